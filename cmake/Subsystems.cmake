@@ -1,0 +1,36 @@
+# One static library per folder. Sources are globbed so adding a file needs no
+# CMake edit; include paths are per target, so a library only sees the headers
+# of the libraries it links.
+#
+#   terminal_library(<name> [DEPENDS <targets>...])
+#   terminal_tests(<name> [DEPENDS <targets>...])   -> test_<name> from tests/<name>
+function(terminal_library name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*/*.h)
+  add_library(${name} STATIC ${_src})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  target_compile_options(${name} PRIVATE -Wall -Wextra)
+endfunction()
+
+function(terminal_tests name)
+  if(NOT TERMINAL_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  set(_dir ${PROJECT_SOURCE_DIR}/tests/${name})
+  file(GLOB _src CONFIGURE_DEPENDS ${_dir}/*.cpp ${_dir}/*.h)
+  if(NOT _src)
+    return()
+  endif()
+  add_executable(test_${name} ${_src})
+  target_include_directories(test_${name} PRIVATE ${_dir})
+  target_link_libraries(test_${name} PRIVATE ${name} testmain ${ARG_DEPENDS})
+  target_compile_definitions(test_${name} PRIVATE
+      TERMINAL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+      TERMINAL_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 30 NO_PRETTY_VALUES
+                       PROPERTIES TIMEOUT 120)
+endfunction()

@@ -1,0 +1,266 @@
+#include "LogThread.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+#include <chrono>
+#include <cstring>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+long currentThreadId()
+{
+    return static_cast<long>(::syscall(SYS_gettid));
+}
+
+const char* baseName(const char* path)
+{
+    // Cut after the last separator of either kind, so paths from any build
+    // machine give the bare file name.
+    const char* out = path;
+    for (const char* p = path; *p; ++p) {
+        if (*p == '/' || *p == '\\')
+            out = p + 1;
+    }
+    return out;
+}
+
+// "void Ns::CClass::method(int) const" -> "Ns::CClass::method": the log wants
+// the function qualified with its class and nothing else.
+QString qualifiedFunction(const char* pretty)
+{
+    const char* open = std::strchr(pretty, '(');
+    const char* end = open ? open : pretty + std::strlen(pretty);
+    const char* begin = pretty;
+    int depth = 0;
+    for (const char* p = pretty; p < end; ++p) {
+        if (*p == '<')
+            ++depth;
+        else if (*p == '>')
+            --depth;
+        else if (*p == ' ' && depth == 0)
+            begin = p + 1;
+    }
+    return QString::fromUtf8(begin, int(end - begin));
+}
+
+} // namespace
+
+QString logLocation(const char* file, const char* function, int line)
+{
+    return QStringLiteral("%1 %2 %3 ")
+        .arg(QString::fromUtf8(baseName(file)), qualifiedFunction(function))
+        .arg(line);
+}
+
+CLogThread* CLogThread::instance()
+{
+    // Never destroyed: lines may be written from any thread until the end.
+    static CLogThread* writer = new CLogThread;
+    return writer;
+}
+
+CLogThread::CLogThread() = default;
+
+CLogThread::~CLogThread()
+{
+    stopLogThread();
+}
+
+QString CLogThread::logFilePath(const QString& logDir, const QDate& day, const QString& module)
+{
+    return logDir + QLatin1Char('/') + day.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('/') + module
+           + QStringLiteral(".log");
+}
+
+void CLogThread::startLogThread(const LogModuleList& modules, const QString& logDir)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_started.load(std::memory_order_relaxed))
+        return;
+    m_logDir = logDir;
+    m_modules.clear();
+    for (const auto& m : modules) {
+        ModuleFile f;
+        f.name = m.second;
+        f.level = qBound(0, m.first, 5);
+        m_modules.push_back(std::move(f));
+    }
+    removeOldDirectories();
+
+    m_stopping = false;
+    m_thread = QThread::create([this] { run(); });
+    m_thread->setObjectName(QStringLiteral("Log Thread"));
+    m_started.store(true, std::memory_order_release);
+    m_thread->start();
+}
+
+int CLogThread::levelOf(QAnyStringView module) const
+{
+    for (const auto& m : m_modules) {
+        if (QAnyStringView(m.name) == module)
+            return m.level;
+    }
+    return -1;
+}
+
+bool CLogThread::isEnabled(QAnyStringView module, int level) const
+{
+    if (!m_started.load(std::memory_order_acquire))
+        return true;
+    const int configured = levelOf(module);
+    return configured >= 0 && level <= configured;
+}
+
+void CLogThread::writeLog(const QString& module, int level, const QString& location, const QString& message)
+{
+    if (!isEnabled(module, level))
+        return;
+    QDateTime now;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        now = m_clock ? m_clock() : QDateTime::currentDateTime();
+    }
+    const QDate d = now.date();
+    const QTime t = now.time();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d %02d:%02d:%02d ", d.year(), d.month(), d.day(), t.hour(),
+                  t.minute(), t.second());
+    QString line = QString::fromLatin1(stamp);
+    line += QString::number(currentThreadId());
+    line += QLatin1Char(' ');
+    line += location;
+    line += message;
+    line += QLatin1Char('\n');
+
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_started.load(std::memory_order_relaxed) && m_queue.size() >= kMaxPendingBeforeStart)
+        m_queue.pop_front();
+    m_queue.push_back(Entry{module, level, d, std::move(line)});
+    m_wake.notify_one();
+}
+
+void CLogThread::setClock(std::function<QDateTime()> clock)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_clock = std::move(clock);
+}
+
+bool CLogThread::flush(int timeoutMs)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (!m_started.load(std::memory_order_relaxed) || !m_thread)
+        return m_queue.empty();
+    return m_drained.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                              [this] { return m_queue.empty() && !m_busy; });
+}
+
+void CLogThread::stopLogThread()
+{
+    QThread* thread = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_thread)
+            return;
+        m_stopping = true;
+        thread = m_thread;
+        m_wake.notify_one();
+    }
+    thread->wait();
+    delete thread;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_thread = nullptr;
+    for (auto& m : m_modules)
+        m.file.reset();
+}
+
+void CLogThread::run()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+        std::deque<Entry> batch;
+        batch.swap(m_queue);
+        m_busy = true;
+        lock.unlock();
+        for (const Entry& e : batch)
+            writeEntry(e);
+        for (auto& m : m_modules) {
+            if (m.file)
+                m.file->flush();
+        }
+        lock.lock();
+        m_busy = false;
+        if (m_queue.empty())
+            m_drained.notify_all();
+        if (m_stopping && m_queue.empty())
+            return;
+    }
+}
+
+void CLogThread::writeEntry(const Entry& e)
+{
+    ModuleFile* target = nullptr;
+    for (auto& m : m_modules) {
+        if (m.name == e.module) {
+            target = &m;
+            break;
+        }
+    }
+    // No level configured for the module, or the line is above it: dropped.
+    if (!target || e.level > target->level)
+        return;
+    if (!target->file || target->day != e.day) {
+        // A new day (or the first line) opens the file of that day.
+        target->file.reset();
+        const QString path = logFilePath(m_logDir, e.day, target->name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        auto file = std::make_unique<QFile>(path);
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+            return;
+        target->file = std::move(file);
+        target->day = e.day;
+    }
+    target->file->write(e.line.toUtf8());
+}
+
+void CLogThread::removeOldDirectories()
+{
+    if (m_logDir.isEmpty())
+        return;
+    const QDate today = m_clock ? m_clock().date() : QDate::currentDate();
+    const QDate oldestKept = today.addDays(-kKeepDays);
+    QDir dir(m_logDir);
+    const QStringList days = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& name : days) {
+        const QDate d = QDate::fromString(name, QStringLiteral("yyyyMMdd"));
+        // Only dated directories are ours to remove.
+        if (d.isValid() && name.size() == 8 && d < oldestKept)
+            QDir(dir.filePath(name)).removeRecursively();
+    }
+}
+
+RuntimeLogger::RuntimeLogger(const QString& module, const QString& title)
+    : m_module(module), m_title(title), m_beginMs(QDateTime::currentMSecsSinceEpoch())
+{
+    m_timer.start();
+    if (CLogThread* log = CLogThread::instance(); log && log->isEnabled(m_module, LogLevel::Debug)) {
+        log->writeLog(m_module, LogLevel::Debug, logLocation(__FILE__, __PRETTY_FUNCTION__, __LINE__),
+                      QStringLiteral("[RuntimeLogger] %1 begin, time:%2").arg(m_title).arg(m_beginMs));
+    }
+}
+
+RuntimeLogger::~RuntimeLogger()
+{
+    if (CLogThread* log = CLogThread::instance(); log && log->isEnabled(m_module, LogLevel::Debug)) {
+        log->writeLog(m_module, LogLevel::Debug, logLocation(__FILE__, __PRETTY_FUNCTION__, __LINE__),
+                      QStringLiteral("[RuntimeLogger] %1 end, time:%2, cost time:%3 ms")
+                          .arg(m_title)
+                          .arg(QDateTime::currentMSecsSinceEpoch())
+                          .arg(m_timer.elapsed()));
+    }
+}

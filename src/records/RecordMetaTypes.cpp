@@ -1,0 +1,5 @@
+#include "RecordMetaTypes.h"
+
+void registerRecordMetaTypes()
+{
+}

@@ -1,0 +1,27 @@
+// Shared entry of every test executable. It sets the headless defaults itself
+// so a test binary runs the same from ctest, a shell, or a machine without a
+// display.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QStandardPaths>
+#include <cstring>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        // Test discovery runs the binary at build time: list without Qt.
+        if (std::strncmp(argv[i], "--gtest_list_tests", 18) == 0)
+            return RUN_ALL_TESTS();
+    }
+    // Widgets are driven off screen unless the caller chose a platform.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Keep tests away from the developer's real per-user data.
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
