@@ -1,0 +1,66 @@
+#pragma once
+// The 21-byte frame header of the trade-gateway and customer-centre links
+// and one whole packet (header + protobuf body).
+//
+// Wire layout, numbers big-endian:
+//   0 startFlag 0xA8 | 1 msgLen (whole frame) | 5 reserved[2] | 7 cmd |
+//   11 requestId | 15 result 'Y'/'N' | 16 fixedByte 2 | 17 reserved2[4]
+
+#include <QMetaType>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#pragma pack(push, 1)
+struct STCommHead
+{
+    uint8_t startFlag = 0xA8;
+    uint32_t msgLen = 0;
+    uint8_t reserved[2] = {0, 0};
+    uint32_t cmd = 0;
+    uint32_t requestId = 0;
+    char result = 'N';
+    uint8_t fixedByte = 2;
+    uint8_t reserved2[4] = {0, 0, 0, 0};
+};
+#pragma pack(pop)
+static_assert(sizeof(STCommHead) == 21, "the frame header is 21 bytes on the wire");
+
+inline constexpr int kCommHeadSize = sizeof(STCommHead);
+inline constexpr uint8_t kCommHeadStartFlag = 0xA8;
+
+struct STMsgPkg
+{
+    STCommHead head;
+    std::string pkgbuf;
+};
+using STMsgPkgPtr = std::shared_ptr<STMsgPkg>;
+
+// Fills a packet to send: start flag, msgLen = 21 + body length, cmd and
+// requestId, all in network order, fixed byte 2; the other header bytes stay
+// as constructed. Keeps no counter: the caller allocates the request id.
+bool fillMsgPkg(uint32_t cmd, const std::string& body, uint32_t requestId, STMsgPkg& pkg);
+
+// Reads 21 wire bytes into a header whose numbers are in host order, as the
+// receivers hand it on.
+STCommHead readCommHead(const char* wire);
+
+// The 21 wire bytes of a header whose numbers are in host order.
+void writeCommHead(const STCommHead& hostOrder, char* wire);
+
+inline uint32_t readBigEndian32(const char* p)
+{
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    return (uint32_t(u[0]) << 24) | (uint32_t(u[1]) << 16) | (uint32_t(u[2]) << 8) | uint32_t(u[3]);
+}
+
+inline void writeBigEndian32(uint32_t v, char* p)
+{
+    p[0] = char(v >> 24);
+    p[1] = char(v >> 16);
+    p[2] = char(v >> 8);
+    p[3] = char(v);
+}
+
+Q_DECLARE_METATYPE(STCommHead)

@@ -1,0 +1,147 @@
+#include "SocketClient.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+namespace {
+constexpr int kKeepAliveIdleMs = 180000;
+constexpr int kKeepAliveIntervalMs = 10000;
+} // namespace
+
+CSocketClient::CSocketClient() = default;
+
+CSocketClient::~CSocketClient()
+{
+    closeSocket();
+}
+
+bool CSocketClient::connectServer(const QString& host, uint16_t port)
+{
+    m_host = host;
+    m_port = port;
+    m_connected = false;
+    closeSocket();
+
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    if (::inet_pton(AF_INET, host.toLatin1().constData(), &addr.sin_addr) != 1) {
+        errno = EINVAL;
+        return false;
+    }
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    int rc;
+    do {
+        rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+        return false;
+    }
+    if (m_recvTimeoutMs > 0) {
+        timeval tv{};
+        tv.tv_sec = m_recvTimeoutMs / 1000;
+        tv.tv_usec = (m_recvTimeoutMs % 1000) * 1000;
+        if (::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) != 0) {
+            const int err = errno;
+            ::close(fd);
+            errno = err;
+            return false;
+        }
+    }
+    m_socket = fd;
+    m_connected = true;
+
+    // Keep-alive: the result is not checked, a link works without it.
+    int on = 1;
+    int idle = kKeepAliveIdleMs / 1000;
+    int interval = kKeepAliveIntervalMs / 1000;
+    ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+    return true;
+}
+
+void CSocketClient::shutdownSocket()
+{
+    const int fd = m_socket.load();
+    if (fd >= 0)
+        ::shutdown(fd, SHUT_RDWR);
+}
+
+void CSocketClient::closeSocket()
+{
+    const int fd = m_socket.exchange(-1);
+    if (fd >= 0) {
+        // shutdown first: a thread blocked in recv on this socket wakes with 0.
+        ::shutdown(fd, SHUT_RDWR);
+        ::close(fd);
+    }
+    m_connected = false;
+}
+
+bool CSocketClient::isSameServer(const QString& host, int port) const
+{
+    return m_host == host && m_port == static_cast<uint16_t>(port & 0xFFFF);
+}
+
+int CSocketClient::sendData(const char* data, int length)
+{
+    const int fd = m_socket.load();
+    if (fd < 0) {
+        errno = ENOTCONN;
+        return -1;
+    }
+    if (length <= 0)
+        return 0;
+    ssize_t n;
+    do {
+        n = ::send(fd, data, static_cast<size_t>(length), MSG_NOSIGNAL);
+    } while (n < 0 && errno == EINTR);
+    return static_cast<int>(n);
+}
+
+int CSocketClient::recvData(char* buffer, int size)
+{
+    const int fd = m_socket.load();
+    if (fd < 0) {
+        errno = ENOTCONN;
+        return -1;
+    }
+    if (size <= 0)
+        return 0;
+    ssize_t n;
+    do {
+        n = ::recv(fd, buffer, static_cast<size_t>(size), 0);
+    } while (n < 0 && errno == EINTR);
+    return static_cast<int>(n);
+}
+
+int CSocketClient::lastError() const
+{
+    return errno;
+}
+
+QString CSocketClient::getLocalAddress() const
+{
+    const int fd = m_socket.load();
+    if (fd < 0)
+        return QString();
+    sockaddr_in addr{};
+    socklen_t len = sizeof addr;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0 || addr.sin_family != AF_INET)
+        return QString();
+    char text[INET_ADDRSTRLEN] = {0};
+    if (!::inet_ntop(AF_INET, &addr.sin_addr, text, sizeof text))
+        return QString();
+    return QString::fromLatin1(text);
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Blocking IPv4 TCP client: one per link (trade gateway, customer centre,
+// load balancer, connection tests), shared by pointer between the link's
+// threads. No name lookup: the host is dotted IPv4 text.
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+
+class CSocketClient
+{
+public:
+    CSocketClient();
+    ~CSocketClient();
+    CSocketClient(const CSocketClient&) = delete;
+    CSocketClient& operator=(const CSocketClient&) = delete;
+
+    // Connects (blocking) to host:port, closing a socket still held first.
+    // Switches TCP keep-alive on (180 s idle, 10 s between probes).
+    bool connectServer(const QString& host, uint16_t port);
+    // Wakes a thread blocked in recvData (it returns 0) without releasing the
+    // handle; closeSocket may follow once that thread has left.
+    void shutdownSocket();
+    // Shuts down and closes the socket if one is held; clears the flag.
+    void closeSocket();
+    // Set by a successful connect; cleared by closeSocket and at the start of
+    // connectServer. A close by the peer does not clear it: callers rely on
+    // the results of sendData and recvData.
+    bool isConnected() const { return m_connected.load(); }
+    bool isSameServer(const QString& host, int port) const;
+
+    // One send; bytes sent, or <= 0 on failure. A closed peer gives an error
+    // here, never a SIGPIPE.
+    int sendData(const char* data, int length);
+    // One receive of at most size bytes; bytes received, 0 when the peer
+    // closed (or size is 0), negative on error or time-out.
+    int recvData(char* buffer, int size);
+    // errno of the calling thread's last failed call.
+    int lastError() const;
+    // Local IPv4 address of the connected socket; empty without one.
+    QString getLocalAddress() const;
+    // Releases the platform socket library: nothing to do on this platform.
+    void cleanup() {}
+
+    // Receive time-out in ms applied by the next connect; 0 waits without
+    // limit (what every link uses).
+    void setRecvTimeout(int ms) { m_recvTimeoutMs = ms; }
+    int recvTimeout() const { return m_recvTimeoutMs; }
+    QString host() const { return m_host; }
+    uint16_t port() const { return m_port; }
+
+private:
+    std::atomic<int> m_socket{-1};
+    QString m_host;
+    int m_recvTimeoutMs = 0;
+    uint16_t m_port = 0;
+    std::atomic<bool> m_connected{false};
+};

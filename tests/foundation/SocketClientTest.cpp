@@ -1,0 +1,239 @@
+#include "MsgPkg.h"
+#include "SocketClient.h"
+#include "ThreadStateRegistry.h"
+#include "WindowId.h"
+
+#include <QByteArray>
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <future>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// A listening socket on 127.0.0.1 with a port chosen by the system.
+struct Listener
+{
+    int fd = -1;
+    uint16_t port = 0;
+
+    Listener()
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(fd, 4);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+        port = ntohs(addr.sin_port);
+    }
+    ~Listener()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int accept() { return ::accept(fd, nullptr, nullptr); }
+};
+
+QByteArray headerBytes(const STMsgPkg& pkg)
+{
+    return QByteArray(reinterpret_cast<const char*>(&pkg.head), kCommHeadSize);
+}
+
+TEST(FrameHeader, DefaultHeaderBytes)
+{
+    STMsgPkg pkg;
+    EXPECT_EQ(headerBytes(pkg).toHex(),
+              QByteArray("a8" "00000000" "0000" "00000000" "00000000" "4e" "02" "00000000"));
+    EXPECT_TRUE(pkg.pkgbuf.empty());
+}
+
+TEST(FrameHeader, FillWritesLengthCommandAndRequestIdBigEndian)
+{
+    struct Case
+    {
+        uint32_t cmd;
+        std::string body;
+        uint32_t requestId;
+        const char* hex;
+    } cases[] = {
+        {200000, "", 1, "a8" "00000015" "0000" "00030d40" "00000001" "4e" "02" "00000000"},
+        {300001, std::string(10, 'x'), 0x01020304, "a8" "0000001f" "0000" "000493e1" "01020304" "4e" "02" "00000000"},
+        {150001, std::string(70000, '\0'), 0xFFFFFFFF, "a8" "00011185" "0000" "000249f1" "ffffffff" "4e" "02" "00000000"},
+    };
+    for (const auto& c : cases) {
+        STMsgPkg pkg;
+        ASSERT_TRUE(fillMsgPkg(c.cmd, c.body, c.requestId, pkg));
+        EXPECT_EQ(headerBytes(pkg).toHex(), QByteArray(c.hex)) << c.cmd;
+        EXPECT_EQ(pkg.pkgbuf, c.body);
+        // The receiving side reads the same numbers back in host order.
+        const STCommHead back = readCommHead(reinterpret_cast<const char*>(&pkg.head));
+        EXPECT_EQ(back.msgLen, 21 + c.body.size());
+        EXPECT_EQ(back.cmd, c.cmd);
+        EXPECT_EQ(back.requestId, c.requestId);
+        EXPECT_EQ(back.result, 'N');
+        char wire[21];
+        writeCommHead(back, wire);
+        EXPECT_EQ(QByteArray(wire, 21), headerBytes(pkg));
+    }
+}
+
+TEST(SocketClient, NewClientHoldsNothing)
+{
+    CSocketClient c;
+    EXPECT_FALSE(c.isConnected());
+    EXPECT_TRUE(c.getLocalAddress().isEmpty());
+    EXPECT_TRUE(c.isSameServer(QString(), 0));
+    char b[4];
+    EXPECT_LT(c.recvData(b, 4), 0);
+    EXPECT_LT(c.sendData("x", 1), 0);
+}
+
+TEST(SocketClient, ConnectSendReceiveAndPeerClose)
+{
+    Listener server;
+    CSocketClient c;
+    ASSERT_TRUE(c.connectServer("127.0.0.1", server.port));
+    EXPECT_TRUE(c.isConnected());
+    EXPECT_EQ(c.getLocalAddress(), QString("127.0.0.1"));
+    EXPECT_TRUE(c.isSameServer("127.0.0.1", server.port));
+    EXPECT_TRUE(c.isSameServer("127.0.0.1", server.port + 0x10000)); // low 16 bits
+    EXPECT_FALSE(c.isSameServer("127.0.0.2", server.port));
+
+    const int peer = server.accept();
+    ASSERT_GE(peer, 0);
+    EXPECT_EQ(c.sendData("hello", 5), 5);
+    char buf[16] = {};
+    EXPECT_EQ(::recv(peer, buf, sizeof buf, 0), 5);
+    EXPECT_EQ(std::string(buf, 5), "hello");
+
+    ::send(peer, "abc", 3, 0);
+    EXPECT_EQ(c.recvData(buf, sizeof buf), 3);
+    EXPECT_EQ(c.recvData(buf, 0), 0);
+
+    ::close(peer);
+    EXPECT_EQ(c.recvData(buf, sizeof buf), 0); // peer closed
+    EXPECT_TRUE(c.isConnected());             // the flag stays until closeSocket
+    // Writing to a closed peer fails with an error instead of killing the
+    // process with SIGPIPE (the second send hits the reset).
+    int last = 1;
+    for (int i = 0; i < 5 && last > 0; ++i) {
+        last = c.sendData("x", 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_LE(last, 0);
+    EXPECT_EQ(c.lastError(), EPIPE);
+    c.closeSocket();
+    EXPECT_FALSE(c.isConnected());
+}
+
+TEST(SocketClient, RefusedAndMalformedAddressesFail)
+{
+    uint16_t freePort;
+    {
+        Listener l;
+        freePort = l.port;
+    } // closed: nothing listens there now
+    CSocketClient c;
+    EXPECT_FALSE(c.connectServer("127.0.0.1", freePort));
+    EXPECT_EQ(c.lastError(), ECONNREFUSED);
+    EXPECT_FALSE(c.isConnected());
+    // No name lookup: a host name is not an address.
+    EXPECT_FALSE(c.connectServer("localhost", freePort));
+    EXPECT_FALSE(c.connectServer("", freePort));
+}
+
+TEST(SocketClient, ReceiveTimeOut)
+{
+    Listener server;
+    CSocketClient c;
+    c.setRecvTimeout(100);
+    ASSERT_TRUE(c.connectServer("127.0.0.1", server.port));
+    const int peer = server.accept();
+    char buf[8];
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_LT(c.recvData(buf, sizeof buf), 0);
+    EXPECT_TRUE(c.lastError() == EAGAIN || c.lastError() == EWOULDBLOCK);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(90));
+    ::close(peer);
+}
+
+TEST(SocketClient, ShutdownAndCloseWakeABlockedReceive)
+{
+    for (bool viaClose : {false, true}) {
+        Listener server;
+        CSocketClient c;
+        ASSERT_TRUE(c.connectServer("127.0.0.1", server.port));
+        const int peer = server.accept();
+        auto blocked = std::async(std::launch::async, [&c] {
+            char buf[8];
+            return c.recvData(buf, sizeof buf);
+        });
+        EXPECT_EQ(blocked.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+        if (viaClose)
+            c.closeSocket();
+        else
+            c.shutdownSocket();
+        ASSERT_EQ(blocked.wait_for(std::chrono::seconds(2)), std::future_status::ready);
+        EXPECT_LE(blocked.get(), 0);
+        ::close(peer);
+    }
+}
+
+TEST(SocketClient, ReconnectReplacesTheHeldSocket)
+{
+    Listener a, b;
+    CSocketClient c;
+    ASSERT_TRUE(c.connectServer("127.0.0.1", a.port));
+    const int peerA = a.accept();
+    ASSERT_TRUE(c.connectServer("127.0.0.1", b.port));
+    const int peerB = b.accept();
+    char buf[4];
+    EXPECT_EQ(::recv(peerA, buf, sizeof buf, 0), 0); // the first link was closed
+    EXPECT_EQ(c.sendData("ok", 2), 2);
+    EXPECT_EQ(::recv(peerB, buf, sizeof buf, 0), 2);
+    ::close(peerA);
+    ::close(peerB);
+}
+
+TEST(ThreadStateRegistry, AllStartedNeedsSlotsZeroToThirteenAtZero)
+{
+    CThreadStateRegistry r;
+    EXPECT_EQ(r.getState(3), -1);
+    EXPECT_FALSE(r.isAllStarted());
+    std::vector<std::thread> workers;
+    for (int slot = 0; slot <= 13; ++slot)
+        workers.emplace_back([&r, slot] { r.setState(slot, slot == 7 ? 1 : 0); });
+    for (auto& w : workers)
+        w.join();
+    EXPECT_FALSE(r.isAllStarted()); // slot 7 reported another state
+    r.setState(7, 0);
+    EXPECT_TRUE(r.isAllStarted());
+    r.setState(25, 3); // slots outside 0-13 do not matter
+    EXPECT_TRUE(r.isAllStarted());
+    EXPECT_EQ(r.getState(25), 3);
+    EXPECT_EQ(CThreadStateRegistry::instance(), CThreadStateRegistry::instance());
+}
+
+TEST(WindowId, CountsFromOneAcrossThreads)
+{
+    EXPECT_EQ(nextWindowId(), 1);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([] {
+            for (int i = 0; i < 1000; ++i)
+                nextWindowId();
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(nextWindowId(), 4002);
+}
+
+} // namespace
