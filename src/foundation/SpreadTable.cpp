@@ -1,0 +1,191 @@
+#include "SpreadTable.h"
+
+#include "ValueFormat.h"
+
+#include <QStringList>
+#include <cmath>
+
+namespace {
+
+constexpr double EPS = 1e-9;
+// Grid arithmetic runs in whole units of 1e-8, the finest tick a ladder has.
+constexpr double UNITS_PER_PRICE = 1e8;
+
+qint64 toUnits(double price)
+{
+    return qint64(std::llround(price * UNITS_PER_PRICE));
+}
+
+double fromUnits(qint64 units)
+{
+    return double(units) / UNITS_PER_PRICE;
+}
+
+// Repeated additions of ticks such as 0.001 drift off the grid in binary; a
+// moved price is put back onto the 1e-8 grid after every tick.
+double onUnitGrid(double price)
+{
+    return std::round(price * UNITS_PER_PRICE) / UNITS_PER_PRICE;
+}
+
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    qint64 q = a / b;
+    if (a % b != 0 && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+} // namespace
+
+bool CSpreadTable::parse(const QString& text, double minimumPrice, int decimals)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (text.isEmpty() || parts.size() < 2 || parts.size() % 2 != 0)
+        return false;
+    m_minPrice = minimumPrice;
+    // A parse replaces the ladder; a bad pair ends it with the steps read so
+    // far, which the store keeps like any other table.
+    m_steps.clear();
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        bool upperOk = false;
+        bool tickOk = false;
+        const double upper = parts.at(i).trimmed().toDouble(&upperOk);
+        const double tick = parts.at(i + 1).trimmed().toDouble(&tickOk);
+        if (!upperOk || !tickOk || upper < EPS || tick < EPS)
+            return false;
+        m_steps.append(Step{upper, tick, decimals == -1 ? getValueDecimals(tick) : decimals});
+    }
+    return true;
+}
+
+// The step that holds a price: the first whose upper bound is not below the
+// price (2e-9 slack), else the last. formatPrice, getDecimals, isValidPrice
+// and adjustToValidPrice all use this one rule, so a price on a boundary
+// belongs to the lower step everywhere.
+const CSpreadTable::Step* CSpreadTable::stepHolding(double price) const
+{
+    if (m_steps.isEmpty())
+        return nullptr;
+    for (const Step& s : m_steps) {
+        if (s.upper >= price - 2e-9)
+            return &s;
+    }
+    return &m_steps.constLast();
+}
+
+QString CSpreadTable::formatPrice(double price, int extraDecimals) const
+{
+    const Step* s = stepHolding(price);
+    if (!s)
+        return QString::number(price, 'f', 3);
+    return QString::number(price, 'f', qBound(0, s->decimals + extraDecimals, 8));
+}
+
+int CSpreadTable::getDecimals(double price) const
+{
+    const Step* s = stepHolding(price);
+    return s ? s->decimals : 0;
+}
+
+double CSpreadTable::getTickSizeAbove(double price) const
+{
+    if (m_steps.isEmpty())
+        return 0;
+    for (const Step& s : m_steps) {
+        if (s.upper >= price + EPS)
+            return s.tick;
+    }
+    return m_steps.constLast().tick;
+}
+
+double CSpreadTable::getTickSizeBelow(double price) const
+{
+    if (m_steps.isEmpty())
+        return 0;
+    for (const Step& s : m_steps) {
+        if (s.upper >= price - EPS)
+            return s.tick;
+    }
+    return m_steps.constLast().tick;
+}
+
+// Decisions for the moves:
+// - a negative n moves the other way (priceUpTicks(p, -2) == priceDownTicks(p, 2));
+//   more than 110 ticks either way gives 0;
+// - moving stops at the table's range: a tick that would carry the price
+//   below the minimum (down) or above the maximum (up) is not taken, so the
+//   loss price 100 ticks under a cheap stock stays a positive price on the
+//   ladder instead of going negative;
+// - a table without steps leaves the price where it is.
+double CSpreadTable::moveTicks(double price, int n) const
+{
+    if (n == 0)
+        return price;
+    if (n > MAX_TICKS || n < -MAX_TICKS)
+        return 0;
+    if (m_steps.isEmpty())
+        return price;
+    const bool up = n > 0;
+    double p = price;
+    for (int i = 0, count = up ? n : -n; i < count; ++i) {
+        const double next = onUnitGrid(up ? p + getTickSizeAbove(p) : p - getTickSizeBelow(p));
+        if (up ? next > m_maxPrice : next < m_minPrice)
+            break;
+        p = next;
+    }
+    return p;
+}
+
+double CSpreadTable::priceUpTicks(double price, int n) const
+{
+    return moveTicks(price, n);
+}
+
+double CSpreadTable::priceDownTicks(double price, int n) const
+{
+    // -n cannot overflow for the counts that move at all; INT_MIN gives 0.
+    return n < -MAX_TICKS ? 0 : moveTicks(price, -n);
+}
+
+bool CSpreadTable::isValidPrice(double price) const
+{
+    if (std::fabs(price) <= EPS || price < m_minPrice || price > m_maxPrice)
+        return false;
+    const Step* s = stepHolding(price);
+    // Without a ladder there is no grid to be off.
+    if (!s)
+        return true;
+    const qint64 tick = toUnits(s->tick);
+    return tick <= 0 || toUnits(price) % tick == 0;
+}
+
+// A valid price comes back unchanged whatever n is. Any other price is
+// snapped to the nearest grid price (a tie goes up) inside the range; a snap
+// onto 0 moves one tick away from it, since 0 is never a valid price. Then
+// n - 1 further ticks are moved as priceUpTicks does (n = 1 plain snapping,
+// n = 0 one tick below the snapped price). A table without steps leaves the
+// price as it is.
+double CSpreadTable::adjustToValidPrice(double price, int n) const
+{
+    if (m_steps.isEmpty() || isValidPrice(price))
+        return price;
+    if (n < -MAX_TICKS)
+        return 0;
+    const double inRange = qBound(m_minPrice, price, m_maxPrice);
+    const qint64 tick = toUnits(stepHolding(inRange)->tick);
+    double snapped = inRange;
+    if (tick > 0) {
+        const qint64 p = toUnits(inRange);
+        const qint64 lower = floorDiv(p, tick) * tick;
+        qint64 s = (p - lower) * 2 < tick ? lower : lower + tick;
+        if (fromUnits(s) < m_minPrice)
+            s += tick;
+        if (fromUnits(s) > m_maxPrice)
+            s -= tick;
+        if (s == 0)
+            s = price < 0 ? -tick : tick;
+        snapped = fromUnits(s);
+    }
+    return n == 1 ? snapped : moveTicks(snapped, n - 1);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Tick-size ladder of one spread-table code: in which steps a price moves and
+// how many decimals it is written with.
+#include <QString>
+#include <QVector>
+
+class CSpreadTable
+{
+public:
+    struct Step
+    {
+        double upper = 0;  // upper price bound of the step
+        double tick = 0;   // tick size inside the step
+        int decimals = 0;  // decimals of prices in the step
+    };
+
+    // Moving more ticks than this in one call gives 0.
+    static constexpr int MAX_TICKS = 110;
+
+    CSpreadTable() = default;
+
+    // "upper,tick,upper,tick,...". decimals -1 derives each step's decimals
+    // from its tick; any other value is used for every step.
+    bool parse(const QString& text, double minimumPrice, int decimals);
+
+    QString formatPrice(double price, int extraDecimals = 0) const;
+    int getDecimals(double price) const;
+    double getTickSizeAbove(double price) const;
+    double getTickSizeBelow(double price) const;
+    double priceUpTicks(double price, int n) const;
+    double priceDownTicks(double price, int n) const;
+    bool isValidPrice(double price) const;
+    double adjustToValidPrice(double price, int n) const;
+
+    double getMinPrice() const { return m_minPrice; }
+    bool setMinPrice(double price)
+    {
+        m_minPrice = price;
+        return true;
+    }
+    double getMaxPrice() const { return m_maxPrice; }
+    // Where the spread-table store built the table from (1 cache, 2 live).
+    int getSource() const { return m_source; }
+    void setSource(int source) { m_source = source; }
+
+    const QVector<Step>& steps() const { return m_steps; }
+
+private:
+    const Step* stepHolding(double price) const;
+    double moveTicks(double price, int n) const;
+
+    // Implicitly shared: the store hands out copies per quote row.
+    QVector<Step> m_steps;
+    double m_minPrice = 0;
+    double m_maxPrice = 1000000.0;
+    qint32 m_source = 0;
+};
