@@ -1,5 +1,7 @@
 #include "LogThread.h"
 
+#include "BaseConfig.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -77,12 +79,19 @@ QString CLogThread::logFilePath(const QString& logDir, const QDate& day, const Q
            + QStringLiteral(".log");
 }
 
+void CLogThread::startLogThread(const LogModuleList& modules)
+{
+    startLogThread(modules, BaseConfig::instance()->getLogPath());
+}
+
 void CLogThread::startLogThread(const LogModuleList& modules, const QString& logDir)
 {
+    // Read before taking the writer's lock: BaseConfig may log.
+    const QString dir = logDir.isEmpty() ? BaseConfig::instance()->getLogPath() : logDir;
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_started.load(std::memory_order_relaxed))
         return;
-    m_logDir = logDir;
+    m_logDir = dir;
     m_modules.clear();
     for (const auto& m : modules) {
         ModuleFile f;

@@ -46,7 +46,9 @@ public:
     // call are written now, filtered by the modules' levels. Dated
     // directories older than 13 days are removed here. A second call does
     // nothing.
-    void startLogThread(const LogModuleList& modules, const QString& logDir = QString());
+    void startLogThread(const LogModuleList& modules, const QString& logDir);
+    // The same under BaseConfig::getLogPath() (set the data directory first).
+    void startLogThread(const LogModuleList& modules);
 
     // Stamps the line with the local date and time and the caller's thread id
     // and queues it. Never blocks on the disk, never fails towards the caller.

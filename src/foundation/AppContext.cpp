@@ -1,0 +1,94 @@
+#include "AppContext.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QThread>
+#include <QTranslator>
+
+#include <vector>
+
+#include "BaseConfig.h"
+#include "LogModule.h"
+#include "LogThread.h"
+#include "RecordMetaTypes.h"
+
+CAppContext* g_appContext = nullptr;
+
+namespace {
+
+QMutex& registrationMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+std::vector<std::function<void()>>& registrations()
+{
+    static std::vector<std::function<void()>> list;
+    return list;
+}
+
+// Window icon embedded by the program, when it embeds one.
+const char* const kWindowIcon = ":/icons/app.png";
+
+} // namespace
+
+CAppContext::CAppContext() = default;
+
+void CAppContext::addMetaTypeRegistration(std::function<void()> registration)
+{
+    if (!registration)
+        return;
+    QMutexLocker lock(&registrationMutex());
+    registrations().push_back(std::move(registration));
+}
+
+void CAppContext::setAttributes()
+{
+    m_attributes = 1;
+}
+
+void CAppContext::initValues()
+{
+    registerRecordMetaTypes();
+    std::vector<std::function<void()>> hooks;
+    {
+        QMutexLocker lock(&registrationMutex());
+        hooks = registrations();
+    }
+    for (const auto& hook : hooks)
+        hook();
+
+    QThread::currentThread()->setObjectName(QStringLiteral("Main Thread"));
+
+    if (QFile::exists(QLatin1String(kWindowIcon)))
+        QApplication::setWindowIcon(QIcon(QLatin1String(kWindowIcon)));
+
+    QCoreApplication::setApplicationVersion(BaseConfig::instance()->getVersion());
+
+    // Qt's own texts (standard buttons, dialogs) in the system language.
+    if (!m_qtTranslator) {
+        auto* translator = new QTranslator(qApp);
+        if (translator->load(QLocale::system(), QStringLiteral("qt"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QCoreApplication::installTranslator(translator);
+            m_qtTranslator = translator;
+        } else {
+            delete translator;
+        }
+    }
+
+    // An upgrade leaves the new program as <program>.upd and the old one as
+    // <program>.bkp; both are done with once the program runs.
+    const QString program = QCoreApplication::applicationFilePath();
+    for (const char* suffix : {".upd", ".bkp"}) {
+        const QString leftover = program + QLatin1String(suffix);
+        if (QFile::exists(leftover) && !QFile::remove(leftover))
+            LOG_WARN(LogModule::UI, QStringLiteral("[CAppContext] Cannot remove %1").arg(leftover));
+    }
+}

@@ -1,0 +1,147 @@
+#include "SingleApplication.h"
+
+#include <QDialog>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QWidget>
+
+#include <memory>
+
+#include "AppContext.h"
+#include "LogModule.h"
+#include "LogThread.h"
+
+namespace {
+// A message is a short word; anything longer is not ours and is cut off.
+constexpr qint64 kMaxMessageBytes = 1024;
+} // namespace
+
+SingleApplication::SingleApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+}
+
+SingleApplication::~SingleApplication()
+{
+    if (m_server)
+        m_server->close();
+    if (m_memory.isAttached())
+        m_memory.detach();
+}
+
+void SingleApplication::setKey(const QString& key)
+{
+    m_key = key;
+}
+
+bool SingleApplication::otherCopyAnswers() const
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_key);
+    const bool answered = socket.waitForConnected(kConnectTimeoutMs);
+    socket.abort();
+    return answered;
+}
+
+bool SingleApplication::listen()
+{
+    if (!m_server) {
+        m_server = new QLocalServer(this);
+        connect(m_server, &QLocalServer::newConnection, this, &SingleApplication::onNewConnection);
+    }
+    // The socket file of a copy that died stays behind and blocks listen().
+    QLocalServer::removeServer(m_key);
+    if (!m_server->listen(m_key)) {
+        LOG_ERROR(LogModule::UI, QStringLiteral("[SingleApplication] Cannot listen on %1: %2")
+                                     .arg(m_key, m_server->errorString()));
+        return false;
+    }
+    return true;
+}
+
+bool SingleApplication::startInstance()
+{
+    if (m_key.isEmpty())
+        m_key = applicationName();
+    m_otherRunning = false;
+    m_memory.setKey(m_key);
+
+    if (m_memory.attach()) {
+        if (otherCopyAnswers()) {
+            m_otherRunning = true;
+            m_memory.detach();
+            return false;
+        }
+        // Left by a copy that died: detaching the last attachment removes
+        // the segment, and a new one is created below.
+        LOG_INFO(LogModule::UI, QStringLiteral("[SingleApplication] Taking over the instance key %1 of a copy that "
+                                               "no longer answers").arg(m_key));
+        m_memory.detach();
+    }
+    if (!m_memory.create(1)) {
+        // Another start created it between our attach and create, or a stale
+        // segment is still attached elsewhere: ask the socket once more.
+        if (m_memory.error() == QSharedMemory::AlreadyExists && otherCopyAnswers()) {
+            m_otherRunning = true;
+            return false;
+        }
+        // Without the segment the local server still marks this copy.
+        LOG_WARN(LogModule::UI, QStringLiteral("[SingleApplication] No instance segment for %1: %2")
+                                    .arg(m_key, m_memory.errorString()));
+    }
+    listen();
+    return true;
+}
+
+bool SingleApplication::sendMessage(const QString& message, int timeoutMs)
+{
+    const QString key = m_key.isEmpty() ? applicationName() : m_key;
+    QLocalSocket socket;
+    socket.connectToServer(key);
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    socket.write(message.toUtf8());
+    const bool written = socket.waitForBytesWritten(timeoutMs);
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(timeoutMs);
+    return written;
+}
+
+void SingleApplication::onNewConnection()
+{
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // The sender writes its text and closes: the message is what arrived
+        // until then.
+        auto buffer = std::make_shared<QByteArray>();
+        connect(socket, &QLocalSocket::readyRead, socket, [socket, buffer] {
+            const QByteArray data = socket->read(kMaxMessageBytes - buffer->size());
+            buffer->append(data);
+            if (buffer->size() >= kMaxMessageBytes)
+                socket->abort();
+        });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket, buffer] {
+            buffer->append(socket->read(kMaxMessageBytes - buffer->size()));
+            handleMessage(QString::fromUtf8(*buffer).trimmed());
+        });
+    }
+}
+
+void SingleApplication::handleMessage(const QString& message)
+{
+    if (message.isEmpty())
+        return;
+    LOG_INFO(LogModule::UI, QStringLiteral("[SingleApplication] Message from a later start: %1").arg(message.left(64)));
+    emit messageReceived(message);
+    // Only "running" has a meaning; other texts are passed on by the signal
+    // and change nothing here.
+    if (message != QLatin1String(kRunningMessage) || !g_appContext)
+        return;
+    QWidget* window = g_appContext->m_loginDialog ? static_cast<QWidget*>(g_appContext->m_loginDialog)
+                                                  : g_appContext->m_mainWindow;
+    if (!window)
+        return;
+    window->showNormal();
+    window->raise();
+    window->activateWindow();
+}
