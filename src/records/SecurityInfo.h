@@ -1,6 +1,6 @@
 #pragma once
 // Static information of one security, merged from the quote feed, the product
-// master and the futures specifications. Field names are also the column
+// master and the supported-futures records. Field names are also the column
 // names of the local product-master cache, letter for letter.
 #include <QDate>
 #include <QMetaType>
@@ -55,7 +55,7 @@ struct SecurityInfo
     bool is_supported_futures_init = false;
     bool is_product_master_init = false;
     bool is_quote_init = false;
-    // Not cached. Bit 0 futures-specification part stale, bit 4 product-master
+    // Not cached. Bit 0 supported-futures part stale, bit 4 product-master
     // part stale, bit 8 quote-feed part stale.
     quint32 refresh_flags = 0;
 };

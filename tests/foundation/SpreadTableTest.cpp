@@ -1,0 +1,210 @@
+#include "SpreadTable.h"
+
+#include <climits>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The Hong Kong securities ladder: upper bound, tick.
+const QString kHkLadder = QStringLiteral(
+    "0.25,0.001,0.5,0.005,10,0.01,20,0.02,100,0.05,200,0.1,500,0.2,1000,0.5,2000,1,5000,2,9995,5");
+
+CSpreadTable hkTable(double minimumPrice = 1e-9)
+{
+    CSpreadTable t;
+    EXPECT_TRUE(t.parse(kHkLadder, minimumPrice, -1));
+    return t;
+}
+
+TEST(SpreadTableParse, AcceptsPairsAndKeepsStepsReadBeforeABadPair)
+{
+    struct Case
+    {
+        const char* text;
+        int decimals;
+        bool ok;
+        int steps;
+        double minPrice; // 0 = left at its start value
+    } cases[] = {
+        {"0.25,0.001,0.5,0.005", -1, true, 2, 1e-9},
+        {" 10 , 0.5 ", -1, true, 1, 1e-9},
+        {"", -1, false, 0, 0},
+        {"0.25", -1, false, 0, 0},
+        {"0.25,0.001,0.5", -1, false, 0, 0},
+        {"0.25,0.001,0.5,0", -1, false, 1, 1e-9},
+        {"0.25,0.001,abc,0.005,1,0.01", -1, false, 1, 1e-9},
+        {"0,0.001", -1, false, 0, 1e-9},
+    };
+    for (const Case& c : cases) {
+        CSpreadTable t;
+        EXPECT_EQ(t.parse(QString::fromLatin1(c.text), 1e-9, c.decimals), c.ok) << c.text;
+        EXPECT_EQ(t.steps().size(), c.steps) << c.text;
+        EXPECT_DOUBLE_EQ(t.getMinPrice(), c.minPrice) << c.text;
+        EXPECT_DOUBLE_EQ(t.getMaxPrice(), 1000000.0);
+    }
+}
+
+TEST(SpreadTableParse, DecimalsComeFromTheTickUnlessGiven)
+{
+    CSpreadTable derived;
+    ASSERT_TRUE(derived.parse(QStringLiteral("1,0.00000001,2,0.0625,10,0.001,100,0.5,1000,5"), 1e-9, -1));
+    QList<int> decimals;
+    for (const auto& s : derived.steps())
+        decimals << s.decimals;
+    EXPECT_EQ(decimals, (QList<int>{8, 4, 3, 1, 0}));
+
+    // A security listed on SEHK gets 3 decimals on every step.
+    CSpreadTable fixed;
+    ASSERT_TRUE(fixed.parse(kHkLadder, 1e-9, 3));
+    EXPECT_EQ(fixed.formatPrice(600, 0), QStringLiteral("600.000"));
+    EXPECT_EQ(fixed.getDecimals(0.1), 3);
+
+    // A second parse replaces the ladder.
+    ASSERT_TRUE(fixed.parse(QStringLiteral("5,0.5"), -1e8, -1));
+    EXPECT_EQ(fixed.steps().size(), 1);
+    EXPECT_DOUBLE_EQ(fixed.getMinPrice(), -1e8);
+}
+
+TEST(SpreadTableLookup, StepBoundariesBelongToTheLowerStep)
+{
+    const CSpreadTable t = hkTable();
+    struct Case
+    {
+        double price;
+        const char* text; // formatPrice(price, 0)
+        int decimals;
+        double above;
+        double below;
+    } cases[] = {
+        {0.1, "0.100", 3, 0.001, 0.001},
+        {0.25, "0.250", 3, 0.005, 0.001},
+        {0.2500000015, "0.250", 3, 0.005, 0.005}, // lookups at price -+ 1e-9
+        {0.251, "0.251", 3, 0.005, 0.005},
+        {10, "10.00", 2, 0.02, 0.01},
+        {10.02, "10.02", 2, 0.02, 0.02},
+        {100, "100.00", 2, 0.1, 0.05},
+        {9995, "9995", 0, 5, 5},
+        {20000, "20000", 0, 5, 5}, // above every bound: the last step
+        {-3, "-3.000", 3, 0.001, 0.001},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(t.formatPrice(c.price, 0), QString::fromLatin1(c.text)) << c.price;
+        EXPECT_EQ(t.getDecimals(c.price), c.decimals) << c.price;
+        EXPECT_DOUBLE_EQ(t.getTickSizeAbove(c.price), c.above) << c.price;
+        EXPECT_DOUBLE_EQ(t.getTickSizeBelow(c.price), c.below) << c.price;
+    }
+    EXPECT_EQ(t.formatPrice(10, 2), QStringLiteral("10.0000"));
+    EXPECT_EQ(t.formatPrice(0.1, 9), QStringLiteral("0.10000000")); // at most 8
+    EXPECT_EQ(t.formatPrice(10, -5), QStringLiteral("10"));
+
+    const CSpreadTable empty;
+    EXPECT_EQ(empty.formatPrice(1.23456, 2), QStringLiteral("1.235"));
+    EXPECT_EQ(empty.getDecimals(1), 0);
+    EXPECT_DOUBLE_EQ(empty.getTickSizeAbove(1), 0);
+    EXPECT_DOUBLE_EQ(empty.getTickSizeBelow(1), 0);
+}
+
+TEST(SpreadTableTicks, MovesAcrossBoundariesAndStopsAtTheRange)
+{
+    const CSpreadTable t = hkTable();
+    CSpreadTable combo = hkTable(-1e8);
+    struct Case
+    {
+        const CSpreadTable* table;
+        double price;
+        int n; // > 0 up, < 0 down (priceDownTicks with -n)
+        double expected;
+    } cases[] = {
+        {&t, 0.248, 3, 0.255},     // 0.249, 0.25, then the 0.005 step
+        {&t, 0.25, 1, 0.255},
+        {&t, 0.255, -1, 0.25},
+        {&t, 0.25, -1, 0.249},
+        {&t, 9.99, 2, 10.02},
+        {&t, 10, -1, 9.99},
+        {&t, 0.1, 50, 0.15},       // no drift after many 0.001 additions
+        {&t, 1.0, 110, 2.1},
+        {&t, 1.0, 111, 0},         // more than 110 ticks
+        {&t, 1.0, -111, 0},
+        {&t, 3.21, 0, 3.21},
+        {&t, 0, 2, 0.002},         // two ticks above 0
+        {&t, 0.002, -5, 0.001},    // never below the minimum price
+        {&t, 0, -1, 0},
+        {&t, 999995, 3, 1000000},  // never above the maximum price
+        {&combo, 0.001, -2, -0.001}, // combinations go negative
+    };
+    for (const Case& c : cases) {
+        const double moved = c.n >= 0 ? c.table->priceUpTicks(c.price, c.n)
+                                      : c.table->priceDownTicks(c.price, -c.n);
+        EXPECT_DOUBLE_EQ(moved, c.expected) << c.price << " by " << c.n;
+    }
+    // A negative count moves the other way.
+    EXPECT_DOUBLE_EQ(t.priceUpTicks(0.25, -1), 0.249);
+    EXPECT_DOUBLE_EQ(t.priceDownTicks(0.25, -1), 0.255);
+    EXPECT_DOUBLE_EQ(t.priceDownTicks(5, INT_MIN), 0);
+    EXPECT_DOUBLE_EQ(CSpreadTable().priceUpTicks(5, 3), 5);
+}
+
+TEST(SpreadTableValidity, WholeTicksInsideTheRange)
+{
+    const CSpreadTable t = hkTable();
+    struct Case
+    {
+        double price;
+        bool valid;
+    } cases[] = {
+        {0, false},      {1e-10, false},   {0.25, true},    {0.2505, false}, {0.255, true},
+        {0.256, false},  {9.99, true},     {10.01, false},  {10.02, true},   {9995, true},
+        {20000, true},   {20001, false},   {-1, false},     {1000005, false}, {0.3 - 0.1 + 0.05, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(t.isValidPrice(c.price), c.valid) << c.price;
+    EXPECT_TRUE(hkTable(-1e8).isValidPrice(-0.5));
+    EXPECT_TRUE(CSpreadTable().isValidPrice(1.2345));
+    EXPECT_FALSE(CSpreadTable().isValidPrice(0));
+}
+
+TEST(SpreadTableValidity, SnapsToTheNearestGridPrice)
+{
+    const CSpreadTable t = hkTable();
+    struct Case
+    {
+        double price;
+        int n;
+        double expected;
+    } cases[] = {
+        {0.255, 5, 0.255},     // valid prices stay, whatever n
+        {0.2502, 1, 0.25},
+        {0.2525, 1, 0.255},    // a tie goes up
+        {0.2530, 1, 0.255},
+        {10.01, 1, 10.02},
+        {10.019, 1, 10.02},
+        {0.2502, 3, 0.26},     // snapped, then two more ticks
+        {0.2502, 0, 0.249},    // snapped, then one tick down
+        {0.0004, 1, 0.001},    // 0 is never valid
+        {-5, 1, 0.001},        // below the range
+        {2000000, 1, 1000000}, // above the range
+    };
+    for (const Case& c : cases) {
+        const double adjusted = t.adjustToValidPrice(c.price, c.n);
+        EXPECT_DOUBLE_EQ(adjusted, c.expected) << c.price << " n " << c.n;
+        EXPECT_TRUE(t.isValidPrice(adjusted)) << c.price;
+    }
+    EXPECT_DOUBLE_EQ(CSpreadTable().adjustToValidPrice(1.2345, 1), 1.2345);
+}
+
+TEST(SpreadTableCopy, CopiesShareStepsUntilOneChanges)
+{
+    CSpreadTable original = hkTable();
+    original.setSource(2);
+    CSpreadTable copy = original;
+    EXPECT_EQ(copy.steps().constData(), original.steps().constData());
+    EXPECT_EQ(copy.getSource(), 2);
+    EXPECT_DOUBLE_EQ(copy.getMinPrice(), 1e-9);
+
+    ASSERT_TRUE(copy.parse(QStringLiteral("5,0.5"), 0, -1));
+    EXPECT_EQ(original.steps().size(), 11);
+    EXPECT_EQ(original.formatPrice(1, 0), QStringLiteral("1.00"));
+    EXPECT_EQ(CSpreadTable().getSource(), 0);
+}
+
+} // namespace
