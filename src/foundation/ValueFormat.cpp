@@ -134,7 +134,8 @@ int getValueDecimals(double value)
     return decimals;
 }
 
-// As many decimals as the value needs at a resolution of 1e-8.
+// Decision: "as many decimals as it needs" means getValueDecimals of the value,
+// so the text never shows more than 8 decimals or binary noise.
 QString formatDouble(double value)
 {
     return fixed(value, getValueDecimals(value));
