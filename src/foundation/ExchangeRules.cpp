@@ -135,12 +135,12 @@ QDateTime rulesNow()
     return clock ? clock() : QDateTime::currentDateTimeUtc();
 }
 
-// Decision: the pre-opening sessions are HKFE's, so they are read in Hong Kong
-// time like the other Hong Kong rules rather than in the machine's local
-// time; on a machine at UTC+8 both are the same, elsewhere only this is right.
+// The pre-opening windows are read in the machine's local time, as the
+// terminal has always shown them (its users sit at UTC+8); the other Hong
+// Kong rules below use Hong Kong time whatever the machine's zone.
 bool isPreOpenSession(const QDateTime& now)
 {
-    const QTime t = inHongKong(now).time();
+    const QTime t = now.toLocalTime().time();
     return (t >= QTime(8, 45) && t < QTime(9, 15)) || (t >= QTime(12, 30) && t < QTime(13, 0));
 }
 

@@ -33,7 +33,7 @@ QDateTime rulesNow();
 
 // --- Hong Kong time rules -------------------------------------------------------
 // Pre-opening sessions of HKFE: 08:45 to before 09:15 and 12:30 to before
-// 13:00, Hong Kong time.
+// 13:00, in the machine's local time.
 bool isPreOpenSession();
 bool isPreOpenSession(const QDateTime& now);
 

@@ -4,6 +4,8 @@
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace {
 
 enum Class : unsigned {
@@ -77,8 +79,17 @@ QDateTime utc(int y, int mo, int d, int h, int mi, int s = 0)
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s), QTimeZone::utc());
 }
 
+// Pins the machine's zone for the pre-opening rule, which reads local time
+// (each case runs in its own process).
+void setLocalZone(const char* zone)
+{
+    qputenv("TZ", zone);
+    ::tzset();
+}
+
 TEST(ExchangeRulesTime, HongKongSessionsAroundTheirBoundaries)
 {
+    setLocalZone("Asia/Hong_Kong");
     struct Case
     {
         QDateTime now;
@@ -108,8 +119,17 @@ TEST(ExchangeRulesTime, HongKongSessionsAroundTheirBoundaries)
     }
 }
 
+TEST(ExchangeRulesTime, PreOpenReadsLocalTimeTheOtherRulesHongKongTime)
+{
+    setLocalZone("UTC");
+    const QDateTime at = utc(2024, 3, 4, 8, 50); // 08:50 here, 16:50 in Hong Kong
+    EXPECT_TRUE(isPreOpenSession(at));
+    EXPECT_TRUE(isOutsideHKDayTradingTime(at));
+}
+
 TEST(ExchangeRulesTime, RulesReadThePinnedClock)
 {
+    setLocalZone("Asia/Hong_Kong");
     QDateTime now = utc(2024, 3, 26, 0, 50); // 08:50 Hong Kong, March roll day
     setRulesClock([&now] { return now; });
     EXPECT_TRUE(isPreOpenSession());
