@@ -26,10 +26,10 @@ namespace {
 class LibraryLog
 {
 public:
-    LibraryLog() { google::protobuf::SetLogHandler(&LibraryLog::handle); }
+    LibraryLog() : m_previous(google::protobuf::SetLogHandler(&LibraryLog::handle)) {}
     ~LibraryLog()
     {
-        google::protobuf::SetLogHandler(nullptr);
+        google::protobuf::SetLogHandler(m_previous);
         std::lock_guard<std::mutex> lock(mutex());
         text().clear();
     }
@@ -40,6 +40,7 @@ public:
     }
 
 private:
+    google::protobuf::LogHandler* m_previous;
     static std::mutex& mutex()
     {
         static std::mutex m;
