@@ -1,5 +1,7 @@
 #include "AppContext.h"
 
+#include "MsgPkg.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
@@ -56,6 +58,7 @@ void CAppContext::setAttributes()
 void CAppContext::initValues()
 {
     registerRecordMetaTypes();
+    qRegisterMetaType<STCommHead>("STCommHead");
     std::vector<std::function<void()>> hooks;
     {
         QMutexLocker lock(&registrationMutex());

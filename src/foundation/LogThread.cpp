@@ -223,6 +223,10 @@ void CLogThread::writeEntry(const Entry& e)
     // No level configured for the module, or the line is above it: dropped.
     if (!target || e.level > target->level)
         return;
+    // Started before the data directory was known: there is nowhere safe to
+    // write (an empty directory would put the days at the file-system root).
+    if (m_logDir.isEmpty())
+        return;
     if (!target->file || target->day != e.day) {
         // A new day (or the first line) opens the file of that day.
         target->file.reset();

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <unistd.h>
 
 #include "AppContext.h"
 #include "LogModule.h"
@@ -14,6 +15,13 @@
 namespace {
 // A message is a short word; anything longer is not ours and is cut off.
 constexpr qint64 kMaxMessageBytes = 1024;
+// The application name plus the user id: the segment and the socket live in
+// places shared by every user of the machine, and one user's copy must not
+// stand in for another user's.
+QString defaultKey()
+{
+    return QCoreApplication::applicationName() + QLatin1Char('_') + QString::number(::getuid());
+}
 } // namespace
 
 SingleApplication::SingleApplication(int& argc, char** argv) : QApplication(argc, argv)
@@ -61,7 +69,7 @@ bool SingleApplication::listen()
 bool SingleApplication::startInstance()
 {
     if (m_key.isEmpty())
-        m_key = applicationName();
+        m_key = defaultKey();
     m_otherRunning = false;
     m_memory.setKey(m_key);
 
@@ -94,7 +102,7 @@ bool SingleApplication::startInstance()
 
 bool SingleApplication::sendMessage(const QString& message, int timeoutMs)
 {
-    const QString key = m_key.isEmpty() ? applicationName() : m_key;
+    const QString key = m_key.isEmpty() ? defaultKey() : m_key;
     QLocalSocket socket;
     socket.connectToServer(key);
     if (!socket.waitForConnected(timeoutMs))

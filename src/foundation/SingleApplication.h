@@ -1,6 +1,6 @@
 #pragma once
 // The application object that allows one running copy per key (the
-// application name unless a key is set): a one-byte shared-memory segment
+// application name and the user id unless a key is set): a one-byte shared-memory segment
 // marks a running copy and a local server of the same name receives the
 // messages of later starts. A later start sends "running" and the first copy
 // brings its login dialog or main window to the front.

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <memory>
 
 namespace {
@@ -118,8 +120,9 @@ TEST_F(Home, KilledFirstCopyDoesNotBlockTheNextStart)
     ASSERT_TRUE(waitForLog(kReady));
     first->kill();
     ASSERT_TRUE(first->waitForFinished(10000));
-    // What the killed copy left: its socket file and its lock file.
-    EXPECT_TRUE(QFile::exists(tmp.filePath("tmp/") + suffix));
+    // What the killed copy left: its socket file (named after the edition
+    // and the user) and its lock file.
+    EXPECT_TRUE(QFile::exists(tmp.filePath("tmp/") + suffix + "_" + QString::number(::getuid())));
     EXPECT_TRUE(QFile::exists(dataDir() + "/application.lock"));
 
     QProcess* next = start();
