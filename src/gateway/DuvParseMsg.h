@@ -1,0 +1,64 @@
+#pragma once
+// The parse worker of the trade-gateway link, on "Duv Parse Msg Thread":
+// rebuilds every received frame into a packet in host byte order, hands it
+// by command id to its reply handler, and turns a request that could not be
+// sent into the same result signal a failed reply gives. The results go to
+// the data centres (a higher library) through the out-signals below.
+
+#include <QByteArray>
+#include <QObject>
+#include <QVariant>
+
+#include "LoginRecords.h"
+#include "MsgPkg.h"
+
+class QThread;
+
+class CDuvParseMsg : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CDuvParseMsg(QObject* parent = nullptr);
+    ~CDuvParseMsg() override;
+
+    bool startUp();
+    void shutDown();
+
+signals:
+    void outLoginProcessSignal(uint msgType, QVariant varLoginInfo);
+    void outConnectStatusDuvSignal(bool bOk);      // emitted by CDuvSession
+    void outResendverifySessionSignal();           // emitted by CDuvSession
+    void outQueryAccountInfoSignal(uint msgType, QVariant varAccountInfos);
+    void outQueryAccountPositionSignal(uint msgType, QVariant varAccountPositionInfos);
+    void outQueryOrderOrItemSignal(uint msgType, QVariant varAccountInfos);
+    void outAddOrderSignal(uint msgType, QVariant varAddOrderRsp);
+    void outDUVErrMsgSignal(uint msgType, QVariant errInfo);
+
+public slots:
+    void init();
+    // One frame as the receive worker cut it: head holds an STCommHead with
+    // its numbers in network order.
+    void inDuvMsgSlot(QVariant head, QByteArray msg);
+    void outSendRequestErrSlot(uint msgType, QVariant valErrMsg);
+
+private:
+    void dispatchMsg(const STMsgPkgPtr& pkg);
+
+    // Decodes the error body of a failed reply into rec and logs it; false
+    // when there was none or it did not decode (the log says which).
+    // fullWidthComma selects the login road's form of the log line.
+    bool decodeFailure(const STMsgPkg& pkg, STErrResponse& rec, bool fullWidthComma);
+    // The result-only replies of the login road: 200001/2/4/9/15.
+    void doResultOnlyRsp(const STMsgPkgPtr& pkg);
+
+    void DefaultDoErrRsp(const STMsgPkgPtr& pkg);
+    void DoLoginRsp(const STMsgPkgPtr& pkg);
+    void DoLogOutRsp(const STMsgPkgPtr& pkg);
+    void DoCheckToken(const STMsgPkgPtr& pkg);
+    void DoVerifySessionRsp(const STMsgPkgPtr& pkg);
+    void DoChangePwd(const STMsgPkgPtr& pkg);
+    void DoRegeneratePwd(const STMsgPkgPtr& pkg);
+    void DoLoginSessionRsp(const STMsgPkgPtr& pkg);
+
+    QThread* pThread;
+};

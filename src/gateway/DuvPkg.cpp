@@ -1,0 +1,237 @@
+#include "DuvPkg.h"
+
+#include <QDateTime>
+
+#include <atomic>
+
+#include "DuvMsgId.h"
+#include "LogThread.h"
+#include "NetworkHelper.h"
+#include "ProtoText.h"
+#include "duv_msg.pb.h"
+
+namespace {
+
+std::atomic<uint32_t> g_requestId{0};
+
+std::string utf8(const QString& text)
+{
+    return text.toStdString();
+}
+
+QString fromUtf8(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// Shown in the log in place of a password, token, PIN or session id.
+QString masked()
+{
+    return QString::fromLatin1(CDuvPkg::kMask);
+}
+
+// Only the packer's own log text differs from one request to the next.
+constexpr int kLoginLogTime = 3600;
+
+} // namespace
+
+uint32_t CDuvPkg::nextRequestId()
+{
+    return g_requestId.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+template <class Message>
+bool CDuvPkg::fill(uint32_t cmd, const Message& msg, STMsgPkg* pPkg, uint32_t* pRequestId)
+{
+    std::string body;
+    msg.SerializeToString(&body);
+    const uint32_t id = nextRequestId();
+    if (pRequestId)
+        *pRequestId = id;
+    return fillMsgPkg(cmd, body, id, *pPkg);
+}
+
+bool CDuvPkg::PkgLogin(const STLoginReq& req, STMsgPkg* pPkg, uint32_t* pRequestId)
+{
+    if (!pPkg)
+        return false;
+    const QString machineId = getMacAddress();
+    corvu::duv::loginRequest msg;
+    msg.set_account(utf8(req.account));
+    // The gateway takes the password in clear inside the body; the link is
+    // plain TCP. This is the gateway's protocol (see the README).
+    msg.set_passwd(utf8(req.password));
+    msg.set_machineid(utf8(machineId));
+    msg.set_appversion(utf8(req.appVersion));
+    msg.set_devicename(kDevice);
+    msg.set_clientip(utf8(req.clientIP));
+    fill(DuvMsgId::MSG_ID_LOGIN, msg, pPkg, pRequestId);
+    LOG_DEBUG(LogModule::SESSION,
+              QStringLiteral("[CDuvPkg] ### LoginMsg: user:%1 pwd:%2 device:%3 time:%4, machineid:%5, cmd:%6,appversion:%7")
+                  .arg(req.account, masked(), QString::fromLatin1(kDevice))
+                  .arg(kLoginLogTime)
+                  .arg(machineId)
+                  .arg(uint(DuvMsgId::MSG_ID_LOGIN))
+                  .arg(req.appVersion));
+    return true;
+}
+
+bool CDuvPkg::PkgLogout(const QString& account, const QString& sessionId, STMsgPkg* pPkg, uint32_t* pRequestId)
+{
+    if (!pPkg)
+        return false;
+    corvu::duv::logoutRequest msg;
+    msg.set_account(utf8(account));
+    msg.set_sessionid(utf8(sessionId));
+    fill(DuvMsgId::MSG_ID_LOGOUT, msg, pPkg, pRequestId);
+    LOG_DEBUG(LogModule::SESSION, QStringLiteral("[CDuvPkg] LogoutMsg:cmd:%1, account:%2, sessionid:%3")
+                                      .arg(uint(DuvMsgId::MSG_ID_LOGOUT))
+                                      .arg(account, masked()));
+    return true;
+}
+
+bool CDuvPkg::CreateVerifySessionPkg(const QString& account, const QString& sessionId, const QString& instance,
+                                     STMsgPkg* pPkg, uint32_t* pRequestId)
+{
+    if (!pPkg)
+        return false;
+    corvu::duv::verifySession msg;
+    msg.set_sessionid(utf8(sessionId));
+    msg.set_instance(utf8(instance));
+    msg.set_clientid(utf8(account));
+    fill(DuvMsgId::MSG_ID_VERIFY_SESSION, msg, pPkg, pRequestId);
+    LOG_DEBUG(LogModule::SESSION, QStringLiteral("[CDuvPkg] VerifySessionMsg: session:%1 instance:%2 accout:%3")
+                                      .arg(masked(), instance, account));
+    return true;
+}
+
+bool CDuvPkg::CreateCheckTokenPkg(const QString& account, const QString& token, const QString& pin,
+                                  const QString& sessionId, STMsgPkg* pPkg, uint32_t* pRequestId)
+{
+    if (!pPkg)
+        return false;
+    corvu::duv::checkTokenRequest msg;
+    msg.set_account(utf8(account));
+    msg.set_token(utf8(token));
+    msg.set_pin(utf8(pin));
+    msg.set_sessionid(utf8(sessionId));
+    msg.set_device(kDevice);
+    fill(DuvMsgId::MSG_ID_CHECK_TOKEN, msg, pPkg, pRequestId);
+    // The verification token and PIN are credentials: masked like the password.
+    LOG_DEBUG(LogModule::SESSION,
+              QStringLiteral("[CDuvPkg] ### CheckTockenMsg: account:%1 token:%2 pin:%3 session:%4 device:%5")
+                  .arg(account, masked(), masked(), masked(), QString::fromLatin1(kDevice)));
+    return true;
+}
+
+bool CDuvPkg::PkgChangePwd(const QString& account, const QString& newPwd, const QString& oldPwd, STMsgPkg* pPkg,
+                           uint32_t* pRequestId)
+{
+    if (!pPkg)
+        return false;
+    corvu::duv::changePassword msg;
+    msg.set_account(utf8(account));
+    msg.set_device(kDevice);
+    msg.set_newpasswd(utf8(newPwd));
+    msg.set_oldpasswd(utf8(oldPwd));
+    fill(DuvMsgId::MSG_ID_CHANGE_PWD, msg, pPkg, pRequestId);
+    LOG_DEBUG(LogModule::SESSION, QStringLiteral("[CDuvPkg] PkgChangePwd: cmd:%1, account:%2, device:%3")
+                                      .arg(uint(DuvMsgId::MSG_ID_CHANGE_PWD))
+                                      .arg(account, QString::fromLatin1(kDevice)));
+    return true;
+}
+
+bool CDuvPkg::PkgRegeneratePwd(const STRegeneratePwdRequest& req, STMsgPkg* pPkg, uint32_t* pRequestId)
+{
+    if (!pPkg)
+        return false;
+    corvu::duv::requestRegeneratePasswd msg;
+    msg.set_account(utf8(req.account));
+    msg.set_device(kDevice);  // the record's own device text is not sent
+    msg.set_checktype(req.checkType);
+    msg.set_checkmsg(utf8(req.checkMsg));
+    fill(DuvMsgId::MSG_ID_REGENERATE_PWD, msg, pPkg, pRequestId);
+    LOG_DEBUG(LogModule::SESSION,
+              QStringLiteral("[CDuvPkg] PkgRegeneratePwd: cmd:%1, account:%2, device :%3 checktype:%4, checkmsg:%5")
+                  .arg(uint(DuvMsgId::MSG_ID_REGENERATE_PWD))
+                  .arg(req.account, QString::fromLatin1(kDevice))
+                  .arg(req.checkType)
+                  .arg(req.checkMsg));
+    return true;
+}
+
+bool CDuvPkg::UnpkgErrResponse(const std::string& body, STErrResponse& out)
+{
+    corvu::duv::errResponse msg;
+    if (!msg.ParseFromString(body)) {
+        out.result = false;
+        return false;
+    }
+    out.returnCode = msg.returncode();
+    out.returnMsg = fromUtf8(msg.returnmsg());
+    LOG_ERROR(LogModule::SESSION, QStringLiteral("[CDuvPkg] UnpkgErrResponse: return_code:%1, return_msg:%2")
+                                      .arg(out.returnCode)
+                                      .arg(out.returnMsg));
+    return true;
+}
+
+bool CDuvPkg::UnpkgLogin(const std::string& body, STLoginInfo& out)
+{
+    corvu::duv::loginResponse msg;
+    if (!msg.ParseFromString(body)) {
+        out.result = false;
+        return false;
+    }
+    out.result = true;
+    out.clientId = fromUtf8(msg.account());
+    out.sessionId = fromUtf8(msg.sessionid());
+    out.tokenType = static_cast<int32_t>(msg.tokentype());
+    out.resendInterval = msg.resendinterval();
+    const QString entitlement = fromUtf8(msg.entitlement());
+    out.entitlement = entitlement + QLatin1String(kPremiumSuffix);
+    out.expireTime = fromUtf8(msg.expiretime());
+    out.status = msg.status();
+    out.need2FA = msg.need2fa();
+    // Local time; an empty or impossible date gives an invalid value.
+    out.pwdExpiryTime = QDateTime::fromString(fromUtf8(msg.pwdexirydatetime()), QLatin1String(kPwdExpiryFormat));
+    LOG_INFO(LogModule::SESSION,
+             QStringLiteral("[CDuvPkg] UnpkgLogin:clientid:%1,sessionid:%2,tokentype:%3,resendinterval:%4,"
+                            "entitlement:%5,expiretime:%6,status:%7,need2fa:%8")
+                 .arg(out.clientId, masked())
+                 .arg(out.tokenType)
+                 .arg(out.resendInterval)
+                 .arg(entitlement, out.expireTime)
+                 .arg(out.status)
+                 .arg(out.need2FA));
+    return true;
+}
+
+bool CDuvPkg::UnpkgPushLoginSession(const std::string& body, STPushLoginSession& out)
+{
+    corvu::duv::loginSession msg;
+    if (!msg.ParseFromString(body)) {
+        out.result = false;
+        return false;
+    }
+    out.result = true;
+    out.sessionID = fromUtf8(msg.sessionid());
+    out.loginID = fromUtf8(msg.loginid());
+    out.userType = msg.usertype();
+    out.index = msg.index();
+    out.status = msg.status();
+    out.loginTime = fromUtf8(msg.logintime());
+    out.tokenTime = fromUtf8(msg.tokentime());
+    out.accountExpireDate = fromUtf8(msg.accountexpiredate());
+    out.clientIP = fromUtf8(msg.clientip());
+    out.appID = fromUtf8(msg.appid());
+    out.appVersion = fromUtf8(msg.appversion());
+    out.deviceName = fromUtf8(msg.devicename());
+    out.entitlementList = fromUtf8(msg.entitlementlist());
+    out.sessionDuration = msg.sessionduration();
+    out.brokerID = fromUtf8(msg.brokerid());
+    out.omsInstanceID = fromUtf8(msg.omsinstanceid());
+    // The text form is built only when the line is written; the session id is masked in it.
+    LOG_DEBUG(LogModule::SESSION,
+              QStringLiteral("[CDuvPkg] UnpkgPushLoginSession:%1").arg(ProtoText::toLogQString(msg)));
+    return true;
+}

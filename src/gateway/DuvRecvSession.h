@@ -1,0 +1,63 @@
+#pragma once
+// The receiving worker of the trade-gateway link, on "Duv Recv Session
+// Thread": a blocking receive loop that keeps a byte cache, cuts it into
+// frames and emits each as (header, body); it reports a lost link.
+//
+// The cache is resynchronised with the byte stream: the cached bytes are
+// dropped when a frame announces an impossible length, when the link is lost
+// and while no socket is connected, so a new connection always starts reading
+// at a frame boundary and one bad frame never blocks the link for good.
+
+#include <QByteArray>
+#include <QObject>
+#include <QVariant>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+class CSocketClient;
+class QThread;
+
+class CDuvRecvSession : public QObject
+{
+    Q_OBJECT
+public:
+    // A frame, header included, is shorter than this.
+    static constexpr int kCacheSize = 4000 * 1024;
+
+    explicit CDuvRecvSession(CSocketClient* pSocketClient, QObject* parent = nullptr);
+    ~CDuvRecvSession() override;
+
+    bool startUp();
+    // Stops the loop: wakes a blocked receive (socket shut down first), waits
+    // for the thread, then closes the socket.
+    void shutDown();
+    bool isStopped() const { return bStopped.load(); }
+
+    // Emits every whole frame at the front of pCache (*pCachedCount bytes)
+    // and keeps the unfinished rest at the front. A frame length below 21 or
+    // not below the cache size drops all cached bytes.
+    void ParseMsg(char* pCache, int* pCachedCount);
+
+signals:
+    void outConnectDuvStatusChangedSignal(bool bOk);
+    // head holds the 21 header bytes as received (STCommHead, numbers in
+    // network order); msg is the body.
+    void outDuvMsgSignal(QVariant head, QByteArray msg);
+
+public slots:
+    void run();
+
+private:
+    // Sleeps unless the loop is stopped meanwhile.
+    void pause(int ms);
+
+    char* pCacheBuf;
+    int nCacheSize;
+    CSocketClient* pSocketClient;
+    QThread* pThread;
+    std::atomic<bool> bStopped{true};
+    std::mutex m_pauseMutex;
+    std::condition_variable m_pauseWake;
+};

@@ -1,0 +1,89 @@
+#include "DuvSession.h"
+
+#include "DuvParseMsg.h"
+#include "DuvRecvSession.h"
+#include "DuvSendSession.h"
+#include "LogThread.h"
+#include "ReconnectTimer.h"
+#include "SocketClient.h"
+
+CDuvSession::CDuvSession(QObject* parent, std::unique_ptr<CReconnectTimer> timer)
+    : QObject(parent)
+    , reconnectTimer(timer ? std::move(timer) : std::make_unique<CQtReconnectTimer>())
+{
+    connect(reconnectTimer.get(), &CReconnectTimer::timeout, this, &CDuvSession::onReconnectTimeout,
+            Qt::DirectConnection);
+
+    pSocketClient = new CSocketClient;
+    pDuvSendSession = new CDuvSendSession(pSocketClient);
+    pDuvRecvSession = new CDuvRecvSession(pSocketClient);
+    pDuvParseMsg = new CDuvParseMsg;
+
+    // Each pair lives on different threads: every delivery is queued.
+    connect(this, &CDuvSession::inConnectDuvSignal, pDuvSendSession, &CDuvSendSession::outConnectDuvSlot);
+    connect(pDuvSendSession, &CDuvSendSession::outConnectDuvStatusChangedSignal, this,
+            &CDuvSession::inConnectStatusDuvSlot);
+    connect(pDuvSendSession, &CDuvSendSession::outSendRequestErrSignal, pDuvParseMsg,
+            &CDuvParseMsg::outSendRequestErrSlot);
+    connect(pDuvRecvSession, &CDuvRecvSession::outDuvMsgSignal, pDuvParseMsg, &CDuvParseMsg::inDuvMsgSlot);
+    connect(pDuvRecvSession, &CDuvRecvSession::outConnectDuvStatusChangedSignal, this,
+            &CDuvSession::inConnectStatusDuvSlot);
+}
+
+CDuvSession::~CDuvSession()
+{
+    pDuvSendSession->shutDown();
+    delete pDuvSendSession;
+    pDuvParseMsg->shutDown();
+    delete pDuvParseMsg;
+    pDuvRecvSession->shutDown();
+    delete pDuvRecvSession;
+    pSocketClient->cleanup();
+    pSocketClient->closeSocket();
+    delete pSocketClient;
+}
+
+void CDuvSession::connectDuv(const QString& ip, int port)
+{
+    if (reconnectTimer->isActive()) {
+        reconnectTimer->stop();
+        nReconnectCount = 0;
+    }
+    strDuvIp = ip;
+    nDuvPort = port;
+    emit inConnectDuvSignal(strDuvIp, nDuvPort);
+}
+
+bool CDuvSession::startUp()
+{
+    pDuvParseMsg->startUp();
+    return pDuvSendSession->startUp();
+}
+
+void CDuvSession::inConnectStatusDuvSlot(bool bOk)
+{
+    if (bOk) {
+        if (pDuvRecvSession->isStopped())
+            pDuvRecvSession->startUp();
+        if (nReconnectCount > 0) {
+            nReconnectCount = 0;
+            emit pDuvParseMsg->outResendverifySessionSignal();
+        }
+    } else {
+        pSocketClient->closeSocket();
+        const bool first = nReconnectCount == 0;
+        ++nReconnectCount;
+        // Restarting a running timer: of two losses in a row the later counts.
+        reconnectTimer->start(first ? kFirstReconnectDelayMs : kNextReconnectDelayMs);
+    }
+    emit pDuvParseMsg->outConnectStatusDuvSignal(bOk);
+}
+
+void CDuvSession::onReconnectTimeout()
+{
+    LOG_ERROR(LogModule::SESSION, QStringLiteral("[CDuvSession] Reconnect to DUV for the %1th time. DuvIp(%2) DuvPort(%3)")
+                                      .arg(nReconnectCount)
+                                      .arg(strDuvIp)
+                                      .arg(nDuvPort));
+    emit inConnectDuvSignal(strDuvIp, nDuvPort);
+}

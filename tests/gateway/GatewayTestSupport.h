@@ -1,0 +1,91 @@
+#pragma once
+// Helpers of the gateway tests: a log captured into a temporary directory, a
+// main-thread collector of the link's result signals, and a reconnect timer
+// the test fires by hand.
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <functional>
+#include <vector>
+
+#include "LoginRecords.h"
+#include "ReconnectTimer.h"
+
+class CDuvParseMsg;
+
+// Starts the process-wide log writer into a temporary directory with every
+// module at the given level.
+class LogCapture
+{
+public:
+    explicit LogCapture(int level = 5);
+    // Everything written to a module so far (waits for the writer).
+    QString text(const char* module = "session") const;
+    // Every module's file joined.
+    QString allText() const;
+    int count(const QString& needle, const char* module = "session") const;
+
+private:
+    QTemporaryDir m_dir;
+    QDateTime m_now;
+};
+
+// One emitted (command id, record) pair.
+struct Outcome
+{
+    QString signal;  // signal name without "out"/"Signal", e.g. "LoginProcess"
+    uint msgType = 0;
+    QVariant value;
+};
+
+// Receives the parse worker's signals on the main thread (queued when the
+// worker runs on its own thread, direct otherwise).
+class OutcomeCollector : public QObject
+{
+    Q_OBJECT
+public:
+    explicit OutcomeCollector(CDuvParseMsg* parse);
+
+    QList<Outcome> outcomes;
+    QList<bool> statuses;
+    int resendCount = 0;
+
+    QList<Outcome> of(uint msgType) const;
+    // Waits (running the event loop) until n outcomes of msgType arrived.
+    bool waitFor(uint msgType, int n = 1, int timeoutMs = 5000) const;
+    bool waitForStatuses(int n, int timeoutMs = 5000) const;
+};
+
+// A reconnect timer that only records: the test fires it.
+class ManualReconnectTimer : public CReconnectTimer
+{
+    Q_OBJECT
+public:
+    void start(int msec) override
+    {
+        requested.push_back(msec);
+        active = true;
+    }
+    void stop() override { active = false; }
+    bool isActive() const override { return active; }
+    // Fires the pending shot (as the timer's time-out would).
+    void fire()
+    {
+        active = false;
+        emit timeout();
+    }
+
+    std::vector<int> requested;
+    bool active = false;
+};
+
+// Typed access to an outcome's record.
+template <class T>
+T recordOf(const Outcome& o)
+{
+    return o.value.value<T>();
+}

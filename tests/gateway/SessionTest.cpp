@@ -1,0 +1,217 @@
+// The gateway link's supervision against a sandbox gateway on 127.0.0.1:
+// link-up, losses, the reconnect schedule (driven by hand through an
+// injected timer) and recovery from a malformed frame.
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "DuvMsgId.h"
+#include "DuvParseMsg.h"
+#include "DuvSession.h"
+#include "GatewayTestSupport.h"
+#include "SandboxGateway.h"
+#include "TestSupport.h"
+#include "ThreadStateRegistry.h"
+
+namespace {
+
+using testsupport::waitUntil;
+
+struct SessionFixture : ::testing::Test
+{
+    LogCapture log;
+    sandbox::SandboxGateway gateway;
+    ManualReconnectTimer* timer = nullptr;  // owned by the session
+    std::unique_ptr<CDuvSession> session;
+    std::unique_ptr<OutcomeCollector> got;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(gateway.start());
+        auto t = std::make_unique<ManualReconnectTimer>();
+        timer = t.get();
+        session = std::make_unique<CDuvSession>(nullptr, std::move(t));
+        got = std::make_unique<OutcomeCollector>(session->getDuvParseMsg());
+        ASSERT_TRUE(session->startUp());
+    }
+    void TearDown() override
+    {
+        got.reset();
+        session.reset();
+    }
+
+    void connectUp()
+    {
+        session->connectDuv(gateway.host(), gateway.port());
+        ASSERT_TRUE(got->waitForStatuses(1));
+        ASSERT_TRUE(got->statuses.last());
+        // The client's connect completes before the gateway has accepted it.
+        ASSERT_TRUE(gateway.peer().waitForOpenConnections(1));
+    }
+    // Fires the pending retry and waits for its outcome (and, when the link
+    // came up, for the gateway's side of it).
+    bool fireAndWait()
+    {
+        const int before = got->statuses.size();
+        EXPECT_TRUE(timer->active);
+        timer->fire();
+        if (!got->waitForStatuses(before + 1))
+            return false;
+        return !got->statuses.last() || gateway.peer().waitForOpenConnections(1);
+    }
+    QString reconnectLine(int n) const
+    {
+        return QStringLiteral("[CDuvSession] Reconnect to DUV for the %1th time. DuvIp(127.0.0.1) DuvPort(%2)")
+            .arg(n)
+            .arg(gateway.port());
+    }
+    bool pushArrives(int total)
+    {
+        if (!gateway.pushLoginSession({"S-PUSH", "C1", 1, 0, 1800}))
+            return false;
+        return got->waitFor(DuvMsgId::MSG_ID_PUSH_LOGIN_SESSION, total);
+    }
+};
+
+TEST_F(SessionFixture, FirstLinkUpStartsReceivingWithoutResend)
+{
+    connectUp();
+    EXPECT_TRUE(pushArrives(1));
+    EXPECT_EQ(got->statuses, QList<bool>{true});
+    EXPECT_EQ(got->resendCount, 0);
+    EXPECT_TRUE(timer->requested.empty());
+    EXPECT_TRUE(waitUntil([] {
+        const auto* reg = CThreadStateRegistry::instance();
+        return reg->getState(ThreadSlot::GatewaySend) == 0 && reg->getState(ThreadSlot::GatewayParse) == 0
+               && reg->getState(ThreadSlot::GatewayReceive) == 0;
+    }));
+    EXPECT_EQ(log.count(QStringLiteral("[CDuvRecvSession] DuvRecvSession thread run.")), 1);
+
+    // Asking again for the same address keeps the link and the one receiver.
+    session->connectDuv(gateway.host(), gateway.port());
+    ASSERT_TRUE(got->waitForStatuses(2));
+    EXPECT_EQ(got->statuses, (QList<bool>{true, true}));
+    EXPECT_EQ(gateway.peer().acceptedCount(), 1);
+    EXPECT_EQ(got->resendCount, 0);
+    EXPECT_TRUE(pushArrives(2));
+    EXPECT_EQ(log.count(QStringLiteral("[CDuvRecvSession] DuvRecvSession thread run.")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("Client has connected Duv server")), 1);
+}
+
+TEST_F(SessionFixture, LossThenSuccessfulRetryResendsVerifyOnce)
+{
+    connectUp();
+    gateway.dropConnection();
+    ASSERT_TRUE(got->waitForStatuses(2));
+    EXPECT_FALSE(got->statuses[1]);
+    EXPECT_EQ(timer->requested, std::vector<int>{3000});
+    EXPECT_EQ(session->reconnectCount(), 1);
+    EXPECT_EQ(log.count(QStringLiteral("[CDuvRecvSession] server close errCode(0) errMsg()")), 1);
+
+    ASSERT_TRUE(fireAndWait());
+    EXPECT_TRUE(got->statuses.last());
+    EXPECT_EQ(log.count(reconnectLine(1)), 1);
+    EXPECT_EQ(session->reconnectCount(), 0);
+    EXPECT_TRUE(waitUntil([&] { return got->resendCount == 1; }));
+    EXPECT_EQ(gateway.peer().acceptedCount(), 2);
+    // The receiver reads the new connection.
+    EXPECT_TRUE(pushArrives(1));
+    EXPECT_EQ(got->resendCount, 1);
+}
+
+TEST_F(SessionFixture, RefusedRetriesFollowTheScheduleUntilTheGatewayIsBack)
+{
+    connectUp();
+    gateway.setRefusing(true);
+    gateway.dropConnection();
+    ASSERT_TRUE(got->waitForStatuses(2));
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        ASSERT_TRUE(fireAndWait()) << attempt;
+        EXPECT_FALSE(got->statuses.last()) << attempt;
+        EXPECT_EQ(session->reconnectCount(), attempt + 1);
+    }
+    gateway.setRefusing(false);
+    ASSERT_TRUE(fireAndWait());
+    EXPECT_TRUE(got->statuses.last());
+
+    EXPECT_EQ(timer->requested, (std::vector<int>{3000, 6000, 6000, 6000}));
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_EQ(log.count(reconnectLine(n)), 1) << n;
+    EXPECT_EQ(log.count(QStringLiteral("[CDuvSendSession] Connect Duv server(ip:127.0.0.1,port:%1) errorNo:111")
+                            .arg(gateway.port())),
+              3);
+    EXPECT_TRUE(waitUntil([&] { return got->resendCount == 1; }));
+    EXPECT_EQ(session->reconnectCount(), 0);
+    EXPECT_TRUE(pushArrives(1));
+}
+
+TEST_F(SessionFixture, TwoLossesBeforeTheRetryCountTwiceAndTheLaterScheduleWins)
+{
+    connectUp();
+    gateway.setRefusing(true);
+    for (int i = 0; i < 2; ++i)
+        QMetaObject::invokeMethod(session.get(), "inConnectStatusDuvSlot", Qt::DirectConnection, Q_ARG(bool, false));
+    EXPECT_EQ(timer->requested, (std::vector<int>{3000, 6000}));
+    EXPECT_EQ(session->reconnectCount(), 2);
+    ASSERT_TRUE(fireAndWait());
+    EXPECT_EQ(log.count(reconnectLine(2)), 1);
+}
+
+TEST_F(SessionFixture, ConnectDuringAPendingRetryStartsOver)
+{
+    connectUp();
+    gateway.dropConnection();
+    ASSERT_TRUE(got->waitForStatuses(2));
+    ASSERT_TRUE(timer->active);
+
+    session->connectDuv(gateway.host(), gateway.port());
+    EXPECT_FALSE(timer->active);
+    EXPECT_EQ(session->reconnectCount(), 0);
+    ASSERT_TRUE(got->waitForStatuses(3));
+    EXPECT_TRUE(got->statuses.last());
+    ASSERT_TRUE(gateway.peer().waitForOpenConnections(1));
+    QTest::qWait(100);
+    EXPECT_EQ(got->resendCount, 0);
+    EXPECT_EQ(log.count(QStringLiteral("Reconnect to DUV")), 0);
+    EXPECT_TRUE(pushArrives(1));
+}
+
+TEST_F(SessionFixture, MalformedFrameThenAGoodOneOnANewConnection)
+{
+    connectUp();
+    for (auto kind : {sandbox::SandboxGateway::Malformed::TooLong, sandbox::SandboxGateway::Malformed::Negative,
+                      sandbox::SandboxGateway::Malformed::CacheSize}) {
+        const int statuses = got->statuses.size();
+        const int pushes = got->of(DuvMsgId::MSG_ID_PUSH_LOGIN_SESSION).size();
+        ASSERT_TRUE(gateway.sendMalformed(kind));
+        gateway.dropConnection();
+        ASSERT_TRUE(got->waitForStatuses(statuses + 1));
+        ASSERT_TRUE(fireAndWait());
+        ASSERT_TRUE(got->statuses.last());
+        // The bad bytes are gone: the first frame of the new connection is read.
+        EXPECT_TRUE(pushArrives(pushes + 1));
+        EXPECT_EQ(got->of(DuvMsgId::MSG_ID_PUSH_LOGIN_SESSION).size(), pushes + 1);
+    }
+    EXPECT_EQ(log.count(QStringLiteral("DUV data abnormal msgLen(4096001) cacheLen(4096000)")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("DUV data abnormal msgLen(-2147483632)")), 1);
+
+    // An unknown command is a well-formed frame: dropped, and the link reads on.
+    const int pushes = got->of(DuvMsgId::MSG_ID_PUSH_LOGIN_SESSION).size();
+    ASSERT_TRUE(gateway.sendMalformed(sandbox::SandboxGateway::Malformed::UnknownCommand));
+    EXPECT_TRUE(pushArrives(pushes + 1));
+    EXPECT_EQ(got->outcomes.size(), pushes + 1);
+}
+
+TEST_F(SessionFixture, ResetByTheGatewayIsALossLikeAClose)
+{
+    connectUp();
+    gateway.resetConnection();
+    ASSERT_TRUE(got->waitForStatuses(2));
+    EXPECT_FALSE(got->statuses[1]);
+    EXPECT_EQ(log.count(QStringLiteral("[CDuvRecvSession] server close errCode(104) errMsg(socket read err, close;errno: 104")), 1);
+    ASSERT_TRUE(fireAndWait());
+    EXPECT_TRUE(got->statuses.last());
+}
+
+} // namespace

@@ -1,0 +1,321 @@
+#include "SandboxGateway.h"
+
+#include "duv_msg.pb.h"
+
+namespace sandbox {
+
+namespace {
+
+constexpr uint32_t kLogin = 200000;
+constexpr uint32_t kLogout = 200001;
+constexpr uint32_t kCheckToken = 200002;
+constexpr uint32_t kVerifySession = 200004;
+constexpr uint32_t kChangePwd = 200009;
+constexpr uint32_t kRegeneratePwd = 200015;
+constexpr uint32_t kPushLoginSession = 300103;
+constexpr uint32_t kUnknownCommand = 999999;
+
+// Bytes that no protobuf parser accepts: a field tag with wire type 7.
+const std::string kUndecodable("\x0f\xff\xff\xff", 4);
+
+std::string errBody(int code, const std::string& text)
+{
+    corvu::duv::errResponse err;
+    err.set_returncode(code);
+    err.set_returnmsg(text);
+    return err.SerializeAsString();
+}
+
+} // namespace
+
+SandboxGateway::SandboxGateway()
+{
+    m_handlers[kLogin] = [](SandboxGateway& g, const Frame& f) { g.doLogin(f); };
+    m_handlers[kLogout] = [](SandboxGateway& g, const Frame& f) { g.doLogout(f); };
+    m_handlers[kCheckToken] = [](SandboxGateway& g, const Frame& f) { g.doCheckToken(f); };
+    m_handlers[kVerifySession] = [](SandboxGateway& g, const Frame& f) { g.doVerifySession(f); };
+    m_handlers[kChangePwd] = [](SandboxGateway& g, const Frame& f) { g.doChangePwd(f); };
+    m_handlers[kRegeneratePwd] = [](SandboxGateway& g, const Frame& f) { g.doRegeneratePwd(f); };
+    m_peer.setFrameHandler([this](FramedPeer&, const Frame& f) { onFrame(f); });
+}
+
+SandboxGateway::~SandboxGateway()
+{
+    stop();
+}
+
+bool SandboxGateway::start(uint16_t port)
+{
+    return m_peer.start(port);
+}
+
+void SandboxGateway::stop()
+{
+    m_peer.stop();
+}
+
+void SandboxGateway::addAccount(const GatewayAccount& account)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_accounts[account.account] = account;
+}
+
+void SandboxGateway::setHandler(uint32_t cmd, Handler handler)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_handlers[cmd] = std::move(handler);
+}
+
+void SandboxGateway::setReply(uint32_t cmd, Reply reply, int code, const std::string& text)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_overrides[cmd] = Override{reply, code, text};
+}
+
+void SandboxGateway::replyOk(const Frame& request, const std::string& body)
+{
+    m_peer.sendFrame(request.connId, makeFrame(request.cmd(), request.requestId(), 'Y', body));
+}
+
+void SandboxGateway::replyError(const Frame& request, int code, const std::string& text)
+{
+    m_peer.sendFrame(request.connId, makeFrame(request.cmd(), request.requestId(), 'N', errBody(code, text)));
+}
+
+void SandboxGateway::onFrame(const Frame& request)
+{
+    Handler handler;
+    Override over;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto o = m_overrides.find(request.cmd());
+        if (o != m_overrides.end())
+            over = o->second;
+        auto h = m_handlers.find(request.cmd());
+        if (h != m_handlers.end())
+            handler = h->second;
+    }
+    const auto reply = [&](char result, const std::string& body) {
+        m_peer.sendFrame(request.connId, makeFrame(request.cmd(), request.requestId(), result, body));
+    };
+    switch (over.reply) {
+    case Reply::Normal:
+        if (handler)
+            handler(*this, request);
+        return;  // a command nobody serves gets no answer, like a gateway that ignores it
+    case Reply::ErrorWithBody:
+        reply('N', errBody(over.code, over.text));
+        return;
+    case Reply::ErrorEmptyBody:
+        reply('N', std::string());
+        return;
+    case Reply::ErrorUndecodable:
+        reply('N', kUndecodable);
+        return;
+    case Reply::OkUndecodable:
+        reply('Y', kUndecodable);
+        return;
+    case Reply::Silent:
+        return;
+    }
+}
+
+void SandboxGateway::doLogin(const Frame& request)
+{
+    corvu::duv::loginRequest req;
+    if (!req.ParseFromString(request.body)) {
+        replyError(request, kBadCredentials, "Malformed login request");
+        return;
+    }
+    corvu::duv::loginResponse rsp;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_accounts.find(req.account());
+        if (it == m_accounts.end() || it->second.password != req.passwd()) {
+            rsp.Clear();
+        } else {
+            const GatewayAccount& acc = it->second;
+            const std::string sessionId = "SBX-SESSION-" + std::to_string(m_nextSession++);
+            m_sessions[sessionId] = acc.account;
+            rsp.set_account(acc.account);
+            rsp.set_sessionid(sessionId);
+            rsp.set_tokentype(static_cast<corvu::duv::TokenType>(acc.tokenType));
+            rsp.set_resendinterval(acc.resendInterval);
+            rsp.set_entitlement(acc.entitlement);
+            rsp.set_expiretime(acc.expireTime);
+            rsp.set_status(acc.status);
+            rsp.set_need2fa(acc.need2FA);
+            rsp.set_pwdexirydatetime(acc.pwdExpiry);
+        }
+    }
+    if (rsp.sessionid().empty())
+        replyError(request, kBadCredentials, "Invalid account or password");
+    else
+        replyOk(request, rsp.SerializeAsString());
+}
+
+void SandboxGateway::doLogout(const Frame& request)
+{
+    corvu::duv::logoutRequest req;
+    bool ok = false;
+    if (req.ParseFromString(request.body)) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_sessions.find(req.sessionid());
+        if (it != m_sessions.end() && it->second == req.account()) {
+            m_sessions.erase(it);
+            ok = true;
+        }
+    }
+    if (ok)
+        replyOk(request);
+    else
+        replyError(request, kBadSession, "Session not found");
+}
+
+void SandboxGateway::doCheckToken(const Frame& request)
+{
+    corvu::duv::checkTokenRequest req;
+    bool ok = false;
+    if (req.ParseFromString(request.body)) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto acc = m_accounts.find(req.account());
+        auto session = m_sessions.find(req.sessionid());
+        ok = acc != m_accounts.end() && session != m_sessions.end() && session->second == req.account()
+             && acc->second.token == req.token() && acc->second.pin == req.pin();
+    }
+    if (ok)
+        replyOk(request);
+    else
+        replyError(request, kBadToken, "Invalid verification code");
+}
+
+void SandboxGateway::doVerifySession(const Frame& request)
+{
+    corvu::duv::verifySession req;
+    bool ok = false;
+    if (req.ParseFromString(request.body)) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto session = m_sessions.find(req.sessionid());
+        ok = session != m_sessions.end() && session->second == req.clientid();
+    }
+    if (ok)
+        replyOk(request);
+    else
+        replyError(request, kBadSession, "Session expired");
+}
+
+void SandboxGateway::doChangePwd(const Frame& request)
+{
+    corvu::duv::changePassword req;
+    int code = kBadOldPassword;
+    if (req.ParseFromString(request.body)) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto acc = m_accounts.find(req.account());
+        if (acc == m_accounts.end()) {
+            code = kUnknownAccount;
+        } else if (acc->second.password == req.oldpasswd() && !req.newpasswd().empty()) {
+            acc->second.password = req.newpasswd();
+            acc->second.status = 0;
+            code = 0;
+        }
+    }
+    if (code == 0)
+        replyOk(request);
+    else
+        replyError(request, code, code == kUnknownAccount ? "Unknown account" : "Old password is wrong");
+}
+
+void SandboxGateway::doRegeneratePwd(const Frame& request)
+{
+    corvu::duv::requestRegeneratePasswd req;
+    bool ok = false;
+    if (req.ParseFromString(request.body)) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto acc = m_accounts.find(req.account());
+        ok = acc != m_accounts.end() && !acc->second.checkMsg.empty() && acc->second.checkMsg == req.checkmsg();
+    }
+    if (ok)
+        replyOk(request);
+    else
+        replyError(request, kBadCheckMessage, "Account and contact do not match");
+}
+
+bool SandboxGateway::pushLoginSession(const LoginSessionPush& push)
+{
+    corvu::duv::loginSession msg;
+    msg.set_sessionid(push.sessionId);
+    msg.set_loginid(push.loginId);
+    msg.set_usertype(push.userType);
+    msg.set_index(1);
+    msg.set_status(push.status);
+    msg.set_logintime("2026-03-20 09:30:00");
+    msg.set_tokentime("2026-03-20 09:30:05");
+    msg.set_accountexpiredate("2030-12-31");
+    msg.set_clientip("127.0.0.1");
+    msg.set_appid("sandbox");
+    msg.set_appversion("1.0.0");
+    msg.set_devicename("internet");
+    msg.set_entitlementlist("OE.AHFT");
+    msg.set_sessionduration(push.sessionDuration);
+    msg.set_brokerid("SBX");
+    msg.set_omsinstanceid("OMS1");
+    return m_peer.sendFrame(-1, makeFrame(kPushLoginSession, 0, 'Y', msg.SerializeAsString()));
+}
+
+bool SandboxGateway::pushFrame(const Frame& frame)
+{
+    return m_peer.sendFrame(-1, frame);
+}
+
+bool SandboxGateway::sendMalformed(Malformed kind)
+{
+    STCommHead head;
+    head.cmd = kPushLoginSession;
+    head.result = 'Y';
+    switch (kind) {
+    case Malformed::TooLong:
+        head.msgLen = 4096001;
+        break;
+    case Malformed::CacheSize:
+        head.msgLen = 4096000;
+        break;
+    case Malformed::Negative:
+        head.msgLen = 0x80000010u;
+        break;
+    case Malformed::UnknownCommand:
+        return m_peer.sendFrame(-1, makeFrame(kUnknownCommand, 0, 'Y', "unknown"));
+    }
+    return m_peer.sendRaw(-1, encodeHeader(head));
+}
+
+std::string SandboxGateway::sessionOf(const std::string& account) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& s : m_sessions) {
+        if (s.second == account)
+            return s.first;
+    }
+    return std::string();
+}
+
+bool SandboxGateway::isLiveSession(const std::string& sessionId) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_sessions.count(sessionId) > 0;
+}
+
+std::string SandboxGateway::passwordOf(const std::string& account) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_accounts.find(account);
+    return it == m_accounts.end() ? std::string() : it->second.password;
+}
+
+int SandboxGateway::statusOf(const std::string& account) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_accounts.find(account);
+    return it == m_accounts.end() ? -1 : it->second.status;
+}
+
+} // namespace sandbox
