@@ -110,7 +110,7 @@ void CDuvSendSession::outConnectDuvSlot(QString strIp, int nPort)
         emit outConnectDuvStatusChangedSignal(true);
         return;
     }
-    pSocketClient->closeSocket();
+    closeLink();
     const bool ok = pSocketClient->connectServer(strIp, static_cast<uint16_t>(nPort));
     if (ok) {
         LOG_INFO(LogModule::SESSION,
@@ -123,6 +123,13 @@ void CDuvSendSession::outConnectDuvSlot(QString strIp, int nPort)
                                           .arg(err));
     }
     emit outConnectDuvStatusChangedSignal(ok);
+}
+
+void CDuvSendSession::closeLink()
+{
+    pSocketClient->shutdownSocket();
+    std::lock_guard<std::mutex> lock(m_writeMutex);
+    pSocketClient->closeSocket();
 }
 
 int CDuvSendSession::SendMsg(STMsgPkg& pkg)

@@ -35,6 +35,12 @@ public:
     // is left alone.
     int SendMsg(STMsgPkg& pkg);
 
+    // Closes the socket between two frames: shut down first, so a write
+    // blocked on a dead link returns, then closed under the write lock, so no
+    // frame is still being written to a handle the system may hand out again.
+    // Any thread.
+    void closeLink();
+
 signals:
     void outConnectDuvStatusChangedSignal(bool bOk);
     void outSendRequestErrSignal(uint msgType, QVariant valErrMsg);

@@ -70,7 +70,7 @@ void CDuvSession::inConnectStatusDuvSlot(bool bOk)
             emit pDuvParseMsg->outResendverifySessionSignal();
         }
     } else {
-        pSocketClient->closeSocket();
+        pDuvSendSession->closeLink();
         const bool first = nReconnectCount == 0;
         ++nReconnectCount;
         // Restarting a running timer: of two losses in a row the later counts.
