@@ -203,6 +203,24 @@ TEST_F(SessionFixture, MalformedFrameThenAGoodOneOnANewConnection)
     EXPECT_EQ(got->outcomes.size(), pushes + 1);
 }
 
+TEST_F(SessionFixture, FramesSplitAndCoalescedOnTheWireAreReadWhole)
+{
+    connectUp();
+    std::string bytes;
+    for (uint32_t id = 1; id <= 3; ++id) {
+        bytes += sandbox::encodeFrame(sandbox::makeFrame(DuvMsgId::MSG_ID_LOGOUT, id, 'Y'));
+        bytes += sandbox::encodeFrame(sandbox::makeFrame(DuvMsgId::MSG_ID_VERIFY_SESSION, id, 'Y', std::string(5000, 'v')));
+    }
+    // Cuts inside a header, at a header's end, inside a body, and two frames at once.
+    ASSERT_TRUE(gateway.peer().sendRawSplit(-1, bytes, {7, 21, 30, 1000, 5047, 5050, 10068}));
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_VERIFY_SESSION, 3));
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_LOGOUT, 3));
+    EXPECT_EQ(got->outcomes.size(), 6);
+    for (const auto& o : got->outcomes)
+        EXPECT_TRUE(recordOf<STErrResponse>(o).result);
+    EXPECT_EQ(log.count(QStringLiteral("DUV data abnormal")), 0);
+}
+
 TEST_F(SessionFixture, ResetByTheGatewayIsALossLikeAClose)
 {
     connectUp();
