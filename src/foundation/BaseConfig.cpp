@@ -18,14 +18,6 @@ const QString kUserInfoFile = QStringLiteral("UserInfo.cfg");
 const QString kSwitchAccountFile = QStringLiteral("swicthAccontFlage.cfg");
 const QString kUpgradeSetFile = QStringLiteral("UpgradeSet.cfg");
 
-// A client id names a directory below "Users": refuse one that would point
-// anywhere else (separators, "." or ".."). Real ids are letters and digits.
-bool isSafeClientId(const QString& id)
-{
-    return !id.isEmpty() && id != QLatin1String(".") && id != QLatin1String("..")
-           && !id.contains(QLatin1Char('/')) && !id.contains(QLatin1Char('\\')) && !id.contains(QChar(0));
-}
-
 // Initial values of the user's view parameters, used until the login-data
 // manager registers its provider.
 int initialViewParam(int id)
@@ -54,6 +46,14 @@ bool writeIni(const QString& path, const QString& key, const QVariant& value)
 }
 
 } // namespace
+
+// A client id names a directory below "Users": refuse one that would point
+// anywhere else (separators, "." or ".."). Real ids are letters and digits.
+bool BaseConfig::isSafeClientId(const QString& id)
+{
+    return !id.isEmpty() && id != QLatin1String(".") && id != QLatin1String("..")
+           && !id.contains(QLatin1Char('/')) && !id.contains(QLatin1Char('\\')) && !id.contains(QChar(0));
+}
 
 BaseConfig* BaseConfig::instance()
 {
@@ -84,6 +84,7 @@ void BaseConfig::setApplicationDir(const QString& dir)
     m_version = version.value(QStringLiteral("vesion_info/vesion")).toString();
     m_applicationSuffix = version.value(QStringLiteral("Application_suffix/suffix")).toString();
     loadServerConfig();
+    loadReadOnlyTables();
 }
 
 QString BaseConfig::getVersion() const
@@ -215,6 +216,11 @@ void BaseConfig::setViewParamProvider(std::function<int(int id)> provider)
 {
     QMutexLocker lock(&m_mutex);
     m_viewParamProvider = std::move(provider);
+}
+
+int BaseConfig::getViewParam(int id) const
+{
+    return viewParam(id);
 }
 
 int BaseConfig::viewParam(int id) const

@@ -4,21 +4,61 @@
 // the per-user settings files and the ports of the local chart servers.
 // One mutex guards every member; every getter returns a copy.
 //
-// The user-settings record, the client-configuration documents, the hot-key
-// tables and the other read-only tables of "conf" join this class later; the
-// private helpers below (confPath, userFilePath, serverValue) are meant for
-// them too.
+// It also reads the user's settings ("UserInfo.cfg"), the client-configuration
+// documents of the user's directory, the hot-key tables, the other read-only
+// tables of "conf" and the theme style sheets of "themes"
+// (BaseConfigDocuments.cpp).
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QList>
 #include <QLocale>
+#include <QMap>
 #include <QMutex>
 #include <QObject>
 #include <QPair>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 #include <atomic>
 #include <functional>
+
+#include "UserSettings.h"
+
+// One row of the hot-key table.
+struct HotkeyEntry
+{
+    QStringList names;    // the function in simplified Chinese, traditional Chinese, English (language 0/1/2)
+    QString key;          // the combination as text ("Ctrl+1", "F5", "PgDn"); "None" or empty when unset
+    QString note;         // the English description: stored overrides are matched on it
+    int hotkeyType = 0;   // the function's id: the line index in the default table file
+
+    bool operator==(const HotkeyEntry& o) const
+    {
+        return names == o.names && key == o.key && note == o.note && hotkeyType == o.hotkeyType;
+    }
+    bool operator!=(const HotkeyEntry& o) const { return !(*this == o); }
+};
+using HotkeyTable = QVector<HotkeyEntry>;
+// Key code with its modifier bits (keyTextToKeyCode of the key text) -> hot-key id.
+using HotkeyCodeMap = QMap<int, int>;
+
+// One HKFE index of the quote-status line: its code and its names by
+// language (0 simplified Chinese, 1 traditional Chinese, 2 English).
+struct IndexProfileItem
+{
+    QString symbol;
+    QStringList names;
+};
+
+// "specialOrderFlag.cfg": the flag and the level that special orders carry.
+struct SpecialOrderFlag
+{
+    QString flag;
+    QString level;
+};
 
 class BaseConfig : public QObject
 {
@@ -189,6 +229,86 @@ public:
     // manager); it registers itself here at start. Until then the initial
     // values of the settings apply (language 0).
     void setViewParamProvider(std::function<int(int id)> provider);
+    // One view parameter through that provider (initial value without one).
+    int getViewParam(int id) const;
+
+    // ---- user settings and client-configuration documents ----
+
+    // The settings in <data>/Users/<clientId>/UserInfo.cfg. A missing key
+    // keeps the record's initial value, except Font/FontType (1) and
+    // Language/LanguageType (getSystemLanguageType).
+    UserSettings readUserSettings(const QString& clientId) const;
+
+    // The "Settings" section of the client-configuration document: only
+    // values that differ from their initial value, only groups that hold one;
+    // "Trade"/"TradeLimit" always, with its six keys.
+    static QJsonObject getDefaultClientConfig(const UserSettings& settings);
+    // Reads a "Settings" section into the record: the current keys when the
+    // document's version is not empty, the older numeric keys otherwise. Only
+    // keys that are present change the record.
+    static void parseClientConfigSettings(const QJsonObject& settings, UserSettings& record,
+                                          const QString& documentVersion);
+
+    // {"value", "note"} of every hot key whose combination differs from the
+    // default table.
+    QJsonArray getHotkeyJsonArray(const HotkeyTable& table) const;
+    // The default table with the array's overrides, and the key map of every
+    // set combination. Always true.
+    bool parseHotkeyJsonArray(const QJsonArray& array, HotkeyTable& table, HotkeyCodeMap& keyMap) const;
+
+    // True when the user's directory holds "ClientConfig.data" or
+    // "customizeSymbolgroup.data".
+    bool localClientConfigExists() const;
+    // The user's "ClientConfig.data"; without one, a document assembled from
+    // the older per-view files of the user's directory.
+    QJsonObject readLocalClientConfig() const;
+    // Writes the user's "ClientConfig.data" (indented); false when it could not.
+    bool writeLocalClientConfig(const QJsonObject& document);
+    // The user's "DefaultLayout.data", else the one in "conf"; empty when
+    // neither can be read.
+    QJsonObject readDefaultLayout() const;
+    bool writeDefaultLayout(const QJsonObject& layout);
+    // The default watch groups ("conf/defaultOptionalSymbol.data"), in the
+    // "WatchLis" form; empty when unreadable.
+    QJsonArray readDefaultWatchList() const;
+    // The user's older watch-group file "customizeSymbolgroup.data", in the
+    // "WatchLis" form; empty when missing or unreadable.
+    QJsonArray readCustomizeAndGroupSymbol() const;
+
+    // ---- hot keys ----
+
+    // Empties the table and fills it from "conf/HotKeySetConfig_default.csv".
+    void getDefaultHotkeyMsgConf(HotkeyTable& table) const;
+    // The default table with the combinations of the user's older
+    // "HotKeySetConfig.csv" (same layout, matched on the note).
+    HotkeyTable readHotkeyConfPath() const;
+    // True for the hot keys reserved to right 22 (4 and 7-12) when the user
+    // lacks it.
+    static bool isHotkeyForbidden(uint hotkeyId);
+
+    // ---- read-only tables of "conf" ----
+
+    // For a non-zero code of "errorcodeTranslate.csv": its text in the user's
+    // language into text, true. Otherwise text stays and false.
+    bool getErrorCodeTranslate(int code, QString& text) const;
+    // The rows of "indexSymbol_HKFE.csv", in file order.
+    QList<IndexProfileItem> getHKFEIndexSymbols() const;
+    // The int under key in the object of the user's display size (setting 5)
+    // of "size.data"; 0 when missing.
+    int getSizeConfigValue(const QString& key) const;
+    // The object under name in "defaultClientConfig.data"; empty when missing.
+    QJsonObject getTableViewConfig(const QString& name) const;
+    // "symbol" of "defaultClientConfig.data"; empty when missing.
+    QString getDefaultSymbol() const;
+    // A copy of the record of "specialOrderFlag.cfg".
+    SpecialOrderFlag getSpecialOrderFlag() const;
+    // The top-level object of "commonCustomView.data"; empty when unreadable.
+    QJsonObject readCommonCustomView() const;
+
+    // The style sheet of a theme from "themes" beside the program: 0
+    // "dark_thm.qss", 3 "light_thm.qss"; empty for the other themes and when
+    // the file cannot be read.
+    QString getThemeStyleSheet(int theme) const;
 
     // ---- local chart server ports (written on the chart thread) ----
 
@@ -205,6 +325,7 @@ public:
     static constexpr const char* kServerConfigKeyEnv = "TERMINAL_SERVER_CONFIG_KEY";
 
 private:
+    static bool isSafeClientId(const QString& id);
     QString confPath(const QString& name) const;      // caller holds m_mutex
     QString userFilePath(const QString& name) const;  // empty without a user; caller holds m_mutex
     QString dataPath(const QString& relative) const;  // empty without a data dir; caller holds m_mutex
@@ -213,6 +334,8 @@ private:
     void loadServerConfig();                          // caller holds m_mutex
     void writeUserInfo(const char* key, int value);
     int viewParam(int id) const;
+    void loadReadOnlyTables();                        // caller holds m_mutex
+    QJsonObject assembleLocalClientConfig() const;    // takes m_mutex per step
 
     mutable QMutex m_mutex;
 
@@ -230,6 +353,14 @@ private:
     QHash<QString, QString> m_serverConfig;  // "group/key" -> value
 
     std::function<int(int)> m_viewParamProvider;
+
+    // Read-only tables, read by setApplicationDir.
+    QHash<int, QStringList> m_errorCodeTexts;  // code -> simplified, traditional, English
+    QList<IndexProfileItem> m_hkfeIndexSymbols;
+    QJsonObject m_defaultClientConfig;
+    SpecialOrderFlag m_specialOrderFlag;
+    mutable bool m_sizeConfigRead = false;     // "size.data" is read on first use
+    mutable QJsonObject m_sizeConfig;
 
     std::atomic<int> m_httpPort{0};
     std::atomic<int> m_webSocketPort{0};

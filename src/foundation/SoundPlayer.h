@@ -1,0 +1,35 @@
+#pragma once
+// Plays the notification sounds on a thread of its own ("CSoundPlayer
+// Thread"), so a slow or missing audio device never holds up the caller.
+#include <QObject>
+#include <QString>
+
+class QSoundEffect;
+class QThread;
+
+class SoundPlayer : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Starts "CSoundPlayer Thread" and moves the player onto it. The player
+    // has no parent (it changes threads): its owner keeps and frees it.
+    SoundPlayer();
+    // Stops the thread; a sound still playing is cut off.
+    ~SoundPlayer() override;
+
+    QThread* playerThread() const { return m_thread; }
+
+signals:
+    // Emitting returns at once; the sound plays on the player's thread.
+    // soundUrl: a resource (":/sound/x.wav" or "qrc:/sound/x.wav"), a file
+    // path or a file URL of a wav file.
+    void playSoundSignal(QString soundUrl);
+
+private slots:
+    void onplaySoundSlot(QString soundUrl);
+
+private:
+    QThread* m_thread = nullptr;
+    QSoundEffect* m_effect = nullptr;  // created and used on m_thread only
+};
