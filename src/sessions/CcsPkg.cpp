@@ -1,0 +1,126 @@
+#include "CcsPkg.h"
+
+#include <QDateTime>
+
+#include "AddressSplit.h"
+#include "BaseConfig.h"
+#include "DuvMsgId.h"
+#include "DuvPkg.h"
+#include "LogThread.h"
+#include "NetworkHelper.h"
+#include "ccs.pb.h"
+
+namespace {
+
+QString fromUtf8(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+bool CCcsPkg::PkgCCSHeartbeat(STMsgPkg* pPkg, uint32_t& requestId)
+{
+    if (!pPkg)
+        return false;
+    requestId = CDuvPkg::nextRequestId();
+    return fillMsgPkg(DuvMsgId::MSG_ID_CCS_HEARTBEAT, std::string(), requestId, *pPkg);
+}
+
+bool CCcsPkg::PkgCCSReconnect(const STLoginInfo& login, int mode, STMsgPkg* pPkg, uint32_t& requestId)
+{
+    if (!pPkg)
+        return false;
+    CCS::ReconnectionReq msg;
+    msg.set_id(login.clientId.toStdString());
+    msg.set_type(1);
+    msg.set_sessionid(login.sessionId.toStdString());
+    msg.set_appversion(BaseConfig::instance()->getVersion().toStdString());
+    msg.set_machineid(getMacAddress().toStdString());
+    msg.set_delay(mode);
+    std::string body;
+    msg.SerializeToString(&body);
+    requestId = CDuvPkg::nextRequestId();
+    const bool ok = fillMsgPkg(DuvMsgId::MSG_ID_CCS_RECONNECT, body, requestId, *pPkg);
+    if (ok) {
+        LOG_INFO(LogModule::SESSION, QStringLiteral("[CDuvPkg] ### CCSReconnectMsg: user:%1, cmd:%2, reqid:%3")
+                                         .arg(login.clientId)
+                                         .arg(uint(DuvMsgId::MSG_ID_CCS_RECONNECT))
+                                         .arg(requestId));
+    }
+    return ok;
+}
+
+bool CCcsPkg::UnpkgLogin(const std::string& body, STLoginInfo& login, LoadBalanceInfo& addresses)
+{
+    CCS::LoginRsp msg;
+    if (!msg.ParseFromString(body)) {
+        login.result = false;
+        return false;
+    }
+    login.result = true;
+    const CCS::loginResponse& s = msg.sessioninfo();
+    login.clientId = fromUtf8(s.account());
+    login.sessionId = fromUtf8(s.sessionid());
+    login.tokenType = static_cast<int32_t>(s.tokentype());
+    login.resendInterval = s.resendinterval();
+    login.entitlement = fromUtf8(s.entitlement());
+    login.expireTime = fromUtf8(s.expiretime());
+    login.status = s.status();
+    login.need2FA = s.need2fa();
+    // An empty text or a day that does not exist gives an invalid value.
+    login.pwdExpiryTime = QDateTime::fromString(fromUtf8(s.pwdexirydatetime()), QLatin1String(CDuvPkg::kPwdExpiryFormat));
+    login.accountList = fromUtf8(s.accountlist());
+    login.isDormancy = fromUtf8(s.isdormancy());
+
+    // The edition decides the quote mode; compared byte for byte.
+    if (msg.corprolevel() == "lite") {
+        login.entitlement += QStringLiteral(",CORPRO.LITE");
+        addresses.mode = 1;
+    } else if (msg.corprolevel() == "premium") {
+        login.entitlement += QStringLiteral(",CORPRO.PREMIUM");
+        addresses.mode = 0;
+    }
+
+    // The session id is a credential: masked like the password.
+    LOG_INFO(LogModule::SESSION,
+             QStringLiteral("[CDuvPkg] UnpkgLogin:clientid:%1,sessionid:%2,tokentype:%3,resendinterval:%4,"
+                            "entitlement:%5,expiretime:%6,status:%7,need2fa:%8,pwdexirydatetime %9")
+                 .arg(login.clientId, QString::fromLatin1(CDuvPkg::kMask))
+                 .arg(login.tokenType)
+                 .arg(login.resendInterval)
+                 .arg(login.entitlement, login.expireTime)
+                 .arg(login.status)
+                 .arg(login.need2FA)
+                 .arg(fromUtf8(s.pwdexirydatetime())));
+
+    const CCS::ipGroup& ip = msg.ipinfo();
+    const QString duv = fromUtf8(ip.duv());
+    const QString quote = fromUtf8(ip.quote());
+    const QString klineFast = fromUtf8(ip.klinefast());
+    const QString klineSlow = fromUtf8(ip.klineslow());
+    const QString klineRealTime = fromUtf8(ip.klinerealtime());
+    const QString productMaster = fromUtf8(ip.productmaster());
+    const QString klineFile = fromUtf8(ip.klinefile());
+    const QString hisTicker = fromUtf8(ip.histicker());
+    // Each split sets the flag anew: afterwards it tells whether the last
+    // address split, and a reply without it is not used for connecting.
+    splitIpPort(duv, addresses.duvIp, addresses.duvPort, addresses.valid);
+    splitIpPort(quote, addresses.quoteIp, addresses.quotePort, addresses.valid);
+    splitIpPort(klineFast, addresses.klineFastIp, addresses.klineFastPort, addresses.valid);
+    splitIpPort(klineSlow, addresses.klineSlowIp, addresses.klineSlowPort, addresses.valid);
+    splitIpPort(klineRealTime, addresses.klineRealtimeIp, addresses.klineRealtimePort, addresses.valid);
+    splitIpPort(productMaster, addresses.productMasterIp, addresses.productMasterPort, addresses.valid);
+    splitIpPort(klineFile, addresses.klineFileIp, addresses.klineFilePort, addresses.valid);
+    splitIpPort(hisTicker, addresses.hisTickerIp, addresses.hisTickerPort, addresses.valid);
+
+    if (addresses.valid) {
+        LOG_INFO(LogModule::SESSION,
+                 QStringLiteral("[CDuvPkg] BalanceInfo:ssDuv(%1) ssQuote(%2) ssklineFast(%3) ssklineSlow(%4) "
+                                "ssklineRealTime(%5) ssproductMaster(%6) ssklineFile(%7) sshisTick(%8)")
+                     .arg(duv, quote, klineFast, klineSlow, klineRealTime, productMaster, klineFile, hisTicker));
+    } else {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CDuvPkg] LoadBalanceInfo is empty"));
+    }
+    return true;
+}

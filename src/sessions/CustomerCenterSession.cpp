@@ -1,0 +1,503 @@
+#include "CustomerCenterSession.h"
+
+#include <QDeadlineTimer>
+#include <QNetworkAccessManager>
+#include <QThread>
+#include <QTimer>
+
+#include <memory>
+
+#include "CcsPkg.h"
+#include "CrashHandler.h"
+#include "DuvErrorCode.h"
+#include "DuvMsgId.h"
+#include "DuvPkg.h"
+#include "LoadBalanceInfo.h"
+#include "LogThread.h"
+#include "SessionInfo.h"
+#include "SocketClient.h"
+#include "ThreadStateRegistry.h"
+
+namespace {
+
+QString errorText(int code)
+{
+    return QString::fromUtf8(getDuvErrorText(code));
+}
+
+} // namespace
+
+CCustomerCenterSession::CCustomerCenterSession(CSocketClient* pSocketClient, QObject* parent)
+    : QObject(parent)
+    , pSocketClient(pSocketClient)
+    , pThread(new QThread)
+{
+    qRegisterMetaType<LoadBalanceInfo>("LoadBalanceInfo");
+    qRegisterMetaType<STLoginInfo>("STLoginInfo");
+    qRegisterMetaType<STErrResponse>("STErrResponse");
+    qRegisterMetaType<STLoginReq>("STLoginReq");
+    qRegisterMetaType<STRegeneratePwdRequest>("STRegeneratePwdRequest");
+
+    setObjectName(QStringLiteral("CCustomerCenterSession"));
+    pThread->setObjectName(QStringLiteral("CustomerCenter Session Thread"));
+    connect(pThread, &QThread::started, this, &CCustomerCenterSession::init);
+    // Runs on the session thread after its event loop ended: the timers and
+    // the network manager are released on the thread they belong to.
+    connect(pThread, &QThread::finished, this, &CCustomerCenterSession::onThreadFinished, Qt::DirectConnection);
+    connect(this, &CCustomerCenterSession::inConnectCCSSignal, this, &CCustomerCenterSession::outConnectCCSSlot);
+    connect(this, &CCustomerCenterSession::inRequesCustomerConfSignal, this,
+            &CCustomerCenterSession::outRequesCustomerConfSlot);
+    connect(this, &CCustomerCenterSession::inStartCCSHeartbeatSignal, this,
+            &CCustomerCenterSession::inStartCCSHeartbeatSlot);
+    moveToThread(pThread);
+}
+
+CCustomerCenterSession::~CCustomerCenterSession()
+{
+    shutDown();
+    // A thread that did not end in time is left alone: deleting it running
+    // would abort the process.
+    if (!pThread->isRunning())
+        delete pThread;
+}
+
+void CCustomerCenterSession::setTiming(const Timing& timing)
+{
+    const Timing defaults;
+    const auto pick = [](int value, int fallback) { return value > 0 ? value : fallback; };
+    m_timing.businessTimeoutMs = pick(timing.businessTimeoutMs, defaults.businessTimeoutMs);
+    m_timing.heartbeatIntervalMs = pick(timing.heartbeatIntervalMs, defaults.heartbeatIntervalMs);
+    m_timing.updateIntervalMs = pick(timing.updateIntervalMs, defaults.updateIntervalMs);
+    m_timing.httpTimeoutMs = pick(timing.httpTimeoutMs, defaults.httpTimeoutMs);
+    m_heartbeatMs = m_timing.heartbeatIntervalMs;
+}
+
+void CCustomerCenterSession::setStoreHooks(StoreHooks hooks)
+{
+    m_hooks = std::move(hooks);
+}
+
+bool CCustomerCenterSession::setHeartbeatInterval(int ms)
+{
+    if (ms <= 0) {
+        LOG_ERROR(LogModule::SESSION,
+                  QStringLiteral("[CCustomerCenterSession] Heartbeat interval %1 ms refused, keep %2 ms")
+                      .arg(ms)
+                      .arg(m_heartbeatMs.load()));
+        return false;
+    }
+    m_heartbeatMs = ms;
+    return true;
+}
+
+int CCustomerCenterSession::getCcsRetCode() const
+{
+    if (m_hooks.getCcsRetCode)
+        return m_hooks.getCcsRetCode();
+    return m_ownCcsRetCode.load();
+}
+
+void CCustomerCenterSession::setCcsRetCode(int code)
+{
+    if (m_hooks.setCcsRetCode)
+        m_hooks.setCcsRetCode(code);
+    m_ownCcsRetCode = code;
+}
+
+STLoginInfo CCustomerCenterSession::storeLoginInfo() const
+{
+    if (m_hooks.loginInfo)
+        return m_hooks.loginInfo();
+    STLoginInfo info;
+    CSessionInfo::instance()->getLoginInfo(info);
+    return info;
+}
+
+bool CCustomerCenterSession::startUp()
+{
+    if (pThread->isRunning())
+        return true;
+    pThread->start(QThread::InheritPriority);
+    LOG_INFO(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Start CustomerCenterSession thread"));
+    return true;
+}
+
+void CCustomerCenterSession::shutDown(int waitMs)
+{
+    if (pThread->isRunning()) {
+        pThread->quit();
+        if (!pThread->wait(QDeadlineTimer(waitMs))) {
+            LOG_ERROR(LogModule::SESSION,
+                      QStringLiteral("[CCustomerCenterSession] CustomerCenterSession thread did not end within %1 ms")
+                          .arg(waitMs));
+        }
+    }
+    pSocketClient->closeSocket();
+    LOG_INFO(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Stop CustomerCenterSession thread"));
+}
+
+void CCustomerCenterSession::onThreadFinished()
+{
+    delete pBusinessTimer;
+    delete pUpdateTimer;
+    delete pHeartbeatTimer;
+    delete pNetworkManager;
+    pBusinessTimer = pUpdateTimer = pHeartbeatTimer = nullptr;
+    pNetworkManager = nullptr;
+}
+
+void CCustomerCenterSession::init()
+{
+    setThreadCrashHandlers();
+    LOG_INFO(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] CCSSendSession thread run."));
+    CThreadStateRegistry::instance()->setState(ThreadSlot::CustomerCenterRequest, CThreadStateRegistry::Started);
+
+    pNetworkManager = new QNetworkAccessManager(this);
+    pBusinessTimer = new QTimer(this);
+    pBusinessTimer->setInterval(m_timing.businessTimeoutMs);
+    pUpdateTimer = new QTimer(this);
+    pUpdateTimer->setInterval(m_timing.updateIntervalMs);
+    pHeartbeatTimer = new QTimer(this);
+    pHeartbeatTimer->setInterval(m_heartbeatMs.load());
+    connect(pBusinessTimer, &QTimer::timeout, this, &CCustomerCenterSession::onBusinessTimeoutSlot, Qt::UniqueConnection);
+    connect(pUpdateTimer, &QTimer::timeout, this, &CCustomerCenterSession::onRegularlyUpdateCustomerConfSlot,
+            Qt::UniqueConnection);
+    connect(pHeartbeatTimer, &QTimer::timeout, this, &CCustomerCenterSession::onSendHeartbeatSlot, Qt::UniqueConnection);
+}
+
+void CCustomerCenterSession::outConnectCCSSlot(QString ssIp, int nPort, int nHttpPort_)
+{
+    strCCSIp = ssIp;
+    nCCSPort = nPort;
+    nHttpPort = nHttpPort_;
+    emit outConnectStatusSignal(connectToCCS());
+}
+
+bool CCustomerCenterSession::connectToCCS()
+{
+    if (pSocketClient->isConnected()) {
+        LOG_DEBUG(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Client has connected CCS server(ip:%1,port:%2)")
+                                          .arg(strCCSIp)
+                                          .arg(nCCSPort));
+        emit outLinkUpSignal();
+        return true;
+    }
+    if (!pSocketClient->connectServer(strCCSIp, static_cast<uint16_t>(nCCSPort & 0xFFFF))) {
+        const int err = pSocketClient->lastError();
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Connect CCS server(ip:%1,port:%2) fail:%3")
+                                          .arg(strCCSIp)
+                                          .arg(nCCSPort)
+                                          .arg(err));
+        return false;
+    }
+    ++m_linkGeneration;
+    LOG_INFO(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Connect CCS server(ip:%1,port:%2) success")
+                                     .arg(strCCSIp)
+                                     .arg(nCCSPort));
+    // The receive thread must run on every connection, also when the first
+    // connect failed and this one is a reconnect.
+    emit outLinkUpSignal();
+    return true;
+}
+
+int CCustomerCenterSession::SendMsg(STMsgPkg* pPkg)
+{
+    int code = DuvErrorCode::Success;
+    if (!pSocketClient) {
+        code = DuvErrorCode::TcpInterrupt;
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] CCS sock is closed"));
+    } else if (!pSocketClient->isConnected()) {
+        code = DuvErrorCode::TcpDisconnected;
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] CCS sock disConnected"));
+    } else {
+        const int headSent = pSocketClient->sendData(reinterpret_cast<const char*>(&pPkg->head), kCommHeadSize);
+        if (headSent < kCommHeadSize) {
+            code = DuvErrorCode::TcpSendError;
+            const int err = pSocketClient->lastError();
+            LOG_ERROR(LogModule::SESSION,
+                      QStringLiteral("[CCustomerCenterSession] Send request data head error,sendLen:%1, sendedLen:%2, errno:%3")
+                          .arg(kCommHeadSize)
+                          .arg(headSent)
+                          .arg(err));
+        } else {
+            const int bodyLen = static_cast<int>(pPkg->pkgbuf.size());
+            const int bodySent = pSocketClient->sendData(pPkg->pkgbuf.data(), bodyLen);
+            if (bodySent != bodyLen) {
+                code = DuvErrorCode::TcpSendError;
+                const int err = pSocketClient->lastError();
+                LOG_ERROR(LogModule::SESSION,
+                          QStringLiteral("[CCustomerCenterSession] Send request data body error,sendLen:%1, sendedLen:%2, errno:%3")
+                              .arg(bodyLen)
+                              .arg(bodySent)
+                              .arg(err));
+            }
+        }
+    }
+    if (code != DuvErrorCode::Success) {
+        emit outConnectStatusSignal(false);
+        if (!m_reconnecting)
+            reconnectToCCS();
+    }
+    return code;
+}
+
+bool CCustomerCenterSession::reconnectToCCS()
+{
+    if (m_reconnecting)
+        return false;
+    m_reconnecting = true;
+    struct Reset
+    {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{m_reconnecting};
+
+    pSocketClient->closeSocket();
+    if (!connectToCCS())
+        return false;
+
+    const STLoginInfo login = storeLoginInfo();
+    const LoadBalanceInfo server = CSessionInfo::instance()->getServerInfo();
+    auto pkg = std::make_shared<STMsgPkg>();
+    uint32_t requestId = 0;
+    if (!CCcsPkg::PkgCCSReconnect(login, server.mode, pkg.get(), requestId)) {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] CreateCCSReconnectPkg error"));
+        return true;
+    }
+    const int rc = SendMsg(pkg.get());
+    if (rc != DuvErrorCode::Success) {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Send CCS Reconnect request %1 fail:%2")
+                                          .arg(requestId)
+                                          .arg(errorText(rc)));
+    } else {
+        LOG_INFO(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Send CCS Reconnect request success"));
+    }
+    return true;
+}
+
+void CCustomerCenterSession::inConnectCCSStatusChangedSlot(bool ok)
+{
+    if (ok)
+        return;
+    emit outConnectStatusSignal(false);
+    reconnectToCCS();
+}
+
+void CCustomerCenterSession::inStartCCSHeartbeatSlot()
+{
+    if (!pHeartbeatTimer)
+        return;
+    LOG_INFO(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Start CCS Heartbeat Timer"));
+    // The interval is never 0: setHeartbeatInterval refuses it.
+    pHeartbeatTimer->start(m_heartbeatMs.load());
+}
+
+void CCustomerCenterSession::onSendHeartbeatSlot()
+{
+    auto pkg = std::make_shared<STMsgPkg>();
+    uint32_t requestId = 0;
+    if (!CCcsPkg::PkgCCSHeartbeat(pkg.get(), requestId)) {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] PkgCCSHeartbeat error"));
+        return;
+    }
+    const int rc = SendMsg(pkg.get());
+    if (rc != DuvErrorCode::Success) {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Send CCS Heartbeat request %1 fail:%2")
+                                          .arg(requestId)
+                                          .arg(errorText(rc)));
+    } else {
+        LOG_INFO(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Send CCS Heartbeat request success"));
+    }
+}
+
+void CCustomerCenterSession::armBusinessGuard(uint msgType)
+{
+    nPendingMsgType = static_cast<int>(msgType);
+    if (pBusinessTimer)
+        pBusinessTimer->start();
+}
+
+void CCustomerCenterSession::outLoginProcessSlot(uint msgType, QVariant varLoginInfo)
+{
+    if (pBusinessTimer)
+        pBusinessTimer->stop();
+    emit outLoginProcessSignal(msgType, varLoginInfo);
+}
+
+void CCustomerCenterSession::onBusinessTimeoutSlot()
+{
+    if (pBusinessTimer)
+        pBusinessTimer->stop();
+    emit outConnectStatusSignal(false);
+    const QString timeoutText = errorText(DuvErrorCode::TcpRecvError);
+    if (nPendingMsgType == static_cast<int>(DuvMsgId::MSG_ID_LOGIN)) {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Recv CCS login respond %1 fail:%2")
+                                          .arg(nRequestId)
+                                          .arg(timeoutText));
+        STLoginInfo info;
+        info.returnCode = 0;
+        info.returnMsg = tr("Service response failed");
+        emit outLoginProcessSignal(DuvMsgId::MSG_ID_LOGIN, QVariant::fromValue(info));
+        return;
+    }
+    QString name;
+    switch (nPendingMsgType) {
+    case DuvMsgId::MSG_ID_LOGOUT: name = QStringLiteral("Logout"); break;
+    case DuvMsgId::MSG_ID_CHECK_TOKEN: name = QStringLiteral("CheckToken"); break;
+    case DuvMsgId::MSG_ID_CHANGE_PWD: name = QStringLiteral("ChangePwd"); break;
+    case DuvMsgId::MSG_ID_REGENERATE_PWD: name = QStringLiteral("RegeneratePwd"); break;
+    default: break;
+    }
+    LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Recv CCS %1 respond %2 fail:%3")
+                                      .arg(name)
+                                      .arg(nRequestId)
+                                      .arg(timeoutText));
+    STErrResponse err;
+    err.result = false;
+    err.returnCode = 0;
+    err.returnMsg = tr("Service response failed");
+    emit outLoginProcessSignal(static_cast<uint>(nPendingMsgType), QVariant::fromValue(err));
+}
+
+template <class Record>
+void CCustomerCenterSession::reportSendFailure(uint msgType, Record record)
+{
+    record.result = false;
+    record.returnCode = 0;
+    record.returnMsg = tr("Failed to send request");
+    emit outLoginProcessSignal(msgType, QVariant::fromValue(record));
+}
+
+void CCustomerCenterSession::inLoginSlot(QVariant varLoginReq)
+{
+    if (!varLoginReq.canConvert<STLoginReq>()) {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Failed to convert LoginReq parameters"));
+        // Reported by the business time-out, as for a request without reply.
+        armBusinessGuard(DuvMsgId::MSG_ID_LOGIN);
+        return;
+    }
+    STLoginReq req = varLoginReq.value<STLoginReq>();
+    // The customer-centre road always names its own socket's local address.
+    req.clientIP = pSocketClient->getLocalAddress();
+
+    auto pkg = std::make_shared<STMsgPkg>();
+    nRequestId = 0;
+    uint32_t id = 0;
+    // The password goes in the body over the plain TCP link: that is the
+    // customer centre's protocol.
+    if (!CDuvPkg::PkgLogin(req, pkg.get(), &id)) {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] PkgLogin error"));
+        reportSendFailure(DuvMsgId::MSG_ID_LOGIN, STLoginInfo());
+        return;
+    }
+    nRequestId = id;
+    const int rc = SendMsg(pkg.get());
+    if (rc != DuvErrorCode::Success) {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Send CCS login request %1 fail:%2")
+                                          .arg(nRequestId)
+                                          .arg(errorText(rc)));
+        reportSendFailure(DuvMsgId::MSG_ID_LOGIN, STLoginInfo());
+        return;
+    }
+    LOG_INFO(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Send CCS login request success"));
+    armBusinessGuard(DuvMsgId::MSG_ID_LOGIN);
+}
+
+void CCustomerCenterSession::inLogoutSlot(QString strAccount, QString strSessionId)
+{
+    auto pkg = std::make_shared<STMsgPkg>();
+    nRequestId = 0;
+    uint32_t id = 0;
+    if (!CDuvPkg::PkgLogout(strAccount, strSessionId, pkg.get(), &id)) {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] PkgLogout error"));
+        reportSendFailure(DuvMsgId::MSG_ID_LOGOUT, STErrResponse());
+        return;
+    }
+    nRequestId = id;
+    const int rc = SendMsg(pkg.get());
+    if (rc != DuvErrorCode::Success) {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Send CCS Logout request %1 fail:%2")
+                                          .arg(nRequestId)
+                                          .arg(errorText(rc)));
+        reportSendFailure(DuvMsgId::MSG_ID_LOGOUT, STErrResponse());
+        return;
+    }
+    LOG_INFO(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Send CCS logout request success"));
+    armBusinessGuard(DuvMsgId::MSG_ID_LOGOUT);
+}
+
+void CCustomerCenterSession::inCheckTokenSlot(QString strAccount, QString strToken, QString strPin,
+                                              QString strSessionId)
+{
+    auto pkg = std::make_shared<STMsgPkg>();
+    nRequestId = 0;
+    uint32_t id = 0;
+    if (!CDuvPkg::CreateCheckTokenPkg(strAccount, strToken, strPin, strSessionId, pkg.get(), &id)) {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] CreateCheckTokenPkg error"));
+        // Reported by the business time-out.
+        armBusinessGuard(DuvMsgId::MSG_ID_CHECK_TOKEN);
+        return;
+    }
+    nRequestId = id;
+    const int rc = SendMsg(pkg.get());
+    if (rc != DuvErrorCode::Success) {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Send CCS Check Token request %1 fail:%2")
+                                          .arg(nRequestId)
+                                          .arg(errorText(rc)));
+        reportSendFailure(DuvMsgId::MSG_ID_CHECK_TOKEN, STErrResponse());
+        return;
+    }
+    LOG_INFO(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Send CCS CheckToken request success"));
+    armBusinessGuard(DuvMsgId::MSG_ID_CHECK_TOKEN);
+}
+
+void CCustomerCenterSession::inChangePwdSlot(QString strAccount, QString strNewPwd, QString strOldPwd)
+{
+    auto pkg = std::make_shared<STMsgPkg>();
+    nRequestId = 0;
+    uint32_t id = 0;
+    if (!CDuvPkg::PkgChangePwd(strAccount, strNewPwd, strOldPwd, pkg.get(), &id)) {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] PkgChangePwd error"));
+        reportSendFailure(DuvMsgId::MSG_ID_CHANGE_PWD, STErrResponse());
+        return;
+    }
+    nRequestId = id;
+    const int rc = SendMsg(pkg.get());
+    if (rc != DuvErrorCode::Success) {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Send CCS ChangePwd request %1 fail:%2")
+                                          .arg(nRequestId)
+                                          .arg(errorText(rc)));
+        reportSendFailure(DuvMsgId::MSG_ID_CHANGE_PWD, STErrResponse());
+        return;
+    }
+    LOG_INFO(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Send CCS ChangePwd respond success"));
+    armBusinessGuard(DuvMsgId::MSG_ID_CHANGE_PWD);
+}
+
+void CCustomerCenterSession::inRegeneratePwdSlot(QVariant varRegenPwdReq)
+{
+    if (!varRegenPwdReq.canConvert<STRegeneratePwdRequest>()) {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Convery STRegeneratePwdRequest fail"));
+        return;
+    }
+    const STRegeneratePwdRequest req = varRegenPwdReq.value<STRegeneratePwdRequest>();
+    auto pkg = std::make_shared<STMsgPkg>();
+    nRequestId = 0;
+    uint32_t id = 0;
+    if (!CDuvPkg::PkgRegeneratePwd(req, pkg.get(), &id)) {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] PkgRegeneratePwd error"));
+        reportSendFailure(DuvMsgId::MSG_ID_REGENERATE_PWD, STErrResponse());
+        return;
+    }
+    nRequestId = id;
+    const int rc = SendMsg(pkg.get());
+    if (rc != DuvErrorCode::Success) {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Send RegeneratePwd request %1 fail:%2")
+                                          .arg(nRequestId)
+                                          .arg(errorText(rc)));
+        reportSendFailure(DuvMsgId::MSG_ID_REGENERATE_PWD, STErrResponse());
+        return;
+    }
+    LOG_INFO(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Send CCS RegeneratePwd request success"));
+    armBusinessGuard(DuvMsgId::MSG_ID_REGENERATE_PWD);
+}

@@ -1,0 +1,298 @@
+#include "CustomerReceiveSession.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "CcsPkg.h"
+#include "CrashHandler.h"
+#include "DuvMsgId.h"
+#include "DuvPkg.h"
+#include "LoadBalanceInfo.h"
+#include "LogThread.h"
+#include "SessionInfo.h"
+#include "SocketClient.h"
+#include "ThreadStateRegistry.h"
+
+namespace {
+// Set the first time a full cache is met in this process; from then on a
+// full cache counts as a lost link.
+std::atomic<bool> g_cacheFullReported{false};
+} // namespace
+
+CCustomerReceiveSession::CCustomerReceiveSession(CSocketClient* pSocketClient, QObject* parent)
+    : QObject(parent)
+    , pCacheBuf(new char[kCacheSize]())
+    , nCacheSize(kCacheSize)
+    , pSocketClient(pSocketClient)
+    , pThread(new QThread)
+{
+    qRegisterMetaType<LoadBalanceInfo>("LoadBalanceInfo");
+    qRegisterMetaType<STLoginInfo>("STLoginInfo");
+    qRegisterMetaType<STErrResponse>("STErrResponse");
+    pThread->setObjectName(QStringLiteral("CCustomerReceiveSession"));
+    connect(pThread, &QThread::started, this, &CCustomerReceiveSession::run);
+    moveToThread(pThread);
+}
+
+CCustomerReceiveSession::~CCustomerReceiveSession()
+{
+    shutDown();
+    if (!pThread->isRunning()) {
+        delete pThread;
+        delete[] pCacheBuf;
+    }
+}
+
+void CCustomerReceiveSession::setLinkGenerationSource(std::function<quint32()> source)
+{
+    m_linkGeneration = std::move(source);
+}
+
+quint32 CCustomerReceiveSession::linkGeneration() const
+{
+    return m_linkGeneration ? m_linkGeneration() : 0;
+}
+
+bool CCustomerReceiveSession::isRunning() const
+{
+    return pThread->isRunning();
+}
+
+void CCustomerReceiveSession::startUp()
+{
+    if (pThread->isRunning())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_pauseMutex);
+        bStopped = false;
+    }
+    pThread->start(QThread::InheritPriority);
+    LOG_INFO(LogModule::SESSION, QStringLiteral("[CCustomerReceiveSession] Start CCSRecvSession thread"));
+}
+
+void CCustomerReceiveSession::shutDown(int waitMs)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_pauseMutex);
+        bStopped = true;
+    }
+    m_pauseWake.notify_all();
+    // Shut down before closing: a blocked read returns at once and the handle
+    // is not released under the reading thread.
+    pSocketClient->shutdownSocket();
+    if (pThread->isRunning()) {
+        pThread->quit();
+        if (!pThread->wait(QDeadlineTimer(waitMs))) {
+            LOG_ERROR(LogModule::SESSION,
+                      QStringLiteral("[CCustomerReceiveSession] CCSRecvSession thread did not end within %1 ms").arg(waitMs));
+        }
+    }
+    pSocketClient->closeSocket();
+    LOG_INFO(LogModule::SESSION, QStringLiteral("[CCustomerReceiveSession] Stop CCSRecvSession thread"));
+}
+
+void CCustomerReceiveSession::pause(int ms)
+{
+    std::unique_lock<std::mutex> lock(m_pauseMutex);
+    m_pauseWake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return bStopped.load(); });
+}
+
+void CCustomerReceiveSession::run()
+{
+    setThreadCrashHandlers();
+    LOG_INFO(LogModule::SESSION, QStringLiteral("[CCustomerReceiveSession] CCSRecvSession thread run."));
+    CThreadStateRegistry::instance()->setState(ThreadSlot::CustomerCenterReceive, CThreadStateRegistry::Started);
+
+    int cachedLen = 0;
+    int lastErr = 0;
+    while (!bStopped.load()) {
+        if (!pSocketClient->isConnected()) {
+            // Whatever was cached belonged to the old connection.
+            cachedLen = 0;
+            pause(kIdlePauseMs);
+            continue;
+        }
+        if (cachedLen == 0)
+            std::memset(pCacheBuf, 0, static_cast<size_t>(nCacheSize));
+        QString errText;
+        const quint32 generation = linkGeneration();
+        const int room = nCacheSize - cachedLen;
+        errno = 0;
+        const int nRead = pSocketClient->recvData(pCacheBuf + cachedLen, room);
+        const int err = errno;
+        if (nRead < 0) {
+            if (err == EAGAIN || err == EWOULDBLOCK || err == EINTR) {
+                errText = QStringLiteral("read err,try again");
+                continue;
+            }
+            errText = QStringLiteral("socket read err, close;errno: %1; nRead:%2; buflen:%3").arg(err).arg(nRead).arg(room);
+        } else {
+            lastErr = err;
+            if (nRead > 0) {
+                cachedLen += nRead;
+                try {
+                    ParseMsg(pCacheBuf, cachedLen);
+                } catch (...) {
+                    LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerReceiveSession] ParseMsg exception"));
+                    cachedLen = 0;
+                }
+                continue;
+            }
+            if (cachedLen == nCacheSize && !g_cacheFullReported.load()) {
+                g_cacheFullReported = true;
+                LOG_ERROR(LogModule::SESSION,
+                          QStringLiteral("[CCustomerReceiveSession] readFunc Buflen err.buflen:%1").arg(room));
+                continue;
+            }
+        }
+        if (bStopped.load())
+            break;  // our own shut-down woke the read, not the centre
+        cachedLen = 0;
+        std::memset(pCacheBuf, 0, static_cast<size_t>(nCacheSize));
+        if (generation != linkGeneration()) {
+            // The request side closed this connection to open a new one: the
+            // loss is its own doing and already handled.
+            continue;
+        }
+        LOG_ERROR(LogModule::SESSION,
+                  QStringLiteral("[CCustomerReceiveSession] server close errCode(%1) errMsg(%2)").arg(lastErr).arg(errText));
+        emit outConnectCCSStatusChangedSignal(false);
+        pause(kIdlePauseMs);
+    }
+}
+
+void CCustomerReceiveSession::ParseMsg(char* pCache, int& cachedLen)
+{
+    int offset = 0;
+    int left = cachedLen;
+    while (left >= kCommHeadSize) {
+        const char* frame = pCache + offset;
+        const auto msgLen = static_cast<int32_t>(readBigEndian32(frame + 1));
+        if (msgLen < kCommHeadSize || msgLen >= nCacheSize) {
+            if (msgLen > nCacheSize) {
+                LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerReceiveSession] CCS data abnormal msgLen(%1) cacheLen(%2)")
+                                                  .arg(msgLen)
+                                                  .arg(nCacheSize));
+            } else if (msgLen < kCommHeadSize) {
+                LOG_ERROR(LogModule::SESSION,
+                          QStringLiteral("[CCustomerReceiveSession] CCS data abnormal msgLen(%1)").arg(msgLen));
+            }
+            // No frame boundary past a bad length can be trusted: drop the
+            // cached bytes and read on.
+            cachedLen = 0;
+            return;
+        }
+        if (msgLen > left)
+            break;  // unfinished: wait for the rest
+        auto pkg = std::make_shared<STMsgPkg>();
+        pkg->head = readCommHead(frame);
+        pkg->pkgbuf.assign(frame + kCommHeadSize, static_cast<size_t>(msgLen - kCommHeadSize));
+        offset += msgLen;
+        left -= msgLen;
+        doBiz(pkg);
+    }
+    if (offset > 0 && left > 0)
+        std::memmove(pCache, pCache + offset, static_cast<size_t>(left));
+    cachedLen = left;
+}
+
+void CCustomerReceiveSession::decodingErrResponse(const STMsgPkgPtr& pkg, STErrResponse& out)
+{
+    out.result = true;
+    if (pkg->head.result == 'Y')
+        return;
+    out.result = false;
+    if (pkg->pkgbuf.empty()) {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] CCS deal requst:%1 error reply without body")
+                                          .arg(pkg->head.requestId));
+        return;
+    }
+    STErrResponse decoded = out;
+    if (CDuvPkg::UnpkgErrResponse(pkg->pkgbuf, decoded)) {
+        out.returnCode = decoded.returnCode;
+        out.returnMsg = decoded.returnMsg;
+        LOG_ERROR(LogModule::SESSION,
+                  QStringLiteral("[CCustomerCenterSession] CCS deal requst:%1 opt abnormal:errcode:%2,errmsg:%3")
+                      .arg(pkg->head.requestId)
+                      .arg(out.returnCode)
+                      .arg(out.returnMsg));
+    } else {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] UnpkgErrResonse err"));
+    }
+}
+
+void CCustomerReceiveSession::relayResult(const STMsgPkgPtr& pkg)
+{
+    STErrResponse result;
+    decodingErrResponse(pkg, result);
+    emit outLoginProcessSignal(pkg->head.cmd, QVariant::fromValue(result));
+}
+
+void CCustomerReceiveSession::doBiz(const STMsgPkgPtr& pkg)
+{
+    switch (pkg->head.cmd) {
+    case DuvMsgId::MSG_ID_CCS_QUOTE_CHANGE:
+        if (pkg->head.result != 'Y') {
+            STErrResponse scratch;
+            decodingErrResponse(pkg, scratch);
+        } else {
+            // Decoded and applied by the quote-source change, which is not
+            // part of this link; until it is, the push is only noted.
+            LOG_DEBUG(LogModule::SESSION, QStringLiteral("[CCustomerReceiveSession] Recv CCS QuoteChange, not handled"));
+        }
+        break;
+    case DuvMsgId::MSG_ID_LOGIN:
+        doLoginReply(pkg);
+        break;
+    case DuvMsgId::MSG_ID_LOGOUT:
+        LOG_INFO(LogModule::SESSION, QStringLiteral("[CCustomerReceiveSession] Recv CCS logout response success"));
+        relayResult(pkg);
+        break;
+    case DuvMsgId::MSG_ID_CHECK_TOKEN:
+        LOG_INFO(LogModule::SESSION, QStringLiteral("[CCustomerReceiveSession] Recv CCS CheckToken respond success"));
+        relayResult(pkg);
+        break;
+    case DuvMsgId::MSG_ID_CHANGE_PWD:
+        LOG_INFO(LogModule::SESSION, QStringLiteral("[CCustomerReceiveSession] Recv CCS ChangePwd respond success"));
+        relayResult(pkg);
+        break;
+    case DuvMsgId::MSG_ID_REGENERATE_PWD:
+        LOG_INFO(LogModule::SESSION, QStringLiteral("[CCustomerReceiveSession] Recv CCS RegeneratePwd respond success"));
+        relayResult(pkg);
+        break;
+    default:
+        break;
+    }
+}
+
+void CCustomerReceiveSession::doLoginReply(const STMsgPkgPtr& pkg)
+{
+    STLoginInfo failure;
+    STLoginInfo login;
+    LoadBalanceInfo addresses;
+    if (pkg->head.result != 'Y') {
+        decodingErrResponse(pkg, failure);
+        emit outLoginProcessSignal(DuvMsgId::MSG_ID_LOGIN, QVariant::fromValue(failure));
+        return;
+    }
+    if (!CCcsPkg::UnpkgLogin(pkg->pkgbuf, login, addresses)) {
+        failure.returnCode = 0;
+        failure.returnMsg = tr("Service response failed");
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerReceiveSession] UnpkgLogin err"));
+        emit outLoginProcessSignal(DuvMsgId::MSG_ID_LOGIN, QVariant::fromValue(failure));
+        return;
+    }
+    LOG_INFO(LogModule::SESSION, QStringLiteral("[CCustomerReceiveSession] Recv CCS login response success"));
+    if (addresses.valid)
+        emit outLoadBalanceInfoSignal(QVariant::fromValue(addresses));
+    CSessionInfo::instance()->setLoginInfo(login);
+    const QVariant loginValue = QVariant::fromValue(login);
+    emit outLoginProcessSignal(DuvMsgId::MSG_ID_LOGIN, loginValue);
+    emit outStartCCSHeartbeatSignal();
+    if (login.result && login.status != 2)
+        emit outRequesCustomerConfSignal(loginValue);
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The receive side of the customer-centre link, on the thread
+// "CCustomerReceiveSession": a blocking receive loop on the shared socket
+// that cuts frames out of a fixed cache, dispatches them by command id and
+// reports replies and link losses to the request side through signals.
+//
+// The cache is resynchronised with the byte stream: a frame announcing a
+// length below 21 (the header alone) or not below the cache size cannot be
+// cut, so the cached bytes are dropped and reading goes on; a lost link and a
+// new connection drop them too.
+
+#include <QObject>
+#include <QVariant>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "LoginRecords.h"
+#include "MsgPkg.h"
+
+class CSocketClient;
+class QThread;
+
+class CCustomerReceiveSession : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kCacheSize = 4096000;
+    static constexpr int kIdlePauseMs = 500;
+
+    explicit CCustomerReceiveSession(CSocketClient* pSocketClient, QObject* parent = nullptr);
+    ~CCustomerReceiveSession() override;
+
+    // The request side's count of successful connects: a loss met on a
+    // connection that has meanwhile been replaced is not reported again.
+    void setLinkGenerationSource(std::function<quint32()> source);
+
+    // Starts the receive thread unless it runs.
+    void startUp();
+    // Stops the loop: wakes a blocked read (socket shut down), waits for the
+    // thread at most waitMs, closes the socket.
+    void shutDown(int waitMs = 5000);
+    bool isRunning() const;
+
+    // Cuts and dispatches every whole frame at the front of the cache and
+    // moves the unfinished rest to the front.
+    void ParseMsg(char* pCache, int& cachedLen);
+    void doBiz(const STMsgPkgPtr& pkg);
+    // Fills result, code and message from a reply: result true for 'Y';
+    // otherwise false with the error body's code and text.
+    void decodingErrResponse(const STMsgPkgPtr& pkg, STErrResponse& out);
+
+signals:
+    void outConnectCCSStatusChangedSignal(bool ok);
+    void outLoginProcessSignal(uint msgType, QVariant varLoginInfo);
+    void outRequesCustomerConfSignal(QVariant varLoginInfo);
+    void outLoadBalanceInfoSignal(QVariant varLoadBalance);
+    void outStartCCSHeartbeatSignal();
+    void outQuoteChangeSignal(QVariant varLoadBalance);
+
+public slots:
+    void run();
+
+private:
+    void pause(int ms);
+    void relayResult(const STMsgPkgPtr& pkg);
+    void doLoginReply(const STMsgPkgPtr& pkg);
+    quint32 linkGeneration() const;
+
+    char* pCacheBuf;
+    int nCacheSize;
+    CSocketClient* pSocketClient;
+    QThread* pThread;
+    std::atomic<bool> bStopped{false};
+    std::function<quint32()> m_linkGeneration;
+    std::mutex m_pauseMutex;
+    std::condition_variable m_pauseWake;
+};

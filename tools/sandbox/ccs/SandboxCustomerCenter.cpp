@@ -1,0 +1,481 @@
+#include "SandboxCustomerCenter.h"
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+#include "ccs.pb.h"
+#include "duv_msg.pb.h"
+
+namespace sandbox {
+
+namespace {
+
+constexpr uint32_t kHeartbeat = 150001;
+constexpr uint32_t kQuoteChange = 150002;
+constexpr uint32_t kReconnect = 150003;
+constexpr uint32_t kLogin = 200000;
+constexpr uint32_t kLogout = 200001;
+constexpr uint32_t kCheckToken = 200002;
+constexpr uint32_t kChangePwd = 200009;
+constexpr uint32_t kRegeneratePwd = 200015;
+
+// Bytes that no protobuf parser accepts: a field tag with wire type 7.
+const std::string kUndecodable("\x0f\xff\xff\xff", 4);
+
+std::string errBody(int code, const std::string& text)
+{
+    corvu::duv::errResponse err;
+    err.set_returncode(code);
+    err.set_returnmsg(text);
+    return err.SerializeAsString();
+}
+
+QByteArray compact(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject codeOnly(int code, const QString& message)
+{
+    return QJsonObject{{QStringLiteral("code"), code}, {QStringLiteral("message"), message}};
+}
+
+} // namespace
+
+SandboxCustomerCenter::SandboxCustomerCenter()
+{
+    m_peer.setFrameHandler([this](FramedPeer&, const Frame& f) { onFrame(f); });
+    for (const char* path : {kOwnDataReq, kHotSymbolReq, kOwnDataUpdate}) {
+        const QString p = QString::fromLatin1(path);
+        m_http.setHandler(p, [this, p](const HttpRequest& r) { return onHttp(p, r); });
+    }
+}
+
+SandboxCustomerCenter::~SandboxCustomerCenter()
+{
+    stop();
+}
+
+bool SandboxCustomerCenter::start(uint16_t port, quint16 httpPort)
+{
+    return m_peer.start(port) && m_http.start(httpPort);
+}
+
+void SandboxCustomerCenter::stop()
+{
+    m_http.stop();
+    m_peer.stop();
+}
+
+// ---------------------------------------------------------------- TCP
+
+void SandboxCustomerCenter::addAccount(const CcsAccount& account)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_accounts[account.account] = account;
+}
+
+void SandboxCustomerCenter::setAddresses(const CcsAddresses& addresses)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_addresses = addresses;
+}
+
+void SandboxCustomerCenter::setReply(uint32_t cmd, Reply reply, int code, const std::string& text)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_overrides[cmd] = Override{reply, code, text};
+}
+
+void SandboxCustomerCenter::setQuoteChange(const CcsQuoteChange& change)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_quoteChange = change;
+}
+
+namespace {
+std::string quoteChangeBody(const CcsQuoteChange& c)
+{
+    CCS::QuoteChange msg;
+    msg.set_mode(c.mode);
+    msg.set_id(c.id);
+    msg.set_deviceid(c.deviceId);
+    msg.set_platform(c.platform);
+    msg.set_version(c.version);
+    msg.set_quote(c.quote);
+    msg.set_klinefast(c.klineFast);
+    msg.set_klinesub(c.klineSub);
+    msg.set_histicker(c.hisTicker);
+    return msg.SerializeAsString();
+}
+} // namespace
+
+bool SandboxCustomerCenter::pushQuoteChange(const CcsQuoteChange& change)
+{
+    return m_peer.sendFrame(-1, makeFrame(kQuoteChange, 0, 'Y', quoteChangeBody(change)));
+}
+
+std::string SandboxCustomerCenter::sessionOf(const std::string& account) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& [session, owner] : m_sessions) {
+        if (owner == account)
+            return session;
+    }
+    return std::string();
+}
+
+void SandboxCustomerCenter::addSession(const std::string& account, const std::string& sessionId)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_sessions[sessionId] = account;
+}
+
+std::string SandboxCustomerCenter::passwordOf(const std::string& account) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_accounts.find(account);
+    return it == m_accounts.end() ? std::string() : it->second.password;
+}
+
+std::vector<CcsLoginSeen> SandboxCustomerCenter::logins() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_logins;
+}
+
+std::vector<CcsReconnectSeen> SandboxCustomerCenter::reconnects() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_reconnects;
+}
+
+size_t SandboxCustomerCenter::heartbeatCount() const
+{
+    return m_peer.framesOf(kHeartbeat).size();
+}
+
+void SandboxCustomerCenter::replyOk(const Frame& request, const std::string& body)
+{
+    m_peer.sendFrame(request.connId, makeFrame(request.cmd(), request.requestId(), 'Y', body));
+}
+
+void SandboxCustomerCenter::replyError(const Frame& request, int code, const std::string& text)
+{
+    m_peer.sendFrame(request.connId, makeFrame(request.cmd(), request.requestId(), 'N', errBody(code, text)));
+}
+
+void SandboxCustomerCenter::onFrame(const Frame& request)
+{
+    // Heartbeats and reconnect announcements are one-way.
+    if (request.cmd() == kHeartbeat)
+        return;
+    if (request.cmd() == kReconnect) {
+        doReconnect(request);
+        return;
+    }
+    Override over;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto o = m_overrides.find(request.cmd());
+        if (o != m_overrides.end())
+            over = o->second;
+    }
+    const auto reply = [&](char result, const std::string& body) {
+        m_peer.sendFrame(request.connId, makeFrame(request.cmd(), request.requestId(), result, body));
+    };
+    switch (over.reply) {
+    case Reply::Normal:
+        break;
+    case Reply::ErrorWithBody:
+        reply('N', errBody(over.code, over.text));
+        return;
+    case Reply::ErrorEmptyBody:
+        reply('N', std::string());
+        return;
+    case Reply::OkUndecodable:
+        reply('Y', kUndecodable);
+        return;
+    case Reply::Silent:
+        return;
+    }
+    switch (request.cmd()) {
+    case kLogin: doLogin(request); break;
+    case kLogout: doLogout(request); break;
+    case kCheckToken: doCheckToken(request); break;
+    case kChangePwd: doChangePwd(request); break;
+    case kRegeneratePwd: doRegeneratePwd(request); break;
+    case kQuoteChange: doQuoteChange(request); break;
+    default: break;  // a command nobody serves gets no answer
+    }
+}
+
+void SandboxCustomerCenter::doLogin(const Frame& request)
+{
+    CCS::loginRequest req;
+    if (!req.ParseFromString(request.body)) {
+        replyError(request, kBadCredentials, "Malformed login request");
+        return;
+    }
+    CCS::LoginRsp rsp;
+    bool ok = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_accounts.find(req.account());
+        ok = it != m_accounts.end() && it->second.password == req.passwd();
+        m_logins.push_back(CcsLoginSeen{req.account(), ok, req.machineid(), req.appversion(), req.clientip(),
+                                        req.devicename()});
+        if (ok) {
+            const CcsAccount& acc = it->second;
+            const std::string sessionId = "CCS-SESSION-" + std::to_string(m_nextSession++);
+            m_sessions[sessionId] = acc.account;
+            CCS::loginResponse* s = rsp.mutable_sessioninfo();
+            s->set_account(acc.account);
+            s->set_sessionid(sessionId);
+            s->set_tokentype(static_cast<CCS::TokenType>(acc.tokenType));
+            s->set_resendinterval(acc.resendInterval);
+            s->set_entitlement(acc.entitlement);
+            s->set_expiretime(acc.expireTime);
+            s->set_status(acc.status);
+            s->set_need2fa(acc.need2FA);
+            s->set_pwdexirydatetime(acc.pwdExpiry);
+            s->set_accountlist(acc.accountList.empty() ? acc.account : acc.accountList);
+            s->set_isdormancy(acc.isDormancy);
+            CCS::ipGroup* ip = rsp.mutable_ipinfo();
+            ip->set_duv(m_addresses.duv);
+            ip->set_quote(m_addresses.quote);
+            ip->set_klinefast(m_addresses.klineFast);
+            ip->set_klineslow(m_addresses.klineSlow);
+            ip->set_klinerealtime(m_addresses.klineRealTime);
+            ip->set_productmaster(m_addresses.productMaster);
+            ip->set_klinefile(m_addresses.klineFile);
+            ip->set_histicker(m_addresses.hisTicker);
+            ip->set_wanip(m_addresses.wanIp);
+            rsp.set_corprolevel(acc.corproLevel);
+        }
+    }
+    if (!ok) {
+        replyError(request, kBadCredentials, "Invalid client ID or password");
+        return;
+    }
+    replyOk(request, rsp.SerializeAsString());
+}
+
+void SandboxCustomerCenter::doLogout(const Frame& request)
+{
+    CCS::logoutRequest req;
+    bool ok = false;
+    if (req.ParseFromString(request.body)) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_sessions.find(req.sessionid());
+        ok = it != m_sessions.end() && it->second == req.account();
+        if (ok)
+            m_sessions.erase(it);
+    }
+    if (ok)
+        replyOk(request);
+    else
+        replyError(request, kBadSession, "Invalid session");
+}
+
+void SandboxCustomerCenter::doCheckToken(const Frame& request)
+{
+    CCS::checkTokenRequest req;
+    bool ok = false;
+    if (req.ParseFromString(request.body)) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_accounts.find(req.account());
+        auto s = m_sessions.find(req.sessionid());
+        ok = it != m_accounts.end() && s != m_sessions.end() && s->second == req.account() &&
+             it->second.token == req.token() && it->second.pin == req.pin();
+    }
+    if (ok)
+        replyOk(request);
+    else
+        replyError(request, kBadToken, "Invalid verification code");
+}
+
+void SandboxCustomerCenter::doChangePwd(const Frame& request)
+{
+    CCS::changePassword req;
+    bool ok = false;
+    if (req.ParseFromString(request.body)) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_accounts.find(req.account());
+        ok = it != m_accounts.end() && it->second.password == req.oldpasswd();
+        if (ok)
+            it->second.password = req.newpasswd();
+    }
+    if (ok)
+        replyOk(request);
+    else
+        replyError(request, kBadOldPassword, "Old password is incorrect");
+}
+
+void SandboxCustomerCenter::doRegeneratePwd(const Frame& request)
+{
+    CCS::requestRegeneratePasswd req;
+    bool ok = false;
+    if (req.ParseFromString(request.body)) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_accounts.find(req.account());
+        ok = it != m_accounts.end() && !it->second.checkMsg.empty() && it->second.checkMsg == req.checkmsg();
+    }
+    if (ok)
+        replyOk(request);
+    else
+        replyError(request, kBadCheckMessage, "E-mail address or phone number does not match");
+}
+
+void SandboxCustomerCenter::doQuoteChange(const Frame& request)
+{
+    CCS::QuoteChange req;
+    req.ParseFromString(request.body);
+    CcsQuoteChange change;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        change = m_quoteChange;
+    }
+    change.mode = req.mode();
+    change.id = req.id();
+    replyOk(request, quoteChangeBody(change));
+}
+
+void SandboxCustomerCenter::doReconnect(const Frame& request)
+{
+    CCS::ReconnectionReq req;
+    req.ParseFromString(request.body);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_reconnects.push_back(CcsReconnectSeen{req.id(), req.type(), req.sessionid(), req.appversion(), req.machineid(),
+                                            req.delay()});
+}
+
+// ---------------------------------------------------------------- HTTP
+
+QString SandboxCustomerCenter::encodeConfig(const QJsonObject& config)
+{
+    return QString::fromLatin1(qCompress(compact(config)).toBase64());
+}
+
+QJsonObject SandboxCustomerCenter::decodeConfig(const QString& payload, bool* ok)
+{
+    const QByteArray text = qUncompress(QByteArray::fromBase64(payload.toLatin1()));
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+    const bool good = error.error == QJsonParseError::NoError && doc.isObject();
+    if (ok)
+        *ok = good;
+    return good ? doc.object() : QJsonObject();
+}
+
+void SandboxCustomerCenter::setStoredConfig(const std::string& account, const QJsonObject& config)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_configs[account] = config;
+}
+
+QJsonObject SandboxCustomerCenter::storedConfig(const std::string& account) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_configs.find(account);
+    return it == m_configs.end() ? QJsonObject() : it->second;
+}
+
+void SandboxCustomerCenter::setHotSymbols(const std::string& commaSeparated)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_hotSymbols = commaSeparated;
+}
+
+void SandboxCustomerCenter::setHttpFailure(const QString& path, HttpFailure failure, int code, const QString& text,
+                                           int delayMs)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_httpScripts[path] = HttpScript{failure, code, text, delayMs};
+}
+
+bool SandboxCustomerCenter::liveSession(const std::string& id, const std::string& sessionId) const
+{
+    auto it = m_sessions.find(sessionId);
+    return it != m_sessions.end() && it->second == id;
+}
+
+QJsonObject SandboxCustomerCenter::httpOwnDataReq(const std::string& id)
+{
+    QJsonObject out = codeOnly(0, QStringLiteral("success"));
+    auto it = m_configs.find(id);
+    // No stored configuration yet: an empty "data" text.
+    const QString payload = it == m_configs.end() ? QString() : encodeConfig(it->second);
+    out.insert(QStringLiteral("data"),
+               it == m_configs.end() ? QString()
+                                     : QString::fromUtf8(compact(QJsonObject{{QStringLiteral("data"), payload}})));
+    return out;
+}
+
+QJsonObject SandboxCustomerCenter::httpHotSymbols()
+{
+    QJsonObject out = codeOnly(0, QStringLiteral("success"));
+    const QJsonObject inner{{QStringLiteral("hotSymbol"), QString::fromStdString(m_hotSymbols)}};
+    out.insert(QStringLiteral("data"), QString::fromUtf8(compact(inner)));
+    return out;
+}
+
+QJsonObject SandboxCustomerCenter::httpUpdate(const std::string& id, const QString& payload)
+{
+    bool ok = false;
+    const QJsonObject config = decodeConfig(payload, &ok);
+    if (!ok)
+        return codeOnly(kBadData, QStringLiteral("Invalid data"));
+    m_configs[id] = config;
+    return codeOnly(0, QStringLiteral("success"));
+}
+
+HttpAnswer SandboxCustomerCenter::onHttp(const QString& path, const HttpRequest& request)
+{
+    HttpAnswer answer;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    HttpScript script;
+    auto s = m_httpScripts.find(path);
+    if (s != m_httpScripts.end())
+        script = s->second;
+    switch (script.failure) {
+    case HttpFailure::ErrorCode:
+        answer.body = compact(codeOnly(script.code, script.text));
+        return answer;
+    case HttpFailure::InvalidJson:
+        answer.body = "{\"code\":0,\"data\":";
+        return answer;
+    case HttpFailure::HttpError:
+        answer.status = 500;
+        answer.body = "Internal Server Error";
+        answer.contentType = "text/plain";
+        return answer;
+    case HttpFailure::Slow:
+        answer.delayMs = script.delayMs;
+        break;
+    case HttpFailure::None:
+    case HttpFailure::NoCode:
+        break;
+    }
+
+    const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+    const std::string id = body.value(QStringLiteral("id")).toString().toStdString();
+    const std::string sessionId = body.value(QStringLiteral("sessionId")).toString().toStdString();
+    QJsonObject out;
+    if (!liveSession(id, sessionId)) {
+        out = codeOnly(kBadSession, QStringLiteral("Invalid session"));
+    } else if (path == QLatin1String(kOwnDataReq)) {
+        out = httpOwnDataReq(id);
+    } else if (path == QLatin1String(kHotSymbolReq)) {
+        out = httpHotSymbols();
+    } else {
+        out = httpUpdate(id, body.value(QStringLiteral("data")).toString());
+    }
+    if (script.failure == HttpFailure::NoCode)
+        out.remove(QStringLiteral("code"));
+    answer.body = compact(out);
+    return answer;
+}
+
+} // namespace sandbox
