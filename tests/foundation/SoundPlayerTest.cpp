@@ -1,0 +1,81 @@
+// The sound player: its own thread, emits that never block, and no harm
+// without an audio device (there is none here).
+
+#include "SoundPlayer.h"
+#include "TestSupport.h"
+
+#include <QDataStream>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+// A short silent PCM wav file.
+void writeWav(const QString& path)
+{
+    const quint32 samples = 800;
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QDataStream out(&f);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + samples * 2);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(samples * 2);
+    for (quint32 i = 0; i < samples; ++i)
+        out << qint16(0);
+}
+
+} // namespace
+
+TEST(SoundPlayer, PlaysOnItsOwnThreadAndEmittingNeverBlocks)
+{
+    QTemporaryDir tmp;
+    const QString wav = tmp.filePath("order.wav");
+    writeWav(wav);
+
+    auto* player = new SoundPlayer;
+    ASSERT_NE(QThread::currentThread(), player->thread());
+    EXPECT_EQ("CSoundPlayer Thread", player->thread()->objectName());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return player->thread()->isRunning(); }, 2000));
+
+    // Keep the player's thread busy: the emits queue behind it and return.
+    std::atomic<bool> release{false};
+    QMetaObject::invokeMethod(player, [&] {
+        while (!release.load())
+            QThread::msleep(1);
+    });
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < 50; ++i) {
+        emit player->playSoundSignal(wav);
+        emit player->playSoundSignal(QString("file://") + wav);
+        emit player->playSoundSignal(tmp.filePath("missing.wav"));
+        emit player->playSoundSignal(":/no/such/resource.wav");
+        emit player->playSoundSignal(QString());
+    }
+    EXPECT_LT(timer.elapsed(), 1000);
+    release = true;
+
+    // Everything queued is played (or quietly not) on the player's thread.
+    std::atomic<bool> drained{false};
+    QMetaObject::invokeMethod(player, [&] { drained = true; });
+    EXPECT_TRUE(testsupport::waitUntil([&] { return drained.load(); }, 10000));
+
+    delete player;  // stops and joins the thread
+}
+
+TEST(SoundPlayer, DestroyedRightAfterAPlayRequest)
+{
+    auto* player = new SoundPlayer;
+    emit player->playSoundSignal("/nonexistent/x.wav");
+    delete player;
+    SUCCEED();
+}

@@ -1,0 +1,228 @@
+// UiData: colours per theme, themes with their style sheets, languages with
+// their translators, the font size and the restart on a font change.
+
+#include "AppContext.h"
+#include "BaseConfig.h"
+#include "TestSupport.h"
+#include "UiData.h"
+#include "WidgetHelpers.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// UiData reads settings 3, 5 and 11 through the configuration's provider.
+int g_upDownColor = 0;
+
+struct UiDataFixture : ::testing::Test
+{
+    UiData* ui = UiData::instance();
+
+    void SetUp() override
+    {
+        BaseConfig::instance()->setApplicationDir(testsupport::sourcePath("resources"));
+        BaseConfig::instance()->setViewParamProvider([](int id) { return id == 11 ? g_upDownColor : 0; });
+    }
+};
+
+QString hex(const QColor& c)
+{
+    return c.isValid() ? c.name(QColor::HexArgb).toUpper() : QString("invalid");
+}
+
+} // namespace
+
+TEST_F(UiDataFixture, ThemeColoursByRoleAndTheme)
+{
+    const char* expected[4][7] = {
+        {"#FF23263E", "#FF483042", "#FF244C4E", "#FF171826", "#FF8789B1", "#FF32354A", "#5A32354A"},
+        {"#FF081735", "#FF483042", "#FF244C4E", "#FF1C2B49", "#FF5B667B", "#FF1C274A", "#5A1C274A"},
+        {"#FF16275E", "#FF483042", "#FF244C4E", "#FF343859", "#FFA3B5F1", "#FF303D72", "#5A303D72"},
+        {"#FFFFFFFF", "#FFFFF7F8", "#FFF3FFFC", "#FFE1E1E1", "#FF546484", "#FFFFFFFF", "#50E1E7EE"},
+    };
+    for (int theme : {3, 0, 1, 2}) {
+        ui->setThemes(theme);
+        ASSERT_EQ(theme, ui->getThemesType());
+        for (int role = 0; role < 7; ++role)
+            EXPECT_EQ(QString(expected[theme][role]), hex(ui->getThemeColor(role))) << theme << "/" << role;
+        EXPECT_FALSE(ui->getThemeColor(7).isValid());
+        EXPECT_FALSE(ui->getThemeColor(-1).isValid());
+    }
+    ui->setThemes(5);
+    EXPECT_FALSE(ui->getThemeColor(0).isValid());
+}
+
+TEST_F(UiDataFixture, GroupColoursAndTheThemeBaseInTwoForms)
+{
+    const char* groups[] = {"#FFA800", "#FF9CC4", "#FFD2E4", "#FF9B9C", "#D18BFF", "#FCF895", "#277BFF", "#67C1FF", "#5DD8E8"};
+    struct Base { int theme; const char* upper; const char* argb; } bases[] = {
+        {0, "#23263E", "#ff23263e"}, {1, "#081735", "#ff081735"}, {2, "#16275E", "#ff16275e"}, {3, "#FFFFFF", "#ffffffff"},
+    };
+    for (const auto& b : bases) {
+        ui->setThemes(b.theme);
+        for (int id = 1; id <= 9; ++id)
+            EXPECT_EQ(QString(groups[id - 1]), ui->getGroupColor(id));
+        EXPECT_EQ(QString(b.argb), ui->getGroupColor(11));
+        for (int id : {10, 0, 12, -3})
+            EXPECT_EQ(QString(b.upper), ui->getGroupColor(id)) << b.theme << "/" << id;
+    }
+}
+
+TEST_F(UiDataFixture, RiseAndFallColoursFollowSetting11)
+{
+    struct Case { int setting; int theme; const char* fall; const char* rise; const char* neutral; } cases[] = {
+        {1, 0, "#E24C65", "#18B894", "#FFFFFF"},
+        {7, 3, "#E24C65", "#18B894", "#121C32"},
+        {0, 0, "#18B894", "#E24C65", "#FFFFFF"},
+        {0, 3, "#18B894", "#E24C65", "#121C32"},
+    };
+    for (const auto& c : cases) {
+        g_upDownColor = c.setting;
+        ui->setThemes(c.theme);
+        EXPECT_EQ(QString(c.fall), ui->getUpDownColor(1).name().toUpper());
+        EXPECT_EQ(QString(c.rise), ui->getUpDownColor(2).name().toUpper());
+        EXPECT_EQ(QString(c.neutral), ui->getUpDownColor(0).name().toUpper());
+        EXPECT_EQ(QString(c.neutral), ui->getUpDownColor(3).name().toUpper());
+        EXPECT_EQ(QString(c.rise), ui->getUpDownColor2(10.0, 9.99).name().toUpper());
+        EXPECT_EQ(QString(c.fall), ui->getUpDownColor2(9.99, 10.0).name().toUpper());
+        EXPECT_EQ(QString(c.neutral), ui->getUpDownColor2(10.0, 10.0 + 1e-10).name().toUpper());
+    }
+}
+
+TEST(UiDataFonts, FontSizeOfEachType)
+{
+    const int sizes[][2] = {{0, 10}, {1, 12}, {2, 14}, {3, 16}, {4, 12}, {-1, 12}, {12, 12}};
+    for (const auto& s : sizes)
+        EXPECT_EQ(s[1], UiData::getFontSize(s[0])) << s[0];
+}
+
+TEST_F(UiDataFixture, EveryThemeChangeIsAnnouncedAndBlueThemesKeepTheSheet)
+{
+    QSignalSpy spy(ui, &UiData::themeChangedSignal);
+    QList<int> received;
+    QObject::connect(ui, &UiData::themeChangedSignal, ui, [&](int theme) { received << theme; });
+
+    // The first call applies even the default theme.
+    ui->setThemes(0);
+    const QString dark = qApp->styleSheet();
+    EXPECT_TRUE(dark.contains("#23263E"));
+    ui->setThemes(0);  // unchanged: nothing
+    ui->setThemes(1);  // no sheet of its own: the dark one stays
+    EXPECT_EQ(dark, qApp->styleSheet());
+    ui->setThemes(3);
+    EXPECT_TRUE(qApp->styleSheet().contains("#121C32"));
+    ui->setThemes(2);
+    EXPECT_TRUE(qApp->styleSheet().contains("#121C32"));
+
+    EXPECT_EQ(QList<int>({0, 1, 3, 2}), received);
+    ASSERT_EQ(4, spy.count());
+    EXPECT_EQ(BaseConfig::Themes_White, spy.at(2).at(0).value<BaseConfig::ThemesType>());
+}
+
+TEST_F(UiDataFixture, LanguageInstallsItsTranslationBeforeAnnouncingIt)
+{
+    const char* source = "No ICE trading authority!";
+    QStringList seen;
+    QObject::connect(ui, &UiData::languageChangedSignal, ui,
+                     [&] { seen << QCoreApplication::translate("TradeRight", source); });
+    // A widget that retranslates on QEvent::LanguageChange.
+    struct Retranslating : QLabel
+    {
+        int changes = 0;
+        void changeEvent(QEvent* e) override
+        {
+            if (e->type() == QEvent::LanguageChange)
+                ++changes;
+            QLabel::changeEvent(e);
+        }
+    } label;
+
+    ui->setLanguage(0);
+    ui->setLanguage(0);  // unchanged: nothing
+    ui->setLanguage(1);
+    ui->setLanguage(2);  // English: the source texts
+    ui->setLanguage(1);
+    ui->setLanguage(9);  // unknown: no translation either
+
+    EXPECT_EQ(QStringList({QString::fromUtf8("没有ICE交易权限！"), QString::fromUtf8("沒有ICE交易權限！"), source,
+                           QString::fromUtf8("沒有ICE交易權限！"), source}),
+              seen);
+    // The widgets hear of it (posted, and merged while queued).
+    QCoreApplication::processEvents();
+    EXPECT_GE(label.changes, 1);
+}
+
+TEST_F(UiDataFixture, FontChangeWithoutMainWindowOnlySetsThePixelSize)
+{
+    ui->setFontType(2);
+    EXPECT_EQ(14, QApplication::font().pixelSize());
+    ui->setFontType(0);
+    EXPECT_EQ(10, QApplication::font().pixelSize());
+
+    // Appearance at login: everything at once.
+    ui->applyUserAppearance(3, 1, 3);
+    EXPECT_EQ(3, ui->getThemesType());
+    EXPECT_EQ(16, QApplication::font().pixelSize());
+    EXPECT_EQ(QString::fromUtf8("沒有ICE交易權限！"), QCoreApplication::translate("TradeRight", "No ICE trading authority!"));
+    EXPECT_TRUE(qApp->styleSheet().contains("#121C32"));
+}
+
+TEST_F(UiDataFixture, FontChangeWithTheMainWindowRestartsWithExitCode6)
+{
+    ui->applyUserAppearance(0, 0, 1);  // at login, before the main window
+
+    CAppContext context;
+    g_appContext = &context;
+    QMainWindow window;
+    context.m_mainWindow = &window;
+    window.show();
+    ASSERT_TRUE(window.isVisible());
+
+    QTimer::singleShot(0, [&] { ui->setFontType(1); });   // unchanged: nothing
+    QTimer::singleShot(10, [&] { ui->setFontType(2); });  // restart
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(5000);
+    const int exitCode = qApp->exec();
+
+    EXPECT_EQ(UiData::kRestartExitCode, exitCode);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(14, QApplication::font().pixelSize());
+    context.m_mainWindow = nullptr;
+    g_appContext = nullptr;
+}
+
+TEST(WidgetHelpers, ChildFontsToolTipsAndRepolish)
+{
+    QWidget parent;
+    auto* layout = new QVBoxLayout(&parent);
+    auto* a = new QLabel("a");
+    auto* b = new QLabel("b");
+    layout->addWidget(a);
+    layout->addWidget(b);
+    setWidgetsFontSize(&parent, 15);
+    EXPECT_EQ(15, a->font().pixelSize());
+    EXPECT_EQ(15, b->font().pixelSize());
+
+    updateWidgetToolTip(a, "tip");
+    EXPECT_EQ("tip", a->toolTip());
+    updateWidgetToolTip(nullptr, "tip");  // harmless
+
+    // A rule on a dynamic property applies once the widget is re-polished.
+    parent.setStyleSheet("QLabel[SelectedWidget=\"true\"] { color: #FF0000; }"
+                         "QLabel[SelectedWidget=\"false\"] { color: #00FF00; }");
+    a->setProperty("SelectedWidget", "false");
+    repolishWidget(a);
+    EXPECT_EQ(QColor("#00FF00"), a->palette().color(QPalette::WindowText));
+    a->setProperty("SelectedWidget", "true");
+    repolishWidget(a);
+    EXPECT_EQ(QColor("#FF0000"), a->palette().color(QPalette::WindowText));
+}
