@@ -131,9 +131,11 @@ public:
 
     // ---- program directory ("conf" below it is read-only) ----
 
-    // Stores the program directory, reads "conf/version.cfg" and reads and
-    // deciphers the server configuration (once, here). Called once at start
-    // with QCoreApplication::applicationDirPath().
+    // Stores the program directory, reads "conf/version.cfg", reads and
+    // deciphers the server configuration and reads the read-only tables
+    // (error-code texts, HKFE indexes, default client configuration, special
+    // order flag) -- once, here. Called once at start with
+    // QCoreApplication::applicationDirPath().
     void setApplicationDir(const QString& dir);
 
     // [vesion_info] vesion of "version.cfg"; empty when missing.
