@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -242,6 +243,14 @@ TEST_F(ShippedConf, StyleSheetsExistForTheDarkAndWhiteThemesOnly)
     for (const QString& sheet : {dark, white}) {
         EXPECT_TRUE(sheet.contains("[SelectedWidget=\"true\"]"));
         EXPECT_TRUE(sheet.contains("[quotecolor=\"greenUpRedDown\"][price=\"up\"]"));
+        // Every image the sheet names is embedded in the program.
+        const QRegularExpression url(R"(url\((:/[^)]+)\))");
+        int images = 0;
+        for (auto it = url.globalMatch(sheet); it.hasNext(); ++images) {
+            const QString resource = it.next().captured(1);
+            EXPECT_TRUE(QFile::exists(resource)) << resource.toStdString();
+        }
+        EXPECT_EQ(4, images);
     }
     EXPECT_TRUE(config.getThemeStyleSheet(BaseConfig::Themes_DarkBlue).isEmpty());
     EXPECT_TRUE(config.getThemeStyleSheet(BaseConfig::Themes_LightBlue).isEmpty());
