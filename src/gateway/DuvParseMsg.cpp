@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include "CrashHandler.h"
+#include "DuvErrorCode.h"
 #include "DuvMsgId.h"
 #include "DuvPkg.h"
 #include "LogThread.h"
@@ -14,6 +15,22 @@ namespace {
 bool succeeded(const STMsgPkg& pkg)
 {
     return pkg.head.result == 'Y';
+}
+
+// The six order actions whose reply is only a rejection.
+bool isOrderRequest(uint32_t cmd)
+{
+    switch (cmd) {
+    case DuvMsgId::MSG_ID_ADD_ORDER:
+    case DuvMsgId::MSG_ID_CHANGE_ORDER:
+    case DuvMsgId::MSG_ID_CANCEL_ORDER:
+    case DuvMsgId::MSG_ID_BULK_CANCEL_ORDER:
+    case DuvMsgId::MSG_ID_ACTIVE_ORDER:
+    case DuvMsgId::MSG_ID_INACTIVE_ORDER:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -105,8 +122,48 @@ void CDuvParseMsg::dispatchMsg(const STMsgPkgPtr& pkg)
         // A success is followed by order pushes; only a rejection is reported here.
         DefaultDoErrRsp(pkg);
         break;
-    // The account, position, order and trade replies and pushes get their
-    // handlers with the order road.
+    case DuvMsgId::MSG_ID_PUSH_ORDER:
+        DoOrderRsp(pkg);
+        break;
+    case DuvMsgId::MSG_ID_PUSH_ERR_ORDER:
+        DoErrOrderRsp(pkg);
+        break;
+    case DuvMsgId::MSG_ID_PUSH_TRANS_INFO:
+        DoPushTransInfo(pkg);
+        break;
+    case DuvMsgId::MSG_ID_QUERY_ACCOUNT_INFO:
+        DoQueryAccountRsp(pkg, false);
+        break;
+    case DuvMsgId::MSG_ID_QUERY_CCY_ACCOUNT_INFO:
+        DoQueryAccountRsp(pkg, true);
+        break;
+    case DuvMsgId::MSG_ID_PUSH_ACCOUNT_INFO:
+        DoPushAccountInfo(pkg, false);
+        break;
+    case DuvMsgId::MSG_ID_PUSH_CCY_ACCOUNT_INFO:
+        DoPushAccountInfo(pkg, true);
+        break;
+    case DuvMsgId::MSG_ID_QUERY_ACCOUNT_POSITION:
+        DoQueryAccountPositionRsp(pkg);
+        break;
+    case DuvMsgId::MSG_ID_QUERY_BOD_POSITION:
+        DoQueryBodPositionRsp(pkg);
+        break;
+    case DuvMsgId::MSG_ID_PUSH_POSITION_INFO:
+        DoPushPositionInfo(pkg);
+        break;
+    case DuvMsgId::MSG_ID_QUERY_HIS_ORDER:
+        DoQueryHisOrderRsp(pkg);
+        break;
+    case DuvMsgId::MSG_ID_QUERY_HIS_TRANS:
+        DoQueryHisTransRsp(pkg);
+        break;
+    case DuvMsgId::MSG_ID_QUERY_TODAY_TRANS:
+        DoQueryTodayTransRsp(pkg);
+        break;
+    case DuvMsgId::MSG_ID_QUERY_TODAY_ORDER:
+        DoQueryOrderRsp(pkg);
+        break;
     default:
         // Unknown ids, the quote request and the customer centre's own ids.
         break;
@@ -138,8 +195,20 @@ void CDuvParseMsg::DefaultDoErrRsp(const STMsgPkgPtr& pkg)
     if (succeeded(*pkg))
         return;
     STErrResponse rec;
-    if (decodeFailure(*pkg, rec, false))
+    if (decodeFailure(*pkg, rec, false)) {
         emit outDUVErrMsgSignal(pkg->head.cmd, QVariant::fromValue(rec));
+        return;
+    }
+    // A rejected order request whose reason cannot be read is still a
+    // rejection the user must see: reported with its request id, a
+    // client-side code and text. A failed push without a reason stays a log line.
+    if (isOrderRequest(pkg->head.cmd)) {
+        STOrderInfo failed;
+        failed.clientref = QString::number(pkg->head.requestId);
+        failed.errcode = DuvErrorCode::TcpRecvError;
+        failed.freetext = tr("Service response failed");
+        emit outDUVErrMsgSignal(pkg->head.cmd, QVariant::fromValue(failed));
+    }
 }
 
 void CDuvParseMsg::doResultOnlyRsp(const STMsgPkgPtr& pkg)
@@ -246,8 +315,165 @@ void CDuvParseMsg::outSendRequestErrSlot(uint msgType, QVariant valErrMsg)
     case DuvMsgId::MSG_ID_QUERY_TODAY_ORDER:
         emit outQueryOrderOrItemSignal(msgType, valErrMsg);
         break;
+    case DuvMsgId::MSG_ID_ADD_ORDER:
+    case DuvMsgId::MSG_ID_CHANGE_ORDER:
+    case DuvMsgId::MSG_ID_CANCEL_ORDER:
+    case DuvMsgId::MSG_ID_BULK_CANCEL_ORDER:
+    case DuvMsgId::MSG_ID_ACTIVE_ORDER:
+    case DuvMsgId::MSG_ID_INACTIVE_ORDER:
+    case DuvMsgId::MSG_ID_QUOTE_REQUEST:
+        // An order request that never went out reaches the order data centre
+        // as an order error, not only as a log line.
+        emit outDUVErrMsgSignal(msgType, valErrMsg);
+        break;
     default:
         LOG_ERROR(LogModule::SESSION, QStringLiteral("[CDuvParseMsg] Wrong message type msgType(%1)").arg(msgType));
         break;
     }
+}
+
+// ---- Order road ----
+
+bool CDuvParseMsg::decodeOrderPush(const STMsgPkgPtr& pkg, STOrderInfo& rec)
+{
+    if (!succeeded(*pkg)) {
+        DefaultDoErrRsp(pkg);
+        return false;
+    }
+    if (!CDuvPkg::UnpkgOrderRsp(pkg->pkgbuf, rec)) {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CDuvParseMsg] UnpkgOrderRsp err"));
+        return false;
+    }
+    if (rec.exchange == QLatin1String(CDuvPkg::kManualExchange))
+        return false;
+    // Orders placed for the client by someone else pass without an error notice.
+    if (rec.errcode != 0 && rec.runner == rec.clientId) {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CDuvParseMsg] Order err:%1, %2, %3")
+                                          .arg(rec.orderNo, QString::number(rec.errcode), rec.freetext));
+        emit outDUVErrMsgSignal(pkg->head.cmd, QVariant::fromValue(rec));
+    }
+    return true;
+}
+
+void CDuvParseMsg::DoOrderRsp(const STMsgPkgPtr& pkg)
+{
+    STOrderInfo rec;
+    if (decodeOrderPush(pkg, rec))
+        emit outAddOrderSignal(pkg->head.cmd, QVariant::fromValue(rec));
+}
+
+void CDuvParseMsg::DoErrOrderRsp(const STMsgPkgPtr& pkg)
+{
+    // An error-order push only ever becomes an error notice.
+    STOrderInfo rec;
+    decodeOrderPush(pkg, rec);
+}
+
+void CDuvParseMsg::DoPushTransInfo(const STMsgPkgPtr& pkg)
+{
+    if (!succeeded(*pkg)) {
+        DefaultDoErrRsp(pkg);
+        return;
+    }
+    STTransItem item;
+    if (!CDuvPkg::UnpkgPushTransInfo(pkg->pkgbuf, item)) {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CDuvParseMsg] UnpkgPushTransInfo err"));
+        return;
+    }
+    if (item.exchange == QLatin1String(CDuvPkg::kManualExchange))
+        return;
+    emit outAddOrderSignal(pkg->head.cmd, QVariant::fromValue(item));
+}
+
+template <class Record, class Decoder>
+Record CDuvParseMsg::decodeReply(const STMsgPkg& pkg, Decoder decode, const char* decodeFailed)
+{
+    Record rec;
+    if (succeeded(pkg)) {
+        if (!decode(pkg.pkgbuf, rec))
+            LOG_ERROR(LogModule::SESSION, QString::fromUtf8(decodeFailed));
+    } else {
+        STErrResponse err;
+        decodeFailure(pkg, err, true);
+    }
+    return rec;
+}
+
+template <class Record, class Decoder>
+QVariant CDuvParseMsg::itemsReply(const STMsgPkg& pkg, Decoder decode, const char* decodeFailed)
+{
+    Record rec = decodeReply<Record>(pkg, decode, decodeFailed);
+    rec.requestId = static_cast<int>(pkg.head.requestId);  // history pages are matched by it
+    return QVariant::fromValue(rec);
+}
+
+void CDuvParseMsg::DoQueryAccountRsp(const STMsgPkgPtr& pkg, bool bCCYAccount)
+{
+    if (bCCYAccount) {
+        const auto rec = decodeReply<STPushCCYAccountInfos>(*pkg, &CDuvPkg::UnpkgQueryCCYAccountInfo,
+                                                            "[CDuvParseMsg] UnpkgQueryCCYAccountInfo err");
+        emit outQueryAccountInfoSignal(DuvMsgId::MSG_ID_QUERY_CCY_ACCOUNT_INFO, QVariant::fromValue(rec));
+    } else {
+        const auto rec = decodeReply<STPushAccountInfos>(*pkg, &CDuvPkg::UnpkgQueryAccountInfo,
+                                                         "[CDuvParseMsg] UnpkgQueryAccountInfo err");
+        emit outQueryAccountInfoSignal(DuvMsgId::MSG_ID_QUERY_ACCOUNT_INFO, QVariant::fromValue(rec));
+    }
+}
+
+void CDuvParseMsg::DoPushAccountInfo(const STMsgPkgPtr& pkg, bool bCCYAccount)
+{
+    const auto rec = decodeReply<STPushAccountInfo>(*pkg, &CDuvPkg::UnpkgPushAccountInfo,
+                                                    "[CDuvParseMsg] UnpkgPushAccountInfo err");
+    emit outQueryAccountInfoSignal(bCCYAccount ? DuvMsgId::MSG_ID_PUSH_CCY_ACCOUNT_INFO
+                                               : DuvMsgId::MSG_ID_PUSH_ACCOUNT_INFO,
+                                   QVariant::fromValue(rec));
+}
+
+void CDuvParseMsg::DoQueryAccountPositionRsp(const STMsgPkgPtr& pkg)
+{
+    const auto rec = decodeReply<STPushAccountPositions>(*pkg, &CDuvPkg::UnpkgQueryAccountPosition,
+                                                         "[CDuvParseMsg] UnpkgQueryAccountPosition err");
+    emit outQueryAccountPositionSignal(DuvMsgId::MSG_ID_QUERY_ACCOUNT_POSITION, QVariant::fromValue(rec));
+}
+
+void CDuvParseMsg::DoQueryBodPositionRsp(const STMsgPkgPtr& pkg)
+{
+    const auto rec = decodeReply<STPositionItems>(*pkg, &CDuvPkg::UnpkgQueryBodPosition,
+                                                  "[CDuvParseMsg] UnpkgQueryBodPosition err");
+    emit outQueryAccountPositionSignal(DuvMsgId::MSG_ID_QUERY_BOD_POSITION, QVariant::fromValue(rec));
+}
+
+void CDuvParseMsg::DoPushPositionInfo(const STMsgPkgPtr& pkg)
+{
+    const auto rec = decodeReply<STPushAccountPosition>(*pkg, &CDuvPkg::UnpkgPushAccountPosition,
+                                                        "[CDuvParseMsg] UnpkgPushAccountPosition err");
+    emit outQueryAccountPositionSignal(DuvMsgId::MSG_ID_PUSH_POSITION_INFO, QVariant::fromValue(rec));
+}
+
+void CDuvParseMsg::DoQueryHisOrderRsp(const STMsgPkgPtr& pkg)
+{
+    emit outQueryOrderOrItemSignal(DuvMsgId::MSG_ID_QUERY_HIS_ORDER,
+                                   itemsReply<STOrderItems>(*pkg, &CDuvPkg::UnpkgQueryHisOrderItem,
+                                                            "[CDuvParseMsg] UnpkgQueryHisOrderItem err"));
+}
+
+void CDuvParseMsg::DoQueryHisTransRsp(const STMsgPkgPtr& pkg)
+{
+    emit outQueryOrderOrItemSignal(DuvMsgId::MSG_ID_QUERY_HIS_TRANS,
+                                   itemsReply<STTransItems>(*pkg, &CDuvPkg::UnpkgQueryHisTransItem,
+                                                            "[CDuvParseMsg] UnpkgQueryHisTransItem err"));
+}
+
+void CDuvParseMsg::DoQueryTodayTransRsp(const STMsgPkgPtr& pkg)
+{
+    emit outQueryOrderOrItemSignal(DuvMsgId::MSG_ID_QUERY_TODAY_TRANS,
+                                   itemsReply<STTransItems>(*pkg, &CDuvPkg::UnpkgQueryTodayTransItem,
+                                                            "[CDuvParseMsg] UnpkgQueryTodayTransItem err"));
+}
+
+void CDuvParseMsg::DoQueryOrderRsp(const STMsgPkgPtr& pkg)
+{
+    emit outQueryOrderOrItemSignal(DuvMsgId::MSG_ID_QUERY_TODAY_ORDER,
+                                   itemsReply<STOrderItems>(*pkg, &CDuvPkg::UnpkgQueryOrderItem,
+                                                            "[CDuvParseMsg] UnpkgQueryOrderItem err"));
 }

@@ -4,12 +4,19 @@
 // by command id to its reply handler, and turns a request that could not be
 // sent into the same result signal a failed reply gives. The results go to
 // the data centres (a higher library) through the out-signals below.
+//
+// outDUVErrMsgSignal carries an order's error: an STErrResponse for a
+// rejected order request, an STOrderInfo for an order push with an error and
+// for an order request that was not sent or whose rejection could not be read
+// (clientref the request id, errcode the client-side code).
 
 #include <QByteArray>
 #include <QObject>
 #include <QVariant>
 
+#include "GatewayRecords.h"
 #include "LoginRecords.h"
+#include "OrderNoticeRecords.h"
 #include "MsgPkg.h"
 
 class QThread;
@@ -59,6 +66,32 @@ private:
     void DoChangePwd(const STMsgPkgPtr& pkg);
     void DoRegeneratePwd(const STMsgPkgPtr& pkg);
     void DoLoginSessionRsp(const STMsgPkgPtr& pkg);
+
+    // Order road.
+    void DoOrderRsp(const STMsgPkgPtr& pkg);
+    void DoErrOrderRsp(const STMsgPkgPtr& pkg);
+    void DoPushTransInfo(const STMsgPkgPtr& pkg);
+    void DoQueryAccountRsp(const STMsgPkgPtr& pkg, bool bCCYAccount);
+    void DoPushAccountInfo(const STMsgPkgPtr& pkg, bool bCCYAccount);
+    void DoQueryAccountPositionRsp(const STMsgPkgPtr& pkg);
+    void DoQueryBodPositionRsp(const STMsgPkgPtr& pkg);
+    void DoPushPositionInfo(const STMsgPkgPtr& pkg);
+    void DoQueryHisOrderRsp(const STMsgPkgPtr& pkg);
+    void DoQueryHisTransRsp(const STMsgPkgPtr& pkg);
+    void DoQueryTodayTransRsp(const STMsgPkgPtr& pkg);
+    void DoQueryOrderRsp(const STMsgPkgPtr& pkg);
+    // The common course of the query replies and pushes: decode a success,
+    // log a failure (the gateway's code and text only reach the log); the
+    // caller emits the record in every case.
+    template <class Record, class Decoder>
+    Record decodeReply(const STMsgPkg& pkg, Decoder decode, const char* decodeFailed);
+    // The same for an order or trade query, with the reply's request id set.
+    template <class Record, class Decoder>
+    QVariant itemsReply(const STMsgPkg& pkg, Decoder decode, const char* decodeFailed);
+    // Decodes an order push; false when it is not passed on (failed,
+    // undecodable or on the "MANU" exchange). Reports its error when the
+    // order is the user's own.
+    bool decodeOrderPush(const STMsgPkgPtr& pkg, STOrderInfo& rec);
 
     QThread* pThread;
 };

@@ -5,6 +5,15 @@
 // request that cannot be packed or sent is reported on
 // outSendRequestErrSignal with the record a failed reply would carry.
 //
+// Order requests (add, change, cancel, bulk cancel, activate, deactivate,
+// quote request) that cannot be packed or sent are reported the same way,
+// with an STOrderInfo: clientref the request id, errcode the client-side
+// code, freetext its text, and what the request said about the order.
+//
+// The query entries below are signals of this object: requesters emit them
+// from their own threads and init connects them to the private slots, so the
+// queries are packed and sent on the send thread.
+//
 // Every write to the socket goes through SendMsg, which holds one lock for the
 // whole frame: the logout at exit, called directly on the main thread, can
 // never interleave its bytes with a frame the send thread is writing.
@@ -44,6 +53,11 @@ public:
 signals:
     void outConnectDuvStatusChangedSignal(bool bOk);
     void outSendRequestErrSignal(uint msgType, QVariant valErrMsg);
+    void inQueryOrderItemSignal(QString strAccount, QString strClientId);
+    void inQueryTodayTransItemSignal(QString strAccount, QString strClientId);
+    void inQueryHisOrderItemSignal(QVariant varQueryHisOrderRequest);
+    void inQueryHisTransItemSignal(QVariant varQueryHisOrderRequest);
+    void inQueryAccountPositionSignal(QString strAccount, QString strClientId);
 
 public slots:
     void init();
@@ -56,6 +70,26 @@ public slots:
     void inCheckTokenSlot(QString strAccount, QString strToken, QString strPin, QString strSessionId);
     void inChangePwdSlot(QString strAccount, QString strNewPwd, QString strOldPwd);
     void inRegeneratePwdSlot(QVariant varRegenPwdReq);
+
+    // Account road: bCCYAccount asks for the figures per currency.
+    void inQueryAccountInfoSlot(QString strClientId, bool bCCYAccount);
+    void inQueryBodPositionSlot(QString strAccount, QString strClientId);
+
+    // Order road; the order data centre's signals of the same names reach them queued.
+    void inAddOrderSlot(QVariant varAddOrderReq);
+    void inChangeOrderSlot(QVariant varChangeOrderReq);
+    void inCancelOrderSlot(QVariant varCancelOrderReq);
+    void inBulkCancelOrderSlot(QVariant varBulkCancelOrderReq);
+    void inActiveOrderSlot(QVariant varActiveOrderReq);
+    void inInActiveOrderSlot(QVariant varInActiveOrderReq);
+    void inQuoteRequestSlot(QVariant varQuoteRequestReq);
+
+private slots:
+    void outQueryOrderItemSlot(QString strAccount, QString strClientId);
+    void outQueryHisOrderItemSlot(QVariant varQueryHisOrderRequest);
+    void outQueryTodayTransItemSlot(QString strAccount, QString strClientId);
+    void outQueryHisTransItemSlot(QVariant varQueryHisOrderRequest);
+    void outQueryAccountPositionSlot(QString strAccount, QString strClientId);
 
 private:
     CSocketClient* pSocketClient;

@@ -1,8 +1,11 @@
 #include "RecordMetaTypes.h"
 #include "SecurityInfo.h"
 
+#include "GatewayRecords.h"
 #include "LoadBalanceInfo.h"
 #include "LoginRecords.h"
+#include "OrderNoticeRecords.h"
+#include "OrderRecords.h"
 
 void registerRecordMetaTypes()
 {
@@ -14,4 +17,27 @@ void registerRecordMetaTypes()
     qRegisterMetaType<STLoginInfo>("STLoginInfo");
     qRegisterMetaType<STPushLoginSession>("STPushLoginSession");
     qRegisterMetaType<STRegeneratePwdRequest>("STRegeneratePwdRequest");
+    qRegisterMetaType<STOrderInstruction>("STOrderInstruction");
+    qRegisterMetaType<STAddOrderRequest>("STAddOrderRequest");
+    qRegisterMetaType<STChangeOrderRequest>("STChangeOrderRequest");
+    qRegisterMetaType<STCancelOrderRequest>("STCancelOrderRequest");
+    qRegisterMetaType<STActiveOrderRequest>("STActiveOrderRequest");
+    qRegisterMetaType<STInActiveOrderRequest>("STInActiveOrderRequest");
+    qRegisterMetaType<STBulkCancelRequest>("STBulkCancelRequest");
+    qRegisterMetaType<STQuoteRequest>("STQuoteRequest");
+    qRegisterMetaType<STQueryHisOrderRequest>("STQueryHisOrderRequest");
+    qRegisterMetaType<OrderConfirmInfo>("OrderConfirmInfo");
+    qRegisterMetaType<ComboOrderConfirmInfo>("ComboOrderConfirmInfo");
+    qRegisterMetaType<QList<ComboOrderConfirmInfo>>("QList<ComboOrderConfirmInfo>");
+    qRegisterMetaType<STOrderInfo>("STOrderInfo");
+    qRegisterMetaType<STPushAccountInfo>("STPushAccountInfo");
+    qRegisterMetaType<STPushAccountInfos>("STPushAccountInfos");
+    qRegisterMetaType<STPushCCYAccountInfos>("STPushCCYAccountInfos");
+    qRegisterMetaType<STPushAccountPosition>("STPushAccountPosition");
+    qRegisterMetaType<STPushAccountPositions>("STPushAccountPositions");
+    qRegisterMetaType<STPositionItem>("STPositionItem");
+    qRegisterMetaType<STPositionItems>("STPositionItems");
+    qRegisterMetaType<STOrderItems>("STOrderItems");
+    qRegisterMetaType<STTransItem>("STTransItem");
+    qRegisterMetaType<STTransItems>("STTransItems");
 }

@@ -101,14 +101,28 @@ TEST_F(DispatchFixture, ResultOnlyRepliesOfTheLoginRoad)
     EXPECT_EQ(log.count(QStringLiteral("[CDuvParseMsg] VerifySession response")), 2);
 }
 
-TEST_F(DispatchFixture, OrderRepliesReportOnlyADecodedRejection)
+TEST_F(DispatchFixture, OrderRepliesReportEveryRejection)
 {
     deliver(DuvMsgId::MSG_ID_ADD_ORDER, 31, 'Y', "");
+    EXPECT_TRUE(got.outcomes.isEmpty());
+    // A rejection whose reason cannot be read still reaches the order centre:
+    // an order error with the request's id and a client-side code and text.
     deliver(DuvMsgId::MSG_ID_ADD_ORDER, 32, 'N', "");
     deliver(DuvMsgId::MSG_ID_CANCEL_ORDER, 33, 'N', kUndecodable);
-    EXPECT_TRUE(got.outcomes.isEmpty());
+    ASSERT_EQ(got.outcomes.size(), 2);
+    for (int i : {0, 1}) {
+        const Outcome& o = got.outcomes[i];
+        EXPECT_EQ(o.signal, "DUVErrMsg");
+        EXPECT_EQ(o.msgType, i == 0 ? 300001u : 300003u);
+        ASSERT_EQ(o.value.metaType(), QMetaType::fromType<STOrderInfo>());
+        const auto rec = recordOf<STOrderInfo>(o);
+        EXPECT_EQ(rec.clientref, i == 0 ? "32" : "33");
+        EXPECT_EQ(rec.errcode, 600006);
+        EXPECT_EQ(rec.freetext, "Service response failed");
+    }
     EXPECT_EQ(log.count(QStringLiteral("[CDuvParseMsg] STMsgPkg msg_id:32 pkgbuf is empty")), 1);
     EXPECT_EQ(log.count(QStringLiteral("[CDuvParseMsg] UnpkgErrResonse err")), 1);
+    got.outcomes.clear();
 
     for (uint32_t cmd : {300001u, 300002u, 300003u, 300006u, 300007u, 300008u})
         deliver(cmd, 40, 'N', errBody(2001, "Insufficient margin"));
@@ -269,7 +283,8 @@ TEST_F(DispatchFixture, RequestsNeverSentComeOutAsTheirFamilysResult)
         {300211, QVariant(QStringLiteral("empty accounts")), "QueryAccountInfo"},
         {300202, QVariant(QStringLiteral("empty positions")), "QueryAccountPosition"},
         {300205, QVariant(QStringLiteral("empty trades")), "QueryOrderOrItem"},
-        {300001, QVariant::fromValue(STErrResponse{}), nullptr},
+        {300001, QVariant::fromValue(STOrderInfo{}), "DUVErrMsg"},  // order requests: an order error
+        {300010, QVariant::fromValue(STOrderInfo{}), "DUVErrMsg"},
         {300103, QVariant::fromValue(STErrResponse{}), nullptr},
     };
     for (const auto& c : cases) {

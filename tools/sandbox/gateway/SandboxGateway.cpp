@@ -36,6 +36,7 @@ SandboxGateway::SandboxGateway()
     m_handlers[kVerifySession] = [](SandboxGateway& g, const Frame& f) { g.doVerifySession(f); };
     m_handlers[kChangePwd] = [](SandboxGateway& g, const Frame& f) { g.doChangePwd(f); };
     m_handlers[kRegeneratePwd] = [](SandboxGateway& g, const Frame& f) { g.doRegeneratePwd(f); };
+    installOrderRoad();
     m_peer.setFrameHandler([this](FramedPeer&, const Frame& f) { onFrame(f); });
 }
 

@@ -13,8 +13,31 @@
 // sent on demand. A test can override the answer to one command, drop or
 // reset the link, refuse connections and send malformed frames.
 //
-// Commands are served by a per-command handler map: later roads (orders,
-// queries) are added with setHandler without touching this class.
+// Commands are served by a per-command handler map; a test may replace any
+// handler with setHandler.
+//
+// The order road (SandboxOrderRoad.cpp) keeps a small order book:
+//   300001 add order        rejected: 'N' + errResponse (no push); accepted:
+//                           no reply, a 400000 OrderResponse whose clientref
+//                           is the request's, then (auto fill) a 500002
+//                           TradeInfoResponse, the filled 400000, a 490001
+//                           position push and a 490000 account push. A symbol
+//                           rejected "at the exchange" is accepted and then
+//                           pushed as 400000 and 400004 with status -1.
+//   300002 change, 300003 cancel, 300006 bulk cancel, 300007 activate,
+//   300008 deactivate       an unknown or finished order: 'N' + errResponse;
+//                           else a 400000 with the new state (no reply)
+//   300010 quote request    no answer
+//   300200 / 300211         the client's account figures (per currency)
+//   300201                  the live positions of an account
+//   300202                  the scripted beginning-of-day positions
+//   300205 / 300206         today's trades / orders: the scripted list, then
+//                           the book's own
+//   300203 / 300204         the scripted history, kept when its creation time
+//                           lies in [beginTime, endTime); the reply carries
+//                           the request's id
+// Account (490000, 490002) and position (490001) pushes can also be sent on
+// demand.
 
 #include <QString>
 
@@ -23,10 +46,102 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "FramedPeer.h"
 
 namespace sandbox {
+
+// The money figures of one trading account in one currency.
+struct SandboxAccountFigures
+{
+    std::string clientId;
+    std::string account;
+    std::string currency = "HKD";
+    double cashBalance = 0;
+    double tradeLimit = 0;
+    double bodCashBalance = 0;
+    double bodTradeLimit = 0;
+    double equity = 0;
+    double requiredMargin = 0;
+    double exchangeRate = 1;
+};
+
+// A live position of the order book.
+struct SandboxPosition
+{
+    std::string clientId;
+    std::string account;
+    std::string symbol;
+    std::string currency = "HKD";
+    double quantity = 0;
+    double avgPrice = 0;
+    double shortQuantity = 0;
+    double avgShortPrice = 0;
+    double todayBuyQty = 0;
+    double todaySellQty = 0;
+    double todayBuyValue = 0;
+    double todaySellValue = 0;
+};
+
+// A beginning-of-day position.
+struct SandboxBodPosition
+{
+    std::string account;
+    std::string symbol;
+    double longQuantity = 0;
+    double shortQuantity = 0;
+    double avgPrice = 0;
+    double lastPrice = 0;
+};
+
+// One order as the sandbox pushes it and lists it in order replies.
+struct SandboxOrder
+{
+    std::string account;
+    std::string clientId;
+    std::string runner;
+    std::string orderNo;
+    std::string symbol;
+    std::string exchange = "HKFE";
+    int side = 0;                // ORDER_TYPE
+    int openClose = 0;
+    double quantity = 0;
+    double price = 0;
+    std::string status = "2";   // decimal text, as on the wire
+    double filled = 0;
+    double avgPrice = 0;
+    std::string created;         // "yyyy-MM-dd hh:mm:ss"
+    std::string modified;
+    int instruction = 0;
+    int instruction1 = 0;
+    int instruction2 = 0;
+    int shortSell = 0;
+    std::string algocommand;
+    std::string expiryDate;
+    std::string clientref;
+    std::string operatorflag = "I";
+    int errCode = 0;
+    std::string freetext;
+};
+
+// One trade as the sandbox pushes it and lists it in trade replies.
+struct SandboxTrade
+{
+    std::string account;
+    std::string clientId;
+    std::string orderNo;
+    std::string tradeNo;
+    std::string exchno;
+    std::string symbol;
+    std::string exchange = "HKFE";
+    int side = 0;
+    double quantity = 0;
+    double price = 0;
+    std::string status = "4";  // decimal text in replies; a number in the push
+    std::string created;
+};
 
 struct GatewayAccount
 {
@@ -66,6 +181,15 @@ public:
         kBadOldPassword = 10004,
         kBadCheckMessage = 10005,
         kUnknownAccount = 10006,
+        kInvalidOrder = 20001,    // quantity or price not above 0
+        kUnknownOrder = 20002,    // change/cancel/activate of an order not in the book
+        kOrderFinished = 20003,   // the order is filled or cancelled
+    };
+
+    // Where an order on a rejected symbol is turned down.
+    enum class RejectAt {
+        Gateway,   // 'N' reply with errResponse, nothing pushed
+        Exchange,  // accepted, then pushed as rejected (400000 and 400004)
     };
 
     // How the next replies to a command are answered instead of normally.
@@ -116,6 +240,34 @@ public:
     void resetConnection() { m_peer.resetConnection(-1); }
     void setRefusing(bool refusing) { m_peer.setRefusing(refusing); }
 
+    // ---- Order road ----
+    // The accounts of a client: one entry per account and currency.
+    void addTradingAccount(const SandboxAccountFigures& figures);
+    void setPosition(const SandboxPosition& position);
+    void setBodPositions(const std::string& account, std::vector<SandboxBodPosition> positions);
+    // Scripted lists, answered before the book's own orders and trades.
+    void setTodayOrders(const std::string& account, std::vector<SandboxOrder> orders);
+    void setTodayTrades(const std::string& account, std::vector<SandboxTrade> trades);
+    void setHistoryOrders(const std::string& account, std::vector<SandboxOrder> orders);
+    void setHistoryTrades(const std::string& account, std::vector<SandboxTrade> trades);
+    // Orders on this symbol are rejected with the code and text.
+    void rejectSymbol(const std::string& symbol, int code, const std::string& text, RejectAt at = RejectAt::Gateway);
+    // Accepted orders fill at once at their price (default on).
+    void setAutoFill(bool autoFill);
+    // The time text of what the book creates ("yyyy-MM-dd hh:mm:ss").
+    void setNow(const std::string& now);
+
+    bool pushOrder(const SandboxOrder& order, uint32_t cmd = 400000);
+    bool pushTrade(const SandboxTrade& trade);
+    bool pushAccount(const SandboxAccountFigures& figures, bool perCurrency = false);
+    bool pushPosition(const SandboxPosition& position);
+    // The wire body of an order push, for scripted traffic.
+    static std::string orderPushBody(const SandboxOrder& order);
+
+    std::vector<SandboxOrder> bookOrders() const;  // in order of arrival
+    // n orders of an account with varied fields, for long replies.
+    static std::vector<SandboxOrder> makeOrders(const std::string& account, int n);
+
     // State.
     std::string sessionOf(const std::string& account) const;  // empty when not logged in
     bool isLiveSession(const std::string& sessionId) const;
@@ -138,6 +290,32 @@ private:
     void doChangePwd(const Frame& request);
     void doRegeneratePwd(const Frame& request);
 
+    // Order road.
+    struct Reject
+    {
+        int code = 0;
+        std::string text;
+        RejectAt at = RejectAt::Gateway;
+    };
+    void installOrderRoad();
+    void doAddOrder(const Frame& request);
+    void doChangeOrder(const Frame& request);
+    void doCancelOrder(const Frame& request);
+    void doBulkCancel(const Frame& request);
+    void doActivation(const Frame& request, bool activate);
+    void doQueryAccounts(const Frame& request, bool perCurrency);
+    void doQueryPositions(const Frame& request);
+    void doQueryBodPositions(const Frame& request);
+    void doQueryTodayOrders(const Frame& request);
+    void doQueryTodayTrades(const Frame& request);
+    void doQueryHisOrders(const Frame& request);
+    void doQueryHisTrades(const Frame& request);
+    // Sends frames built under the lock once it is released.
+    void sendAll(int connId, const std::vector<Frame>& frames);
+    // A fill of a book order: the trade, the filled order, the position and
+    // the account pushes. Called under the lock.
+    void fillLocked(SandboxOrder& order, std::vector<Frame>& out);
+
     FramedPeer m_peer;
     mutable std::mutex m_mutex;
     std::map<uint32_t, Handler> m_handlers;
@@ -145,6 +323,21 @@ private:
     std::map<std::string, GatewayAccount> m_accounts;
     std::map<std::string, std::string> m_sessions;  // session id -> account
     int m_nextSession = 1;
+
+    std::vector<SandboxAccountFigures> m_figures;
+    std::map<std::pair<std::string, std::string>, SandboxPosition> m_positions;  // (account, symbol)
+    std::map<std::string, std::vector<SandboxBodPosition>> m_bodPositions;
+    std::map<std::string, std::vector<SandboxOrder>> m_todayOrders;
+    std::map<std::string, std::vector<SandboxTrade>> m_todayTrades;
+    std::map<std::string, std::vector<SandboxOrder>> m_hisOrders;
+    std::map<std::string, std::vector<SandboxTrade>> m_hisTrades;
+    std::map<std::string, Reject> m_rejects;  // by symbol
+    std::vector<SandboxOrder> m_book;
+    std::vector<SandboxTrade> m_bookTrades;
+    bool m_autoFill = true;
+    std::string m_now = "2026-03-20 09:30:00";
+    int m_nextOrder = 1;
+    int m_nextTrade = 1;
 };
 
 } // namespace sandbox

@@ -1,0 +1,740 @@
+// The order road of the sandbox gateway: order requests against a small
+// order book, the pushes they cause, and the account, position, order and
+// trade queries.
+#include "SandboxGateway.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "duv_msg.pb.h"
+
+namespace sandbox {
+
+namespace {
+
+constexpr uint32_t kAddOrder = 300001;
+constexpr uint32_t kChangeOrder = 300002;
+constexpr uint32_t kCancelOrder = 300003;
+constexpr uint32_t kBulkCancel = 300006;
+constexpr uint32_t kActiveOrder = 300007;
+constexpr uint32_t kInactiveOrder = 300008;
+constexpr uint32_t kQueryAccounts = 300200;
+constexpr uint32_t kQueryPositions = 300201;
+constexpr uint32_t kQueryBodPositions = 300202;
+constexpr uint32_t kQueryHisOrders = 300203;
+constexpr uint32_t kQueryHisTrades = 300204;
+constexpr uint32_t kQueryTodayTrades = 300205;
+constexpr uint32_t kQueryTodayOrders = 300206;
+constexpr uint32_t kQueryCcyAccounts = 300211;
+constexpr uint32_t kPushOrder = 400000;
+constexpr uint32_t kPushErrOrder = 400004;
+constexpr uint32_t kPushAccount = 490000;
+constexpr uint32_t kPushPosition = 490001;
+constexpr uint32_t kPushCcyAccount = 490002;
+constexpr uint32_t kPushTrade = 500002;
+
+bool isFinished(const SandboxOrder& o)
+{
+    return o.status == "4" || o.status == "5" || o.status == "-1";
+}
+
+corvu::duv::OrderResponse toOrderResponse(const SandboxOrder& o)
+{
+    corvu::duv::OrderResponse m;
+    m.set_account(o.account);
+    m.set_orderno(o.orderNo);
+    m.set_symbol(o.symbol);
+    m.set_ordertype(static_cast<corvu::duv::ORDER_TYPE>(o.side));
+    m.set_openclose(static_cast<corvu::duv::OPENCLOSE>(o.openClose));
+    m.set_quantity(o.quantity);
+    m.set_price(o.price);
+    m.set_avgprice(o.avgPrice);
+    m.set_filled(o.filled);
+    m.set_status(o.status);
+    m.set_datetimecreated(o.created);
+    m.set_datetimemodified(o.modified);
+    m.set_shortsell(o.shortSell);
+    m.set_instruction(o.instruction);
+    m.set_instruction1(o.instruction1);
+    m.set_instruction2(o.instruction2);
+    m.set_exchange(o.exchange);
+    m.set_clientref(o.clientref);
+    m.set_clientid(o.clientId);
+    m.set_runner(o.runner);
+    m.set_operatorflag(o.operatorflag);
+    m.set_errcode(o.errCode);
+    m.set_freetext(o.freetext);
+    m.set_algocommand(o.algocommand);
+    m.set_expirydate(o.expiryDate);
+    return m;
+}
+
+// The fields today's and history order items share.
+template <class Item>
+void fillOrderItem(const SandboxOrder& o, Item& m)
+{
+    m.set_account(o.account);
+    m.set_orderno(o.orderNo);
+    m.set_symbol(o.symbol);
+    m.set_type(static_cast<corvu::duv::ORDER_TYPE>(o.side));
+    m.set_quantity(o.quantity);
+    m.set_price(o.price);
+    m.set_status(o.status);
+    m.set_avgprice(o.avgPrice);
+    m.set_datetimecreated(o.created);
+    m.set_datetimemodified(o.modified);
+    m.set_instruction(o.instruction);
+    m.set_instruction1(o.instruction1);
+    m.set_instruction2(o.instruction2);
+    m.set_algocommand(o.algocommand);
+    m.set_exchange(o.exchange);
+    m.set_expirydate(o.expiryDate);
+    m.set_systemref("SYS-" + o.orderNo);
+    m.set_filled(o.filled);
+    m.set_errcode(o.errCode);
+    m.set_freetext(o.freetext);
+    m.set_runner(o.runner);
+    m.set_clientref(o.clientref);
+}
+
+template <class Item>
+void fillTransItem(const SandboxTrade& t, Item& m)
+{
+    m.set_transeq(std::atoi(t.tradeNo.c_str() + (t.tradeNo.empty() ? 0 : 1)));
+    m.set_exchno(t.exchno);
+    m.set_tranno(t.tradeNo);
+    m.set_symbol(t.symbol);
+    m.set_quantity(t.quantity);
+    m.set_tranprice(t.price);
+    m.set_status(t.status);
+    m.set_datetimetran(t.created);
+    m.set_datetimecreated(t.created);
+    m.set_ordertype(t.side);
+    m.set_account(t.account);
+    m.set_userno(t.clientId);
+    m.set_amount(t.quantity * t.price);
+    m.set_brokerid("SBX");
+    m.set_settlementdate(t.created.substr(0, 10));
+    m.set_executionid("EXE-" + t.tradeNo);
+    m.set_systemref("SYS-" + t.orderNo);
+    m.set_orderno(t.orderNo);
+    m.set_exchange(t.exchange);
+}
+
+corvu::duv::TradeInfoResponse toTradeInfo(const SandboxTrade& t)
+{
+    corvu::duv::TradeInfoResponse m;
+    m.set_exchno(t.exchno);
+    m.set_tradeno(t.tradeNo);
+    m.set_symbol(t.symbol);
+    m.set_account(t.account);
+    m.set_user(t.clientId);
+    m.set_clientid(t.clientId);
+    m.set_ordertype(static_cast<corvu::duv::ORDER_TYPE>(t.side));
+    m.set_status(std::atoi(t.status.c_str()));
+    m.set_price(t.price);
+    m.set_quantity(t.quantity);
+    m.set_exchange(t.exchange);
+    m.set_brokerid("SBX");
+    m.set_time(t.created);
+    m.set_orderno(t.orderNo);
+    return m;
+}
+
+void fillAccount(const SandboxAccountFigures& f, corvu::duv::AcctInfoResponse& m)
+{
+    m.set_clientid(f.clientId);
+    m.set_account(f.account);
+    m.set_bodtradelimit(f.bodTradeLimit);
+    m.set_bodcashbalance(f.bodCashBalance);
+    m.set_tradelimit(f.tradeLimit);
+    m.set_cashbalance(f.cashBalance);
+    m.set_requiredmargin(f.requiredMargin);
+    m.set_equity(f.equity);
+    m.set_exchangerate(f.exchangeRate);
+    m.set_currency(f.currency);
+}
+
+void fillPosition(const SandboxPosition& p, corvu::duv::PositionInfoResponse& m)
+{
+    m.set_clientid(p.clientId);
+    m.set_account(p.account);
+    m.set_symbol(p.symbol);
+    m.set_quantity(p.quantity);
+    m.set_avgprice(p.avgPrice);
+    m.set_shortquantity(p.shortQuantity);
+    m.set_avgshortprice(p.avgShortPrice);
+    m.set_todaybuyvalue(p.todayBuyValue);
+    m.set_todaysellvalue(p.todaySellValue);
+    m.set_todaybuyqty(p.todayBuyQty);
+    m.set_todaysellqty(p.todaySellQty);
+    m.set_tradableqty(p.quantity);
+    m.set_exchange("HKFE");
+    m.set_currency(p.currency);
+    m.set_exchangerate(1);
+}
+
+// The history window [beginTime, endTime): the texts compare as times.
+bool inPeriod(const std::string& created, const std::string& begin, const std::string& end)
+{
+    return (begin.empty() || created >= begin) && (end.empty() || created < end);
+}
+
+// A page of a history list: all of it when counts is 0.
+template <class T>
+std::vector<T> page(const std::vector<T>& all, int beginIndex, int counts)
+{
+    if (counts <= 0)
+        return all;
+    std::vector<T> out;
+    for (int i = beginIndex; i < static_cast<int>(all.size()) && i < beginIndex + counts; ++i)
+        out.push_back(all[static_cast<size_t>(i)]);
+    return out;
+}
+
+} // namespace
+
+void SandboxGateway::installOrderRoad()
+{
+    m_handlers[kAddOrder] = [](SandboxGateway& g, const Frame& f) { g.doAddOrder(f); };
+    m_handlers[kChangeOrder] = [](SandboxGateway& g, const Frame& f) { g.doChangeOrder(f); };
+    m_handlers[kCancelOrder] = [](SandboxGateway& g, const Frame& f) { g.doCancelOrder(f); };
+    m_handlers[kBulkCancel] = [](SandboxGateway& g, const Frame& f) { g.doBulkCancel(f); };
+    m_handlers[kActiveOrder] = [](SandboxGateway& g, const Frame& f) { g.doActivation(f, true); };
+    m_handlers[kInactiveOrder] = [](SandboxGateway& g, const Frame& f) { g.doActivation(f, false); };
+    m_handlers[kQueryAccounts] = [](SandboxGateway& g, const Frame& f) { g.doQueryAccounts(f, false); };
+    m_handlers[kQueryCcyAccounts] = [](SandboxGateway& g, const Frame& f) { g.doQueryAccounts(f, true); };
+    m_handlers[kQueryPositions] = [](SandboxGateway& g, const Frame& f) { g.doQueryPositions(f); };
+    m_handlers[kQueryBodPositions] = [](SandboxGateway& g, const Frame& f) { g.doQueryBodPositions(f); };
+    m_handlers[kQueryTodayOrders] = [](SandboxGateway& g, const Frame& f) { g.doQueryTodayOrders(f); };
+    m_handlers[kQueryTodayTrades] = [](SandboxGateway& g, const Frame& f) { g.doQueryTodayTrades(f); };
+    m_handlers[kQueryHisOrders] = [](SandboxGateway& g, const Frame& f) { g.doQueryHisOrders(f); };
+    m_handlers[kQueryHisTrades] = [](SandboxGateway& g, const Frame& f) { g.doQueryHisTrades(f); };
+    // 300010, the quote request, is never answered.
+}
+
+void SandboxGateway::addTradingAccount(const SandboxAccountFigures& figures)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto& f : m_figures) {
+        if (f.account == figures.account && f.currency == figures.currency) {
+            f = figures;
+            return;
+        }
+    }
+    m_figures.push_back(figures);
+}
+
+void SandboxGateway::setPosition(const SandboxPosition& position)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_positions[{position.account, position.symbol}] = position;
+}
+
+void SandboxGateway::setBodPositions(const std::string& account, std::vector<SandboxBodPosition> positions)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_bodPositions[account] = std::move(positions);
+}
+
+void SandboxGateway::setTodayOrders(const std::string& account, std::vector<SandboxOrder> orders)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_todayOrders[account] = std::move(orders);
+}
+
+void SandboxGateway::setTodayTrades(const std::string& account, std::vector<SandboxTrade> trades)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_todayTrades[account] = std::move(trades);
+}
+
+void SandboxGateway::setHistoryOrders(const std::string& account, std::vector<SandboxOrder> orders)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_hisOrders[account] = std::move(orders);
+}
+
+void SandboxGateway::setHistoryTrades(const std::string& account, std::vector<SandboxTrade> trades)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_hisTrades[account] = std::move(trades);
+}
+
+void SandboxGateway::rejectSymbol(const std::string& symbol, int code, const std::string& text, RejectAt at)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_rejects[symbol] = Reject{code, text, at};
+}
+
+void SandboxGateway::setAutoFill(bool autoFill)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_autoFill = autoFill;
+}
+
+void SandboxGateway::setNow(const std::string& now)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_now = now;
+}
+
+std::vector<SandboxOrder> SandboxGateway::bookOrders() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_book;
+}
+
+std::string SandboxGateway::orderPushBody(const SandboxOrder& order)
+{
+    return toOrderResponse(order).SerializeAsString();
+}
+
+bool SandboxGateway::pushOrder(const SandboxOrder& order, uint32_t cmd)
+{
+    return m_peer.sendFrame(-1, makeFrame(cmd, 0, 'Y', orderPushBody(order)));
+}
+
+bool SandboxGateway::pushTrade(const SandboxTrade& trade)
+{
+    return m_peer.sendFrame(-1, makeFrame(kPushTrade, 0, 'Y', toTradeInfo(trade).SerializeAsString()));
+}
+
+bool SandboxGateway::pushAccount(const SandboxAccountFigures& figures, bool perCurrency)
+{
+    corvu::duv::AcctInfoResponse m;
+    fillAccount(figures, m);
+    return m_peer.sendFrame(-1, makeFrame(perCurrency ? kPushCcyAccount : kPushAccount, 0, 'Y', m.SerializeAsString()));
+}
+
+bool SandboxGateway::pushPosition(const SandboxPosition& position)
+{
+    corvu::duv::PositionInfoResponse m;
+    fillPosition(position, m);
+    return m_peer.sendFrame(-1, makeFrame(kPushPosition, 0, 'Y', m.SerializeAsString()));
+}
+
+void SandboxGateway::sendAll(int connId, const std::vector<Frame>& frames)
+{
+    for (const auto& f : frames)
+        m_peer.sendFrame(connId, f);
+}
+
+void SandboxGateway::fillLocked(SandboxOrder& order, std::vector<Frame>& out)
+{
+    SandboxTrade trade;
+    trade.account = order.account;
+    trade.clientId = order.clientId;
+    trade.orderNo = order.orderNo;
+    char no[32];
+    std::snprintf(no, sizeof no, "T%06d", m_nextTrade);
+    trade.tradeNo = no;
+    std::snprintf(no, sizeof no, "EX%06d", m_nextTrade++);
+    trade.exchno = no;
+    trade.symbol = order.symbol;
+    trade.exchange = order.exchange;
+    trade.side = order.side;
+    trade.quantity = order.quantity - order.filled;
+    trade.price = order.price;
+    trade.created = m_now;
+    m_bookTrades.push_back(trade);
+    out.push_back(makeFrame(kPushTrade, 0, 'Y', toTradeInfo(trade).SerializeAsString()));
+
+    order.avgPrice = order.price;
+    order.filled = order.quantity;
+    order.status = "4";
+    order.modified = m_now;
+    out.push_back(makeFrame(kPushOrder, 0, 'Y', orderPushBody(order)));
+
+    SandboxPosition& pos = m_positions[{order.account, order.symbol}];
+    pos.clientId = order.clientId;
+    pos.account = order.account;
+    pos.symbol = order.symbol;
+    const double value = trade.quantity * trade.price;
+    if (order.side == 0) {
+        pos.avgPrice = (pos.quantity * pos.avgPrice + value) / (pos.quantity + trade.quantity);
+        pos.quantity += trade.quantity;
+        pos.todayBuyQty += trade.quantity;
+        pos.todayBuyValue += value;
+    } else {
+        pos.avgShortPrice = (pos.shortQuantity * pos.avgShortPrice + value) / (pos.shortQuantity + trade.quantity);
+        pos.shortQuantity += trade.quantity;
+        pos.todaySellQty += trade.quantity;
+        pos.todaySellValue += value;
+    }
+    corvu::duv::PositionInfoResponse position;
+    fillPosition(pos, position);
+    out.push_back(makeFrame(kPushPosition, 0, 'Y', position.SerializeAsString()));
+
+    for (auto& f : m_figures) {
+        if (f.account != order.account)
+            continue;
+        f.cashBalance += order.side == 0 ? -value : value;
+        corvu::duv::AcctInfoResponse account;
+        fillAccount(f, account);
+        out.push_back(makeFrame(kPushAccount, 0, 'Y', account.SerializeAsString()));
+        break;  // the account's first currency holds its cash
+    }
+}
+
+void SandboxGateway::doAddOrder(const Frame& request)
+{
+    corvu::duv::AddOrderRequest req;
+    if (!req.ParseFromString(request.body)) {
+        replyError(request, kInvalidOrder, "Malformed order");
+        return;
+    }
+    if (req.quantity() <= 0) {
+        replyError(request, kInvalidOrder, "Invalid quantity");
+        return;
+    }
+    std::vector<Frame> out;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto reject = m_rejects.find(req.symbol());
+        if (reject != m_rejects.end() && reject->second.at == RejectAt::Gateway) {
+            out.push_back(makeFrame(request.cmd(), request.requestId(), 'N', [&] {
+                corvu::duv::errResponse err;
+                err.set_returncode(reject->second.code);
+                err.set_returnmsg(reject->second.text);
+                return err.SerializeAsString();
+            }()));
+        } else {
+            SandboxOrder o;
+            o.account = req.account();
+            o.clientId = req.clientid();
+            o.runner = req.runner();
+            char no[32];
+            std::snprintf(no, sizeof no, "SBX%06d", m_nextOrder++);
+            o.orderNo = no;
+            o.symbol = req.symbol();
+            o.exchange = req.exchange();
+            o.side = req.ordertype();
+            o.openClose = req.openclose();
+            o.quantity = req.quantity();
+            o.price = req.limitprice();
+            o.created = o.modified = m_now;
+            o.instruction = static_cast<int>(req.instruction());
+            o.instruction1 = static_cast<int>(req.instruction1());
+            o.instruction2 = static_cast<int>(req.instruction2());
+            o.shortSell = static_cast<int>(req.shortsell());
+            o.algocommand = req.algocommand();
+            o.expiryDate = req.expirydate();
+            o.clientref = req.clientref();  // the push carries the request's own reference
+            o.operatorflag = req.operatorflag();
+            if (reject != m_rejects.end()) {
+                o.status = "-1";
+                o.errCode = reject->second.code;
+                o.freetext = reject->second.text;
+                out.push_back(makeFrame(kPushOrder, 0, 'Y', orderPushBody(o)));
+                out.push_back(makeFrame(kPushErrOrder, 0, 'Y', orderPushBody(o)));
+            } else {
+                o.status = "2";
+                out.push_back(makeFrame(kPushOrder, 0, 'Y', orderPushBody(o)));
+                if (m_autoFill)
+                    fillLocked(o, out);
+            }
+            m_book.push_back(o);
+        }
+    }
+    sendAll(request.connId, out);
+}
+
+void SandboxGateway::doChangeOrder(const Frame& request)
+{
+    corvu::duv::ChangeOrderRequest req;
+    req.ParseFromString(request.body);
+    std::vector<Frame> out;
+    int code = kUnknownOrder;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto& o : m_book) {
+            if (o.orderNo != req.orderno())
+                continue;
+            if (isFinished(o)) {
+                code = kOrderFinished;
+                break;
+            }
+            if (req.quantity() <= 0) {
+                code = kInvalidOrder;
+                break;
+            }
+            o.price = req.limitprice();
+            o.quantity = req.quantity();
+            if (!req.algocommand().empty())
+                o.algocommand = req.algocommand();
+            o.expiryDate = req.expirydate();
+            o.modified = m_now;
+            out.push_back(makeFrame(kPushOrder, 0, 'Y', orderPushBody(o)));
+            code = 0;
+            break;
+        }
+    }
+    if (code == 0)
+        sendAll(request.connId, out);
+    else
+        replyError(request, code, code == kUnknownOrder ? "Order not found" : "Order cannot be changed");
+}
+
+void SandboxGateway::doCancelOrder(const Frame& request)
+{
+    corvu::duv::CancelOrderRequest req;
+    req.ParseFromString(request.body);
+    std::vector<Frame> out;
+    int code = kUnknownOrder;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto& o : m_book) {
+            if (o.orderNo != req.orderno())
+                continue;
+            if (isFinished(o)) {
+                code = kOrderFinished;
+                break;
+            }
+            o.status = "5";
+            o.modified = m_now;
+            out.push_back(makeFrame(kPushOrder, 0, 'Y', orderPushBody(o)));
+            code = 0;
+            break;
+        }
+    }
+    if (code == 0)
+        sendAll(request.connId, out);
+    else
+        replyError(request, code, code == kUnknownOrder ? "Order not found" : "Order cannot be cancelled");
+}
+
+void SandboxGateway::doBulkCancel(const Frame& request)
+{
+    corvu::duv::BulkCancelRequest req;
+    req.ParseFromString(request.body);
+    std::vector<Frame> out;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto& o : m_book) {
+            const bool sideMatches = req.ordertype() == corvu::duv::ORDER_TYPE_BOTH || o.side == req.ordertype();
+            if (o.account != req.account() || isFinished(o) || !sideMatches
+                || (!req.symbol().empty() && o.symbol != req.symbol()))
+                continue;
+            o.status = "5";
+            o.modified = m_now;
+            out.push_back(makeFrame(kPushOrder, 0, 'Y', orderPushBody(o)));
+        }
+    }
+    sendAll(request.connId, out);
+}
+
+void SandboxGateway::doActivation(const Frame& request, bool activate)
+{
+    corvu::duv::ActiveOrderRequest req;  // the deactivation body has the same fields
+    req.ParseFromString(request.body);
+    std::vector<Frame> out;
+    int code = kUnknownOrder;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto& o : m_book) {
+            if (o.orderNo != req.orderno())
+                continue;
+            if (isFinished(o)) {
+                code = kOrderFinished;
+                break;
+            }
+            o.status = activate ? "2" : "6";
+            o.modified = m_now;
+            out.push_back(makeFrame(kPushOrder, 0, 'Y', orderPushBody(o)));
+            code = 0;
+            break;
+        }
+    }
+    if (code == 0)
+        sendAll(request.connId, out);
+    else
+        replyError(request, code, code == kUnknownOrder ? "Order not found" : "Order is finished");
+}
+
+void SandboxGateway::doQueryAccounts(const Frame& request, bool perCurrency)
+{
+    corvu::duv::queryAccountInfoRequest req;
+    req.ParseFromString(request.body);
+    corvu::duv::queryCacheAccountInfoResponse rsp;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<std::string> seen;
+        double cash = 0;
+        for (const auto& f : m_figures) {
+            if (f.clientId != req.clientid())
+                continue;
+            // One element per account, or per account and currency.
+            if (!perCurrency && std::find(seen.begin(), seen.end(), f.account) != seen.end())
+                continue;
+            seen.push_back(f.account);
+            fillAccount(f, *rsp.add_accounts());
+            cash += f.cashBalance;
+        }
+        rsp.mutable_account_sum()->set_cashbalance(cash);
+    }
+    replyOk(request, rsp.SerializeAsString());
+}
+
+void SandboxGateway::doQueryPositions(const Frame& request)
+{
+    corvu::duv::queryAccountPositionRequest req;
+    req.ParseFromString(request.body);
+    corvu::duv::queryCacheAccountPositionResponse rsp;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const auto& p : m_positions) {
+            if (p.second.account == req.account())
+                fillPosition(p.second, *rsp.add_positions());
+        }
+    }
+    replyOk(request, rsp.SerializeAsString());
+}
+
+void SandboxGateway::doQueryBodPositions(const Frame& request)
+{
+    corvu::duv::queryBodAccountPositionRequest req;
+    req.ParseFromString(request.body);
+    corvu::duv::queryBodAccountPositionResponse rsp;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const auto& p : m_bodPositions[req.account()]) {
+            auto* m = rsp.add_positions();
+            m->set_account(p.account);
+            m->set_symbol(p.symbol);
+            m->set_longquantity(p.longQuantity);
+            m->set_shortquantity(p.shortQuantity);
+            m->set_avgprice(p.avgPrice);
+            m->set_lastprice(p.lastPrice);
+            m->set_amount(p.longQuantity * p.lastPrice);
+            m->set_cvalue(p.longQuantity * p.avgPrice);
+            m->set_shortamount(p.shortQuantity * p.lastPrice);
+            m->set_exchange("HKFE");
+            m->set_currency("HKD");
+        }
+    }
+    replyOk(request, rsp.SerializeAsString());
+}
+
+void SandboxGateway::doQueryTodayOrders(const Frame& request)
+{
+    corvu::duv::queryOrderRequest req;
+    req.ParseFromString(request.body);
+    std::string body;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        corvu::duv::queryOrderResponse rsp;
+        const auto& scripted = m_todayOrders[req.account()];
+        rsp.mutable_orders()->Reserve(static_cast<int>(scripted.size() + m_book.size()));
+        for (const auto& o : scripted)
+            fillOrderItem(o, *rsp.add_orders());
+        for (const auto& o : m_book) {
+            if (o.account == req.account())
+                fillOrderItem(o, *rsp.add_orders());
+        }
+        body = rsp.SerializeAsString();
+    }
+    replyOk(request, body);
+}
+
+void SandboxGateway::doQueryTodayTrades(const Frame& request)
+{
+    corvu::duv::queryTransRequest req;
+    req.ParseFromString(request.body);
+    std::string body;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        corvu::duv::queryTransResponse rsp;
+        for (const auto& t : m_todayTrades[req.account()])
+            fillTransItem(t, *rsp.add_positions());
+        for (const auto& t : m_bookTrades) {
+            if (t.account == req.account())
+                fillTransItem(t, *rsp.add_positions());
+        }
+        body = rsp.SerializeAsString();
+    }
+    replyOk(request, body);
+}
+
+void SandboxGateway::doQueryHisOrders(const Frame& request)
+{
+    corvu::duv::queryAccountOrderHisRequest req;
+    req.ParseFromString(request.body);
+    std::string body;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<SandboxOrder> kept;
+        for (const auto& o : m_hisOrders[req.account()]) {
+            if (inPeriod(o.created, req.begintime(), req.endtime()))
+                kept.push_back(o);
+        }
+        corvu::duv::queryAccountOrderHisResponse rsp;
+        for (const auto& o : page(kept, req.beginindex(), req.counts())) {
+            auto* m = rsp.add_positions();
+            fillOrderItem(o, *m);
+            m->set_currency("HKD");
+        }
+        body = rsp.SerializeAsString();
+    }
+    replyOk(request, body);
+}
+
+void SandboxGateway::doQueryHisTrades(const Frame& request)
+{
+    corvu::duv::queryAccountTransHisRequest req;
+    req.ParseFromString(request.body);
+    std::string body;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<SandboxTrade> kept;
+        for (const auto& t : m_hisTrades[req.account()]) {
+            if (inPeriod(t.created, req.begintime(), req.endtime()))
+                kept.push_back(t);
+        }
+        corvu::duv::queryAccountTransHisResponse rsp;
+        for (const auto& t : page(kept, req.beginindex(), req.counts())) {
+            auto* m = rsp.add_positions();
+            fillTransItem(t, *m);
+            m->set_currency("HKD");
+        }
+        body = rsp.SerializeAsString();
+    }
+    replyOk(request, body);
+}
+
+std::vector<SandboxOrder> SandboxGateway::makeOrders(const std::string& account, int n)
+{
+    static const char* const kSymbols[] = {"HSIH6", "HHIH6", "MHIH6", "00700", "09988"};
+    std::vector<SandboxOrder> out;
+    out.reserve(static_cast<size_t>(n));
+    char text[64];
+    for (int i = 0; i < n; ++i) {
+        SandboxOrder o;
+        o.account = account;
+        o.clientId = account;
+        o.runner = account;
+        std::snprintf(text, sizeof text, "H%07d", i + 1);
+        o.orderNo = text;
+        o.symbol = kSymbols[i % 5];
+        o.side = i % 2;
+        o.quantity = 1 + i % 10;
+        o.price = 20000 + (i % 400) * 0.5;
+        o.status = std::to_string(1 + i % 6);
+        o.filled = o.status == "4" ? o.quantity : 0;
+        o.avgPrice = o.filled > 0 ? o.price : 0;
+        std::snprintf(text, sizeof text, "2026-03-20 %02d:%02d:%02d", 9 + (i / 3600) % 8, (i / 60) % 60, i % 60);
+        o.created = o.modified = text;
+        o.instruction = (i % 3 == 0) ? 0x100000 : 0;
+        o.clientref = std::to_string(i + 1) + (i % 11 == 0 ? "_SLO" : "");
+        if (i % 7 == 0) {
+            o.instruction1 = 0x08000000;
+            std::snprintf(text, sizeof text, "{\"Type\":\"SO\",\"Mode\":1,\"StopPrice\":%.1f,\"Toler\":2}", o.price - 50);
+            o.algocommand = text;
+        }
+        out.push_back(std::move(o));
+    }
+    return out;
+}
+
+} // namespace sandbox
