@@ -1,0 +1,239 @@
+// The address texts, the customer centre's own frames and its login-reply
+// decoder, and the stored-configuration payload.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include "AddressSplit.h"
+#include "CcsPkg.h"
+#include "CustomerConfPayload.h"
+#include "DuvMsgId.h"
+#include "DuvPkg.h"
+#include "MsgPkg.h"
+#include "SessionsTestSupport.h"
+#include "ccs.pb.h"
+
+namespace {
+
+struct SplitCase
+{
+    const char* text;
+    bool ok;
+    const char* ip;  // expected address (the old value when not ok)
+    int port;
+};
+
+TEST(AddressSplit, HostPortTexts)
+{
+    const SplitCase cases[] = {
+        {"10.0.0.5:9001", true, "10.0.0.5", 9001},
+        {"10.0.0.5:9001:7", true, "10.0.0.5", 9001},  // further pieces ignored
+        {"10.0.0.5:", false, "old", 42},              // no empty last piece
+        {":9001", true, "", 9001},
+        {"10.0.0.5:abc", true, "10.0.0.5", 0},
+        {"10.0.0.5: 77x", true, "10.0.0.5", 77},      // atoi: blanks skipped, stops at a non-digit
+        {"10.0.0.5:-3", true, "10.0.0.5", -3},
+        {"10.0.0.5:99999999999", true, "10.0.0.5", 2147483647},  // clamped, not overflowed
+        {"10.0.0.5", false, "old", 42},
+        {"", false, "old", 42},
+    };
+    for (const auto& c : cases) {
+        QString ip = QStringLiteral("old");
+        int port = 42;
+        bool ok = !c.ok;
+        splitIpPort(QString::fromUtf8(c.text), ip, port, ok);
+        EXPECT_EQ(ok, c.ok) << c.text;
+        EXPECT_EQ(ip, QString::fromUtf8(c.ip)) << c.text;
+        EXPECT_EQ(port, c.port) << c.text;
+    }
+}
+
+TEST(AddressSplit, LinesOfAReply)
+{
+    const struct
+    {
+        QByteArray text;
+        QByteArrayList pieces;
+    } cases[] = {
+        {"a\r\nb", {"a", "b"}},
+        {"a\r\n", {"a"}},
+        {"\r\na", {"", "a"}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"a", {"a"}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(splitString(c.text, "\r\n"), c.pieces) << c.text.toStdString();
+    EXPECT_TRUE(splitString("abc", QByteArray()).isEmpty());
+}
+
+std::string loginReply(const std::string& corproLevel, const std::string& hisTicker = "10.1.0.8:7008",
+                       const std::string& pwdExpiry = "2030-06-30 08:00:00")
+{
+    CCS::LoginRsp rsp;
+    auto* s = rsp.mutable_sessioninfo();
+    s->set_account("C1001");
+    s->set_sessionid("SID-SECRET-77");
+    s->set_tokentype(CCS::TOKEN_TYPE_SMS);
+    s->set_resendinterval(30);
+    s->set_entitlement("OE.AHFT,TRADE.HKFE");
+    s->set_expiretime("1800");
+    s->set_status(0);
+    s->set_need2fa(1);
+    s->set_pwdexirydatetime(pwdExpiry);
+    s->set_accountlist("C1001-HK,C1001-US");
+    s->set_isdormancy("Y");
+    auto* ip = rsp.mutable_ipinfo();
+    ip->set_duv("10.1.0.1:7001");
+    ip->set_quote("10.1.0.2:7002");
+    ip->set_klinefast("10.1.0.3:7003");
+    ip->set_klineslow("10.1.0.4:7004");
+    ip->set_klinerealtime("10.1.0.5:7005");
+    ip->set_productmaster("10.1.0.6:7006");
+    ip->set_klinefile("10.1.0.7:7007");
+    ip->set_histicker(hisTicker);
+    rsp.set_corprolevel(corproLevel);
+    return rsp.SerializeAsString();
+}
+
+TEST(CcsLoginDecoder, FillsTheLoginAndTheAddressesByEdition)
+{
+    LogCapture log;
+    const struct
+    {
+        const char* level;
+        const char* suffix;
+        int mode;
+    } editions[] = {
+        {"lite", ",CORPRO.LITE", 1},
+        {"premium", ",CORPRO.PREMIUM", 0},
+        {"Premium", "", 0},  // compared byte for byte
+        {"", "", 0},
+    };
+    for (const auto& e : editions) {
+        STLoginInfo login;
+        LoadBalanceInfo lb;
+        ASSERT_TRUE(CCcsPkg::UnpkgLogin(loginReply(e.level), login, lb)) << e.level;
+        EXPECT_TRUE(login.result);
+        EXPECT_EQ(login.entitlement, QStringLiteral("OE.AHFT,TRADE.HKFE") + QLatin1String(e.suffix)) << e.level;
+        EXPECT_EQ(lb.mode, e.mode) << e.level;
+    }
+
+    STLoginInfo login;
+    LoadBalanceInfo lb;
+    ASSERT_TRUE(CCcsPkg::UnpkgLogin(loginReply("lite"), login, lb));
+    EXPECT_EQ(login.clientId, "C1001");
+    EXPECT_EQ(login.sessionId, "SID-SECRET-77");
+    EXPECT_EQ(login.tokenType, 1);
+    EXPECT_EQ(login.resendInterval, 30);
+    EXPECT_EQ(login.expireTime, "1800");
+    EXPECT_EQ(login.need2FA, 1);
+    EXPECT_EQ(login.pwdExpiryTime, QDateTime(QDate(2030, 6, 30), QTime(8, 0)));
+    EXPECT_EQ(login.accountList, "C1001-HK,C1001-US");
+    EXPECT_EQ(login.isDormancy, "Y");
+    EXPECT_TRUE(lb.valid);
+    const QList<QPair<QString, int>> got = {
+        {lb.duvIp, lb.duvPort},           {lb.quoteIp, lb.quotePort},
+        {lb.klineFastIp, lb.klineFastPort}, {lb.klineSlowIp, lb.klineSlowPort},
+        {lb.klineRealtimeIp, lb.klineRealtimePort}, {lb.productMasterIp, lb.productMasterPort},
+        {lb.klineFileIp, lb.klineFilePort}, {lb.hisTickerIp, lb.hisTickerPort},
+    };
+    for (int i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].first, QStringLiteral("10.1.0.%1").arg(i + 1));
+        EXPECT_EQ(got[i].second, 7001 + i);
+    }
+    EXPECT_TRUE(lb.wanIp.isEmpty());  // the centre's wanIp is not read
+
+    // The session id never reaches the log.
+    const QString text = log.text();
+    EXPECT_TRUE(text.contains("[CDuvPkg] UnpkgLogin:clientid:C1001,sessionid:******"));
+    EXPECT_FALSE(text.contains("SID-SECRET-77"));
+}
+
+TEST(CcsLoginDecoder, EdgeCasesOfTheReply)
+{
+    LogCapture log;
+    // Without the last address the record is not valid, the login still is.
+    STLoginInfo login;
+    LoadBalanceInfo lb;
+    ASSERT_TRUE(CCcsPkg::UnpkgLogin(loginReply("premium", ""), login, lb));
+    EXPECT_TRUE(login.result);
+    EXPECT_FALSE(lb.valid);
+    EXPECT_EQ(lb.duvIp, "10.1.0.1");
+    EXPECT_EQ(log.count("[CDuvPkg] LoadBalanceInfo is empty"), 1);
+
+    for (const char* date : {"", "2030-02-30 10:00:00", "garbage"}) {
+        STLoginInfo l;
+        LoadBalanceInfo a;
+        ASSERT_TRUE(CCcsPkg::UnpkgLogin(loginReply("premium", "10.1.0.8:7008", date), l, a));
+        EXPECT_FALSE(l.pwdExpiryTime.isValid()) << date;
+        EXPECT_TRUE(l.result);
+    }
+
+    STLoginInfo bad;
+    bad.result = true;
+    LoadBalanceInfo none;
+    EXPECT_FALSE(CCcsPkg::UnpkgLogin(std::string("\x0f\xff\xff\xff", 4), bad, none));
+    EXPECT_FALSE(bad.result);
+}
+
+TEST(CcsFrames, HeartbeatAndReconnectShareTheRequestCounter)
+{
+    LogCapture log;
+    STMsgPkg hb;
+    uint32_t hbId = 0;
+    ASSERT_TRUE(CCcsPkg::PkgCCSHeartbeat(&hb, hbId));
+    const STCommHead head = readCommHead(reinterpret_cast<const char*>(&hb.head));
+    EXPECT_EQ(head.cmd, DuvMsgId::MSG_ID_CCS_HEARTBEAT);
+    EXPECT_EQ(head.msgLen, 21u);
+    EXPECT_EQ(head.requestId, hbId);
+    EXPECT_TRUE(hb.pkgbuf.empty());
+
+    STLoginInfo login;
+    login.clientId = "C1001";
+    login.sessionId = "SID-SECRET-77";
+    STMsgPkg rc;
+    uint32_t rcId = 0;
+    ASSERT_TRUE(CCcsPkg::PkgCCSReconnect(login, 1, &rc, rcId));
+    EXPECT_EQ(rcId, hbId + 1);
+    EXPECT_EQ(CDuvPkg::nextRequestId(), rcId + 1);
+    const STCommHead rcHead = readCommHead(reinterpret_cast<const char*>(&rc.head));
+    EXPECT_EQ(rcHead.cmd, DuvMsgId::MSG_ID_CCS_RECONNECT);
+    CCS::ReconnectionReq req;
+    ASSERT_TRUE(req.ParseFromString(rc.pkgbuf));
+    EXPECT_EQ(req.id(), "C1001");
+    EXPECT_EQ(req.type(), 1);
+    EXPECT_EQ(req.sessionid(), "SID-SECRET-77");
+    EXPECT_EQ(req.delay(), 1);
+    EXPECT_TRUE(log.text().contains(QStringLiteral("[CDuvPkg] ### CCSReconnectMsg: user:C1001, cmd:150003, reqid:%1").arg(rcId)));
+
+    uint32_t unused = 0;
+    EXPECT_FALSE(CCcsPkg::PkgCCSHeartbeat(nullptr, unused));
+    EXPECT_FALSE(CCcsPkg::PkgCCSReconnect(login, 0, nullptr, unused));
+}
+
+TEST(ConfigPayload, RoundTripAndSecretsMasked)
+{
+    const QJsonObject config{{QStringLiteral("UpdateTime"), QStringLiteral("2026-03-20 09:30:00")},
+                             {QStringLiteral("watch"), QJsonArray{QStringLiteral("HSI2412")}},
+                             {QStringLiteral("trade"), QJsonObject{{QStringLiteral("tradePassword"), QStringLiteral("hunter2")},
+                                                                  {QStringLiteral("pin"), QStringLiteral("9999")},
+                                                                  {QStringLiteral("fontSize"), 12}}}};
+    const QString payload = CustomerConfPayload::encode(config);
+    // Qt's framing: 4-byte big-endian length of the text, then zlib.
+    const QByteArray raw = QByteArray::fromBase64(payload.toLatin1());
+    const QByteArray text = QJsonDocument(config).toJson(QJsonDocument::Compact);
+    EXPECT_EQ(readBigEndian32(raw.constData()), uint32_t(text.size()));
+    EXPECT_EQ(CustomerConfPayload::decode(payload), config);
+    EXPECT_EQ(CustomerConfPayload::decodeText(CustomerConfPayload::encode(QJsonObject())), "{}");
+    EXPECT_TRUE(CustomerConfPayload::decode(QStringLiteral("not base64 of anything")).isEmpty());
+
+    const QString masked = CustomerConfPayload::maskedText(config);
+    EXPECT_FALSE(masked.contains("hunter2"));
+    EXPECT_FALSE(masked.contains("9999"));
+    EXPECT_TRUE(masked.contains("\"fontSize\":12"));
+    EXPECT_TRUE(masked.contains("HSI2412"));
+}
+
+} // namespace
