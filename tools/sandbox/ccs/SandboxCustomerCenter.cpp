@@ -406,10 +406,10 @@ QJsonObject SandboxCustomerCenter::httpOwnDataReq(const std::string& id)
     QJsonObject out = codeOnly(0, QStringLiteral("success"));
     auto it = m_configs.find(id);
     // No stored configuration yet: an empty "data" text.
-    const QString payload = it == m_configs.end() ? QString() : encodeConfig(it->second);
-    out.insert(QStringLiteral("data"),
-               it == m_configs.end() ? QString()
-                                     : QString::fromUtf8(compact(QJsonObject{{QStringLiteral("data"), payload}})));
+    QString data;
+    if (it != m_configs.end())
+        data = QString::fromUtf8(compact(QJsonObject{{QStringLiteral("data"), encodeConfig(it->second)}}));
+    out.insert(QStringLiteral("data"), data);
     return out;
 }
 
