@@ -1,0 +1,116 @@
+// Runs the broker's services as local stand-ins on 127.0.0.1, on the ports
+// of the shipped server configuration (resources/conf/serverConfig.enc):
+// load balancer 17001, customer centre 17002 (HTTP 17080), notice service
+// 17081. The trade gateway and the product master listen where the login
+// reply and the load balancer say. Ends on SIGINT/SIGTERM.
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include "CrashHandler.h"
+#include "PmsSandboxServer.h"
+#include "SandboxCustomerCenter.h"
+#include "SandboxGateway.h"
+#include "SandboxLoadBalancer.h"
+#include "SandboxNotice.h"
+
+namespace {
+
+constexpr uint16_t kLoadBalancerPort = 17001;
+constexpr uint16_t kCustomerCenterPort = 17002;
+constexpr quint16 kCustomerCenterHttpPort = 17080;
+constexpr quint16 kNoticePort = 17081;
+constexpr uint16_t kGatewayPort = 17005;
+
+// The account of the sandbox: not a secret of the terminal, only of this
+// local stand-in. Override with SANDBOX_ACCOUNT / SANDBOX_PASSWORD.
+QString envOr(const char* name, const char* fallback)
+{
+    const QString v = qEnvironmentVariable(name);
+    return v.isEmpty() ? QString::fromLatin1(fallback) : v;
+}
+
+std::string hostPort(int port)
+{
+    return "127.0.0.1:" + std::to_string(port);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setProcessCrashHandlers();
+    QCoreApplication app(argc, argv);
+    installQuitOnTerminationSignals();
+    QTextStream out(stdout);
+    const std::string account = envOr("SANDBOX_ACCOUNT", "demo").toStdString();
+    const std::string password = envOr("SANDBOX_PASSWORD", "demo123").toStdString();
+
+    sandbox::SandboxGateway gateway;
+    PmsSandboxServer productMaster;
+    sandbox::SandboxCustomerCenter customerCenter;
+    sandbox::SandboxLoadBalancer loadBalancer;
+    sandbox::SandboxNotice notice;
+
+    if (!gateway.start(kGatewayPort) || !productMaster.start()) {
+        out << "sandbox: cannot start the gateway or the product master\n";
+        return 1;
+    }
+    sandbox::GatewayAccount gatewayAccount;
+    gatewayAccount.account = account;
+    gatewayAccount.password = password;
+    gateway.addAccount(gatewayAccount);
+
+    // Services not built yet point at ports where nothing listens.
+    sandbox::CcsAddresses ccsAddresses;
+    ccsAddresses.duv = hostPort(kGatewayPort);
+    ccsAddresses.productMaster = productMaster.target();
+    ccsAddresses.quote = hostPort(17006);
+    ccsAddresses.klineFast = hostPort(17007);
+    ccsAddresses.klineSlow = hostPort(17008);
+    ccsAddresses.klineRealTime = hostPort(17009);
+    ccsAddresses.klineFile = hostPort(17003);
+    ccsAddresses.hisTicker = hostPort(17004);
+    sandbox::CcsAccount ccsAccount;
+    ccsAccount.account = account;
+    ccsAccount.password = password;
+    customerCenter.addAccount(ccsAccount);
+    customerCenter.setAddresses(ccsAddresses);
+
+    sandbox::LbAddresses lbAddresses;
+    lbAddresses.duv = ccsAddresses.duv;
+    lbAddresses.quote = ccsAddresses.quote;
+    lbAddresses.klineFast = ccsAddresses.klineFast;
+    lbAddresses.klineSlow = ccsAddresses.klineSlow;
+    lbAddresses.klineRealtime = ccsAddresses.klineRealTime;
+    lbAddresses.productMaster = ccsAddresses.productMaster;
+    loadBalancer.setAddresses(lbAddresses);
+
+    sandbox::NoticeItem welcome;
+    welcome.planCode = "sandbox-1";
+    welcome.enTitle = "Sandbox";
+    welcome.enContent = "You are connected to the local sandbox services.";
+    welcome.cnTitle = welcome.tcTitle = welcome.enTitle;
+    welcome.cnContent = welcome.tcContent = welcome.enContent;
+    notice.setNotices({welcome});
+
+    if (!customerCenter.start(kCustomerCenterPort, kCustomerCenterHttpPort) || !loadBalancer.start(kLoadBalancerPort)
+        || !notice.start(kNoticePort)) {
+        out << "sandbox: a fixed port is taken (17001, 17002, 17080 or 17081)\n";
+        return 1;
+    }
+
+    out << "sandbox: load balancer 127.0.0.1:" << kLoadBalancerPort << ", customer centre 127.0.0.1:"
+        << kCustomerCenterPort << " (HTTP " << kCustomerCenterHttpPort << "), notices " << notice.url()
+        << ", gateway 127.0.0.1:" << kGatewayPort << ", product master " << productMaster.target().c_str()
+        << "\nsandbox: account " << account.c_str() << "\n";
+    out.flush();
+
+    const int code = app.exec();
+    notice.stop();
+    loadBalancer.stop();
+    customerCenter.stop();
+    productMaster.stop();
+    gateway.stop();
+    return code;
+}
