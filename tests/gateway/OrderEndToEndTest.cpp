@@ -1,0 +1,506 @@
+// The order road end to end: the send worker's slots and query signals, the
+// real link, the sandbox gateway's order book and the parse worker's
+// outcomes, as the order, account and position data centres drive and
+// receive them.
+#include <QDate>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "DuvMsgId.h"
+#include "DuvParseMsg.h"
+#include "DuvPkg.h"
+#include "DuvSendSession.h"
+#include "DuvSession.h"
+#include "GatewayTestSupport.h"
+#include "SandboxGateway.h"
+#include "TestSupport.h"
+#include "duv_msg.pb.h"
+
+namespace {
+
+using sandbox::SandboxGateway;
+using testsupport::waitUntil;
+
+constexpr char kClient[] = "C1001";
+constexpr char kPassword[] = "Pw-S3cret!x";
+constexpr char kAccount[] = "ACC-01";
+
+struct OrderFixture : ::testing::Test
+{
+    LogCapture log;
+    SandboxGateway gateway;
+    std::unique_ptr<CDuvSession> session;
+    std::unique_ptr<OutcomeCollector> got;
+    CDuvSendSession* send = nullptr;
+
+    void SetUp() override
+    {
+        sandbox::GatewayAccount acc;
+        acc.account = kClient;
+        acc.password = kPassword;
+        gateway.addAccount(acc);
+        sandbox::SandboxAccountFigures hkd;
+        hkd.clientId = kClient;
+        hkd.account = kAccount;
+        hkd.cashBalance = 1000000;
+        hkd.tradeLimit = 2000000;
+        gateway.addTradingAccount(hkd);
+        sandbox::SandboxAccountFigures usd = hkd;
+        usd.currency = "USD";
+        usd.cashBalance = 5000;
+        usd.exchangeRate = 7.8;
+        gateway.addTradingAccount(usd);
+        sandbox::SandboxAccountFigures other = hkd;
+        other.account = "ACC-02";
+        other.cashBalance = 300;
+        gateway.addTradingAccount(other);
+        ASSERT_TRUE(gateway.start());
+        session = std::make_unique<CDuvSession>(nullptr, std::make_unique<ManualReconnectTimer>());
+        got = std::make_unique<OutcomeCollector>(session->getDuvParseMsg());
+        send = session->getDuvSendSession();
+        ASSERT_TRUE(session->startUp());
+    }
+    void TearDown() override
+    {
+        got.reset();
+        session.reset();
+    }
+    void connectAndLogIn()
+    {
+        session->connectDuv(gateway.host(), gateway.port());
+        ASSERT_TRUE(got->waitForStatuses(1));
+        ASSERT_TRUE(got->statuses.last());
+        ASSERT_TRUE(gateway.peer().waitForOpenConnections(1));
+        STLoginReq req;
+        req.account = kClient;
+        req.password = kPassword;
+        onSendThread([this, req] { send->inLoginSlot(QVariant::fromValue(req)); });
+        ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_LOGIN));
+        ASSERT_TRUE(recordOf<STLoginInfo>(got->of(DuvMsgId::MSG_ID_LOGIN).first()).result);
+    }
+    // Each request reaches the send thread queued, as from a data centre.
+    template <class F>
+    void onSendThread(F f)
+    {
+        QMetaObject::invokeMethod(send, f, Qt::QueuedConnection);
+    }
+    template <class Record>
+    void sendOrder(void (CDuvSendSession::*slot)(QVariant), const Record& rec)
+    {
+        onSendThread([this, slot, rec] { (send->*slot)(QVariant::fromValue(rec)); });
+    }
+    STAddOrderRequest order(const QString& symbol, int side, double qty, double price)
+    {
+        STAddOrderRequest r;
+        r.account = kAccount;
+        r.clientId = kClient;
+        r.runner = kClient;
+        r.symbol = symbol;
+        r.exchange = "HKFE";
+        r.orderType = side;
+        r.quantity = qty;
+        r.price = price;
+        return r;
+    }
+    // Outcomes of one signal, in order of arrival.
+    QList<Outcome> named(const QString& signal) const
+    {
+        QList<Outcome> out;
+        for (const auto& o : got->outcomes) {
+            if (o.signal == signal)
+                out.append(o);
+        }
+        return out;
+    }
+    bool waitForCount(const QString& signal, int n, int timeoutMs = 5000) const
+    {
+        return waitUntil([&] { return named(signal).size() >= n; }, timeoutMs);
+    }
+    // The order pushes (400000) received so far.
+    QList<STOrderInfo> orderPushes() const
+    {
+        QList<STOrderInfo> out;
+        for (const auto& o : got->of(DuvMsgId::MSG_ID_PUSH_ORDER)) {
+            if (o.signal == "AddOrder")
+                out.append(recordOf<STOrderInfo>(o));
+        }
+        return out;
+    }
+};
+
+TEST_F(OrderFixture, AcceptedOrdersArePushedWithTheirRequestIdThenFilled)
+{
+    connectAndLogIn();
+    sendOrder(&CDuvSendSession::inAddOrderSlot, order("HSIH6", 0, 2, 20150));
+    // Accepted: no reply; the queued order, the fill, the filled order, the position, the account.
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_PUSH_ACCOUNT_INFO));
+    const auto frames = gateway.peer().framesOf(DuvMsgId::MSG_ID_ADD_ORDER);
+    ASSERT_EQ(frames.size(), 1u);
+    const uint32_t requestId = frames[0].requestId();
+    EXPECT_EQ(requestId, 2u);  // the login was the first request
+
+    QStringList order;
+    for (const auto& o : got->outcomes)
+        order << QStringLiteral("%1/%2").arg(o.signal).arg(o.msgType);
+    EXPECT_EQ(order, QStringList({"LoginProcess/200000", "AddOrder/400000", "AddOrder/500002", "AddOrder/400000",
+                                  "QueryAccountPosition/490001", "QueryAccountInfo/490000"}));
+
+    const auto pushes = orderPushes();
+    ASSERT_EQ(pushes.size(), 2);
+    for (const auto& p : pushes) {
+        EXPECT_EQ(p.clientref, QString::number(requestId));  // the add order's request id comes back
+        EXPECT_EQ(p.orderflag, -1);
+        EXPECT_EQ(p.account, kAccount);
+        EXPECT_EQ(p.symbol, "HSIH6");
+        EXPECT_EQ(p.quantity, 2);
+        EXPECT_EQ(p.orderInstruction.type, -1);
+    }
+    EXPECT_EQ(pushes[0].status, 2);
+    EXPECT_EQ(pushes[1].status, 4);
+    EXPECT_EQ(pushes[1].filled, 2);
+    EXPECT_EQ(pushes[1].avgPrice, 20150);
+    const auto trade = recordOf<STTransItem>(got->of(DuvMsgId::MSG_ID_PUSH_TRANS_INFO).first());
+    EXPECT_EQ(trade.orderNo, pushes[0].orderNo);
+    EXPECT_EQ(trade.quantity, 2);
+    EXPECT_EQ(trade.price, 20150);
+    EXPECT_EQ(trade.userNo, kClient);
+    const auto position = recordOf<STPushAccountPosition>(got->of(DuvMsgId::MSG_ID_PUSH_POSITION_INFO).first());
+    EXPECT_TRUE(position.bValid);
+    EXPECT_EQ(position.strSymbol, "HSIH6");
+    EXPECT_EQ(position.dQuantity, 2);
+    EXPECT_EQ(position.dTodayBuyQty, 2);
+    const auto account = recordOf<STPushAccountInfo>(got->of(DuvMsgId::MSG_ID_PUSH_ACCOUNT_INFO).first());
+    EXPECT_EQ(account.strAccount, kAccount);
+    EXPECT_EQ(account.dCashBalance, 1000000 - 2 * 20150);
+
+    // An algorithmic stop-limit order: its reference carries "_SLO" out and the flag comes back.
+    STAddOrderRequest slo = this->order("HSIH6", 1, 1, 20000);
+    slo.instruction1 = CDuvPkg::kAlgoOrderBit;
+    slo.orderflag = 3;
+    slo.algocommand = R"({"Type":"SLO","StopPrice":19990})";
+    sendOrder(&CDuvSendSession::inAddOrderSlot, slo);
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_PUSH_ACCOUNT_INFO, 2));
+    const auto sloFrames = gateway.peer().framesOf(DuvMsgId::MSG_ID_ADD_ORDER);
+    ASSERT_EQ(sloFrames.size(), 2u);
+    corvu::duv::AddOrderRequest sent;
+    ASSERT_TRUE(sent.ParseFromString(sloFrames[1].body));
+    EXPECT_EQ(sent.clientref(), std::to_string(sloFrames[1].requestId()) + "_SLO");
+    EXPECT_EQ(sent.algocommand(), R"({"Type":"SLO","StopPrice":19990})");
+    const STOrderInfo sloPush = orderPushes().at(2);
+    EXPECT_EQ(sloPush.clientref, QString::number(sloFrames[1].requestId()));
+    EXPECT_EQ(sloPush.orderflag, 3);
+    EXPECT_EQ(sloPush.orderInstruction.type, 4);
+    EXPECT_EQ(sloPush.orderInstruction.stopPrice, 19990);
+    // Accepted orders raise no error, and the add slot logs no success line of its own.
+    EXPECT_TRUE(named("DUVErrMsg").isEmpty());
+    EXPECT_EQ(log.count(QStringLiteral("cmd=300001")), 0);
+    EXPECT_EQ(log.count(QStringLiteral("[CDuvPkg] AddOrderMsg: account:ACC-01")), 2);
+}
+
+TEST_F(OrderFixture, RejectedOrdersReachTheCentreAsErrors)
+{
+    connectAndLogIn();
+    gateway.rejectSymbol("SUSP", 30001, "Symbol suspended");
+    gateway.rejectSymbol("FAR", 30002, "Price out of range", SandboxGateway::RejectAt::Exchange);
+
+    // Refused by the gateway: the error reply, nothing pushed.
+    sendOrder(&CDuvSendSession::inAddOrderSlot, order("SUSP", 0, 1, 10));
+    ASSERT_TRUE(waitForCount("DUVErrMsg", 1));
+    Outcome o = named("DUVErrMsg").at(0);
+    EXPECT_EQ(o.msgType, 300001u);
+    ASSERT_EQ(o.value.metaType(), QMetaType::fromType<STErrResponse>());
+    EXPECT_FALSE(recordOf<STErrResponse>(o).result);
+    EXPECT_EQ(recordOf<STErrResponse>(o).returnCode, 30001);
+    EXPECT_EQ(recordOf<STErrResponse>(o).returnMsg, "Symbol suspended");
+
+    // Refused by the gateway without a readable reason: still an error, with the request id.
+    gateway.setReply(DuvMsgId::MSG_ID_ADD_ORDER, SandboxGateway::Reply::ErrorUndecodable);
+    sendOrder(&CDuvSendSession::inAddOrderSlot, order("HSIH6", 0, 1, 10));
+    ASSERT_TRUE(waitForCount("DUVErrMsg", 2));
+    o = named("DUVErrMsg").at(1);
+    EXPECT_EQ(o.msgType, 300001u);
+    ASSERT_EQ(o.value.metaType(), QMetaType::fromType<STOrderInfo>());
+    const uint32_t undecodableId = gateway.peer().framesOf(DuvMsgId::MSG_ID_ADD_ORDER).back().requestId();
+    EXPECT_EQ(recordOf<STOrderInfo>(o).clientref, QString::number(undecodableId));
+    EXPECT_EQ(recordOf<STOrderInfo>(o).errcode, 600006);
+    EXPECT_EQ(recordOf<STOrderInfo>(o).freetext, "Service response failed");
+    gateway.setReply(DuvMsgId::MSG_ID_ADD_ORDER, SandboxGateway::Reply::Normal);
+
+    // Rejected at the exchange: the order push with its error, then the error push.
+    sendOrder(&CDuvSendSession::inAddOrderSlot, order("FAR", 1, 1, 1));
+    ASSERT_TRUE(waitForCount("DUVErrMsg", 4));
+    const auto errors = named("DUVErrMsg");
+    EXPECT_EQ(errors[2].msgType, 400000u);
+    EXPECT_EQ(errors[3].msgType, 400004u);
+    for (int i : {2, 3}) {
+        const auto rec = recordOf<STOrderInfo>(errors[i]);
+        EXPECT_EQ(rec.errcode, 30002);
+        EXPECT_EQ(rec.freetext, "Price out of range");
+        EXPECT_EQ(rec.status, -1);
+        EXPECT_EQ(rec.clientref, QString::number(gateway.peer().framesOf(DuvMsgId::MSG_ID_ADD_ORDER).back().requestId()));
+    }
+    const auto pushes = orderPushes();
+    ASSERT_EQ(pushes.size(), 1);  // the rejected order is in the order lists too
+    EXPECT_EQ(pushes[0].status, -1);
+    EXPECT_TRUE(got->of(DuvMsgId::MSG_ID_PUSH_TRANS_INFO).isEmpty());
+}
+
+TEST_F(OrderFixture, ChangeDeactivateActivateCancelAndBulkCancel)
+{
+    connectAndLogIn();
+    gateway.setAutoFill(false);
+    sendOrder(&CDuvSendSession::inAddOrderSlot, order("HSIH6", 0, 2, 20000));
+    sendOrder(&CDuvSendSession::inAddOrderSlot, order("HHIH6", 1, 1, 7000));
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_PUSH_ORDER, 2));
+    const QString first = orderPushes()[0].orderNo;
+    const QString second = orderPushes()[1].orderNo;
+
+    STChangeOrderRequest change;
+    change.runner = kClient;
+    change.clientId = kClient;
+    change.orderNo = first;
+    change.price = 20010;
+    change.quantity = 3;
+    sendOrder(&CDuvSendSession::inChangeOrderSlot, change);
+    sendOrder(&CDuvSendSession::inInActiveOrderSlot, STInActiveOrderRequest{first, kClient, kClient, "I", ""});
+    sendOrder(&CDuvSendSession::inActiveOrderSlot, STActiveOrderRequest{first, kClient, kClient, "I", ""});
+    sendOrder(&CDuvSendSession::inCancelOrderSlot, STCancelOrderRequest{kClient, kClient, first, "I", ""});
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_PUSH_ORDER, 6));
+    auto pushes = orderPushes();
+    EXPECT_EQ(pushes[2].orderNo, first);
+    EXPECT_EQ(pushes[2].price, 20010);
+    EXPECT_EQ(pushes[2].quantity, 3);
+    EXPECT_EQ(pushes[3].status, 6);
+    EXPECT_EQ(pushes[4].status, 2);
+    EXPECT_EQ(pushes[5].status, 5);
+
+    // Cancelling it again is refused by the gateway.
+    sendOrder(&CDuvSendSession::inCancelOrderSlot, STCancelOrderRequest{kClient, kClient, first, "I", ""});
+    ASSERT_TRUE(waitForCount("DUVErrMsg", 1));
+    EXPECT_EQ(named("DUVErrMsg")[0].msgType, 300003u);
+    EXPECT_EQ(recordOf<STErrResponse>(named("DUVErrMsg")[0]).returnCode, SandboxGateway::kOrderFinished);
+
+    STBulkCancelRequest bulk;
+    bulk.account = kAccount;
+    bulk.clientId = kClient;
+    bulk.runner = kClient;
+    bulk.orderType = 2;  // both sides
+    sendOrder(&CDuvSendSession::inBulkCancelOrderSlot, bulk);
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_PUSH_ORDER, 7));
+    pushes = orderPushes();
+    EXPECT_EQ(pushes[6].orderNo, second);
+    EXPECT_EQ(pushes[6].status, 5);
+
+    // The quote request goes out and is never answered.
+    sendOrder(&CDuvSendSession::inQuoteRequestSlot, STQuoteRequest{"HSIH6", "HKFE", 2, 5});
+    ASSERT_TRUE(gateway.peer().waitForFramesOf(DuvMsgId::MSG_ID_QUOTE_REQUEST, 1));
+    corvu::duv::QuoteRequest quote;
+    ASSERT_TRUE(quote.ParseFromString(gateway.peer().framesOf(DuvMsgId::MSG_ID_QUOTE_REQUEST)[0].body));
+    EXPECT_EQ(quote.quantity(), 5.0);
+    // Every action but the add says so in the log once it is sent.
+    ASSERT_TRUE(waitUntil([&] { return log.count(QStringLiteral(", cmd=300010\n")) == 1; }));
+    for (const char* cmd : {"300002", "300006", "300007", "300008"})
+        EXPECT_EQ(log.count(QStringLiteral(", cmd=%1\n").arg(QLatin1String(cmd))), 1) << cmd;
+    EXPECT_EQ(log.count(QStringLiteral(", cmd=300003\n")), 2);
+}
+
+TEST_F(OrderFixture, AccountAndPositionQueriesAndPushes)
+{
+    connectAndLogIn();
+    gateway.setPosition({kClient, kAccount, "HSIH6", "HKD", 4, 20000, 0, 0, 0, 0, 0, 0});
+    gateway.setPosition({kClient, kAccount, "FLAT", "HKD", 0, 0, 0, 0, 0, 0, 0, 0});  // left out of the reply
+    gateway.setBodPositions(kAccount, {{kAccount, "HSIH6", 4, 0, 20000, 20100}, {kAccount, "HSIH6", 4, 0, 20000, 20100}});
+
+    onSendThread([this] { send->inQueryAccountInfoSlot(kClient, false); });
+    onSendThread([this] { send->inQueryAccountInfoSlot(kClient, true); });
+    // The position query is a signal of the send session, emitted from the requester's thread.
+    emit send->inQueryAccountPositionSignal(kAccount, kClient);
+    onSendThread([this] { send->inQueryBodPositionSlot(kAccount, kClient); });
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_QUERY_BOD_POSITION));
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_QUERY_ACCOUNT_POSITION));
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_QUERY_CCY_ACCOUNT_INFO));
+
+    const auto accounts = recordOf<STPushAccountInfos>(got->of(DuvMsgId::MSG_ID_QUERY_ACCOUNT_INFO).first());
+    EXPECT_TRUE(accounts.bValid);
+    EXPECT_EQ(accounts.mapAccountInfo.keys(), QStringList({"ACC-01", "ACC-02"}));
+    EXPECT_EQ(accounts.mapAccountInfo["ACC-02"].dCashBalance, 300);
+    const auto ccy = recordOf<STPushCCYAccountInfos>(got->of(DuvMsgId::MSG_ID_QUERY_CCY_ACCOUNT_INFO).first());
+    EXPECT_EQ(ccy.mapCCYAccountInfo["ACC-01"].mapCCYInfo.keys(), QStringList({"HKD", "USD"}));
+    EXPECT_EQ(ccy.mapCCYAccountInfo["ACC-01"].mapCCYInfo["USD"].dExchangeRate, 7.8);
+    const auto positions = recordOf<STPushAccountPositions>(got->of(DuvMsgId::MSG_ID_QUERY_ACCOUNT_POSITION).first());
+    EXPECT_TRUE(positions.bValid);
+    EXPECT_EQ(positions.mapAccountPosition[kAccount].keys(), QStringList({"HSIH6"}));
+    EXPECT_EQ(positions.mapAccountPosition[kAccount]["HSIH6"].dQuantity, 4);
+    const auto bod = recordOf<STPositionItems>(got->of(DuvMsgId::MSG_ID_QUERY_BOD_POSITION).first());
+    EXPECT_EQ(bod.listPositionItem.size(), 2);
+    EXPECT_EQ(bod.listPositionItem[0].dLastPrice, 20100);
+
+    // Pushes on demand: per-currency account and a flat position (never filtered).
+    sandbox::SandboxAccountFigures usd;
+    usd.clientId = kClient;
+    usd.account = kAccount;
+    usd.currency = "USD";
+    usd.cashBalance = 4200;
+    ASSERT_TRUE(gateway.pushAccount(usd, true));
+    ASSERT_TRUE(gateway.pushPosition({kClient, kAccount, "FLAT", "HKD", 0, 0, 0, 0, 0, 0, 0, 0}));
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_PUSH_CCY_ACCOUNT_INFO));
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_PUSH_POSITION_INFO));
+    const auto pushedAccount = recordOf<STPushAccountInfo>(got->of(DuvMsgId::MSG_ID_PUSH_CCY_ACCOUNT_INFO).first());
+    EXPECT_EQ(pushedAccount.strCurrency, "USD");
+    EXPECT_EQ(pushedAccount.dCashBalance, 4200);
+    EXPECT_EQ(recordOf<STPushAccountPosition>(got->of(DuvMsgId::MSG_ID_PUSH_POSITION_INFO).first()).strSymbol, "FLAT");
+}
+
+TEST_F(OrderFixture, TodaysAndHistoryQueries)
+{
+    connectAndLogIn();
+    gateway.setTodayOrders(kAccount, SandboxGateway::makeOrders(kAccount, 30));
+    sendOrder(&CDuvSendSession::inAddOrderSlot, order("HSIH6", 0, 1, 20000));
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_PUSH_ACCOUNT_INFO));
+
+    // A second start of the send thread's init connects nothing twice.
+    onSendThread([this] { send->init(); });
+    emit send->inQueryOrderItemSignal(kAccount, kClient);
+    emit send->inQueryTodayTransItemSignal(kAccount, kClient);
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_QUERY_TODAY_ORDER));
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_QUERY_TODAY_TRANS));
+    EXPECT_EQ(gateway.peer().framesOf(DuvMsgId::MSG_ID_QUERY_TODAY_ORDER).size(), 1u);
+    const auto today = recordOf<STOrderItems>(got->of(DuvMsgId::MSG_ID_QUERY_TODAY_ORDER).first());
+    EXPECT_TRUE(today.success);
+    EXPECT_EQ(today.account, kAccount);
+    ASSERT_EQ(today.orderItems.size(), 31);
+    EXPECT_EQ(today.orderItems[0].orderFlag, 3);                 // "1_SLO"
+    EXPECT_EQ(today.orderItems[0].algoInstruction.type, 1);      // an SO instruction
+    EXPECT_EQ(today.orderItems[30].status, 4);                   // the book's filled order
+    EXPECT_EQ(today.requestId, int(gateway.peer().framesOf(DuvMsgId::MSG_ID_QUERY_TODAY_ORDER)[0].requestId()));
+    const auto trades = recordOf<STTransItems>(got->of(DuvMsgId::MSG_ID_QUERY_TODAY_TRANS).first());
+    ASSERT_EQ(trades.transItems.size(), 1);
+    EXPECT_EQ(trades.transItems[0].orderNo, today.orderItems[30].orderNo);
+
+    // History across a month end: the last day is 28 February, so the window
+    // ends at 1 March 00:00:00; a cancelled order with bit 0x4000000 is left out.
+    auto his = [](const char* orderNo, const char* status, int instruction, const char* created) {
+        sandbox::SandboxOrder o;
+        o.account = kAccount;
+        o.orderNo = orderNo;
+        o.symbol = "HSIG6";
+        o.quantity = 1;
+        o.status = status;
+        o.instruction = instruction;
+        o.created = o.modified = created;
+        return o;
+    };
+    gateway.setHistoryOrders(kAccount, {his("H1", "4", 0, "2026-02-26 23:59:59"),  // before the window
+                                        his("H2", "4", 0, "2026-02-27 00:00:00"),
+                                        his("H3", "5", 0x4000000, "2026-02-27 10:00:00"),
+                                        his("H4", "5", 0, "2026-02-28 12:00:00"),
+                                        his("H5", "2", 0x4000000, "2026-02-28 23:59:59"),
+                                        his("H6", "4", 0, "2026-03-01 00:00:00")});  // after the window
+    auto trade = [](const char* tradeNo, const char* status, const char* created) {
+        sandbox::SandboxTrade t;
+        t.account = kAccount;
+        t.tradeNo = tradeNo;
+        t.orderNo = "H2";
+        t.status = status;
+        t.created = created;
+        return t;
+    };
+    gateway.setHistoryTrades(kAccount, {trade("T1", "4", "2026-02-27 09:00:00"), trade("T2", "5", "2026-02-28 09:00:00"),
+                                        trade("T3", "4", "2026-03-01 09:00:00")});
+    STQueryHisOrderRequest req;
+    req.reqId = 9001;
+    req.account = kAccount;
+    req.clientId = kClient;
+    req.beginTime = CDuvPkg::hisBeginTime(QDate(2026, 2, 27));
+    req.endTime = CDuvPkg::hisEndTime(QDate(2026, 2, 28));
+    emit send->inQueryHisOrderItemSignal(QVariant::fromValue(req));
+    req.reqId = 9002;
+    emit send->inQueryHisTransItemSignal(QVariant::fromValue(req));
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_QUERY_HIS_ORDER));
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_QUERY_HIS_TRANS));
+    EXPECT_EQ(gateway.peer().framesOf(DuvMsgId::MSG_ID_QUERY_HIS_ORDER)[0].requestId(), 9001u);
+    const auto hisOrders = recordOf<STOrderItems>(got->of(DuvMsgId::MSG_ID_QUERY_HIS_ORDER).first());
+    EXPECT_TRUE(hisOrders.success);
+    EXPECT_EQ(hisOrders.requestId, 9001);
+    QStringList kept;
+    for (const auto& it : hisOrders.orderItems)
+        kept << it.orderNo;
+    EXPECT_EQ(kept, QStringList({"H2", "H4", "H5"}));
+    const auto hisTrades = recordOf<STTransItems>(got->of(DuvMsgId::MSG_ID_QUERY_HIS_TRANS).first());
+    EXPECT_EQ(hisTrades.requestId, 9002);
+    ASSERT_EQ(hisTrades.transItems.size(), 1);  // T2 is cancelled, T3 after the window
+    EXPECT_EQ(hisTrades.transItems[0].tradeNo, "T1");
+    EXPECT_EQ(log.count(QStringLiteral("[CDuvSendSession] send request_id:9001, cmd=300203")), 1);
+}
+
+TEST_F(OrderFixture, RequestsThatCannotBeSentReachTheirRequesters)
+{
+    // Not connected: every write fails.
+    STAddOrderRequest add = order("HSIH6", 1, 2, 20100);
+    add.instruction1 = CDuvPkg::kAlgoOrderBit;
+    add.orderflag = 3;
+    sendOrder(&CDuvSendSession::inAddOrderSlot, add);
+    sendOrder(&CDuvSendSession::inCancelOrderSlot, STCancelOrderRequest{kClient, kClient, "ORD-7", "I", ""});
+    ASSERT_TRUE(waitForCount("DUVErrMsg", 2));
+    const auto errors = named("DUVErrMsg");
+    EXPECT_EQ(errors[0].msgType, 300001u);
+    ASSERT_EQ(errors[0].value.metaType(), QMetaType::fromType<STOrderInfo>());
+    const auto failedAdd = recordOf<STOrderInfo>(errors[0]);
+    EXPECT_EQ(failedAdd.clientref, "1");
+    EXPECT_EQ(failedAdd.orderflag, 3);
+    EXPECT_EQ(failedAdd.errcode, 600005);
+    EXPECT_EQ(failedAdd.freetext, "Failed to send request");
+    EXPECT_EQ(failedAdd.account, kAccount);
+    EXPECT_EQ(failedAdd.symbol, "HSIH6");
+    EXPECT_EQ(failedAdd.quantity, 2);
+    EXPECT_EQ(errors[1].msgType, 300003u);
+    EXPECT_EQ(recordOf<STOrderInfo>(errors[1]).orderNo, "ORD-7");
+    EXPECT_EQ(recordOf<STOrderInfo>(errors[1]).clientref, "2");
+
+    // Queries answer with their empty, failed record; a history page under its own id.
+    onSendThread([this] { send->inQueryAccountInfoSlot(kClient, true); });
+    STQueryHisOrderRequest req;
+    req.reqId = 55;
+    emit send->inQueryHisOrderItemSignal(QVariant::fromValue(req));
+    emit send->inQueryHisTransItemSignal(QVariant(QStringLiteral("not a request")));
+    emit send->inQueryOrderItemSignal(kAccount, kClient);
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_QUERY_TODAY_ORDER));
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_QUERY_HIS_TRANS));
+    EXPECT_FALSE(recordOf<STPushCCYAccountInfos>(got->of(DuvMsgId::MSG_ID_QUERY_CCY_ACCOUNT_INFO).first()).bValid);
+    const auto hisFailed = recordOf<STOrderItems>(got->of(DuvMsgId::MSG_ID_QUERY_HIS_ORDER).first());
+    EXPECT_FALSE(hisFailed.success);
+    EXPECT_EQ(hisFailed.requestId, 55);
+    EXPECT_FALSE(recordOf<STTransItems>(got->of(DuvMsgId::MSG_ID_QUERY_HIS_TRANS).first()).success);
+    EXPECT_FALSE(recordOf<STOrderItems>(got->of(DuvMsgId::MSG_ID_QUERY_TODAY_ORDER).first()).success);
+
+    EXPECT_EQ(log.count(QStringLiteral("[CDuvSendSession] send AddOrder request 1 fail\uFF1ADUV TCP send error")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("[CDuvSendSession] send CancelOrder request 2 fail\uFF1ADUV TCP send error")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("[CDuvSendSession] send QueryAccountInfo request 3 fail\uFF1ADUV TCP send error")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("[CDuvSendSession] Send QueryHisOrder request 55 fail\uFF1ADUV TCP send error")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("[CDuvSendSession] Query HisOrder Request param err")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("[CDuvSendSession] Send QueryOrderItem request 4 fail\uFF1ADUV TCP send error")), 1);
+}
+
+TEST_F(OrderFixture, UnconvertibleOrderRecordsAreOnlyLogged)
+{
+    connectAndLogIn();
+    // An activation record handed to the deactivation slot, and plain values.
+    sendOrder(&CDuvSendSession::inInActiveOrderSlot, STActiveOrderRequest{"O", kClient, kClient, "I", ""});
+    onSendThread([this] { send->inAddOrderSlot(QVariant(42)); });
+    onSendThread([this] { send->inQuoteRequestSlot(QVariant(QStringLiteral("x"))); });
+    ASSERT_TRUE(waitUntil([&] {
+        return log.count(QStringLiteral("[CDuvSendSession] Failed to convert inQuoteRequestSlot parameters")) == 1;
+    }));
+    EXPECT_EQ(log.count(QStringLiteral("[CDuvSendSession] Failed to convert InActiveOrderRequest parameters")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("[CDuvSendSession] Failed to convert AddOrderRequest parameters")), 1);
+    // No frame and no request id: the next order is request 2, right after the login.
+    sendOrder(&CDuvSendSession::inAddOrderSlot, order("HSIH6", 0, 1, 20000));
+    ASSERT_TRUE(gateway.peer().waitForFramesOf(DuvMsgId::MSG_ID_ADD_ORDER, 1));
+    EXPECT_EQ(gateway.peer().frameCount(), 2u);
+    EXPECT_EQ(gateway.peer().framesOf(DuvMsgId::MSG_ID_ADD_ORDER)[0].requestId(), 2u);
+    EXPECT_TRUE(named("DUVErrMsg").isEmpty());
+}
+
+} // namespace
