@@ -17,6 +17,8 @@
 #include "ProtoText.h"
 #include "duv_msg.pb.h"
 
+#include <google/protobuf/arena.h>
+
 namespace {
 
 std::string utf8(const QString& text)
@@ -70,6 +72,14 @@ QString fmt(const QString& pattern, std::initializer_list<QString> args)
 QString dec(long long value)
 {
     return QString::number(value);
+}
+
+// Long replies (thousands of items) are parsed on an arena: one block
+// instead of an allocation per item and text field.
+template <class Message>
+Message* onArena(google::protobuf::Arena& arena)
+{
+    return google::protobuf::Arena::CreateMessage<Message>(&arena);
 }
 
 bool packBody(uint32_t cmd, const google::protobuf::Message& msg, uint32_t requestId, STMsgPkg* pPkg)
@@ -908,7 +918,8 @@ bool CDuvPkg::UnpkgPushAccountPosition(const std::string& body, STPushAccountPos
 
 bool CDuvPkg::UnpkgQueryOrderItem(const std::string& body, STOrderItems& out)
 {
-    corvu::duv::queryOrderResponse msg;
+    google::protobuf::Arena arena;
+    corvu::duv::queryOrderResponse& msg = *onArena<corvu::duv::queryOrderResponse>(arena);
     if (!msg.ParseFromString(body)) {
         out.success = false;
         return false;
@@ -920,7 +931,8 @@ bool CDuvPkg::UnpkgQueryOrderItem(const std::string& body, STOrderItems& out)
 
 bool CDuvPkg::UnpkgQueryHisOrderItem(const std::string& body, STOrderItems& out)
 {
-    corvu::duv::queryAccountOrderHisResponse msg;
+    google::protobuf::Arena arena;
+    corvu::duv::queryAccountOrderHisResponse& msg = *onArena<corvu::duv::queryAccountOrderHisResponse>(arena);
     if (!msg.ParseFromString(body)) {
         out.success = false;
         return false;
@@ -932,7 +944,8 @@ bool CDuvPkg::UnpkgQueryHisOrderItem(const std::string& body, STOrderItems& out)
 
 bool CDuvPkg::UnpkgQueryTodayTransItem(const std::string& body, STTransItems& out)
 {
-    corvu::duv::queryTransResponse msg;
+    google::protobuf::Arena arena;
+    corvu::duv::queryTransResponse& msg = *onArena<corvu::duv::queryTransResponse>(arena);
     if (!msg.ParseFromString(body)) {
         out.success = false;
         return false;
@@ -945,7 +958,8 @@ bool CDuvPkg::UnpkgQueryTodayTransItem(const std::string& body, STTransItems& ou
 
 bool CDuvPkg::UnpkgQueryHisTransItem(const std::string& body, STTransItems& out)
 {
-    corvu::duv::queryAccountTransHisResponse msg;
+    google::protobuf::Arena arena;
+    corvu::duv::queryAccountTransHisResponse& msg = *onArena<corvu::duv::queryAccountTransHisResponse>(arena);
     if (!msg.ParseFromString(body)) {
         out.success = false;
         return false;
