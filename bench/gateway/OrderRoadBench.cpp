@@ -59,42 +59,6 @@ std::string levelLabel()
     return "log below Info";
 }
 
-// A reply of n orders with the variety of a trading day: several symbols and
-// states, some good-till orders, stop instructions on every seventh, "_SLO"
-// references on every eleventh.
-std::string todayOrdersBody(int n)
-{
-    static const char* const kSymbols[] = {"HSIH6", "HHIH6", "MHIH6", "00700", "09988"};
-    corvu::duv::queryOrderResponse rsp;
-    char text[96];
-    for (int i = 0; i < n; ++i) {
-        auto* m = rsp.add_orders();
-        m->set_account("ACC-01");
-        std::snprintf(text, sizeof text, "H%07d", i + 1);
-        m->set_orderno(text);
-        m->set_symbol(kSymbols[i % 5]);
-        m->set_type(static_cast<corvu::duv::ORDER_TYPE>(i % 2));
-        m->set_quantity(1 + i % 10);
-        m->set_price(20000 + (i % 400) * 0.5);
-        m->set_status(std::to_string(1 + i % 6));
-        std::snprintf(text, sizeof text, "2026-03-20 %02d:%02d:%02d", 9 + (i / 3600) % 8, (i / 60) % 60, i % 60);
-        m->set_datetimecreated(text);
-        m->set_datetimemodified(text);
-        m->set_instruction(i % 3 == 0 ? 0x100000 : 0);
-        m->set_exchange(i % 5 < 3 ? "HKFE" : "SEHK");
-        m->set_systemref(std::string("SYS-") + m->orderno());
-        m->set_runner("C1001");
-        m->set_clientref(std::to_string(i + 1) + (i % 11 == 0 ? "_SLO" : ""));
-        if (i % 7 == 0) {
-            m->set_instruction1(0x08000000);
-            std::snprintf(text, sizeof text, "{\"Type\":\"SO\",\"Mode\":1,\"StopPrice\":%.1f,\"Toler\":2}",
-                          m->price() - 50);
-            m->set_algocommand(text);
-        }
-    }
-    return rsp.SerializeAsString();
-}
-
 STCommHead wireHead(uint32_t cmd, uint32_t requestId, size_t bodySize)
 {
     STCommHead host;
@@ -111,7 +75,11 @@ void BM_DecodeTodayOrders(benchmark::State& state)
 {
     startBenchLog();
     const int n = static_cast<int>(state.range(0));
-    const QByteArray body = QByteArray::fromStdString(todayOrdersBody(n));
+    // The sandbox gateway's scripted day: several symbols and states, some
+    // good-till orders, stop instructions on every seventh, "_SLO" references
+    // on every eleventh.
+    const QByteArray body = QByteArray::fromStdString(
+        sandbox::SandboxGateway::todayOrdersReply(sandbox::SandboxGateway::makeOrders("ACC-01", n)));
     const QVariant head = QVariant::fromValue(wireHead(DuvMsgId::MSG_ID_QUERY_TODAY_ORDER, 1, body.size()));
     CDuvParseMsg parse;  // not started: handled on this thread
     qsizetype items = 0;

@@ -435,6 +435,22 @@ TEST_F(OrderFixture, TodaysAndHistoryQueries)
     EXPECT_EQ(log.count(QStringLiteral("[CDuvSendSession] send request_id:9001, cmd=300203")), 1);
 }
 
+TEST_F(OrderFixture, TenThousandOrdersInOneReply)
+{
+    connectAndLogIn();
+    gateway.setTodayOrders(kAccount, SandboxGateway::makeOrders(kAccount, 10000));
+    emit send->inQueryOrderItemSignal(kAccount, kClient);
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_QUERY_TODAY_ORDER, 1, 20000));
+    const auto items = recordOf<STOrderItems>(got->of(DuvMsgId::MSG_ID_QUERY_TODAY_ORDER).first());
+    EXPECT_TRUE(items.success);
+    ASSERT_EQ(items.orderItems.size(), 10000);
+    EXPECT_EQ(items.orderItems.first().orderNo, "H0000001");
+    EXPECT_EQ(items.orderItems.last().orderNo, "H0010000");
+    EXPECT_EQ(items.orderItems[7].algoInstruction.type, 1);
+    EXPECT_EQ(items.orderItems[11].orderFlag, 3);
+    EXPECT_EQ(items.orderItems[3].exchange, "SEHK");
+}
+
 TEST_F(OrderFixture, RequestsThatCannotBeSentReachTheirRequesters)
 {
     // Not connected: every write fails.

@@ -263,6 +263,8 @@ public:
     bool pushPosition(const SandboxPosition& position);
     // The wire body of an order push, for scripted traffic.
     static std::string orderPushBody(const SandboxOrder& order);
+    // The wire body of a today's-orders reply (300206) holding these orders.
+    static std::string todayOrdersReply(const std::vector<SandboxOrder>& orders);
 
     std::vector<SandboxOrder> bookOrders() const;  // in order of arrival
     // n orders of an account with varied fields, for long replies.

@@ -291,6 +291,15 @@ std::string SandboxGateway::orderPushBody(const SandboxOrder& order)
     return toOrderResponse(order).SerializeAsString();
 }
 
+std::string SandboxGateway::todayOrdersReply(const std::vector<SandboxOrder>& orders)
+{
+    corvu::duv::queryOrderResponse rsp;
+    rsp.mutable_orders()->Reserve(static_cast<int>(orders.size()));
+    for (const auto& o : orders)
+        fillOrderItem(o, *rsp.add_orders());
+    return rsp.SerializeAsString();
+}
+
 bool SandboxGateway::pushOrder(const SandboxOrder& order, uint32_t cmd)
 {
     return m_peer.sendFrame(-1, makeFrame(cmd, 0, 'Y', orderPushBody(order)));
@@ -621,21 +630,16 @@ void SandboxGateway::doQueryTodayOrders(const Frame& request)
 {
     corvu::duv::queryOrderRequest req;
     req.ParseFromString(request.body);
-    std::string body;
+    std::vector<SandboxOrder> orders;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        corvu::duv::queryOrderResponse rsp;
-        const auto& scripted = m_todayOrders[req.account()];
-        rsp.mutable_orders()->Reserve(static_cast<int>(scripted.size() + m_book.size()));
-        for (const auto& o : scripted)
-            fillOrderItem(o, *rsp.add_orders());
+        orders = m_todayOrders[req.account()];
         for (const auto& o : m_book) {
             if (o.account == req.account())
-                fillOrderItem(o, *rsp.add_orders());
+                orders.push_back(o);
         }
-        body = rsp.SerializeAsString();
     }
-    replyOk(request, body);
+    replyOk(request, todayOrdersReply(orders));
 }
 
 void SandboxGateway::doQueryTodayTrades(const Frame& request)
@@ -717,6 +721,7 @@ std::vector<SandboxOrder> SandboxGateway::makeOrders(const std::string& account,
         std::snprintf(text, sizeof text, "H%07d", i + 1);
         o.orderNo = text;
         o.symbol = kSymbols[i % 5];
+        o.exchange = i % 5 < 3 ? "HKFE" : "SEHK";
         o.side = i % 2;
         o.quantity = 1 + i % 10;
         o.price = 20000 + (i % 400) * 0.5;
