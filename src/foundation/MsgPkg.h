@@ -9,6 +9,7 @@
 #include <QMetaType>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -61,6 +62,38 @@ inline void writeBigEndian32(uint32_t v, char* p)
     p[1] = char(v >> 16);
     p[2] = char(v >> 8);
     p[3] = char(v);
+}
+
+// Cuts the whole frames off the front of a receive cache holding `cached`
+// bytes: onFrame(frame, length) for each, in order; the bytes of an
+// unfinished frame move to the front and `cached` becomes their count.
+// A frame length below 21 or at least cacheSize leaves no boundary that can
+// be trusted: the cache is dropped (`cached` = 0), the length is returned in
+// *badLength and the result is false.
+template <class OnFrame>
+bool cutFrames(char* cache, int& cached, int cacheSize, OnFrame&& onFrame, int32_t* badLength = nullptr)
+{
+    int offset = 0;
+    int left = cached;
+    while (left >= kCommHeadSize) {
+        const char* frame = cache + offset;
+        const auto total = static_cast<int32_t>(readBigEndian32(frame + 1));
+        if (total < kCommHeadSize || total >= cacheSize) {
+            if (badLength)
+                *badLength = total;
+            cached = 0;
+            return false;
+        }
+        if (total > left)
+            break; // unfinished: wait for the rest
+        onFrame(frame, static_cast<int>(total));
+        offset += total;
+        left -= total;
+    }
+    if (offset > 0 && left > 0)
+        std::memmove(cache, cache + offset, static_cast<size_t>(left));
+    cached = left;
+    return true;
 }
 
 Q_DECLARE_METATYPE(STCommHead)

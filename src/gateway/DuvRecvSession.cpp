@@ -130,34 +130,23 @@ void CDuvRecvSession::run()
 
 void CDuvRecvSession::ParseMsg(char* pCache, int* pCachedCount)
 {
-    int offset = 0;
-    int left = *pCachedCount;
-    while (left >= kCommHeadSize) {
-        const char* frame = pCache + offset;
-        const auto total = static_cast<int32_t>(readBigEndian32(frame + 1));
-        if (total < kCommHeadSize || total >= nCacheSize) {
-            if (total > nCacheSize) {
-                LOG_ERROR(LogModule::SESSION, QStringLiteral("[CDuvRecvSession] DUV data abnormal msgLen(%1) cacheLen(%2)")
-                                                  .arg(total)
-                                                  .arg(nCacheSize));
-            } else if (total < 0) {
-                LOG_ERROR(LogModule::SESSION, QStringLiteral("[CDuvRecvSession] DUV data abnormal msgLen(%1)").arg(total));
-            }
-            // No frame boundary can be trusted past a bad length: drop what is
-            // cached and read on from the next bytes.
-            *pCachedCount = 0;
-            return;
+    int32_t total = 0;
+    const bool whole = cutFrames(
+        pCache, *pCachedCount, nCacheSize,
+        [this](const char* frame, int length) {
+            STCommHead head;
+            std::memcpy(&head, frame, kCommHeadSize);
+            emit outDuvMsgSignal(QVariant::fromValue(head), QByteArray(frame + kCommHeadSize, length - kCommHeadSize));
+        },
+        &total);
+    // No frame boundary can be trusted past a bad length: the cached bytes
+    // are dropped and reading goes on from the next bytes.
+    if (!whole) {
+        if (total > nCacheSize) {
+            LOG_ERROR(LogModule::SESSION,
+                      QStringLiteral("[CDuvRecvSession] DUV data abnormal msgLen(%1) cacheLen(%2)").arg(total).arg(nCacheSize));
+        } else if (total < 0) {
+            LOG_ERROR(LogModule::SESSION, QStringLiteral("[CDuvRecvSession] DUV data abnormal msgLen(%1)").arg(total));
         }
-        if (total > left)
-            break;  // unfinished: wait for the rest
-        STCommHead head;
-        std::memcpy(&head, frame, kCommHeadSize);
-        emit outDuvMsgSignal(QVariant::fromValue(head),
-                             QByteArray(frame + kCommHeadSize, total - kCommHeadSize));
-        offset += total;
-        left -= total;
     }
-    if (offset > 0 && left > 0)
-        std::memmove(pCache, pCache + offset, static_cast<size_t>(left));
-    *pCachedCount = left;
 }

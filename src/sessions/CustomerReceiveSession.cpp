@@ -116,8 +116,6 @@ void CCustomerReceiveSession::run()
             pause(kIdlePauseMs);
             continue;
         }
-        if (cachedLen == 0)
-            std::memset(pCacheBuf, 0, static_cast<size_t>(nCacheSize));
         QString errText;
         const quint32 generation = linkGeneration();
         const int room = nCacheSize - cachedLen;
@@ -167,37 +165,27 @@ void CCustomerReceiveSession::run()
 
 void CCustomerReceiveSession::ParseMsg(char* pCache, int& cachedLen)
 {
-    int offset = 0;
-    int left = cachedLen;
-    while (left >= kCommHeadSize) {
-        const char* frame = pCache + offset;
-        const auto msgLen = static_cast<int32_t>(readBigEndian32(frame + 1));
-        if (msgLen < kCommHeadSize || msgLen >= nCacheSize) {
-            if (msgLen > nCacheSize) {
-                LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerReceiveSession] CCS data abnormal msgLen(%1) cacheLen(%2)")
-                                                  .arg(msgLen)
-                                                  .arg(nCacheSize));
-            } else if (msgLen < kCommHeadSize) {
-                LOG_ERROR(LogModule::SESSION,
-                          QStringLiteral("[CCustomerReceiveSession] CCS data abnormal msgLen(%1)").arg(msgLen));
-            }
-            // No frame boundary past a bad length can be trusted: drop the
-            // cached bytes and read on.
-            cachedLen = 0;
-            return;
+    int32_t msgLen = 0;
+    const bool whole = cutFrames(
+        pCache, cachedLen, nCacheSize,
+        [this](const char* frame, int length) {
+            auto pkg = std::make_shared<STMsgPkg>();
+            pkg->head = readCommHead(frame);
+            pkg->pkgbuf.assign(frame + kCommHeadSize, static_cast<size_t>(length - kCommHeadSize));
+            doBiz(pkg);
+        },
+        &msgLen);
+    // No frame boundary past a bad length can be trusted: the cached bytes
+    // are dropped and reading goes on.
+    if (!whole) {
+        if (msgLen > nCacheSize) {
+            LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerReceiveSession] CCS data abnormal msgLen(%1) cacheLen(%2)")
+                                              .arg(msgLen)
+                                              .arg(nCacheSize));
+        } else if (msgLen < kCommHeadSize) {
+            LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerReceiveSession] CCS data abnormal msgLen(%1)").arg(msgLen));
         }
-        if (msgLen > left)
-            break;  // unfinished: wait for the rest
-        auto pkg = std::make_shared<STMsgPkg>();
-        pkg->head = readCommHead(frame);
-        pkg->pkgbuf.assign(frame + kCommHeadSize, static_cast<size_t>(msgLen - kCommHeadSize));
-        offset += msgLen;
-        left -= msgLen;
-        doBiz(pkg);
     }
-    if (offset > 0 && left > 0)
-        std::memmove(pCache, pCache + offset, static_cast<size_t>(left));
-    cachedLen = left;
 }
 
 void CCustomerReceiveSession::decodingErrResponse(const STMsgPkgPtr& pkg, STErrResponse& out)
