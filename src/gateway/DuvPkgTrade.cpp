@@ -89,6 +89,22 @@ bool packBody(uint32_t cmd, const google::protobuf::Message& msg, uint32_t reque
     return fillMsgPkg(cmd, body, requestId, *pPkg);
 }
 
+// The account queries carry the same two fields; the request id is drawn
+// here and handed back.
+template <class Request>
+uint32_t packAccountQuery(uint32_t cmd, const QString& account, const QString& clientId, STMsgPkg* pPkg,
+                          uint32_t* pRequestId)
+{
+    Request msg;
+    msg.set_account(utf8(account));
+    msg.set_clientid(utf8(clientId));
+    const uint32_t id = CDuvPkg::nextRequestId();
+    packBody(cmd, msg, id, pPkg);
+    if (pRequestId)
+        *pRequestId = id;
+    return id;
+}
+
 // ---- Instruction JSON ----
 
 enum class AlgoResult { Ok, NotJson, UnknownType };
@@ -624,13 +640,7 @@ bool CDuvPkg::PkgQueryAccountPosition(const QString& account, const QString& cli
 {
     if (!pPkg)
         return false;
-    corvu::duv::queryAccountPositionRequest msg;
-    msg.set_account(utf8(account));
-    msg.set_clientid(utf8(clientId));
-    const uint32_t id = nextRequestId();
-    packBody(DuvMsgId::MSG_ID_QUERY_ACCOUNT_POSITION, msg, id, pPkg);
-    if (pRequestId)
-        *pRequestId = id;
+    packAccountQuery<corvu::duv::queryAccountPositionRequest>(DuvMsgId::MSG_ID_QUERY_ACCOUNT_POSITION, account, clientId, pPkg, pRequestId);
     LOG_DEBUG(LogModule::SESSION, fmt(QStringLiteral("[CDuvPkg] QueryAccountPositionMsg:cmd:%1, account:%2,  clientId:%3"),
                                       {dec(DuvMsgId::MSG_ID_QUERY_ACCOUNT_POSITION), account, clientId}));
     return true;
@@ -641,13 +651,7 @@ bool CDuvPkg::CreateQueryBodPositionPkg(const QString& account, const QString& c
 {
     if (!pPkg)
         return false;
-    corvu::duv::queryBodAccountPositionRequest msg;
-    msg.set_account(utf8(account));
-    msg.set_clientid(utf8(clientId));
-    const uint32_t id = nextRequestId();
-    packBody(DuvMsgId::MSG_ID_QUERY_BOD_POSITION, msg, id, pPkg);
-    if (pRequestId)
-        *pRequestId = id;
+    packAccountQuery<corvu::duv::queryBodAccountPositionRequest>(DuvMsgId::MSG_ID_QUERY_BOD_POSITION, account, clientId, pPkg, pRequestId);
     LOG_DEBUG(LogModule::SESSION, fmt(QStringLiteral("[CDuvPkg] QueryBodPositionMsg: account:%1  clientId:%2, cmd:%3"),
                                       {account, clientId, dec(DuvMsgId::MSG_ID_QUERY_BOD_POSITION)}));
     return true;
@@ -658,13 +662,7 @@ bool CDuvPkg::PkgQueryOrderItem(const QString& account, const QString& clientId,
 {
     if (!pPkg)
         return false;
-    corvu::duv::queryOrderRequest msg;
-    msg.set_account(utf8(account));
-    msg.set_clientid(utf8(clientId));
-    const uint32_t id = nextRequestId();
-    packBody(DuvMsgId::MSG_ID_QUERY_TODAY_ORDER, msg, id, pPkg);
-    if (pRequestId)
-        *pRequestId = id;
+    packAccountQuery<corvu::duv::queryOrderRequest>(DuvMsgId::MSG_ID_QUERY_TODAY_ORDER, account, clientId, pPkg, pRequestId);
     LOG_DEBUG(LogModule::SESSION, fmt(QStringLiteral("[CDuvPkg] QueryOrderMsg: account:%1 clientId:%2, cmd:%3"),
                                       {account, clientId, dec(DuvMsgId::MSG_ID_QUERY_TODAY_ORDER)}));
     return true;
@@ -675,13 +673,7 @@ bool CDuvPkg::PkgQueryTodayTransItem(const QString& account, const QString& clie
 {
     if (!pPkg)
         return false;
-    corvu::duv::queryTransRequest msg;
-    msg.set_account(utf8(account));
-    msg.set_clientid(utf8(clientId));
-    const uint32_t id = nextRequestId();
-    packBody(DuvMsgId::MSG_ID_QUERY_TODAY_TRANS, msg, id, pPkg);
-    if (pRequestId)
-        *pRequestId = id;
+    packAccountQuery<corvu::duv::queryTransRequest>(DuvMsgId::MSG_ID_QUERY_TODAY_TRANS, account, clientId, pPkg, pRequestId);
     LOG_DEBUG(LogModule::SESSION, fmt(QStringLiteral("[CDuvPkg] QueryTodayTransMsg: account:%1 clientId:%2, cmd:%3"),
                                       {account, clientId, dec(DuvMsgId::MSG_ID_QUERY_TODAY_TRANS)}));
     return true;
