@@ -5,6 +5,7 @@
 #include <QJsonParseError>
 
 #include "ccs.pb.h"
+#include "DuvBodies.h"
 #include "duv_msg.pb.h"
 
 namespace sandbox {
@@ -20,16 +21,6 @@ constexpr uint32_t kCheckToken = 200002;
 constexpr uint32_t kChangePwd = 200009;
 constexpr uint32_t kRegeneratePwd = 200015;
 
-// Bytes that no protobuf parser accepts: a field tag with wire type 7.
-const std::string kUndecodable("\x0f\xff\xff\xff", 4);
-
-std::string errBody(int code, const std::string& text)
-{
-    corvu::duv::errResponse err;
-    err.set_returncode(code);
-    err.set_returnmsg(text);
-    return err.SerializeAsString();
-}
 
 QByteArray compact(const QJsonObject& object)
 {
@@ -163,7 +154,7 @@ void SandboxCustomerCenter::replyOk(const Frame& request, const std::string& bod
 
 void SandboxCustomerCenter::replyError(const Frame& request, int code, const std::string& text)
 {
-    m_peer.sendFrame(request.connId, makeFrame(request.cmd(), request.requestId(), 'N', errBody(code, text)));
+    m_peer.sendFrame(request.connId, makeFrame(request.cmd(), request.requestId(), 'N', errResponseBody(code, text)));
 }
 
 void SandboxCustomerCenter::onFrame(const Frame& request)
@@ -189,13 +180,13 @@ void SandboxCustomerCenter::onFrame(const Frame& request)
     case Reply::Normal:
         break;
     case Reply::ErrorWithBody:
-        reply('N', errBody(over.code, over.text));
+        reply('N', errResponseBody(over.code, over.text));
         return;
     case Reply::ErrorEmptyBody:
         reply('N', std::string());
         return;
     case Reply::OkUndecodable:
-        reply('Y', kUndecodable);
+        reply('Y', kUndecodableBody);
         return;
     case Reply::Silent:
         return;

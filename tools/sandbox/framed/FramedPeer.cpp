@@ -44,11 +44,11 @@ FramedPeer::~FramedPeer()
     stop();
 }
 
-bool FramedPeer::openListener(uint16_t port)
+int openLoopbackListener(uint16_t& port)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
-        return false;
+        return -1;
     int on = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in addr{};
@@ -57,12 +57,20 @@ bool FramedPeer::openListener(uint16_t port)
     addr.sin_port = htons(port);
     if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0) {
         ::close(fd);
-        return false;
+        return -1;
     }
     socklen_t len = sizeof addr;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    m_port = ntohs(addr.sin_port);
-    m_listenFd = fd;
+    port = ntohs(addr.sin_port);
+    return fd;
+}
+
+bool FramedPeer::openListener(uint16_t port)
+{
+    m_listenFd = openLoopbackListener(port);
+    if (m_listenFd < 0)
+        return false;
+    m_port = port;
     return true;
 }
 

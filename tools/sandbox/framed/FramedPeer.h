@@ -53,6 +53,10 @@ Frame makeFrame(uint32_t cmd, uint32_t requestId, char result, std::string body 
 // Wire bytes of a frame; msgLen is always 21 + body length.
 std::string encodeFrame(const Frame& frame);
 
+// A listening TCP socket on 127.0.0.1:port (0: chosen by the system, written
+// back to port); -1 when it cannot listen.
+int openLoopbackListener(uint16_t& port);
+
 // Wire bytes of a header exactly as given (msgLen included): the way to build
 // malformed frames (too long, negative, shorter than a header).
 std::string encodeHeader(const STCommHead& hostOrder);

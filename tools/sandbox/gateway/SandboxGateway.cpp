@@ -1,5 +1,6 @@
 #include "SandboxGateway.h"
 
+#include "DuvBodies.h"
 #include "duv_msg.pb.h"
 
 namespace sandbox {
@@ -15,16 +16,6 @@ constexpr uint32_t kRegeneratePwd = 200015;
 constexpr uint32_t kPushLoginSession = 300103;
 constexpr uint32_t kUnknownCommand = 999999;
 
-// Bytes that no protobuf parser accepts: a field tag with wire type 7.
-const std::string kUndecodable("\x0f\xff\xff\xff", 4);
-
-std::string errBody(int code, const std::string& text)
-{
-    corvu::duv::errResponse err;
-    err.set_returncode(code);
-    err.set_returnmsg(text);
-    return err.SerializeAsString();
-}
 
 } // namespace
 
@@ -80,7 +71,7 @@ void SandboxGateway::replyOk(const Frame& request, const std::string& body)
 
 void SandboxGateway::replyError(const Frame& request, int code, const std::string& text)
 {
-    m_peer.sendFrame(request.connId, makeFrame(request.cmd(), request.requestId(), 'N', errBody(code, text)));
+    m_peer.sendFrame(request.connId, makeFrame(request.cmd(), request.requestId(), 'N', errResponseBody(code, text)));
 }
 
 void SandboxGateway::onFrame(const Frame& request)
@@ -105,16 +96,16 @@ void SandboxGateway::onFrame(const Frame& request)
             handler(*this, request);
         return;  // a command nobody serves gets no answer, like a gateway that ignores it
     case Reply::ErrorWithBody:
-        reply('N', errBody(over.code, over.text));
+        reply('N', errResponseBody(over.code, over.text));
         return;
     case Reply::ErrorEmptyBody:
         reply('N', std::string());
         return;
     case Reply::ErrorUndecodable:
-        reply('N', kUndecodable);
+        reply('N', kUndecodableBody);
         return;
     case Reply::OkUndecodable:
-        reply('Y', kUndecodable);
+        reply('Y', kUndecodableBody);
         return;
     case Reply::Silent:
         return;

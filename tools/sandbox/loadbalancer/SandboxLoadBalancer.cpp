@@ -1,5 +1,7 @@
 #include "SandboxLoadBalancer.h"
 
+#include "FramedPeer.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -42,24 +44,8 @@ std::string SandboxLoadBalancer::jsonOf(const LbAddresses& a)
 
 bool SandboxLoadBalancer::openListener()
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    int on = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(m_port);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0) {
-        ::close(fd);
-        return false;
-    }
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    m_port = ntohs(addr.sin_port);
-    m_listenFd = fd;
-    return true;
+    m_listenFd = openLoopbackListener(m_port);
+    return m_listenFd >= 0;
 }
 
 void SandboxLoadBalancer::closeListener()
