@@ -12,27 +12,11 @@
 #include <functional>
 #include <vector>
 
+#include "LogCapture.h"
 #include "LoginRecords.h"
 #include "ReconnectTimer.h"
 
 class CDuvParseMsg;
-
-// Starts the process-wide log writer into a temporary directory with every
-// module at the given level.
-class LogCapture
-{
-public:
-    explicit LogCapture(int level = 5);
-    // Everything written to a module so far (waits for the writer).
-    QString text(const char* module = "session") const;
-    // Every module's file joined.
-    QString allText() const;
-    int count(const QString& needle, const char* module = "session") const;
-
-private:
-    QTemporaryDir m_dir;
-    QDateTime m_now;
-};
 
 // One emitted (command id, record) pair.
 struct Outcome

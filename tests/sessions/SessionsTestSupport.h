@@ -14,22 +14,9 @@
 #include <memory>
 
 #include "CustomerCenterSession.h"
+#include "LogCapture.h"
 #include "CustomerCenterThread.h"
 #include "SandboxCustomerCenter.h"
-
-// Starts the process-wide log writer into a temporary directory with every
-// module at the given level.
-class LogCapture
-{
-public:
-    explicit LogCapture(int level = 5);
-    QString text(const char* module = "session") const;
-    int count(const QString& needle, const char* module = "session") const;
-
-private:
-    QTemporaryDir m_dir;
-    QDateTime m_now;
-};
 
 // One signal of the link, in order of arrival on the main thread.
 struct LinkEvent

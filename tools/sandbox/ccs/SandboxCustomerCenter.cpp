@@ -21,7 +21,6 @@ constexpr uint32_t kCheckToken = 200002;
 constexpr uint32_t kChangePwd = 200009;
 constexpr uint32_t kRegeneratePwd = 200015;
 
-
 QByteArray compact(const QJsonObject& object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);

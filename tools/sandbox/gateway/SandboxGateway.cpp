@@ -16,7 +16,6 @@ constexpr uint32_t kRegeneratePwd = 200015;
 constexpr uint32_t kPushLoginSession = 300103;
 constexpr uint32_t kUnknownCommand = 999999;
 
-
 } // namespace
 
 SandboxGateway::SandboxGateway()
