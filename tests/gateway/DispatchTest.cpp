@@ -8,19 +8,10 @@
 #include "GatewayTestSupport.h"
 #include "Rights.h"
 #include "SessionInfo.h"
+#include "DuvBodies.h"
 #include "duv_msg.pb.h"
 
 namespace {
-
-const std::string kUndecodable("\x0f\xff\xff\xff", 4);
-
-std::string errBody(int code, const std::string& text)
-{
-    corvu::duv::errResponse e;
-    e.set_returncode(code);
-    e.set_returnmsg(text);
-    return e.SerializeAsString();
-}
 
 // The parse worker driven on the test's thread: its signals arrive directly.
 struct DispatchFixture : ::testing::Test
@@ -32,10 +23,7 @@ struct DispatchFixture : ::testing::Test
     // Delivers a frame the way the receive worker hands it on.
     void deliver(uint32_t cmd, uint32_t requestId, char result, const std::string& body)
     {
-        const std::string wire = sandbox::encodeFrame(sandbox::makeFrame(cmd, requestId, result, body));
-        STCommHead head;
-        std::memcpy(&head, wire.data(), kCommHeadSize);
-        parse.inDuvMsgSlot(QVariant::fromValue(head), QByteArray::fromStdString(body));
+        deliverFrame(parse, cmd, requestId, result, body);
     }
     int parseLines() const { return log.count(QStringLiteral("[CDuvParseMsg]")); }
 };
@@ -45,7 +33,7 @@ TEST_F(DispatchFixture, UnknownIdsAndTheCustomerCentresOwnAreDroppedSilently)
     const int before = parseLines();
     for (uint32_t cmd : {300010u, 150001u, 150002u, 999999u, 0u}) {
         deliver(cmd, 4, 'Y', "x");
-        deliver(cmd, 4, 'N', errBody(1, "no"));
+        deliver(cmd, 4, 'N', sandbox::errResponseBody(1, "no"));
     }
     EXPECT_TRUE(got.outcomes.isEmpty());
     EXPECT_EQ(parseLines(), before);
@@ -71,12 +59,12 @@ TEST_F(DispatchFixture, ResultOnlyRepliesOfTheLoginRoad)
         QString logLine;
     } cases[] = {
         {'Y', "", true, 0, QString(), QString()},
-        {'Y', kUndecodable, true, 0, QString(), QString()},  // a success body is never read
-        {'N', errBody(4321, "密码错误"), false, 4321, QStringLiteral("密码错误"),
+        {'Y', sandbox::kUndecodableBody, true, 0, QString(), QString()},  // a success body is never read
+        {'N', sandbox::errResponseBody(4321, "密码错误"), false, 4321, QStringLiteral("密码错误"),
          QStringLiteral("[CDuvParseMsg] DUV deal requst:77 opt abnormal errcode:4321\uFF0Cerrmsg:密码错误")},
         {'N', "", false, 0, failed, QStringLiteral("[CDuvParseMsg] STMsgPkg msg_id:77 pkgbuf is empty")},
-        {'N', kUndecodable, false, 0, failed, QStringLiteral("[CDuvParseMsg] UnpkgErrResonse err")},
-        {'X', errBody(5, "other flag"), false, 5, QStringLiteral("other flag"), QString()},
+        {'N', sandbox::kUndecodableBody, false, 0, failed, QStringLiteral("[CDuvParseMsg] UnpkgErrResonse err")},
+        {'X', sandbox::errResponseBody(5, "other flag"), false, 5, QStringLiteral("other flag"), QString()},
     };
     for (uint32_t cmd : {DuvMsgId::MSG_ID_LOGOUT, DuvMsgId::MSG_ID_CHECK_TOKEN, DuvMsgId::MSG_ID_VERIFY_SESSION,
                          DuvMsgId::MSG_ID_CHANGE_PWD, DuvMsgId::MSG_ID_REGENERATE_PWD}) {
@@ -108,7 +96,7 @@ TEST_F(DispatchFixture, OrderRepliesReportEveryRejection)
     // A rejection whose reason cannot be read still reaches the order centre:
     // an order error with the request's id and a client-side code and text.
     deliver(DuvMsgId::MSG_ID_ADD_ORDER, 32, 'N', "");
-    deliver(DuvMsgId::MSG_ID_CANCEL_ORDER, 33, 'N', kUndecodable);
+    deliver(DuvMsgId::MSG_ID_CANCEL_ORDER, 33, 'N', sandbox::kUndecodableBody);
     ASSERT_EQ(got.outcomes.size(), 2);
     for (int i : {0, 1}) {
         const Outcome& o = got.outcomes[i];
@@ -125,7 +113,7 @@ TEST_F(DispatchFixture, OrderRepliesReportEveryRejection)
     got.outcomes.clear();
 
     for (uint32_t cmd : {300001u, 300002u, 300003u, 300006u, 300007u, 300008u})
-        deliver(cmd, 40, 'N', errBody(2001, "Insufficient margin"));
+        deliver(cmd, 40, 'N', sandbox::errResponseBody(2001, "Insufficient margin"));
     ASSERT_EQ(got.outcomes.size(), 6);
     for (const auto& o : got.outcomes) {
         EXPECT_EQ(o.signal, "DUVErrMsg");
@@ -183,7 +171,7 @@ TEST_F(DispatchFixture, LoginReplyIsDecodedStoredAndPassedOn)
     EXPECT_FALSE(text.contains("SESSION-XYZ-123"));
 
     // A failed login replaces the stored record.
-    deliver(DuvMsgId::MSG_ID_LOGIN, 2, 'N', errBody(10001, "Invalid account or password"));
+    deliver(DuvMsgId::MSG_ID_LOGIN, 2, 'N', sandbox::errResponseBody(10001, "Invalid account or password"));
     ASSERT_EQ(got.outcomes.size(), 2);
     const auto failed = recordOf<STLoginInfo>(got.outcomes[1]);
     EXPECT_FALSE(failed.result);
@@ -212,7 +200,7 @@ TEST_F(DispatchFixture, LoginReplyEdgeCases)
     const Case cases[] = {
         {"empty entitlement, impossible expiry", 'Y', noEntitlement.SerializeAsString(), true,
          QStringLiteral(",CORPRO.PREMIUM"), false, QString()},
-        {"success whose body does not parse", 'Y', kUndecodable, false, QString(), false,
+        {"success whose body does not parse", 'Y', sandbox::kUndecodableBody, false, QString(), false,
          QStringLiteral("Service response failed")},
         {"failure without body", 'N', "", false, QString(), false, QStringLiteral("Service response failed")},
     };
@@ -240,8 +228,8 @@ TEST_F(DispatchFixture, LoginSessionPushIsPassedOnAlsoWhenItFailed)
     push.set_sessionduration(1800);
     push.set_omsinstanceid("OMS7");
     deliver(DuvMsgId::MSG_ID_PUSH_LOGIN_SESSION, 0, 'Y', push.SerializeAsString());
-    deliver(DuvMsgId::MSG_ID_PUSH_LOGIN_SESSION, 0, 'N', errBody(9, "push failed"));
-    deliver(DuvMsgId::MSG_ID_PUSH_LOGIN_SESSION, 0, 'Y', kUndecodable);
+    deliver(DuvMsgId::MSG_ID_PUSH_LOGIN_SESSION, 0, 'N', sandbox::errResponseBody(9, "push failed"));
+    deliver(DuvMsgId::MSG_ID_PUSH_LOGIN_SESSION, 0, 'Y', sandbox::kUndecodableBody);
 
     ASSERT_EQ(got.outcomes.size(), 3);
     const auto ok = recordOf<STPushLoginSession>(got.outcomes[0]);

@@ -2,7 +2,10 @@
 
 #include <QFile>
 
+#include <cstring>
+
 #include "DuvParseMsg.h"
+#include "FramedPeer.h"
 #include "LogThread.h"
 #include "TestSupport.h"
 
@@ -41,4 +44,12 @@ bool OutcomeCollector::waitFor(uint msgType, int n, int timeoutMs) const
 bool OutcomeCollector::waitForStatuses(int n, int timeoutMs) const
 {
     return testsupport::waitUntil([&] { return statuses.size() >= n; }, timeoutMs);
+}
+
+void deliverFrame(CDuvParseMsg& parse, uint32_t cmd, uint32_t requestId, char result, const std::string& body)
+{
+    const std::string wire = sandbox::encodeFrame(sandbox::makeFrame(cmd, requestId, result, body));
+    STCommHead head;
+    std::memcpy(&head, wire.data(), kCommHeadSize);
+    parse.inDuvMsgSlot(QVariant::fromValue(head), QByteArray::fromStdString(body));
 }

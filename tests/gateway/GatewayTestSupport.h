@@ -67,6 +67,9 @@ public:
     bool active = false;
 };
 
+// Hands a frame to the parse worker the way the receive worker does.
+void deliverFrame(CDuvParseMsg& parse, uint32_t cmd, uint32_t requestId, char result, const std::string& body);
+
 // Typed access to an outcome's record.
 template <class T>
 T recordOf(const Outcome& o)

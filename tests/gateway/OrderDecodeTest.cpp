@@ -13,19 +13,10 @@
 #include "DuvPkg.h"
 #include "FramedPeer.h"
 #include "GatewayTestSupport.h"
+#include "DuvBodies.h"
 #include "duv_msg.pb.h"
 
 namespace {
-
-const std::string kUndecodable("\x0f\xff\xff\xff", 4);
-
-std::string errBody(int code, const std::string& text)
-{
-    corvu::duv::errResponse e;
-    e.set_returncode(code);
-    e.set_returnmsg(text);
-    return e.SerializeAsString();
-}
 
 // The parse worker driven on the test's thread: its signals arrive directly.
 struct ParseFixture : ::testing::Test
@@ -36,10 +27,7 @@ struct ParseFixture : ::testing::Test
 
     void deliver(uint32_t cmd, uint32_t requestId, char result, const std::string& body)
     {
-        const std::string wire = sandbox::encodeFrame(sandbox::makeFrame(cmd, requestId, result, body));
-        STCommHead head;
-        std::memcpy(&head, wire.data(), kCommHeadSize);
-        parse.inDuvMsgSlot(QVariant::fromValue(head), QByteArray::fromStdString(body));
+        deliverFrame(parse, cmd, requestId, result, body);
     }
     // Delivers one frame and returns what it produced.
     QList<Outcome> produce(uint32_t cmd, uint32_t requestId, char result, const std::string& body)
@@ -278,8 +266,8 @@ TEST_F(ParseFixture, OrderPushesReachTheCentreByTheirRules)
         {"another runner's rejected order", 400000, 'Y', others.SerializeAsString(), {"AddOrder"}},
         {"manu in lower case is an exchange like any", 400000, 'Y', lower.SerializeAsString(), {"AddOrder"}},
         {"empty push", 400000, 'Y', "", {"AddOrder"}},
-        {"undecodable push", 400000, 'Y', kUndecodable, {}},
-        {"failed push with a reason", 400000, 'N', errBody(7, "bad"), {"DUVErrMsg"}},
+        {"undecodable push", 400000, 'Y', sandbox::kUndecodableBody, {}},
+        {"failed push with a reason", 400000, 'N', sandbox::errResponseBody(7, "bad"), {"DUVErrMsg"}},
         {"failed push without a reason", 400000, 'N', "", {}},
         {"error push without an error", 400004, 'Y', orderPush().SerializeAsString(), {}},
         {"error push, own order", 400004, 'Y', own.SerializeAsString(), {"DUVErrMsg"}},
@@ -355,9 +343,9 @@ TEST_F(ParseFixture, TradePush)
 
     m.set_exchange("MANU");
     EXPECT_TRUE(produce(DuvMsgId::MSG_ID_PUSH_TRANS_INFO, 0, 'Y', m.SerializeAsString()).isEmpty());
-    EXPECT_TRUE(produce(DuvMsgId::MSG_ID_PUSH_TRANS_INFO, 0, 'Y', kUndecodable).isEmpty());
+    EXPECT_TRUE(produce(DuvMsgId::MSG_ID_PUSH_TRANS_INFO, 0, 'Y', sandbox::kUndecodableBody).isEmpty());
     EXPECT_EQ(log.count(QStringLiteral("[CDuvParseMsg] UnpkgPushTransInfo err")), 1);
-    out = produce(DuvMsgId::MSG_ID_PUSH_TRANS_INFO, 0, 'N', errBody(9, "no"));
+    out = produce(DuvMsgId::MSG_ID_PUSH_TRANS_INFO, 0, 'N', sandbox::errResponseBody(9, "no"));
     ASSERT_EQ(out.size(), 1);  // the common failure handling, no trade
     EXPECT_EQ(out[0].signal, "DUVErrMsg");
 }
@@ -451,8 +439,8 @@ TEST_F(ParseFixture, AccountRepliesAndPushes)
         char result;
         std::string body;
     } failures[] = {
-        {300200, 'Y', kUndecodable}, {300211, 'N', errBody(3001, "busy")}, {300211, 'N', ""},
-        {490000, 'Y', kUndecodable}, {490002, 'N', errBody(3002, "busy")},
+        {300200, 'Y', sandbox::kUndecodableBody}, {300211, 'N', sandbox::errResponseBody(3001, "busy")}, {300211, 'N', ""},
+        {490000, 'Y', sandbox::kUndecodableBody}, {490002, 'N', sandbox::errResponseBody(3002, "busy")},
     };
     for (const auto& f : failures) {
         out = produce(f.cmd, 11, f.result, f.body);
@@ -557,7 +545,7 @@ TEST_F(ParseFixture, PositionRepliesAndPushes)
         EXPECT_EQ(it.dCValue, 60000);
         EXPECT_EQ(it.dShortAmount, 20100);
     }
-    out = produce(DuvMsgId::MSG_ID_QUERY_BOD_POSITION, 6, 'Y', kUndecodable);
+    out = produce(DuvMsgId::MSG_ID_QUERY_BOD_POSITION, 6, 'Y', sandbox::kUndecodableBody);
     EXPECT_FALSE(recordOf<STPositionItems>(out[0]).bValid);
     EXPECT_TRUE(recordOf<STPositionItems>(out[0]).listPositionItem.isEmpty());
     EXPECT_EQ(log.count(QStringLiteral("[CDuvParseMsg] UnpkgQueryBodPosition err")), 1);
@@ -710,9 +698,9 @@ TEST_F(ParseFixture, OrderReplyFlagsInstructionsAndFailures)
         bool success;
     } failures[] = {
         {"empty success", 'Y', "", true},
-        {"undecodable", 'Y', kUndecodable, false},
+        {"undecodable", 'Y', sandbox::kUndecodableBody, false},
         {"refused without body", 'N', "", false},
-        {"refused", 'N', errBody(4001, "no history"), false},
+        {"refused", 'N', sandbox::errResponseBody(4001, "no history"), false},
     };
     for (uint32_t cmd : {300203u, 300204u, 300205u, 300206u}) {
         for (const auto& f : failures) {
