@@ -105,6 +105,22 @@ uint32_t packAccountQuery(uint32_t cmd, const QString& account, const QString& c
     return id;
 }
 
+// Cancel, activate and deactivate carry the same four fields of their records.
+template <class Message, class Request>
+uint32_t packOrderAction(uint32_t cmd, const Request& req, STMsgPkg* pPkg, uint32_t* pRequestId)
+{
+    const uint32_t id = CDuvPkg::nextRequestId();
+    Message msg;
+    msg.set_clientid(utf8(req.clientId));
+    msg.set_orderno(utf8(req.orderNo));
+    msg.set_runner(utf8(req.runner));
+    msg.set_operatorflag(utf8(req.operFlag));
+    packBody(cmd, msg, id, pPkg);
+    if (pRequestId)
+        *pRequestId = id;
+    return id;
+}
+
 // ---- Instruction JSON ----
 
 enum class AlgoResult { Ok, NotJson, UnknownType };
@@ -522,15 +538,8 @@ bool CDuvPkg::PkgCancelOrder(const STCancelOrderRequest& req, STMsgPkg* pPkg, ui
 {
     if (!pPkg)
         return false;
-    const uint32_t id = nextRequestId();
-    corvu::duv::CancelOrderRequest msg;
-    msg.set_clientid(utf8(req.clientId));
-    msg.set_orderno(utf8(req.orderNo));
-    msg.set_runner(utf8(req.runner));
-    msg.set_operatorflag(utf8(req.operFlag));
-    packBody(DuvMsgId::MSG_ID_CANCEL_ORDER, msg, id, pPkg);
-    if (pRequestId)
-        *pRequestId = id;
+    const uint32_t id =
+        packOrderAction<corvu::duv::CancelOrderRequest>(DuvMsgId::MSG_ID_CANCEL_ORDER, req, pPkg, pRequestId);
     LOG_INFO(LogModule::SESSION,
              fmt(QStringLiteral("[CDuvPkg] CancelOrderMsg: runner:%1 clientId:%2 orderNo:%3 operFlag:%4 clientRef:%5,cmd:%6"),
                  {req.runner, req.clientId, req.orderNo, req.operFlag, dec(id), dec(DuvMsgId::MSG_ID_CANCEL_ORDER)}));
@@ -566,15 +575,8 @@ bool CDuvPkg::PkgActiveOrder(const STActiveOrderRequest& req, STMsgPkg* pPkg, ui
 {
     if (!pPkg)
         return false;
-    const uint32_t id = nextRequestId();
-    corvu::duv::ActiveOrderRequest msg;
-    msg.set_orderno(utf8(req.orderNo));
-    msg.set_clientid(utf8(req.clientId));
-    msg.set_runner(utf8(req.runner));
-    msg.set_operatorflag(utf8(req.operFlag));
-    packBody(DuvMsgId::MSG_ID_ACTIVE_ORDER, msg, id, pPkg);
-    if (pRequestId)
-        *pRequestId = id;
+    const uint32_t id =
+        packOrderAction<corvu::duv::ActiveOrderRequest>(DuvMsgId::MSG_ID_ACTIVE_ORDER, req, pPkg, pRequestId);
     LOG_DEBUG(LogModule::SESSION,
               fmt(QStringLiteral("[CDuvPkg] ActiveOrderMsg: runner:%1 clientId:%2 orderNo:%3 operFlag:%4 clientRef:%5, cmd:%6"),
                   {req.runner, req.clientId, req.orderNo, req.operFlag, dec(id), dec(DuvMsgId::MSG_ID_ACTIVE_ORDER)}));
@@ -585,15 +587,8 @@ bool CDuvPkg::PkgInActiveOrder(const STInActiveOrderRequest& req, STMsgPkg* pPkg
 {
     if (!pPkg)
         return false;
-    const uint32_t id = nextRequestId();
-    corvu::duv::InactiveOrderRequest msg;
-    msg.set_orderno(utf8(req.orderNo));
-    msg.set_clientid(utf8(req.clientId));
-    msg.set_runner(utf8(req.runner));
-    msg.set_operatorflag(utf8(req.operFlag));
-    packBody(DuvMsgId::MSG_ID_INACTIVE_ORDER, msg, id, pPkg);
-    if (pRequestId)
-        *pRequestId = id;
+    const uint32_t id =
+        packOrderAction<corvu::duv::InactiveOrderRequest>(DuvMsgId::MSG_ID_INACTIVE_ORDER, req, pPkg, pRequestId);
     LOG_DEBUG(LogModule::SESSION,
               fmt(QStringLiteral("[CDuvPkg] InActiveOrderMsg: runner:%1 clientId:%2 orderNo:%3 operFlag:%4 clientRef:%5,cmd:%6"),
                   {req.runner, req.clientId, req.orderNo, req.operFlag, dec(id), dec(DuvMsgId::MSG_ID_INACTIVE_ORDER)}));
