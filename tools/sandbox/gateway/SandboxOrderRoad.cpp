@@ -193,6 +193,25 @@ std::vector<T> page(const std::vector<T>& all, int beginIndex, int counts)
     return out;
 }
 
+// The body of a history reply: the account's rows inside the request's
+// period, paged, each filled into the reply and marked in HKD.
+template <class Response, class Request, class Row, class Fill>
+std::string historyPage(const Request& req, const std::vector<Row>& rows, Fill fill)
+{
+    std::vector<Row> kept;
+    for (const auto& r : rows) {
+        if (inPeriod(r.created, req.begintime(), req.endtime()))
+            kept.push_back(r);
+    }
+    Response rsp;
+    for (const auto& r : page(kept, req.beginindex(), req.counts())) {
+        auto* m = rsp.add_positions();
+        fill(r, *m);
+        m->set_currency("HKD");
+    }
+    return rsp.SerializeAsString();
+}
+
 } // namespace
 
 void SandboxGateway::installOrderRoad()
@@ -668,18 +687,8 @@ void SandboxGateway::doQueryHisOrders(const Frame& request)
     std::string body;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        std::vector<SandboxOrder> kept;
-        for (const auto& o : m_hisOrders[req.account()]) {
-            if (inPeriod(o.created, req.begintime(), req.endtime()))
-                kept.push_back(o);
-        }
-        corvu::duv::queryAccountOrderHisResponse rsp;
-        for (const auto& o : page(kept, req.beginindex(), req.counts())) {
-            auto* m = rsp.add_positions();
-            fillOrderItem(o, *m);
-            m->set_currency("HKD");
-        }
-        body = rsp.SerializeAsString();
+        body = historyPage<corvu::duv::queryAccountOrderHisResponse>(req, m_hisOrders[req.account()],
+                                                                      [](const SandboxOrder& o, auto& m) { fillOrderItem(o, m); });
     }
     replyOk(request, body);
 }
@@ -691,18 +700,8 @@ void SandboxGateway::doQueryHisTrades(const Frame& request)
     std::string body;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        std::vector<SandboxTrade> kept;
-        for (const auto& t : m_hisTrades[req.account()]) {
-            if (inPeriod(t.created, req.begintime(), req.endtime()))
-                kept.push_back(t);
-        }
-        corvu::duv::queryAccountTransHisResponse rsp;
-        for (const auto& t : page(kept, req.beginindex(), req.counts())) {
-            auto* m = rsp.add_positions();
-            fillTransItem(t, *m);
-            m->set_currency("HKD");
-        }
-        body = rsp.SerializeAsString();
+        body = historyPage<corvu::duv::queryAccountTransHisResponse>(req, m_hisTrades[req.account()],
+                                                                      [](const SandboxTrade& t, auto& m) { fillTransItem(t, m); });
     }
     replyOk(request, body);
 }
