@@ -635,7 +635,8 @@ bool CDuvPkg::PkgQueryAccountPosition(const QString& account, const QString& cli
 {
     if (!pPkg)
         return false;
-    packAccountQuery<corvu::duv::queryAccountPositionRequest>(DuvMsgId::MSG_ID_QUERY_ACCOUNT_POSITION, account, clientId, pPkg, pRequestId);
+    packAccountQuery<corvu::duv::queryAccountPositionRequest>(
+        DuvMsgId::MSG_ID_QUERY_ACCOUNT_POSITION, account, clientId, pPkg, pRequestId);
     LOG_DEBUG(LogModule::SESSION, fmt(QStringLiteral("[CDuvPkg] QueryAccountPositionMsg:cmd:%1, account:%2,  clientId:%3"),
                                       {dec(DuvMsgId::MSG_ID_QUERY_ACCOUNT_POSITION), account, clientId}));
     return true;
@@ -646,7 +647,8 @@ bool CDuvPkg::CreateQueryBodPositionPkg(const QString& account, const QString& c
 {
     if (!pPkg)
         return false;
-    packAccountQuery<corvu::duv::queryBodAccountPositionRequest>(DuvMsgId::MSG_ID_QUERY_BOD_POSITION, account, clientId, pPkg, pRequestId);
+    packAccountQuery<corvu::duv::queryBodAccountPositionRequest>(
+        DuvMsgId::MSG_ID_QUERY_BOD_POSITION, account, clientId, pPkg, pRequestId);
     LOG_DEBUG(LogModule::SESSION, fmt(QStringLiteral("[CDuvPkg] QueryBodPositionMsg: account:%1  clientId:%2, cmd:%3"),
                                       {account, clientId, dec(DuvMsgId::MSG_ID_QUERY_BOD_POSITION)}));
     return true;
@@ -657,7 +659,8 @@ bool CDuvPkg::PkgQueryOrderItem(const QString& account, const QString& clientId,
 {
     if (!pPkg)
         return false;
-    packAccountQuery<corvu::duv::queryOrderRequest>(DuvMsgId::MSG_ID_QUERY_TODAY_ORDER, account, clientId, pPkg, pRequestId);
+    packAccountQuery<corvu::duv::queryOrderRequest>(
+        DuvMsgId::MSG_ID_QUERY_TODAY_ORDER, account, clientId, pPkg, pRequestId);
     LOG_DEBUG(LogModule::SESSION, fmt(QStringLiteral("[CDuvPkg] QueryOrderMsg: account:%1 clientId:%2, cmd:%3"),
                                       {account, clientId, dec(DuvMsgId::MSG_ID_QUERY_TODAY_ORDER)}));
     return true;
@@ -668,7 +671,8 @@ bool CDuvPkg::PkgQueryTodayTransItem(const QString& account, const QString& clie
 {
     if (!pPkg)
         return false;
-    packAccountQuery<corvu::duv::queryTransRequest>(DuvMsgId::MSG_ID_QUERY_TODAY_TRANS, account, clientId, pPkg, pRequestId);
+    packAccountQuery<corvu::duv::queryTransRequest>(
+        DuvMsgId::MSG_ID_QUERY_TODAY_TRANS, account, clientId, pPkg, pRequestId);
     LOG_DEBUG(LogModule::SESSION, fmt(QStringLiteral("[CDuvPkg] QueryTodayTransMsg: account:%1 clientId:%2, cmd:%3"),
                                       {account, clientId, dec(DuvMsgId::MSG_ID_QUERY_TODAY_TRANS)}));
     return true;
