@@ -4,6 +4,9 @@
 #include <cerrno>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
+#include <fcntl.h>
+#include <algorithm>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -37,11 +40,8 @@ bool CSocketClient::connectServer(const QString& host, uint16_t port)
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    int rc;
-    do {
-        rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
+    m_abortConnect = false;
+    if (!connectWithin(fd, addr)) {
         const int err = errno;
         ::close(fd);
         errno = err;
@@ -71,8 +71,50 @@ bool CSocketClient::connectServer(const QString& host, uint16_t port)
     return true;
 }
 
+// Non-blocking connect, waited for in short slices so that a time-out or a
+// shut-down from another thread ends it; the socket is blocking afterwards.
+bool CSocketClient::connectWithin(int fd, const sockaddr_in& addr)
+{
+    const int flags = ::fcntl(fd, F_GETFL, 0);
+    ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    int rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+    if (rc != 0 && errno != EINPROGRESS && errno != EINTR)
+        return false;
+    if (rc != 0) {
+        constexpr int kSliceMs = 50;
+        int waited = 0;
+        for (;;) {
+            if (m_abortConnect.load()) {
+                errno = ECANCELED;
+                return false;
+            }
+            if (waited >= m_connectTimeoutMs) {
+                errno = ETIMEDOUT;
+                return false;
+            }
+            pollfd p{fd, POLLOUT, 0};
+            const int slice = std::min(kSliceMs, m_connectTimeoutMs - waited);
+            const int n = ::poll(&p, 1, slice);
+            if (n < 0 && errno != EINTR)
+                return false;
+            if (n > 0)
+                break;
+            waited += slice;
+        }
+        int err = 0;
+        socklen_t len = sizeof err;
+        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0) {
+            errno = err ? err : errno;
+            return false;
+        }
+    }
+    ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return true;
+}
+
 void CSocketClient::shutdownSocket()
 {
+    m_abortConnect = true;
     const int fd = m_socket.load();
     if (fd >= 0)
         ::shutdown(fd, SHUT_RDWR);
@@ -80,6 +122,7 @@ void CSocketClient::shutdownSocket()
 
 void CSocketClient::closeSocket()
 {
+    m_abortConnect = true;
     const int fd = m_socket.exchange(-1);
     if (fd >= 0) {
         // shutdown first: a thread blocked in recv on this socket wakes with 0.
@@ -103,11 +146,16 @@ int CSocketClient::sendData(const char* data, int length)
     }
     if (length <= 0)
         return 0;
-    ssize_t n;
-    do {
-        n = ::send(fd, data, static_cast<size_t>(length), MSG_NOSIGNAL);
-    } while (n < 0 && errno == EINTR);
-    return static_cast<int>(n);
+    int sent = 0;
+    while (sent < length) {
+        const ssize_t n = ::send(fd, data + sent, static_cast<size_t>(length - sent), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return static_cast<int>(n);
+        sent += static_cast<int>(n);
+    }
+    return sent;
 }
 
 int CSocketClient::recvData(char* buffer, int size)

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cstdint>
 
+struct sockaddr_in;
+
 class CSocketClient
 {
 public:
@@ -16,11 +18,14 @@ public:
     CSocketClient(const CSocketClient&) = delete;
     CSocketClient& operator=(const CSocketClient&) = delete;
 
-    // Connects (blocking) to host:port, closing a socket still held first.
-    // Switches TCP keep-alive on (180 s idle, 10 s between probes).
+    // Connects to host:port, closing a socket still held first; the caller
+    // waits until the link is up, refused, the connect time-out passes or
+    // another thread calls shutdownSocket/closeSocket. Switches TCP
+    // keep-alive on (180 s idle, 10 s between probes).
     bool connectServer(const QString& host, uint16_t port);
-    // Wakes a thread blocked in recvData (it returns 0) without releasing the
-    // handle; closeSocket may follow once that thread has left.
+    // Wakes a thread blocked in recvData (it returns 0) or in connectServer
+    // (it fails) without releasing the handle; closeSocket may follow once
+    // that thread has left.
     void shutdownSocket();
     // Shuts down and closes the socket if one is held; clears the flag.
     void closeSocket();
@@ -30,8 +35,9 @@ public:
     bool isConnected() const { return m_connected.load(); }
     bool isSameServer(const QString& host, int port) const;
 
-    // One send; bytes sent, or <= 0 on failure. A closed peer gives an error
-    // here, never a SIGPIPE.
+    // Sends the whole buffer: length on success, <= 0 on failure. A partial
+    // frame would break the stream, so a send cut short (by a signal) goes on
+    // with the rest. A closed peer gives an error here, never a SIGPIPE.
     int sendData(const char* data, int length);
     // One receive of at most size bytes; bytes received, 0 when the peer
     // closed (or size is 0), negative on error or time-out.
@@ -47,13 +53,22 @@ public:
     // limit (what every link uses).
     void setRecvTimeout(int ms) { m_recvTimeoutMs = ms; }
     int recvTimeout() const { return m_recvTimeoutMs; }
+    // Longest wait for a connect; a host that never answers would otherwise
+    // hold the caller (and a shut-down waiting for it) for minutes.
+    static constexpr int kDefaultConnectTimeoutMs = 10000;
+    void setConnectTimeout(int ms) { m_connectTimeoutMs = ms > 0 ? ms : kDefaultConnectTimeoutMs; }
+    int connectTimeout() const { return m_connectTimeoutMs; }
     QString host() const { return m_host; }
     uint16_t port() const { return m_port; }
 
 private:
+    bool connectWithin(int fd, const sockaddr_in& addr);
+
     std::atomic<int> m_socket{-1};
     QString m_host;
     int m_recvTimeoutMs = 0;
+    int m_connectTimeoutMs = kDefaultConnectTimeoutMs;
+    std::atomic<bool> m_abortConnect{false};
     uint16_t m_port = 0;
     std::atomic<bool> m_connected{false};
 };

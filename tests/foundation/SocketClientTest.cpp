@@ -136,11 +136,16 @@ TEST(SocketClient, ConnectSendReceiveAndPeerClose)
 
 TEST(SocketClient, RefusedAndMalformedAddressesFail)
 {
-    uint16_t freePort;
-    {
-        Listener l;
-        freePort = l.port;
-    } // closed: nothing listens there now
+    // A port held by a socket that does not listen: refused, and no other
+    // test can take it meanwhile.
+    const int held = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(held, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    socklen_t len = sizeof addr;
+    ::getsockname(held, reinterpret_cast<sockaddr*>(&addr), &len);
+    const uint16_t freePort = ntohs(addr.sin_port);
     CSocketClient c;
     EXPECT_FALSE(c.connectServer("127.0.0.1", freePort));
     EXPECT_EQ(c.lastError(), ECONNREFUSED);
@@ -148,6 +153,85 @@ TEST(SocketClient, RefusedAndMalformedAddressesFail)
     // No name lookup: a host name is not an address.
     EXPECT_FALSE(c.connectServer("localhost", freePort));
     EXPECT_FALSE(c.connectServer("", freePort));
+    ::close(held);
+}
+
+// A listener whose accept queue is full and never accepted: the system
+// drops further connection requests, so a connect waits.
+struct SilentListener
+{
+    Listener listener;
+    std::vector<int> fillers;
+    SilentListener()
+    {
+        ::listen(listener.fd, 0);
+        for (int i = 0; i < 4; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            sockaddr_in addr{};
+            addr.sin_family = AF_INET;
+            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            addr.sin_port = htons(listener.port);
+            ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+            fillers.push_back(fd);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ~SilentListener()
+    {
+        for (int fd : fillers)
+            ::close(fd);
+    }
+};
+
+TEST(SocketClient, ConnectEndsAtItsTimeOutOrWhenShutDown)
+{
+    SilentListener silent;
+    CSocketClient c;
+    c.setConnectTimeout(300);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(c.connectServer("127.0.0.1", silent.listener.port));
+    EXPECT_EQ(c.lastError(), ETIMEDOUT);
+    auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(250));
+    EXPECT_LT(waited, std::chrono::seconds(5));
+    EXPECT_FALSE(c.isConnected());
+
+    // A shut-down from another thread ends a connect long before its limit.
+    c.setConnectTimeout(60000);
+    auto pending = std::async(std::launch::async, [&c, &silent] {
+        return c.connectServer("127.0.0.1", silent.listener.port);
+    });
+    EXPECT_EQ(pending.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    start = std::chrono::steady_clock::now();
+    c.shutdownSocket();
+    ASSERT_EQ(pending.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_FALSE(pending.get());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+TEST(SocketClient, SendWritesTheWholeBufferToASlowReader)
+{
+    Listener server;
+    CSocketClient c;
+    ASSERT_TRUE(c.connectServer("127.0.0.1", server.port));
+    const int peer = server.accept();
+    // Far more than the socket buffers hold: the send waits for the reader.
+    const std::string big(16 * 1024 * 1024, 'z');
+    auto reader = std::async(std::launch::async, [peer] {
+        std::size_t total = 0;
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = ::recv(peer, buf, sizeof buf, 0);
+            if (n <= 0)
+                return total;
+            total += static_cast<std::size_t>(n);
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+    });
+    EXPECT_EQ(c.sendData(big.data(), static_cast<int>(big.size())), static_cast<int>(big.size()));
+    c.closeSocket();
+    EXPECT_EQ(reader.get(), big.size());
+    ::close(peer);
 }
 
 TEST(SocketClient, ReceiveTimeOut)
