@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -155,8 +156,11 @@ void newHandler()
 void terminationSignalHandler(int)
 {
     if (g_quitPipe[1] >= 0) {
+        // The interrupted thread may be about to read errno.
+        const int savedErrno = errno;
         const char byte = 1;
         (void)!::write(g_quitPipe[1], &byte, 1);
+        errno = savedErrno;
     } else {
         ::_exit(0);
     }

@@ -130,9 +130,11 @@ void CLogThread::writeLog(const QString& module, int level, const QString& locat
     if (!isEnabled(module, level))
         return;
     QDateTime now;
-    {
+    if (m_hasClock.load(std::memory_order_acquire)) {
         std::lock_guard<std::mutex> lock(m_mutex);
         now = m_clock ? m_clock() : QDateTime::currentDateTime();
+    } else {
+        now = QDateTime::currentDateTime();
     }
     const QDate d = now.date();
     const QTime t = now.time();
@@ -147,6 +149,10 @@ void CLogThread::writeLog(const QString& module, int level, const QString& locat
     line += QLatin1Char('\n');
 
     std::lock_guard<std::mutex> lock(m_mutex);
+    // After the writer has stopped (the last lines of an exit) nothing would
+    // ever take a line off the queue.
+    if (m_stopped)
+        return;
     if (!m_started.load(std::memory_order_relaxed) && m_queue.size() >= kMaxPendingBeforeStart)
         m_queue.pop_front();
     m_queue.push_back(Entry{module, level, d, std::move(line)});
@@ -157,6 +163,7 @@ void CLogThread::setClock(std::function<QDateTime()> clock)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_clock = std::move(clock);
+    m_hasClock.store(static_cast<bool>(m_clock), std::memory_order_release);
 }
 
 bool CLogThread::flush(int timeoutMs)
@@ -183,6 +190,7 @@ void CLogThread::stopLogThread()
     delete thread;
     std::lock_guard<std::mutex> lock(m_mutex);
     m_thread = nullptr;
+    m_stopped = true;
     for (auto& m : m_modules)
         m.file.reset();
 }

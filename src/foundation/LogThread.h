@@ -104,6 +104,8 @@ private:
     std::condition_variable m_drained;
     std::deque<Entry> m_queue;
     bool m_stopping = false;
+    bool m_stopped = false;
+    std::atomic<bool> m_hasClock{false};
     bool m_busy = false;
 
     std::atomic<bool> m_started{false};

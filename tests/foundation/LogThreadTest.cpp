@@ -149,3 +149,19 @@ TEST_F(LogFixture, ManyThreadsLoseNoLine)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LogFixture, LinesAfterStopAreDroppedNotQueued)
+{
+    log.startLogThread({{3, "ui"}}, dir.path());
+    log.writeLog("ui", 3, "", "before stop");
+    log.stopLogThread();
+    for (int i = 0; i < 100; ++i)
+        log.writeLog("ui", 3, "", "after stop");
+    EXPECT_TRUE(log.flush(100)); // nothing is left waiting for a writer
+    EXPECT_TRUE(file("ui").contains("before stop"));
+    EXPECT_FALSE(file("ui").contains("after stop"));
+}
+
+} // namespace
