@@ -62,7 +62,7 @@ void hasTradeRightForExchange(const CSessionInfo& session, QString& refusal, con
 
 bool isDelayedQuote(const market_quote::SecurityInfo& security)
 {
-    if (CSessionInfo::instance()->getServerInfo().mode == 0)
+    if (CSessionInfo::instance()->quoteMode() == 0)
         return false;
     return !isHKFEFutures(security.exchange, security.prod_type) && !isHKFEOption(security.exchange, security.prod_type);
 }

@@ -1,5 +1,8 @@
 #include "SessionInfo.h"
 
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+
 #include <QMutexLocker>
 
 #include "Rights.h"
@@ -58,16 +61,51 @@ void CSessionInfo::clearLoginInfo()
     m_loginInfo.reset();
 }
 
+namespace {
+QByteArray saltedDigest(const QByteArray& salt, const QString& password)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(salt);
+    hash.addData(password.toUtf8());
+    return hash.result();
+}
+} // namespace
+
+// Only a salted digest is kept: the screen lock needs to compare, never to
+// read the password back, and a clear copy would outlive the login in memory.
 void CSessionInfo::setPassword(const QString& password)
 {
+    QByteArray salt(16, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), salt.size() / 4);
+    const QByteArray digest = saltedDigest(salt, password);
     QMutexLocker lock(&m_mutex);
-    m_password = password;
+    m_passwordSalt = salt;
+    m_passwordDigest = digest;
 }
 
 bool CSessionInfo::checkPassword(const QString& password) const
 {
+    QByteArray salt;
+    QByteArray stored;
+    {
+        QMutexLocker lock(&m_mutex);
+        salt = m_passwordSalt;
+        stored = m_passwordDigest;
+    }
+    const QByteArray digest = saltedDigest(salt, password);
+    if (stored.isEmpty())
+        return password.isEmpty(); // nothing stored yet: as an empty password
+    // Compare every byte whatever differs first.
+    unsigned char diff = 0;
+    for (int i = 0; i < digest.size(); ++i)
+        diff |= static_cast<unsigned char>(digest[i] ^ stored[i]);
+    return diff == 0;
+}
+
+int CSessionInfo::quoteMode() const
+{
     QMutexLocker lock(&m_mutex);
-    return password == m_password;
+    return m_serverInfo ? m_serverInfo->mode : 0;
 }
 
 bool CSessionInfo::hasAuthority(int id) const

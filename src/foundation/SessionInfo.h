@@ -2,6 +2,7 @@
 // The process-wide session record: the service addresses, the login result,
 // the password typed at login and the user's rights. One mutex guards it all.
 
+#include <QByteArray>
 #include <QHash>
 #include <QMap>
 #include <QMutex>
@@ -25,6 +26,9 @@ public:
     // A copy of the stored addresses; a default record (valid false) when
     // none was stored.
     LoadBalanceInfo getServerInfo() const;
+    // The stored record's quote mode (0 real-time, 1 delayed); 0 when none.
+    // Cheap enough for every quote row, unlike a copy of the whole record.
+    int quoteMode() const;
     void setServerInfo(const LoadBalanceInfo& info);
 
     // Copies the stored login result into out and returns true; false and out
@@ -37,7 +41,8 @@ public:
     void setLoginInfo(const STLoginInfo& info);
     void clearLoginInfo();
 
-    // The password typed at login, kept for the screen lock. Never logged.
+    // The password typed at login, kept (as a salted digest) for the screen
+    // lock. Never logged.
     void setPassword(const QString& password);
     bool checkPassword(const QString& password) const;
 
@@ -52,7 +57,8 @@ private:
     mutable QMutex m_mutex;
     std::unique_ptr<LoadBalanceInfo> m_serverInfo;
     std::unique_ptr<STLoginInfo> m_loginInfo;
-    QString m_password;
+    QByteArray m_passwordSalt;
+    QByteArray m_passwordDigest;
     QHash<int, QString> m_rights;         // right number -> key
     QMap<QString, int> m_exchangeRights;  // exchange code -> right number
 };
