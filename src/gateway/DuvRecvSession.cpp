@@ -13,9 +13,6 @@
 #include "ThreadStateRegistry.h"
 
 namespace {
-// Set the first time a full cache is met in this process; from then on a full
-// cache counts as a lost link.
-std::atomic<bool> g_fullCacheSeen{false};
 constexpr int kIdlePauseMs = 500;
 } // namespace
 
@@ -112,19 +109,16 @@ void CDuvRecvSession::run()
             continue;
         }
 
-        if (cached < nCacheSize || g_fullCacheSeen.load()) {
-            if (bStopped.load())
-                break;  // our own shut-down woke the receive, not the gateway
-            LOG_ERROR(LogModule::SESSION,
-                      QStringLiteral("[CDuvRecvSession] server close errCode(%1) errMsg(%2)").arg(errCode).arg(errText));
-            // The next connection starts a new byte stream.
-            cached = 0;
-            emit outConnectDuvStatusChangedSignal(false);
-            pause(kIdlePauseMs);
-        } else {
-            g_fullCacheSeen = true;
-            LOG_ERROR(LogModule::SESSION, QStringLiteral("[CDuvRecvSession] readFunc Buflen err.buflen:%1").arg(room));
-        }
+        // A read of 0 bytes is the gateway's close: ParseMsg always leaves
+        // the cache below its size, so there is always room to read into.
+        if (bStopped.load())
+            break;  // our own shut-down woke the receive, not the gateway
+        LOG_ERROR(LogModule::SESSION,
+                  QStringLiteral("[CDuvRecvSession] server close errCode(%1) errMsg(%2)").arg(errCode).arg(errText));
+        // The next connection starts a new byte stream.
+        cached = 0;
+        emit outConnectDuvStatusChangedSignal(false);
+        pause(kIdlePauseMs);
     }
 }
 
