@@ -158,8 +158,8 @@ constexpr AlgoType kAlgoTypes[] = {
     {"TSTL", 10, kStopPrice | kTrailAmount},
 };
 
-// Logs what went wrong in its own words (the parser's description, or the
-// unknown type with the text); the caller decides what else to say.
+// Logs what went wrong, once and with the text itself (the text that is not
+// JSON, or the unknown type with the text); callers add no line of their own.
 AlgoResult decodeAlgo(const std::string& text, STOrderInstruction& out)
 {
     if (text.empty())
@@ -167,7 +167,8 @@ AlgoResult decodeAlgo(const std::string& text, STOrderInstruction& out)
     QJsonParseError err;
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &err);
     if (err.error != QJsonParseError::NoError) {
-        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CDuvPkg] String2AlgoCmd error:%1").arg(err.errorString()));
+        // The text says more than the parser's description of it.
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CDuvPkg] String2AlgoCmd error:%1").arg(QString::fromStdString(text)));
         return AlgoResult::NotJson;
     }
     const QJsonObject obj = doc.object();  // not an object: an empty one
@@ -217,16 +218,13 @@ std::string algoText(const std::string& raw)
 }
 
 // Reads a received order's instruction. A text that cannot be read leaves
-// the instruction empty and is logged once (an unknown type's line already
-// shows the text); the order itself is kept by every caller.
+// the instruction empty (decodeAlgo has logged it); the order itself is kept
+// by every caller.
 bool readAlgo(const std::string& text, STOrderInstruction& out)
 {
-    const AlgoResult r = decodeAlgo(text, out);
-    if (r == AlgoResult::Ok)
+    if (decodeAlgo(text, out) == AlgoResult::Ok)
         return true;
     out = STOrderInstruction();
-    if (r == AlgoResult::NotJson)
-        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CDuvPkg] String2AlgoCmd error:%1").arg(QString::fromStdString(text)));
     return false;
 }
 

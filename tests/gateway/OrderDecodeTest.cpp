@@ -144,7 +144,9 @@ TEST(OrderInstructionJson, TypesKeysAndFailures)
     ASSERT_TRUE(CDuvPkg::String2AlgoCmd(R"({"Type":"SLO","StopPrice":1,"StopLoss":2})", kept));
     EXPECT_EQ(kept.stopLoss, 7);
     EXPECT_EQ(log.count(QStringLiteral("[CDuvPkg] AlgoCmdType Error:XYZ:{\"Type\":\"XYZ\",\"StopPrice\":8}")), 1);
-    EXPECT_EQ(log.count(QStringLiteral("[CDuvPkg] String2AlgoCmd error:")), 1);  // the parser's description
+    // One line for the text that is not JSON, and it shows the text.
+    EXPECT_EQ(log.count(QStringLiteral("[CDuvPkg] String2AlgoCmd error:")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("[CDuvPkg] String2AlgoCmd error:{Type:SO\n")), 1);
 }
 
 TEST_F(ParseFixture, OrderPushFillsEveryField)
@@ -237,6 +239,7 @@ TEST_F(ParseFixture, OrderPushEdgeValues)
     EXPECT_EQ(log.count(QStringLiteral("[CDuvPkg] AlgoCmdType Error:XYZ:{\"Type\":\"XYZ\"}\n")), 1);
     EXPECT_EQ(log.count(QStringLiteral("{\"Type\":\"XYZ\"}")), 1);
     EXPECT_EQ(log.count(QStringLiteral("[CDuvPkg] String2AlgoCmd error:   \n")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("[CDuvPkg] String2AlgoCmd error:")), 2);  // nothing else about them
     EXPECT_EQ(log.count(QStringLiteral("[CDuvParseMsg] UnpkgOrderRsp err")), 0);
 }
 
@@ -679,6 +682,7 @@ TEST_F(ParseFixture, OrderReplyFlagsInstructionsAndFailures)
     }
     EXPECT_EQ(items.orderItems[1].algocommand, "{\"Type\":\"OCO\",\"StopGain\":1}");
     EXPECT_EQ(log.count(QStringLiteral("[CDuvPkg] String2AlgoCmd error:{bad")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("[CDuvPkg] String2AlgoCmd error:")), 1);
     // Not the last kept item: the handler says nothing.
     EXPECT_EQ(log.count(QStringLiteral("[CDuvParseMsg] UnpkgQueryOrderItem err")), 0);
 
