@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "DuvMsgId.h"
+#include "DuvText.h"
 #include "LogThread.h"
 #include "NetworkHelper.h"
 #include "ProtoText.h"
@@ -13,16 +14,6 @@
 namespace {
 
 std::atomic<uint32_t> g_requestId{0};
-
-std::string utf8(const QString& text)
-{
-    return text.toStdString();
-}
-
-QString fromUtf8(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 // Shown in the log in place of a password, token, PIN or session id.
 QString masked()
@@ -57,14 +48,14 @@ bool CDuvPkg::PkgLogin(const STLoginReq& req, STMsgPkg* pPkg, uint32_t* pRequest
         return false;
     const QString machineId = getMacAddress();
     corvu::duv::loginRequest msg;
-    msg.set_account(utf8(req.account));
+    msg.set_account(DuvText::toUtf8(req.account));
     // The gateway takes the password in clear inside the body; the link is
     // plain TCP. This is the gateway's protocol (see the README).
-    msg.set_passwd(utf8(req.password));
-    msg.set_machineid(utf8(machineId));
-    msg.set_appversion(utf8(req.appVersion));
+    msg.set_passwd(DuvText::toUtf8(req.password));
+    msg.set_machineid(DuvText::toUtf8(machineId));
+    msg.set_appversion(DuvText::toUtf8(req.appVersion));
     msg.set_devicename(kDevice);
-    msg.set_clientip(utf8(req.clientIP));
+    msg.set_clientip(DuvText::toUtf8(req.clientIP));
     fill(DuvMsgId::MSG_ID_LOGIN, msg, pPkg, pRequestId);
     LOG_DEBUG(LogModule::SESSION,
               QStringLiteral("[CDuvPkg] ### LoginMsg: user:%1 pwd:%2 device:%3 time:%4, machineid:%5, cmd:%6,appversion:%7")
@@ -81,8 +72,8 @@ bool CDuvPkg::PkgLogout(const QString& account, const QString& sessionId, STMsgP
     if (!pPkg)
         return false;
     corvu::duv::logoutRequest msg;
-    msg.set_account(utf8(account));
-    msg.set_sessionid(utf8(sessionId));
+    msg.set_account(DuvText::toUtf8(account));
+    msg.set_sessionid(DuvText::toUtf8(sessionId));
     fill(DuvMsgId::MSG_ID_LOGOUT, msg, pPkg, pRequestId);
     LOG_DEBUG(LogModule::SESSION, QStringLiteral("[CDuvPkg] LogoutMsg:cmd:%1, account:%2, sessionid:%3")
                                       .arg(uint(DuvMsgId::MSG_ID_LOGOUT))
@@ -96,9 +87,9 @@ bool CDuvPkg::CreateVerifySessionPkg(const QString& account, const QString& sess
     if (!pPkg)
         return false;
     corvu::duv::verifySession msg;
-    msg.set_sessionid(utf8(sessionId));
-    msg.set_instance(utf8(instance));
-    msg.set_clientid(utf8(account));
+    msg.set_sessionid(DuvText::toUtf8(sessionId));
+    msg.set_instance(DuvText::toUtf8(instance));
+    msg.set_clientid(DuvText::toUtf8(account));
     fill(DuvMsgId::MSG_ID_VERIFY_SESSION, msg, pPkg, pRequestId);
     LOG_DEBUG(LogModule::SESSION, QStringLiteral("[CDuvPkg] VerifySessionMsg: session:%1 instance:%2 accout:%3")
                                       .arg(masked(), instance, account));
@@ -111,10 +102,10 @@ bool CDuvPkg::CreateCheckTokenPkg(const QString& account, const QString& token, 
     if (!pPkg)
         return false;
     corvu::duv::checkTokenRequest msg;
-    msg.set_account(utf8(account));
-    msg.set_token(utf8(token));
-    msg.set_pin(utf8(pin));
-    msg.set_sessionid(utf8(sessionId));
+    msg.set_account(DuvText::toUtf8(account));
+    msg.set_token(DuvText::toUtf8(token));
+    msg.set_pin(DuvText::toUtf8(pin));
+    msg.set_sessionid(DuvText::toUtf8(sessionId));
     msg.set_device(kDevice);
     fill(DuvMsgId::MSG_ID_CHECK_TOKEN, msg, pPkg, pRequestId);
     // The verification token and PIN are credentials: masked like the password.
@@ -130,10 +121,10 @@ bool CDuvPkg::PkgChangePwd(const QString& account, const QString& newPwd, const 
     if (!pPkg)
         return false;
     corvu::duv::changePassword msg;
-    msg.set_account(utf8(account));
+    msg.set_account(DuvText::toUtf8(account));
     msg.set_device(kDevice);
-    msg.set_newpasswd(utf8(newPwd));
-    msg.set_oldpasswd(utf8(oldPwd));
+    msg.set_newpasswd(DuvText::toUtf8(newPwd));
+    msg.set_oldpasswd(DuvText::toUtf8(oldPwd));
     fill(DuvMsgId::MSG_ID_CHANGE_PWD, msg, pPkg, pRequestId);
     LOG_DEBUG(LogModule::SESSION, QStringLiteral("[CDuvPkg] PkgChangePwd: cmd:%1, account:%2, device:%3")
                                       .arg(uint(DuvMsgId::MSG_ID_CHANGE_PWD))
@@ -146,10 +137,10 @@ bool CDuvPkg::PkgRegeneratePwd(const STRegeneratePwdRequest& req, STMsgPkg* pPkg
     if (!pPkg)
         return false;
     corvu::duv::requestRegeneratePasswd msg;
-    msg.set_account(utf8(req.account));
+    msg.set_account(DuvText::toUtf8(req.account));
     msg.set_device(kDevice);  // the record's own device text is not sent
     msg.set_checktype(req.checkType);
-    msg.set_checkmsg(utf8(req.checkMsg));
+    msg.set_checkmsg(DuvText::toUtf8(req.checkMsg));
     fill(DuvMsgId::MSG_ID_REGENERATE_PWD, msg, pPkg, pRequestId);
     LOG_DEBUG(LogModule::SESSION,
               QStringLiteral("[CDuvPkg] PkgRegeneratePwd: cmd:%1, account:%2, device :%3 checktype:%4, checkmsg:%5")
@@ -168,7 +159,7 @@ bool CDuvPkg::UnpkgErrResponse(const std::string& body, STErrResponse& out)
         return false;
     }
     out.returnCode = msg.returncode();
-    out.returnMsg = fromUtf8(msg.returnmsg());
+    out.returnMsg = DuvText::fromUtf8(msg.returnmsg());
     LOG_ERROR(LogModule::SESSION, QStringLiteral("[CDuvPkg] UnpkgErrResponse: return_code:%1, return_msg:%2")
                                       .arg(out.returnCode)
                                       .arg(out.returnMsg));
@@ -183,17 +174,17 @@ bool CDuvPkg::UnpkgLogin(const std::string& body, STLoginInfo& out)
         return false;
     }
     out.result = true;
-    out.clientId = fromUtf8(msg.account());
-    out.sessionId = fromUtf8(msg.sessionid());
+    out.clientId = DuvText::fromUtf8(msg.account());
+    out.sessionId = DuvText::fromUtf8(msg.sessionid());
     out.tokenType = static_cast<int32_t>(msg.tokentype());
     out.resendInterval = msg.resendinterval();
-    const QString entitlement = fromUtf8(msg.entitlement());
+    const QString entitlement = DuvText::fromUtf8(msg.entitlement());
     out.entitlement = entitlement + QLatin1String(kPremiumSuffix);
-    out.expireTime = fromUtf8(msg.expiretime());
+    out.expireTime = DuvText::fromUtf8(msg.expiretime());
     out.status = msg.status();
     out.need2FA = msg.need2fa();
     // Local time; an empty or impossible date gives an invalid value.
-    out.pwdExpiryTime = QDateTime::fromString(fromUtf8(msg.pwdexirydatetime()), QLatin1String(kPwdExpiryFormat));
+    out.pwdExpiryTime = QDateTime::fromString(DuvText::fromUtf8(msg.pwdexirydatetime()), QLatin1String(kPwdExpiryFormat));
     LOG_INFO(LogModule::SESSION,
              QStringLiteral("[CDuvPkg] UnpkgLogin:clientid:%1,sessionid:%2,tokentype:%3,resendinterval:%4,"
                             "entitlement:%5,expiretime:%6,status:%7,need2fa:%8")
@@ -214,22 +205,22 @@ bool CDuvPkg::UnpkgPushLoginSession(const std::string& body, STPushLoginSession&
         return false;
     }
     out.result = true;
-    out.sessionID = fromUtf8(msg.sessionid());
-    out.loginID = fromUtf8(msg.loginid());
+    out.sessionID = DuvText::fromUtf8(msg.sessionid());
+    out.loginID = DuvText::fromUtf8(msg.loginid());
     out.userType = msg.usertype();
     out.index = msg.index();
     out.status = msg.status();
-    out.loginTime = fromUtf8(msg.logintime());
-    out.tokenTime = fromUtf8(msg.tokentime());
-    out.accountExpireDate = fromUtf8(msg.accountexpiredate());
-    out.clientIP = fromUtf8(msg.clientip());
-    out.appID = fromUtf8(msg.appid());
-    out.appVersion = fromUtf8(msg.appversion());
-    out.deviceName = fromUtf8(msg.devicename());
-    out.entitlementList = fromUtf8(msg.entitlementlist());
+    out.loginTime = DuvText::fromUtf8(msg.logintime());
+    out.tokenTime = DuvText::fromUtf8(msg.tokentime());
+    out.accountExpireDate = DuvText::fromUtf8(msg.accountexpiredate());
+    out.clientIP = DuvText::fromUtf8(msg.clientip());
+    out.appID = DuvText::fromUtf8(msg.appid());
+    out.appVersion = DuvText::fromUtf8(msg.appversion());
+    out.deviceName = DuvText::fromUtf8(msg.devicename());
+    out.entitlementList = DuvText::fromUtf8(msg.entitlementlist());
     out.sessionDuration = msg.sessionduration();
-    out.brokerID = fromUtf8(msg.brokerid());
-    out.omsInstanceID = fromUtf8(msg.omsinstanceid());
+    out.brokerID = DuvText::fromUtf8(msg.brokerid());
+    out.omsInstanceID = DuvText::fromUtf8(msg.omsinstanceid());
     // The text form is built only when the line is written; the session id is masked in it.
     LOG_DEBUG(LogModule::SESSION,
               QStringLiteral("[CDuvPkg] UnpkgPushLoginSession:%1").arg(ProtoText::toLogQString(msg)));

@@ -13,6 +13,7 @@
 #include <initializer_list>
 
 #include "DuvMsgId.h"
+#include "DuvText.h"
 #include "LogThread.h"
 #include "ProtoText.h"
 #include "duv_msg.pb.h"
@@ -20,18 +21,6 @@
 #include <google/protobuf/arena.h>
 
 namespace {
-
-std::string utf8(const QString& text)
-{
-    return text.toStdString();
-}
-
-// A received text: UTF-8 up to its first NUL byte.
-QString wire(const std::string& text)
-{
-    const size_t end = text.find('\0');
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(end == std::string::npos ? text.size() : end));
-}
 
 QString num(double value)
 {
@@ -96,8 +85,8 @@ uint32_t packAccountQuery(uint32_t cmd, const QString& account, const QString& c
                           uint32_t* pRequestId)
 {
     Request msg;
-    msg.set_account(utf8(account));
-    msg.set_clientid(utf8(clientId));
+    msg.set_account(DuvText::toUtf8(account));
+    msg.set_clientid(DuvText::toUtf8(clientId));
     const uint32_t id = CDuvPkg::nextRequestId();
     packBody(cmd, msg, id, pPkg);
     if (pRequestId)
@@ -111,10 +100,10 @@ uint32_t packOrderAction(uint32_t cmd, const Request& req, STMsgPkg* pPkg, uint3
 {
     const uint32_t id = CDuvPkg::nextRequestId();
     Message msg;
-    msg.set_clientid(utf8(req.clientId));
-    msg.set_orderno(utf8(req.orderNo));
-    msg.set_runner(utf8(req.runner));
-    msg.set_operatorflag(utf8(req.operFlag));
+    msg.set_clientid(DuvText::toUtf8(req.clientId));
+    msg.set_orderno(DuvText::toUtf8(req.orderNo));
+    msg.set_runner(DuvText::toUtf8(req.runner));
+    msg.set_operatorflag(DuvText::toUtf8(req.operFlag));
     packBody(cmd, msg, id, pPkg);
     if (pRequestId)
         *pRequestId = id;
@@ -168,7 +157,7 @@ AlgoResult decodeAlgo(const std::string& text, STOrderInstruction& out)
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &err);
     if (err.error != QJsonParseError::NoError) {
         // The text says more than the parser's description of it.
-        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CDuvPkg] String2AlgoCmd error:%1").arg(QString::fromStdString(text)));
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CDuvPkg] String2AlgoCmd error:%1").arg(DuvText::fromUtf8(text)));
         return AlgoResult::NotJson;
     }
     const QJsonObject obj = doc.object();  // not an object: an empty one
@@ -190,7 +179,7 @@ AlgoResult decodeAlgo(const std::string& text, STOrderInstruction& out)
         if (t.keys & kPriceStep)
             out.priceStep = obj.value(QLatin1String("PriceStep")).toDouble(0);
         if (t.keys & kGroup)
-            out.group = obj.value(QLatin1String("Group")).toString().toStdString();
+            out.group = DuvText::toUtf8(obj.value(QLatin1String("Group")).toString());
         if (t.keys & kTrigger)
             out.trigger = obj.value(QLatin1String("Trigger")).toInt(0);
         if (t.keys & kStopGain)
@@ -202,7 +191,7 @@ AlgoResult decodeAlgo(const std::string& text, STOrderInstruction& out)
         return AlgoResult::Ok;
     }
     LOG_ERROR(LogModule::SESSION,
-              QStringLiteral("[CDuvPkg] AlgoCmdType Error:%1:%2").arg(type, QString::fromStdString(text)));
+              QStringLiteral("[CDuvPkg] AlgoCmdType Error:%1:%2").arg(type, DuvText::fromUtf8(text)));
     return AlgoResult::UnknownType;
 }
 
@@ -257,8 +246,8 @@ STPushAccountInfo accountOf(const corvu::duv::AcctInfoResponse& m)
 {
     STPushAccountInfo r;
     r.bValid = true;
-    r.strClientId = wire(m.clientid());
-    r.strAccount = wire(m.account());
+    r.strClientId = DuvText::upToNul(m.clientid());
+    r.strAccount = DuvText::upToNul(m.account());
     r.dBodTradeLimit = m.bodtradelimit();
     r.dBodCashBalance = m.bodcashbalance();
     r.dTradeLimit = m.tradelimit();
@@ -274,7 +263,7 @@ STPushAccountInfo accountOf(const corvu::duv::AcctInfoResponse& m)
     r.dCharges = m.charges();
     r.dEquity = m.equity();
     r.dCreditLimit = m.creditlimit();
-    r.strCurrency = wire(m.currency());
+    r.strCurrency = DuvText::upToNul(m.currency());
     r.dExchangeRate = m.exchangerate();
     r.dDepositCashAmt = m.depositcashamt();
     r.dWithdrawCashAmt = m.withdrawcashamt();
@@ -286,9 +275,9 @@ STPushAccountPosition positionOf(const corvu::duv::PositionInfoResponse& m)
 {
     STPushAccountPosition r;
     r.bValid = true;
-    r.strClientId = wire(m.clientid());
-    r.strAccount = wire(m.account());
-    r.strSymbol = wire(m.symbol());
+    r.strClientId = DuvText::upToNul(m.clientid());
+    r.strAccount = DuvText::upToNul(m.account());
+    r.strSymbol = DuvText::upToNul(m.symbol());
     r.dQuantity = m.quantity();
     r.dAvgPrice = m.avgprice();
     r.dShortQuantity = m.shortquantity();
@@ -310,7 +299,7 @@ STPushAccountPosition positionOf(const corvu::duv::PositionInfoResponse& m)
     r.dPNL = m.pnl();
     r.dUnrealizedPNL = m.unrealizedpnl();
     r.dMarketValue = m.marketvalue();
-    r.strCurrency = wire(m.currency());
+    r.strCurrency = DuvText::upToNul(m.currency());
     r.dExchangeRate = m.exchangerate();
     return r;
 }
@@ -330,31 +319,31 @@ template <bool History, class Item>
 STOrderItem orderItemOf(const Item& m, bool& algoOk)
 {
     STOrderItem r;
-    r.account = wire(m.account());
-    r.orderNo = wire(m.orderno());
-    r.symbol = wire(m.symbol());
-    r.exchange = wire(m.exchange());
+    r.account = DuvText::upToNul(m.account());
+    r.orderNo = DuvText::upToNul(m.orderno());
+    r.symbol = DuvText::upToNul(m.symbol());
+    r.exchange = DuvText::upToNul(m.exchange());
     r.orderType = m.type();
     r.quantity = m.quantity();
     r.price = m.price();
     r.status = CDuvPkg::statusFromText(m.status());
     r.filled = m.filled();
     r.avgPrice = m.avgprice();
-    r.datetimeCreated = wire(m.datetimecreated());
-    r.datetimeModified = wire(m.datetimemodified());
+    r.datetimeCreated = DuvText::upToNul(m.datetimecreated());
+    r.datetimeModified = DuvText::upToNul(m.datetimemodified());
     r.instruction = m.instruction();
     r.instruction1 = m.instruction1();
     r.instruction2 = m.instruction2();
     if constexpr (!History) {
         // The history reply's error code, free text and runner are not taken over.
         r.errCode = m.errcode();
-        r.freetext = wire(m.freetext());
-        r.runner = wire(m.runner());
+        r.freetext = DuvText::upToNul(m.freetext());
+        r.runner = DuvText::upToNul(m.runner());
     }
-    r.expiryDate = wire(m.expirydate());
-    splitClientRef(wire(m.clientref()), r.orderFlag);
+    r.expiryDate = DuvText::upToNul(m.expirydate());
+    splitClientRef(DuvText::upToNul(m.clientref()), r.orderFlag);
     const std::string algo = algoText(m.algocommand());
-    r.algocommand = QString::fromStdString(algo);
+    r.algocommand = DuvText::fromUtf8(algo);
     algoOk = readAlgo(algo, r.algoInstruction);
     return r;
 }
@@ -385,31 +374,31 @@ template <bool History, class Item>
 STTransItem transItemOf(const Item& m)
 {
     STTransItem r;
-    r.orderNo = wire(m.orderno());
+    r.orderNo = DuvText::upToNul(m.orderno());
     r.transeq = m.transeq();
-    r.exchno = wire(m.exchno());
-    r.tradeNo = wire(m.tranno());
-    r.account = wire(m.account());
-    r.symbol = wire(m.symbol());
+    r.exchno = DuvText::upToNul(m.exchno());
+    r.tradeNo = DuvText::upToNul(m.tranno());
+    r.account = DuvText::upToNul(m.account());
+    r.symbol = DuvText::upToNul(m.symbol());
     r.orderType = m.ordertype();
     r.quantity = m.quantity();
     r.price = m.tranprice();
     r.status = CDuvPkg::statusFromText(m.status());
-    r.datetimeCreated = wire(m.datetimecreated());
-    r.datetimeTran = wire(m.datetimetran());
-    r.userNo = wire(m.userno());
+    r.datetimeCreated = DuvText::upToNul(m.datetimecreated());
+    r.datetimeTran = DuvText::upToNul(m.datetimetran());
+    r.userNo = DuvText::upToNul(m.userno());
     r.amount = m.amount();
     r.origin = m.origin();
     r.hedge = m.hedge();
     r.tradeType = m.tradetype();
     r.shortSell = m.shortsell();
-    r.brokerId = wire(m.brokerid());
+    r.brokerId = DuvText::upToNul(m.brokerid());
     r.accruedInterest = m.accruedinterest();
-    r.settlementDate = wire(m.settlementdate());
-    r.executionId = wire(m.executionid());
-    r.systemRef = wire(m.systemref());
+    r.settlementDate = DuvText::upToNul(m.settlementdate());
+    r.executionId = DuvText::upToNul(m.executionid());
+    r.systemRef = DuvText::upToNul(m.systemref());
     if constexpr (!History)
-        r.exchange = wire(m.exchange());  // the history item's exchange is only tested for "MANU"
+        r.exchange = DuvText::upToNul(m.exchange());  // the history item's exchange is only tested for "MANU"
     return r;
 }
 
@@ -436,10 +425,10 @@ template <class Request>
 void setHisRequest(Request& msg, const QString& account, const QString& clientId, const QString& beginTime,
                    const QString& endTime, int beginIndex, int counts)
 {
-    msg.set_account(utf8(account));
-    msg.set_clientid(utf8(clientId));
-    msg.set_begintime(utf8(beginTime));
-    msg.set_endtime(utf8(endTime));
+    msg.set_account(DuvText::toUtf8(account));
+    msg.set_clientid(DuvText::toUtf8(clientId));
+    msg.set_begintime(DuvText::toUtf8(beginTime));
+    msg.set_endtime(DuvText::toUtf8(endTime));
     msg.set_beginindex(beginIndex);
     msg.set_counts(counts);
 }
@@ -471,9 +460,9 @@ bool CDuvPkg::PkgAddOrder(const STAddOrderRequest& req, STMsgPkg* pPkg, uint32_t
     const uint32_t id = nextRequestId();
     const QString clientRef = clientRefOf(req, id);
     corvu::duv::AddOrderRequest msg;
-    msg.set_account(utf8(req.account));
-    msg.set_clientid(utf8(req.clientId));
-    msg.set_symbol(utf8(req.symbol));
+    msg.set_account(DuvText::toUtf8(req.account));
+    msg.set_clientid(DuvText::toUtf8(req.clientId));
+    msg.set_symbol(DuvText::toUtf8(req.symbol));
     msg.set_ordertype(static_cast<corvu::duv::ORDER_TYPE>(req.orderType));
     msg.set_quantity(req.quantity);
     msg.set_openclose(static_cast<corvu::duv::OPENCLOSE>(req.openClose));
@@ -482,14 +471,14 @@ bool CDuvPkg::PkgAddOrder(const STAddOrderRequest& req, STMsgPkg* pPkg, uint32_t
     msg.set_instruction(req.instruction);
     msg.set_instruction1(req.instruction1);
     msg.set_instruction2(req.instruction2);
-    msg.set_exchange(utf8(req.exchange));
-    msg.set_clientref(utf8(clientRef));
-    msg.set_runner(utf8(req.runner));
-    msg.set_operatorflag(utf8(req.operFlag));
+    msg.set_exchange(DuvText::toUtf8(req.exchange));
+    msg.set_clientref(DuvText::toUtf8(clientRef));
+    msg.set_runner(DuvText::toUtf8(req.runner));
+    msg.set_operatorflag(DuvText::toUtf8(req.operFlag));
     msg.set_principaltype(req.principaltype);
     if (req.instruction1 & kAlgoOrderBit)
-        msg.set_algocommand(utf8(req.algocommand));
-    msg.set_expirydate(utf8(req.expirydate));
+        msg.set_algocommand(DuvText::toUtf8(req.algocommand));
+    msg.set_expirydate(DuvText::toUtf8(req.expirydate));
     packBody(DuvMsgId::MSG_ID_ADD_ORDER, msg, id, pPkg);
     if (pRequestId)
         *pRequestId = id;
@@ -512,15 +501,15 @@ bool CDuvPkg::PkgChangeOrder(const STChangeOrderRequest& req, STMsgPkg* pPkg, ui
         return false;
     const uint32_t id = nextRequestId();
     corvu::duv::ChangeOrderRequest msg;
-    msg.set_clientid(utf8(req.clientId));
-    msg.set_orderno(utf8(req.orderNo));
+    msg.set_clientid(DuvText::toUtf8(req.clientId));
+    msg.set_orderno(DuvText::toUtf8(req.orderNo));
     msg.set_limitprice(req.price);
     msg.set_quantity(req.quantity);
-    msg.set_runner(utf8(req.runner));
-    msg.set_operatorflag(utf8(req.operFlag));
+    msg.set_runner(DuvText::toUtf8(req.runner));
+    msg.set_operatorflag(DuvText::toUtf8(req.operFlag));
     if (req.orderKind.contains(QLatin1String("Algo")))
-        msg.set_algocommand(utf8(req.algocommand));
-    msg.set_expirydate(utf8(req.expirydate));
+        msg.set_algocommand(DuvText::toUtf8(req.algocommand));
+    msg.set_expirydate(DuvText::toUtf8(req.expirydate));
     packBody(DuvMsgId::MSG_ID_CHANGE_ORDER, msg, id, pPkg);
     if (pRequestId)
         *pRequestId = id;
@@ -528,7 +517,7 @@ bool CDuvPkg::PkgChangeOrder(const STChangeOrderRequest& req, STMsgPkg* pPkg, ui
              fmt(QStringLiteral("[CDuvPkg] ChangeOrderMsg: runner:%1 clientId:%2 orderNo:%3 operFlag:%4 price:%5 "
                                 "quantity:%6 clientRef:%7,cmd:%8,algocmd:%9"),
                  {req.runner, req.clientId, req.orderNo, req.operFlag, num(req.price), num(req.quantity), dec(id),
-                  dec(DuvMsgId::MSG_ID_CHANGE_ORDER), QString::fromStdString(msg.algocommand())}));
+                  dec(DuvMsgId::MSG_ID_CHANGE_ORDER), DuvText::fromUtf8(msg.algocommand())}));
     return true;
 }
 
@@ -550,14 +539,14 @@ bool CDuvPkg::PkgBulkCancelOrder(const STBulkCancelRequest& req, STMsgPkg* pPkg,
         return false;
     const uint32_t id = nextRequestId();
     corvu::duv::BulkCancelRequest msg;
-    msg.set_symbol(utf8(req.symbol));
-    msg.set_account(utf8(req.account));
-    msg.set_clientid(utf8(req.clientId));
+    msg.set_symbol(DuvText::toUtf8(req.symbol));
+    msg.set_account(DuvText::toUtf8(req.account));
+    msg.set_clientid(DuvText::toUtf8(req.clientId));
     msg.set_ordertype(static_cast<corvu::duv::ORDER_TYPE>(req.orderType));
-    msg.set_exchange(utf8(req.exchange));
+    msg.set_exchange(DuvText::toUtf8(req.exchange));
     msg.set_principaltype(req.principaltype);
-    msg.set_runner(utf8(req.runner));
-    msg.set_operatorflag(utf8(req.operFlag));
+    msg.set_runner(DuvText::toUtf8(req.runner));
+    msg.set_operatorflag(DuvText::toUtf8(req.operFlag));
     packBody(DuvMsgId::MSG_ID_BULK_CANCEL_ORDER, msg, id, pPkg);
     if (pRequestId)
         *pRequestId = id;
@@ -599,10 +588,10 @@ bool CDuvPkg::PkgQuoteRequest(const STQuoteRequest& req, STMsgPkg* pPkg, uint32_
         return false;
     const uint32_t id = nextRequestId();
     corvu::duv::QuoteRequest msg;
-    msg.set_symbol(utf8(req.symbol));
+    msg.set_symbol(DuvText::toUtf8(req.symbol));
     msg.set_ordertype(static_cast<uint32_t>(req.ordertype));
     msg.set_quantity(static_cast<double>(req.quantity));
-    msg.set_exchange(utf8(req.exchange));
+    msg.set_exchange(DuvText::toUtf8(req.exchange));
     packBody(DuvMsgId::MSG_ID_QUOTE_REQUEST, msg, id, pPkg);
     if (pRequestId)
         *pRequestId = id;
@@ -618,7 +607,7 @@ bool CDuvPkg::PkgQueryAccountInfo(const QString& clientId, STMsgPkg* pPkg, uint3
     if (!pPkg)
         return false;
     corvu::duv::queryAccountInfoRequest msg;
-    msg.set_clientid(utf8(clientId));
+    msg.set_clientid(DuvText::toUtf8(clientId));
     const uint32_t cmd = bCCYAccount ? DuvMsgId::MSG_ID_QUERY_CCY_ACCOUNT_INFO : DuvMsgId::MSG_ID_QUERY_ACCOUNT_INFO;
     const uint32_t id = nextRequestId();
     packBody(cmd, msg, id, pPkg);
@@ -756,9 +745,9 @@ bool CDuvPkg::UnpkgOrderRsp(const std::string& body, STOrderInfo& out)
     corvu::duv::OrderResponse msg;
     if (!msg.ParseFromString(body))
         return false;
-    out.account = wire(msg.account());
-    out.orderNo = wire(msg.orderno());
-    out.symbol = wire(msg.symbol());
+    out.account = DuvText::upToNul(msg.account());
+    out.orderNo = DuvText::upToNul(msg.orderno());
+    out.symbol = DuvText::upToNul(msg.symbol());
     out.orderType = msg.ordertype();
     out.openClose = msg.openclose();
     out.quantity = msg.quantity();
@@ -766,27 +755,27 @@ bool CDuvPkg::UnpkgOrderRsp(const std::string& body, STOrderInfo& out)
     out.avgPrice = msg.avgprice();
     out.filled = msg.filled();
     out.status = statusFromText(msg.status());
-    out.datetimeCreated = wire(msg.datetimecreated());
-    out.datetimeModified = wire(msg.datetimemodified());
+    out.datetimeCreated = DuvText::upToNul(msg.datetimecreated());
+    out.datetimeModified = DuvText::upToNul(msg.datetimemodified());
     out.shortSell = msg.shortsell();
     out.instruction = msg.instruction();
     out.instruction1 = msg.instruction1();
     out.instruction2 = msg.instruction2();
-    out.exchange = wire(msg.exchange());
-    out.clientref = splitClientRef(wire(msg.clientref()), out.orderflag);
-    out.clientId = wire(msg.clientid());
-    out.runner = wire(msg.runner());
-    out.operatorflag = wire(msg.operatorflag());
+    out.exchange = DuvText::upToNul(msg.exchange());
+    out.clientref = splitClientRef(DuvText::upToNul(msg.clientref()), out.orderflag);
+    out.clientId = DuvText::upToNul(msg.clientid());
+    out.runner = DuvText::upToNul(msg.runner());
+    out.operatorflag = DuvText::upToNul(msg.operatorflag());
     out.errcode = msg.errcode();
-    out.freetext = wire(msg.freetext());
-    out.expiryDate = wire(msg.expirydate());
+    out.freetext = DuvText::upToNul(msg.freetext());
+    out.expiryDate = DuvText::upToNul(msg.expirydate());
     const std::string algo = algoText(msg.algocommand());
-    out.algocommand = QString::fromStdString(algo);
+    out.algocommand = DuvText::fromUtf8(algo);
     // An unreadable instruction is logged and left empty; the order's new
     // state is the user's money and is delivered all the same.
     readAlgo(algo, out.orderInstruction);
     if (out.orderInstruction.type == 3)
-        out.algoParam = QString::fromStdString(out.orderInstruction.group);
+        out.algoParam = DuvText::fromUtf8(out.orderInstruction.group);
     LOG_INFO(LogModule::SESSION, QStringLiteral("[CDuvPkg] UnpkgOrderRsp:%1").arg(ProtoText::toLogQString(msg)));
     return true;
 }
@@ -877,8 +866,8 @@ bool CDuvPkg::UnpkgQueryBodPosition(const std::string& body, STPositionItems& ou
     out.listPositionItem.reserve(msg.positions_size());
     for (const auto& m : msg.positions()) {
         STPositionItem item;
-        item.strAccount = wire(m.account());
-        item.strSymbol = wire(m.symbol());
+        item.strAccount = DuvText::upToNul(m.account());
+        item.strSymbol = DuvText::upToNul(m.symbol());
         item.dLongQuantity = m.longquantity();
         item.dShortQuantity = m.shortquantity();
         item.dAvgPrice = m.avgprice();
@@ -964,22 +953,22 @@ bool CDuvPkg::UnpkgPushTransInfo(const std::string& body, STTransItem& out)
     corvu::duv::TradeInfoResponse msg;
     if (!msg.ParseFromString(body))
         return false;
-    out.exchno = wire(msg.exchno());
-    out.tradeNo = wire(msg.tradeno());
-    out.symbol = wire(msg.symbol());
-    out.account = wire(msg.account());
-    out.userNo = wire(msg.clientid());
+    out.exchno = DuvText::upToNul(msg.exchno());
+    out.tradeNo = DuvText::upToNul(msg.tradeno());
+    out.symbol = DuvText::upToNul(msg.symbol());
+    out.account = DuvText::upToNul(msg.account());
+    out.userNo = DuvText::upToNul(msg.clientid());
     out.orderType = msg.ordertype();
     out.tradeType = static_cast<int>(msg.tradetype());
     out.status = msg.status();
     out.price = msg.price();
     out.quantity = msg.quantity();
-    out.exchange = wire(msg.exchange());
+    out.exchange = DuvText::upToNul(msg.exchange());
     out.hedge = static_cast<int>(msg.hedgetype());
     out.shortSell = static_cast<int>(msg.shortsell());
-    out.brokerId = wire(msg.brokerid());
-    out.datetimeCreated = wire(msg.time());
-    out.orderNo = wire(msg.orderno());
+    out.brokerId = DuvText::upToNul(msg.brokerid());
+    out.datetimeCreated = DuvText::upToNul(msg.time());
+    out.orderNo = DuvText::upToNul(msg.orderno());
     LOG_DEBUG(LogModule::SESSION, QStringLiteral("[CDuvPkg] UnpkgPushTransInfo:%1").arg(ProtoText::toLogQString(msg)));
     return true;
 }

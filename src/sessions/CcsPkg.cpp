@@ -6,18 +6,10 @@
 #include "BaseConfig.h"
 #include "DuvMsgId.h"
 #include "DuvPkg.h"
+#include "DuvText.h"
 #include "LogThread.h"
 #include "NetworkHelper.h"
 #include "ccs.pb.h"
-
-namespace {
-
-QString fromUtf8(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-} // namespace
 
 bool CCcsPkg::PkgCCSHeartbeat(STMsgPkg* pPkg, uint32_t& requestId)
 {
@@ -32,11 +24,11 @@ bool CCcsPkg::PkgCCSReconnect(const STLoginInfo& login, int mode, STMsgPkg* pPkg
     if (!pPkg)
         return false;
     CCS::ReconnectionReq msg;
-    msg.set_id(login.clientId.toStdString());
+    msg.set_id(DuvText::toUtf8(login.clientId));
     msg.set_type(1);
-    msg.set_sessionid(login.sessionId.toStdString());
-    msg.set_appversion(BaseConfig::instance()->getVersion().toStdString());
-    msg.set_machineid(getMacAddress().toStdString());
+    msg.set_sessionid(DuvText::toUtf8(login.sessionId));
+    msg.set_appversion(DuvText::toUtf8(BaseConfig::instance()->getVersion()));
+    msg.set_machineid(DuvText::toUtf8(getMacAddress()));
     msg.set_delay(mode);
     std::string body;
     msg.SerializeToString(&body);
@@ -60,18 +52,18 @@ bool CCcsPkg::UnpkgLogin(const std::string& body, STLoginInfo& login, LoadBalanc
     }
     login.result = true;
     const CCS::loginResponse& s = msg.sessioninfo();
-    login.clientId = fromUtf8(s.account());
-    login.sessionId = fromUtf8(s.sessionid());
+    login.clientId = DuvText::fromUtf8(s.account());
+    login.sessionId = DuvText::fromUtf8(s.sessionid());
     login.tokenType = static_cast<int32_t>(s.tokentype());
     login.resendInterval = s.resendinterval();
-    login.entitlement = fromUtf8(s.entitlement());
-    login.expireTime = fromUtf8(s.expiretime());
+    login.entitlement = DuvText::fromUtf8(s.entitlement());
+    login.expireTime = DuvText::fromUtf8(s.expiretime());
     login.status = s.status();
     login.need2FA = s.need2fa();
     // An empty text or a day that does not exist gives an invalid value.
-    login.pwdExpiryTime = QDateTime::fromString(fromUtf8(s.pwdexirydatetime()), QLatin1String(CDuvPkg::kPwdExpiryFormat));
-    login.accountList = fromUtf8(s.accountlist());
-    login.isDormancy = fromUtf8(s.isdormancy());
+    login.pwdExpiryTime = QDateTime::fromString(DuvText::fromUtf8(s.pwdexirydatetime()), QLatin1String(CDuvPkg::kPwdExpiryFormat));
+    login.accountList = DuvText::fromUtf8(s.accountlist());
+    login.isDormancy = DuvText::fromUtf8(s.isdormancy());
 
     // The edition decides the quote mode; compared byte for byte.
     if (msg.corprolevel() == "lite") {
@@ -92,17 +84,17 @@ bool CCcsPkg::UnpkgLogin(const std::string& body, STLoginInfo& login, LoadBalanc
                  .arg(login.entitlement, login.expireTime)
                  .arg(login.status)
                  .arg(login.need2FA)
-                 .arg(fromUtf8(s.pwdexirydatetime())));
+                 .arg(DuvText::fromUtf8(s.pwdexirydatetime())));
 
     const CCS::ipGroup& ip = msg.ipinfo();
-    const QString duv = fromUtf8(ip.duv());
-    const QString quote = fromUtf8(ip.quote());
-    const QString klineFast = fromUtf8(ip.klinefast());
-    const QString klineSlow = fromUtf8(ip.klineslow());
-    const QString klineRealTime = fromUtf8(ip.klinerealtime());
-    const QString productMaster = fromUtf8(ip.productmaster());
-    const QString klineFile = fromUtf8(ip.klinefile());
-    const QString hisTicker = fromUtf8(ip.histicker());
+    const QString duv = DuvText::fromUtf8(ip.duv());
+    const QString quote = DuvText::fromUtf8(ip.quote());
+    const QString klineFast = DuvText::fromUtf8(ip.klinefast());
+    const QString klineSlow = DuvText::fromUtf8(ip.klineslow());
+    const QString klineRealTime = DuvText::fromUtf8(ip.klinerealtime());
+    const QString productMaster = DuvText::fromUtf8(ip.productmaster());
+    const QString klineFile = DuvText::fromUtf8(ip.klinefile());
+    const QString hisTicker = DuvText::fromUtf8(ip.histicker());
     // Each split sets the flag anew: afterwards it tells whether the last
     // address split, and a reply without it is not used for connecting.
     splitIpPort(duv, addresses.duvIp, addresses.duvPort, addresses.valid);

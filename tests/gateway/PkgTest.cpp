@@ -195,4 +195,29 @@ TEST(DuvPkgDecoders, ErrorBodyFillsCodeAndTextOrFails)
     EXPECT_FALSE(bad.result);
 }
 
+// Protobuf strings are counted and may hold NUL bytes: a session text is
+// kept whole (it goes back to the gateway as it came), an order's texts end
+// at their first NUL.
+TEST(DuvPkgDecoders, SessionTextsKeepNulBytesOrderTextsEndAtThem)
+{
+    const std::string session("S\0\xE5\xB8\xB3-9", 7);
+    corvu::duv::loginResponse login;
+    login.set_account("C1001");
+    login.set_sessionid(session);
+    STLoginInfo info;
+    ASSERT_TRUE(CDuvPkg::UnpkgLogin(login.SerializeAsString(), info));
+    EXPECT_EQ(info.sessionId, QString::fromUtf8(session.data(), 7));
+    EXPECT_EQ(info.sessionId.size(), 5);
+
+    corvu::duv::OrderResponse order;
+    order.set_orderno(std::string("ORD-1\0\0\0", 8));
+    order.set_symbol(std::string("\xE6\x81\x92\xE6\x8C\x87\0HSI", 10));
+    order.set_account(std::string("\0ACC", 4));
+    STOrderInfo rec;
+    ASSERT_TRUE(CDuvPkg::UnpkgOrderRsp(order.SerializeAsString(), rec));
+    EXPECT_EQ(rec.orderNo, QStringLiteral("ORD-1"));
+    EXPECT_EQ(rec.symbol, QStringLiteral("恒指"));
+    EXPECT_TRUE(rec.account.isEmpty());
+}
+
 } // namespace
