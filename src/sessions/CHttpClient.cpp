@@ -43,9 +43,12 @@ CHttpClient::CHttpClient(const QString& todoUrl, const QString& appVersion, QObj
 
 CHttpClient::~CHttpClient()
 {
-    shutDown();
-    if (!pThread->isRunning())
-        delete pThread;
+    if (!shutDown()) {
+        // The thread still runs in this object: it must end before the object
+        // goes, so the destructor waits for it.
+        pThread->wait();
+    }
+    delete pThread;
 }
 
 void CHttpClient::setIntervals(int pollMs, int replyTimeoutMs)
@@ -69,16 +72,21 @@ void CHttpClient::startUp()
     LOG_INFO(LogModule::SESSION, QStringLiteral("[CHttpClient] Start HttpClientThread"));
 }
 
-void CHttpClient::shutDown(int waitMs)
+bool CHttpClient::shutDown(int waitMs)
 {
     if (!pThread->isRunning())
-        return;
+        return true;
     pThread->quit();
-    if (QThread::currentThread() != pThread && !pThread->wait(QDeadlineTimer(waitMs))) {
+    if (QThread::currentThread() == pThread) {
+        LOG_INFO(LogModule::SESSION, QStringLiteral("[CHttpClient] Stop HttpClientThread"));
+        return false;  // ends once the running slot returns
+    }
+    if (!pThread->wait(QDeadlineTimer(waitMs))) {
         LOG_ERROR(LogModule::SESSION, QStringLiteral("[CHttpClient] HttpClientThread did not end within %1 ms").arg(waitMs));
-        return;
+        return false;
     }
     LOG_INFO(LogModule::SESSION, QStringLiteral("[CHttpClient] Stop HttpClientThread"));
+    return true;
 }
 
 void CHttpClient::onThreadFinished()

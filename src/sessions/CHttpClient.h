@@ -31,8 +31,11 @@ public:
 
     // Starts the thread unless it runs.
     void startUp();
-    // Ends the thread; from another thread it waits (at most waitMs).
-    void shutDown(int waitMs = 5000);
+    // Ends the thread; from another thread it waits (at most waitMs). True
+    // once the thread has ended; false while it still runs (asked from its
+    // own thread, or not ended in time). The object is never freed under its
+    // running thread: the destructor waits for the thread when this fails.
+    bool shutDown(int waitMs = 5000);
     bool isRunning() const;
 
 signals:
