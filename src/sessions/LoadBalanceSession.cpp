@@ -6,6 +6,7 @@
 #include <QJsonParseError>
 #include <QThread>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <vector>
@@ -35,7 +36,6 @@ CLoadBalanceSession::CLoadBalanceSession(QObject* parent)
     , pSocketClient(new CSocketClient)
     , pThread(new QThread)
 {
-    qRegisterMetaType<LoadBalanceInfo>("LoadBalanceInfo");
     pThread->setObjectName(QStringLiteral("LoadBalance Session Thread"));
     setObjectName(QStringLiteral("CLoadBalanceSession"));
     pSocketClient->setRecvTimeout(m_timing.recvTimeoutMs);
@@ -49,11 +49,14 @@ CLoadBalanceSession::CLoadBalanceSession(QObject* parent)
 
 CLoadBalanceSession::~CLoadBalanceSession()
 {
-    shutDown();
-    if (!pThread->isRunning()) {
-        delete pSocketClient;
-        delete pThread;
+    if (!shutDown()) {
+        // The thread still runs in this object and its socket client: both
+        // must outlive it, so the destructor waits for it to end.
+        pThread->wait();
+        pSocketClient->closeSocket();
     }
+    delete pSocketClient;
+    delete pThread;
 }
 
 void CLoadBalanceSession::setServerAddress(const QString& ip, int port)
@@ -80,7 +83,7 @@ void CLoadBalanceSession::startUp()
     LOG_INFO(LogModule::SESSION, QStringLiteral("[CLoadBalanceSession] Start LoadBalanceSession thread"));
 }
 
-void CLoadBalanceSession::shutDown(int waitMs)
+bool CLoadBalanceSession::shutDown(int waitMs)
 {
     {
         std::lock_guard<std::mutex> lock(m_pauseMutex);
@@ -93,10 +96,11 @@ void CLoadBalanceSession::shutDown(int waitMs)
         if (!pThread->wait(QDeadlineTimer(waitMs))) {
             LOG_ERROR(LogModule::SESSION,
                       QStringLiteral("[CLoadBalanceSession] LoadBalanceSession thread did not end within %1 ms").arg(waitMs));
-            return;
+            return false;  // nothing closed under the running thread
         }
     }
     pSocketClient->closeSocket();
+    return true;
 }
 
 bool CLoadBalanceSession::pause(int ms)
@@ -149,32 +153,64 @@ void CLoadBalanceSession::inReconnectionLoadBalanceSlot()
 
 bool CLoadBalanceSession::getDataFromLoadBalance(char* buffer, int size)
 {
+    m_peerClosed = false;
     char request[kRequestSize] = {0};
     static const char kLogin[] = "login\r\n";
     std::memcpy(request, kLogin, sizeof kLogin - 1);
     if (pSocketClient->sendData(request, kRequestSize) <= 0) {
+        m_peerClosed = true;
         LOG_ERROR(LogModule::SESSION, QStringLiteral("[CLoadBalanceSession] Send login to LoadBalance error"));
         return false;
     }
-    return pSocketClient->recvData(buffer, size) > 0;
+    errno = 0;
+    const int received = pSocketClient->recvData(buffer, size);
+    const int err = errno;
+    // A close (0) or a reset, not a receive time-out.
+    m_peerClosed = received == 0 || (received < 0 && err != EAGAIN && err != EWOULDBLOCK);
+    return received > 0;
 }
 
-void CLoadBalanceSession::inGetDataFromLoadBalanceSlot()
+bool CLoadBalanceSession::connectForExchange()
 {
     for (int attempt = 0; !pSocketClient->isConnected() && attempt < m_timing.connectAttempts; ++attempt) {
         if (pSocketClient->connectServer(m_ip, static_cast<uint16_t>(m_port & 0xFFFF)))
             break;
         if (!pause(m_timing.retryPauseMs))
-            return;
+            return false;
     }
-    if (!pSocketClient->isConnected()) {
-        emit outConnectLoadBalanceStatusChangedSignal(false);
+    return pSocketClient->isConnected();
+}
+
+void CLoadBalanceSession::inGetDataFromLoadBalanceSlot()
+{
+    // A connection still open from the thread start or a reconnection may
+    // have been closed by the load balancer since; it still reads as
+    // connected here.
+    const bool kept = pSocketClient->isConnected();
+    if (!connectForExchange()) {
+        if (!m_stopping.load())
+            emit outConnectLoadBalanceStatusChangedSignal(false);
         return;
     }
 
     std::vector<char> buffer(kReplyBufferSize, 0);
     [&] {
-        if (!getDataFromLoadBalance(buffer.data(), kReplyBufferSize)) {
+        bool received = getDataFromLoadBalance(buffer.data(), kReplyBufferSize);
+        if (!received && kept && m_peerClosed && !m_stopping.load()) {
+            // The kept connection was found closed: this exchange connects
+            // once more and repeats its request, instead of failing once.
+            LOG_INFO(LogModule::SESSION,
+                     QStringLiteral("[CLoadBalanceSession] Kept connection closed by LoadBalance server, connect again"));
+            pSocketClient->closeSocket();
+            if (!connectForExchange()) {
+                if (!m_stopping.load())
+                    emit outConnectLoadBalanceStatusChangedSignal(false);
+                return;
+            }
+            std::fill(buffer.begin(), buffer.end(), 0);
+            received = getDataFromLoadBalance(buffer.data(), kReplyBufferSize);
+        }
+        if (!received) {
             LOG_ERROR(LogModule::SESSION, QStringLiteral("[CLoadBalanceSession] LoadBalance Recv err"));
             return;
         }

@@ -45,12 +45,16 @@ public:
     void setTiming(const Timing& timing);
 
     void startUp();
-    // Ends the worker thread (at exit): wakes a pause and a blocked receive,
-    // waits at most waitMs, closes the socket.
-    void shutDown(int waitMs = 5000);
+    // Ends the worker thread (at exit): wakes a pause, a connect and a blocked
+    // receive, waits at most waitMs, closes the socket. False when the thread
+    // is still running: then nothing is closed under it. The object is never
+    // freed under its running thread: the destructor waits for the thread
+    // when this fails.
+    bool shutDown(int waitMs = 5000);
 
     // On the worker thread.
     void connectLoadBalance();
+    // One send of the request and one receive of the reply.
     bool getDataFromLoadBalance(char* buffer, int size);
     bool parsingJson(const QString& json, LoadBalanceInfo& info);
 
@@ -70,6 +74,9 @@ private:
     // Sleeps; false when the session is being shut down.
     bool pause(int ms);
     bool addressesAccepted() const;
+    // The exchange's connect attempts (none when connected); false when still
+    // not connected or when the session is being shut down.
+    bool connectForExchange();
 
     QString m_ip;
     int m_port = 0;
@@ -77,6 +84,9 @@ private:
     QThread* pThread;
     Timing m_timing;
     std::atomic<bool> m_stopping{false};
+    // Set by getDataFromLoadBalance when it failed on a closed or reset
+    // connection (not on a receive time-out).
+    bool m_peerClosed = false;
     std::mutex m_pauseMutex;
     std::condition_variable m_pauseWake;
 };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <memory>
@@ -19,6 +21,15 @@ namespace {
 
 using testsupport::waitUntil;
 using Reply = sandbox::SandboxLoadBalancer::Reply;
+
+// The sandbox applies a refusal on its own thread: true once a connect to
+// the port is refused.
+bool refusesConnections(quint16 port)
+{
+    QTcpSocket probe;
+    probe.connectToHost(QHostAddress::LocalHost, port);
+    return !probe.waitForConnected(500);
+}
 
 struct LbFixture : ::testing::Test
 {
@@ -178,7 +189,7 @@ TEST_F(LbFixture, NoUsableReplyGivesNoRecordAndClosesTheSocket)
 TEST_F(LbFixture, RetryLoopEndsOnceAddressesAreAccepted)
 {
     lb.setRefusing(true);
-    QTest::qWait(60);
+    ASSERT_TRUE(waitUntil([&] { return refusesConnections(lb.port()); }));
     startUp();
     EXPECT_EQ(statuses, QList<bool>{false});
     // As the session manager does: a failed connect is answered by a reconnect.
@@ -191,15 +202,16 @@ TEST_F(LbFixture, RetryLoopEndsOnceAddressesAreAccepted)
     accepted.duvIp = "10.0.0.1";
     CSessionInfo::instance()->setServerInfo(accepted);
     emit session->inReconnectionLoadBalanceSignal();
-    QTest::qWait(400);
+    ASSERT_TRUE(waitUntil([&] { return log.count("stop reconnecting LoadBalance server") == 1; }));
+    // The slot ended there: no further attempt, no status.
+    QTest::qWait(50);
     EXPECT_EQ(statuses.size(), 2);
-    EXPECT_EQ(log.count("stop reconnecting LoadBalance server"), 1);
 }
 
 TEST_F(LbFixture, ExchangeGivesUpAfterItsConnectAttempts)
 {
     lb.setRefusing(true);
-    QTest::qWait(60);
+    ASSERT_TRUE(waitUntil([&] { return refusesConnections(lb.port()); }));
     startUp();
     QElapsedTimer clock;
     clock.start();
@@ -208,6 +220,31 @@ TEST_F(LbFixture, ExchangeGivesUpAfterItsConnectAttempts)
     EXPECT_FALSE(statuses.last());
     EXPECT_GE(clock.elapsed(), 350);  // four attempts, a pause after each
     EXPECT_TRUE(records.isEmpty());
+}
+
+TEST_F(LbFixture, AKeptConnectionClosedByTheBalancerIsOpenedAgain)
+{
+    // The connection of the thread start stays open for the exchange; the
+    // load balancer closes it meanwhile (here: it restarts).
+    startUp();
+    ASSERT_TRUE(lb.waitForAccepted(1));
+    const quint16 port = lb.port();
+    lb.stop();
+    ASSERT_TRUE(lb.start(port));
+
+    ASSERT_TRUE(exchange());
+    EXPECT_TRUE(records.last().valid);
+    EXPECT_EQ(log.count("[CLoadBalanceSession] Kept connection closed by LoadBalance server, connect again"), 1);
+    EXPECT_EQ(log.count("[CLoadBalanceSession] LoadBalance Recv err"), 0);
+    EXPECT_EQ(statuses, QList<bool>{true});
+
+    // A connection made by the exchange itself is not tried twice: a closed
+    // reply ends that exchange.
+    lb.setReply(Reply::Close);
+    const int logins = lb.loginRequestCount();
+    emit session->inGetDataFromLoadBalanceSignal();
+    ASSERT_TRUE(waitUntil([&] { return log.count("[CLoadBalanceSession] LoadBalance Recv err") == 1; }));
+    EXPECT_EQ(lb.loginRequestCount(), logins + 1);
 }
 
 TEST_F(LbFixture, LogoutExchange)
