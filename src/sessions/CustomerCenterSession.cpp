@@ -32,12 +32,6 @@ CCustomerCenterSession::CCustomerCenterSession(CSocketClient* pSocketClient, QOb
     , pSocketClient(pSocketClient)
     , pThread(new QThread)
 {
-    qRegisterMetaType<LoadBalanceInfo>("LoadBalanceInfo");
-    qRegisterMetaType<STLoginInfo>("STLoginInfo");
-    qRegisterMetaType<STErrResponse>("STErrResponse");
-    qRegisterMetaType<STLoginReq>("STLoginReq");
-    qRegisterMetaType<STRegeneratePwdRequest>("STRegeneratePwdRequest");
-
     setObjectName(QStringLiteral("CCustomerCenterSession"));
     pThread->setObjectName(QStringLiteral("CustomerCenter Session Thread"));
     connect(pThread, &QThread::started, this, &CCustomerCenterSession::init);
@@ -54,11 +48,14 @@ CCustomerCenterSession::CCustomerCenterSession(CSocketClient* pSocketClient, QOb
 
 CCustomerCenterSession::~CCustomerCenterSession()
 {
-    shutDown();
-    // A thread that did not end in time is left alone: deleting it running
-    // would abort the process.
-    if (!pThread->isRunning())
-        delete pThread;
+    if (!shutDown()) {
+        // The thread still runs in this object: it must end before the object
+        // goes. The holder never gets here (it leaves the whole link
+        // allocated instead); an owner that deletes this directly waits.
+        pThread->wait();
+        pSocketClient->closeSocket();
+    }
+    delete pThread;
 }
 
 void CCustomerCenterSession::setTiming(const Timing& timing)
@@ -122,18 +119,30 @@ bool CCustomerCenterSession::startUp()
     return true;
 }
 
-void CCustomerCenterSession::shutDown(int waitMs)
+bool CCustomerCenterSession::stopThread(int waitMs)
 {
     if (pThread->isRunning()) {
         pThread->quit();
+        // Wakes a connect or a send in progress on the session thread; the
+        // handle stays until no thread of the link can use it.
+        pSocketClient->shutdownSocket();
         if (!pThread->wait(QDeadlineTimer(waitMs))) {
             LOG_ERROR(LogModule::SESSION,
                       QStringLiteral("[CCustomerCenterSession] CustomerCenterSession thread did not end within %1 ms")
                           .arg(waitMs));
+            return false;
         }
     }
-    pSocketClient->closeSocket();
     LOG_INFO(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Stop CustomerCenterSession thread"));
+    return true;
+}
+
+bool CCustomerCenterSession::shutDown(int waitMs)
+{
+    if (!stopThread(waitMs))
+        return false;
+    pSocketClient->closeSocket();
+    return true;
 }
 
 void CCustomerCenterSession::onThreadFinished()
@@ -190,7 +199,6 @@ bool CCustomerCenterSession::connectToCCS()
                                           .arg(err));
         return false;
     }
-    ++m_linkGeneration;
     LOG_INFO(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Connect CCS server(ip:%1,port:%2) success")
                                      .arg(strCCSIp)
                                      .arg(nCCSPort));
@@ -252,7 +260,14 @@ bool CCustomerCenterSession::reconnectToCCS()
         ~Reset() { flag = false; }
     } reset{m_reconnecting};
 
+    // The generation moves before and after the close (odd while closing):
+    // a receive thread woken by this close compares after the first move and
+    // reports nothing, it starts no read while the close is in progress, and
+    // a loss it met just before, still queued to this thread, carries an
+    // older generation and is dropped.
+    ++m_linkGeneration;
     pSocketClient->closeSocket();
+    ++m_linkGeneration;
     if (!connectToCCS())
         return false;
 
@@ -275,10 +290,19 @@ bool CCustomerCenterSession::reconnectToCCS()
     return true;
 }
 
-void CCustomerCenterSession::inConnectCCSStatusChangedSlot(bool ok)
+void CCustomerCenterSession::inConnectCCSStatusChangedSlot(bool ok, quint32 linkGeneration)
 {
     if (ok)
         return;
+    if (linkGeneration != m_linkGeneration.load()) {
+        // The lost connection was already replaced here (a failed send met
+        // the same loss first): one loss, one reconnect.
+        LOG_DEBUG(LogModule::SESSION,
+                  QStringLiteral("[CCustomerCenterSession] Loss of a replaced connection ignored, generation %1 of %2")
+                      .arg(linkGeneration)
+                      .arg(m_linkGeneration.load()));
+        return;
+    }
     emit outConnectStatusSignal(false);
     reconnectToCCS();
 }

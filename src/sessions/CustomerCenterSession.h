@@ -47,6 +47,9 @@ public:
     // What the session reads and writes in the per-user store, which lives in
     // a higher library: registered by it at start-up. Unset members fall back
     // to the session-info record (login) and a code kept here (-1 at start).
+    // The session thread calls them without a lock: set them before startUp
+    // (the hooks themselves are called on the session thread and must be
+    // safe there).
     struct StoreHooks
     {
         std::function<STLoginInfo()> loginInfo;   // login record for the reconnect request
@@ -60,6 +63,7 @@ public:
     // Before startUp.
     void setTiming(const Timing& timing);
     Timing timing() const { return m_timing; }
+    // Before startUp: not guarded against the session thread.
     void setStoreHooks(StoreHooks hooks);
 
     // Interval of the heartbeat timer from its next start. Refuses 0 or less
@@ -72,14 +76,21 @@ public:
 
     // Starts the session thread (runs init); does nothing when it runs.
     bool startUp();
-    // Ends the thread, waiting at most waitMs (a thread blocked in a connect
-    // is left to end on its own rather than hang the exit), and closes the
-    // socket.
-    void shutDown(int waitMs = 5000);
+    // Ends the thread and waits at most waitMs (a connect or send in
+    // progress is woken by shutting the socket down); false when it is still
+    // running. Leaves the socket open (the holder closes it once no thread of
+    // the link uses it).
+    bool stopThread(int waitMs = 5000);
+    // stopThread, then closes the socket; but when the thread did not end in
+    // time nothing is closed under it and false is returned. The object is
+    // never freed under its running thread: the destructor waits for the
+    // thread when this fails (the holder leaves the whole link allocated
+    // instead).
+    bool shutDown(int waitMs = 5000);
 
-    // Counts the successful connects of the shared socket: the receive side
-    // uses it to tell a loss of the current connection from the end of one
-    // this side has already replaced.
+    // Moves (twice) each time this side closes the shared socket to replace
+    // the connection: the receive side tags its loss reports with it, so a
+    // loss of a connection already replaced leads to no second reconnect.
     quint32 linkGeneration() const { return m_linkGeneration.load(); }
 
     // On the session thread.
@@ -115,7 +126,9 @@ public slots:
     void init();
     void outConnectCCSSlot(QString ssIp, int nPort, int nHttpPort);
     void inStartCCSHeartbeatSlot();
-    void inConnectCCSStatusChangedSlot(bool ok);
+    // Loss report of the receive side, made on the connection of that
+    // generation; a report about a connection since replaced is dropped.
+    void inConnectCCSStatusChangedSlot(bool ok, quint32 linkGeneration);
     void outLoginProcessSlot(uint msgType, QVariant varLoginInfo);
     void onBusinessTimeoutSlot();
     void onSendHeartbeatSlot();

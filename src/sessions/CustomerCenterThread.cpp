@@ -2,6 +2,7 @@
 
 #include "CustomerCenterSession.h"
 #include "CustomerReceiveSession.h"
+#include "LogThread.h"
 #include "SocketClient.h"
 
 CCustomerCenterThread::CCustomerCenterThread(QObject* parent)
@@ -34,10 +35,14 @@ CCustomerCenterThread::CCustomerCenterThread(QObject* parent)
 
 CCustomerCenterThread::~CCustomerCenterThread()
 {
-    // Both threads end before either object goes: the receive loop reads the
-    // request side's connect count.
-    pSession->shutDown();
-    pReceiveSession->shutDown();
+    if (!shutDown()) {
+        // A thread of the link still runs in these objects (the socket client,
+        // its own session, and the other session through the link-up and the
+        // generation it reads): freeing them would leave it on freed memory.
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterThread] A link thread did not end: the socket client "
+                                                     "and both sessions are left allocated"));
+        return;
+    }
     delete pSession;
     delete pReceiveSession;
     pSocketClient->cleanup();
@@ -50,8 +55,17 @@ void CCustomerCenterThread::startUp()
     pSession->startUp();
 }
 
-void CCustomerCenterThread::shutDown()
+bool CCustomerCenterThread::shutDown(int waitMs)
 {
-    pSession->shutDown();
-    pReceiveSession->shutDown();
+    // Told first: the socket shut-down that wakes the request thread also
+    // wakes the read, which must not be taken for a lost link.
+    pReceiveSession->requestStop();
+    // The request side first: stopped, it can no longer restart the receive
+    // thread on a link-up.
+    const bool requestEnded = pSession->stopThread(waitMs);
+    const bool receiveEnded = pReceiveSession->stopThread(waitMs);
+    if (!requestEnded || !receiveEnded)
+        return false;  // nothing closed under a running thread
+    pSocketClient->closeSocket();
+    return true;
 }

@@ -20,8 +20,10 @@ public:
     // successful connect (and again after any reconnect, when it is not
     // running).
     void startUp();
-    // Stops the request side, then the receive side; each wait is bounded.
-    void shutDown();
+    // Stops the request side, then the receive side (each wait bounded), then
+    // closes the socket. False when a thread did not end in time: then
+    // nothing is closed, and the destructor leaves the link allocated.
+    bool shutDown(int waitMs = 5000);
 
     CCustomerCenterSession* getSession() const { return pSession; }
     CCustomerReceiveSession* getReceiveSession() const { return pReceiveSession; }

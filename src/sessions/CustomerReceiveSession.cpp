@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 
 #include "CcsPkg.h"
 #include "CrashHandler.h"
@@ -30,9 +29,6 @@ CCustomerReceiveSession::CCustomerReceiveSession(CSocketClient* pSocketClient, Q
     , pSocketClient(pSocketClient)
     , pThread(new QThread)
 {
-    qRegisterMetaType<LoadBalanceInfo>("LoadBalanceInfo");
-    qRegisterMetaType<STLoginInfo>("STLoginInfo");
-    qRegisterMetaType<STErrResponse>("STErrResponse");
     pThread->setObjectName(QStringLiteral("CCustomerReceiveSession"));
     connect(pThread, &QThread::started, this, &CCustomerReceiveSession::run);
     moveToThread(pThread);
@@ -40,11 +36,15 @@ CCustomerReceiveSession::CCustomerReceiveSession(CSocketClient* pSocketClient, Q
 
 CCustomerReceiveSession::~CCustomerReceiveSession()
 {
-    shutDown();
-    if (!pThread->isRunning()) {
-        delete pThread;
-        delete[] pCacheBuf;
+    if (!shutDown()) {
+        // The loop still runs in this object and reads into its cache: both
+        // must outlive it. The holder never gets here (it leaves the whole
+        // link allocated instead); an owner that deletes this directly waits.
+        pThread->wait();
+        pSocketClient->closeSocket();
     }
+    delete pThread;
+    delete[] pCacheBuf;
 }
 
 void CCustomerReceiveSession::setLinkGenerationSource(std::function<quint32()> source)
@@ -74,25 +74,39 @@ void CCustomerReceiveSession::startUp()
     LOG_INFO(LogModule::SESSION, QStringLiteral("[CCustomerReceiveSession] Start CCSRecvSession thread"));
 }
 
-void CCustomerReceiveSession::shutDown(int waitMs)
+void CCustomerReceiveSession::requestStop()
 {
     {
         std::lock_guard<std::mutex> lock(m_pauseMutex);
         bStopped = true;
     }
     m_pauseWake.notify_all();
-    // Shut down before closing: a blocked read returns at once and the handle
-    // is not released under the reading thread.
+}
+
+bool CCustomerReceiveSession::stopThread(int waitMs)
+{
+    requestStop();
+    // Shut down, not closed: a blocked read returns at once and the handle is
+    // not released under the reading thread.
     pSocketClient->shutdownSocket();
     if (pThread->isRunning()) {
         pThread->quit();
         if (!pThread->wait(QDeadlineTimer(waitMs))) {
             LOG_ERROR(LogModule::SESSION,
                       QStringLiteral("[CCustomerReceiveSession] CCSRecvSession thread did not end within %1 ms").arg(waitMs));
+            return false;
         }
     }
-    pSocketClient->closeSocket();
     LOG_INFO(LogModule::SESSION, QStringLiteral("[CCustomerReceiveSession] Stop CCSRecvSession thread"));
+    return true;
+}
+
+bool CCustomerReceiveSession::shutDown(int waitMs)
+{
+    if (!stopThread(waitMs))
+        return false;
+    pSocketClient->closeSocket();
+    return true;
 }
 
 void CCustomerReceiveSession::pause(int ms)
@@ -108,16 +122,28 @@ void CCustomerReceiveSession::run()
     CThreadStateRegistry::instance()->setState(ThreadSlot::CustomerCenterReceive, CThreadStateRegistry::Started);
 
     int cachedLen = 0;
-    int lastErr = 0;
+    quint32 cacheGeneration = linkGeneration();
     while (!bStopped.load()) {
+        // Read before the connected flag. The request side moves the
+        // generation before and after each close (odd while it closes): a
+        // read that meets a close of that side sees a newer generation
+        // afterwards, and no read starts while the close is in progress.
+        const quint32 generation = linkGeneration();
+        if (generation & 1u) {
+            pause(1);
+            continue;
+        }
+        if (generation != cacheGeneration) {
+            // Whatever was cached belonged to the replaced connection.
+            cachedLen = 0;
+            cacheGeneration = generation;
+        }
         if (!pSocketClient->isConnected()) {
-            // Whatever was cached belonged to the old connection.
             cachedLen = 0;
             pause(kIdlePauseMs);
             continue;
         }
         QString errText;
-        const quint32 generation = linkGeneration();
         const int room = nCacheSize - cachedLen;
         errno = 0;
         const int nRead = pSocketClient->recvData(pCacheBuf + cachedLen, room);
@@ -129,7 +155,6 @@ void CCustomerReceiveSession::run()
             }
             errText = QStringLiteral("socket read err, close;errno: %1; nRead:%2; buflen:%3").arg(err).arg(nRead).arg(room);
         } else {
-            lastErr = err;
             if (nRead > 0) {
                 cachedLen += nRead;
                 try {
@@ -149,16 +174,17 @@ void CCustomerReceiveSession::run()
         }
         if (bStopped.load())
             break;  // our own shut-down woke the read, not the centre
+        // Only the cachedLen bytes of the cache are ever read: no zero-fill.
         cachedLen = 0;
-        std::memset(pCacheBuf, 0, static_cast<size_t>(nCacheSize));
         if (generation != linkGeneration()) {
             // The request side closed this connection to open a new one: the
             // loss is its own doing and already handled.
             continue;
         }
+        // The error number of this read (0 for an orderly close by the peer).
         LOG_ERROR(LogModule::SESSION,
-                  QStringLiteral("[CCustomerReceiveSession] server close errCode(%1) errMsg(%2)").arg(lastErr).arg(errText));
-        emit outConnectCCSStatusChangedSignal(false);
+                  QStringLiteral("[CCustomerReceiveSession] server close errCode(%1) errMsg(%2)").arg(err).arg(errText));
+        emit outConnectCCSStatusChangedSignal(false, generation);
         pause(kIdlePauseMs);
     }
 }

@@ -34,15 +34,25 @@ public:
     explicit CCustomerReceiveSession(CSocketClient* pSocketClient, QObject* parent = nullptr);
     ~CCustomerReceiveSession() override;
 
-    // The request side's count of successful connects: a loss met on a
-    // connection that has meanwhile been replaced is not reported again.
+    // The request side's link generation (it moves whenever that side closes
+    // the socket to replace the connection): a loss met on a connection that
+    // has meanwhile been replaced is not reported, and every report carries
+    // the generation it was met on.
     void setLinkGenerationSource(std::function<quint32()> source);
 
     // Starts the receive thread unless it runs.
     void startUp();
-    // Stops the loop: wakes a blocked read (socket shut down), waits for the
-    // thread at most waitMs, closes the socket.
-    void shutDown(int waitMs = 5000);
+    // Tells the loop to end: the next wake-up of its read is taken for the
+    // shut-down, not for a lost link. Any thread.
+    void requestStop();
+    // Ends the loop (requestStop, a blocked read woken by shutting the socket
+    // down) and waits for the thread at most waitMs; false when it is still
+    // running. Leaves the socket open (the holder closes it once no thread
+    // of the link uses it).
+    bool stopThread(int waitMs = 5000);
+    // stopThread, then closes the socket; but when the thread did not end in
+    // time nothing is closed under it and false is returned.
+    bool shutDown(int waitMs = 5000);
     bool isRunning() const;
 
     // Cuts and dispatches every whole frame at the front of the cache and
@@ -54,7 +64,8 @@ public:
     void decodingErrResponse(const STMsgPkgPtr& pkg, STErrResponse& out);
 
 signals:
-    void outConnectCCSStatusChangedSignal(bool ok);
+    // ok false: the link was lost on the connection of that generation.
+    void outConnectCCSStatusChangedSignal(bool ok, quint32 linkGeneration);
     void outLoginProcessSignal(uint msgType, QVariant varLoginInfo);
     void outRequesCustomerConfSignal(QVariant varLoginInfo);
     void outLoadBalanceInfoSignal(QVariant varLoadBalance);

@@ -3,6 +3,8 @@
 // heartbeat, losses and reconnects, and malformed input.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
@@ -410,10 +412,61 @@ TEST_F(LinkFixture, AFailedReconnectWaitsForTheNextSend)
     ASSERT_TRUE(waitUntil([&] { return link.ccs.heartbeatCount() >= 1; }, 3000));
 }
 
+TEST_F(LinkFixture, AReconnectUnderTheReadingReceiverIsAnnouncedOnce)
+{
+    // No heartbeat: only the reconnects below write on the link.
+    link.timing.heartbeatIntervalMs = 60000;
+    link.start();
+    ASSERT_TRUE(link.connect());
+    ASSERT_TRUE(waitUntil([&] { return receiverRunning(); }));
+    // The receive thread is blocked in a read when the session closes the
+    // connection to open a new one (as after a failed send): that wake-up is
+    // no loss of the new connection and must not reconnect a second time.
+    for (size_t i = 1; i <= 5; ++i) {
+        ASSERT_TRUE(link.ccs.peer().waitForOpenConnections(1));
+        QTest::qWait(30);  // the receiver is back in its read
+        CCustomerCenterSession* s = link.session();
+        QMetaObject::invokeMethod(s, [s] { s->reconnectToCCS(); }, Qt::QueuedConnection);
+        ASSERT_TRUE(waitUntil([&] { return link.ccs.reconnects().size() >= i; })) << i;
+    }
+    // Longer than the receiver's pause after a reported loss.
+    QTest::qWait(700);
+    EXPECT_EQ(link.ccs.reconnects().size(), 5u);
+    EXPECT_EQ(link.ccs.peer().acceptedCount(), 6);
+    EXPECT_EQ(log.count("[CCustomerReceiveSession] server close"), 0);
+    EXPECT_EQ(link.got->statuses(), QList<bool>{true});
+}
+
+TEST_F(LinkFixture, ALossOfAReplacedConnectionIsNotReconnectedAgain)
+{
+    link.timing.heartbeatIntervalMs = 60000;
+    link.start();
+    ASSERT_TRUE(link.connect());
+    ASSERT_TRUE(waitUntil([&] { return receiverRunning(); }));
+    CCustomerCenterSession* s = link.session();
+    CCustomerReceiveSession* receiver = link.holder->getReceiveSession();
+    const quint32 lost = s->linkGeneration();
+
+    // A failed send replaced the connection first; the receive side's report
+    // of the same loss arrives afterwards: one loss, one reconnect.
+    QMetaObject::invokeMethod(s, [s] { s->reconnectToCCS(); }, Qt::QueuedConnection);
+    ASSERT_TRUE(waitUntil([&] { return link.ccs.reconnects().size() == 1; }));
+    emit receiver->outConnectCCSStatusChangedSignal(false, lost);
+    QTest::qWait(300);
+    EXPECT_EQ(link.ccs.reconnects().size(), 1u);
+    EXPECT_EQ(link.got->statuses(), QList<bool>{true});
+
+    // A loss of the connection in use is acted on.
+    emit receiver->outConnectCCSStatusChangedSignal(false, s->linkGeneration());
+    ASSERT_TRUE(waitUntil([&] { return link.ccs.reconnects().size() == 2; }));
+    EXPECT_TRUE(waitUntil([&] { return link.got->statuses() == QList<bool>{true, false}; }));
+}
+
 struct MalformedCase
 {
     const char* name;
     std::string bytes;
+    const char* sign;  // the log line the receive side writes on them, if any
 };
 
 std::string header(int32_t msgLen, uint32_t cmd = DuvMsgId::MSG_ID_LOGOUT)
@@ -433,19 +486,41 @@ TEST_F(LinkFixture, MalformedFramesNeitherCrashNorBlockTheLink)
     ASSERT_TRUE(link.ccs.peer().waitForOpenConnections(1));
 
     const MalformedCase cases[] = {
-        {"length 1", header(1) + std::string(30, 'x')},
-        {"length 20", header(20) + std::string(30, 'x')},
-        {"length 0", header(0)},
-        {"negative", header(-5)},
-        {"cache size", header(4096000)},
-        {"above cache size", header(4096001)},
-        {"unknown command", sandbox::encodeFrame(sandbox::makeFrame(999999, 1, 'Y', "zz"))},
-        {"quote change refused", sandbox::encodeFrame(sandbox::makeFrame(DuvMsgId::MSG_ID_CCS_QUOTE_CHANGE, 0, 'N'))},
+        {"length 1", header(1) + std::string(30, 'x'), "CCS data abnormal msgLen(1)"},
+        {"length 20", header(20) + std::string(30, 'x'), "CCS data abnormal msgLen(20)"},
+        {"length 0", header(0), "CCS data abnormal msgLen(0)"},
+        {"negative", header(-5), "CCS data abnormal msgLen(-5)"},
+        {"cache size", header(4096000), nullptr},
+        {"above cache size", header(4096001), "CCS data abnormal msgLen(4096001) cacheLen(4096000)"},
+        {"unknown command", sandbox::encodeFrame(sandbox::makeFrame(999999, 1, 'Y', "zz")), nullptr},
+        {"quote change refused", sandbox::encodeFrame(sandbox::makeFrame(DuvMsgId::MSG_ID_CCS_QUOTE_CHANGE, 0, 'N')),
+         "CCS deal requst:0 error reply without body"},
+    };
+    // Bad bytes drop what was read with them: a reply must not be sent before
+    // they were read. Without a sign of their own, marker frames are sent
+    // until one is dispatched (one read with the bad bytes is dropped too).
+    uint32_t marker = 9000;
+    const auto readPastThem = [&] {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            ++marker;
+            const QString seen = QStringLiteral("CCS deal requst:%1 error reply without body").arg(marker);
+            if (!link.ccs.peer().sendRaw(
+                    -1, sandbox::encodeFrame(sandbox::makeFrame(DuvMsgId::MSG_ID_CCS_QUOTE_CHANGE, marker, 'N'))))
+                return false;
+            if (waitUntil([&] { return log.count(seen) == 1; }, 1000))
+                return true;
+        }
+        return false;
     };
     int logouts = 0;
     for (const auto& c : cases) {
+        const QString sign = QString::fromLatin1(c.sign ? c.sign : "");
+        const int before = sign.isEmpty() ? 0 : log.count(sign);
         ASSERT_TRUE(link.ccs.peer().sendRaw(-1, c.bytes)) << c.name;
-        QTest::qWait(80);
+        if (sign.isEmpty())
+            ASSERT_TRUE(readPastThem()) << c.name;
+        else
+            ASSERT_TRUE(waitUntil([&] { return log.count(sign) > before; })) << c.name;
         // A reply after the bad bytes still arrives.
         logout(QStringLiteral("S"));
         ++logouts;
@@ -491,10 +566,49 @@ TEST_F(LinkFixture, ShutDownEndsBothThreadsPromptly)
     ASSERT_TRUE(waitUntil([&] { return receiverRunning(); }));
     QElapsedTimer clock;
     clock.start();
-    link.holder->shutDown();
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_TRUE(link.holder->shutDown());
+    // Each thread ends at once, not at the end of its 5 s wait.
+    EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_FALSE(receiverRunning());
     EXPECT_EQ(log.count("[CCustomerReceiveSession] Stop CCSRecvSession thread"), 1);
+    // The wake-up of the read was the shut-down, not a lost link.
+    EXPECT_EQ(log.count("[CCustomerReceiveSession] server close"), 0);
+    EXPECT_EQ(link.got->statuses(), QList<bool>{true});
+}
+
+TEST_F(LinkFixture, AThreadThatDoesNotEndInTimeKeepsWhatItUses)
+{
+    link.timing.heartbeatIntervalMs = 60000;
+    std::atomic<bool> held{false};
+    std::atomic<bool> release{false};
+    // The per-user store's hook runs on the session thread during a
+    // reconnect: here it holds that thread past every wait.
+    link.session()->setStoreHooks({[&held, &release] {
+                                       held = true;
+                                       while (!release.load())
+                                           QThread::msleep(5);
+                                       return STLoginInfo();
+                                   },
+                                   nullptr, nullptr});
+    link.start();
+    ASSERT_TRUE(link.connect());
+    ASSERT_TRUE(waitUntil([&] { return receiverRunning(); }));
+    CCustomerCenterSession* s = link.session();
+    QMetaObject::invokeMethod(s, [s] { s->reconnectToCCS(); }, Qt::QueuedConnection);
+    ASSERT_TRUE(waitUntil([&] { return held.load(); }));
+
+    EXPECT_FALSE(link.holder->shutDown(200));
+    EXPECT_EQ(log.count("[CCustomerCenterSession] CustomerCenterSession thread did not end within 200 ms"), 1);
+    EXPECT_FALSE(receiverRunning());
+
+    // Deleting the holder now (after its own 5 s wait) leaves the link
+    // allocated, so the thread, once released, ends its reconnect on live
+    // objects.
+    link.got.reset();
+    link.holder.reset();
+    EXPECT_EQ(log.count("[CCustomerCenterThread] A link thread did not end"), 1);
+    release = true;
+    EXPECT_TRUE(waitUntil([&] { return log.count("[CCustomerCenterSession] Send CCS Reconnect request") == 1; }));
 }
 
 } // namespace
