@@ -383,13 +383,46 @@ void CCustomerCenterSession::onBusinessTimeoutSlot()
     emit outLoginProcessSignal(static_cast<uint>(nPendingMsgType), QVariant::fromValue(err));
 }
 
-template <class Record>
-void CCustomerCenterSession::reportSendFailure(uint msgType, Record record)
+void CCustomerCenterSession::reportSendFailure(uint msgType)
 {
+    const QString text = tr("Failed to send request");
+    if (msgType == DuvMsgId::MSG_ID_LOGIN) {
+        STLoginInfo record;
+        record.result = false;
+        record.returnCode = 0;
+        record.returnMsg = text;
+        emit outLoginProcessSignal(msgType, QVariant::fromValue(record));
+        return;
+    }
+    STErrResponse record;
     record.result = false;
     record.returnCode = 0;
-    record.returnMsg = tr("Failed to send request");
+    record.returnMsg = text;
     emit outLoginProcessSignal(msgType, QVariant::fromValue(record));
+}
+
+void CCustomerCenterSession::sendLoginFamilyRequest(uint msgType, const Packer& pack, const LoginFamilyTexts& texts)
+{
+    auto pkg = std::make_shared<STMsgPkg>();
+    nRequestId = 0;
+    uint32_t id = 0;
+    if (!pack(pkg.get(), &id)) {
+        LOG_ERROR(LogModule::SESSION, texts.packError);
+        if (texts.packFailureAwaitsTimeout)
+            armBusinessGuard(msgType);  // reported by the business time-out
+        else
+            reportSendFailure(msgType);
+        return;
+    }
+    nRequestId = id;
+    const int rc = SendMsg(pkg.get());
+    if (rc != DuvErrorCode::Success) {
+        LOG_ERROR(LogModule::SESSION, texts.sendFailed.arg(nRequestId).arg(errorText(rc)));
+        reportSendFailure(msgType);
+        return;
+    }
+    LOG_INFO(LogModule::SESSION, texts.sent);
+    armBusinessGuard(msgType);
 }
 
 void CCustomerCenterSession::inLoginSlot(QVariant varLoginReq)
@@ -403,99 +436,46 @@ void CCustomerCenterSession::inLoginSlot(QVariant varLoginReq)
     STLoginReq req = varLoginReq.value<STLoginReq>();
     // The customer-centre road always names its own socket's local address.
     req.clientIP = pSocketClient->getLocalAddress();
-
-    auto pkg = std::make_shared<STMsgPkg>();
-    nRequestId = 0;
-    uint32_t id = 0;
     // The password goes in the body over the plain TCP link: that is the
     // customer centre's protocol.
-    if (!CDuvPkg::PkgLogin(req, pkg.get(), &id)) {
-        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] PkgLogin error"));
-        reportSendFailure(DuvMsgId::MSG_ID_LOGIN, STLoginInfo());
-        return;
-    }
-    nRequestId = id;
-    const int rc = SendMsg(pkg.get());
-    if (rc != DuvErrorCode::Success) {
-        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Send CCS login request %1 fail:%2")
-                                          .arg(nRequestId)
-                                          .arg(errorText(rc)));
-        reportSendFailure(DuvMsgId::MSG_ID_LOGIN, STLoginInfo());
-        return;
-    }
-    LOG_INFO(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Send CCS login request success"));
-    armBusinessGuard(DuvMsgId::MSG_ID_LOGIN);
+    sendLoginFamilyRequest(
+        DuvMsgId::MSG_ID_LOGIN, [&req](STMsgPkg* pkg, uint32_t* id) { return CDuvPkg::PkgLogin(req, pkg, id); },
+        {QStringLiteral("[CCustomerCenterSession] PkgLogin error"),
+         QStringLiteral("[CCustomerCenterSession] Send CCS login request %1 fail:%2"),
+         QStringLiteral("[CCustomerCenterSession] Send CCS login request success")});
 }
 
 void CCustomerCenterSession::inLogoutSlot(QString strAccount, QString strSessionId)
 {
-    auto pkg = std::make_shared<STMsgPkg>();
-    nRequestId = 0;
-    uint32_t id = 0;
-    if (!CDuvPkg::PkgLogout(strAccount, strSessionId, pkg.get(), &id)) {
-        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] PkgLogout error"));
-        reportSendFailure(DuvMsgId::MSG_ID_LOGOUT, STErrResponse());
-        return;
-    }
-    nRequestId = id;
-    const int rc = SendMsg(pkg.get());
-    if (rc != DuvErrorCode::Success) {
-        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Send CCS Logout request %1 fail:%2")
-                                          .arg(nRequestId)
-                                          .arg(errorText(rc)));
-        reportSendFailure(DuvMsgId::MSG_ID_LOGOUT, STErrResponse());
-        return;
-    }
-    LOG_INFO(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Send CCS logout request success"));
-    armBusinessGuard(DuvMsgId::MSG_ID_LOGOUT);
+    sendLoginFamilyRequest(
+        DuvMsgId::MSG_ID_LOGOUT,
+        [&](STMsgPkg* pkg, uint32_t* id) { return CDuvPkg::PkgLogout(strAccount, strSessionId, pkg, id); },
+        {QStringLiteral("[CCustomerCenterSession] PkgLogout error"),
+         QStringLiteral("[CCustomerCenterSession] Send CCS Logout request %1 fail:%2"),
+         QStringLiteral("[CCustomerCenterSession] Send CCS logout request success")});
 }
 
 void CCustomerCenterSession::inCheckTokenSlot(QString strAccount, QString strToken, QString strPin,
                                               QString strSessionId)
 {
-    auto pkg = std::make_shared<STMsgPkg>();
-    nRequestId = 0;
-    uint32_t id = 0;
-    if (!CDuvPkg::CreateCheckTokenPkg(strAccount, strToken, strPin, strSessionId, pkg.get(), &id)) {
-        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] CreateCheckTokenPkg error"));
-        // Reported by the business time-out.
-        armBusinessGuard(DuvMsgId::MSG_ID_CHECK_TOKEN);
-        return;
-    }
-    nRequestId = id;
-    const int rc = SendMsg(pkg.get());
-    if (rc != DuvErrorCode::Success) {
-        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Send CCS Check Token request %1 fail:%2")
-                                          .arg(nRequestId)
-                                          .arg(errorText(rc)));
-        reportSendFailure(DuvMsgId::MSG_ID_CHECK_TOKEN, STErrResponse());
-        return;
-    }
-    LOG_INFO(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Send CCS CheckToken request success"));
-    armBusinessGuard(DuvMsgId::MSG_ID_CHECK_TOKEN);
+    sendLoginFamilyRequest(
+        DuvMsgId::MSG_ID_CHECK_TOKEN,
+        [&](STMsgPkg* pkg, uint32_t* id) {
+            return CDuvPkg::CreateCheckTokenPkg(strAccount, strToken, strPin, strSessionId, pkg, id);
+        },
+        {QStringLiteral("[CCustomerCenterSession] CreateCheckTokenPkg error"),
+         QStringLiteral("[CCustomerCenterSession] Send CCS Check Token request %1 fail:%2"),
+         QStringLiteral("[CCustomerCenterSession] Send CCS CheckToken request success"), true});
 }
 
 void CCustomerCenterSession::inChangePwdSlot(QString strAccount, QString strNewPwd, QString strOldPwd)
 {
-    auto pkg = std::make_shared<STMsgPkg>();
-    nRequestId = 0;
-    uint32_t id = 0;
-    if (!CDuvPkg::PkgChangePwd(strAccount, strNewPwd, strOldPwd, pkg.get(), &id)) {
-        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] PkgChangePwd error"));
-        reportSendFailure(DuvMsgId::MSG_ID_CHANGE_PWD, STErrResponse());
-        return;
-    }
-    nRequestId = id;
-    const int rc = SendMsg(pkg.get());
-    if (rc != DuvErrorCode::Success) {
-        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Send CCS ChangePwd request %1 fail:%2")
-                                          .arg(nRequestId)
-                                          .arg(errorText(rc)));
-        reportSendFailure(DuvMsgId::MSG_ID_CHANGE_PWD, STErrResponse());
-        return;
-    }
-    LOG_INFO(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Send CCS ChangePwd respond success"));
-    armBusinessGuard(DuvMsgId::MSG_ID_CHANGE_PWD);
+    sendLoginFamilyRequest(
+        DuvMsgId::MSG_ID_CHANGE_PWD,
+        [&](STMsgPkg* pkg, uint32_t* id) { return CDuvPkg::PkgChangePwd(strAccount, strNewPwd, strOldPwd, pkg, id); },
+        {QStringLiteral("[CCustomerCenterSession] PkgChangePwd error"),
+         QStringLiteral("[CCustomerCenterSession] Send CCS ChangePwd request %1 fail:%2"),
+         QStringLiteral("[CCustomerCenterSession] Send CCS ChangePwd respond success")});
 }
 
 void CCustomerCenterSession::inRegeneratePwdSlot(QVariant varRegenPwdReq)
@@ -505,23 +485,10 @@ void CCustomerCenterSession::inRegeneratePwdSlot(QVariant varRegenPwdReq)
         return;
     }
     const STRegeneratePwdRequest req = varRegenPwdReq.value<STRegeneratePwdRequest>();
-    auto pkg = std::make_shared<STMsgPkg>();
-    nRequestId = 0;
-    uint32_t id = 0;
-    if (!CDuvPkg::PkgRegeneratePwd(req, pkg.get(), &id)) {
-        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] PkgRegeneratePwd error"));
-        reportSendFailure(DuvMsgId::MSG_ID_REGENERATE_PWD, STErrResponse());
-        return;
-    }
-    nRequestId = id;
-    const int rc = SendMsg(pkg.get());
-    if (rc != DuvErrorCode::Success) {
-        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Send RegeneratePwd request %1 fail:%2")
-                                          .arg(nRequestId)
-                                          .arg(errorText(rc)));
-        reportSendFailure(DuvMsgId::MSG_ID_REGENERATE_PWD, STErrResponse());
-        return;
-    }
-    LOG_INFO(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Send CCS RegeneratePwd request success"));
-    armBusinessGuard(DuvMsgId::MSG_ID_REGENERATE_PWD);
+    sendLoginFamilyRequest(
+        DuvMsgId::MSG_ID_REGENERATE_PWD,
+        [&req](STMsgPkg* pkg, uint32_t* id) { return CDuvPkg::PkgRegeneratePwd(req, pkg, id); },
+        {QStringLiteral("[CCustomerCenterSession] PkgRegeneratePwd error"),
+         QStringLiteral("[CCustomerCenterSession] Send RegeneratePwd request %1 fail:%2"),
+         QStringLiteral("[CCustomerCenterSession] Send CCS RegeneratePwd request success")});
 }

@@ -149,9 +149,21 @@ public slots:
     void outHttpUpdateCustomerConfRsqSlot(QNetworkReply* pReply);
 
 private:
-    // Reports a request that could not go out: code 0 and "Failed to send request".
-    template <class Record>
-    void reportSendFailure(uint msgType, Record record);
+    // Reports a request that could not go out: code 0 and "Failed to send
+    // request", in an STLoginInfo for the login and an STErrResponse otherwise.
+    void reportSendFailure(uint msgType);
+    // The common road of the login-family request slots: pack into a fresh
+    // package (its id becomes nRequestId), send, log, report a request that
+    // could not go out, and arm the business guard once it went out.
+    using Packer = std::function<bool(STMsgPkg*, uint32_t*)>;
+    struct LoginFamilyTexts
+    {
+        QString packError;               // packing failed
+        QString sendFailed;              // %1 request id, %2 error text
+        QString sent;
+        bool packFailureAwaitsTimeout = false;  // a packing failure is reported by the business time-out
+    };
+    void sendLoginFamilyRequest(uint msgType, const Packer& pack, const LoginFamilyTexts& texts);
     void armBusinessGuard(uint msgType);
     QNetworkReply* postJson(const QString& path, const QJsonObject& body);
     void watchReply(QNetworkReply* reply, void (CCustomerCenterSession::*slot)(QNetworkReply*));
