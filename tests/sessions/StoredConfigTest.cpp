@@ -52,9 +52,12 @@ struct ConfFixture : ::testing::Test
     {
         useRepositoryVersionFile();
         link.ccs.addSession("C1001", "SID-HTTP-1");
+        beforeStart();
         link.start();
         ASSERT_TRUE(link.connect());
     }
+    // What the application sets up before the session thread runs.
+    virtual void beforeStart() {}
     void storeLogin() { CSessionInfo::instance()->setLoginInfo(loggedIn()); }
     void fetch(const STLoginInfo& login = loggedIn())
     {
@@ -133,13 +136,20 @@ TEST_F(ConfFixture, NoStoredConfigurationFetchesTheHotSymbols)
     EXPECT_EQ(last("HotSymbol").value.toStringList(), QStringList{QString()});
 }
 
-TEST_F(ConfFixture, FetchFailuresSetTheResultCodeAndFallBackToHotSymbols)
+// The per-user store registers its result code at start-up, before the
+// session thread runs.
+struct StoreCodeFixture : ConfFixture
+{
+    std::atomic<int> storeCode{-1};
+    void beforeStart() override
+    {
+        link.session()->setStoreHooks({nullptr, [this] { return storeCode.load(); }, [this](int c) { storeCode = c; }});
+    }
+};
+
+TEST_F(StoreCodeFixture, FetchFailuresSetTheResultCodeAndFallBackToHotSymbols)
 {
     storeLogin();
-    // The per-user store registers its code at start-up.
-    std::atomic<int> storeCode{-1};
-    link.session()->setStoreHooks({nullptr, [&storeCode] { return storeCode.load(); },
-                                   [&storeCode](int c) { storeCode = c; }});
     const struct
     {
         const char* name;
