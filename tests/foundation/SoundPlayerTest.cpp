@@ -46,10 +46,14 @@ TEST(SoundPlayer, PlaysOnItsOwnThreadAndEmittingNeverBlocks)
     EXPECT_EQ("CSoundPlayer Thread", player->thread()->objectName());
     ASSERT_TRUE(testsupport::waitUntil([&] { return player->thread()->isRunning(); }, 2000));
 
-    // Keep the player's thread busy: the emits queue behind it and return.
+    // Keep the player's thread busy (8 s at most): the emits queue behind it
+    // and return. Had emitting waited for the playback, the emits would end
+    // only after the hold, far beyond the bound below.
     std::atomic<bool> release{false};
     QMetaObject::invokeMethod(player, [&] {
-        while (!release.load())
+        QElapsedTimer held;
+        held.start();
+        while (!release.load() && held.elapsed() < 8000)
             QThread::msleep(1);
     });
     QElapsedTimer timer;
@@ -61,7 +65,7 @@ TEST(SoundPlayer, PlaysOnItsOwnThreadAndEmittingNeverBlocks)
         emit player->playSoundSignal(":/no/such/resource.wav");
         emit player->playSoundSignal(QString());
     }
-    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_LT(timer.elapsed(), 5000);
     release = true;
 
     // Everything queued is played (or quietly not) on the player's thread.

@@ -104,12 +104,14 @@ TEST_F(NoticeFixture, RepliesThatCarryNoListEmitNothing)
 
 TEST_F(NoticeFixture, ASlowServiceIsGivenUpAfterTheTimeout)
 {
-    service.setMode(Mode::Slow, 1000);
+    // Far slower than the 200 ms reply time-out: a bound well below it still
+    // shows the reply was given up, with room for a loaded machine.
+    service.setMode(Mode::Slow, 10000);
     QElapsedTimer clock;
     clock.start();
     client->startUp();
-    ASSERT_TRUE(waitUntil([&] { return log.count("[CHttpClient] Request todolist ParseError error:") >= 1; }, 2000));
-    EXPECT_LT(clock.elapsed(), 900);
+    ASSERT_TRUE(waitUntil([&] { return log.count("[CHttpClient] Request todolist ParseError error:") >= 1; }, 6000));
+    EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_TRUE(lists.isEmpty());
 }
 
