@@ -1,5 +1,6 @@
 #include "DuvParseMsg.h"
 
+#include <QDeadlineTimer>
 #include <QThread>
 
 #include "CrashHandler.h"
@@ -46,8 +47,10 @@ CDuvParseMsg::CDuvParseMsg(QObject* parent)
 
 CDuvParseMsg::~CDuvParseMsg()
 {
-    shutDown();
-    delete pThread;
+    // A thread that is still running is left, not destroyed: destroying a
+    // running QThread ends the process.
+    if (shutDown())
+        delete pThread;
 }
 
 bool CDuvParseMsg::startUp()
@@ -57,13 +60,18 @@ bool CDuvParseMsg::startUp()
     return true;
 }
 
-void CDuvParseMsg::shutDown()
+bool CDuvParseMsg::shutDown(int waitMs)
 {
     if (pThread->isRunning()) {
         pThread->quit();
-        pThread->wait();
+        if (!pThread->wait(QDeadlineTimer(waitMs))) {
+            LOG_ERROR(LogModule::SESSION,
+                      QStringLiteral("[CDuvParseMsg] DuvParseMsg thread did not end within %1 ms").arg(waitMs));
+            return false;
+        }
     }
     LOG_INFO(LogModule::SESSION, QStringLiteral("[CDuvParseMsg] Stop DuvParseMsg thread"));
+    return true;
 }
 
 void CDuvParseMsg::init()

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QVariant>
 
+#include "DuvLinkGuard.h"
 #include "GatewayRecords.h"
 #include "LoginRecords.h"
 #include "OrderNoticeRecords.h"
@@ -29,7 +30,9 @@ public:
     ~CDuvParseMsg() override;
 
     bool startUp();
-    void shutDown();
+    // Quits the thread and waits at most waitMs for it. False when the thread
+    // still runs: the caller must then keep this object alive.
+    bool shutDown(int waitMs = kDuvShutdownWaitMs);
 
 signals:
     void outLoginProcessSignal(uint msgType, QVariant varLoginInfo);

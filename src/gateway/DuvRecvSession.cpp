@@ -1,5 +1,6 @@
 #include "DuvRecvSession.h"
 
+#include <QDeadlineTimer>
 #include <QThread>
 
 #include <cerrno>
@@ -31,9 +32,12 @@ CDuvRecvSession::CDuvRecvSession(CSocketClient* pSocketClient, QObject* parent)
 
 CDuvRecvSession::~CDuvRecvSession()
 {
-    shutDown();
-    delete[] pCacheBuf;
-    delete pThread;
+    // A thread that is still running keeps its thread object and its cache:
+    // destroying a running QThread ends the process.
+    if (shutDown()) {
+        delete[] pCacheBuf;
+        delete pThread;
+    }
 }
 
 bool CDuvRecvSession::startUp()
@@ -44,7 +48,7 @@ bool CDuvRecvSession::startUp()
     return true;
 }
 
-void CDuvRecvSession::shutDown()
+bool CDuvRecvSession::shutDown(int waitMs)
 {
     {
         std::lock_guard<std::mutex> lock(m_pauseMutex);
@@ -54,12 +58,19 @@ void CDuvRecvSession::shutDown()
     // Shut down before closing: a receive blocked on the socket returns at
     // once, and the handle is not released under the receiving thread.
     pSocketClient->shutdownSocket();
+    bool ended = true;
     if (pThread->isRunning()) {
         pThread->quit();
-        pThread->wait();
+        ended = pThread->wait(QDeadlineTimer(waitMs));
+        if (!ended) {
+            LOG_ERROR(LogModule::SESSION,
+                      QStringLiteral("[CDuvRecvSession] DuvRecvSession thread did not end within %1 ms").arg(waitMs));
+        }
     }
-    pSocketClient->closeSocket();
+    if (ended)
+        pSocketClient->closeSocket();
     LOG_INFO(LogModule::SESSION, QStringLiteral("[CDuvRecvSession] Stop DuvRecvSession thread"));
+    return ended;
 }
 
 void CDuvRecvSession::pause(int ms)
@@ -75,12 +86,20 @@ void CDuvRecvSession::run()
     CThreadStateRegistry::instance()->setState(ThreadSlot::GatewayReceive, CThreadStateRegistry::Started);
 
     int cached = 0;
+    quint32 cachedGeneration = 0;  // the link the cached bytes came from
     while (!bStopped.load()) {
-        if (!pSocketClient->isConnected()) {
+        std::unique_lock<std::mutex> reading(m_link->readMutex);
+        const quint32 generation = m_link->generation.load();
+        if ((generation & 1u) || !pSocketClient->isConnected()) {
+            reading.unlock();
             // Whatever was cached belonged to the old connection.
             cached = 0;
             pause(kIdlePauseMs);
             continue;
+        }
+        if (generation != cachedGeneration) {
+            cached = 0;  // the link was closed by us and opened anew
+            cachedGeneration = generation;
         }
         // The cache is not zero-filled before a read: only the bytes received
         // are ever looked at.
@@ -89,6 +108,7 @@ void CDuvRecvSession::run()
         errno = 0;
         const int nRead = pSocketClient->recvData(pCacheBuf + cached, room);
         const int errCode = errno;
+        reading.unlock();
         if (nRead < 0) {
             if (errCode == EAGAIN || errCode == EWOULDBLOCK || errCode == EINTR) {
                 errText = QStringLiteral("read err,try again");
@@ -109,14 +129,16 @@ void CDuvRecvSession::run()
             continue;
         }
 
-        // A read of 0 bytes is the gateway's close: ParseMsg always leaves
-        // the cache below its size, so there is always room to read into.
+        // An error, or a read of 0 bytes: the link was closed (ParseMsg
+        // always leaves the cache below its size, so there was room to read).
         if (bStopped.load())
             break;  // our own shut-down woke the receive, not the gateway
-        LOG_ERROR(LogModule::SESSION,
-                  QStringLiteral("[CDuvRecvSession] server close errCode(%1) errMsg(%2)").arg(errCode).arg(errText));
         // The next connection starts a new byte stream.
         cached = 0;
+        if (generation != m_link->generation.load())
+            continue;  // closed by us (a new address, the close after a loss): nothing to report
+        LOG_ERROR(LogModule::SESSION,
+                  QStringLiteral("[CDuvRecvSession] server close errCode(%1) errMsg(%2)").arg(errCode).arg(errText));
         emit outConnectDuvStatusChangedSignal(false);
         pause(kIdlePauseMs);
     }

@@ -5,8 +5,13 @@
 //
 // The cache is resynchronised with the byte stream: the cached bytes are
 // dropped when a frame announces an impossible length, when the link is lost
-// and while no socket is connected, so a new connection always starts reading
-// at a frame boundary and one bad frame never blocks the link for good.
+// or closed by us and while no socket is connected, so a new connection
+// always starts reading at a frame boundary and one bad frame never blocks
+// the link for good.
+//
+// A read ended by a close of our own (the send worker's closeLink: a new
+// address, the close after a loss) is not reported as a lost link: the link
+// guard shared with the send worker tells the two apart.
 
 #include <QByteArray>
 #include <QObject>
@@ -14,7 +19,10 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
+
+#include "DuvLinkGuard.h"
 
 class CSocketClient;
 class QThread;
@@ -29,10 +37,15 @@ public:
     explicit CDuvRecvSession(CSocketClient* pSocketClient, QObject* parent = nullptr);
     ~CDuvRecvSession() override;
 
+    // The guard of the send worker of the same link; set before startUp.
+    void setLinkGuard(std::shared_ptr<CDuvLinkGuard> guard) { m_link = std::move(guard); }
+
     bool startUp();
     // Stops the loop: wakes a blocked receive (socket shut down first), waits
-    // for the thread, then closes the socket.
-    void shutDown();
+    // at most waitMs for the thread, then closes the socket. False when the
+    // thread still runs: the socket is then left open, and the caller must
+    // keep this object (and the socket client) alive.
+    bool shutDown(int waitMs = kDuvShutdownWaitMs);
     bool isStopped() const { return bStopped.load(); }
 
     // Emits every whole frame at the front of pCache (*pCachedCount bytes)
@@ -57,6 +70,7 @@ private:
     int nCacheSize;
     CSocketClient* pSocketClient;
     QThread* pThread;
+    std::shared_ptr<CDuvLinkGuard> m_link = std::make_shared<CDuvLinkGuard>();
     std::atomic<bool> bStopped{true};
     std::mutex m_pauseMutex;
     std::condition_variable m_pauseWake;

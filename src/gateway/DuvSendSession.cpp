@@ -1,5 +1,6 @@
 #include "DuvSendSession.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <functional>
@@ -243,6 +244,7 @@ CDuvSendSession::CDuvSendSession(CSocketClient* pSocketClient, QObject* parent)
     : QObject(parent)
     , pSocketClient(pSocketClient)
     , pThread(new QThread)
+    , m_link(std::make_shared<CDuvLinkGuard>())
 {
     pThread->setObjectName(QStringLiteral("Duv Send Session Thread"));
     connect(pThread, &QThread::started, this, &CDuvSendSession::init);
@@ -251,8 +253,10 @@ CDuvSendSession::CDuvSendSession(CSocketClient* pSocketClient, QObject* parent)
 
 CDuvSendSession::~CDuvSendSession()
 {
-    shutDown();
-    delete pThread;
+    // A thread that is still running is left, not destroyed: destroying a
+    // running QThread ends the process.
+    if (shutDown())
+        delete pThread;
 }
 
 bool CDuvSendSession::startUp()
@@ -262,13 +266,27 @@ bool CDuvSendSession::startUp()
     return true;
 }
 
-void CDuvSendSession::shutDown()
+bool CDuvSendSession::shutDown(int waitMs)
 {
     if (pThread->isRunning()) {
         pThread->quit();
-        pThread->wait();
+        // An idle thread ends at once. One held by a connect or a write ends
+        // when the link is closed under it; a connect that begins after a
+        // close clears that abort, so the link is closed again each slice.
+        constexpr unsigned long kSliceMs = 50;
+        QElapsedTimer waited;
+        waited.start();
+        while (!pThread->wait(kSliceMs)) {
+            if (waited.elapsed() >= waitMs) {
+                LOG_ERROR(LogModule::SESSION,
+                          QStringLiteral("[CDuvSendSession] DuvSendSession thread did not end within %1 ms").arg(waitMs));
+                return false;
+            }
+            closeLink();
+        }
     }
     LOG_INFO(LogModule::SESSION, QStringLiteral("[CDuvSendSession] Stop DuvSendSession thread"));
+    return true;
 }
 
 void CDuvSendSession::init()
@@ -319,9 +337,16 @@ void CDuvSendSession::outConnectDuvSlot(QString strIp, int nPort)
 
 void CDuvSendSession::closeLink()
 {
-    pSocketClient->shutdownSocket();
-    std::lock_guard<std::mutex> lock(m_writeMutex);
-    pSocketClient->closeSocket();
+    std::lock_guard<std::mutex> closing(m_link->closeMutex);
+    // Odd from here: whatever the receive worker meets now is our doing.
+    m_link->generation.fetch_add(1);
+    pSocketClient->shutdownSocket();  // a blocked read or write returns
+    {
+        std::lock_guard<std::mutex> reading(m_link->readMutex);
+        std::lock_guard<std::mutex> writing(m_writeMutex);
+        pSocketClient->closeSocket();
+    }
+    m_link->generation.fetch_add(1);
 }
 
 int CDuvSendSession::SendMsg(STMsgPkg& pkg)

@@ -22,8 +22,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <mutex>
 
+#include "DuvLinkGuard.h"
 #include "MsgPkg.h"
 
 class CSocketClient;
@@ -37,7 +39,11 @@ public:
     ~CDuvSendSession() override;
 
     bool startUp();
-    void shutDown();
+    // Quits the thread and waits at most waitMs for it; a thread held by a
+    // connect or a write is freed by closing the link. False when the thread
+    // still runs: the caller must then keep this object (and the socket
+    // client) alive.
+    bool shutDown(int waitMs = kDuvShutdownWaitMs);
 
     // Writes the 21 header bytes, then the body: 0 when the whole frame went
     // out, 600005 ("DUV TCP send error") otherwise. No retry; the link state
@@ -47,8 +53,12 @@ public:
     // Closes the socket between two frames: shut down first, so a write
     // blocked on a dead link returns, then closed under the write lock, so no
     // frame is still being written to a handle the system may hand out again.
-    // Any thread.
+    // The close is marked in the link guard, so the receive worker does not
+    // report it as a loss. Any thread.
     void closeLink();
+
+    // Shared with the receive worker (CDuvRecvSession::setLinkGuard).
+    std::shared_ptr<CDuvLinkGuard> linkGuard() const { return m_link; }
 
 signals:
     void outConnectDuvStatusChangedSignal(bool bOk);
@@ -95,4 +105,5 @@ private:
     CSocketClient* pSocketClient;
     QThread* pThread;
     std::mutex m_writeMutex;
+    std::shared_ptr<CDuvLinkGuard> m_link;
 };

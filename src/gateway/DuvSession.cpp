@@ -18,6 +18,8 @@ CDuvSession::CDuvSession(QObject* parent, std::unique_ptr<CReconnectTimer> timer
     pDuvSendSession = new CDuvSendSession(pSocketClient);
     pDuvRecvSession = new CDuvRecvSession(pSocketClient);
     pDuvParseMsg = new CDuvParseMsg;
+    // The receive worker tells the send worker's closes from the gateway's.
+    pDuvRecvSession->setLinkGuard(pDuvSendSession->linkGuard());
 
     // Each pair lives on different threads: every delivery is queued.
     connect(this, &CDuvSession::inConnectDuvSignal, pDuvSendSession, &CDuvSendSession::outConnectDuvSlot);
@@ -32,15 +34,26 @@ CDuvSession::CDuvSession(QObject* parent, std::unique_ptr<CReconnectTimer> timer
 
 CDuvSession::~CDuvSession()
 {
-    pDuvSendSession->shutDown();
-    delete pDuvSendSession;
-    pDuvParseMsg->shutDown();
-    delete pDuvParseMsg;
-    pDuvRecvSession->shutDown();
-    delete pDuvRecvSession;
-    pSocketClient->cleanup();
-    pSocketClient->closeSocket();
-    delete pSocketClient;
+    // Each worker's thread gets a bounded wait (the main thread must not
+    // hang at exit). A worker whose thread still runs is left in memory with
+    // what that thread uses: deleting a running QThread ends the process, and
+    // deleting the worker or the socket client under it is a use after free.
+    const bool sendEnded = pDuvSendSession->shutDown();
+    if (sendEnded)
+        delete pDuvSendSession;
+    if (pDuvParseMsg->shutDown())
+        delete pDuvParseMsg;
+    const bool recvEnded = pDuvRecvSession->shutDown();
+    if (recvEnded)
+        delete pDuvRecvSession;
+    if (sendEnded && recvEnded) {
+        pSocketClient->cleanup();
+        pSocketClient->closeSocket();
+        delete pSocketClient;
+    } else {
+        LOG_ERROR(LogModule::SESSION,
+                  QStringLiteral("[CDuvSession] Gateway link workers still running: left in memory"));
+    }
 }
 
 void CDuvSession::connectDuv(const QString& ip, int port)

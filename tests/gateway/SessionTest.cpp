@@ -1,13 +1,25 @@
 // The gateway link's supervision against a sandbox gateway on 127.0.0.1:
 // link-up, losses, the reconnect schedule (driven by hand through an
-// injected timer) and recovery from a malformed frame.
+// injected timer), recovery from a malformed frame, a change of address
+// while connected, and shut-down with threads that are busy.
+#include <QElapsedTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "DuvMsgId.h"
 #include "DuvParseMsg.h"
+#include "DuvSendSession.h"
 #include "DuvSession.h"
 #include "GatewayTestSupport.h"
 #include "SandboxGateway.h"
@@ -230,6 +242,135 @@ TEST_F(SessionFixture, ResetByTheGatewayIsALossLikeAClose)
     EXPECT_EQ(log.count(QStringLiteral("[CDuvRecvSession] server close errCode(104) errMsg(socket read err, close;errno: 104")), 1);
     ASSERT_TRUE(fireAndWait());
     EXPECT_TRUE(got->statuses.last());
+}
+
+TEST_F(SessionFixture, ANewAddressWhileConnectedIsNoLoss)
+{
+    connectUp();
+    ASSERT_TRUE(pushArrives(1));  // the receiver is reading the first gateway
+    sandbox::SandboxGateway other;
+    ASSERT_TRUE(other.start());
+
+    // Back and forth: each change closes a link the receiver is reading.
+    sandbox::SandboxGateway* const targets[] = {&other, &gateway, &other};
+    int logouts = 0;
+    for (sandbox::SandboxGateway* to : targets) {
+        sandbox::SandboxGateway* from = to == &other ? &gateway : &other;
+        const int statuses = got->statuses.size();
+        session->connectDuv(to->host(), to->port());
+        ASSERT_TRUE(got->waitForStatuses(statuses + 1));
+        EXPECT_TRUE(got->statuses.last());
+        ASSERT_TRUE(to->peer().waitForOpenConnections(1));
+        ASSERT_TRUE(from->peer().waitForOpenConnections(0));
+        QTest::qWait(700);  // longer than the receiver's pause after a loss
+
+        // No loss: no false status, no retry, the new link left open.
+        EXPECT_EQ(got->statuses.size(), statuses + 1);
+        EXPECT_TRUE(timer->requested.empty());
+        EXPECT_EQ(session->reconnectCount(), 0);
+        EXPECT_EQ(to->peer().openConnectionCount(), 1);
+        // Requests go to the new gateway, and its replies are read.
+        const size_t toBefore = to->peer().framesOf(DuvMsgId::MSG_ID_LOGOUT).size();
+        const size_t fromBefore = from->peer().framesOf(DuvMsgId::MSG_ID_LOGOUT).size();
+        QMetaObject::invokeMethod(session->getDuvSendSession(), "inLogoutSlot", Qt::QueuedConnection,
+                                  Q_ARG(QString, QStringLiteral("C1")), Q_ARG(QString, QStringLiteral("S1")));
+        ASSERT_TRUE(to->peer().waitForFramesOf(DuvMsgId::MSG_ID_LOGOUT, toBefore + 1));
+        EXPECT_EQ(from->peer().framesOf(DuvMsgId::MSG_ID_LOGOUT).size(), fromBefore);
+        EXPECT_TRUE(got->waitFor(DuvMsgId::MSG_ID_LOGOUT, ++logouts));
+    }
+    EXPECT_EQ(log.count(QStringLiteral("server close")), 0);
+    EXPECT_EQ(log.count(QStringLiteral("Reconnect to DUV")), 0);
+    EXPECT_EQ(got->resendCount, 0);
+    EXPECT_EQ(gateway.peer().acceptedCount(), 2);
+    EXPECT_EQ(other.peer().acceptedCount(), 2);
+}
+
+// A listener whose accept queue is full and never served: the system drops
+// further connection requests, so a connect to it waits.
+struct SilentListener
+{
+    int fd = -1;
+    uint16_t port = 0;
+    std::vector<int> fillers;
+
+    SilentListener()
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+        port = ntohs(addr.sin_port);
+        ::listen(fd, 0);
+        for (int i = 0; i < 4; ++i) {
+            const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+            fillers.push_back(c);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ~SilentListener()
+    {
+        for (int c : fillers)
+            ::close(c);
+        ::close(fd);
+    }
+};
+
+TEST_F(SessionFixture, ShutDownEndsAConnectInProgress)
+{
+    SilentListener silent;
+    session->connectDuv(QStringLiteral("127.0.0.1"), silent.port);
+    ASSERT_TRUE(waitUntil([&] { return log.count(QStringLiteral("begin to connect Duv server")) == 1; }));
+    QTest::qWait(300);
+    ASSERT_TRUE(got->statuses.isEmpty());  // still connecting
+
+    got.reset();
+    QElapsedTimer shutDown;
+    shutDown.start();
+    session.reset();
+    // Well within the connect's own limit and the shut-down's wait.
+    EXPECT_LT(shutDown.elapsed(), 2000);
+    EXPECT_EQ(log.count(QStringLiteral("did not end")), 0);
+    EXPECT_EQ(log.count(QStringLiteral("left in memory")), 0);
+    EXPECT_GE(log.count(QStringLiteral("[CDuvSendSession] Stop DuvSendSession thread")), 1);
+}
+
+TEST_F(SessionFixture, AThreadThatDoesNotEndIsLeftRunningAndTheRestStops)
+{
+    connectUp();
+    CDuvParseMsg* parse = session->getDuvParseMsg();
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    auto busy = std::make_shared<std::atomic<bool>>(false);
+    QMetaObject::invokeMethod(
+        parse,
+        [release, busy] {
+            *busy = true;
+            while (!*release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        },
+        Qt::QueuedConnection);
+    ASSERT_TRUE(waitUntil([&] { return busy->load(); }));
+
+    got.reset();
+    QElapsedTimer shutDown;
+    shutDown.start();
+    session.reset();  // neither hangs nor ends the process
+    EXPECT_GE(shutDown.elapsed(), kDuvShutdownWaitMs - 100);
+    EXPECT_LT(shutDown.elapsed(), kDuvShutdownWaitMs + 3000);
+    EXPECT_EQ(log.count(QStringLiteral("[CDuvParseMsg] DuvParseMsg thread did not end within 5000 ms")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("[CDuvParseMsg] Stop DuvParseMsg thread")), 0);
+    // The other workers stopped, the link was closed.
+    EXPECT_GE(log.count(QStringLiteral("[CDuvSendSession] Stop DuvSendSession thread")), 1);
+    EXPECT_GE(log.count(QStringLiteral("[CDuvRecvSession] Stop DuvRecvSession thread")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("[CDuvSession] Gateway link workers still running: left in memory")), 0);
+    EXPECT_TRUE(gateway.peer().waitForOpenConnections(0));
+
+    // The worker left in memory still ends its thread once free.
+    *release = true;
+    EXPECT_TRUE(waitUntil([parse] { return parse->thread()->isFinished(); }));
 }
 
 } // namespace
