@@ -8,7 +8,6 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 
-#include <climits>
 #include <cmath>
 #include <initializer_list>
 
@@ -713,26 +712,7 @@ QString CDuvPkg::hisEndTime(const QDate& lastDay)
 
 int32_t CDuvPkg::statusFromText(const std::string& text)
 {
-    size_t i = 0;
-    const size_t n = text.size();
-    while (i < n && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    long long value = 0;
-    for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            value = static_cast<long long>(INT_MAX) + 1;  // clamp; more digits change nothing
-    }
-    if (negative)
-        value = -value;
-    if (value > INT_MAX)
-        value = INT_MAX;
-    return static_cast<int32_t>(value);
+    return DuvText::leadingInt(text);
 }
 
 bool CDuvPkg::String2AlgoCmd(const std::string& text, STOrderInstruction& out)

@@ -12,6 +12,8 @@
 
 #include <QString>
 
+#include <climits>
+#include <cstddef>
 #include <string>
 
 namespace DuvText {
@@ -33,6 +35,35 @@ inline QString upToNul(const std::string& text)
 {
     const size_t end = text.find('\0');
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(end == std::string::npos ? text.size() : end));
+}
+
+// The integer at the front of a text, read the way atoi reads it: leading
+// white space, an optional sign, digits up to the first other byte; 0 when
+// there is none. Clamped to the int range instead of overflowing.
+inline int leadingInt(const char* text, size_t size)
+{
+    size_t i = 0;
+    while (i < size && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+        ++i;
+    bool negative = false;
+    if (i < size && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long long value = 0;
+    for (; i < size && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            value = static_cast<long long>(INT_MAX) + 1;  // clamp; more digits change nothing
+    }
+    if (negative)
+        value = -value;
+    return value > INT_MAX ? INT_MAX : static_cast<int>(value);
+}
+
+inline int leadingInt(const std::string& text)
+{
+    return leadingInt(text.data(), text.size());
 }
 
 } // namespace DuvText

@@ -1,7 +1,6 @@
 #include "AddressSplit.h"
 
-#include <cctype>
-#include <climits>
+#include "DuvText.h"
 
 QByteArrayList splitString(const QByteArray& text, const QByteArray& delimiter)
 {
@@ -21,38 +20,19 @@ QByteArrayList splitString(const QByteArray& text, const QByteArray& delimiter)
     return pieces;
 }
 
-int atoiLike(const QByteArray& text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text.at(i))))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == '+' || text.at(i) == '-')) {
-        negative = text.at(i) == '-';
-        ++i;
-    }
-    long long value = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text.at(i))); ++i) {
-        value = value * 10 + (text.at(i) - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            value = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative)
-        value = -value;
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(value);
-}
-
 void splitIpPort(const QString& text, QString& ip, int& port, bool& ok)
 {
     ok = false;
     const QByteArrayList pieces = splitString(text.toUtf8(), QByteArrayLiteral(":"));
     if (pieces.size() < 2)
         return;
+    const QByteArray& portText = pieces.at(1);
+    const int value = DuvText::leadingInt(portText.constData(), static_cast<size_t>(portText.size()));
+    // A port no socket can use is a failed split: callers never see a number
+    // that would have to be wrapped into 16 bits.
+    if (value < 1 || value > 65535)
+        return;
     ok = true;
     ip = QString::fromUtf8(pieces.at(0));
-    port = atoiLike(pieces.at(1));
+    port = value;
 }

@@ -13,12 +13,9 @@
 // is one piece), one at the start gives an empty first piece.
 QByteArrayList splitString(const QByteArray& text, const QByteArray& delimiter);
 
-// Splits "address:port". ok is cleared first; with at least two pieces it is
-// set, ip takes the first piece and port the second read the way atoi reads
-// it (leading blanks, optional sign, digits up to the first non-digit; 0 when
-// there is none). With fewer pieces ip and port are left as they were.
+// Splits "address:port". ok is cleared first; with at least two pieces whose
+// second, read the way atoi reads it (leading blanks, optional sign, digits
+// up to the first non-digit; 0 when there is none), is a port from 1 to
+// 65535, it is set, ip takes the first piece and port that number. Otherwise
+// (fewer pieces, or no usable port) ip and port are left as they were.
 void splitIpPort(const QString& text, QString& ip, int& port, bool& ok);
-
-// The integer prefix of a text, as atoi reads it; clamped to the int range
-// instead of overflowing.
-int atoiLike(const QByteArray& text);

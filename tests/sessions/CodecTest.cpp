@@ -31,10 +31,16 @@ TEST(AddressSplit, HostPortTexts)
         {"10.0.0.5:9001:7", true, "10.0.0.5", 9001},  // further pieces ignored
         {"10.0.0.5:", false, "old", 42},              // no empty last piece
         {":9001", true, "", 9001},
-        {"10.0.0.5:abc", true, "10.0.0.5", 0},
         {"10.0.0.5: 77x", true, "10.0.0.5", 77},      // atoi: blanks skipped, stops at a non-digit
-        {"10.0.0.5:-3", true, "10.0.0.5", -3},
-        {"10.0.0.5:99999999999", true, "10.0.0.5", 2147483647},  // clamped, not overflowed
+        {"10.0.0.5:+1", true, "10.0.0.5", 1},
+        {"10.0.0.5:65535", true, "10.0.0.5", 65535},
+        // No usable port: a failed split, nothing changed.
+        {"10.0.0.5:abc", false, "old", 42},           // atoi gives 0
+        {"10.0.0.5:0", false, "old", 42},
+        {"10.0.0.5:-3", false, "old", 42},
+        {"10.0.0.5:65536", false, "old", 42},         // would wrap to 0
+        {"10.0.0.5:65537", false, "old", 42},         // would wrap to 1
+        {"10.0.0.5:99999999999", false, "old", 42},   // no overflow back into the range
         {"10.0.0.5", false, "old", 42},
         {"", false, "old", 42},
     };
