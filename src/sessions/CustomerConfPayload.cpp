@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 
+#include "MsgPkg.h"
+
 namespace CustomerConfPayload {
 
 namespace {
@@ -59,6 +61,11 @@ QString decodeText(const QString& payload)
     if (payload.isEmpty())
         return QString();
     const QByteArray compressed = QByteArray::fromBase64(payload.toLatin1());
+    // The framing's size is the server's word and is allocated up front: a
+    // user's configuration is far below the cap, a larger claim is refused.
+    if (compressed.size() >= 4 &&
+        readBigEndian32(compressed.constData()) > static_cast<uint32_t>(kMaxDecodedSize))
+        return QString();
     return QString::fromUtf8(qUncompress(compressed));
 }
 

@@ -12,8 +12,11 @@ namespace CustomerConfPayload {
 // framing of "{}").
 QString encode(const QJsonObject& object);
 
+// Largest decompressed size a payload may announce (64 MiB).
+constexpr int kMaxDecodedSize = 64 * 1024 * 1024;
+
 // The decompressed text of a payload; empty when it is not base64 of a Qt
-// compressed stream.
+// compressed stream or announces more than kMaxDecodedSize bytes.
 QString decodeText(const QString& payload);
 
 // The object of a payload; empty when the text is no JSON object.

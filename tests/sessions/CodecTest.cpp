@@ -242,4 +242,29 @@ TEST(ConfigPayload, RoundTripAndSecretsMasked)
     EXPECT_TRUE(masked.contains("HSI2412"));
 }
 
+TEST(ConfigPayload, AnnouncedSizesAboveTheCapAreRefused)
+{
+    // The text "{}" compressed, with the size its framing announces replaced.
+    const QByteArray framed = qCompress(QByteArrayLiteral("{}"));
+    const auto announcing = [&framed](uint32_t size) {
+        QByteArray bytes = framed;
+        writeBigEndian32(size, bytes.data());
+        return QString::fromLatin1(bytes.toBase64());
+    };
+    const uint32_t cap = CustomerConfPayload::kMaxDecodedSize;
+    const struct
+    {
+        const char* name;
+        uint32_t announced;
+        const char* text;
+    } cases[] = {
+        {"the real size", 2, "{}"},
+        {"at the cap", cap, "{}"},
+        {"one byte above the cap", cap + 1, ""},
+        {"about 2 GB", 0x7FFFFFF0u, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CustomerConfPayload::decodeText(announcing(c.announced)), QString::fromLatin1(c.text)) << c.name;
+}
+
 } // namespace
