@@ -305,6 +305,8 @@ private:
     void doCancelOrder(const Frame& request);
     void doBulkCancel(const Frame& request);
     void doActivation(const Frame& request, bool activate);
+    void amendOrder(const Frame& request, const std::string& orderNo, const char* refusal,
+                    const std::function<int(SandboxOrder&)>& change);
     void doQueryAccounts(const Frame& request, bool perCurrency);
     void doQueryPositions(const Frame& request);
     void doQueryBodPositions(const Frame& request);

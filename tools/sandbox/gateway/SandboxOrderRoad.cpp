@@ -469,68 +469,57 @@ void SandboxGateway::doAddOrder(const Frame& request)
     sendAll(request.connId, out);
 }
 
-void SandboxGateway::doChangeOrder(const Frame& request)
+// Change, cancel, activate and deactivate: find the book order, refuse a
+// finished one, apply the change (which may refuse with a code), push the
+// order; otherwise answer 'N' with the code.
+void SandboxGateway::amendOrder(const Frame& request, const std::string& orderNo, const char* refusal,
+                                const std::function<int(SandboxOrder&)>& change)
 {
-    corvu::duv::ChangeOrderRequest req;
-    req.ParseFromString(request.body);
     std::vector<Frame> out;
     int code = kUnknownOrder;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (auto& o : m_book) {
-            if (o.orderNo != req.orderno())
+            if (o.orderNo != orderNo)
                 continue;
-            if (isFinished(o)) {
-                code = kOrderFinished;
-                break;
+            code = isFinished(o) ? kOrderFinished : change(o);
+            if (code == 0) {
+                o.modified = m_now;
+                out.push_back(makeFrame(kPushOrder, 0, 'Y', orderPushBody(o)));
             }
-            if (req.quantity() <= 0) {
-                code = kInvalidOrder;
-                break;
-            }
-            o.price = req.limitprice();
-            o.quantity = req.quantity();
-            if (!req.algocommand().empty())
-                o.algocommand = req.algocommand();
-            o.expiryDate = req.expirydate();
-            o.modified = m_now;
-            out.push_back(makeFrame(kPushOrder, 0, 'Y', orderPushBody(o)));
-            code = 0;
             break;
         }
     }
     if (code == 0)
         sendAll(request.connId, out);
     else
-        replyError(request, code, code == kUnknownOrder ? "Order not found" : "Order cannot be changed");
+        replyError(request, code, code == kUnknownOrder ? "Order not found" : refusal);
+}
+
+void SandboxGateway::doChangeOrder(const Frame& request)
+{
+    corvu::duv::ChangeOrderRequest req;
+    req.ParseFromString(request.body);
+    amendOrder(request, req.orderno(), "Order cannot be changed", [&req](SandboxOrder& o) {
+        if (req.quantity() <= 0)
+            return static_cast<int>(kInvalidOrder);
+        o.price = req.limitprice();
+        o.quantity = req.quantity();
+        if (!req.algocommand().empty())
+            o.algocommand = req.algocommand();
+        o.expiryDate = req.expirydate();
+        return 0;
+    });
 }
 
 void SandboxGateway::doCancelOrder(const Frame& request)
 {
     corvu::duv::CancelOrderRequest req;
     req.ParseFromString(request.body);
-    std::vector<Frame> out;
-    int code = kUnknownOrder;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        for (auto& o : m_book) {
-            if (o.orderNo != req.orderno())
-                continue;
-            if (isFinished(o)) {
-                code = kOrderFinished;
-                break;
-            }
-            o.status = "5";
-            o.modified = m_now;
-            out.push_back(makeFrame(kPushOrder, 0, 'Y', orderPushBody(o)));
-            code = 0;
-            break;
-        }
-    }
-    if (code == 0)
-        sendAll(request.connId, out);
-    else
-        replyError(request, code, code == kUnknownOrder ? "Order not found" : "Order cannot be cancelled");
+    amendOrder(request, req.orderno(), "Order cannot be cancelled", [](SandboxOrder& o) {
+        o.status = "5";
+        return 0;
+    });
 }
 
 void SandboxGateway::doBulkCancel(const Frame& request)
@@ -557,28 +546,10 @@ void SandboxGateway::doActivation(const Frame& request, bool activate)
 {
     corvu::duv::ActiveOrderRequest req;  // the deactivation body has the same fields
     req.ParseFromString(request.body);
-    std::vector<Frame> out;
-    int code = kUnknownOrder;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        for (auto& o : m_book) {
-            if (o.orderNo != req.orderno())
-                continue;
-            if (isFinished(o)) {
-                code = kOrderFinished;
-                break;
-            }
-            o.status = activate ? "2" : "6";
-            o.modified = m_now;
-            out.push_back(makeFrame(kPushOrder, 0, 'Y', orderPushBody(o)));
-            code = 0;
-            break;
-        }
-    }
-    if (code == 0)
-        sendAll(request.connId, out);
-    else
-        replyError(request, code, code == kUnknownOrder ? "Order not found" : "Order is finished");
+    amendOrder(request, req.orderno(), "Order is finished", [activate](SandboxOrder& o) {
+        o.status = activate ? "2" : "6";
+        return 0;
+    });
 }
 
 void SandboxGateway::doQueryAccounts(const Frame& request, bool perCurrency)
