@@ -1,11 +1,14 @@
 #include "RecordMetaTypes.h"
 #include "SecurityInfo.h"
 
+#include "Bar.h"
 #include "GatewayRecords.h"
 #include "LoadBalanceInfo.h"
 #include "LoginRecords.h"
 #include "OrderNoticeRecords.h"
 #include "OrderRecords.h"
+#include "QuoteRecords.h"
+#include "TickRecords.h"
 
 void registerRecordMetaTypes()
 {
@@ -40,4 +43,17 @@ void registerRecordMetaTypes()
     qRegisterMetaType<STOrderItems>("STOrderItems");
     qRegisterMetaType<STTransItem>("STTransItem");
     qRegisterMetaType<STTransItems>("STTransItems");
+    qRegisterMetaType<Bar>("Bar");
+    // Quote records: the short name and the namespaced name give one id.
+    qRegisterMetaType<market_quote::BaseQuotData>("BaseQuotData");
+    qRegisterMetaType<market_quote::BaseQuotData>("market_quote::BaseQuotData");
+    qRegisterMetaType<market_quote::LevelQuot>("LevelQuot");
+    qRegisterMetaType<market_quote::LevelQuot>("market_quote::LevelQuot");
+    qRegisterMetaType<market_quote::OrderDepthData>("OrderDepthData");
+    qRegisterMetaType<market_quote::OrderDepthData>("market_quote::OrderDepthData");
+    qRegisterMetaType<market_quote::TradeTickerItem>("TradeTickerItem");
+    qRegisterMetaType<market_quote::TradeTickerItem>("market_quote::TradeTickerItem");
+    qRegisterMetaType<market_quote::TradeTickerList>("QList<TradeTickerItem>");
+    qRegisterMetaType<market_quote::TradeTickerList>("QList<market_quote::TradeTickerItem>");
+    qRegisterMetaType<queryHisTickRequest>("queryHisTickRequest");
 }
