@@ -1,0 +1,106 @@
+#pragma once
+// The system's side of the quote feed: owns the quote-feed client, keeps the
+// counted list of subscribed symbols, reports the connection state and turns
+// every record the client delivers into the records of src/records, which it
+// publishes as signals (relayed by MarketDataThread).
+//
+// Threads: the session lives on the thread that made its worker (the GUI
+// thread): the connect path and its time-out run there. OnConnected and
+// OnDisconnected run on the client's event-loop thread; the data callbacks
+// on the client's parser thread (the only users of the caches, so these need
+// no lock); subMarketData / unsubMarketData on any thread, under
+// subscriptionLock, which also guards the replacement of the client.
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <atomic>
+#include <functional>
+
+#include "NnsMdApi.h"
+#include "QuoteRecords.h"
+#include "SecurityInfo.h"
+
+class MarketDataThread;
+class QTextCodec;
+
+class MarketDataSession : public QObject, public NnsMdSpi
+{
+    Q_OBJECT
+public:
+    static constexpr int kMaxSymbolLength = 30;
+    static constexpr int kConnectTimeoutMs = 3000;
+
+    // Emits quoteServerStatusChange_signal on the worker the session manager
+    // holds as its active one, under the manager's own lock (a worker looked
+    // up and returned could be deleted before the emission). Set by the
+    // session manager at start-up; without it the session's own worker emits.
+    // Called on the client's event-loop thread.
+    using StatusEmitter = std::function<void(bool connected)>;
+    static void setStatusEmitter(StatusEmitter emitter);
+
+    struct CacheEntry
+    {
+        int productType = 0;
+        QString symbol;
+        market_quote::SecurityInfo info;
+        market_quote::BaseQuotData quote;
+    };
+
+    explicit MarketDataSession(MarketDataThread* owner = nullptr);
+    ~MarketDataSession() override;
+
+    // Reconnect period and ring size of the clients made from now on (tests).
+    void setClientOptions(const NnsMdOptions& options);
+
+    bool subMarketData(const QString& symbol);
+    bool unsubMarketData(const QString& symbol);
+    bool clearSub();
+
+    bool isConnected() const { return m_connected.load(std::memory_order_acquire); }
+    QMap<QString, int> subscriptionCounts() const;
+
+    // NnsMdSpi
+    void OnConnected() override;
+    void OnDisconnected(int reason) override;
+    void OnRtnStock(NnsMdStock* stock) override;
+    void OnRtnTicker(NnsMdTickerHistory* history) override;
+    void OnRtnTickerEx(NnsMdTickerHistory* history) override;
+    void OnRtnKeyValue(std::string topic, std::string value) override;
+    void OnRtnOrderDepth(NnsMdOrderDepth* depth) override;
+
+    // The derived product type of a definition record.
+    static int productTypeOf(const NnsMdStaticInfo& info);
+
+public slots:
+    void outConnectNnssSlot(QString strIp, int nPort);
+
+signals:
+    void securityInfo_signal(QString symbol, market_quote::SecurityInfo info);
+    void securityData_signal(QString symbol, market_quote::BaseQuotData info);
+    void ticker_signal(QString flag, QString symbol, QVariant info);
+    void orderDepthData_signal(QString symbol, market_quote::OrderDepthData info);
+    void connectQuoteSignal(bool ok);
+
+private:
+    void emitStatus(bool connected);
+    void onStatic(const NnsMdStaticInfo& s);
+    void onQuote(const NnsMdQuoteInfo& q);
+    void onTicker(const QString& symbol, double price, qint64 qty, const std::string& time, char flag);
+    static bool sendable(const QString& symbol);
+
+    MarketDataThread* m_owner;
+    NnsMdApi* m_api = nullptr;
+    QMap<QString, CacheEntry> m_quoteCache;
+    QString m_serverIp;
+    quint16 m_serverPort = 0;
+    QMutex* m_subscriptionLock;
+    QMap<QString, int>* m_subscriptions;
+    QMap<QString, quint64> m_tickerSeq;
+    std::atomic<bool> m_connected{false};
+    NnsMdOptions m_options;
+    QTextCodec* m_big5 = nullptr;
+    QTextCodec* m_gb = nullptr;
+};

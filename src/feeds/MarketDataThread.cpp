@@ -1,0 +1,76 @@
+#include "MarketDataThread.h"
+
+#include <QThread>
+
+#include "CrashHandler.h"
+#include "LogModule.h"
+#include "LogThread.h"
+#include "ThreadStateRegistry.h"
+
+MarketDataThread::MarketDataThread(QObject* parent) : QObject(parent), m_thread(new QThread()), m_session(this)
+{
+    m_thread->setObjectName(QStringLiteral("MarketDataThread data Thread(%1)").arg(quintptr(this)));
+    moveToThread(m_thread);
+    connect(m_thread, &QThread::started, this, &MarketDataThread::initRun);
+    connect(this, &MarketDataThread::finished, m_thread, &QThread::quit);
+    connect(m_thread, &QThread::finished, this, &QObject::deleteLater);
+    connect(this, &QObject::destroyed, m_thread, &QObject::deleteLater);
+}
+
+MarketDataThread::~MarketDataThread()
+{
+    // Deleted from another thread: the end of the thread must not delete us a
+    // second time.
+    if (QThread::currentThread() != m_thread)
+        disconnect(m_thread, &QThread::finished, this, &QObject::deleteLater);
+    shutDown();
+}
+
+void MarketDataThread::startUp()
+{
+    m_thread->start(QThread::InheritPriority);
+    LOG_INFO(LogModule::SESSION, QStringLiteral("[MarketDataThread] start MarketDataThread thread(%1)").arg(quintptr(this)));
+}
+
+void MarketDataThread::shutDown()
+{
+    if (m_thread && m_thread->isRunning()) {
+        m_thread->quit();
+        // On the worker thread itself (deleted as its thread ends) there is nothing to wait for.
+        if (QThread::currentThread() != m_thread)
+            m_thread->wait();
+    }
+    LOG_INFO(LogModule::SESSION, QStringLiteral("[MarketDataThread] Stop MarketDataThread thread(%1)").arg(quintptr(this)));
+}
+
+void MarketDataThread::connectNns(QString ip, int port)
+{
+    emit inConnectNnssSignal(ip, port);
+}
+
+bool MarketDataThread::subMarketData(QString symbol)
+{
+    return m_session.subMarketData(symbol);
+}
+
+bool MarketDataThread::unsubMarketData(QString symbol)
+{
+    return m_session.unsubMarketData(symbol);
+}
+
+void MarketDataThread::initRun()
+{
+    setThreadCrashHandlers();
+    LOG_INFO(LogModule::SESSION, QStringLiteral("[MarketDataThread] MarketDataThread thread run."));
+    CThreadStateRegistry::instance()->setState(ThreadSlot::QuoteFeed, CThreadStateRegistry::Started);
+    const auto unique = static_cast<Qt::ConnectionType>(Qt::AutoConnection | Qt::UniqueConnection);
+    connect(this, &MarketDataThread::finished, this, &QObject::deleteLater, unique);
+    connect(this, &MarketDataThread::inConnectNnssSignal, &m_session, &MarketDataSession::outConnectNnssSlot, unique);
+    connect(&m_session, &MarketDataSession::securityInfo_signal, this, &MarketDataThread::securityInfo_signal, unique);
+    connect(&m_session, &MarketDataSession::securityData_signal, this, &MarketDataThread::securityData_signal, unique);
+    connect(&m_session, &MarketDataSession::ticker_signal, this, &MarketDataThread::ticker_signal, unique);
+    connect(&m_session, &MarketDataSession::orderDepthData_signal, this, &MarketDataThread::orderDepthData_signal,
+            unique);
+    connect(&m_session, &MarketDataSession::connectQuoteSignal, this, &MarketDataThread::connectQuoteSignal, unique);
+    emit threadStarted();
+}

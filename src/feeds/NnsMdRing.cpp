@@ -1,0 +1,65 @@
+#include "NnsMdRing.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+uint32_t roundUpPow2(uint32_t v)
+{
+    uint32_t p = NnsMdRing::kMinBytes;
+    while (p < v && p < (1u << 31))
+        p <<= 1;
+    return p;
+}
+
+} // namespace
+
+NnsMdRing::NnsMdRing(uint32_t dataBytes)
+{
+    const uint32_t size = roundUpPow2(dataBytes);
+    void* block = nullptr;
+    if (posix_memalign(&block, 4096, size_t(size) + kBlockHeader) != 0)
+        return;
+    std::memset(block, 0, size_t(size) + kBlockHeader);
+    m_block = static_cast<char*>(block);
+    new (m_block) std::atomic<uint64_t>(0);
+    m_data = m_block + kBlockHeader;
+    m_mask = size - 1;
+    m_scratch.assign(size_t(NnsMdLineCutter::kCapacity), '\0');
+}
+
+NnsMdRing::~NnsMdRing()
+{
+    std::free(m_block);
+}
+
+bool NnsMdRing::push(const char* line, int length)
+{
+    if (!m_block || length < 0)
+        return false;
+    const uint32_t n = uint32_t(length);
+    const uint64_t w = writeCountAtomic().load(std::memory_order_relaxed);
+    const uint32_t offset = uint32_t(w) & m_mask;
+    const uint32_t rest = size() - offset;
+    const uint32_t gap = rest < kRecordHeader ? rest : 0;
+    const uint64_t total = uint64_t(kRecordHeader) + n + gap;
+    const uint64_t unread = w - m_readCount.load(std::memory_order_acquire);
+    if (n >= uint32_t(NnsMdLineCutter::kCapacity) || unread + total > size()) {
+        m_dropped.fetch_add(1, std::memory_order_relaxed);
+        return false;
+    }
+    const int32_t stored = int32_t(total);
+    if (gap) {
+        std::memcpy(m_data, &stored, sizeof stored);
+        std::memcpy(m_data + kRecordHeader, line, n);
+    } else {
+        char* slot = m_data + offset;
+        std::memcpy(slot, &stored, sizeof stored);
+        const uint32_t first = rest - kRecordHeader < n ? rest - kRecordHeader : n;
+        std::memcpy(slot + kRecordHeader, line, first);
+        std::memcpy(m_data, line + first, n - first);
+    }
+    writeCountAtomic().store(w + total, std::memory_order_release);
+    return true;
+}

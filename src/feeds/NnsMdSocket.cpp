@@ -1,0 +1,284 @@
+#include "NnsMdSocket.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+#include <event2/buffer.h>
+#include <event2/bufferevent.h>
+#include <event2/event.h>
+#include <event2/thread.h>
+#include <event2/util.h>
+
+#include "CrashHandler.h"
+#include "LogModule.h"
+#include "LogThread.h"
+
+namespace {
+
+void useLibeventThreads()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { evthread_use_pthreads(); });
+}
+
+QString errnoText(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+} // namespace
+
+NnsMdSockClient::NnsMdSockClient(const char* host, uint16_t port, int intervalMs)
+    : m_host(host ? host : ""), m_port(port), m_intervalMs(intervalMs > 0 ? intervalMs : kDefaultIntervalMs)
+{
+}
+
+NnsMdSockClient::~NnsMdSockClient()
+{
+    close();
+    if (m_reconnectTimer)
+        event_free(m_reconnectTimer);
+    if (m_stopEvent)
+        event_free(m_stopEvent);
+    if (m_eventBase)
+        event_base_free(m_eventBase);
+}
+
+int NnsMdSockClient::open()
+{
+    if (m_eventBase)
+        return 0;
+    useLibeventThreads();
+    m_eventBase = event_base_new();
+    if (!m_eventBase) {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[NnsMdSockClient] open error, event base failed."));
+        return -1;
+    }
+    m_reconnectTimer = event_new(m_eventBase, -1, EV_PERSIST, &NnsMdSockClient::timerCallback, this);
+    // Activated from any thread by close(); it stays pending until the loop
+    // runs, so a close before the loop started still ends it.
+    m_stopEvent = event_new(m_eventBase, -1, 0, &NnsMdSockClient::stopCallback, this);
+    m_loopThread = std::thread([this] { loop(); });
+    return 0;
+}
+
+void NnsMdSockClient::loop()
+{
+    setThreadCrashHandlers();
+    if (!m_closed.load(std::memory_order_acquire))
+        ProcessTimeout();
+    timeval tv{m_intervalMs / 1000, (m_intervalMs % 1000) * 1000};
+    event_add(m_reconnectTimer, &tv);
+    event_base_dispatch(m_eventBase);
+    event_del(m_reconnectTimer);
+    freeBufferEvent();
+}
+
+void NnsMdSockClient::close()
+{
+    m_connected.store(false, std::memory_order_release);
+    if (m_closed.exchange(true))
+        return;
+    if (m_stopEvent)
+        event_active(m_stopEvent, EV_READ, 0);
+    if (m_loopThread.joinable()) {
+        if (m_loopThread.get_id() == std::this_thread::get_id())
+            m_loopThread.detach();
+        else
+            m_loopThread.join();
+    }
+}
+
+void NnsMdSockClient::stopCallback(int, short, void* arg)
+{
+    event_base_loopbreak(static_cast<NnsMdSockClient*>(arg)->m_eventBase);
+}
+
+void NnsMdSockClient::timerCallback(int, short, void* arg)
+{
+    static_cast<NnsMdSockClient*>(arg)->ProcessTimeout();
+}
+
+void NnsMdSockClient::freeBufferEvent()
+{
+    std::lock_guard<std::mutex> lock(m_bevMutex);
+    if (m_bufferEvent) {
+        bufferevent_free(m_bufferEvent);
+        m_bufferEvent = nullptr;
+    }
+}
+
+void NnsMdSockClient::ProcessTimeout()
+{
+    if (m_connected.load(std::memory_order_acquire) || m_closed.load(std::memory_order_acquire))
+        return;
+    // What is left of the previous attempt goes before the next one is made.
+    freeBufferEvent();
+    bufferevent* bev = bufferevent_socket_new(
+        m_eventBase, -1,
+        BEV_OPT_CLOSE_ON_FREE | BEV_OPT_THREADSAFE | BEV_OPT_DEFER_CALLBACKS | BEV_OPT_UNLOCK_CALLBACKS);
+    if (!bev)
+        return;
+    bufferevent_setcb(bev, &NnsMdSockClient::readCallback, nullptr, &NnsMdSockClient::eventCallback, this);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = inet_addr(m_host.c_str());
+    addr.sin_port = htons(m_port);
+    {
+        std::lock_guard<std::mutex> lock(m_bevMutex);
+        m_bufferEvent = bev;
+    }
+    m_cutter.reset();
+    if (bufferevent_socket_connect(bev, reinterpret_cast<sockaddr*>(&addr), sizeof addr) < 0) {
+        const int err = errno;
+        LOG_ERROR(LogModule::SESSION,
+                  QStringLiteral("[NnsMdSockClient] ProcessTimeout error, socket connect failed, errno: %1, errmsg:%2!.")
+                      .arg(err)
+                      .arg(errnoText(err)));
+        freeBufferEvent();
+        return;
+    }
+    m_connected.store(true, std::memory_order_release);
+}
+
+void NnsMdSockClient::eventCallback(bufferevent* bev, short what, void* arg)
+{
+    auto* self = static_cast<NnsMdSockClient*>(arg);
+    if (what == BEV_EVENT_CONNECTED) {
+        bufferevent_enable(bev, EV_READ | EV_WRITE);
+        self->ProcessOnConnect(true);
+    }
+    const bool failed = (what & (BEV_EVENT_EOF | BEV_EVENT_ERROR)) != 0;
+    if (failed)
+        self->ProcessOnConnect(false);
+    // A socket closed just above is not enabled again.
+    if (!failed && (what & (BEV_EVENT_READING | BEV_EVENT_TIMEOUT)))
+        bufferevent_enable(bev, EV_READ | EV_WRITE);
+}
+
+int NnsMdSockClient::currentSocket() const
+{
+    return m_bufferEvent ? int(bufferevent_getfd(m_bufferEvent)) : -1;
+}
+
+void NnsMdSockClient::ProcessOnConnect(bool connected)
+{
+    m_connected.store(connected && !m_closed.load(std::memory_order_acquire), std::memory_order_release);
+    if (!context || !onConnect) {
+        LOG_ERROR(LogModule::SESSION,
+                  QStringLiteral("[NnsMdSockClient] ProcessOnConnect error, ReadClient or OnConnect is NULL."));
+        return;
+    }
+    const int sock = currentSocket();
+    m_socket = connected ? sock : -1;
+    if (connected) {
+        LOG_INFO(LogModule::SESSION, QStringLiteral("[NnsMdSockClient] ProcessOnConnect, connected success."));
+        if (nonBlocking && sock > 0)
+            evutil_make_socket_nonblocking(sock);
+        if (tcpNoDelay)
+            SetTCPNodelay(true);
+        if (keepAlive)
+            SetTCPKeepAlive(true);
+    } else {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[NnsMdSockClient] ProcessOnConnect error, connected failed."));
+        if (sock > 0) {
+            std::lock_guard<std::mutex> lock(m_bevMutex);
+            evutil_closesocket(sock);
+            bufferevent_setfd(m_bufferEvent, -1);
+        }
+    }
+    onConnect(context, sock, connected);
+}
+
+void NnsMdSockClient::readCallback(bufferevent* bev, void* arg)
+{
+    auto* self = static_cast<NnsMdSockClient*>(arg);
+    evbuffer* input = bufferevent_get_input(bev);
+    const size_t length = evbuffer_get_length(input);
+    if (length == 0)
+        return;
+    const char* data = reinterpret_cast<const char*>(evbuffer_pullup(input, ssize_t(length)));
+    self->ProcessReadEvent(data, int(length));
+    evbuffer_drain(input, length);
+}
+
+void NnsMdSockClient::lineThunk(void* arg, const char* line, int length)
+{
+    auto* self = static_cast<NnsMdSockClient*>(arg);
+    self->onLine(self->context, self->m_socket, line, length);
+}
+
+void NnsMdSockClient::ProcessReadEvent(const char* data, int length)
+{
+    if (!context || length == 0) {
+        LOG_ERROR(LogModule::SESSION,
+                  QStringLiteral("[NnsMdSockClient] ProcessReadEvent error, ReadClient is NULL or size is zero."));
+        return;
+    }
+    if (onData) {
+        onData(context, m_socket, data, length);
+        return;
+    }
+    if (onLine)
+        m_cutter.feed(data, length, &NnsMdSockClient::lineThunk, this);
+}
+
+void NnsMdSockClient::SendLineMessage(std::string line)
+{
+    if (!m_connected.load(std::memory_order_acquire)) {
+        LOG_ERROR(LogModule::SESSION,
+                  QStringLiteral("[NnsMdSockClient] SendLineMessage, send message but sock is not connected."));
+        return;
+    }
+    line += "\r\n";
+    std::lock_guard<std::mutex> lock(m_bevMutex);
+    if (!m_bufferEvent || bufferevent_write(m_bufferEvent, line.data(), line.size()) < 0)
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[NnsMdSockClient] SendLineMessage, bufferevent write failed."));
+}
+
+void NnsMdSockClient::SetTCPNodelay(bool on)
+{
+    tcpNoDelay = on;
+    const int sock = currentSocket();
+    const int flag = on ? 1 : 0;
+    if (setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &flag, sizeof flag) != 0) {
+        const int err = errno;
+        LOG_ERROR(LogModule::SESSION,
+                  QStringLiteral("[NnsMdSockClient] SetTCPNodelay error, set tcp nodelay failed. errno: %1, errmsg: %2.")
+                      .arg(err)
+                      .arg(errnoText(err)));
+        return;
+    }
+    LOG_INFO(LogModule::SESSION, QStringLiteral("[NnsMdSockClient] TCP_NODELAY success."));
+}
+
+void NnsMdSockClient::SetTCPKeepAlive(bool on)
+{
+    keepAlive = on;
+    const int sock = currentSocket();
+    struct Option
+    {
+        int level;
+        int name;
+        int value;
+        const char* failure;
+    };
+    const Option options[] = {
+        {SOL_SOCKET, SO_KEEPALIVE, on ? 1 : 0, "[NnsMdSockClient] setsockopt SO_KEEPALIVE. errno: %1, errmsg: %2."},
+        {IPPROTO_TCP, TCP_KEEPIDLE, kKeepAliveIdleSec, "[NnsMdSockClient] setsockopt TCP_KEEPIDLE. errno: %1, errmsg: %2."},
+        {IPPROTO_TCP, TCP_KEEPINTVL, kKeepAliveIntervalSec,
+         "[NnsMdSockClient] setsockopt TCP_KEEPINTVL. errno: %1, errmsg: %2."},
+        {IPPROTO_TCP, TCP_KEEPCNT, kKeepAliveProbes, "[NnsMdSockClient] setsockopt TCP_KEEPCNT. errno: %1, errmsg: %2."},
+    };
+    for (const Option& o : options) {
+        if (setsockopt(sock, o.level, o.name, &o.value, sizeof o.value) != 0) {
+            const int err = errno;
+            LOG_ERROR(LogModule::SESSION, QString::fromLatin1(o.failure).arg(err).arg(errnoText(err)));
+            return;
+        }
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+// History ticks of one symbol from the history-tick service, on the
+// "query his tick Thread": one ZeroMQ REQ socket, one request and one reply
+// at a time, 1000 ms send and receive limits. Every accepted query is
+// answered exactly once with updateTradeTickerSignal (viewId, symbol, list),
+// with an empty list when anything fails. A failed send or receive rebuilds
+// the context and the socket (a REQ socket is never reused after a failed
+// exchange); an error code from the service keeps them.
+//
+// A reply is received whole into a ZeroMQ message; one above 10 MiB is
+// answered with the empty list.
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <atomic>
+
+class QThread;
+
+class CQueryTickSession : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kMaxReplyBytes = 10485760;
+    static constexpr int kSendTimeoutMs = 1000;
+    static constexpr int kRecvTimeoutMs = 1000;
+    static constexpr int kLingerMs = 1000;
+
+    explicit CQueryTickSession(QObject* parent = nullptr);
+    ~CQueryTickSession() override;
+
+    void startUp();
+    // Ends the thread (waits at most waitMs), then disconnects. False when
+    // the thread still runs: nothing is closed under it, and the destructor
+    // then waits for it.
+    bool shutDown(int waitMs = 5000);
+
+    // True once init has run on the worker thread (its connections exist).
+    bool isReady() const { return m_ready.load(); }
+
+    // On the worker thread (or the owner's after the thread ended).
+    bool initConnect(const QString& ip, int port);
+    void disconnection();
+    bool reconnection();
+
+signals:
+    void updateTradeTickerSignal(QString viewId, QString symbol, QVariant tickItem);
+    void inConnectSignal(QString ssIp, int nPort);
+    void inQueryHisTickSignal(QString viewId, QVariant queryReq);
+
+public slots:
+    void init();
+    void outQueryHisTickSlot(QString viewId, QVariant queryReq);
+    void outConnectSlot(QString ssIp, int nPort);
+
+private:
+    void answerEmpty(const QString& viewId, const QString& symbol);
+
+    QString ip;
+    int port = 0;
+    QThread* m_pThread = nullptr;
+    void* m_pContext = nullptr;
+    void* m_pSocket = nullptr;
+    std::atomic<bool> m_ready{false};
+};

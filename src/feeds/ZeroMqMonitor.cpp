@@ -1,0 +1,202 @@
+#include "ZeroMqMonitor.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+#include <zmq.h>
+
+#include "CrashHandler.h"
+#include "LogThread.h"
+
+CZeroMqMonitor::CZeroMqMonitor()
+    : m_pThread(new QThread)
+{
+    m_pThread->setObjectName(QStringLiteral("CZeroMqMonitor Thread"));
+    connect(m_pThread, &QThread::started, this, &CZeroMqMonitor::_zmqMonitorFun);
+    moveToThread(m_pThread);
+    m_bRun = false;
+}
+
+CZeroMqMonitor::~CZeroMqMonitor()
+{
+    if (!stop()) {
+        // The worker still uses this object and its socket: both must
+        // outlive it.
+        m_pThread->wait();
+        closeSocket();
+    }
+    delete m_pThread;
+}
+
+bool CZeroMqMonitor::start(void* context, const QString& endpoint)
+{
+    if (m_pThread->isRunning())
+        return true;
+    m_pDataBusContext = context;
+    m_strEndpoint = endpoint;
+    m_stopRequested = false;
+    m_pThread->start(QThread::InheritPriority);
+    return true;
+}
+
+bool CZeroMqMonitor::stop(int waitMs)
+{
+    m_stopRequested = true;
+    m_bRun = false;
+    if (m_pThread->isRunning()) {
+        m_pThread->quit();
+        if (!m_pThread->wait(QDeadlineTimer(waitMs))) {
+            LOG_ERROR(LogModule::SESSION,
+                      QStringLiteral("[CZeroMqMonitor] CZeroMqMonitor(%1) thread did not end within %2 ms")
+                          .arg(m_strEndpoint)
+                          .arg(waitMs));
+            return false;
+        }
+    }
+    closeSocket();
+    return true;
+}
+
+void CZeroMqMonitor::closeSocket()
+{
+    if (m_pMonitorSocket) {
+        zmq_close(m_pMonitorSocket);
+        m_pMonitorSocket = nullptr;
+    }
+}
+
+void CZeroMqMonitor::_zmqMonitorFun()
+{
+    setThreadCrashHandlers();
+    LOG_INFO(LogModule::SESSION, QStringLiteral("[CZeroMqMonitor] CZeroMqMonitor(%1) thread run.").arg(m_strEndpoint));
+    if (!m_pDataBusContext) {
+        LOG_ERROR(LogModule::SESSION,
+                  QStringLiteral("[CZeroMqMonitor] _zmqMonitorFun(%1) m_pDataBusContext is null.").arg(m_strEndpoint));
+        return;
+    }
+    m_pMonitorSocket = zmq_socket(m_pDataBusContext, ZMQ_PAIR);
+    if (!m_pMonitorSocket) {
+        LOG_ERROR(LogModule::SESSION,
+                  QStringLiteral("[CZeroMqMonitor] _zmqMonitorFun(%1) zmq_socket error.").arg(m_strEndpoint));
+        return;
+    }
+    if (zmq_connect(m_pMonitorSocket, m_strEndpoint.toUtf8().constData()) != 0) {
+        LOG_ERROR(LogModule::SESSION,
+                  QStringLiteral("[CZeroMqMonitor] _zmqMonitorFun(%1) zmq_connect error.").arg(m_strEndpoint));
+        return;
+    }
+    m_bRun = true;
+    // A stop that came before the connection ends the loop here.
+    while (m_bRun.load() && !m_stopRequested.load()) {
+        zmq_pollitem_t item{m_pMonitorSocket, 0, ZMQ_POLLIN, 0};
+        const int ready = zmq_poll(&item, 1, kPollMs);
+        if (ready < 0) {
+            const int err = zmq_errno();
+            // The context is being terminated: it waits for this socket.
+            if (err == ETERM)
+                break;
+            if (err != EINTR)
+                QThread::msleep(kPollMs);
+            continue;
+        }
+        if (ready == 0 || !(item.revents & ZMQ_POLLIN))
+            continue;
+        const int event = readEvent();
+        if (event >= 0)
+            handleEvent(event);
+        else if (zmq_errno() == ETERM)
+            break;
+    }
+    closeSocket();
+    m_bRun = false;
+}
+
+int CZeroMqMonitor::readEvent()
+{
+    // A monitor message is two frames: 6 bytes (event number, host order,
+    // then a 32-bit value) and the address text. libzmq delivers the frames
+    // of one message together, so neither receive has to wait.
+    zmq_msg_t frame;
+    zmq_msg_init(&frame);
+    if (zmq_msg_recv(&frame, m_pMonitorSocket, ZMQ_DONTWAIT) < 0) {
+        zmq_msg_close(&frame);
+        return -1;
+    }
+    int event = -1;
+    if (zmq_msg_size(&frame) >= sizeof(uint16_t)) {
+        uint16_t number = 0;
+        std::memcpy(&number, zmq_msg_data(&frame), sizeof number);
+        event = number;
+    }
+    bool more = zmq_msg_more(&frame) != 0;
+    zmq_msg_close(&frame);
+    if (!more)
+        return -1;
+    int frames = 1;
+    while (more) {
+        zmq_msg_init(&frame);
+        if (zmq_msg_recv(&frame, m_pMonitorSocket, ZMQ_DONTWAIT) < 0) {
+            zmq_msg_close(&frame);
+            return -1;
+        }
+        ++frames;
+        more = zmq_msg_more(&frame) != 0;
+        zmq_msg_close(&frame);
+    }
+    return frames == 2 ? event : -1;
+}
+
+void CZeroMqMonitor::handleEvent(int event)
+{
+    const char* name = nullptr;
+    int status = 0;
+    switch (event) {
+    case ZMQ_EVENT_CONNECTED:
+        name = "ZMQ_EVENT_CONNECTED";
+        status = 1;
+        break;
+    case ZMQ_EVENT_CONNECT_DELAYED:
+        name = "ZMQ_EVENT_CONNECT_DELAYED";
+        status = 2;
+        break;
+    case ZMQ_EVENT_CONNECT_RETRIED:
+        name = "ZMQ_EVENT_CONNECT_RETRIED";
+        status = 3;
+        break;
+    case ZMQ_EVENT_LISTENING:
+        name = "ZMQ_EVENT_LISTENING";
+        break;
+    case ZMQ_EVENT_ACCEPTED:
+        name = "ZMQ_EVENT_ACCEPTED";
+        break;
+    case ZMQ_EVENT_CLOSED:
+        name = "ZMQ_EVENT_CLOSED";
+        status = 2;
+        break;
+    case ZMQ_EVENT_CLOSE_FAILED:
+        name = "ZMQ_EVENT_CLOSE_FAILED";
+        status = 2;
+        break;
+    case ZMQ_EVENT_DISCONNECTED:
+        // This one line has its own prefix.
+        LOG_INFO(LogModule::SESSION,
+                 QStringLiteral("[ZMQ Monitor] %1 event ZMQ_EVENT_DISCONNECTED").arg(m_strEndpoint));
+        emit zmqStatusSignal(2);
+        return;
+    case ZMQ_EVENT_HANDSHAKE_SUCCEEDED:
+        name = "ZMQ_EVENT_HANDSHAKE_SUCCEEDED";
+        status = 1;
+        break;
+    default:
+        LOG_DEBUG(LogModule::SESSION, QStringLiteral("[CZeroMqMonitor] %1 event %2.").arg(m_strEndpoint).arg(event));
+        return;
+    }
+    LOG_INFO(LogModule::SESSION,
+             QStringLiteral("[CZeroMqMonitor] %1 event %2").arg(m_strEndpoint, QLatin1String(name)));
+    if (status != 0)
+        emit zmqStatusSignal(status);
+}

@@ -1,0 +1,292 @@
+#include "SandboxHistoryTicker.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <google/protobuf/unknown_field_set.h>
+#include <zmq.h>
+
+#include "market.pb.h"
+#include "tick.pb.h"
+
+namespace sandbox {
+
+namespace {
+
+constexpr int kHistoryTickCmd = 50005;
+
+std::string receiveFrame(void* socket, bool& more)
+{
+    zmq_msg_t msg;
+    zmq_msg_init(&msg);
+    if (zmq_msg_recv(&msg, socket, ZMQ_DONTWAIT) < 0) {
+        zmq_msg_close(&msg);
+        more = false;
+        return std::string();
+    }
+    std::string data(static_cast<const char*>(zmq_msg_data(&msg)), zmq_msg_size(&msg));
+    more = zmq_msg_more(&msg) != 0;
+    zmq_msg_close(&msg);
+    return data;
+}
+
+std::vector<std::string> receiveMessage(void* socket)
+{
+    std::vector<std::string> parts;
+    bool more = true;
+    while (more)
+        parts.push_back(receiveFrame(socket, more));
+    return parts;
+}
+
+uint16_t boundPort(void* socket)
+{
+    char endpoint[256] = {0};
+    size_t size = sizeof endpoint;
+    if (zmq_getsockopt(socket, ZMQ_LAST_ENDPOINT, endpoint, &size) != 0)
+        return 0;
+    const char* colon = std::strrchr(endpoint, ':');
+    return colon ? static_cast<uint16_t>(std::atoi(colon + 1)) : 0;
+}
+
+std::string responseBytes(int errorCode, const std::string& errorMsg)
+{
+    MarketPROTO::Response response;
+    response.set_cmdid(kHistoryTickCmd);
+    response.set_errorcode(errorCode);
+    response.set_errormsg(errorMsg);
+    return response.SerializeAsString();
+}
+
+std::vector<SandboxTick> generatedBook(const std::string& symbol)
+{
+    uint32_t state = 2166136261u;
+    for (unsigned char c : symbol)
+        state = (state ^ c) * 16777619u;
+    SandboxTick tick;
+    tick.price = 100.0;
+    tick.seq = 0;
+    std::vector<SandboxTick> book;
+    book.reserve(2000);
+    for (int i = 0; i < 2000; ++i) {
+        tick = nextWalkTick(tick, state);
+        book.push_back(tick);
+    }
+    return book;
+}
+
+} // namespace
+
+SandboxHistoryTicker::SandboxHistoryTicker() = default;
+
+SandboxHistoryTicker::~SandboxHistoryTicker()
+{
+    stop();
+}
+
+bool SandboxHistoryTicker::start(uint16_t port)
+{
+    if (m_running)
+        return true;
+    m_context = zmq_ctx_new();
+    m_router = zmq_socket(m_context, ZMQ_ROUTER);
+    const int zero = 0;
+    zmq_setsockopt(m_router, ZMQ_LINGER, &zero, sizeof zero);
+    const std::string endpoint =
+        "tcp://127.0.0.1:" + (port == 0 ? std::string("*") : std::to_string(port));
+    if (zmq_bind(m_router, endpoint.c_str()) != 0) {
+        zmq_close(m_router);
+        zmq_ctx_term(m_context);
+        m_router = m_context = nullptr;
+        return false;
+    }
+    m_port = boundPort(m_router);
+    // Accepted connections are counted from the socket's own events.
+    zmq_socket_monitor(m_router, "inproc://sandbox-history-ticker", ZMQ_EVENT_ACCEPTED);
+    m_monitor = zmq_socket(m_context, ZMQ_PAIR);
+    zmq_setsockopt(m_monitor, ZMQ_LINGER, &zero, sizeof zero);
+    zmq_connect(m_monitor, "inproc://sandbox-history-ticker");
+    m_running = true;
+    m_thread = std::thread([this] { run(); });
+    return true;
+}
+
+void SandboxHistoryTicker::stop()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    m_thread.join();
+    zmq_socket_monitor(m_router, nullptr, 0);
+    zmq_close(m_monitor);
+    zmq_close(m_router);
+    zmq_ctx_term(m_context);
+    m_monitor = m_router = m_context = nullptr;
+    m_pending.clear();
+}
+
+void SandboxHistoryTicker::setTicks(const std::string& symbol, std::vector<SandboxTick> ticks)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_books[symbol] = std::move(ticks);
+}
+
+void SandboxHistoryTicker::setGenerateBooks(bool generate)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_generate = generate;
+}
+
+void SandboxHistoryTicker::pushScript(Script script, int value)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_scripts.emplace_back(script, value);
+}
+
+std::vector<HisTickRequest> SandboxHistoryTicker::requests() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_requests;
+}
+
+int SandboxHistoryTicker::requestCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return static_cast<int>(m_requests.size());
+}
+
+void SandboxHistoryTicker::run()
+{
+    while (m_running) {
+        int timeoutMs = 5;
+        const auto now = std::chrono::steady_clock::now();
+        for (auto it = m_pending.begin(); it != m_pending.end();) {
+            if (it->due <= now) {
+                sendReply(it->identity, it->reply);
+                it = m_pending.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        zmq_pollitem_t items[2] = {{m_router, 0, ZMQ_POLLIN, 0}, {m_monitor, 0, ZMQ_POLLIN, 0}};
+        if (zmq_poll(items, 2, timeoutMs) <= 0)
+            continue;
+        if (items[1].revents & ZMQ_POLLIN) {
+            const std::vector<std::string> event = receiveMessage(m_monitor);
+            if (event.size() == 2 && event[0].size() >= 2) {
+                uint16_t number = 0;
+                std::memcpy(&number, event[0].data(), sizeof number);
+                if (number == ZMQ_EVENT_ACCEPTED)
+                    ++m_connections;
+            }
+        }
+        if (items[0].revents & ZMQ_POLLIN) {
+            // A REQ peer sends [identity][empty delimiter][body].
+            const std::vector<std::string> parts = receiveMessage(m_router);
+            if (parts.size() == 3 && parts[1].empty())
+                handle(parts[0], parts[2]);
+        }
+    }
+}
+
+void SandboxHistoryTicker::handle(const std::string& identity, const std::string& body)
+{
+    HisTickRequest request;
+    MarketPROTO::MarketRequest outer;
+    request.parsed = outer.ParseFromString(body);
+    request.cmdId = outer.cmdid();
+    request.clientId = outer.clientid();
+    Tick::QueryTickDataRequest inner;
+    request.innerParsed = inner.ParseFromString(outer.businessproto());
+    request.symbol = inner.symbol();
+    request.tradeDate = inner.tradedate();
+    request.beginPos = inner.beginpos();
+    request.endPos = inner.endpos();
+    request.dataSize = inner.datasize();
+    request.session = inner.session();
+    request.instruction = inner.instruction();
+    google::protobuf::UnknownFieldSet fields;
+    if (fields.ParseFromString(outer.businessproto())) {
+        for (int i = 0; i < fields.field_count(); ++i)
+            request.innerFields.push_back(fields.field(i).number());
+    }
+
+    Script script = Script::Answer;
+    int value = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_requests.push_back(request);
+        if (!m_scripts.empty()) {
+            script = m_scripts.front().first;
+            value = m_scripts.front().second;
+            m_scripts.pop_front();
+        }
+    }
+    if (script == Script::Silence)
+        return;
+    std::string reply = answerFor(request, script, value);
+    if (script == Script::Delay) {
+        m_pending.push_back({std::chrono::steady_clock::now() + std::chrono::milliseconds(value), identity,
+                             std::move(reply)});
+        return;
+    }
+    sendReply(identity, reply);
+}
+
+std::vector<SandboxTick> SandboxHistoryTicker::ticksFor(const HisTickRequest& request)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_books.find(request.symbol);
+    if (it == m_books.end()) {
+        if (!m_generate || request.symbol.empty())
+            return {};
+        it = m_books.emplace(request.symbol, generatedBook(request.symbol)).first;
+    }
+    const std::vector<SandboxTick>& book = it->second;
+    if (request.dataSize > 0) {
+        const std::size_t n = std::min<std::size_t>(book.size(), static_cast<std::size_t>(request.dataSize));
+        return std::vector<SandboxTick>(book.end() - static_cast<std::ptrdiff_t>(n), book.end());
+    }
+    std::vector<SandboxTick> range;
+    for (const SandboxTick& tick : book) {
+        if (tick.seq >= request.beginPos && tick.seq <= request.endPos)
+            range.push_back(tick);
+    }
+    return range;
+}
+
+std::string SandboxHistoryTicker::answerFor(const HisTickRequest& request, Script script, int value)
+{
+    switch (script) {
+    case Script::ErrorCode:
+        return responseBytes(value, std::string());
+    case Script::NoTicks:
+        return responseBytes(0, serializeTickList(request.symbol, {}));
+    case Script::BadResponse:
+        return std::string("\x08\x01\x1a\x7f\x0a", 5);  // errorMsg claims 127 bytes, holds 1
+    case Script::BadTickList:
+        return responseBytes(0, std::string("\x1a\x40\x0a\x01", 4));  // a tick claims 64 bytes
+    case Script::Oversize: {
+        // The book's answer, its symbol field padded past the limit.
+        Tick::ListTickData list;
+        list.ParseFromString(serializeTickList(request.symbol, ticksFor(request)));
+        list.set_symbol(std::string(kOversizeBytes, 'x'));
+        return responseBytes(0, list.SerializeAsString());
+    }
+    case Script::Answer:
+    case Script::Delay:
+    case Script::Silence:
+        break;
+    }
+    return responseBytes(0, serializeTickList(request.symbol, ticksFor(request)));
+}
+
+void SandboxHistoryTicker::sendReply(const std::string& identity, const std::string& reply)
+{
+    zmq_send(m_router, identity.data(), identity.size(), ZMQ_SNDMORE);
+    zmq_send(m_router, nullptr, 0, ZMQ_SNDMORE);
+    zmq_send(m_router, reply.data(), reply.size(), 0);
+    ++m_answered;
+}
+
+} // namespace sandbox

@@ -1,0 +1,195 @@
+#include "SandboxTickPublisher.h"
+
+#include <chrono>
+#include <cstring>
+
+#include <zmq.h>
+
+namespace sandbox {
+
+namespace {
+
+uint16_t boundPort(void* socket)
+{
+    char endpoint[256] = {0};
+    size_t size = sizeof endpoint;
+    if (zmq_getsockopt(socket, ZMQ_LAST_ENDPOINT, endpoint, &size) != 0)
+        return 0;
+    const char* colon = std::strrchr(endpoint, ':');
+    return colon ? static_cast<uint16_t>(std::atoi(colon + 1)) : 0;
+}
+
+const std::string kTickPrefix = "Tick_";
+const std::string kTickSuffix = "_0";
+
+} // namespace
+
+SandboxTickPublisher::SandboxTickPublisher() = default;
+
+SandboxTickPublisher::~SandboxTickPublisher()
+{
+    stop();
+}
+
+bool SandboxTickPublisher::start(uint16_t port)
+{
+    if (m_running)
+        return true;
+    m_context = zmq_ctx_new();
+    m_xpub = zmq_socket(m_context, ZMQ_XPUB);
+    const int one = 1;
+    const int zero = 0;
+    // Every subscription message of every subscriber, unsubscribes included.
+    zmq_setsockopt(m_xpub, ZMQ_XPUB_VERBOSER, &one, sizeof one);
+    zmq_setsockopt(m_xpub, ZMQ_LINGER, &zero, sizeof zero);
+    const std::string endpoint =
+        "tcp://127.0.0.1:" + (port == 0 ? std::string("*") : std::to_string(port));
+    if (zmq_bind(m_xpub, endpoint.c_str()) != 0) {
+        zmq_close(m_xpub);
+        zmq_ctx_term(m_context);
+        m_xpub = m_context = nullptr;
+        return false;
+    }
+    m_port = boundPort(m_xpub);
+    m_running = true;
+    m_thread = std::thread([this] { run(); });
+    return true;
+}
+
+void SandboxTickPublisher::stop()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    m_thread.join();
+    zmq_close(m_xpub);
+    zmq_ctx_term(m_context);
+    m_xpub = m_context = nullptr;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_outgoing.clear();
+}
+
+bool SandboxTickPublisher::restart()
+{
+    const uint16_t port = m_port;
+    stop();
+    return start(port);
+}
+
+void SandboxTickPublisher::publish(const std::string& topic, const std::string& body)
+{
+    publishRaw({topic, body});
+}
+
+void SandboxTickPublisher::publishTick(const std::string& symbol, const SandboxTick& tick)
+{
+    publish(tickTopic(symbol), serializeTick(tick));
+}
+
+void SandboxTickPublisher::publishRaw(std::vector<std::string> parts)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_outgoing.push_back(std::move(parts));
+}
+
+void SandboxTickPublisher::setWalkInterval(int intervalMs)
+{
+    m_walkIntervalMs = intervalMs > 0 ? intervalMs : 0;
+}
+
+void SandboxTickPublisher::setSubscriptionHandler(SubscriptionHandler handler)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_handler = std::move(handler);
+}
+
+std::vector<SandboxTickPublisher::SubscriptionEvent> SandboxTickPublisher::subscriptionEvents() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_events;
+}
+
+int SandboxTickPublisher::subscriptionCount(const std::string& topic) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_counts.find(topic);
+    return it == m_counts.end() ? 0 : it->second;
+}
+
+void SandboxTickPublisher::run()
+{
+    auto nextWalk = std::chrono::steady_clock::now();
+    while (m_running) {
+        zmq_pollitem_t item{m_xpub, 0, ZMQ_POLLIN, 0};
+        if (zmq_poll(&item, 1, 5) > 0 && (item.revents & ZMQ_POLLIN)) {
+            zmq_msg_t msg;
+            zmq_msg_init(&msg);
+            if (zmq_msg_recv(&msg, m_xpub, ZMQ_DONTWAIT) >= 0 && zmq_msg_size(&msg) >= 1) {
+                const char* data = static_cast<const char*>(zmq_msg_data(&msg));
+                SubscriptionEvent event;
+                event.subscribe = data[0] == 1;
+                event.topic.assign(data + 1, zmq_msg_size(&msg) - 1);
+                SubscriptionHandler handler;
+                {
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    m_events.push_back(event);
+                    m_counts[event.topic] += event.subscribe ? 1 : -1;
+                    handler = m_handler;
+                }
+                if (handler)
+                    handler(event);
+            }
+            zmq_msg_close(&msg);
+        }
+        std::deque<std::vector<std::string>> outgoing;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            outgoing.swap(m_outgoing);
+        }
+        for (const std::vector<std::string>& parts : outgoing) {
+            for (std::size_t i = 0; i < parts.size(); ++i)
+                zmq_send(m_xpub, parts[i].data(), parts[i].size(), i + 1 < parts.size() ? ZMQ_SNDMORE : 0);
+            ++m_published;
+        }
+        const int interval = m_walkIntervalMs.load();
+        const auto now = std::chrono::steady_clock::now();
+        if (interval > 0 && now >= nextWalk) {
+            walk();
+            nextWalk = now + std::chrono::milliseconds(interval);
+        }
+    }
+}
+
+void SandboxTickPublisher::walk()
+{
+    std::vector<std::string> symbols;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const auto& [topic, count] : m_counts) {
+            if (count <= 0 || topic.size() <= kTickPrefix.size() + kTickSuffix.size())
+                continue;
+            if (topic.compare(0, kTickPrefix.size(), kTickPrefix) != 0
+                || topic.compare(topic.size() - kTickSuffix.size(), kTickSuffix.size(), kTickSuffix) != 0)
+                continue;
+            symbols.push_back(topic.substr(kTickPrefix.size(), topic.size() - kTickPrefix.size() - kTickSuffix.size()));
+        }
+    }
+    for (const std::string& symbol : symbols) {
+        auto it = m_walkState.find(symbol);
+        if (it == m_walkState.end()) {
+            SandboxTick first;
+            first.price = 100.0;
+            // Carry on after the history book's 2000 generated ticks.
+            first.seq = 2000;
+            it = m_walkState.emplace(symbol, first).first;
+        }
+        it->second = nextWalkTick(it->second, m_randomState);
+        const std::string topic = tickTopic(symbol);
+        const std::string body = serializeTick(it->second);
+        zmq_send(m_xpub, topic.data(), topic.size(), ZMQ_SNDMORE);
+        zmq_send(m_xpub, body.data(), body.size(), 0);
+        ++m_published;
+    }
+}
+
+} // namespace sandbox

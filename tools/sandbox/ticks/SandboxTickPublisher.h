@@ -1,0 +1,89 @@
+#pragma once
+// A stand-in for the real-time publisher on 127.0.0.1 (port 0: chosen by the
+// system). An XPUB socket with verbose subscriptions: every subscribe and
+// unsubscribe message of every subscriber is recorded, in order, so tests see
+// exactly what a client asked for. Messages are published as a topic part and
+// a body part ("Tick_<symbol>_0" and a serialized Tick.TickData for ticks),
+// on demand, as raw multipart messages of any shape, or as a slow random walk
+// for every subscribed tick topic.
+//
+// The publisher is not tied to ticks: other topics on the same endpoint (the
+// k-line service's) are served through publish() and a subscription handler
+// that sees every subscription message on the peer's thread.
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "SandboxTicks.h"
+
+namespace sandbox {
+
+class SandboxTickPublisher
+{
+public:
+    struct SubscriptionEvent
+    {
+        bool subscribe = true;
+        std::string topic;
+    };
+    using SubscriptionHandler = std::function<void(const SubscriptionEvent&)>;
+
+    SandboxTickPublisher();
+    ~SandboxTickPublisher();
+    SandboxTickPublisher(const SandboxTickPublisher&) = delete;
+    SandboxTickPublisher& operator=(const SandboxTickPublisher&) = delete;
+
+    bool start(uint16_t port = 0);
+    void stop();
+    // Stops and binds the same port again (subscribers reconnect by themselves).
+    bool restart();
+    bool isRunning() const { return m_running.load(); }
+    uint16_t port() const { return m_port; }
+    std::string host() const { return "127.0.0.1"; }
+
+    // Queued and sent by the peer's thread, in the order given.
+    void publish(const std::string& topic, const std::string& body);
+    void publishTick(const std::string& symbol, const SandboxTick& tick);
+    void publishRaw(std::vector<std::string> parts);
+
+    // Every intervalMs a walk tick for each subscribed "Tick_<symbol>_0"
+    // topic; 0 stops the walk.
+    void setWalkInterval(int intervalMs);
+
+    void setSubscriptionHandler(SubscriptionHandler handler);
+
+    std::vector<SubscriptionEvent> subscriptionEvents() const;
+    // Subscribes minus unsubscribes of a topic, across every subscriber.
+    int subscriptionCount(const std::string& topic) const;
+    int publishedCount() const { return m_published.load(); }
+
+private:
+    void run();
+    void walk();
+
+    void* m_context = nullptr;
+    void* m_xpub = nullptr;
+    std::thread m_thread;
+    std::atomic<bool> m_running{false};
+    uint16_t m_port = 0;
+    std::atomic<int> m_published{0};
+    std::atomic<int> m_walkIntervalMs{0};
+
+    mutable std::mutex m_mutex;
+    std::deque<std::vector<std::string>> m_outgoing;
+    std::vector<SubscriptionEvent> m_events;
+    std::map<std::string, int> m_counts;
+    SubscriptionHandler m_handler;
+    // Peer thread only.
+    std::map<std::string, SandboxTick> m_walkState;
+    uint32_t m_randomState = 88172645u;
+};
+
+} // namespace sandbox

@@ -1,0 +1,87 @@
+#include "SandboxTicks.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "tick.pb.h"
+
+namespace sandbox {
+
+namespace {
+
+void fill(Tick::TickData* out, const SandboxTick& tick)
+{
+    out->set_strtime(tick.strTime);
+    out->set_ntime(tick.nTime);
+    out->set_volume(tick.volume);
+    out->set_tickprice(tick.price);
+    out->set_bidprice(tick.bid);
+    out->set_askprice(tick.ask);
+    // The enum is open: values outside Rise/Fall/Middle travel as they are.
+    out->set_badir(static_cast<Tick::TickBADir>(tick.baDir));
+    out->set_seq(tick.seq);
+    out->set_type(tick.type);
+}
+
+uint32_t nextRandom(uint32_t& state)
+{
+    // xorshift32: reproducible, no library state.
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+}
+
+} // namespace
+
+std::string serializeTick(const SandboxTick& tick)
+{
+    Tick::TickData data;
+    fill(&data, tick);
+    return data.SerializeAsString();
+}
+
+std::string serializeTickList(const std::string& symbol, const std::vector<SandboxTick>& ticks)
+{
+    Tick::ListTickData list;
+    list.set_symbol(symbol);
+    list.set_datasize(static_cast<int32_t>(ticks.size()));
+    for (const SandboxTick& tick : ticks)
+        fill(list.add_tickdata(), tick);
+    return list.SerializeAsString();
+}
+
+std::string tickTopic(const std::string& symbol)
+{
+    return "Tick_" + symbol + "_0";
+}
+
+SandboxTick nextWalkTick(const SandboxTick& last, uint32_t& randomState, double step)
+{
+    if (randomState == 0)
+        randomState = 2463534242u;
+    SandboxTick tick = last;
+    const uint32_t r = nextRandom(randomState);
+    const int move = static_cast<int>(r % 3) - 1;  // -1, 0, +1 steps
+    tick.price = last.price + move * step;
+    if (tick.price < step)
+        tick.price = step;
+    tick.bid = tick.price - step;
+    tick.ask = tick.price + step;
+    tick.baDir = move > 0 ? 0 : (move < 0 ? 1 : 2);
+    tick.volume = 1 + static_cast<int64_t>((r >> 8) % 20);
+    tick.seq = last.seq + 1;
+    tick.type = 32;
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t secs = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&secs, &local);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+    tick.strTime = text;
+    tick.nTime = static_cast<int64_t>(secs) * 1000;
+    return tick;
+}
+
+} // namespace sandbox

@@ -1,0 +1,37 @@
+#pragma once
+// What both tick peers share: one trade tick as the services send it, and
+// its wire form (a serialized Tick.TickData). Generated headers stay in the
+// .cpp files.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sandbox {
+
+struct SandboxTick
+{
+    std::string strTime;      // sent as it is
+    int64_t nTime = 0;
+    int64_t volume = 0;
+    double price = 0;
+    double bid = 0;
+    double ask = 0;
+    int baDir = 0;            // 0 rise, 1 fall, 2 middle; other values are sent too
+    int seq = 0;
+    int type = 0;
+};
+
+// Serialized Tick.TickData.
+std::string serializeTick(const SandboxTick& tick);
+// Serialized Tick.ListTickData with the ticks in the given order.
+std::string serializeTickList(const std::string& symbol, const std::vector<SandboxTick>& ticks);
+
+// "Tick_" + symbol + "_0", the topic of a symbol's real-time ticks.
+std::string tickTopic(const std::string& symbol);
+
+// A slow random walk: the next tick after `last` (price moves one step
+// at most, seq counts up by one, time text from the local clock).
+SandboxTick nextWalkTick(const SandboxTick& last, uint32_t& randomState, double step = 0.5);
+
+} // namespace sandbox
