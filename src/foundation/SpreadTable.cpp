@@ -3,6 +3,7 @@
 #include "ValueFormat.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -10,7 +11,17 @@ namespace {
 constexpr double EPS = 1e-9;
 // Grid arithmetic runs in whole units of 1e-8, the finest tick a ladder has.
 constexpr double UNITS_PER_PRICE = 1e8;
+// Largest magnitude (price or tick) taken into units: 4e18 units, so a sum or
+// difference of two such values still fits 64 bits. Beyond it a price is not
+// put through an integer at all.
+constexpr double MAX_UNIT_PRICE = 4e10;
 
+bool fitsUnits(double price)
+{
+    return std::isfinite(price) && std::fabs(price) <= MAX_UNIT_PRICE;
+}
+
+// Callers check fitsUnits first.
 qint64 toUnits(double price)
 {
     return qint64(std::llround(price * UNITS_PER_PRICE));
@@ -25,6 +36,8 @@ double fromUnits(qint64 units)
 // moved price is put back onto the 1e-8 grid after every tick.
 double onUnitGrid(double price)
 {
+    if (!fitsUnits(price))
+        return price; // no 1e-8 resolution left up there anyway
     return std::round(price * UNITS_PER_PRICE) / UNITS_PER_PRICE;
 }
 
@@ -43,6 +56,17 @@ bool CSpreadTable::parse(const QString& text, double minimumPrice, int decimals)
     const QStringList parts = text.split(QLatin1Char(','));
     if (text.isEmpty() || parts.size() < 2 || parts.size() % 2 != 0)
         return false;
+    // Refused as a whole, the table left as it was: a minimum that is no
+    // number or lies above the maximum, or a text with "nan" or "inf" in it
+    // (a NaN step would make every price valid and every move NaN).
+    if (!std::isfinite(minimumPrice) || minimumPrice > m_maxPrice)
+        return false;
+    for (const QString& part : parts) {
+        bool ok = false;
+        const double value = part.trimmed().toDouble(&ok);
+        if (ok && !std::isfinite(value))
+            return false;
+    }
     m_minPrice = minimumPrice;
     // A parse replaces the ladder; a bad pair ends it with the steps read so
     // far, which the store keeps like any other table.
@@ -76,10 +100,14 @@ const CSpreadTable::Step* CSpreadTable::stepHolding(double price) const
 
 QString CSpreadTable::formatPrice(double price, int extraDecimals) const
 {
+    if (!std::isfinite(price))
+        return QString();
     const Step* s = stepHolding(price);
     if (!s)
         return QString::number(price, 'f', 3);
-    return QString::number(price, 'f', qBound(0, s->decimals + extraDecimals, 8));
+    // 64-bit sum: the decimals given to parse and the extra ones are any ints.
+    const qint64 shown = qint64(s->decimals) + extraDecimals;
+    return QString::number(price, 'f', int(std::clamp<qint64>(shown, 0, 8)));
 }
 
 int CSpreadTable::getDecimals(double price) const
@@ -120,7 +148,7 @@ double CSpreadTable::getTickSizeBelow(double price) const
 // - a table without steps leaves the price where it is.
 double CSpreadTable::moveTicks(double price, int n) const
 {
-    if (n == 0)
+    if (n == 0 || !std::isfinite(price))
         return price;
     if (n > MAX_TICKS || n < -MAX_TICKS)
         return 0;
@@ -150,12 +178,17 @@ double CSpreadTable::priceDownTicks(double price, int n) const
 
 bool CSpreadTable::isValidPrice(double price) const
 {
-    if (std::fabs(price) <= EPS || price < m_minPrice || price > m_maxPrice)
+    if (!std::isfinite(price) || std::fabs(price) <= EPS || price < m_minPrice || price > m_maxPrice)
         return false;
     const Step* s = stepHolding(price);
     // Without a ladder there is no grid to be off.
     if (!s)
         return true;
+    if (!fitsUnits(price) || !fitsUnits(s->tick)) {
+        // Out of the unit range: the remainder in floating point (exact).
+        const double rest = std::fabs(std::fmod(price, s->tick));
+        return rest <= s->tick * EPS || s->tick - rest <= s->tick * EPS;
+    }
     const qint64 tick = toUnits(s->tick);
     return tick <= 0 || toUnits(price) % tick == 0;
 }
@@ -165,20 +198,25 @@ bool CSpreadTable::isValidPrice(double price) const
 // onto 0 moves one tick away from it, since 0 is never a valid price. Then
 // n - 1 further ticks are moved as priceUpTicks does (n = 1 plain snapping,
 // n = 0 one tick below the snapped price). A table without steps leaves the
-// price as it is.
+// price as it is, and so does a price that is no number or infinite. A price
+// or tick too large for the unit grid (beyond 4e10) is only clamped into the
+// range, never snapped through an integer.
 double CSpreadTable::adjustToValidPrice(double price, int n) const
 {
-    if (m_steps.isEmpty() || isValidPrice(price))
+    if (m_steps.isEmpty() || !std::isfinite(price) || isValidPrice(price))
         return price;
     if (n < -MAX_TICKS)
         return 0;
     const double inRange = qBound(m_minPrice, price, m_maxPrice);
-    const qint64 tick = toUnits(stepHolding(inRange)->tick);
+    const double tickSize = stepHolding(inRange)->tick;
+    const bool onGrid = fitsUnits(inRange) && fitsUnits(tickSize);
+    const qint64 tick = onGrid ? toUnits(tickSize) : 0;
     double snapped = inRange;
     if (tick > 0) {
         const qint64 p = toUnits(inRange);
         const qint64 lower = floorDiv(p, tick) * tick;
-        qint64 s = (p - lower) * 2 < tick ? lower : lower + tick;
+        // Both sides below 8e18: no 64-bit overflow (see MAX_UNIT_PRICE).
+        qint64 s = p - lower < tick - (p - lower) ? lower : lower + tick;
         if (fromUnits(s) < m_minPrice)
             s += tick;
         if (fromUnits(s) > m_maxPrice)

@@ -3,6 +3,7 @@
 // how many decimals it is written with.
 #include <QString>
 #include <QVector>
+#include <cmath>
 
 class CSpreadTable
 {
@@ -20,9 +21,12 @@ public:
     CSpreadTable() = default;
 
     // "upper,tick,upper,tick,...". decimals -1 derives each step's decimals
-    // from its tick; any other value is used for every step.
+    // from its tick; any other value is used for every step. A text with a
+    // non-finite number, or a minimum that is not finite or lies above the
+    // maximum, is refused and leaves the table as it was.
     bool parse(const QString& text, double minimumPrice, int decimals);
 
+    // Empty for a price that is no number or infinite.
     QString formatPrice(double price, int extraDecimals = 0) const;
     int getDecimals(double price) const;
     double getTickSizeAbove(double price) const;
@@ -33,8 +37,11 @@ public:
     double adjustToValidPrice(double price, int n) const;
 
     double getMinPrice() const { return m_minPrice; }
+    // Refused (false, unchanged) when not finite or above the maximum.
     bool setMinPrice(double price)
     {
+        if (!std::isfinite(price) || price > m_maxPrice)
+            return false;
         m_minPrice = price;
         return true;
     }

@@ -28,8 +28,11 @@ QString withoutNegativeZero(QString text)
     return text.mid(1);
 }
 
+// Empty for a value that is no number or infinite: no text shows "inf".
 QString fixed(double value, int decimals)
 {
+    if (!std::isfinite(value))
+        return QString();
     return withoutNegativeZero(QString::number(value, 'f', qMax(0, decimals)));
 }
 
@@ -46,9 +49,18 @@ QString integerKM(qint64 value, int decimals)
     return fixed(double(value) / double(unit), decimals) + suffix;
 }
 
+// Numerator digits as a count: 0 for NaN or less, at most 18 (a numerator
+// of 10^18 still reads back as a 64-bit integer). Never qRound out of range.
+int digitCount(double digits)
+{
+    if (!(digits > 0))
+        return 0;
+    return digits >= 18 ? 18 : qRound(digits);
+}
+
 double powerOfTen(double digits)
 {
-    return std::pow(10.0, qMax(0, qRound(digits)));
+    return std::pow(10.0, digitCount(digits));
 }
 
 // Index of the sub-step that the last numerator digit stands for (quarters:
@@ -67,10 +79,33 @@ int subStepIndex(int subDivisor, int lastDigit)
     return -1;
 }
 
+// Only small divisors mean anything (4 and 8); anything else, NaN and values
+// beyond int included, is 0.
 int wholeSubDivisor(double subDivisor)
 {
+    if (!(std::fabs(subDivisor) < 1e6))
+        return 0;
     const int s = qRound(subDivisor);
     return std::fabs(subDivisor - s) < EPS ? s : 0;
+}
+
+// A whole part of a fraction price: optional sign, 1 to 15 ASCII digits
+// (exact in a double), blanks around. "inf", "nan" and "1e20" are no whole
+// part.
+bool readWholePart(const QString& text, double* value)
+{
+    const QString t = text.trimmed();
+    const bool sign = t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'));
+    const QString digits = sign ? t.mid(1) : t;
+    if (digits.isEmpty() || digits.size() > 15)
+        return false;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    const double magnitude = digits.toDouble();
+    *value = t.startsWith(QLatin1Char('-')) ? -magnitude : magnitude;
+    return true;
 }
 
 bool allAsciiDigits(const QString& text)
@@ -143,6 +178,8 @@ QString formatDouble(double value)
 
 QString formatThousands(double value, int decimals)
 {
+    if (!std::isfinite(value))
+        return QString();
     QString text = QString::number(value, 'f', qMax(0, decimals));
     const bool negative = text.startsWith(QLatin1Char('-'));
     if (negative)
@@ -165,6 +202,8 @@ QString formatLongKM(qint64 value, int decimals)
 
 QString formatDoubleKM(double value, int decimals)
 {
+    if (!std::isfinite(value))
+        return QString();
     const double a = std::fabs(value);
     double shown = value;
     QString suffix;
@@ -182,6 +221,8 @@ QString formatDoubleKM(double value, int decimals)
 // Negative values stay unscaled, as in the integer forms.
 QString formatDoubleKMB(double value, int decimals)
 {
+    if (!std::isfinite(value))
+        return QString();
     if (value >= 1e9)
         return fixed(value / 1e9, decimals) + QStringLiteral("B");
     if (value >= 1e6)
@@ -241,15 +282,20 @@ qint64 parseAbbreviatedNumber(const QString& text)
     return qint64(value);
 }
 
+// No integer conversion on the way: a price, unit or digit count of any size
+// gives a defined text. A price that is no number or infinite gives "".
 QString formatFractionPrice(double price, double unit, double digits)
 {
-    if (unit < EPS)
+    if (!std::isfinite(price))
+        return QString();
+    if (!std::isfinite(unit) || unit < EPS)
         return formatDouble(price);
-    const int width = qMax(0, qRound(digits));
+    const int width = digitCount(digits);
     const double a = std::fabs(price);
     const double whole = std::floor(a);
-    const qint64 numerator = qint64(powerOfTen(digits) * (a - whole) / unit + EPS);
-    const QString text = QStringLiteral("%1'%2").arg(qint64(whole)).arg(numerator, width, 10, QLatin1Char('0'));
+    const double numerator = std::floor(powerOfTen(digits) * (a - whole) / unit + EPS);
+    const QString text = QString::number(whole, 'f', 0) + QLatin1Char('\'')
+                         + QString::number(numerator, 'f', 0).rightJustified(width, QLatin1Char('0'));
     const bool showsZero = whole == 0 && numerator == 0;
     return price < 0 && !showsZero ? QLatin1Char('-') + text : text;
 }
@@ -259,33 +305,40 @@ QString formatFractionPrice(double price, double unit, double digits)
 // eighths 0 1 2 3 5 6 7 8 -> 0/8 ... 7/8 of one step of the digit before it
 // ("162" in quarters is 16.25 steps, "163" in eighths 16.375). A last digit
 // outside the convention, and any other divisor, read as plain decimals.
+// A text without an apostrophe reads as a plain number; a whole part that is
+// no integer text (see readWholePart), or a plain number that is not finite,
+// reads as 0.
 double parseFractionPrice(const QString& text, double unit, double subDivisor, double digits)
 {
     const QStringList parts = text.split(QLatin1Char('\''));
-    if (parts.size() != 2)
-        return text.trimmed().toDouble();
-    const QString wholeText = parts.at(0).trimmed();
-    const double whole = wholeText.toDouble();
+    if (parts.size() != 2) {
+        const double plain = text.trimmed().toDouble();
+        return std::isfinite(plain) ? plain : 0;
+    }
+    double whole = 0;
+    if (!readWholePart(parts.at(0), &whole))
+        return 0;
     const qint64 n = parts.at(1).trimmed().toLongLong();
     double steps = double(n);
     const int subStep = subStepIndex(wholeSubDivisor(subDivisor), int(n % 10));
     if (subStep >= 0)
         steps = double(n - n % 10) + subStep * 10.0 / wholeSubDivisor(subDivisor);
     const double fraction = steps * unit / powerOfTen(digits);
-    return wholeText.startsWith(QLatin1Char('-')) ? whole - fraction : whole + fraction;
+    const double price = parts.at(0).trimmed().startsWith(QLatin1Char('-')) ? whole - fraction : whole + fraction;
+    return std::isfinite(price) ? price : 0;
 }
 
-// The whole part must read as a number too: "x'16" would otherwise pass and
-// be taken as a price of 0'16.
+// The whole part must be an integer text too: "x'16" would otherwise pass and
+// be taken as a price of 0'16, and "inf'000" as an infinite price.
 bool isValidFractionPrice(const QString& text, double unit, double subDivisor, double digits)
 {
     const QStringList parts = text.split(QLatin1Char('\''));
-    if (parts.size() != 2)
+    if (parts.size() != 2 || !std::isfinite(unit))
         return false;
-    bool wholeOk = false;
-    parts.at(0).toDouble(&wholeOk);
+    double whole = 0;
     const QString& numeratorText = parts.at(1);
-    if (!wholeOk || numeratorText.size() != qMax(0, qRound(digits)) || !allAsciiDigits(numeratorText))
+    if (!readWholePart(parts.at(0), &whole) || numeratorText.size() != digitCount(digits)
+        || !allAsciiDigits(numeratorText))
         return false;
     const qint64 n = numeratorText.toLongLong();
     if (double(n) * unit / powerOfTen(digits) > 1 + EPS)

@@ -1,6 +1,8 @@
 #include "SpreadTable.h"
 
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -190,6 +192,88 @@ TEST(SpreadTableValidity, SnapsToTheNearestGridPrice)
         EXPECT_TRUE(t.isValidPrice(adjusted)) << c.price;
     }
     EXPECT_DOUBLE_EQ(CSpreadTable().adjustToValidPrice(1.2345, 1), 1.2345);
+}
+
+TEST(SpreadTableParse, NonFiniteNumbersOrAMinimumAboveTheMaximumAreRefusedAsAWhole)
+{
+    const struct
+    {
+        const char* text;
+        double minimumPrice;
+    } cases[] = {
+        {"nan,0.01", 1e-9},
+        {"10,nan", 1e-9},
+        {"0.25,0.001,inf,0.005", 1e-9},
+        {"0.25,0.001,10,-inf", 1e-9},
+        {"0.25,0.001,10,0.01,20,NaN", 1e-9},
+        {"10,0.01", std::nan("")},
+        {"10,0.01", -std::numeric_limits<double>::infinity()},
+        {"10,0.01", 2000000}, // above the maximum
+    };
+    for (const auto& c : cases) {
+        CSpreadTable t = hkTable();
+        EXPECT_FALSE(t.parse(QString::fromLatin1(c.text), c.minimumPrice, -1)) << c.text << " " << c.minimumPrice;
+        EXPECT_EQ(t.steps().size(), 11) << c.text;
+        EXPECT_DOUBLE_EQ(t.getMinPrice(), 1e-9) << c.text;
+        EXPECT_FALSE(t.isValidPrice(0.5005)) << c.text; // a NaN step would take any price
+    }
+    CSpreadTable t = hkTable();
+    EXPECT_FALSE(t.setMinPrice(std::nan("")));
+    EXPECT_FALSE(t.setMinPrice(1000001));
+    EXPECT_DOUBLE_EQ(t.getMinPrice(), 1e-9);
+    EXPECT_TRUE(t.setMinPrice(-5));
+    EXPECT_DOUBLE_EQ(t.getMinPrice(), -5);
+}
+
+TEST(SpreadTableValidity, NonFiniteAndHugePricesGiveDefinedResults)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::nan("");
+    const CSpreadTable hk = hkTable();
+    for (double price : {nan, inf, -inf}) {
+        EXPECT_FALSE(hk.isValidPrice(price)) << price;
+        EXPECT_FALSE(CSpreadTable().isValidPrice(price)) << price;
+        EXPECT_EQ(hk.formatPrice(price, 0), QString()) << price;
+        EXPECT_EQ(CSpreadTable().formatPrice(price, 0), QString()) << price;
+        // Unmoved, not the minimum or a NaN from the ladder.
+        EXPECT_TRUE(std::isnan(price) ? std::isnan(hk.adjustToValidPrice(price, 1))
+                                      : hk.adjustToValidPrice(price, 1) == price) << price;
+        EXPECT_TRUE(std::isnan(price) ? std::isnan(hk.priceUpTicks(price, 3)) : hk.priceUpTicks(price, 3) == price)
+            << price;
+    }
+
+    // Decimals from parse plus extra decimals: any ints, no overflow.
+    CSpreadTable wide;
+    ASSERT_TRUE(wide.parse(kHkLadder, 1e-9, INT_MAX));
+    EXPECT_EQ(wide.formatPrice(1.5, INT_MAX), QStringLiteral("1.50000000"));
+    CSpreadTable narrow;
+    ASSERT_TRUE(narrow.parse(kHkLadder, 1e-9, INT_MIN));
+    EXPECT_EQ(narrow.formatPrice(1.5, INT_MIN), QStringLiteral("2"));
+
+    CSpreadTable farNegative; // a minimum far below what 64-bit units hold
+    ASSERT_TRUE(farNegative.parse(QStringLiteral("10,0.01"), -1e300, -1));
+    CSpreadTable hugeTick;
+    ASSERT_TRUE(hugeTick.parse(QStringLiteral("1000000,1e11"), 1e-9, -1));
+    CSpreadTable bigTick;
+    ASSERT_TRUE(bigTick.parse(QStringLiteral("1000000,3e10"), -4e10, -1));
+    const struct
+    {
+        const char* name;
+        const CSpreadTable* table;
+        double price;
+        int n;
+        double expected;
+    } cases[] = {
+        {"beyond the unit range: unmoved", &farNegative, -1e299, 1, -1e299},
+        {"just beyond the unit range: unmoved", &farNegative, -5e10, 1, -5e10},
+        {"below the minimum: clamped", &farNegative, -2e300, 1, -1e300},
+        {"inside the unit range: snapped", &farNegative, -3e10 - 0.0042, 1, -3e10},
+        {"tick beyond the unit range: clamped", &hugeTick, 0.5, 1, 0.5},
+        {"tick beyond the unit range, above the range", &hugeTick, 5e6, 1, 1e6},
+        {"tick at the edge of the unit range", &bigTick, -3.9e10 + 1, 1, -3e10},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(c.table->adjustToValidPrice(c.price, c.n), c.expected) << c.name;
 }
 
 TEST(SpreadTableCopy, CopiesShareStepsUntilOneChanges)

@@ -226,6 +226,73 @@ TEST(ValueFormatFractions, ValidityAndParsingOfTypedTexts)
     EXPECT_DOUBLE_EQ(parseFractionPrice(QStringLiteral("-0'162"), kUnit, 4, kDigits), -(16.25 / 32));
 }
 
+TEST(ValueFormatFractions, NonFiniteAndHugeInputsGiveDefinedResults)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::nan("");
+    const struct
+    {
+        double price;
+        double unit;
+        double digits;
+        const char* text;
+    } formats[] = {
+        {nan, kUnit, kDigits, ""},
+        {inf, kUnit, kDigits, ""},
+        {-inf, kUnit, kDigits, ""},
+        {1e20, kUnit, kDigits, "100000000000000000000'000"},      // beyond the 64-bit range
+        {-1e20, kUnit, kDigits, "-100000000000000000000'000"},
+        {120.5, kUnit, 1e20, "120'160000000000000000"},          // at most 18 digits
+        {120.5, kUnit, -1e20, "120'0"},
+        {120.5, kUnit, nan, "120'0"},
+        {120.5, nan, kDigits, "120.5"},                            // no unit: the plain number
+        {120.5, inf, kDigits, "120.5"},
+        {0.5, 1.0 / 1024, kDigits, "0'512000"},                  // a numerator wider than its digits
+    };
+    for (const auto& c : formats)
+        EXPECT_EQ(formatFractionPrice(c.price, c.unit, c.digits).toStdString(), c.text) << c.price << " " << c.digits;
+
+    const struct
+    {
+        const char* text;
+        double unit;
+        double sub;
+        double digits;
+        bool valid;
+        double parsed;
+    } typed[] = {
+        {"inf'000", kUnit, 0, kDigits, false, 0},
+        {"nan'000", kUnit, 0, kDigits, false, 0},
+        {"-inf'000", kUnit, 0, kDigits, false, 0},
+        {"1e20'000", kUnit, 0, kDigits, false, 0},
+        {"100000000000000000000'000", kUnit, 0, kDigits, false, 0}, // more than 15 digits
+        {"120.5'000", kUnit, 0, kDigits, false, 0},
+        {"999999999999999'000", kUnit, 0, kDigits, true, 999999999999999},
+        {" +120 '160", kUnit, 0, kDigits, true, 120.5},
+        {"120'160", nan, 0, kDigits, false, 0},
+        {"120'160", kUnit, 1e300, kDigits, false, 120.5}, // a divisor beyond int: plain decimals
+        {"120'162", kUnit, -1e300, kDigits, true, 120.50625},
+        {"120'162", kUnit, 4, 1e20, false, 120 + 162 * kUnit / 1e18},
+        {"inf", kUnit, 0, kDigits, false, 0},
+        {"nan", kUnit, 0, kDigits, false, 0},
+        {"-1e400", kUnit, 0, kDigits, false, 0},
+    };
+    for (const auto& c : typed) {
+        const QString text = QString::fromLatin1(c.text);
+        EXPECT_EQ(isValidFractionPrice(text, c.unit, c.sub, c.digits), c.valid) << c.text;
+        const double parsed = parseFractionPrice(text, c.unit, c.sub, c.digits);
+        EXPECT_TRUE(std::isnan(c.parsed) ? std::isnan(parsed) : parsed == c.parsed) << c.text << " " << parsed;
+    }
+
+    // Other number texts: nothing shows "inf" or "nan".
+    for (double value : {nan, inf, -inf}) {
+        EXPECT_EQ(formatDouble(value), QString()) << value;
+        EXPECT_EQ(formatThousands(value, 2), QString()) << value;
+        EXPECT_EQ(formatDoubleKM(value, 2), QString()) << value;
+        EXPECT_EQ(formatDoubleKMB(value, 2), QString()) << value;
+    }
+}
+
 TEST(ValueFormatPrices, BySecurityFractionOrLadder)
 {
     CSpreadTable table;
