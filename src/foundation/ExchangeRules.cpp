@@ -152,8 +152,10 @@ bool isPreOpenSession()
 // 16:30:00 itself still counts as day trading; 16:30:01 is after hours.
 bool isOutsideHKDayTradingTime(const QDateTime& now)
 {
+    // Whole seconds: 16:30:00.999 is still the 16:30 of the day session.
     const QTime t = inHongKong(now).time();
-    return t < QTime(8, 45) || t > QTime(16, 30);
+    const QTime second(t.hour(), t.minute(), t.second());
+    return second < QTime(8, 45) || second > QTime(16, 30);
 }
 
 bool isOutsideHKDayTradingTime()

@@ -38,7 +38,8 @@ bool isPreOpenSession();
 bool isPreOpenSession(const QDateTime& now);
 
 // True before 08:45 and after 16:30 Hong Kong time (the after-hours period),
-// false from 08:45 to 16:30 inclusive.
+// false from 08:45 to 16:30:00 inclusive, counted in whole seconds (16:30:00.999
+// is still day trading, 16:30:01 is not).
 bool isOutsideHKDayTradingTime();
 bool isOutsideHKDayTradingTime(const QDateTime& now);
 

@@ -105,7 +105,10 @@ TEST(ExchangeRulesTime, HongKongSessionsAroundTheirBoundaries)
         {utc(2024, 3, 4, 4, 59, 59), true, false},
         {utc(2024, 3, 4, 5, 0), false, false},     // 13:00
         {utc(2024, 3, 4, 8, 30), false, false},    // 16:30 is still day trading
+        {utc(2024, 3, 4, 8, 30).addMSecs(1), false, false},   // the whole second 16:30:00
+        {utc(2024, 3, 4, 8, 30).addMSecs(999), false, false},
         {utc(2024, 3, 4, 8, 30, 1), false, true},
+        {utc(2024, 3, 4, 0, 45).addMSecs(-1), false, true}, // 08:44:59.999
         {utc(2024, 3, 4, 16, 0), false, true},     // midnight
         // The same instant given in New York time (09:50 Hong Kong).
         {QDateTime(QDate(2024, 3, 4), QTime(20, 50), QTimeZone(QByteArrayLiteral("America/New_York"))), false,
