@@ -25,10 +25,16 @@ CSocketClient::~CSocketClient()
 
 bool CSocketClient::connectServer(const QString& host, uint16_t port)
 {
+    // Read first: a shut-down from here on cancels this connect.
+    const uint64_t generation = m_shutdownGeneration.load();
     m_host = host;
     m_port = port;
     m_connected = false;
-    closeSocket();
+    releaseSocket();
+    if (m_shutDown.load()) {
+        errno = ECANCELED;
+        return false;
+    }
 
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -40,8 +46,7 @@ bool CSocketClient::connectServer(const QString& host, uint16_t port)
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    m_abortConnect = false;
-    if (!connectWithin(fd, addr)) {
+    if (!connectWithin(fd, addr, generation)) {
         const int err = errno;
         ::close(fd);
         errno = err;
@@ -58,9 +63,6 @@ bool CSocketClient::connectServer(const QString& host, uint16_t port)
             return false;
         }
     }
-    m_socket = fd;
-    m_connected = true;
-
     // Keep-alive: the result is not checked, a link works without it.
     int on = 1;
     int idle = kKeepAliveIdleMs / 1000;
@@ -68,12 +70,23 @@ bool CSocketClient::connectServer(const QString& host, uint16_t port)
     ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
     ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
     ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+
+    // Published under the lock shutdownSocket takes: a shut-down that came
+    // after the connect began wins, before or after this point.
+    std::lock_guard<std::mutex> lock(m_handleMutex);
+    if (m_shutdownGeneration.load() != generation || m_shutDown.load()) {
+        ::close(fd);
+        errno = ECANCELED;
+        return false;
+    }
+    m_socket = fd;
+    m_connected = true;
     return true;
 }
 
 // Non-blocking connect, waited for in short slices so that a time-out or a
 // shut-down from another thread ends it; the socket is blocking afterwards.
-bool CSocketClient::connectWithin(int fd, const sockaddr_in& addr)
+bool CSocketClient::connectWithin(int fd, const sockaddr_in& addr, uint64_t generation)
 {
     const int flags = ::fcntl(fd, F_GETFL, 0);
     ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
@@ -84,7 +97,7 @@ bool CSocketClient::connectWithin(int fd, const sockaddr_in& addr)
         constexpr int kSliceMs = 50;
         int waited = 0;
         for (;;) {
-            if (m_abortConnect.load()) {
+            if (m_shutdownGeneration.load() != generation) {
                 errno = ECANCELED;
                 return false;
             }
@@ -114,7 +127,9 @@ bool CSocketClient::connectWithin(int fd, const sockaddr_in& addr)
 
 void CSocketClient::shutdownSocket()
 {
-    m_abortConnect = true;
+    std::lock_guard<std::mutex> lock(m_handleMutex);
+    m_shutDown = true;
+    m_shutdownGeneration.fetch_add(1);
     const int fd = m_socket.load();
     if (fd >= 0)
         ::shutdown(fd, SHUT_RDWR);
@@ -122,7 +137,16 @@ void CSocketClient::shutdownSocket()
 
 void CSocketClient::closeSocket()
 {
-    m_abortConnect = true;
+    {
+        std::lock_guard<std::mutex> lock(m_handleMutex);
+        m_shutdownGeneration.fetch_add(1);  // a connect in progress fails
+    }
+    releaseSocket();
+    m_shutDown = false;  // the owner's close: connects may follow again
+}
+
+void CSocketClient::releaseSocket()
+{
     const int fd = m_socket.exchange(-1);
     if (fd >= 0) {
         // shutdown first: a thread blocked in recv on this socket wakes with 0.

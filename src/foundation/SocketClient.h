@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 struct sockaddr_in;
 
@@ -25,9 +26,13 @@ public:
     bool connectServer(const QString& host, uint16_t port);
     // Wakes a thread blocked in recvData (it returns 0) or in connectServer
     // (it fails) without releasing the handle; closeSocket may follow once
-    // that thread has left.
+    // that thread has left. The shut-down stays in force until closeSocket:
+    // every connect that runs or begins meanwhile fails (ECANCELED), so a
+    // stop can never be overtaken by a connect, however the two interleave.
     void shutdownSocket();
-    // Shuts down and closes the socket if one is held; clears the flag.
+    // Shuts down and closes the socket if one is held; clears the flag and
+    // ends a shut-down in force. A connect already running on another thread
+    // fails.
     void closeSocket();
     // Set by a successful connect; cleared by closeSocket and at the start of
     // connectServer. A close by the peer does not clear it: callers rely on
@@ -62,13 +67,21 @@ public:
     uint16_t port() const { return m_port; }
 
 private:
-    bool connectWithin(int fd, const sockaddr_in& addr);
+    bool connectWithin(int fd, const sockaddr_in& addr, uint64_t generation);
+    // Shuts down and closes the held socket without cancelling anything.
+    void releaseSocket();
 
     std::atomic<int> m_socket{-1};
     QString m_host;
     int m_recvTimeoutMs = 0;
     int m_connectTimeoutMs = kDefaultConnectTimeoutMs;
-    std::atomic<bool> m_abortConnect{false};
+    // Moved by every shutdownSocket/closeSocket. A connect compares it with
+    // the value it read on entry, and publishes its handle under
+    // m_handleMutex, so a shut-down from another thread at any moment of the
+    // connect either fails it or shuts the socket it publishes.
+    std::atomic<uint64_t> m_shutdownGeneration{0};
+    std::atomic<bool> m_shutDown{false};  // from shutdownSocket to closeSocket
+    std::mutex m_handleMutex;
     uint16_t m_port = 0;
     std::atomic<bool> m_connected{false};
 };

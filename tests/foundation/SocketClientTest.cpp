@@ -10,6 +10,8 @@
 #include <chrono>
 #include <future>
 #include <netinet/in.h>
+#include <poll.h>
+#include <random>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -44,7 +46,7 @@ struct Listener
 
 QByteArray headerBytes(const STMsgPkg& pkg)
 {
-    return QByteArray(reinterpret_cast<const char*>(&pkg.head), kCommHeadSize);
+    return QByteArray::fromStdString(frameBytes(pkg)).left(kCommHeadSize);
 }
 
 TEST(FrameHeader, DefaultHeaderBytes)
@@ -73,15 +75,18 @@ TEST(FrameHeader, FillWritesLengthCommandAndRequestIdBigEndian)
         ASSERT_TRUE(fillMsgPkg(c.cmd, c.body, c.requestId, pkg));
         EXPECT_EQ(headerBytes(pkg).toHex(), QByteArray(c.hex)) << c.cmd;
         EXPECT_EQ(pkg.pkgbuf, c.body);
-        // The receiving side reads the same numbers back in host order.
-        const STCommHead back = readCommHead(reinterpret_cast<const char*>(&pkg.head));
-        EXPECT_EQ(back.msgLen, 21 + c.body.size());
+        // The record stays in host order; the body follows the header on the wire.
+        EXPECT_EQ(pkg.head.msgLen, 21 + c.body.size());
+        EXPECT_EQ(pkg.head.cmd, c.cmd);
+        EXPECT_EQ(pkg.head.requestId, c.requestId);
+        EXPECT_EQ(pkg.head.result, 'N');
+        const std::string wire = frameBytes(pkg);
+        EXPECT_EQ(wire.substr(kCommHeadSize), c.body);
+        // The receiving side reads the same record back.
+        const STCommHead back = readCommHead(wire.data());
+        EXPECT_EQ(back.msgLen, pkg.head.msgLen);
         EXPECT_EQ(back.cmd, c.cmd);
         EXPECT_EQ(back.requestId, c.requestId);
-        EXPECT_EQ(back.result, 'N');
-        char wire[21];
-        writeCommHead(back, wire);
-        EXPECT_EQ(QByteArray(wire, 21), headerBytes(pkg));
     }
 }
 
@@ -207,6 +212,63 @@ TEST(SocketClient, ConnectEndsAtItsTimeOutOrWhenShutDown)
     ASSERT_EQ(pending.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     EXPECT_FALSE(pending.get());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+// A link worker connects and then reads, as every link does; a shut-down
+// from another thread at any moment of that connect must end the worker and
+// leave no live connection behind at the peer.
+TEST(SocketClient, AShutDownRacingAConnectAlwaysWins)
+{
+    Listener server;
+    ::listen(server.fd, 64);
+    std::mt19937 rng(20261213);
+    // Every connection the peer holds must read as closed.
+    const auto allClosed = [&server](int round) {
+        for (;;) {
+            pollfd p{server.fd, POLLIN, 0};
+            if (::poll(&p, 1, 0) <= 0)
+                return true;
+            const int peer = server.accept();
+            pollfd q{peer, POLLIN, 0};
+            const bool readable = ::poll(&q, 1, 2000) == 1;
+            char b[4];
+            const ssize_t n = readable ? ::recv(peer, b, sizeof b, 0) : 1;
+            ::close(peer);
+            if (n > 0 || !readable) {
+                ADD_FAILURE() << "a connection stayed open, round " << round;
+                return false;
+            }
+        }
+    };
+    int won = 0;
+    for (int round = 0; round < 400; ++round) {
+        CSocketClient c;
+        std::atomic<bool> go{false};
+        auto worker = std::async(std::launch::async, [&c, &go, &server, &won] {
+            while (!go.load()) {
+            }
+            if (!c.connectServer("127.0.0.1", server.port))
+                return -1;
+            ++won;
+            char b[4];
+            return c.recvData(b, sizeof b);
+        });
+        const auto delay = std::chrono::microseconds(rng() % 300);
+        const auto start = std::chrono::steady_clock::now();
+        go = true;
+        while (std::chrono::steady_clock::now() - start < delay) {
+        }
+        c.shutdownSocket();
+        const bool ended = worker.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
+        if (!ended)
+            c.closeSocket();  // lets the stuck worker go before failing
+        ASSERT_TRUE(ended) << "the shut-down was lost, round " << round;
+        EXPECT_LE(worker.get(), 0) << round;
+        ASSERT_TRUE(allClosed(round));
+    }
+    // Both sides of the race were met: some connects completed first.
+    EXPECT_GT(won, 0);
+    EXPECT_LT(won, 400);
 }
 
 TEST(SocketClient, SendWritesTheWholeBufferToASlowReader)
