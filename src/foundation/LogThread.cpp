@@ -195,6 +195,20 @@ void CLogThread::stopLogThread()
         m.file.reset();
 }
 
+void CLogThread::reset()
+{
+    stopLogThread();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_queue.clear();
+    m_stopping = false;
+    m_stopped = false;
+    m_busy = false;
+    m_started.store(false, std::memory_order_release);
+    m_clock = nullptr;
+    m_hasClock.store(false, std::memory_order_release);
+    m_logDir.clear();
+}
+
 void CLogThread::run()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -265,23 +279,26 @@ void CLogThread::removeOldDirectories()
     }
 }
 
-RuntimeLogger::RuntimeLogger(const QString& module, const QString& title)
-    : m_module(module), m_title(title), m_beginMs(QDateTime::currentMSecsSinceEpoch())
+RuntimeLogger::RuntimeLogger(const QString& module, const QString& title, const char* file, const char* function,
+                             int line)
+    : m_module(module)
+    , m_title(title)
+    , m_location(logLocation(file, function, line))
+    , m_beginMs(QDateTime::currentMSecsSinceEpoch())
 {
     m_timer.start();
     if (CLogThread* log = CLogThread::instance(); log && log->isEnabled(m_module, LogLevel::Debug)) {
-        log->writeLog(m_module, LogLevel::Debug, logLocation(__FILE__, __PRETTY_FUNCTION__, __LINE__),
-                      QStringLiteral("[RuntimeLogger] %1 begin, time:%2").arg(m_title).arg(m_beginMs));
+        log->writeLog(m_module, LogLevel::Debug, m_location,
+                      QStringLiteral("[RuntimeLogger] %1 begin, time:%2").arg(m_title, QString::number(m_beginMs)));
     }
 }
 
 RuntimeLogger::~RuntimeLogger()
 {
     if (CLogThread* log = CLogThread::instance(); log && log->isEnabled(m_module, LogLevel::Debug)) {
-        log->writeLog(m_module, LogLevel::Debug, logLocation(__FILE__, __PRETTY_FUNCTION__, __LINE__),
+        log->writeLog(m_module, LogLevel::Debug, m_location,
                       QStringLiteral("[RuntimeLogger] %1 end, time:%2, cost time:%3 ms")
-                          .arg(m_title)
-                          .arg(QDateTime::currentMSecsSinceEpoch())
-                          .arg(m_timer.elapsed()));
+                          .arg(m_title, QString::number(QDateTime::currentMSecsSinceEpoch()),
+                               QString::number(m_timer.elapsed())));
     }
 }

@@ -66,6 +66,12 @@ public:
 
     bool isStarted() const { return m_started.load(std::memory_order_acquire); }
 
+    // Stops the writer (what is queued is written first) and returns it to
+    // its state before the first start: nothing queued, no clock, startable
+    // again. For tests, which capture the log one after the other in one
+    // process; no thread may log meanwhile.
+    void reset();
+
     // Replaces the clock that stamps lines and dates the files (tests).
     void setClock(std::function<QDateTime()> clock);
 
@@ -143,16 +149,29 @@ QString logLocation(const char* file, const char* function, int line);
 #define LOG_ENABLED(module, level) (CLogThread::instance()->isEnabled((module), (level)))
 
 // Scope timer: logs "begin" on construction and "end" with the cost in ms on
-// destruction, at level 4.
+// destruction, at level 4. Both lines carry the location of the code that
+// made it: RUNTIME_LOGGER passes the class-qualified function; a plain
+// construction gets the caller's file, function and line from the compiler.
 class RuntimeLogger
 {
 public:
-    RuntimeLogger(const QString& module, const QString& title);
+    RuntimeLogger(const QString& module, const QString& title, const char* file = __builtin_FILE(),
+                  const char* function = __builtin_FUNCTION(), int line = __builtin_LINE());
     ~RuntimeLogger();
+    RuntimeLogger(const RuntimeLogger&) = delete;
+    RuntimeLogger& operator=(const RuntimeLogger&) = delete;
 
 private:
     QString m_module;
     QString m_title;
+    QString m_location;
     qint64 m_beginMs;
     QElapsedTimer m_timer;
 };
+
+#define TERMINAL_LOG_CONCAT_(a, b) a##b
+#define TERMINAL_LOG_CONCAT(a, b) TERMINAL_LOG_CONCAT_(a, b)
+// Times the rest of the enclosing scope.
+#define RUNTIME_LOGGER(module, title)                                                              \
+    RuntimeLogger TERMINAL_LOG_CONCAT(terminalRuntimeLogger_, __LINE__)((module), (title), __FILE__, \
+                                                                        __PRETTY_FUNCTION__, __LINE__)

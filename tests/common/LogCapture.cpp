@@ -10,8 +10,15 @@ LogCapture::LogCapture(int level) : m_now(QDate(2026, 3, 20), QTime(9, 30, 0))
     for (const char* m : LogModule::ALL)
         modules.append({level, QString::fromLatin1(m)});
     const QDateTime now = m_now;
+    CLogThread::instance()->reset();
     CLogThread::instance()->setClock([now] { return now; });
     CLogThread::instance()->startLogThread(modules, m_dir.path());
+}
+
+LogCapture::~LogCapture()
+{
+    // Before the directory goes: the writer closes its files first.
+    CLogThread::instance()->reset();
 }
 
 QString LogCapture::text(const char* module) const

@@ -168,6 +168,12 @@ TEST_F(HomeFixture, SwitchAccountFlagAndUncheckVersionLiveInConfig)
 TEST_F(HomeFixture, LogWriterStartsUnderTheLogPath)
 {
     BaseConfig::instance()->setSystemAppDataDir(data);
+    // The process-wide writer is unstarted before and after.
+    struct ResetLog
+    {
+        ResetLog() { CLogThread::instance()->reset(); }
+        ~ResetLog() { CLogThread::instance()->reset(); }
+    } resetLog;
     CLogThread::instance()->startLogThread({{3, "ui"}});
     LOG_INFO(LogModule::UI, QStringLiteral("[BaseConfigTest] hello"));
     ASSERT_TRUE(CLogThread::instance()->flush());

@@ -76,9 +76,13 @@ TEST_F(LogFixture, LineCarriesStampThreadIdLocationAndText)
 
 TEST(LogMacro, SkipsTheTextOfDisabledLevelsAndWritesTheLocation)
 {
-    // ctest runs every case in its own process, so starting the process-wide
-    // writer here touches no other case.
+    // The process-wide writer, unstarted before and after this case.
     QTemporaryDir dir;
+    struct ResetLog
+    {
+        ResetLog() { CLogThread::instance()->reset(); }
+        ~ResetLog() { CLogThread::instance()->reset(); }
+    } resetLog;
     CLogThread::instance()->startLogThread({{2, "ui"}}, dir.path());
     int built = 0;
     auto text = [&] {
@@ -151,6 +155,69 @@ TEST_F(LogFixture, ManyThreadsLoseNoLine)
 } // namespace
 
 namespace {
+
+// What a test's log capture relies on: after a reset the writer starts again
+// into another directory, and nothing of before (written, queued or the
+// pinned clock) is carried into it.
+TEST_F(LogFixture, AResetWriterStartsAfreshElsewhere)
+{
+    QTemporaryDir second;
+    log.startLogThread({{3, "ui"}}, dir.path());
+    log.writeLog("ui", 3, "", "first run");
+    log.reset();
+    EXPECT_FALSE(log.isStarted());
+    log.writeLog("ui", 3, "", "between runs");  // kept only until the next reset
+    log.reset();
+    log.startLogThread({{3, "ui"}}, second.path());
+    log.writeLog("ui", 3, "", "second run");
+    ASSERT_TRUE(log.flush());
+    const QString first = file("ui");  // the pinned day
+    // Today's file: the pinned clock went with the reset.
+    const QString again = readAll(CLogThread::logFilePath(second.path(), QDate::currentDate(), "ui"));
+    EXPECT_TRUE(first.contains("first run"));
+    EXPECT_TRUE(again.endsWith(" second run\n")) << again.toStdString();
+    EXPECT_FALSE(again.contains("first run") || again.contains("between runs") || first.contains("second run"));
+}
+
+// Both lines of the scope timer name the code that made it, not the timer's own.
+TEST_F(LogFixture, RuntimeLoggerLinesCarryTheCallersLocation)
+{
+    struct ResetLog
+    {
+        ~ResetLog() { CLogThread::instance()->reset(); }
+    } resetLog;
+    CLogThread::instance()->reset();
+    CLogThread::instance()->startLogThread({{4, "session"}, {3, "ui"}}, dir.path());
+    int macroLine = 0;
+    int plainLine = 0;
+    {
+        macroLine = __LINE__ + 1;
+        RUNTIME_LOGGER(LogModule::SESSION, QStringLiteral("[Caller] timed %1"));
+        plainLine = __LINE__ + 1;
+        RuntimeLogger plain(LogModule::SESSION, QStringLiteral("[Caller] plain"));
+        RuntimeLogger quiet(LogModule::UI, QStringLiteral("[Caller] below the ui level"));
+    }
+    ASSERT_TRUE(CLogThread::instance()->flush());
+    const QString text = readAll(CLogThread::logFilePath(dir.path(), QDate::currentDate(), "session"));
+    const QString macroAt =
+        QStringLiteral("LogThreadTest.cpp {anonymous}::LogFixture_RuntimeLoggerLinesCarryTheCallersLocation_Test::TestBody %1 ")
+            .arg(macroLine);
+    const QString plainAt = QStringLiteral("LogThreadTest.cpp TestBody %1 ").arg(plainLine);
+    struct Case
+    {
+        QString needle;
+        int count;
+    } cases[] = {
+        {macroAt + "[RuntimeLogger] [Caller] timed %1 begin, time:", 1},
+        {macroAt + "[RuntimeLogger] [Caller] timed %1 end, time:", 1},
+        {plainAt + "[RuntimeLogger] [Caller] plain begin, time:", 1},
+        {plainAt + "[RuntimeLogger] [Caller] plain end, time:", 1},
+        {"LogThread.cpp", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(text.count(c.needle), c.count) << c.needle.toStdString() << "\n" << text.toStdString();
+    EXPECT_TRUE(readAll(CLogThread::logFilePath(dir.path(), QDate::currentDate(), "ui")).isEmpty());
+}
 
 TEST_F(LogFixture, LinesAfterStopAreDroppedNotQueued)
 {

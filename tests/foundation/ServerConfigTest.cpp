@@ -115,12 +115,16 @@ struct ServerConfigFixture : ::testing::Test
         conf = appDir + "/conf";
         logDir = tmp.filePath("logs");
         ASSERT_TRUE(QDir().mkpath(conf));
+        CLogThread::instance()->reset();
         CLogThread::instance()->startLogThread({{3, "ui"}}, logDir);
         // Key pair and enciphered file made by the tool, the plain INI fed on
         // standard input so it never lies in the program directory.
         ASSERT_EQ(0, confcrypt({"genkey", conf + "/serverConfig_key.pem", tmp.filePath("pub.pem"), "2048"}));
         ASSERT_EQ(0, confcrypt({"encrypt", tmp.filePath("pub.pem"), "-", conf + "/serverConfig.enc"}, kPlainIni));
     }
+
+    // The process-wide writer is left unstarted for the next test.
+    void TearDown() override { CLogThread::instance()->reset(); }
 
     QString uiLog()
     {
