@@ -2,25 +2,12 @@
 
 #include <cstring>
 
-namespace {
-// Numbers of a filled packet's header are kept in network order, so the
-// header can go on the wire as it is.
-uint32_t toNetwork(uint32_t v)
-{
-    char b[4];
-    writeBigEndian32(v, b);
-    uint32_t out;
-    std::memcpy(&out, b, 4);
-    return out;
-}
-} // namespace
-
 bool fillMsgPkg(uint32_t cmd, const std::string& body, uint32_t requestId, STMsgPkg& pkg)
 {
     pkg.head.startFlag = kCommHeadStartFlag;
-    pkg.head.msgLen = toNetwork(static_cast<uint32_t>(kCommHeadSize + body.size()));
-    pkg.head.cmd = toNetwork(cmd);
-    pkg.head.requestId = toNetwork(requestId);
+    pkg.head.msgLen = static_cast<uint32_t>(kCommHeadSize + body.size());
+    pkg.head.cmd = cmd;
+    pkg.head.requestId = requestId;
     pkg.head.fixedByte = 2;
     pkg.pkgbuf = body;
     return true;
@@ -50,4 +37,12 @@ void writeCommHead(const STCommHead& h, char* wire)
     wire[15] = h.result;
     wire[16] = static_cast<char>(h.fixedByte);
     std::memcpy(wire + 17, h.reserved2, 4);
+}
+
+std::string frameBytes(const STMsgPkg& pkg)
+{
+    std::string out(kCommHeadSize + pkg.pkgbuf.size(), '\0');
+    writeCommHead(pkg.head, out.data());
+    std::memcpy(out.data() + kCommHeadSize, pkg.pkgbuf.data(), pkg.pkgbuf.size());
+    return out;
 }

@@ -39,16 +39,19 @@ struct STMsgPkg
 using STMsgPkgPtr = std::shared_ptr<STMsgPkg>;
 
 // Fills a packet to send: start flag, msgLen = 21 + body length, cmd and
-// requestId, all in network order, fixed byte 2; the other header bytes stay
-// as constructed. Keeps no counter: the caller allocates the request id.
+// requestId, fixed byte 2; the other header bytes stay as constructed. The
+// header stays in host order: writeCommHead gives its wire bytes. Keeps no
+// counter: the caller allocates the request id.
 bool fillMsgPkg(uint32_t cmd, const std::string& body, uint32_t requestId, STMsgPkg& pkg);
 
-// Reads 21 wire bytes into a header whose numbers are in host order, as the
-// receivers hand it on.
+// Reads 21 wire bytes into a header whose numbers are in host order.
 STCommHead readCommHead(const char* wire);
 
 // The 21 wire bytes of a header whose numbers are in host order.
 void writeCommHead(const STCommHead& hostOrder, char* wire);
+
+// The whole frame as it goes on the wire: header bytes, then the body.
+std::string frameBytes(const STMsgPkg& pkg);
 
 inline uint32_t readBigEndian32(const char* p)
 {
@@ -64,27 +67,39 @@ inline void writeBigEndian32(uint32_t v, char* p)
     p[3] = char(v);
 }
 
+// What made a header impossible: the length it announced and its start byte.
+struct FrameFault
+{
+    int32_t length = 0;
+    uint8_t startFlag = kCommHeadStartFlag;
+};
+
 // Cuts the whole frames off the front of a receive cache holding `cached`
 // bytes: onFrame(frame, length) for each, in order; the bytes of an
 // unfinished frame move to the front and `cached` becomes their count.
-// A frame length below 21 or at least cacheSize leaves no boundary that can
-// be trusted: the cache is dropped (`cached` = 0), the length is returned in
-// *badLength and the result is false.
+// A header whose start byte is not 0xA8 or whose length is below 21 or at
+// least cacheSize leaves no boundary that can be trusted: the cache is
+// dropped (`cached` = 0), *fault tells what was wrong and the result is
+// false. The start byte is judged as soon as it arrives, the length once its
+// four bytes are there.
 template <class OnFrame>
-bool cutFrames(char* cache, int& cached, int cacheSize, OnFrame&& onFrame, int32_t* badLength = nullptr)
+bool cutFrames(char* cache, int& cached, int cacheSize, OnFrame&& onFrame, FrameFault* fault = nullptr)
 {
     int offset = 0;
     int left = cached;
-    while (left >= kCommHeadSize) {
+    while (left > 0) {
         const char* frame = cache + offset;
-        const auto total = static_cast<int32_t>(readBigEndian32(frame + 1));
-        if (total < kCommHeadSize || total >= cacheSize) {
-            if (badLength)
-                *badLength = total;
+        const auto start = static_cast<uint8_t>(frame[0]);
+        int32_t total = 0;
+        if (left >= 5)
+            total = static_cast<int32_t>(readBigEndian32(frame + 1));
+        if (start != kCommHeadStartFlag || (left >= 5 && (total < kCommHeadSize || total >= cacheSize))) {
+            if (fault)
+                *fault = FrameFault{total, start};
             cached = 0;
             return false;
         }
-        if (total > left)
+        if (left < kCommHeadSize || total > left)
             break; // unfinished: wait for the rest
         onFrame(frame, static_cast<int>(total));
         offset += total;

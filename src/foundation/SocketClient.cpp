@@ -88,6 +88,10 @@ bool CSocketClient::connectServer(const QString& host, uint16_t port)
 // shut-down from another thread ends it; the socket is blocking afterwards.
 bool CSocketClient::connectWithin(int fd, const sockaddr_in& addr, uint64_t generation)
 {
+    // Every frame leaves in one write and waits for nothing: without this a
+    // request stalls on the peer's delayed acknowledgement (about 40 ms).
+    int noDelay = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
     const int flags = ::fcntl(fd, F_GETFL, 0);
     ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
     int rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);

@@ -22,7 +22,8 @@ public:
     // Connects to host:port, closing a socket still held first; the caller
     // waits until the link is up, refused, the connect time-out passes or
     // another thread calls shutdownSocket/closeSocket. Switches TCP
-    // keep-alive on (180 s idle, 10 s between probes).
+    // keep-alive on (180 s idle, 10 s between probes) and Nagle's delay off
+    // (TCP_NODELAY): callers write each frame in one sendData.
     bool connectServer(const QString& host, uint16_t port);
     // Wakes a thread blocked in recvData (it returns 0) or in connectServer
     // (it fails) without releasing the handle; closeSocket may follow once

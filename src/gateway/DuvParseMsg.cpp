@@ -90,9 +90,8 @@ void CDuvParseMsg::inDuvMsgSlot(QVariant head, QByteArray msg)
     const STCommHead* held = head.metaType() == QMetaType::fromType<STCommHead>()
                                  ? static_cast<const STCommHead*>(head.constData())
                                  : nullptr;
-    const STCommHead wire = held ? *held : head.value<STCommHead>();
     auto pkg = std::make_shared<STMsgPkg>();
-    pkg->head = readCommHead(reinterpret_cast<const char*>(&wire));
+    pkg->head = held ? *held : head.value<STCommHead>();
     pkg->pkgbuf.assign(msg.constData(), static_cast<size_t>(msg.size()));
     dispatchMsg(pkg);
 }

@@ -46,8 +46,8 @@ signals:
 
 public slots:
     void init();
-    // One frame as the receive worker cut it: head holds an STCommHead with
-    // its numbers in network order.
+    // One frame as the receive worker cut it: head holds its STCommHead
+    // (numbers in host order).
     void inDuvMsgSlot(QVariant head, QByteArray msg);
     void outSendRequestErrSlot(uint msgType, QVariant valErrMsg);
 

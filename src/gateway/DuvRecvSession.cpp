@@ -15,6 +15,8 @@
 
 namespace {
 constexpr int kIdlePauseMs = 500;
+// Wait for the supervisor to close a link reported lost.
+constexpr int kLostPauseMs = 20;
 } // namespace
 
 CDuvRecvSession::CDuvRecvSession(CSocketClient* pSocketClient, QObject* parent)
@@ -87,6 +89,10 @@ void CDuvRecvSession::run()
 
     int cached = 0;
     quint32 cachedGeneration = 0;  // the link the cached bytes came from
+    // The link last reported lost: not read again until a close of ours
+    // (the supervisor's, after the report) moves the generation.
+    bool lostSeen = false;
+    quint32 lostGeneration = 0;
     while (!bStopped.load()) {
         std::unique_lock<std::mutex> reading(m_link->readMutex);
         const quint32 generation = m_link->generation.load();
@@ -95,6 +101,11 @@ void CDuvRecvSession::run()
             // Whatever was cached belonged to the old connection.
             cached = 0;
             pause(kIdlePauseMs);
+            continue;
+        }
+        if (lostSeen && generation == lostGeneration) {
+            reading.unlock();
+            pause(kLostPauseMs);
             continue;
         }
         if (generation != cachedGeneration) {
@@ -120,17 +131,23 @@ void CDuvRecvSession::run()
                           .arg(room);
         } else if (nRead > 0) {
             cached += nRead;
+            bool whole = true;
             try {
-                ParseMsg(pCacheBuf, &cached);
+                whole = ParseMsg(pCacheBuf, &cached);
             } catch (...) {
                 LOG_ERROR(LogModule::SESSION, QStringLiteral("[CDuvRecvSession] ParseMsg crash"));
                 cached = 0;
             }
-            continue;
+            if (whole)
+                continue;
+            // A header no frame can have: the stream has no boundary left
+            // to trust, so this connection counts as lost.
+            errText = QStringLiteral("abnormal frame header");
         }
 
-        // An error, or a read of 0 bytes: the link was closed (ParseMsg
-        // always leaves the cache below its size, so there was room to read).
+        // An error, a read of 0 bytes (the link was closed; ParseMsg always
+        // leaves the cache below its size, so there was room to read) or a
+        // bad header.
         if (bStopped.load())
             break;  // our own shut-down woke the receive, not the gateway
         // The next connection starts a new byte stream.
@@ -139,30 +156,32 @@ void CDuvRecvSession::run()
             continue;  // closed by us (a new address, the close after a loss): nothing to report
         LOG_ERROR(LogModule::SESSION,
                   QStringLiteral("[CDuvRecvSession] server close errCode(%1) errMsg(%2)").arg(errCode).arg(errText));
+        lostSeen = true;
+        lostGeneration = generation;
         emit outConnectDuvStatusChangedSignal(false);
-        pause(kIdlePauseMs);
     }
 }
 
-void CDuvRecvSession::ParseMsg(char* pCache, int* pCachedCount)
+bool CDuvRecvSession::ParseMsg(char* pCache, int* pCachedCount)
 {
-    int32_t total = 0;
+    FrameFault fault;
     const bool whole = cutFrames(
         pCache, *pCachedCount, nCacheSize,
         [this](const char* frame, int length) {
-            STCommHead head;
-            std::memcpy(&head, frame, kCommHeadSize);
-            emit outDuvMsgSignal(QVariant::fromValue(head), QByteArray(frame + kCommHeadSize, length - kCommHeadSize));
+            emit outDuvMsgSignal(QVariant::fromValue(readCommHead(frame)),
+                                 QByteArray(frame + kCommHeadSize, length - kCommHeadSize));
         },
-        &total);
-    // No frame boundary can be trusted past a bad length: the cached bytes
-    // are dropped and reading goes on from the next bytes.
-    if (!whole) {
-        if (total > nCacheSize) {
-            LOG_ERROR(LogModule::SESSION,
-                      QStringLiteral("[CDuvRecvSession] DUV data abnormal msgLen(%1) cacheLen(%2)").arg(total).arg(nCacheSize));
-        } else if (total < 0) {
-            LOG_ERROR(LogModule::SESSION, QStringLiteral("[CDuvRecvSession] DUV data abnormal msgLen(%1)").arg(total));
-        }
+        &fault);
+    if (whole)
+        return true;
+    if (fault.startFlag != kCommHeadStartFlag) {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CDuvRecvSession] DUV data abnormal startFlag(0x%1)")
+                                          .arg(fault.startFlag, 2, 16, QLatin1Char('0')));
+    } else if (fault.length > nCacheSize) {
+        LOG_ERROR(LogModule::SESSION,
+                  QStringLiteral("[CDuvRecvSession] DUV data abnormal msgLen(%1) cacheLen(%2)").arg(fault.length).arg(nCacheSize));
+    } else {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CDuvRecvSession] DUV data abnormal msgLen(%1)").arg(fault.length));
     }
+    return false;
 }

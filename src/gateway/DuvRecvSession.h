@@ -4,10 +4,14 @@
 // frames and emits each as (header, body); it reports a lost link.
 //
 // The cache is resynchronised with the byte stream: the cached bytes are
-// dropped when a frame announces an impossible length, when the link is lost
-// or closed by us and while no socket is connected, so a new connection
-// always starts reading at a frame boundary and one bad frame never blocks
-// the link for good.
+// dropped when the link is lost or closed by us and while no socket is
+// connected, so a new connection always starts reading at a frame boundary.
+//
+// A header that no frame can have (start byte other than 0xA8, a length
+// below 21 or not below the cache size) leaves no boundary to trust: the
+// cache is dropped and the connection is reported lost like a close by the
+// gateway, so the supervisor closes it and the reconnect road (with its
+// resend-verify) runs. Nothing more is read from that connection.
 //
 // A read ended by a close of our own (the send worker's closeLink: a new
 // address, the close after a loss) is not reported as a lost link: the link
@@ -49,14 +53,13 @@ public:
     bool isStopped() const { return bStopped.load(); }
 
     // Emits every whole frame at the front of pCache (*pCachedCount bytes)
-    // and keeps the unfinished rest at the front. A frame length below 21 or
-    // not below the cache size drops all cached bytes.
-    void ParseMsg(char* pCache, int* pCachedCount);
+    // and keeps the unfinished rest at the front. A header no frame can have
+    // drops all cached bytes, is logged and gives false.
+    bool ParseMsg(char* pCache, int* pCachedCount);
 
 signals:
     void outConnectDuvStatusChangedSignal(bool bOk);
-    // head holds the 21 header bytes as received (STCommHead, numbers in
-    // network order); msg is the body.
+    // head is the frame's STCommHead (numbers in host order); msg is the body.
     void outDuvMsgSignal(QVariant head, QByteArray msg);
 
 public slots:

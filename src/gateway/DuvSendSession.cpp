@@ -17,6 +17,24 @@
 
 namespace {
 
+// A frame that did not leave whole: the header texts when not even the
+// header went out (the usual failure: the write returned -1), the body texts
+// otherwise. `who` is the class tag of the line.
+void logShortWrite(const QString& who, int sent, int length, int err)
+{
+    if (sent < kCommHeadSize) {
+        LOG_ERROR(LogModule::SESSION, who + QStringLiteral(" Send request data head error,sendLen:%1, sendedLen:%2, errno:%3")
+                                                .arg(kCommHeadSize)
+                                                .arg(sent)
+                                                .arg(err));
+    } else {
+        LOG_ERROR(LogModule::SESSION, who + QStringLiteral(" Send request data body error,sendLen:%1, sendedLen:%2, errno:%3")
+                                                .arg(length - kCommHeadSize)
+                                                .arg(sent - kCommHeadSize)
+                                                .arg(err));
+    }
+}
+
 // The texts one request slot writes around its packet.
 struct RequestTexts
 {
@@ -351,27 +369,15 @@ void CDuvSendSession::closeLink()
 
 int CDuvSendSession::SendMsg(STMsgPkg& pkg)
 {
+    // Header and body in one write: two would wait for the gateway's
+    // delayed acknowledgement between them.
+    const std::string bytes = frameBytes(pkg);
+    const int length = static_cast<int>(bytes.size());
     std::lock_guard<std::mutex> lock(m_writeMutex);
-    const int sent = pSocketClient->sendData(reinterpret_cast<const char*>(&pkg.head), kCommHeadSize);
-    if (sent != kCommHeadSize) {
-        const int err = pSocketClient->lastError();
-        LOG_ERROR(LogModule::SESSION,
-                  QStringLiteral("[CDuvSendSession] Send request data head error,sendLen:%1, sendedLen:%2, errno:%3")
-                      .arg(kCommHeadSize)
-                      .arg(sent)
-                      .arg(err));
-        return DuvErrorCode::TcpSendError;
-    }
-    const int bodyLen = static_cast<int>(pkg.pkgbuf.size());
-    const int bodySent = pSocketClient->sendData(pkg.pkgbuf.data(), bodyLen);
-    if (bodySent == bodyLen)
+    const int sent = pSocketClient->sendData(bytes.data(), length);
+    if (sent == length)
         return DuvErrorCode::Success;
-    const int err = pSocketClient->lastError();
-    LOG_ERROR(LogModule::SESSION,
-              QStringLiteral("[CDuvSendSession] Send request data body error,sendLen:%1, sendedLen:%2, errno:%3")
-                  .arg(bodyLen)
-                  .arg(bodySent)
-                  .arg(err));
+    logShortWrite(QStringLiteral("[CDuvSendSession]"), sent, length, pSocketClient->lastError());
     return DuvErrorCode::TcpSendError;
 }
 

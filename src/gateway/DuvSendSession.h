@@ -45,9 +45,9 @@ public:
     // client) alive.
     bool shutDown(int waitMs = kDuvShutdownWaitMs);
 
-    // Writes the 21 header bytes, then the body: 0 when the whole frame went
-    // out, 600005 ("DUV TCP send error") otherwise. No retry; the link state
-    // is left alone.
+    // Writes the frame (21 header bytes and the body) in one write: 0 when
+    // the whole frame went out, 600005 ("DUV TCP send error") otherwise. No
+    // retry; the link state is left alone.
     int SendMsg(STMsgPkg& pkg);
 
     // Closes the socket between two frames: shut down first, so a write

@@ -20,6 +20,24 @@
 
 namespace {
 
+// A frame that did not leave whole: the header texts when not even the
+// header went out (the usual failure: the write returned -1), the body texts
+// otherwise. `who` is the class tag of the line.
+void logShortWrite(const QString& who, int sent, int length, int err)
+{
+    if (sent < kCommHeadSize) {
+        LOG_ERROR(LogModule::SESSION, who + QStringLiteral(" Send request data head error,sendLen:%1, sendedLen:%2, errno:%3")
+                                                .arg(kCommHeadSize)
+                                                .arg(sent)
+                                                .arg(err));
+    } else {
+        LOG_ERROR(LogModule::SESSION, who + QStringLiteral(" Send request data body error,sendLen:%1, sendedLen:%2, errno:%3")
+                                                .arg(length - kCommHeadSize)
+                                                .arg(sent - kCommHeadSize)
+                                                .arg(err));
+    }
+}
+
 QString errorText(int code)
 {
     return QString::fromUtf8(getDuvErrorText(code));
@@ -218,27 +236,14 @@ int CCustomerCenterSession::SendMsg(STMsgPkg* pPkg)
         code = DuvErrorCode::TcpDisconnected;
         LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] CCS sock disConnected"));
     } else {
-        const int headSent = pSocketClient->sendData(reinterpret_cast<const char*>(&pPkg->head), kCommHeadSize);
-        if (headSent < kCommHeadSize) {
+        // Header and body in one write: two would wait for the centre's
+        // delayed acknowledgement between them.
+        const std::string bytes = frameBytes(*pPkg);
+        const int length = static_cast<int>(bytes.size());
+        const int sent = pSocketClient->sendData(bytes.data(), length);
+        if (sent != length) {
             code = DuvErrorCode::TcpSendError;
-            const int err = pSocketClient->lastError();
-            LOG_ERROR(LogModule::SESSION,
-                      QStringLiteral("[CCustomerCenterSession] Send request data head error,sendLen:%1, sendedLen:%2, errno:%3")
-                          .arg(kCommHeadSize)
-                          .arg(headSent)
-                          .arg(err));
-        } else {
-            const int bodyLen = static_cast<int>(pPkg->pkgbuf.size());
-            const int bodySent = pSocketClient->sendData(pPkg->pkgbuf.data(), bodyLen);
-            if (bodySent != bodyLen) {
-                code = DuvErrorCode::TcpSendError;
-                const int err = pSocketClient->lastError();
-                LOG_ERROR(LogModule::SESSION,
-                          QStringLiteral("[CCustomerCenterSession] Send request data body error,sendLen:%1, sendedLen:%2, errno:%3")
-                              .arg(bodyLen)
-                              .arg(bodySent)
-                              .arg(err));
-            }
+            logShortWrite(QStringLiteral("[CCustomerCenterSession]"), sent, length, pSocketClient->lastError());
         }
     }
     if (code != DuvErrorCode::Success) {

@@ -95,7 +95,7 @@ public:
 
     // On the session thread.
     bool connectToCCS();
-    // Writes one frame (header, then body). 0 when it went out, else 600004
+    // Writes one frame (header and body) in one write. 0 when it went out, else 600004
     // (no socket client), 600003 (not connected) or 600005 (short write);
     // a failure announces the link loss and makes one reconnect attempt.
     int SendMsg(STMsgPkg* pPkg);

@@ -16,12 +16,6 @@
 #include "SocketClient.h"
 #include "ThreadStateRegistry.h"
 
-namespace {
-// Set the first time a full cache is met in this process; from then on a
-// full cache counts as a lost link.
-std::atomic<bool> g_cacheFullReported{false};
-} // namespace
-
 CCustomerReceiveSession::CCustomerReceiveSession(CSocketClient* pSocketClient, QObject* parent)
     : QObject(parent)
     , pCacheBuf(new char[kCacheSize]())
@@ -123,6 +117,10 @@ void CCustomerReceiveSession::run()
 
     int cachedLen = 0;
     quint32 cacheGeneration = linkGeneration();
+    // The connection last reported lost: never read again; the request
+    // side's reconnect moves the generation.
+    bool lostSeen = false;
+    quint32 lostGeneration = 0;
     while (!bStopped.load()) {
         // Read before the connected flag. The request side moves the
         // generation before and after each close (odd while it closes): a
@@ -143,6 +141,10 @@ void CCustomerReceiveSession::run()
             pause(kIdlePauseMs);
             continue;
         }
+        if (lostSeen && generation == lostGeneration) {
+            pause(kLostPauseMs);
+            continue;
+        }
         QString errText;
         const int room = nCacheSize - cachedLen;
         errno = 0;
@@ -154,23 +156,22 @@ void CCustomerReceiveSession::run()
                 continue;
             }
             errText = QStringLiteral("socket read err, close;errno: %1; nRead:%2; buflen:%3").arg(err).arg(nRead).arg(room);
-        } else {
-            if (nRead > 0) {
-                cachedLen += nRead;
-                try {
-                    ParseMsg(pCacheBuf, cachedLen);
-                } catch (...) {
-                    LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerReceiveSession] ParseMsg exception"));
-                    cachedLen = 0;
-                }
-                continue;
+        } else if (nRead > 0) {
+            // ParseMsg always leaves the cache below its size: there is room
+            // for the next read.
+            cachedLen += nRead;
+            bool whole = true;
+            try {
+                whole = ParseMsg(pCacheBuf, cachedLen);
+            } catch (...) {
+                LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerReceiveSession] ParseMsg exception"));
+                cachedLen = 0;
             }
-            if (cachedLen == nCacheSize && !g_cacheFullReported.load()) {
-                g_cacheFullReported = true;
-                LOG_ERROR(LogModule::SESSION,
-                          QStringLiteral("[CCustomerReceiveSession] readFunc Buflen err.buflen:%1").arg(room));
+            if (whole)
                 continue;
-            }
+            // A header no frame can have: no boundary on this connection can
+            // be trusted any more, so it counts as lost.
+            errText = QStringLiteral("abnormal frame header");
         }
         if (bStopped.load())
             break;  // our own shut-down woke the read, not the centre
@@ -184,14 +185,15 @@ void CCustomerReceiveSession::run()
         // The error number of this read (0 for an orderly close by the peer).
         LOG_ERROR(LogModule::SESSION,
                   QStringLiteral("[CCustomerReceiveSession] server close errCode(%1) errMsg(%2)").arg(err).arg(errText));
+        lostSeen = true;
+        lostGeneration = generation;
         emit outConnectCCSStatusChangedSignal(false, generation);
-        pause(kIdlePauseMs);
     }
 }
 
-void CCustomerReceiveSession::ParseMsg(char* pCache, int& cachedLen)
+bool CCustomerReceiveSession::ParseMsg(char* pCache, int& cachedLen)
 {
-    int32_t msgLen = 0;
+    FrameFault fault;
     const bool whole = cutFrames(
         pCache, cachedLen, nCacheSize,
         [this](const char* frame, int length) {
@@ -200,18 +202,20 @@ void CCustomerReceiveSession::ParseMsg(char* pCache, int& cachedLen)
             pkg->pkgbuf.assign(frame + kCommHeadSize, static_cast<size_t>(length - kCommHeadSize));
             doBiz(pkg);
         },
-        &msgLen);
-    // No frame boundary past a bad length can be trusted: the cached bytes
-    // are dropped and reading goes on.
-    if (!whole) {
-        if (msgLen > nCacheSize) {
-            LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerReceiveSession] CCS data abnormal msgLen(%1) cacheLen(%2)")
-                                              .arg(msgLen)
-                                              .arg(nCacheSize));
-        } else if (msgLen < kCommHeadSize) {
-            LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerReceiveSession] CCS data abnormal msgLen(%1)").arg(msgLen));
-        }
+        &fault);
+    if (whole)
+        return true;
+    if (fault.startFlag != kCommHeadStartFlag) {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerReceiveSession] CCS data abnormal startFlag(0x%1)")
+                                          .arg(fault.startFlag, 2, 16, QLatin1Char('0')));
+    } else if (fault.length > nCacheSize) {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerReceiveSession] CCS data abnormal msgLen(%1) cacheLen(%2)")
+                                          .arg(fault.length)
+                                          .arg(nCacheSize));
+    } else {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerReceiveSession] CCS data abnormal msgLen(%1)").arg(fault.length));
     }
+    return false;
 }
 
 void CCustomerReceiveSession::decodingErrResponse(const STMsgPkgPtr& pkg, STErrResponse& out)

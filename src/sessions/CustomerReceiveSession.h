@@ -4,10 +4,11 @@
 // that cuts frames out of a fixed cache, dispatches them by command id and
 // reports replies and link losses to the request side through signals.
 //
-// The cache is resynchronised with the byte stream: a frame announcing a
-// length below 21 (the header alone) or not below the cache size cannot be
-// cut, so the cached bytes are dropped and reading goes on; a lost link and a
-// new connection drop them too.
+// A header that no frame can have (start byte other than 0xA8, a length
+// below 21 or not below the cache size) leaves no boundary to trust: the
+// cached bytes are dropped and the connection is reported lost like a close
+// by the centre, so the request side reconnects (with its 150003); nothing
+// more is read from it. A lost link and a new connection drop the cache too.
 
 #include <QObject>
 #include <QVariant>
@@ -30,6 +31,8 @@ class CCustomerReceiveSession : public QObject
 public:
     static constexpr int kCacheSize = 4096000;
     static constexpr int kIdlePauseMs = 500;
+    // Wait for the request side to replace a connection reported lost.
+    static constexpr int kLostPauseMs = 20;
 
     explicit CCustomerReceiveSession(CSocketClient* pSocketClient, QObject* parent = nullptr);
     ~CCustomerReceiveSession() override;
@@ -56,8 +59,9 @@ public:
     bool isRunning() const;
 
     // Cuts and dispatches every whole frame at the front of the cache and
-    // moves the unfinished rest to the front.
-    void ParseMsg(char* pCache, int& cachedLen);
+    // moves the unfinished rest to the front. A header no frame can have
+    // drops the cache, is logged and gives false.
+    bool ParseMsg(char* pCache, int& cachedLen);
     void doBiz(const STMsgPkgPtr& pkg);
     // Fills result, code and message from a reply: result true for 'Y';
     // otherwise false with the error body's code and text.

@@ -46,7 +46,7 @@ struct Listener
 
 QByteArray headerBytes(const STMsgPkg& pkg)
 {
-    return QByteArray(reinterpret_cast<const char*>(&pkg.head), kCommHeadSize);
+    return QByteArray::fromStdString(frameBytes(pkg)).left(kCommHeadSize);
 }
 
 TEST(FrameHeader, DefaultHeaderBytes)
@@ -75,15 +75,18 @@ TEST(FrameHeader, FillWritesLengthCommandAndRequestIdBigEndian)
         ASSERT_TRUE(fillMsgPkg(c.cmd, c.body, c.requestId, pkg));
         EXPECT_EQ(headerBytes(pkg).toHex(), QByteArray(c.hex)) << c.cmd;
         EXPECT_EQ(pkg.pkgbuf, c.body);
-        // The receiving side reads the same numbers back in host order.
-        const STCommHead back = readCommHead(reinterpret_cast<const char*>(&pkg.head));
-        EXPECT_EQ(back.msgLen, 21 + c.body.size());
+        // The record stays in host order; the body follows the header on the wire.
+        EXPECT_EQ(pkg.head.msgLen, 21 + c.body.size());
+        EXPECT_EQ(pkg.head.cmd, c.cmd);
+        EXPECT_EQ(pkg.head.requestId, c.requestId);
+        EXPECT_EQ(pkg.head.result, 'N');
+        const std::string wire = frameBytes(pkg);
+        EXPECT_EQ(wire.substr(kCommHeadSize), c.body);
+        // The receiving side reads the same record back.
+        const STCommHead back = readCommHead(wire.data());
+        EXPECT_EQ(back.msgLen, pkg.head.msgLen);
         EXPECT_EQ(back.cmd, c.cmd);
         EXPECT_EQ(back.requestId, c.requestId);
-        EXPECT_EQ(back.result, 'N');
-        char wire[21];
-        writeCommHead(back, wire);
-        EXPECT_EQ(QByteArray(wire, 21), headerBytes(pkg));
     }
 }
 

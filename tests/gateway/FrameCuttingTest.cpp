@@ -1,5 +1,5 @@
 // Cutting the received byte stream into frames: pieces, several frames in one
-// read, and lengths that no frame can have.
+// read, and headers that no frame can have.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,19 +33,18 @@ struct Cutter
         QObject::connect(&session, &CDuvRecvSession::outDuvMsgSignal, &session,
                          [this](QVariant head, QByteArray msg) {
                              ASSERT_TRUE(head.canConvert<STCommHead>());
-                             const STCommHead wire = head.value<STCommHead>();
-                             // The header travels as received: numbers in network order.
-                             const STCommHead host = readCommHead(reinterpret_cast<const char*>(&wire));
+                             // The header travels in host order.
+                             const STCommHead host = head.value<STCommHead>();
                              EXPECT_EQ(host.msgLen, uint32_t(kCommHeadSize + msg.size()));
                              cuts.push_back(Cut{host.cmd, host.requestId, msg.toStdString()});
                          },
                          Qt::DirectConnection);
     }
-    void read(const std::string& bytes)
+    bool read(const std::string& bytes)
     {
         std::copy(bytes.begin(), bytes.end(), cache.begin() + cached);
         cached += static_cast<int>(bytes.size());
-        session.ParseMsg(cache.data(), &cached);
+        return session.ParseMsg(cache.data(), &cached);
     }
 };
 
@@ -111,36 +110,41 @@ TEST(FrameCutting, PiecesAndCoalescedReadsDeliverEachFrameOnceWhenComplete)
     EXPECT_EQ(cutter.cuts[2].body, "gamma-body");
 }
 
-TEST(FrameCutting, ImpossibleLengthsAreNeverDeliveredAndDropTheCache)
+TEST(FrameCutting, ImpossibleHeadersAreNeverDeliveredAndDropTheCache)
 {
     LogCapture log;
-    const std::string good = frame(200004, 7, "after");
+    const std::string before = frame(200004, 6, "before");
     struct Case
     {
         const char* name;
-        uint32_t msgLen;
-        QString logLine;  // empty: nothing logged
+        std::string bad;
+        size_t judgedAt;  // bytes of the bad header needed to judge it
+        QString logLine;
     } cases[] = {
-        {"above the cache size", 4096001u,
+        {"above the cache size", sandbox::encodeBadHeader(sandbox::BadHeader::TooLong, 300103), 5,
          QStringLiteral("[CDuvRecvSession] DUV data abnormal msgLen(4096001) cacheLen(4096000)")},
-        {"exactly the cache size", 4096000u, QString()},
-        {"top bit set", 0x80000010u, QStringLiteral("[CDuvRecvSession] DUV data abnormal msgLen(-2147483632)")},
-        {"shorter than a header", 5u, QString()},
+        {"exactly the cache size", sandbox::encodeBadHeader(sandbox::BadHeader::CacheSize, 300103), 5,
+         QStringLiteral("[CDuvRecvSession] DUV data abnormal msgLen(4096000)")},
+        {"top bit set", sandbox::encodeBadHeader(sandbox::BadHeader::Negative, 300103), 5,
+         QStringLiteral("[CDuvRecvSession] DUV data abnormal msgLen(-2147483632)")},
+        {"shorter than a header", sandbox::encodeBadHeader(sandbox::BadHeader::ShortLength, 300103), 5,
+         QStringLiteral("[CDuvRecvSession] DUV data abnormal msgLen(5)")},
+        {"length 20", header(20), 5, QStringLiteral("[CDuvRecvSession] DUV data abnormal msgLen(20)")},
+        {"start byte 0x00", sandbox::encodeBadHeader(sandbox::BadHeader::StartByte, 300103), 1,
+         QStringLiteral("[CDuvRecvSession] DUV data abnormal startFlag(0x00)")},
     };
     for (const auto& c : cases) {
-        const int abnormalBefore = log.count(QStringLiteral("DUV data abnormal"));
+        // One byte short of judging it: kept, as any unfinished header.
         Cutter cutter;
-        cutter.read(header(c.msgLen) + "trailing bytes of the bad frame");
-        EXPECT_TRUE(cutter.cuts.empty()) << c.name;
-        // Nothing of the bad frame is kept: it cannot block what comes next.
+        EXPECT_TRUE(cutter.read(before + c.bad.substr(0, c.judgedAt - 1))) << c.name;
+        EXPECT_EQ(cutter.cuts.size(), 1u) << c.name;
+        // The frame before it was delivered; the bad one and what follows
+        // it in the same read are not, and nothing is kept.
+        EXPECT_FALSE(cutter.read(c.bad.substr(c.judgedAt - 1) + frame(200004, 7, "after"))) << c.name;
+        EXPECT_EQ(cutter.cuts.size(), 1u) << c.name;
+        EXPECT_EQ(cutter.cuts[0].requestId, 6u) << c.name;
         EXPECT_EQ(cutter.cached, 0) << c.name;
-        cutter.read(good);
-        ASSERT_EQ(cutter.cuts.size(), 1u) << c.name;
-        EXPECT_EQ(cutter.cuts[0].requestId, 7u) << c.name;
-        if (c.logLine.isEmpty())
-            EXPECT_EQ(log.count(QStringLiteral("DUV data abnormal")), abnormalBefore) << c.name;
-        else
-            EXPECT_EQ(log.count(c.logLine), 1) << c.name;
+        EXPECT_EQ(log.count(c.logLine), 1) << c.name;
     }
 }
 

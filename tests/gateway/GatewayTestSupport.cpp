@@ -48,8 +48,6 @@ bool OutcomeCollector::waitForStatuses(int n, int timeoutMs) const
 
 void deliverFrame(CDuvParseMsg& parse, uint32_t cmd, uint32_t requestId, char result, const std::string& body)
 {
-    const std::string wire = sandbox::encodeFrame(sandbox::makeFrame(cmd, requestId, result, body));
-    STCommHead head;
-    std::memcpy(&head, wire.data(), kCommHeadSize);
-    parse.inDuvMsgSlot(QVariant::fromValue(head), QByteArray::fromStdString(body));
+    const sandbox::Frame frame = sandbox::makeFrame(cmd, requestId, result, body);
+    parse.inDuvMsgSlot(QVariant::fromValue(frame.head), QByteArray::fromStdString(body));
 }

@@ -15,7 +15,7 @@ namespace {
 
 STCommHead hostHead(const STMsgPkg& pkg)
 {
-    return readCommHead(reinterpret_cast<const char*>(&pkg.head));
+    return pkg.head;
 }
 
 constexpr uint32_t kAlgoBit = 0x08000000;

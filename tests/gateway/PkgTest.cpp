@@ -16,7 +16,7 @@ namespace {
 
 STCommHead hostHead(const STMsgPkg& pkg)
 {
-    return readCommHead(reinterpret_cast<const char*>(&pkg.head));
+    return pkg.head;
 }
 
 TEST(DuvPkgRequestIds, StartAtOneAndAreNeverDrawnWithoutAPacket)

@@ -1,6 +1,6 @@
 // The gateway link's supervision against a sandbox gateway on 127.0.0.1:
 // link-up, losses, the reconnect schedule (driven by hand through an
-// injected timer), recovery from a malformed frame, a change of address
+// injected timer), a bad frame header taken as a loss, a change of address
 // while connected, and shut-down with threads that are busy.
 #include <QElapsedTimer>
 #include <QTest>
@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <iterator>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -189,30 +190,62 @@ TEST_F(SessionFixture, ConnectDuringAPendingRetryStartsOver)
     EXPECT_TRUE(pushArrives(1));
 }
 
-TEST_F(SessionFixture, MalformedFrameThenAGoodOneOnANewConnection)
+TEST_F(SessionFixture, ABadHeaderIsOneLossAndTheReconnectedLinkReadsEveryFrame)
 {
+    using M = sandbox::SandboxGateway::Malformed;
+    struct Case
+    {
+        M kind;
+        const char* sign;
+    } cases[] = {
+        {M::ShortLength, "DUV data abnormal msgLen(5)"},
+        {M::TooLong, "DUV data abnormal msgLen(4096001) cacheLen(4096000)"},
+        {M::Negative, "DUV data abnormal msgLen(-2147483632)"},
+        {M::CacheSize, "DUV data abnormal msgLen(4096000)"},
+        {M::StartByte, "DUV data abnormal startFlag(0x00)"},
+    };
     connectUp();
-    for (auto kind : {sandbox::SandboxGateway::Malformed::TooLong, sandbox::SandboxGateway::Malformed::Negative,
-                      sandbox::SandboxGateway::Malformed::CacheSize}) {
+    const auto push = [](uint32_t id) {
+        return sandbox::makeFrame(DuvMsgId::MSG_ID_LOGOUT, id, 'Y');
+    };
+    uint32_t id = 0;
+    int accepted = 1;
+    for (const auto& c : cases) {
         const int statuses = got->statuses.size();
-        const int pushes = got->of(DuvMsgId::MSG_ID_PUSH_LOGIN_SESSION).size();
-        ASSERT_TRUE(gateway.sendMalformed(kind));
-        gateway.dropConnection();
-        ASSERT_TRUE(got->waitForStatuses(statuses + 1));
-        ASSERT_TRUE(fireAndWait());
-        ASSERT_TRUE(got->statuses.last());
-        // The bad bytes are gone: the first frame of the new connection is read.
-        EXPECT_TRUE(pushArrives(pushes + 1));
-        EXPECT_EQ(got->of(DuvMsgId::MSG_ID_PUSH_LOGIN_SESSION).size(), pushes + 1);
+        const int resends = got->resendCount;
+        const int replies = got->of(DuvMsgId::MSG_ID_LOGOUT).size();
+        // The bad header, the rest of its "frame" and three frames, each in
+        // its own write: none of the frames after the bad header is trusted.
+        ASSERT_TRUE(gateway.sendMalformed(c.kind, {push(++id), push(++id), push(++id)})) << c.sign;
+        ASSERT_TRUE(got->waitForStatuses(statuses + 1)) << c.sign;
+        EXPECT_FALSE(got->statuses.last()) << c.sign;
+        EXPECT_EQ(log.count(QString::fromLatin1(c.sign)), 1) << c.sign;
+        // The link was closed on our side.
+        ASSERT_TRUE(gateway.peer().waitForOpenConnections(0)) << c.sign;
+        QTest::qWait(150);
+        EXPECT_EQ(got->statuses.size(), statuses + 1) << c.sign << ": one loss";
+        EXPECT_EQ(got->of(DuvMsgId::MSG_ID_LOGOUT).size(), replies) << c.sign;
+
+        // The reconnect road: a new connection and resend-verify.
+        ASSERT_TRUE(fireAndWait()) << c.sign;
+        ASSERT_TRUE(got->statuses.last()) << c.sign;
+        EXPECT_EQ(gateway.peer().acceptedCount(), ++accepted) << c.sign;
+        EXPECT_TRUE(waitUntil([&] { return got->resendCount == resends + 1; })) << c.sign;
+        // Every frame sent after the reconnect arrives.
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(gateway.pushFrame(push(++id))) << c.sign;
+        ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_LOGOUT, replies + 3)) << c.sign;
+        EXPECT_EQ(recordOf<STErrResponse>(got->of(DuvMsgId::MSG_ID_LOGOUT).last()).result, true) << c.sign;
     }
-    EXPECT_EQ(log.count(QStringLiteral("DUV data abnormal msgLen(4096001) cacheLen(4096000)")), 1);
-    EXPECT_EQ(log.count(QStringLiteral("DUV data abnormal msgLen(-2147483632)")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("[CDuvRecvSession] server close errCode(0) errMsg(abnormal frame header)")),
+              int(std::size(cases)));
 
     // An unknown command is a well-formed frame: dropped, and the link reads on.
     const int pushes = got->of(DuvMsgId::MSG_ID_PUSH_LOGIN_SESSION).size();
+    const int statuses = got->statuses.size();
     ASSERT_TRUE(gateway.sendMalformed(sandbox::SandboxGateway::Malformed::UnknownCommand));
     EXPECT_TRUE(pushArrives(pushes + 1));
-    EXPECT_EQ(got->outcomes.size(), pushes + 1);
+    EXPECT_EQ(got->statuses.size(), statuses);
 }
 
 TEST_F(SessionFixture, FramesSplitAndCoalescedOnTheWireAreReadWhole)

@@ -190,7 +190,7 @@ TEST(CcsFrames, HeartbeatAndReconnectShareTheRequestCounter)
     STMsgPkg hb;
     uint32_t hbId = 0;
     ASSERT_TRUE(CCcsPkg::PkgCCSHeartbeat(&hb, hbId));
-    const STCommHead head = readCommHead(reinterpret_cast<const char*>(&hb.head));
+    const STCommHead& head = hb.head;
     EXPECT_EQ(head.cmd, DuvMsgId::MSG_ID_CCS_HEARTBEAT);
     EXPECT_EQ(head.msgLen, 21u);
     EXPECT_EQ(head.requestId, hbId);
@@ -204,7 +204,7 @@ TEST(CcsFrames, HeartbeatAndReconnectShareTheRequestCounter)
     ASSERT_TRUE(CCcsPkg::PkgCCSReconnect(login, 1, &rc, rcId));
     EXPECT_EQ(rcId, hbId + 1);
     EXPECT_EQ(CDuvPkg::nextRequestId(), rcId + 1);
-    const STCommHead rcHead = readCommHead(reinterpret_cast<const char*>(&rc.head));
+    const STCommHead& rcHead = rc.head;
     EXPECT_EQ(rcHead.cmd, DuvMsgId::MSG_ID_CCS_RECONNECT);
     CCS::ReconnectionReq req;
     ASSERT_TRUE(req.ParseFromString(rc.pkgbuf));

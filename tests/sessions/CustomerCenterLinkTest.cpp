@@ -1,9 +1,10 @@
 // The customer-centre link against the sandbox customer centre on 127.0.0.1:
 // login through the centre, the login family, the business time-out, the
-// heartbeat, losses and reconnects, and malformed input.
+// heartbeat, losses and reconnects, and bad frame headers.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <iterator>
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -462,79 +463,72 @@ TEST_F(LinkFixture, ALossOfAReplacedConnectionIsNotReconnectedAgain)
     EXPECT_TRUE(waitUntil([&] { return link.got->statuses() == QList<bool>{true, false}; }));
 }
 
-struct MalformedCase
+TEST_F(LinkFixture, ABadHeaderIsOneLossAndTheReconnectedLinkReadsEveryFrame)
 {
-    const char* name;
-    std::string bytes;
-    const char* sign;  // the log line the receive side writes on them, if any
-};
-
-std::string header(int32_t msgLen, uint32_t cmd = DuvMsgId::MSG_ID_LOGOUT)
-{
-    STCommHead h;
-    h.msgLen = static_cast<uint32_t>(msgLen);
-    h.cmd = cmd;
-    h.result = 'Y';
-    return sandbox::encodeHeader(h);
+    using B = sandbox::BadHeader;
+    struct Case
+    {
+        B kind;
+        const char* sign;
+    } cases[] = {
+        {B::ShortLength, "CCS data abnormal msgLen(5)"},
+        {B::CacheSize, "CCS data abnormal msgLen(4096000)"},
+        {B::TooLong, "CCS data abnormal msgLen(4096001) cacheLen(4096000)"},
+        {B::Negative, "CCS data abnormal msgLen(-2147483632)"},
+        {B::StartByte, "CCS data abnormal startFlag(0x00)"},
+    };
+    link.timing.heartbeatIntervalMs = 60000;
+    link.start();
+    ASSERT_TRUE(link.connect());
+    ASSERT_TRUE(waitUntil([&] { return receiverRunning(); }));
+    ASSERT_TRUE(link.ccs.peer().waitForOpenConnections(1));
+    const auto reply = [](uint32_t id) { return sandbox::makeFrame(DuvMsgId::MSG_ID_LOGOUT, id, 'Y'); };
+    uint32_t id = 0;
+    size_t reconnects = 0;
+    QList<bool> statuses{true};
+    for (const auto& c : cases) {
+        const int replies = resultCount(DuvMsgId::MSG_ID_LOGOUT);
+        // The bad header, the rest of its "frame" and three frames, each in
+        // its own write: none of the frames after the bad header is trusted.
+        ASSERT_TRUE(link.ccs.sendMalformed(c.kind, {reply(++id), reply(++id), reply(++id)})) << c.sign;
+        // One loss, and the reconnect road: a new connection announced by a 150003.
+        ASSERT_TRUE(waitUntil([&] { return link.ccs.reconnects().size() == reconnects + 1; })) << c.sign;
+        ++reconnects;
+        statuses << false;
+        EXPECT_TRUE(waitUntil([&] { return link.got->statuses() == statuses; })) << c.sign;
+        EXPECT_EQ(log.count(QString::fromLatin1(c.sign)), 1) << c.sign;
+        ASSERT_TRUE(link.ccs.peer().waitForOpenConnections(1)) << c.sign;
+        // Every frame sent after the reconnect arrives.
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(link.ccs.peer().sendFrame(-1, reply(++id))) << c.sign;
+        ASSERT_TRUE(waitResult(DuvMsgId::MSG_ID_LOGOUT, replies + 3)) << c.sign;
+        QTest::qWait(100);
+        EXPECT_EQ(resultCount(DuvMsgId::MSG_ID_LOGOUT), replies + 3) << c.sign;
+        EXPECT_EQ(link.ccs.reconnects().size(), reconnects) << c.sign << ": one loss, one reconnect";
+    }
+    EXPECT_EQ(log.count("[CCustomerReceiveSession] server close errCode(0) errMsg(abnormal frame header)"),
+              int(std::size(cases)));
+    EXPECT_EQ(link.ccs.peer().acceptedCount(), int(std::size(cases)) + 1);
 }
 
-TEST_F(LinkFixture, MalformedFramesNeitherCrashNorBlockTheLink)
+TEST_F(LinkFixture, WellFormedFramesItDoesNotServeLeaveTheLinkUp)
 {
     link.start();
     ASSERT_TRUE(link.connect());
     ASSERT_TRUE(waitUntil([&] { return receiverRunning(); }));
     ASSERT_TRUE(link.ccs.peer().waitForOpenConnections(1));
-
-    const MalformedCase cases[] = {
-        {"length 1", header(1) + std::string(30, 'x'), "CCS data abnormal msgLen(1)"},
-        {"length 20", header(20) + std::string(30, 'x'), "CCS data abnormal msgLen(20)"},
-        {"length 0", header(0), "CCS data abnormal msgLen(0)"},
-        {"negative", header(-5), "CCS data abnormal msgLen(-5)"},
-        {"cache size", header(4096000), nullptr},
-        {"above cache size", header(4096001), "CCS data abnormal msgLen(4096001) cacheLen(4096000)"},
-        {"unknown command", sandbox::encodeFrame(sandbox::makeFrame(999999, 1, 'Y', "zz")), nullptr},
-        {"quote change refused", sandbox::encodeFrame(sandbox::makeFrame(DuvMsgId::MSG_ID_CCS_QUOTE_CHANGE, 0, 'N')),
-         "CCS deal requst:0 error reply without body"},
-    };
-    // Bad bytes drop what was read with them: a reply must not be sent before
-    // they were read. Without a sign of their own, marker frames are sent
-    // until one is dispatched (one read with the bad bytes is dropped too).
-    uint32_t marker = 9000;
-    const auto readPastThem = [&] {
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            ++marker;
-            const QString seen = QStringLiteral("CCS deal requst:%1 error reply without body").arg(marker);
-            if (!link.ccs.peer().sendRaw(
-                    -1, sandbox::encodeFrame(sandbox::makeFrame(DuvMsgId::MSG_ID_CCS_QUOTE_CHANGE, marker, 'N'))))
-                return false;
-            if (waitUntil([&] { return log.count(seen) == 1; }, 1000))
-                return true;
-        }
-        return false;
-    };
-    int logouts = 0;
-    for (const auto& c : cases) {
-        const QString sign = QString::fromLatin1(c.sign ? c.sign : "");
-        const int before = sign.isEmpty() ? 0 : log.count(sign);
-        ASSERT_TRUE(link.ccs.peer().sendRaw(-1, c.bytes)) << c.name;
-        if (sign.isEmpty())
-            ASSERT_TRUE(readPastThem()) << c.name;
-        else
-            ASSERT_TRUE(waitUntil([&] { return log.count(sign) > before; })) << c.name;
-        // A reply after the bad bytes still arrives.
-        logout(QStringLiteral("S"));
-        ++logouts;
-        ASSERT_TRUE(waitResult(DuvMsgId::MSG_ID_LOGOUT, logouts)) << c.name;
-        EXPECT_EQ(resultOf(DuvMsgId::MSG_ID_LOGOUT).value.value<STErrResponse>().returnCode,
-                  sandbox::SandboxCustomerCenter::kBadSession)
-            << c.name;
-    }
-    EXPECT_EQ(log.count("CCS data abnormal msgLen(4096001) cacheLen(4096000)"), 1);
-    EXPECT_EQ(log.count("CCS data abnormal msgLen(-5)"), 1);
-    EXPECT_EQ(log.count("CCS data abnormal msgLen(1)"), 1);
-    // The link was never declared lost.
+    ASSERT_TRUE(link.ccs.peer().sendRaw(-1, sandbox::encodeFrame(sandbox::makeFrame(999999, 1, 'Y', "zz"))));
+    ASSERT_TRUE(link.ccs.peer().sendRaw(
+        -1, sandbox::encodeFrame(sandbox::makeFrame(DuvMsgId::MSG_ID_CCS_QUOTE_CHANGE, 0, 'N'))));
+    ASSERT_TRUE(waitUntil([&] { return log.count("CCS deal requst:0 error reply without body") == 1; }));
+    // A reply after them still arrives, on the same connection.
+    logout(QStringLiteral("S"));
+    ASSERT_TRUE(waitResult(DuvMsgId::MSG_ID_LOGOUT));
+    EXPECT_EQ(resultOf(DuvMsgId::MSG_ID_LOGOUT).value.value<STErrResponse>().returnCode,
+              sandbox::SandboxCustomerCenter::kBadSession);
     EXPECT_EQ(link.got->statuses(), QList<bool>{true});
     EXPECT_TRUE(link.ccs.reconnects().empty());
+    EXPECT_EQ(link.ccs.peer().acceptedCount(), 1);
 }
 
 TEST_F(LinkFixture, FramesSplitOrJoinedAreEachDispatchedOnce)

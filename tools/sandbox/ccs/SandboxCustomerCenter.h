@@ -14,8 +14,10 @@
 //                        set by setQuoteChange, the mode asked for); can be
 //                        pushed unasked with pushQuoteChange
 // A test can override the answer to a command (error, empty error, body that
-// does not decode, silence), drop or reset the link, refuse connections and
-// write raw bytes (malformed frames) through peer().
+// does not decode, silence), drop or reset the link, refuse connections, send
+// a bad header followed by frames (sendMalformed) and write raw bytes through
+// peer(). A request whose header has a byte set wrong is refused: the
+// connection is closed.
 //
 // HTTP (POST, JSON bodies; "code" 0 is success):
 //   /api/owndata/req     {"appName","appVersion","id","sessionId","type"} ->
@@ -164,6 +166,13 @@ public:
     void setQuoteChange(const CcsQuoteChange& change);
     // Pushes a quote change (request id 0) on the newest connection.
     bool pushQuoteChange(const CcsQuoteChange& change);
+    // A stream that lost its frame boundaries on the newest connection: a
+    // bad header, more bytes, then the given frames, each in a write of its
+    // own (FramedPeer::sendBadHeader).
+    bool sendMalformed(BadHeader kind, const std::vector<Frame>& after = {})
+    {
+        return m_peer.sendBadHeader(-1, kind, 200001, after);
+    }
     void dropConnection() { m_peer.closeConnection(-1); }
     void resetConnection() { m_peer.resetConnection(-1); }
     void setRefusing(bool refusing) { m_peer.setRefusing(refusing); }

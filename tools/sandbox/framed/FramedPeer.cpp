@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstdio>
 #include <future>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -28,6 +29,62 @@ std::string encodeHeader(const STCommHead& hostOrder)
     std::string out(kCommHeadSize, '\0');
     writeCommHead(hostOrder, out.data());
     return out;
+}
+
+std::string encodeBadHeader(BadHeader kind, uint32_t cmd)
+{
+    STCommHead h;
+    h.cmd = cmd;
+    h.result = 'Y';
+    switch (kind) {
+    case BadHeader::ShortLength:
+        h.msgLen = 5;
+        break;
+    case BadHeader::CacheSize:
+        h.msgLen = 4096000;
+        break;
+    case BadHeader::TooLong:
+        h.msgLen = 4096001;
+        break;
+    case BadHeader::Negative:
+        h.msgLen = 0x80000010u;
+        break;
+    case BadHeader::StartByte:
+        h.startFlag = 0x00;
+        h.msgLen = 64;
+        break;
+    }
+    return encodeHeader(h);
+}
+
+std::string headerFault(const char* wire, int64_t maxLength)
+{
+    const auto* u = reinterpret_cast<const unsigned char*>(wire);
+    char text[96];
+    if (u[0] != kCommHeadStartFlag) {
+        std::snprintf(text, sizeof text, "start byte 0x%02x", u[0]);
+        return text;
+    }
+    const int64_t length = static_cast<int32_t>(readBigEndian32(wire + 1));
+    if (length < kCommHeadSize || length > maxLength) {
+        std::snprintf(text, sizeof text, "length %lld", static_cast<long long>(length));
+        return text;
+    }
+    for (int at : {5, 6, 17, 18, 19, 20}) {
+        if (u[at] != 0) {
+            std::snprintf(text, sizeof text, "reserved byte %d is 0x%02x", at, u[at]);
+            return text;
+        }
+    }
+    if (u[15] != 'N') {
+        std::snprintf(text, sizeof text, "result byte 0x%02x", u[15]);
+        return text;
+    }
+    if (u[16] != 2) {
+        std::snprintf(text, sizeof text, "byte 16 is 0x%02x", u[16]);
+        return text;
+    }
+    return std::string();
 }
 
 std::string encodeFrame(const Frame& frame)
@@ -234,8 +291,10 @@ void FramedPeer::acceptOne()
     const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0)
         return;
-    int on = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    if (m_noDelay.load()) {
+        int on = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    }
     auto conn = std::make_shared<Connection>();
     conn->fd = fd;
     ConnectHandler handler;
@@ -265,11 +324,18 @@ void FramedPeer::readFrom(const ConnectionPtr& conn)
     }
     conn->inbox.append(buf, static_cast<size_t>(n));
     while (conn->inbox.size() >= static_cast<size_t>(kCommHeadSize)) {
-        const auto total = static_cast<int32_t>(readBigEndian32(conn->inbox.data() + 1));
-        if (total < kCommHeadSize || total > kMaxFrameLength) {
+        const std::string fault = headerFault(conn->inbox.data(), kMaxFrameLength);
+        if (!fault.empty()) {
+            std::fprintf(stderr, "[FramedPeer] port %u connection %d: frame header refused (%s), connection closed\n",
+                         unsigned(m_port), conn->id, fault.c_str());
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_refusals.push_back(fault);
+            }
             closeOnThread(conn, false);
             return;
         }
+        const auto total = static_cast<int32_t>(readBigEndian32(conn->inbox.data() + 1));
         if (conn->inbox.size() < static_cast<size_t>(total))
             break;
         Frame f;
@@ -378,6 +444,37 @@ bool FramedPeer::sendRawSplit(int connId, const std::string& bytes, const std::v
         std::this_thread::sleep_for(pause);
     }
     return from >= bytes.size() || writeAll(conn, bytes.data() + from, bytes.size() - from);
+}
+
+bool FramedPeer::sendBadHeader(int connId, BadHeader kind, uint32_t cmd, const std::vector<Frame>& after,
+                               std::chrono::milliseconds pause)
+{
+    auto conn = find(connId);
+    if (!conn)
+        return false;
+    const std::string bad = encodeBadHeader(kind, cmd);
+    if (!writeAll(conn, bad.data(), bad.size()))
+        return false;
+    std::vector<std::string> writes{std::string(40, 'r')};
+    for (const auto& f : after)
+        writes.push_back(encodeFrame(f));
+    for (const auto& w : writes) {
+        std::this_thread::sleep_for(pause);
+        if (!writeAll(conn, w.data(), w.size()))
+            break;
+    }
+    return true;
+}
+
+void FramedPeer::setNoDelay(bool noDelay)
+{
+    m_noDelay = noDelay;
+}
+
+std::vector<std::string> FramedPeer::refusals() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_refusals;
 }
 
 void FramedPeer::closeConnection(int connId)

@@ -16,6 +16,12 @@
 // new connections for a while (the listening socket is closed, so a connect
 // fails with "connection refused", and reopened on the same port).
 //
+// Like a real server it is strict about what clients write: a frame header
+// with any byte the wire description fixes set wrong is refused (logged to
+// stderr, recorded in refusals(), the connection closed). Like a real server
+// it leaves Nagle's delay on for the sockets it accepts unless told
+// otherwise (setNoDelay).
+//
 // Everything here is plain C++ and POSIX: no event loop is needed.
 
 #include "MsgPkg.h"
@@ -61,6 +67,24 @@ int openLoopbackListener(uint16_t& port);
 // malformed frames (too long, negative, shorter than a header).
 std::string encodeHeader(const STCommHead& hostOrder);
 
+// Headers no frame can have, as a stream that lost its frame boundaries
+// shows them to a client whose receive cache holds 4096000 bytes.
+enum class BadHeader {
+    ShortLength,  // a length of 5: shorter than the header itself
+    CacheSize,    // exactly 4096000 bytes
+    TooLong,      // 4096001 bytes
+    Negative,     // the top bit of the length set
+    StartByte,    // a sound length behind a start byte of 0x00
+};
+// The 21 bytes of such a header for a frame of command cmd.
+std::string encodeBadHeader(BadHeader kind, uint32_t cmd);
+
+// Why a frame header from a client is refused, or empty when every byte the
+// wire description fixes is right: start byte 0xA8, a length of 21 up to
+// maxLength, reserved bytes 5-6 and 17-20 zero, result 'N' at byte 15 and
+// the value 2 at byte 16. wire holds at least 21 bytes.
+std::string headerFault(const char* wire, int64_t maxLength);
+
 class FramedPeer
 {
 public:
@@ -97,6 +121,19 @@ public:
     // them, so the reader meets them in separate reads.
     bool sendRawSplit(int connId, const std::string& bytes, const std::vector<size_t>& cuts,
                       std::chrono::milliseconds pause = std::chrono::milliseconds(30));
+    // A stream that lost its frame boundaries: a bad header, then more bytes
+    // of that "frame", then the given frames, each in a write of its own with
+    // a pause between, so the reader meets them in separate reads. True when
+    // the bad header went out (a client that drops the link on it makes the
+    // later writes fail).
+    bool sendBadHeader(int connId, BadHeader kind, uint32_t cmd, const std::vector<Frame>& after,
+                       std::chrono::milliseconds pause = std::chrono::milliseconds(30));
+
+    // TCP_NODELAY on the connections accepted from now on (off by default,
+    // as on a server that does not ask for it).
+    void setNoDelay(bool noDelay);
+    // Why headers were refused, in order.
+    std::vector<std::string> refusals() const;
 
     // Orderly close (FIN) or reset (RST) of one connection (-1: the newest).
     void closeConnection(int connId = -1);
@@ -159,6 +196,8 @@ private:
     int m_accepted = 0;
     bool m_refusing = false;
     bool m_running = false;
+    std::atomic<bool> m_noDelay{false};
+    std::vector<std::string> m_refusals;
 
     int m_listenFd = -1;
     int m_wakeFd = -1;

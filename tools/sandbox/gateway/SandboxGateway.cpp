@@ -258,25 +258,29 @@ bool SandboxGateway::pushFrame(const Frame& frame)
     return m_peer.sendFrame(-1, frame);
 }
 
-bool SandboxGateway::sendMalformed(Malformed kind)
+bool SandboxGateway::sendMalformed(Malformed kind, const std::vector<Frame>& after)
 {
-    STCommHead head;
-    head.cmd = kPushLoginSession;
-    head.result = 'Y';
+    BadHeader bad = BadHeader::TooLong;
     switch (kind) {
     case Malformed::TooLong:
-        head.msgLen = 4096001;
+        bad = BadHeader::TooLong;
         break;
     case Malformed::CacheSize:
-        head.msgLen = 4096000;
+        bad = BadHeader::CacheSize;
         break;
     case Malformed::Negative:
-        head.msgLen = 0x80000010u;
+        bad = BadHeader::Negative;
+        break;
+    case Malformed::ShortLength:
+        bad = BadHeader::ShortLength;
+        break;
+    case Malformed::StartByte:
+        bad = BadHeader::StartByte;
         break;
     case Malformed::UnknownCommand:
         return m_peer.sendFrame(-1, makeFrame(kUnknownCommand, 0, 'Y', "unknown"));
     }
-    return m_peer.sendRaw(-1, encodeHeader(head));
+    return m_peer.sendBadHeader(-1, bad, kPushLoginSession, after);
 }
 
 std::string SandboxGateway::sessionOf(const std::string& account) const

@@ -11,7 +11,8 @@
 //   200015 regenerate password: 'Y' with an empty body or 'N' + errResponse
 // Every reply echoes the request's id. The login-session push (300103) is
 // sent on demand. A test can override the answer to one command, drop or
-// reset the link, refuse connections and send malformed frames.
+// reset the link, refuse connections and send malformed frames. A request
+// whose header has a byte set wrong is refused: the connection is closed.
 //
 // Commands are served by a per-command handler map; a test may replace any
 // handler with setHandler.
@@ -202,10 +203,14 @@ public:
         Silent,           // no answer at all
     };
 
+    // A bad header is followed by more bytes and then by the frames given to
+    // sendMalformed, each in a write of its own (FramedPeer::sendBadHeader).
     enum class Malformed {
         TooLong,         // header announcing 4096001 bytes
         CacheSize,       // header announcing exactly 4096000 bytes
         Negative,        // header whose length has the top bit set
+        ShortLength,     // header announcing 5 bytes
+        StartByte,       // header starting with 0x00
         UnknownCommand,  // a well-formed frame of command 999999
     };
 
@@ -235,7 +240,7 @@ public:
     // peer().waitForAccepted / waitForOpenConnections before scripting.
     bool pushLoginSession(const LoginSessionPush& push);
     bool pushFrame(const Frame& frame);
-    bool sendMalformed(Malformed kind);
+    bool sendMalformed(Malformed kind, const std::vector<Frame>& after = {});
     void dropConnection() { m_peer.closeConnection(-1); }
     void resetConnection() { m_peer.resetConnection(-1); }
     void setRefusing(bool refusing) { m_peer.setRefusing(refusing); }
