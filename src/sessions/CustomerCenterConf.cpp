@@ -143,14 +143,24 @@ void CCustomerCenterSession::outHttpCustomerConfRsqSlot(QNetworkReply* pReply)
                 const QJsonDocument inner =
                     QJsonDocument::fromJson(top.value(QStringLiteral("data")).toString().toUtf8());
                 const QJsonObject innerObject = inner.isObject() ? inner.object() : QJsonObject();
-                const QString decoded =
-                    CustomerConfPayload::decodeText(innerObject.value(QStringLiteral("data")).toString());
+                const QString payload = innerObject.value(QStringLiteral("data")).toString();
+                bool decodedOk = false;
+                const QString decoded = CustomerConfPayload::decodeText(payload, &decodedOk);
                 const QJsonDocument confDoc = QJsonDocument::fromJson(decoded.toUtf8());
                 config = confDoc.isObject() ? confDoc.object() : QJsonObject();
-                // The configuration is the user's: what may be a secret in it
-                // never reaches the log.
-                LOG_INFO(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] parse customer config success. data:%1")
-                                                 .arg(CustomerConfPayload::maskedText(config)));
+                if (!decodedOk && !payload.isEmpty()) {
+                    // A payload that is no compressed text, or one that would
+                    // inflate beyond the cap, is dropped unread: no configuration.
+                    LOG_ERROR(LogModule::SESSION,
+                              QStringLiteral("[CCustomerCenterSession] Request Customer Config ParseError error:%1")
+                                  .arg(QStringLiteral("payload refused (%1 bytes)").arg(payload.size())));
+                } else {
+                    // The configuration is the user's: what may be a secret in
+                    // it never reaches the log.
+                    LOG_INFO(LogModule::SESSION,
+                             QStringLiteral("[CCustomerCenterSession] parse customer config success. data:%1")
+                                 .arg(CustomerConfPayload::maskedText(config)));
+                }
             }
         }
     }

@@ -7,45 +7,100 @@
 
 #include "MsgPkg.h"
 
+#include <zlib.h>
+
 namespace CustomerConfPayload {
 
 namespace {
 
 const QString kMask = QStringLiteral("******");
 
+// A name that may hold a secret, in any case: password, passwd, pwd, pin,
+// token, session (id), secret. "pin" also hits harmless names ("spinBox",
+// "mapping"): a log that shows too little is the cheaper mistake.
 bool isSecretName(const QString& name)
 {
-    const QString n = name.toLower();
-    return n.contains(QLatin1String("passw")) || n.contains(QLatin1String("pwd")) ||
-           n.contains(QLatin1String("token")) || n.contains(QLatin1String("secret")) ||
-           n.contains(QLatin1String("sessionid")) || n == QLatin1String("pin");
+    static const char* const words[] = {"passw", "pwd", "pin", "token", "session", "secret"};
+    for (const char* word : words) {
+        if (name.contains(QLatin1String(word), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
-QJsonValue masked(const QJsonValue& value);
+// Under a secret name every value at any depth is masked; the shape of
+// objects and arrays stays, so the log still tells what was there.
+QJsonValue masked(const QJsonValue& value, bool secret);
 
-QJsonObject maskedObject(const QJsonObject& object)
+QJsonObject maskedObject(const QJsonObject& object, bool secret)
 {
     QJsonObject out;
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (isSecretName(it.key()) && !it.value().isObject() && !it.value().isArray())
-            out.insert(it.key(), kMask);
-        else
-            out.insert(it.key(), masked(it.value()));
-    }
+    for (auto it = object.begin(); it != object.end(); ++it)
+        out.insert(it.key(), masked(it.value(), secret || isSecretName(it.key())));
     return out;
 }
 
-QJsonValue masked(const QJsonValue& value)
+QJsonValue masked(const QJsonValue& value, bool secret)
 {
     if (value.isObject())
-        return maskedObject(value.toObject());
+        return maskedObject(value.toObject(), secret);
     if (value.isArray()) {
         QJsonArray out;
         for (const QJsonValue& v : value.toArray())
-            out.append(masked(v));
+            out.append(masked(v, secret));
         return out;
     }
+    if (secret && !value.isNull() && !value.isUndefined())
+        return kMask;
     return value;
+}
+
+// zlib stream after the 4-byte size of Qt's framing, inflated in pieces and
+// given up as soon as the output would pass the cap: the size the framing
+// announces is the sender's word and bounds nothing.
+bool inflateCapped(const QByteArray& compressed, QByteArray& out)
+{
+    out.clear();
+    if (compressed.size() < 4)
+        return false;
+    const uint32_t announced = readBigEndian32(compressed.constData());
+    // Qt frames an empty text as a bare size of 0.
+    if (compressed.size() == 4)
+        return announced == 0;
+    if (announced > static_cast<uint32_t>(kMaxDecodedSize))
+        return false;
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return false;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.constData() + 4));
+    stream.avail_in = static_cast<uInt>(compressed.size() - 4);
+    // Room for what is announced up to 1 MiB; more only as it really comes.
+    out.reserve(int(qMin<uint32_t>(announced, 1u << 20)));
+    char chunk[64 * 1024];
+    int rc = Z_OK;
+    bool ok = false;
+    while (true) {
+        stream.next_out = reinterpret_cast<Bytef*>(chunk);
+        stream.avail_out = sizeof(chunk);
+        rc = inflate(&stream, Z_NO_FLUSH);
+        if (rc != Z_OK && rc != Z_STREAM_END)
+            break;
+        const qsizetype produced = qsizetype(sizeof(chunk) - stream.avail_out);
+        if (out.size() + produced > kMaxDecodedSize)
+            break;
+        out.append(chunk, produced);
+        if (rc == Z_STREAM_END) {
+            ok = true;
+            break;
+        }
+        // No progress with input left means a stream that cannot go on.
+        if (produced == 0 && stream.avail_in == 0)
+            break;
+    }
+    inflateEnd(&stream);
+    if (!ok)
+        out.clear();
+    return ok;
 }
 
 } // namespace
@@ -56,17 +111,13 @@ QString encode(const QJsonObject& object)
     return QString::fromLatin1(qCompress(text).toBase64());
 }
 
-QString decodeText(const QString& payload)
+QString decodeText(const QString& payload, bool* ok)
 {
-    if (payload.isEmpty())
-        return QString();
-    const QByteArray compressed = QByteArray::fromBase64(payload.toLatin1());
-    // The framing's size is the server's word and is allocated up front: a
-    // user's configuration is far below the cap, a larger claim is refused.
-    if (compressed.size() >= 4 &&
-        readBigEndian32(compressed.constData()) > static_cast<uint32_t>(kMaxDecodedSize))
-        return QString();
-    return QString::fromUtf8(qUncompress(compressed));
+    QByteArray text;
+    const bool good = !payload.isEmpty() && inflateCapped(QByteArray::fromBase64(payload.toLatin1()), text);
+    if (ok)
+        *ok = good;
+    return QString::fromUtf8(text);
 }
 
 QJsonObject decode(const QString& payload)
@@ -77,7 +128,7 @@ QJsonObject decode(const QString& payload)
 
 QString maskedText(const QJsonObject& object)
 {
-    return QString::fromUtf8(QJsonDocument(maskedObject(object)).toJson(QJsonDocument::Compact));
+    return QString::fromUtf8(QJsonDocument(maskedObject(object, false)).toJson(QJsonDocument::Compact));
 }
 
 } // namespace CustomerConfPayload

@@ -12,19 +12,20 @@ namespace CustomerConfPayload {
 // framing of "{}").
 QString encode(const QJsonObject& object);
 
-// Largest decompressed size a payload may announce (64 MiB).
+// Largest decompressed size of a payload (64 MiB).
 constexpr int kMaxDecodedSize = 64 * 1024 * 1024;
 
-// The decompressed text of a payload; empty when it is not base64 of a Qt
-// compressed stream or announces more than kMaxDecodedSize bytes.
-QString decodeText(const QString& payload);
+// The decompressed text of a payload; empty, and *ok false, when it is empty,
+// not base64 of a Qt compressed stream, announces more than kMaxDecodedSize
+// bytes or inflates to more than that (whatever it announces).
+QString decodeText(const QString& payload, bool* ok = nullptr);
 
 // The object of a payload; empty when the text is no JSON object.
 QJsonObject decode(const QString& payload);
 
-// Compact JSON text of the object with every value whose name looks like a
-// secret (password, pwd, token, PIN, session id, secret) replaced by "******",
-// at any depth: what the logs show of a stored configuration.
+// Compact JSON text of the object for the log: under a name that may hold a
+// secret (one containing password/passwd, pwd, pin, token, session or secret
+// in any case, at any depth) every value, nested ones included, is "******".
 QString maskedText(const QJsonObject& object);
 
 } // namespace CustomerConfPayload

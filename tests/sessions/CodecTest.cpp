@@ -14,6 +14,12 @@
 #include "SessionsTestSupport.h"
 #include "ccs.pb.h"
 
+#include <sys/resource.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 struct SplitCase
@@ -240,6 +246,106 @@ TEST(ConfigPayload, RoundTripAndSecretsMasked)
     EXPECT_FALSE(masked.contains("9999"));
     EXPECT_TRUE(masked.contains("\"fontSize\":12"));
     EXPECT_TRUE(masked.contains("HSI2412"));
+}
+
+TEST(ConfigPayload, SecretsAreMaskedByNameAtAnyDepth)
+{
+    const struct
+    {
+        const char* json;
+        const char* masked;
+    } cases[] = {
+        {R"({"tokens":["t-1","t-2"]})", R"({"tokens":["******","******"]})"},
+        {R"({"password":{"value":"hunter2","hint":7}})", R"({"password":{"hint":"******","value":"******"}})"},
+        {R"({"trade":{"tradingPin":"1234","pinCode":4321,"PIN":"5"}})",
+         R"({"trade":{"PIN":"******","pinCode":"******","tradingPin":"******"}})"},
+        {R"({"a":[{"b":{"SessionID":"S-1","AccessToken":"x","userPwd":"y","apiSecret":"z"}}]})",
+         R"({"a":[{"b":{"AccessToken":"******","SessionID":"******","apiSecret":"******","userPwd":"******"}}]})"},
+        {R"({"pins":[[{"n":1}]],"pin":null})", R"({"pin":null,"pins":[[{"n":"******"}]]})"},
+        {R"({"fontSize":12,"watch":["HSI2412"],"confirm":true})", R"({"confirm":true,"fontSize":12,"watch":["HSI2412"]})"},
+    };
+    for (const auto& c : cases) {
+        const QJsonObject object = QJsonDocument::fromJson(c.json).object();
+        ASSERT_FALSE(object.isEmpty()) << c.json;
+        EXPECT_EQ(CustomerConfPayload::maskedText(object).toStdString(), c.masked) << c.json;
+    }
+}
+
+// Qt's framing around a zlib stream of `size` zero bytes, announcing
+// `announced`; made in pieces so that the test itself stays small.
+QString zerosPayload(size_t size, uint32_t announced, bool truncate = false)
+{
+    QByteArray out(4, '\0');
+    writeBigEndian32(announced, out.data());
+    z_stream stream{};
+    EXPECT_EQ(deflateInit(&stream, Z_BEST_COMPRESSION), Z_OK);
+    static const std::vector<unsigned char> zeros(1 << 20, 0);
+    std::vector<unsigned char> buffer(1 << 16);
+    size_t left = size;
+    int flush = Z_NO_FLUSH;
+    do {
+        const size_t piece = std::min(left, zeros.size());
+        stream.next_in = const_cast<Bytef*>(zeros.data());
+        stream.avail_in = uInt(piece);
+        left -= piece;
+        flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            stream.next_out = buffer.data();
+            stream.avail_out = uInt(buffer.size());
+            deflate(&stream, flush);
+            out.append(reinterpret_cast<const char*>(buffer.data()), qsizetype(buffer.size() - stream.avail_out));
+        } while (stream.avail_out == 0);
+    } while (flush != Z_FINISH);
+    deflateEnd(&stream);
+    if (truncate)
+        out.chop(8);
+    return QString::fromLatin1(out.toBase64());
+}
+
+long peakRssKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST(ConfigPayload, InflationStopsAtTheCapWhateverTheSizeAnnounced)
+{
+    const size_t cap = CustomerConfPayload::kMaxDecodedSize;
+    // A payload of about 250 KB announcing 16 bytes that inflates to 256 MiB:
+    // refused without holding much more than the cap.
+    const QString bomb = zerosPayload(4 * cap, 16);
+    EXPECT_LT(bomb.size(), 400 * 1024);
+    const long before = peakRssKb();
+    bool ok = true;
+    EXPECT_TRUE(CustomerConfPayload::decodeText(bomb, &ok).isEmpty());
+    EXPECT_FALSE(ok);
+    EXPECT_LT(peakRssKb() - before, 160L * 1024) << "peak grew by KiB";
+
+    const struct
+    {
+        const char* name;
+        size_t size;
+        uint32_t announced;
+        bool truncated;
+        bool ok;
+    } cases[] = {
+        {"announced below its real size, inside the cap", 1 << 20, 16, false, true},
+        {"announced right", 1000, 1000, false, true},
+        {"one byte above the cap, announcing 16", cap + 1, 16, false, false},
+        {"stream cut short", 1 << 20, 1 << 20, true, false},
+    };
+    for (const auto& c : cases) {
+        ok = !c.ok;
+        const QString text = CustomerConfPayload::decodeText(zerosPayload(c.size, c.announced, c.truncated), &ok);
+        EXPECT_EQ(ok, c.ok) << c.name;
+        EXPECT_EQ(size_t(text.size()), c.ok ? c.size : 0) << c.name;
+    }
+    // Qt frames an empty text as a bare size of 0.
+    EXPECT_TRUE(CustomerConfPayload::decodeText(QString::fromLatin1(qCompress(QByteArray()).toBase64()), &ok).isEmpty());
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(CustomerConfPayload::decodeText(QString(), &ok).isEmpty());
+    EXPECT_FALSE(ok);
 }
 
 TEST(ConfigPayload, AnnouncedSizesAboveTheCapAreRefused)
