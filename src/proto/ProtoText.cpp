@@ -19,11 +19,10 @@ using google::protobuf::FieldDescriptor;
 using google::protobuf::Message;
 using google::protobuf::TextFormat;
 
-// Lower-case names; see the header for the list and the reason.
-const char* const kSecretNames[] = {
-    "passwd", "newpwd", "newpasswd", "oldpasswd", "tradingpassword",
-    "token",  "pin",    "key",       "sessionid",
-};
+// Lower-case words a secret field's name contains, and the one whole name;
+// see the header for the reason.
+const char* const kSecretWords[] = {"passw", "pwd", "pin", "token", "session", "secret"};
+const char kSecretName[] = "key";
 
 class MaskedValuePrinter : public TextFormat::FastFieldValuePrinter
 {
@@ -112,7 +111,10 @@ bool isSecretField(const FieldDescriptor* field)
     std::string name = field->name();
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return std::find(std::begin(kSecretNames), std::end(kSecretNames), name) != std::end(kSecretNames);
+    if (name == kSecretName)
+        return true;
+    return std::any_of(std::begin(kSecretWords), std::end(kSecretWords),
+                       [&name](const char* word) { return name.find(word) != std::string::npos; });
 }
 
 std::string toLogText(const Message& message)

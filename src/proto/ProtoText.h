@@ -5,18 +5,17 @@
 //
 // The form is that of Message::ShortDebugString(): "name: value" pairs on one
 // line, defaults left out, nested messages in braces, unknown fields by
-// number. A string or bytes field whose name (compared without regard to
-// case) is one of
-//     passwd, newpwd, newPasswd, oldPasswd, tradingPassword  (passwords)
-//     token, PIN                                             (verification codes)
-//     key                                                    (authenticator key)
-//     sessionId, sessionID, sessionid                        (session ids)
+// number. A string or bytes field (repeated ones included) whose name,
+// compared without regard to case,
+//     contains passw, pwd, pin, token, session or secret, or is key
 // is printed as "******" in any package and at any depth; an empty one is not
-// printed at all, as usual. Today this covers corvu.duv and CCS
-// loginRequest.passwd/newpwd, changePassword.newPasswd/oldPasswd,
-// checkPassword.passwd, checkTokenRequest.token/PIN,
-// respnseGoogleAuthenKey.key, CCS.AccountInfo.tradingPassword and every
-// session-id field of both packages; PMS, MarketPROTO and Tick have none.
+// printed at all, as usual. The same words mask the stored configuration's
+// JSON in the logs. Today this covers the passwords (passwd, newpwd,
+// newPasswd, oldPasswd, tradingPassword, pwdExiryDateTime), the verification
+// codes and their details (token, PIN, tokenTime, tokenRecvAddr, tokenType as
+// text), respnseGoogleAuthenKey.key and every session-id field of corvu.duv
+// and CCS; PMS, MarketPROTO and Tick have none (Tick's session is a number).
+// Numbers, flags and enums are never masked: none of them is a credential.
 //
 // Cost: the field walk is done once per message type; afterwards a call costs
 // what ShortDebugString() costs. Guard calls with LOG_ENABLED where the level

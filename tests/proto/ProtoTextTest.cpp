@@ -17,6 +17,7 @@
 
 namespace {
 
+// Every text field whose name holds a credential word in any case.
 TEST(ProtoText, MasksExactlyTheCredentialFields)
 {
     const google::protobuf::FileDescriptor* files[] = {
@@ -37,12 +38,13 @@ TEST(ProtoText, MasksExactlyTheCredentialFields)
               "checkTokenRequest.PIN", "checkTokenRequest.sessionId", "checkTokenResponse.sessionId",
               "logoutRequest.sessionId", "heartBeatRequest.sessionId", "changePassword.newPasswd",
               "changePassword.oldPasswd", "changeTokenType.sessionId", "resendToken.sessionId",
-              "checkPassword.passwd", "respnseGoogleAuthenKey.key", "loginResponse.sessionId"})
+              "checkPassword.passwd", "respnseGoogleAuthenKey.key", "loginResponse.sessionId",
+              "loginResponse.tokenRecvAddr", "loginResponse.pwdExiryDateTime", "changeTokenType.tokenType"})
             expected.push_back(std::string(package) + field);
     }
     for (const char* field : {"corvu.duv.loginSession.sessionID", "corvu.duv.verifySession.sessionId",
                               "corvu.duv.queryTransRequest.sessionid", "CCS.AccountInfo.tradingPassword",
-                              "CCS.ReconnectionReq.sessionId"})
+                              "CCS.ReconnectionReq.sessionId", "corvu.duv.loginSession.tokenTime"})
         expected.push_back(field);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(masked, expected);
