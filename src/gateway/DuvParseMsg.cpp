@@ -191,9 +191,7 @@ bool CDuvParseMsg::decodeFailure(const STMsgPkg& pkg, STErrResponse& rec, bool f
     LOG_ERROR(LogModule::SESSION,
               (fullWidthComma ? QStringLiteral("[CDuvParseMsg] DUV deal requst:%1 opt abnormal errcode:%2\uFF0Cerrmsg:%3")
                               : QStringLiteral("[CDuvParseMsg] DUV deal requst:%1 opt abnormal errcode:%2, errmsg:%3"))
-                  .arg(pkg.head.requestId)
-                  .arg(rec.returnCode)
-                  .arg(rec.returnMsg));
+                  .arg(QString::number(pkg.head.requestId), QString::number(rec.returnCode), rec.returnMsg));
     return true;
 }
 
@@ -202,20 +200,23 @@ void CDuvParseMsg::DefaultDoErrRsp(const STMsgPkgPtr& pkg)
     if (succeeded(*pkg))
         return;
     STErrResponse rec;
-    if (decodeFailure(*pkg, rec, false)) {
-        emit outDUVErrMsgSignal(pkg->head.cmd, QVariant::fromValue(rec));
-        return;
-    }
-    // A rejected order request whose reason cannot be read is still a
-    // rejection the user must see: reported with its request id, a
-    // client-side code and text. A failed push without a reason stays a log line.
+    const bool decoded = decodeFailure(*pkg, rec, false);
     if (isOrderRequest(pkg->head.cmd)) {
+        // Every failure of an order request is one record type, the one the
+        // send worker reports a request that could not go out with: the
+        // request id, and the gateway's code and text, or a client-side code
+        // and text when its reason cannot be read (still a rejection the
+        // user must see).
         STOrderInfo failed;
         failed.clientref = QString::number(pkg->head.requestId);
-        failed.errcode = DuvErrorCode::TcpRecvError;
-        failed.freetext = tr("Service response failed");
+        failed.errcode = decoded ? rec.returnCode : DuvErrorCode::TcpRecvError;
+        failed.freetext = decoded ? rec.returnMsg : tr("Service response failed");
         emit outDUVErrMsgSignal(pkg->head.cmd, QVariant::fromValue(failed));
+        return;
     }
+    // A failed push without a reason stays a log line.
+    if (decoded)
+        emit outDUVErrMsgSignal(pkg->head.cmd, QVariant::fromValue(rec));
 }
 
 void CDuvParseMsg::doResultOnlyRsp(const STMsgPkgPtr& pkg)

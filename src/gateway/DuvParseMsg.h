@@ -5,10 +5,12 @@
 // sent into the same result signal a failed reply gives. The results go to
 // the data centres (a higher library) through the out-signals below.
 //
-// outDUVErrMsgSignal carries an order's error: an STErrResponse for a
-// rejected order request, an STOrderInfo for an order push with an error and
-// for an order request that was not sent or whose rejection could not be read
-// (clientref the request id, errcode the client-side code).
+// outDUVErrMsgSignal carries an order's error, always as an STOrderInfo: an
+// order push with an error as decoded; a rejected order request, one that
+// was not sent and one whose rejection could not be read with clientref the
+// request id and errcode/freetext the gateway's code and text (or the
+// client-side ones). Failed replies to other requests with a reason carry an
+// STErrResponse.
 
 #include <QByteArray>
 #include <QObject>

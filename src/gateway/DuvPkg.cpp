@@ -59,11 +59,8 @@ bool CDuvPkg::PkgLogin(const STLoginReq& req, STMsgPkg* pPkg, uint32_t* pRequest
     fill(DuvMsgId::MSG_ID_LOGIN, msg, pPkg, pRequestId);
     LOG_DEBUG(LogModule::SESSION,
               QStringLiteral("[CDuvPkg] ### LoginMsg: user:%1 pwd:%2 device:%3 time:%4, machineid:%5, cmd:%6,appversion:%7")
-                  .arg(req.account, masked(), QString::fromLatin1(kDevice))
-                  .arg(kLoginLogTime)
-                  .arg(machineId)
-                  .arg(uint(DuvMsgId::MSG_ID_LOGIN))
-                  .arg(req.appVersion));
+                  .arg(req.account, masked(), QString::fromLatin1(kDevice), QString::number(kLoginLogTime), machineId,
+                       QString::number(uint(DuvMsgId::MSG_ID_LOGIN)), req.appVersion));
     return true;
 }
 
@@ -76,8 +73,7 @@ bool CDuvPkg::PkgLogout(const QString& account, const QString& sessionId, STMsgP
     msg.set_sessionid(DuvText::toUtf8(sessionId));
     fill(DuvMsgId::MSG_ID_LOGOUT, msg, pPkg, pRequestId);
     LOG_DEBUG(LogModule::SESSION, QStringLiteral("[CDuvPkg] LogoutMsg:cmd:%1, account:%2, sessionid:%3")
-                                      .arg(uint(DuvMsgId::MSG_ID_LOGOUT))
-                                      .arg(account, masked()));
+                                      .arg(QString::number(uint(DuvMsgId::MSG_ID_LOGOUT)), account, masked()));
     return true;
 }
 
@@ -127,8 +123,8 @@ bool CDuvPkg::PkgChangePwd(const QString& account, const QString& newPwd, const 
     msg.set_oldpasswd(DuvText::toUtf8(oldPwd));
     fill(DuvMsgId::MSG_ID_CHANGE_PWD, msg, pPkg, pRequestId);
     LOG_DEBUG(LogModule::SESSION, QStringLiteral("[CDuvPkg] PkgChangePwd: cmd:%1, account:%2, device:%3")
-                                      .arg(uint(DuvMsgId::MSG_ID_CHANGE_PWD))
-                                      .arg(account, QString::fromLatin1(kDevice)));
+                                      .arg(QString::number(uint(DuvMsgId::MSG_ID_CHANGE_PWD)), account,
+                                           QString::fromLatin1(kDevice)));
     return true;
 }
 
@@ -142,12 +138,12 @@ bool CDuvPkg::PkgRegeneratePwd(const STRegeneratePwdRequest& req, STMsgPkg* pPkg
     msg.set_checktype(req.checkType);
     msg.set_checkmsg(DuvText::toUtf8(req.checkMsg));
     fill(DuvMsgId::MSG_ID_REGENERATE_PWD, msg, pPkg, pRequestId);
+    // The e-mail address or phone number that proves the user is personal
+    // data used as a credential: masked like the password.
     LOG_DEBUG(LogModule::SESSION,
               QStringLiteral("[CDuvPkg] PkgRegeneratePwd: cmd:%1, account:%2, device :%3 checktype:%4, checkmsg:%5")
-                  .arg(uint(DuvMsgId::MSG_ID_REGENERATE_PWD))
-                  .arg(req.account, QString::fromLatin1(kDevice))
-                  .arg(req.checkType)
-                  .arg(req.checkMsg));
+                  .arg(QString::number(uint(DuvMsgId::MSG_ID_REGENERATE_PWD)), req.account,
+                       QString::fromLatin1(kDevice), QString::number(req.checkType), masked()));
     return true;
 }
 
@@ -161,8 +157,7 @@ bool CDuvPkg::UnpkgErrResponse(const std::string& body, STErrResponse& out)
     out.returnCode = msg.returncode();
     out.returnMsg = DuvText::fromUtf8(msg.returnmsg());
     LOG_ERROR(LogModule::SESSION, QStringLiteral("[CDuvPkg] UnpkgErrResponse: return_code:%1, return_msg:%2")
-                                      .arg(out.returnCode)
-                                      .arg(out.returnMsg));
+                                      .arg(QString::number(out.returnCode), out.returnMsg));
     return true;
 }
 
@@ -188,12 +183,8 @@ bool CDuvPkg::UnpkgLogin(const std::string& body, STLoginInfo& out)
     LOG_INFO(LogModule::SESSION,
              QStringLiteral("[CDuvPkg] UnpkgLogin:clientid:%1,sessionid:%2,tokentype:%3,resendinterval:%4,"
                             "entitlement:%5,expiretime:%6,status:%7,need2fa:%8")
-                 .arg(out.clientId, masked())
-                 .arg(out.tokenType)
-                 .arg(out.resendInterval)
-                 .arg(entitlement, out.expireTime)
-                 .arg(out.status)
-                 .arg(out.need2FA));
+                 .arg(out.clientId, masked(), QString::number(out.tokenType), QString::number(out.resendInterval),
+                      entitlement, out.expireTime, QString::number(out.status), QString::number(out.need2FA)));
     return true;
 }
 

@@ -329,12 +329,11 @@ void CDuvSendSession::init()
 void CDuvSendSession::outConnectDuvSlot(QString strIp, int nPort)
 {
     LOG_INFO(LogModule::SESSION,
-             QStringLiteral("[CDuvSendSession] begin to connect Duv server(ip:%1,port:%2)").arg(strIp).arg(nPort));
+             QStringLiteral("[CDuvSendSession] begin to connect Duv server(ip:%1,port:%2)").arg(strIp, QString::number(nPort)));
     if (pSocketClient->isSameServer(strIp, nPort) && pSocketClient->isConnected()) {
         LOG_DEBUG(LogModule::SESSION,
                   QStringLiteral("[CDuvSendSession] Client has connected Duv server(ip:%1,port:%2)")
-                      .arg(strIp)
-                      .arg(nPort));
+                      .arg(strIp, QString::number(nPort)));
         emit outConnectDuvStatusChangedSignal(true);
         return;
     }
@@ -342,13 +341,11 @@ void CDuvSendSession::outConnectDuvSlot(QString strIp, int nPort)
     const bool ok = pSocketClient->connectServer(strIp, static_cast<uint16_t>(nPort));
     if (ok) {
         LOG_INFO(LogModule::SESSION,
-                 QStringLiteral("[CDuvSendSession] Connect Duv server(ip:%1,port:%2) success").arg(strIp).arg(nPort));
+                 QStringLiteral("[CDuvSendSession] Connect Duv server(ip:%1,port:%2) success").arg(strIp, QString::number(nPort)));
     } else {
         const int err = pSocketClient->lastError();
         LOG_ERROR(LogModule::SESSION, QStringLiteral("[CDuvSendSession] Connect Duv server(ip:%1,port:%2) errorNo:%3")
-                                          .arg(strIp)
-                                          .arg(nPort)
-                                          .arg(err));
+                                          .arg(strIp, QString::number(nPort), QString::number(err)));
     }
     emit outConnectDuvStatusChangedSignal(ok);
 }

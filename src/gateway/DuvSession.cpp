@@ -95,8 +95,6 @@ void CDuvSession::inConnectStatusDuvSlot(bool bOk)
 void CDuvSession::onReconnectTimeout()
 {
     LOG_ERROR(LogModule::SESSION, QStringLiteral("[CDuvSession] Reconnect to DUV for the %1th time. DuvIp(%2) DuvPort(%3)")
-                                      .arg(nReconnectCount)
-                                      .arg(strDuvIp)
-                                      .arg(nDuvPort));
+                                      .arg(QString::number(nReconnectCount), strDuvIp, QString::number(nDuvPort)));
     emit inConnectDuvSignal(strDuvIp, nDuvPort);
 }

@@ -36,9 +36,8 @@ bool CCcsPkg::PkgCCSReconnect(const STLoginInfo& login, int mode, STMsgPkg* pPkg
     const bool ok = fillMsgPkg(DuvMsgId::MSG_ID_CCS_RECONNECT, body, requestId, *pPkg);
     if (ok) {
         LOG_INFO(LogModule::SESSION, QStringLiteral("[CDuvPkg] ### CCSReconnectMsg: user:%1, cmd:%2, reqid:%3")
-                                         .arg(login.clientId)
-                                         .arg(uint(DuvMsgId::MSG_ID_CCS_RECONNECT))
-                                         .arg(requestId));
+                                         .arg(login.clientId, QString::number(uint(DuvMsgId::MSG_ID_CCS_RECONNECT)),
+                                              QString::number(requestId)));
     }
     return ok;
 }
@@ -78,13 +77,10 @@ bool CCcsPkg::UnpkgLogin(const std::string& body, STLoginInfo& login, LoadBalanc
     LOG_INFO(LogModule::SESSION,
              QStringLiteral("[CDuvPkg] UnpkgLogin:clientid:%1,sessionid:%2,tokentype:%3,resendinterval:%4,"
                             "entitlement:%5,expiretime:%6,status:%7,need2fa:%8,pwdexirydatetime %9")
-                 .arg(login.clientId, QString::fromLatin1(CDuvPkg::kMask))
-                 .arg(login.tokenType)
-                 .arg(login.resendInterval)
-                 .arg(login.entitlement, login.expireTime)
-                 .arg(login.status)
-                 .arg(login.need2FA)
-                 .arg(DuvText::fromUtf8(s.pwdexirydatetime())));
+                 .arg(login.clientId, QString::fromLatin1(CDuvPkg::kMask), QString::number(login.tokenType),
+                      QString::number(login.resendInterval), login.entitlement, login.expireTime,
+                      QString::number(login.status), QString::number(login.need2FA),
+                      DuvText::fromUtf8(s.pwdexirydatetime())));
 
     const CCS::ipGroup& ip = msg.ipinfo();
     const QString duv = DuvText::fromUtf8(ip.duv());

@@ -235,9 +235,7 @@ void CCustomerReceiveSession::decodingErrResponse(const STMsgPkgPtr& pkg, STErrR
         out.returnMsg = decoded.returnMsg;
         LOG_ERROR(LogModule::SESSION,
                   QStringLiteral("[CCustomerCenterSession] CCS deal requst:%1 opt abnormal:errcode:%2,errmsg:%3")
-                      .arg(pkg->head.requestId)
-                      .arg(out.returnCode)
-                      .arg(out.returnMsg));
+                      .arg(QString::number(pkg->head.requestId), QString::number(out.returnCode), out.returnMsg));
     } else {
         LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] UnpkgErrResonse err"));
     }

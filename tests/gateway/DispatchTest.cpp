@@ -112,15 +112,17 @@ TEST_F(DispatchFixture, OrderRepliesReportEveryRejection)
     EXPECT_EQ(log.count(QStringLiteral("[CDuvParseMsg] UnpkgErrResonse err")), 1);
     got.outcomes.clear();
 
+    // With a reason: the same record type, carrying the gateway's code and text.
     for (uint32_t cmd : {300001u, 300002u, 300003u, 300006u, 300007u, 300008u})
         deliver(cmd, 40, 'N', sandbox::errResponseBody(2001, "Insufficient margin"));
     ASSERT_EQ(got.outcomes.size(), 6);
     for (const auto& o : got.outcomes) {
         EXPECT_EQ(o.signal, "DUVErrMsg");
-        const auto rec = recordOf<STErrResponse>(o);
-        EXPECT_FALSE(rec.result);
-        EXPECT_EQ(rec.returnCode, 2001);
-        EXPECT_EQ(rec.returnMsg, "Insufficient margin");
+        ASSERT_EQ(o.value.metaType(), QMetaType::fromType<STOrderInfo>());
+        const auto rec = recordOf<STOrderInfo>(o);
+        EXPECT_EQ(rec.clientref, "40");
+        EXPECT_EQ(rec.errcode, 2001);
+        EXPECT_EQ(rec.freetext, "Insufficient margin");
     }
     EXPECT_EQ(got.outcomes[0].msgType, 300001u);
     // The decoder's line and the handler's line, the handler's with a plain comma.

@@ -210,10 +210,11 @@ TEST_F(OrderFixture, RejectedOrdersReachTheCentreAsErrors)
     ASSERT_TRUE(waitForCount("DUVErrMsg", 1));
     Outcome o = named("DUVErrMsg").at(0);
     EXPECT_EQ(o.msgType, 300001u);
-    ASSERT_EQ(o.value.metaType(), QMetaType::fromType<STErrResponse>());
-    EXPECT_FALSE(recordOf<STErrResponse>(o).result);
-    EXPECT_EQ(recordOf<STErrResponse>(o).returnCode, 30001);
-    EXPECT_EQ(recordOf<STErrResponse>(o).returnMsg, "Symbol suspended");
+    ASSERT_EQ(o.value.metaType(), QMetaType::fromType<STOrderInfo>());
+    EXPECT_EQ(recordOf<STOrderInfo>(o).clientref,
+              QString::number(gateway.peer().framesOf(DuvMsgId::MSG_ID_ADD_ORDER).back().requestId()));
+    EXPECT_EQ(recordOf<STOrderInfo>(o).errcode, 30001);
+    EXPECT_EQ(recordOf<STOrderInfo>(o).freetext, "Symbol suspended");
 
     // Refused by the gateway without a readable reason: still an error, with the request id.
     gateway.setReply(DuvMsgId::MSG_ID_ADD_ORDER, SandboxGateway::Reply::ErrorUndecodable);
@@ -280,7 +281,7 @@ TEST_F(OrderFixture, ChangeDeactivateActivateCancelAndBulkCancel)
     sendOrder(&CDuvSendSession::inCancelOrderSlot, STCancelOrderRequest{kClient, kClient, first, "I", ""});
     ASSERT_TRUE(waitForCount("DUVErrMsg", 1));
     EXPECT_EQ(named("DUVErrMsg")[0].msgType, 300003u);
-    EXPECT_EQ(recordOf<STErrResponse>(named("DUVErrMsg")[0]).returnCode, SandboxGateway::kOrderFinished);
+    EXPECT_EQ(recordOf<STOrderInfo>(named("DUVErrMsg")[0]).errcode, SandboxGateway::kOrderFinished);
 
     STBulkCancelRequest bulk;
     bulk.account = kAccount;

@@ -166,7 +166,7 @@ TEST(DuvPkgLoginFamily, BodiesCarryExactlyTheirFields)
 
     // No password, token, PIN or session id in any packer line.
     const QString text = log.text();
-    for (const char* secret : {"SID-1", "TOKEN-778899", "PIN-4455", "new-Pw-1", "old-Pw-0"})
+    for (const char* secret : {"SID-1", "TOKEN-778899", "PIN-4455", "new-Pw-1", "old-Pw-0", "+85212345678"})
         EXPECT_FALSE(text.contains(QLatin1String(secret))) << secret;
     EXPECT_TRUE(text.contains(QStringLiteral("[CDuvPkg] LogoutMsg:cmd:200001, account:C1001, sessionid:******")));
     EXPECT_TRUE(text.contains(QStringLiteral("[CDuvPkg] VerifySessionMsg: session:****** instance:DUV1 accout:C1001")));
@@ -174,7 +174,37 @@ TEST(DuvPkgLoginFamily, BodiesCarryExactlyTheirFields)
         "[CDuvPkg] ### CheckTockenMsg: account:C1001 token:****** pin:****** session:****** device:internet")));
     EXPECT_TRUE(text.contains(QStringLiteral("[CDuvPkg] PkgChangePwd: cmd:200009, account:C1001, device:internet")));
     EXPECT_TRUE(text.contains(QStringLiteral(
-        "[CDuvPkg] PkgRegeneratePwd: cmd:200015, account:C1001, device :internet checktype:2, checkmsg:+85212345678")));
+        "[CDuvPkg] PkgRegeneratePwd: cmd:200015, account:C1001, device :internet checktype:2, checkmsg:******")));
+}
+
+// Texts from the gateway may hold "%1"-like markers: a log line shows them as
+// they came, never filled with the line's later values.
+TEST(DuvPkgDecoders, ServerTextsAreLoggedAsTheyCame)
+{
+    LogCapture log;
+    corvu::duv::loginResponse login;
+    login.set_account("C%3%2");
+    login.set_sessionid("S-1");
+    login.set_tokentype(corvu::duv::TOKEN_TYPE_NO);
+    login.set_resendinterval(60);
+    login.set_entitlement("OE%1");
+    login.set_expiretime("%8");
+    login.set_status(4);
+    login.set_need2fa(1);
+    STLoginInfo info;
+    ASSERT_TRUE(CDuvPkg::UnpkgLogin(login.SerializeAsString(), info));
+
+    corvu::duv::errResponse e;
+    e.set_returncode(17);
+    e.set_returnmsg("%2 over %1");
+    STErrResponse rec;
+    ASSERT_TRUE(CDuvPkg::UnpkgErrResponse(e.SerializeAsString(), rec));
+
+    const QString text = log.text();
+    EXPECT_TRUE(text.contains(QStringLiteral("[CDuvPkg] UnpkgLogin:clientid:C%3%2,sessionid:******,tokentype:")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("entitlement:OE%1,expiretime:%8,status:4,need2fa:1")));
+    EXPECT_TRUE(text.contains(QStringLiteral("[CDuvPkg] UnpkgErrResponse: return_code:17, return_msg:%2 over %1")));
 }
 
 TEST(DuvPkgDecoders, ErrorBodyFillsCodeAndTextOrFails)
