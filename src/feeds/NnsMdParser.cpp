@@ -235,6 +235,12 @@ void NnsMdParser::LoadUnderlyerList(const std::string& path)
     LOG_INFO(LogModule::SESSION, QStringLiteral("[NnsMdParser] LoadUnderlyerList, Loading underlyer done."));
 }
 
+void NnsMdParser::SetUnderlyers(std::set<std::string> underlyers)
+{
+    m_underlyers = std::move(underlyers);
+    m_underlyersLoaded = true;
+}
+
 std::vector<std::vector<std::string>> nnsParseCsv(const std::string& text)
 {
     auto isWhite = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\v' || c == '\r'; };

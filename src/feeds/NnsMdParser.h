@@ -67,6 +67,8 @@ public:
     // Reads "UnderlyerList.csv" from the working directory (or the path given).
     void LoadUnderlyerList();
     void LoadUnderlyerList(const std::string& path);
+    // The list as given, without reading a file.
+    void SetUnderlyers(std::set<std::string> underlyers);
 
     void ParseMessage(const char* line, int length);
 

@@ -95,7 +95,15 @@ void NnsMdSockClient::close()
 
 void NnsMdSockClient::stopCallback(int, short, void* arg)
 {
-    event_base_loopbreak(static_cast<NnsMdSockClient*>(arg)->m_eventBase);
+    auto* self = static_cast<NnsMdSockClient*>(arg);
+    // Lines written just before the close (the unsubscriptions of a session
+    // that goes away) leave now, as far as the socket takes them at once.
+    if (self->m_bufferEvent && self->m_socket > 0) {
+        evbuffer* output = bufferevent_get_output(self->m_bufferEvent);
+        while (evbuffer_get_length(output) > 0 && evbuffer_write(output, self->m_socket) > 0) {
+        }
+    }
+    event_base_loopbreak(self->m_eventBase);
 }
 
 void NnsMdSockClient::timerCallback(int, short, void* arg)

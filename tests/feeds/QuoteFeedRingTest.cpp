@@ -1,0 +1,137 @@
+// The byte ring between the socket thread and the parser thread, on a small
+// ring so every wrap case is reached: a record ending exactly at the end, a
+// body that wraps, a header that does not fit, a 16 KiB line that wraps, and
+// a producer running ahead of a stalled consumer.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "NnsMdRing.h"
+
+namespace {
+
+std::string popOne(NnsMdRing& ring)
+{
+    std::string out = "<empty>";
+    ring.pop([&](const char* p, int n) { out.assign(p, size_t(n)); });
+    return out;
+}
+
+} // namespace
+
+TEST(QuoteFeedRing, WrapCasesDeliverWholeLinesInOrder)
+{
+    struct Case
+    {
+        const char* name;
+        int fill;    // payload of the first record, placing the second
+        int second;  // payload of the record under test
+    };
+    // Ring of 64 bytes; a record takes 8 + payload bytes.
+    const Case cases[] = {
+        {"ends exactly at the end", 20, 28},     // 28 + 36 = 64
+        {"body wraps", 20, 40},                  // header at 28, body past 64
+        {"header does not fit", 52, 10},         // 60: 4 bytes left
+        {"header fits exactly", 48, 10},         // 56: 8 bytes left, body at the start
+        {"empty line", 20, 0},
+    };
+    for (const Case& c : cases) {
+        NnsMdRing ring(64);
+        ASSERT_EQ(ring.size(), 64u);
+        const std::string first(size_t(c.fill), 'a');
+        std::string second;
+        for (int i = 0; i < c.second; ++i)
+            second += char('A' + i % 26);
+        ASSERT_TRUE(ring.push(first.data(), int(first.size()))) << c.name;
+        EXPECT_EQ(popOne(ring), first) << c.name;
+        ASSERT_TRUE(ring.push(second.data(), int(second.size()))) << c.name;
+        EXPECT_EQ(popOne(ring), second) << c.name;
+        EXPECT_EQ(ring.readCount(), ring.writeCount()) << c.name;
+        // The next record lands where the counters say and comes out whole.
+        const std::string third = "third|line|";
+        ASSERT_TRUE(ring.push(third.data(), int(third.size()))) << c.name;
+        EXPECT_EQ(popOne(ring), third) << c.name;
+        EXPECT_EQ(popOne(ring), "<empty>") << c.name;
+    }
+}
+
+TEST(QuoteFeedRing, LongLineWrapsThroughTheScratchBuffer)
+{
+    NnsMdRing ring(32768);
+    const std::string filler(30000, 'f');
+    std::string depth = "image|ORDDP_00700|416|";
+    while (depth.size() < 16384)
+        depth += "1:300:10.5:2,";
+    ASSERT_TRUE(ring.push(filler.data(), int(filler.size())));
+    EXPECT_EQ(popOne(ring), filler);
+    ASSERT_TRUE(ring.push(depth.data(), int(depth.size())));
+    EXPECT_EQ(popOne(ring), depth);
+}
+
+TEST(QuoteFeedRing, FullRingDropsNewLinesAndKeepsUnreadOnes)
+{
+    NnsMdRing ring(256);
+    std::vector<std::string> pushed;
+    int dropped = 0;
+    for (int i = 0; i < 40; ++i) {
+        const std::string line = "update|" + std::to_string(i) + "|3|" + std::string(size_t(i % 7), 'x') + "|";
+        if (ring.push(line.data(), int(line.size())))
+            pushed.push_back(line);
+        else
+            ++dropped;
+    }
+    EXPECT_GT(dropped, 0);
+    EXPECT_EQ(ring.droppedLines(), uint64_t(dropped));
+    for (const std::string& line : pushed)
+        EXPECT_EQ(popOne(ring), line);
+    EXPECT_EQ(popOne(ring), "<empty>");
+    const std::string tooLong(300, 'z');
+    EXPECT_FALSE(ring.push(tooLong.data(), int(tooLong.size())));
+}
+
+TEST(QuoteFeedRing, StalledConsumerNeverSeesACorruptedLine)
+{
+    // Lines carry their own number and a checksum of it; the consumer stalls
+    // now and then while the producer keeps writing into a small ring.
+    NnsMdRing ring(1024);
+    constexpr int kLines = 20000;
+    std::atomic<bool> done{false};
+    std::thread producer([&] {
+        for (int i = 0; i < kLines; ++i) {
+            const std::string n = std::to_string(i);
+            const std::string line = "update|" + n + "|" + std::string(size_t(i % 61), char('a' + i % 26)) + "|" + n;
+            ring.push(line.data(), int(line.size()));
+        }
+        done = true;
+    });
+    int seen = 0;
+    int bad = 0;
+    int last = -1;
+    auto check = [&](const char* p, int n) {
+        const std::string line(p, size_t(n));
+        const size_t a = line.find('|');
+        const size_t b = line.find('|', a + 1);
+        const size_t c = line.rfind('|');
+        const int i = std::stoi(line.substr(a + 1, b - a - 1));
+        const std::string body = line.substr(b + 1, c - b - 1);
+        if (line.substr(c + 1) != std::to_string(i) || body != std::string(size_t(i % 61), char('a' + i % 26))
+            || i <= last)
+            ++bad;
+        last = i;
+        ++seen;
+    };
+    for (int round = 0; !done || ring.readCount() < ring.writeCount(); ++round) {
+        if (round % 50 == 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        ring.pop(check);
+    }
+    producer.join();
+    while (ring.pop(check)) {
+    }
+    EXPECT_EQ(bad, 0);
+    EXPECT_EQ(uint64_t(seen) + ring.droppedLines(), uint64_t(kLines));
+    EXPECT_GT(seen, 0);
+}

@@ -1,0 +1,261 @@
+#include "QuoteFeedLines.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace sandbox {
+namespace {
+
+std::string hexBytes(const char* hex)
+{
+    std::string out;
+    for (const char* p = hex; p[0] && p[1]; p += 2)
+        out += char(std::stoi(std::string(p, 2), nullptr, 16));
+    return out;
+}
+
+void field(std::string& line, int id, const std::string& value)
+{
+    line += std::to_string(id);
+    line += '|';
+    line += value;
+    line += '|';
+}
+
+} // namespace
+
+QuoteFeedLines::QuoteFeedLines(uint32_t seed) : m_state(seed ? seed : 1) {}
+
+const std::vector<QuoteFeedSymbol>& QuoteFeedLines::knownSymbols()
+{
+    static const std::vector<QuoteFeedSymbol> symbols = {
+        {"00700", "SEHK", 1, "TENCENT", hexBytes("c4cbb054b1b1aad1"), hexBytes("ccdad1b6bfd8b9c9"), 320.2, 1},
+        {"00001", "SEHK", 1, "CKH HOLDINGS", hexBytes("aaf8a94d"), hexBytes("b3a4bacd"), 38.5, 1},
+        {"00005", "SEHK", 1, "HSBC HOLDINGS", hexBytes("b6d7c2d7b1b1aad1"), hexBytes("bbe3b7e1bfd8b9c9"), 61.25, 1},
+        {"00011", "SEHK", 1, "HANG SENG BANK", hexBytes("abeda5cdbbc8a6e6"), hexBytes("bae3c9fad2f8d0d0"), 98.6, 1},
+        // Big5 and GBK names whose second bytes are 0x7C.
+        {"08120", "SEHK", 4, "S4F WARRANT", hexBytes("a57ca67c"), hexBytes("837c827c"), 0.235, 1},
+        {"HSIZ6", "HKFE", 2, "HSI DEC26", "", "", 24150, 1},
+        {"MHIZ6", "HKFE", 2, "MINI HSI DEC26", "", "", 24151, 1},
+        {"CLZ6", "NYMEX", 2, "CRUDE OIL DEC26", "", "", 71.42, 1},
+        {"GCZ6", "COMEX", 2, "GOLD DEC26", "", "", 2451.3, 1},
+        {"HSIZ6-F7", "HKFE", 2, "HSI SPREAD", "", "", -12, 2},
+    };
+    return symbols;
+}
+
+QuoteFeedSymbol QuoteFeedLines::symbolInfo(const std::string& symbol)
+{
+    for (const QuoteFeedSymbol& s : knownSymbols())
+        if (s.symbol == symbol)
+            return s;
+    QuoteFeedSymbol s;
+    s.symbol = symbol;
+    const bool digits = !symbol.empty() && symbol[0] >= '0' && symbol[0] <= '9';
+    s.exchange = digits ? "SEHK" : "HKFE";
+    s.securityType = digits ? 1 : 2;
+    s.name = symbol;
+    s.basePrice = 10 + double(symbol.size());
+    return s;
+}
+
+uint32_t QuoteFeedLines::next()
+{
+    // xorshift32: cheap and the same on every machine.
+    m_state ^= m_state << 13;
+    m_state ^= m_state >> 17;
+    m_state ^= m_state << 5;
+    return m_state;
+}
+
+double QuoteFeedLines::jitter(double base, double spread)
+{
+    return base + spread * (double(next() % 2001) / 1000.0 - 1.0);
+}
+
+std::string QuoteFeedLines::number(double value, int decimals)
+{
+    char buffer[64];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    return std::string(buffer, r.ptr);
+}
+
+std::string QuoteFeedLines::image(const std::string& symbol)
+{
+    const QuoteFeedSymbol s = symbolInfo(symbol);
+    const double tick = s.basePrice > 1000 ? 1 : s.basePrice > 10 ? 0.05 : 0.001;
+    std::string line = "image|" + symbol + "|";
+    field(line, 20, s.exchange);
+    field(line, 21, s.name);
+    field(line, 22, std::to_string(s.securityType));
+    field(line, 23, s.securityType == 2 ? symbol.substr(0, 3) : "");
+    field(line, 24, s.securityType == 2 ? "1" : "100");
+    field(line, 27, s.securityType == 3 ? number(s.basePrice, 2) : "0");
+    field(line, 28, s.securityType == 3 ? "C" : "");
+    field(line, 29, "2026-12-30");
+    field(line, 31, number(s.basePrice, 3));
+    if (!s.nameBig5.empty())
+        field(line, 36, s.nameBig5);
+    if (!s.nameGb.empty())
+        field(line, 505, s.nameGb);
+    field(line, 73, s.securityType == 2 ? "FUT1" : "SEHK1");
+    field(line, 133, number(s.basePrice - tick, 3));
+    field(line, 137, number(s.basePrice + tick, 3));
+    field(line, 141, s.exchange == "SEHK" || s.exchange == "HKFE" ? "HKD" : "USD");
+    field(line, 327, s.securityType == 2 ? "120000" : "0");
+    field(line, 504, s.securityType == 2 ? "50" : "100");
+    field(line, 560, s.securityType == 2 ? "50" : "0");
+    field(line, 542, std::to_string(s.legs));
+    field(line, 3, number(s.basePrice, 3));
+    field(line, 37, number(s.basePrice + 5 * tick, 3));
+    field(line, 32, number(s.basePrice - 5 * tick, 3));
+    field(line, 17, std::to_string(m_volume));
+    field(line, 38, number(double(m_volume) * s.basePrice, 2));
+    field(line, 18, s.securityType == 2 ? "121000" : "0");
+    field(line, 3225, s.securityType == 2 ? "1000" : "0");
+    static const int bidPrice[10] = {1, 81, 82, 83, 84, 3180, 3181, 3182, 3183, 3184};
+    static const int askPrice[10] = {2, 91, 92, 93, 94, 3190, 3191, 3192, 3193, 3194};
+    static const int bidVolume[10] = {16, 51, 52, 53, 54, 3155, 3156, 3157, 3158, 3159};
+    static const int askVolume[10] = {19, 61, 62, 63, 64, 3165, 3166, 3167, 3168, 3169};
+    static const int bidCount[10] = {55, 56, 57, 58, 59, 3136, 3137, 3138, 3139, 3140};
+    static const int askCount[10] = {65, 66, 67, 68, 69, 3146, 3147, 3148, 3149, 3150};
+    for (int i = 0; i < 10; ++i) {
+        field(line, bidPrice[i], number(s.basePrice - (i + 1) * tick, 3));
+        field(line, askPrice[i], number(s.basePrice + (i + 1) * tick, 3));
+        field(line, bidVolume[i], std::to_string(100 * (i + 1) + next() % 100));
+        field(line, askVolume[i], std::to_string(100 * (i + 1) + next() % 100));
+        field(line, bidCount[i], std::to_string(1 + i));
+        field(line, askCount[i], std::to_string(2 + i));
+    }
+    field(line, 33, "09:30:00");
+    field(line, 120, s.exchange == "SEHK" ? "1234,5678,,9012" : "");
+    field(line, 121, s.exchange == "SEHK" ? "4321,8765" : "");
+    field(line, 171, "0.215");
+    field(line, 511, "0.52");
+    field(line, 516, "0.013");
+    field(line, 517, "-0.8");
+    field(line, 515, "12.4");
+    field(line, 518, "3.1");
+    field(line, 3202, s.securityType == 4 ? "1500000" : "0");
+    field(line, 701, s.securityType == 4 ? "0.125" : "0");
+    field(line, 600, s.securityType == 4 ? "0.45" : "0");
+    return line;
+}
+
+std::string QuoteFeedLines::update(const std::string& symbol)
+{
+    const QuoteFeedSymbol s = symbolInfo(symbol);
+    const double spreadWidth = s.basePrice * 0.002 + 0.001;
+    const double last = jitter(s.basePrice, spreadWidth * 5);
+    m_volume += 1 + next() % 500;
+    ++m_clock;
+    std::string line = "update|" + symbol + "|";
+    field(line, 3, number(last, 3));
+    field(line, 17, std::to_string(m_volume));
+    field(line, 38, number(double(m_volume) * s.basePrice, 2));
+    field(line, 1, number(last - spreadWidth, 3));
+    field(line, 2, number(last + spreadWidth, 3));
+    field(line, 16, std::to_string(100 + next() % 900));
+    field(line, 19, std::to_string(100 + next() % 900));
+    const int kind = int(next() % 4);
+    if (kind == 0) {
+        field(line, 81, number(last - 2 * spreadWidth, 3));
+        field(line, 91, number(last + 2 * spreadWidth, 3));
+        field(line, 51, std::to_string(next() % 5000));
+        field(line, 61, std::to_string(next() % 5000));
+    } else if (kind == 1) {
+        field(line, 37, number(s.basePrice + 6 * spreadWidth, 3));
+        field(line, 32, number(s.basePrice - 6 * spreadWidth, 3));
+    } else if (kind == 2 && s.exchange == "SEHK") {
+        field(line, 120, "1234,5678,9012");
+    }
+    char clock[16];
+    const int secs = 9 * 3600 + 1800 + m_clock % 20000;
+    std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", secs / 3600, secs / 60 % 60, secs % 60);
+    field(line, 33, clock);
+    return line;
+}
+
+std::string QuoteFeedLines::ticker(const std::string& symbol)
+{
+    const QuoteFeedSymbol s = symbolInfo(symbol);
+    const bool numeric = !symbol.empty() && symbol[0] >= '0' && symbol[0] <= '9';
+    std::string line = "image|TICKER_" + symbol + "|";
+    field(line, 3, number(jitter(s.basePrice, s.basePrice * 0.005), 3));
+    field(line, 4, std::to_string(100 * (1 + next() % 50)));
+    field(line, 8, std::to_string(next() % 100000));
+    field(line, 33, "10:15:" + std::to_string(10 + next() % 50));
+    if (numeric) {
+        field(line, 43, next() % 2 ? "U" : "D");
+    } else {
+        field(line, 457, std::to_string(next() % 10));
+        field(line, 11, "1");
+        field(line, 22, "2");
+        field(line, 40, "3");
+        field(line, 25, "4");
+        field(line, 74, "5");
+    }
+    return line;
+}
+
+std::string QuoteFeedLines::depth(const std::string& symbol, int levels)
+{
+    const QuoteFeedSymbol s = symbolInfo(symbol);
+    const double tick = s.basePrice > 1000 ? 1 : 0.05;
+    std::string bids;
+    std::string asks;
+    for (int i = 0; i < levels; ++i) {
+        bids += std::to_string(i + 1) + ":" + std::to_string(100 + next() % 900) + ":"
+                + number(s.basePrice - (i + 1) * tick, 2) + ":" + std::to_string(1 + next() % 9) + ",";
+        asks += std::to_string(i + 1) + ":" + std::to_string(100 + next() % 900) + ":"
+                + number(s.basePrice + (i + 1) * tick, 2) + ":" + std::to_string(1 + next() % 9) + ",";
+    }
+    std::string line = "image|ORDDP_" + symbol + "|";
+    field(line, 0, symbol);
+    field(line, 416, bids);
+    field(line, 417, asks);
+    return line;
+}
+
+std::string QuoteFeedLines::spread(const std::string& code)
+{
+    std::string line = "image|SPREAD" + code + "|";
+    field(line, 72, "x");
+    field(line, 73, "0-0.25:0.001,0.25-0.5:0.005,0.5-10:0.01,10-20:0.02,20-100:0.05");
+    return line;
+}
+
+std::string QuoteFeedLines::nextMixed()
+{
+    const auto& symbols = knownSymbols();
+    const std::string& symbol = symbols[next() % symbols.size()].symbol;
+    const uint32_t pick = next() % 1000;
+    if (pick < 620)
+        return update(symbol);
+    if (pick < 880)
+        return ticker(symbol);
+    if (pick < 930)
+        return depth(symbol, 5 + int(next() % 20));
+    if (pick < 975)
+        return image(symbol);
+    if (pick < 985)
+        return spread("SEHK1");
+    if (pick < 990)
+        return "listsetup|" + symbol + "|";
+    if (pick < 995)
+        return "update|NEWS_" + symbol + "|1|headline|";
+    return "onerror|" + symbol + "|";
+}
+
+std::string QuoteFeedLines::corpus(size_t targetBytes)
+{
+    std::string out;
+    out.reserve(targetBytes + 4096);
+    while (out.size() < targetBytes) {
+        out += nextMixed();
+        out += '\n';
+    }
+    return out;
+}
+
+} // namespace sandbox
