@@ -472,6 +472,14 @@ void CProducMasterSession::dispatchResponse(const QString& typeName, const QByte
     }
 }
 
+QStringList CProducMasterSession::answerTypeNames()
+{
+    QStringList names;
+    for (const DispatchEntry& entry : kDispatchTable)
+        names << QLatin1String(entry.typeName);
+    return names;
+}
+
 // ---- field copies --------------------------------------------------------
 
 void fillSeriesBaseInfo(const PMS::ProductBasicInfo& in, ProducMaster::SeriesBaseInfo& out)

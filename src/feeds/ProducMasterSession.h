@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -77,6 +78,8 @@ public:
     // parse into a whole message are refused with an ERROR line; an unknown
     // type name is ignored. Also the entry point for outside bytes in tests.
     void dispatchResponse(const QString& typeName, const QByteArray& bytes);
+    // The fourteen type names dispatchResponse decodes, in table order.
+    static QStringList answerTypeNames();
 
     // The decoders: true when records were posted.
     bool decoding(const PMS::QueryFutureExchangeSeriesResponse& rsp);

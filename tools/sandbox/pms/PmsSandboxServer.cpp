@@ -5,9 +5,17 @@
 
 #include <grpcpp/grpcpp.h>
 
+#include <QDate>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <chrono>
 #include <map>
 #include <mutex>
+
+#include "PmsDataSet.h"
 
 namespace {
 
@@ -95,8 +103,17 @@ struct PmsSandboxServer::Impl
     struct RpcState
     {
         Script script;
+        bool scripted = false;
+        bool hold = false;
         int calls = 0;
         std::string lastRequest;
+    };
+    struct Held
+    {
+        std::string rpc;
+        std::string request;
+        grpc::ServerUnaryReactor* reactor = nullptr;
+        grpc::ByteBuffer* response = nullptr;
     };
 
     class Service : public RawQuoteList
@@ -120,15 +137,41 @@ struct PmsSandboxServer::Impl
     grpc::ServerUnaryReactor* answer(const char* rpc, grpc::CallbackServerContext* ctx,
                                      const grpc::ByteBuffer* request, grpc::ByteBuffer* response)
     {
-        Script script;
+        grpc::ServerUnaryReactor* reactor = ctx->DefaultReactor();
+        const std::string body = bytesOf(*request);
         {
             std::lock_guard<std::mutex> lock(mutex);
             RpcState& state = rpcs[rpc];
             ++state.calls;
-            state.lastRequest = bytesOf(*request);
-            script = state.script;
+            state.lastRequest = body;
+            callLog.push_back(PmsSandboxServer::Call{rpc, body});
+            if (state.hold) {
+                held.push_back(Held{rpc, body, reactor, response});
+                return reactor;
+            }
         }
-        grpc::ServerUnaryReactor* reactor = ctx->DefaultReactor();
+        finish(rpc, body, reactor, response);
+        return reactor;
+    }
+
+    void finish(const std::string& rpc, const std::string& request, grpc::ServerUnaryReactor* reactor,
+                grpc::ByteBuffer* response)
+    {
+        Script script;
+        bool scripted = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            RpcState& state = rpcs[rpc];
+            script = state.script;
+            scripted = state.scripted;
+        }
+        if (!scripted && dataSet) {
+            std::string body;
+            if (dataSet->answer(rpc, request, body)) {
+                script.kind = Script::Body;
+                script.body = std::move(body);
+            }
+        }
         switch (script.kind) {
         case Script::Body: {
             grpc::Slice slice(script.body);
@@ -145,7 +188,19 @@ struct PmsSandboxServer::Impl
             reactor->Finish(grpc::Status(grpc::StatusCode::UNIMPLEMENTED, ""));
             break;
         }
-        return reactor;
+    }
+
+    void releaseHeld()
+    {
+        std::vector<Held> pending;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            pending.swap(held);
+            for (auto& entry : rpcs)
+                entry.second.hold = false;
+        }
+        for (Held& h : pending)
+            finish(h.rpc, h.request, h.reactor, h.response);
     }
 
     // The rpc name of a name or method path; empty when the service has no such rpc.
@@ -165,11 +220,15 @@ struct PmsSandboxServer::Impl
             return false;
         std::lock_guard<std::mutex> lock(mutex);
         rpcs[name].script = std::move(script);
+        rpcs[name].scripted = true;
         return true;
     }
 
     mutable std::mutex mutex;
     std::map<std::string, RpcState> rpcs;
+    std::vector<PmsSandboxServer::Call> callLog;
+    std::vector<Held> held;
+    std::unique_ptr<sandbox::PmsDataSet> dataSet; // set before start, read-only afterwards
     int port = 0;
     // Destroyed in this order: the server before the service it calls.
     std::unique_ptr<Service> service;
@@ -183,14 +242,14 @@ PmsSandboxServer::~PmsSandboxServer()
     stop();
 }
 
-bool PmsSandboxServer::start()
+bool PmsSandboxServer::start(int listenPort)
 {
     if (d->server)
         return true;
     auto service = std::make_unique<Impl::Service>(d.get());
     int port = 0;
     grpc::ServerBuilder builder;
-    builder.AddListeningPort("127.0.0.1:0", grpc::InsecureServerCredentials(), &port);
+    builder.AddListeningPort("127.0.0.1:" + std::to_string(listenPort), grpc::InsecureServerCredentials(), &port);
     builder.RegisterService(service.get());
     std::unique_ptr<grpc::Server> server = builder.BuildAndStart();
     if (!server || port == 0)
@@ -205,6 +264,8 @@ void PmsSandboxServer::stop()
 {
     if (!d->server)
         return;
+    // Held calls are answered first: a reactor must be finished.
+    d->releaseHeld();
     d->server->Shutdown(std::chrono::system_clock::now() + std::chrono::seconds(2));
     d->server->Wait();
     d->server.reset();
@@ -305,4 +366,72 @@ std::string PmsSandboxServer::lastRequest(const std::string& rpc) const
     std::lock_guard<std::mutex> lock(d->mutex);
     auto it = d->rpcs.find(name);
     return it == d->rpcs.end() ? std::string() : it->second.lastRequest;
+}
+
+std::vector<PmsSandboxServer::Call> PmsSandboxServer::calls() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->callLog;
+}
+
+bool PmsSandboxServer::setCutReply(const std::string& rpc, const google::protobuf::Message& reply)
+{
+    const std::string name = Impl::rpcName(rpc);
+    if (name.empty()
+        || quoteListDescriptor()->FindMethodByName(name)->output_type() != reply.GetDescriptor())
+        return false;
+    std::string body = reply.SerializeAsString();
+    if (body.size() < 2)
+        return false;
+    // The last field's length now claims one byte more than the body holds.
+    body.pop_back();
+    return setRawReply(name, std::move(body));
+}
+
+bool PmsSandboxServer::holdCalls(const std::string& rpc)
+{
+    const std::string name = Impl::rpcName(rpc);
+    if (name.empty())
+        return false;
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->rpcs[name].hold = true;
+    return true;
+}
+
+int PmsSandboxServer::heldCount() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return static_cast<int>(d->held.size());
+}
+
+void PmsSandboxServer::releaseHeld()
+{
+    d->releaseHeld();
+}
+
+bool PmsSandboxServer::loadDataSet(const std::string& path, int todayYear, int todayMonth, int todayDay)
+{
+    QDate today(todayYear, todayMonth, todayDay);
+    if (!today.isValid())
+        today = QDate::currentDate();
+    auto dataSet = std::make_unique<sandbox::PmsDataSet>();
+    if (!dataSet->load(QString::fromStdString(path), today))
+        return false;
+    d->dataSet = std::move(dataSet);
+    return true;
+}
+
+std::string PmsSandboxServer::defaultDataSetPath()
+{
+    return PMS_SANDBOX_DATA_FILE;
+}
+
+std::string PmsSandboxServer::generatedSeriesReply(int count)
+{
+    return sandbox::PmsDataSet::generatedSeries(count);
+}
+
+std::string PmsSandboxServer::generatedOptionsReply(int count)
+{
+    return sandbox::PmsDataSet::generatedOptions(count);
 }

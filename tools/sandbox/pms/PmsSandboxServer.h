@@ -34,9 +34,10 @@ public:
     PmsSandboxServer(const PmsSandboxServer&) = delete;
     PmsSandboxServer& operator=(const PmsSandboxServer&) = delete;
 
-    // Listens on 127.0.0.1 with a port chosen by the system; false when the
-    // server could not start. A second call while running does nothing.
-    bool start();
+    // Listens on 127.0.0.1, on `port` or (0) a port chosen by the system;
+    // false when the server could not start. A second call while running
+    // does nothing.
+    bool start(int port = 0);
     // Ends the pending calls and stops listening.
     void stop();
     bool isRunning() const;
@@ -68,6 +69,39 @@ public:
     // (empty when none).
     int callCount(const std::string& rpc) const;
     std::string lastRequest(const std::string& rpc) const;
+
+    // Every call received, in arrival order: rpc name and request body.
+    struct Call
+    {
+        std::string rpc;
+        std::string request;
+    };
+    std::vector<Call> calls() const;
+
+    // A reply that does not decode although its error part reads as
+    // success: the reply (errCode 0, at least two items in its last field)
+    // is sent with its last byte cut, so the first item is whole and the
+    // last one is cut.
+    bool setCutReply(const std::string& rpc, const google::protobuf::Message& reply);
+
+    // Calls of the rpc wait, unanswered, until releaseHeld() (or stop());
+    // then each is answered by the script of the moment of release.
+    bool holdCalls(const std::string& rpc);
+    int heldCount() const;
+    void releaseHeld();
+
+    // The product-master data set of the data file (JSON), dated relative
+    // to `today`: rpcs without a script of their own answer from it,
+    // filtered by the request as the service does. False when the file
+    // cannot be read.
+    bool loadDataSet(const std::string& path, int todayYear = 0, int todayMonth = 0, int todayDay = 0);
+    // The data file that comes with the sandbox.
+    static std::string defaultDataSetPath();
+
+    // Generated answers (serialized): `count` futures series, or `count`
+    // options in chains of 50 per month; for size limits and benchmarks.
+    static std::string generatedSeriesReply(int count);
+    static std::string generatedOptionsReply(int count);
 
     static constexpr std::size_t kDefaultOversize = 20971520 + 1;
 
