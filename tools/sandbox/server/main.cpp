@@ -21,6 +21,7 @@ constexpr uint16_t kCustomerCenterPort = 17002;
 constexpr quint16 kCustomerCenterHttpPort = 17080;
 constexpr quint16 kNoticePort = 17081;
 constexpr uint16_t kGatewayPort = 17005;
+constexpr int kProductMasterPort = 17010;
 
 // The account of the sandbox: not a secret of the terminal, only of this
 // local stand-in. Override with SANDBOX_ACCOUNT / SANDBOX_PASSWORD.
@@ -52,7 +53,9 @@ int main(int argc, char** argv)
     sandbox::SandboxLoadBalancer loadBalancer;
     sandbox::SandboxNotice notice;
 
-    if (!gateway.start(kGatewayPort) || !productMaster.start()) {
+    // The product master answers from its data set, dated from today.
+    productMaster.loadDataSet(PmsSandboxServer::defaultDataSetPath());
+    if (!gateway.start(kGatewayPort) || !productMaster.start(kProductMasterPort)) {
         out << "sandbox: cannot start the gateway or the product master\n";
         return 1;
     }
