@@ -61,6 +61,17 @@ void CSessionInfo::clearLoginInfo()
     m_loginInfo.reset();
 }
 
+void CSessionInfo::reset()
+{
+    QMutexLocker lock(&m_mutex);
+    m_serverInfo.reset();
+    m_loginInfo.reset();
+    m_passwordSalt.clear();
+    m_passwordDigest.clear();
+    m_rights.clear();
+    m_exchangeRights.clear();
+}
+
 namespace {
 QByteArray saltedDigest(const QByteArray& salt, const QString& password)
 {

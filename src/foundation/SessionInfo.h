@@ -40,6 +40,9 @@ public:
     // only added, never removed: the program restarts for another account.
     void setLoginInfo(const STLoginInfo& info);
     void clearLoginInfo();
+    // Forgets everything (addresses, login, password, rights): the record of
+    // a new process. Tests use it to leave the process as they found it.
+    void reset();
 
     // The password typed at login, kept (as a salted digest) for the screen
     // lock. Never logged.

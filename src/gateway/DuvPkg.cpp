@@ -31,6 +31,11 @@ uint32_t CDuvPkg::nextRequestId()
     return g_requestId.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+void CDuvPkg::resetRequestIds()
+{
+    g_requestId.store(0, std::memory_order_relaxed);
+}
+
 template <class Message>
 bool CDuvPkg::fill(uint32_t cmd, const Message& msg, STMsgPkg* pPkg, uint32_t* pRequestId)
 {

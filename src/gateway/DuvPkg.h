@@ -42,6 +42,8 @@ public:
 
     // Draws the next request id (atomic; first value 1).
     static uint32_t nextRequestId();
+    // The next id drawn is 1 again, as in a new process (tests).
+    static void resetRequestIds();
 
     // Login family. Each returns false (and draws no id) when pPkg is null;
     // otherwise fills *pPkg, stores the id in *pRequestId and returns true.

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFont>
 #include <QLabel>
 #include <QMainWindow>
 #include <QSignalSpy>
@@ -21,14 +22,30 @@ namespace {
 // UiData reads settings 3, 5 and 11 through the configuration's provider.
 int g_upDownColor = 0;
 
+// UiData lives for the whole process: each case hands the application's
+// sheet, font and translation back as it found them, and connects only with
+// a context object of its own, so nothing of a finished case stays connected.
 struct UiDataFixture : ::testing::Test
 {
     UiData* ui = UiData::instance();
+    QString sheet;
+    QFont font;
 
     void SetUp() override
     {
         BaseConfig::instance()->setApplicationDir(testsupport::sourcePath("resources"));
         BaseConfig::instance()->setViewParamProvider([](int id) { return id == 11 ? g_upDownColor : 0; });
+        sheet = qApp->styleSheet();
+        font = QApplication::font();
+    }
+    void TearDown() override
+    {
+        ui->setLanguage(-1);  // no translator installed
+        ui->setFontType(-1);
+        QApplication::setFont(font);
+        qApp->setStyleSheet(sheet);
+        g_upDownColor = 0;
+        BaseConfig::instance()->setViewParamProvider(nullptr);
     }
 };
 
@@ -105,11 +122,13 @@ TEST(UiDataFonts, FontSizeOfEachType)
 
 TEST_F(UiDataFixture, EveryThemeChangeIsAnnouncedAndBlueThemesKeepTheSheet)
 {
+    // From a theme with a sheet of its own other than the dark one.
+    ui->setThemes(3);
     QSignalSpy spy(ui, &UiData::themeChangedSignal);
     QList<int> received;
-    QObject::connect(ui, &UiData::themeChangedSignal, ui, [&](int theme) { received << theme; });
+    QObject context;
+    QObject::connect(ui, &UiData::themeChangedSignal, &context, [&](int theme) { received << theme; });
 
-    // The first call applies even the default theme.
     ui->setThemes(0);
     const QString dark = qApp->styleSheet();
     EXPECT_TRUE(dark.contains("#23263E"));
@@ -130,7 +149,8 @@ TEST_F(UiDataFixture, LanguageInstallsItsTranslationBeforeAnnouncingIt)
 {
     const char* source = "No ICE trading authority!";
     QStringList seen;
-    QObject::connect(ui, &UiData::languageChangedSignal, ui,
+    QObject context;
+    QObject::connect(ui, &UiData::languageChangedSignal, &context,
                      [&] { seen << QCoreApplication::translate("TradeRight", source); });
     // A widget that retranslates on QEvent::LanguageChange.
     struct Retranslating : QLabel
