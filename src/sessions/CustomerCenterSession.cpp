@@ -132,6 +132,7 @@ bool CCustomerCenterSession::startUp()
 {
     if (pThread->isRunning())
         return true;
+    m_stopping = false;
     pThread->start(QThread::InheritPriority);
     LOG_INFO(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Start CustomerCenterSession thread"));
     return true;
@@ -139,6 +140,9 @@ bool CCustomerCenterSession::startUp()
 
 bool CCustomerCenterSession::stopThread(int waitMs)
 {
+    // Before the socket is shut down: the send it makes fail must find the
+    // flag set and not reconnect.
+    m_stopping = true;
     if (pThread->isRunning()) {
         pThread->quit();
         // Wakes a connect or a send in progress on the session thread; the
@@ -209,12 +213,18 @@ bool CCustomerCenterSession::connectToCCS()
         emit outLinkUpSignal();
         return true;
     }
-    if (!pSocketClient->connectServer(strCCSIp, static_cast<uint16_t>(nCCSPort & 0xFFFF))) {
+    if (m_stopping.load() || !pSocketClient->connectServer(strCCSIp, static_cast<uint16_t>(nCCSPort & 0xFFFF))) {
         const int err = pSocketClient->lastError();
         LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Connect CCS server(ip:%1,port:%2) fail:%3")
                                           .arg(strCCSIp)
                                           .arg(nCCSPort)
                                           .arg(err));
+        return false;
+    }
+    if (m_stopping.load()) {
+        // A stop came while a reconnect closed the old socket (which ends the
+        // socket's own shut-down): the new connection is not used.
+        pSocketClient->shutdownSocket();
         return false;
     }
     LOG_INFO(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Connect CCS server(ip:%1,port:%2) success")
@@ -246,7 +256,8 @@ int CCustomerCenterSession::SendMsg(STMsgPkg* pPkg)
             logShortWrite(QStringLiteral("[CCustomerCenterSession]"), sent, length, pSocketClient->lastError());
         }
     }
-    if (code != DuvErrorCode::Success) {
+    // A send failed by the shut-down is no lost link.
+    if (code != DuvErrorCode::Success && !m_stopping.load()) {
         emit outConnectStatusSignal(false);
         if (!m_reconnecting)
             reconnectToCCS();
@@ -258,6 +269,10 @@ bool CCustomerCenterSession::reconnectToCCS()
 {
     if (m_reconnecting)
         return false;
+    if (m_stopping.load()) {
+        LOG_INFO(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Stopping: no reconnect"));
+        return false;
+    }
     m_reconnecting = true;
     struct Reset
     {

@@ -77,9 +77,9 @@ public:
     // Starts the session thread (runs init); does nothing when it runs.
     bool startUp();
     // Ends the thread and waits at most waitMs (a connect or send in
-    // progress is woken by shutting the socket down); false when it is still
-    // running. Leaves the socket open (the holder closes it once no thread of
-    // the link uses it).
+    // progress is woken by shutting the socket down, and nothing reconnects
+    // after that); false when it is still running. Leaves the socket open
+    // (the holder closes it once no thread of the link uses it).
     bool stopThread(int waitMs = 5000);
     // stopThread, then closes the socket; but when the thread did not end in
     // time nothing is closed under it and false is returned. The object is
@@ -192,4 +192,8 @@ private:
     // start another reconnect (a peer that accepts connections but fails
     // every send would otherwise nest without end).
     bool m_reconnecting = false;
+    // Set by stopThread before it shuts the socket down, cleared by startUp:
+    // a send or connect that fails from then on is the shut-down's doing and
+    // never leads to a reconnect (nor to a new connection).
+    std::atomic<bool> m_stopping{false};
 };
