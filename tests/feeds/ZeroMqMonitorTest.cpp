@@ -1,0 +1,237 @@
+// The socket monitor on real sockets: a SUB socket (or a PUB socket) whose
+// events libzmq publishes on an inproc endpoint, a PUB peer on 127.0.0.1.
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+
+#include <gtest/gtest.h>
+
+#include <zmq.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "FeedsTestSupport.h"
+#include "TestSupport.h"
+#include "ZeroMqMonitor.h"
+
+using testsupport::waitUntil;
+
+namespace {
+
+std::string lastEndpoint(void* socket)
+{
+    char endpoint[256] = {0};
+    size_t size = sizeof endpoint;
+    zmq_getsockopt(socket, ZMQ_LAST_ENDPOINT, endpoint, &size);
+    return endpoint;
+}
+
+void closeSocket(void*& socket)
+{
+    if (socket) {
+        const int zero = 0;
+        zmq_setsockopt(socket, ZMQ_LINGER, &zero, sizeof zero);
+        zmq_close(socket);
+        socket = nullptr;
+    }
+}
+
+// A context, a PUB peer bound on 127.0.0.1 and a SUB socket whose events go
+// to a fresh inproc endpoint; the monitor's statuses are collected on the
+// main thread.
+class MonitorRig : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        context = zmq_ctx_new();
+        pub = zmq_socket(context, ZMQ_PUB);
+        ASSERT_EQ(zmq_bind(pub, "tcp://127.0.0.1:*"), 0);
+        pubEndpoint = lastEndpoint(pub);
+        sub = zmq_socket(context, ZMQ_SUB);
+        endpoint = uniqueMonitorEndpoint();
+        monitor = std::make_unique<CZeroMqMonitor>();
+        QObject::connect(monitor.get(), &CZeroMqMonitor::zmqStatusSignal, &receiver,
+                         [this](int status) { statuses.append(status); });
+    }
+    void TearDown() override
+    {
+        closeSocket(sub);
+        closeSocket(pub);
+        monitor.reset();
+        if (context)
+            zmq_ctx_term(context);
+    }
+    // Watches `socket` and waits until the monitor reads its events.
+    void watch(void* socket)
+    {
+        ASSERT_EQ(zmq_socket_monitor(socket, endpoint.toUtf8().constData(), ZMQ_EVENT_ALL), 0);
+        monitor->start(context, endpoint);
+        ASSERT_TRUE(waitUntil([&] { return monitor->isMonitoring(); }));
+    }
+    int logLines(const char* event) const
+    {
+        return log.count(QStringLiteral("[CZeroMqMonitor] %1 event %2").arg(endpoint, QLatin1String(event)));
+    }
+    int countOf(int status) const { return static_cast<int>(statuses.count(status)); }
+
+    LogCapture log{5};
+    void* context = nullptr;
+    void* pub = nullptr;
+    void* sub = nullptr;
+    std::string pubEndpoint;
+    QString endpoint;
+    std::unique_ptr<CZeroMqMonitor> monitor;
+    QObject receiver;
+    QList<int> statuses;
+};
+
+TEST_F(MonitorRig, ConnectReportsDelayedThenConnectedTwice)
+{
+    watch(sub);
+    ASSERT_EQ(zmq_connect(sub, pubEndpoint.c_str()), 0);
+    ASSERT_TRUE(waitUntil([&] { return statuses.size() >= 3; }));
+    EXPECT_EQ(statuses.mid(0, 3), (QList<int>{2, 1, 1}));
+    EXPECT_EQ(logLines("ZMQ_EVENT_CONNECT_DELAYED"), 1);
+    EXPECT_EQ(logLines("ZMQ_EVENT_CONNECTED"), 1);
+    EXPECT_EQ(logLines("ZMQ_EVENT_HANDSHAKE_SUCCEEDED"), 1);
+}
+
+TEST_F(MonitorRig, EveryRetryReportsThree)
+{
+    // A port where nothing listens any more.
+    closeSocket(pub);
+    watch(sub);
+    ASSERT_EQ(zmq_connect(sub, pubEndpoint.c_str()), 0);
+    ASSERT_TRUE(waitUntil([&] { return countOf(3) >= 5; }));
+    closeSocket(sub);
+    ASSERT_TRUE(monitor->stop());
+    // One status per retry event, repeats never merged.
+    ASSERT_TRUE(waitUntil([&] { return countOf(3) == logLines("ZMQ_EVENT_CONNECT_RETRIED"); }))
+        << countOf(3) << " statuses, " << logLines("ZMQ_EVENT_CONNECT_RETRIED") << " lines";
+    for (int s : statuses)
+        EXPECT_TRUE(s == 2 || s == 3) << s;
+}
+
+TEST_F(MonitorRig, ListeningAndAcceptedOnlyLog)
+{
+    void* server = zmq_socket(context, ZMQ_PUB);
+    watch(server);
+    ASSERT_EQ(zmq_bind(server, "tcp://127.0.0.1:*"), 0);
+    ASSERT_TRUE(waitUntil([&] { return logLines("ZMQ_EVENT_LISTENING") == 1; }));
+    EXPECT_TRUE(statuses.isEmpty());
+
+    ASSERT_EQ(zmq_connect(sub, lastEndpoint(server).c_str()), 0);
+    ASSERT_TRUE(waitUntil([&] { return logLines("ZMQ_EVENT_HANDSHAKE_SUCCEEDED") == 1; }));
+    EXPECT_EQ(logLines("ZMQ_EVENT_ACCEPTED"), 1);
+    // Only the handshake maps to a status.
+    ASSERT_TRUE(waitUntil([&] { return !statuses.isEmpty(); }));
+    EXPECT_EQ(statuses, (QList<int>{1}));
+    closeSocket(sub);
+    monitor->stop();
+    closeSocket(server);
+}
+
+TEST_F(MonitorRig, NullContextLogsAndStopsAtOnce)
+{
+    CZeroMqMonitor idle;
+    const QString where = uniqueMonitorEndpoint();
+    idle.start(nullptr, where);
+    ASSERT_TRUE(waitUntil([&] {
+        return log.count(QStringLiteral("[CZeroMqMonitor] _zmqMonitorFun(%1) m_pDataBusContext is null.").arg(where)) == 1;
+    }));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(idle.stop());
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_FALSE(idle.isMonitoring());
+}
+
+// Whatever the owner closes first, stopping the monitor returns promptly:
+// the worker never waits for an event to notice the stop.
+TEST_F(MonitorRig, StopIsBoundedInEveryTeardownOrder)
+{
+    enum Order { SocketFirst, MonitorFirst, ContextFirst, BeforeConnected, NeverStarted, DestructorOnly };
+    const struct
+    {
+        Order order;
+        const char* name;
+    } rows[] = {
+        {SocketFirst, "watched socket closed, then stop"},
+        {MonitorFirst, "stop while the watched socket is open and quiet"},
+        {ContextFirst, "context terminating, then stop"},
+        {BeforeConnected, "stop right after start"},
+        {NeverStarted, "stop without start"},
+        {DestructorOnly, "destructor while monitoring"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        void* ctx = zmq_ctx_new();
+        void* watched = zmq_socket(ctx, ZMQ_SUB);
+        const QString where = uniqueMonitorEndpoint();
+        ASSERT_EQ(zmq_socket_monitor(watched, where.toUtf8().constData(), ZMQ_EVENT_ALL), 0);
+        ASSERT_EQ(zmq_connect(watched, pubEndpoint.c_str()), 0);
+        auto mon = std::make_unique<CZeroMqMonitor>();
+        if (row.order != NeverStarted)
+            mon->start(ctx, where);
+        if (row.order != BeforeConnected && row.order != NeverStarted)
+            ASSERT_TRUE(waitUntil([&] { return mon->isMonitoring(); }));
+
+        QElapsedTimer timer;
+        timer.start();
+        std::thread terminator;
+        switch (row.order) {
+        case SocketFirst:
+            closeSocket(watched);
+            EXPECT_TRUE(mon->stop());
+            break;
+        case MonitorFirst:
+        case BeforeConnected:
+        case NeverStarted:
+            EXPECT_TRUE(mon->stop());
+            closeSocket(watched);
+            break;
+        case ContextFirst:
+            closeSocket(watched);
+            // Termination waits for every socket, the monitor's included.
+            terminator = std::thread([ctx] { zmq_ctx_term(ctx); });
+            ASSERT_TRUE(waitUntil([&] { return !mon->isMonitoring(); }, 2000));
+            EXPECT_TRUE(mon->stop());
+            terminator.join();
+            ctx = nullptr;
+            break;
+        case DestructorOnly:
+            mon.reset();
+            closeSocket(watched);
+            break;
+        }
+        mon.reset();
+        EXPECT_LT(timer.elapsed(), 1500);
+        if (ctx)
+            zmq_ctx_term(ctx);
+    }
+}
+
+// libzmq reports about 20 events a second while the peer is away; the
+// peer's return must not wait behind them.
+TEST_F(MonitorRig, ReturnOfThePeerIsReportedWithinOneSecond)
+{
+    watch(sub);
+    ASSERT_EQ(zmq_connect(sub, pubEndpoint.c_str()), 0);
+    ASSERT_TRUE(waitUntil([&] { return countOf(1) >= 1; }));
+
+    closeSocket(pub);  // the outage
+    ASSERT_TRUE(waitUntil([&] { return countOf(3) >= 30; }, 15000)) << countOf(3);
+
+    pub = zmq_socket(context, ZMQ_PUB);
+    ASSERT_EQ(zmq_bind(pub, pubEndpoint.c_str()), 0);
+    QElapsedTimer back;
+    back.start();
+    const int connectedBefore = countOf(1);
+    ASSERT_TRUE(waitUntil([&] { return countOf(1) > connectedBefore; }, 10000));
+    EXPECT_LT(back.elapsed(), 1000);
+}
+
+} // namespace
