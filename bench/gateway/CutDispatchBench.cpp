@@ -8,13 +8,12 @@
 // are those of the client's own work, not of the loop-back socket.
 #include <benchmark/benchmark.h>
 
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "BenchLog.h"
 #include "DuvMsgId.h"
 #include "DuvParseMsg.h"
 #include "DuvRecvSession.h"
@@ -83,21 +82,11 @@ struct Pipeline
     }
 };
 
-void startQuietLog()
-{
-    // Lines below ERROR are off, as in production: the dispatch's Info line
-    // must cost nothing.
-    static QTemporaryDir dir;
-    static bool started = false;
-    if (!started) {
-        CLogThread::instance()->startLogThread({{1, QStringLiteral("session")}}, dir.path());
-        started = true;
-    }
-}
-
 void BM_CutAndDispatch(benchmark::State& state)
 {
-    startQuietLog();
+    // Lines below ERROR are off, as in production (unless BENCH_LOG_LEVEL
+    // says otherwise): the dispatch's Info line must cost nothing.
+    benchlog::use(benchlog::levelFor(LogLevel::Error));
     const size_t frameSize = static_cast<size_t>(state.range(0));
     const Mode mode = static_cast<Mode>(state.range(1));
     const bool memsetPerRead = state.range(2) != 0;
@@ -122,7 +111,8 @@ void BM_CutAndDispatch(benchmark::State& state)
         state.SkipWithError("not every frame was dispatched");
     state.SetItemsProcessed(static_cast<int64_t>(frames * state.iterations()));
     state.SetBytesProcessed(static_cast<int64_t>(bytes * state.iterations()));
-    state.SetLabel(std::string(mode == Split ? "split" : "coalesced") + (memsetPerRead ? " memset-4MB" : " ours"));
+    state.SetLabel(std::string(mode == Split ? "split" : "coalesced") + (memsetPerRead ? " memset-4MB" : " ours") + ", "
+                   + benchlog::label());
 }
 
 BENCHMARK(BM_CutAndDispatch)

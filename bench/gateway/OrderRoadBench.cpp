@@ -1,11 +1,10 @@
 // The order road under load:
 //  - BM_DecodeTodayOrders: one 10,000-item today's-orders reply (300206)
 //    through the parse worker's handling (decode, instruction JSON, status
-//    texts, result record in a QVariant). The log level is fixed for the
-//    whole process: run once with BENCH_LOG_LEVEL=3 (Info, the default) and
-//    once with BENCH_LOG_LEVEL=4 (Debug, one text form per item); the label
-//    shows the level in effect. The log writer drains between iterations,
-//    outside the timing.
+//    texts, result record in a QVariant), at "session" level Info unless
+//    BENCH_LOG_LEVEL says otherwise (4, Debug: one text form per item); the
+//    label shows the level in effect. The log writer drains between
+//    iterations, outside the timing.
 //  - BM_OrderPushLatency: order pushes (400000) written by the sandbox
 //    gateway at a steady 1,000 or 5,000 per second over a loop-back link,
 //    timed from just before the write to the decoded record leaving the
@@ -14,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <atomic>
@@ -25,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchLog.h"
 #include "DuvMsgId.h"
 #include "DuvParseMsg.h"
 #include "DuvRecvSession.h"
@@ -37,50 +36,26 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Starts the log writer once, with "session" at BENCH_LOG_LEVEL (default Info).
-void startBenchLog()
+STCommHead replyHead(uint32_t cmd, uint32_t requestId, size_t bodySize)
 {
-    static QTemporaryDir dir;
-    if (CLogThread::instance()->isStarted())
-        return;
-    const char* env = std::getenv("BENCH_LOG_LEVEL");
-    const int level = env ? std::atoi(env) : LogLevel::Info;
-    CLogThread::instance()->startLogThread({{level, QStringLiteral("session")}}, dir.path());
-}
-
-std::string levelLabel()
-{
-    if (LOG_ENABLED(LogModule::SESSION, LogLevel::Trace))
-        return "log Trace";
-    if (LOG_ENABLED(LogModule::SESSION, LogLevel::Debug))
-        return "log Debug";
-    if (LOG_ENABLED(LogModule::SESSION, LogLevel::Info))
-        return "log Info";
-    return "log below Info";
-}
-
-STCommHead wireHead(uint32_t cmd, uint32_t requestId, size_t bodySize)
-{
-    STCommHead host;
-    host.cmd = cmd;
-    host.requestId = requestId;
-    host.result = 'Y';
-    host.msgLen = static_cast<uint32_t>(kCommHeadSize + bodySize);
-    STCommHead wire;
-    writeCommHead(host, reinterpret_cast<char*>(&wire));
-    return wire;
+    STCommHead head;
+    head.cmd = cmd;
+    head.requestId = requestId;
+    head.result = 'Y';
+    head.msgLen = static_cast<uint32_t>(kCommHeadSize + bodySize);
+    return head;
 }
 
 void BM_DecodeTodayOrders(benchmark::State& state)
 {
-    startBenchLog();
+    benchlog::use(benchlog::levelFor(LogLevel::Info));
     const int n = static_cast<int>(state.range(0));
     // The sandbox gateway's scripted day: several symbols and states, some
     // good-till orders, stop instructions on every seventh, "_SLO" references
     // on every eleventh.
     const QByteArray body = QByteArray::fromStdString(
         sandbox::SandboxGateway::todayOrdersReply(sandbox::SandboxGateway::makeOrders("ACC-01", n)));
-    const QVariant head = QVariant::fromValue(wireHead(DuvMsgId::MSG_ID_QUERY_TODAY_ORDER, 1, body.size()));
+    const QVariant head = QVariant::fromValue(replyHead(DuvMsgId::MSG_ID_QUERY_TODAY_ORDER, 1, body.size()));
     CDuvParseMsg parse;  // not started: handled on this thread
     qsizetype items = 0;
     QObject::connect(
@@ -96,7 +71,7 @@ void BM_DecodeTodayOrders(benchmark::State& state)
         state.SkipWithError("not every order was decoded");
     state.SetItemsProcessed(static_cast<int64_t>(items));
     state.SetBytesProcessed(static_cast<int64_t>(body.size()) * state.iterations());
-    state.SetLabel(levelLabel());
+    state.SetLabel(benchlog::label());
 }
 
 BENCHMARK(BM_DecodeTodayOrders)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -113,7 +88,7 @@ void ensureApplication()
 
 void BM_OrderPushLatency(benchmark::State& state)
 {
-    startBenchLog();
+    benchlog::use(benchlog::levelFor(LogLevel::Info));
     ensureApplication();
     const int rate = static_cast<int>(state.range(0));
     const int count = rate * 3;  // three seconds of pushes
@@ -194,7 +169,7 @@ void BM_OrderPushLatency(benchmark::State& state)
     state.counters["p99_us"] = us[us.size() * 99 / 100];
     state.counters["max_us"] = us.back();
     state.counters["pushes"] = count;
-    state.SetLabel(levelLabel() + ", " + std::to_string(rate) + " pushes/s");
+    state.SetLabel(benchlog::label() + ", " + std::to_string(rate) + " pushes/s");
 }
 
 BENCHMARK(BM_OrderPushLatency)->Arg(1000)->Arg(5000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -207,6 +207,13 @@ int CSocketClient::lastError() const
     return errno;
 }
 
+bool CSocketClient::setNoDelay(bool on)
+{
+    const int fd = m_socket.load();
+    int value = on ? 1 : 0;
+    return fd >= 0 && ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &value, sizeof value) == 0;
+}
+
 QString CSocketClient::getLocalAddress() const
 {
     const int fd = m_socket.load();

@@ -52,6 +52,9 @@ public:
     int lastError() const;
     // Local IPv4 address of the connected socket; empty without one.
     QString getLocalAddress() const;
+    // Nagle's delay off (true, what connectServer sets) or on for the held
+    // socket; false without one. For measurements against the old behaviour.
+    bool setNoDelay(bool on);
     // Releases the platform socket library: nothing to do on this platform.
     void cleanup() {}
 

@@ -1,0 +1,242 @@
+// Request latency over a loop-back link to the sandbox gateway, which (like a
+// server that does not ask for it) leaves Nagle's delay on for its sockets:
+//  - BM_RequestRoundTrip: verify session (200004) from the request to its
+//    reply leaving the parse worker;
+//  - BM_AddOrderFirstPush: add order (300001) from the request to the first
+//    order push (400000) leaving the parse worker.
+// Each runs 100 requests one after the other (after one untimed request),
+// reported as p50/p99/max in microseconds, for two ways of writing a request:
+//  - "one write": the real client, each frame written whole by the send
+//    worker on a socket with TCP_NODELAY;
+//  - "two writes": header, then body, as two sends on a socket without
+//    TCP_NODELAY (the writes of the same packed request are made on the
+//    benchmark's thread). The body then waits for the gateway's delayed
+//    acknowledgement of the header.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+#include "BenchLog.h"
+#include "DuvMsgId.h"
+#include "DuvParseMsg.h"
+#include "DuvPkg.h"
+#include "DuvRecvSession.h"
+#include "DuvSendSession.h"
+#include "OrderRecords.h"
+#include "SandboxGateway.h"
+#include "SocketClient.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+enum Writes { OneWrite = 0, TwoWrites = 1 };
+enum Road { RoundTrip = 0, FirstPush = 1 };
+
+constexpr int kRequests = 100;
+
+void ensureApplication()
+{
+    static int argc = 1;
+    static char name[] = "bench_gateway";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QCoreApplication(argc, argv);
+}
+
+STAddOrderRequest addOrder()
+{
+    STAddOrderRequest r;
+    r.account = QStringLiteral("ACC-01");
+    r.clientId = r.runner = QStringLiteral("C1001");
+    r.symbol = QStringLiteral("HSIH6");
+    r.exchange = QStringLiteral("HKFE");
+    r.quantity = 1;
+    r.price = 20000;
+    return r;
+}
+
+// The client side of one link: the real send, receive and parse workers on
+// one socket, and the moment each awaited result left the parse worker.
+struct Link
+{
+    sandbox::SandboxGateway gateway;
+    CSocketClient socket;
+    CDuvSendSession send{&socket};
+    CDuvRecvSession recv{&socket};
+    CDuvParseMsg parse;
+    std::mutex mutex;
+    std::condition_variable arrived;
+    int results = 0;
+    Clock::time_point at;
+
+    explicit Link(Road road)
+    {
+        recv.setLinkGuard(send.linkGuard());
+        QObject::connect(&recv, &CDuvRecvSession::outDuvMsgSignal, &parse, &CDuvParseMsg::inDuvMsgSlot);
+        const auto done = [this] {
+            std::lock_guard<std::mutex> lock(mutex);
+            at = Clock::now();
+            ++results;
+            arrived.notify_all();
+        };
+        if (road == RoundTrip) {
+            QObject::connect(
+                &parse, &CDuvParseMsg::outLoginProcessSignal, &parse,
+                [done](uint msgType, QVariant) {
+                    if (msgType == DuvMsgId::MSG_ID_VERIFY_SESSION)
+                        done();
+                },
+                Qt::DirectConnection);
+        } else {
+            QObject::connect(
+                &parse, &CDuvParseMsg::outAddOrderSignal, &parse,
+                [done](uint msgType, QVariant) {
+                    if (msgType == DuvMsgId::MSG_ID_PUSH_ORDER)
+                        done();
+                },
+                Qt::DirectConnection);
+        }
+    }
+    ~Link()
+    {
+        send.shutDown();
+        recv.shutDown();
+        parse.shutDown();
+        gateway.stop();
+    }
+    bool open()
+    {
+        gateway.setAutoFill(false);  // one push per order
+        if (!gateway.start() || !socket.connectServer(gateway.host(), gateway.port())
+            || !gateway.peer().waitForOpenConnections(1))
+            return false;
+        parse.startUp();
+        send.startUp();
+        recv.startUp();
+        return true;
+    }
+    // Waits for result number n; its time, or nothing after 5 s.
+    bool waitFor(int n, Clock::time_point& when)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!arrived.wait_for(lock, std::chrono::seconds(5), [&] { return results >= n; }))
+            return false;
+        when = at;
+        return true;
+    }
+    // The request through the send worker: packed and written there, whole.
+    void requestThroughClient(Road road)
+    {
+        if (road == RoundTrip) {
+            QMetaObject::invokeMethod(&send, "inVerifySessionSlot", Qt::QueuedConnection,
+                                      Q_ARG(QString, QStringLiteral("C1001")), Q_ARG(QString, QStringLiteral("S-1")),
+                                      Q_ARG(QString, QStringLiteral("DUV1")));
+        } else {
+            QMetaObject::invokeMethod(&send, "inAddOrderSlot", Qt::QueuedConnection,
+                                      Q_ARG(QVariant, QVariant::fromValue(addOrder())));
+        }
+    }
+    // The same request packed here and written as header, then body.
+    bool requestInTwoWrites(Road road)
+    {
+        STMsgPkg pkg;
+        uint32_t id = 0;
+        const bool packed = road == RoundTrip
+                                ? CDuvPkg::CreateVerifySessionPkg(QStringLiteral("C1001"), QStringLiteral("S-1"),
+                                                                  QStringLiteral("DUV1"), &pkg, &id)
+                                : CDuvPkg::PkgAddOrder(addOrder(), &pkg, &id);
+        const std::string bytes = frameBytes(pkg);
+        const int body = static_cast<int>(bytes.size()) - kCommHeadSize;
+        return packed && socket.sendData(bytes.data(), kCommHeadSize) == kCommHeadSize
+               && socket.sendData(bytes.data() + kCommHeadSize, body) == body;
+    }
+};
+
+void runLatency(benchmark::State& state, Road road)
+{
+    benchlog::use(benchlog::levelFor(LogLevel::Error));
+    ensureApplication();
+    const auto writes = static_cast<Writes>(state.range(0));
+    std::vector<double> us;
+    us.reserve(kRequests);
+    {
+        Link link(road);
+        if (!link.open()) {
+            state.SkipWithError("no link to the sandbox gateway");
+            return;
+        }
+        if (writes == TwoWrites && !link.socket.setNoDelay(false)) {
+            state.SkipWithError("cannot switch Nagle's delay on");
+            return;
+        }
+        // One request before the clock runs: the workers' first pass is not timed.
+        if (writes == OneWrite)
+            link.requestThroughClient(road);
+        else
+            link.requestInTwoWrites(road);
+        Clock::time_point warm;
+        if (!link.waitFor(1, warm)) {
+            state.SkipWithError("no answer within 5 s");
+            return;
+        }
+        for (auto _ : state) {
+            for (int i = 2; i <= kRequests + 1; ++i) {
+                const Clock::time_point start = Clock::now();
+                if (writes == OneWrite) {
+                    link.requestThroughClient(road);
+                } else if (!link.requestInTwoWrites(road)) {
+                    state.SkipWithError("a write failed");
+                    return;
+                }
+                Clock::time_point end;
+                if (!link.waitFor(i, end)) {
+                    state.SkipWithError("no answer within 5 s");
+                    return;
+                }
+                us.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+            }
+        }
+    }
+    std::sort(us.begin(), us.end());
+    state.counters["p50_us"] = us[us.size() / 2];
+    state.counters["p99_us"] = us[us.size() * 99 / 100];
+    state.counters["max_us"] = us.back();
+    state.counters["requests"] = static_cast<double>(us.size());
+    state.SetLabel(std::string(writes == OneWrite ? "one write, TCP_NODELAY" : "two writes, Nagle on") + ", "
+                   + benchlog::label());
+}
+
+void BM_RequestRoundTrip(benchmark::State& state)
+{
+    runLatency(state, RoundTrip);
+}
+
+void BM_AddOrderFirstPush(benchmark::State& state)
+{
+    runLatency(state, FirstPush);
+}
+
+BENCHMARK(BM_RequestRoundTrip)
+    ->ArgName("twoWrites")
+    ->Arg(OneWrite)
+    ->Arg(TwoWrites)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddOrderFirstPush)
+    ->ArgName("twoWrites")
+    ->Arg(OneWrite)
+    ->Arg(TwoWrites)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
