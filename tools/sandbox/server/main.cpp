@@ -11,8 +11,10 @@
 #include "PmsSandboxServer.h"
 #include "SandboxCustomerCenter.h"
 #include "SandboxGateway.h"
+#include "SandboxHistoryTicker.h"
 #include "SandboxLoadBalancer.h"
 #include "SandboxNotice.h"
+#include "SandboxTickPublisher.h"
 
 namespace {
 
@@ -22,6 +24,9 @@ constexpr quint16 kCustomerCenterHttpPort = 17080;
 constexpr quint16 kNoticePort = 17081;
 constexpr uint16_t kGatewayPort = 17005;
 constexpr int kProductMasterPort = 17010;
+constexpr uint16_t kHistoryTickerPort = 17004;
+constexpr uint16_t kRealTimePort = 17009;  // real-time ticks (and k-lines)
+constexpr int kTickWalkMs = 1000;
 
 // The account of the sandbox: not a secret of the terminal, only of this
 // local stand-in. Override with SANDBOX_ACCOUNT / SANDBOX_PASSWORD.
@@ -103,6 +108,19 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // History ticks from a generated book per symbol; live ticks as a slow
+    // random walk of every subscribed symbol.
+    sandbox::SandboxHistoryTicker historyTicker;
+    sandbox::SandboxTickPublisher tickPublisher;
+    historyTicker.setGenerateBooks(true);
+    tickPublisher.setWalkInterval(kTickWalkMs);
+    if (!historyTicker.start(kHistoryTickerPort) || !tickPublisher.start(kRealTimePort)) {
+        out << "sandbox: a fixed port is taken (17004 or 17009)\n";
+        return 1;
+    }
+    out << "sandbox: history ticks 127.0.0.1:" << kHistoryTickerPort << ", real-time ticks 127.0.0.1:"
+        << kRealTimePort << "\n";
+
     out << "sandbox: load balancer 127.0.0.1:" << kLoadBalancerPort << ", customer centre 127.0.0.1:"
         << kCustomerCenterPort << " (HTTP " << kCustomerCenterHttpPort << "), notices " << notice.url()
         << ", gateway 127.0.0.1:" << kGatewayPort << ", product master " << productMaster.target().c_str()
@@ -110,6 +128,8 @@ int main(int argc, char** argv)
     out.flush();
 
     const int code = app.exec();
+    tickPublisher.stop();
+    historyTicker.stop();
     notice.stop();
     loadBalancer.stop();
     customerCenter.stop();
