@@ -130,6 +130,8 @@ TEST_F(LoginFixture, LoginVerifyAndLogoutWithRequestIdsFromOne)
     EXPECT_EQ(log.count(QStringLiteral("[CDuvSendSession] send request_id:1, cmd=200000")), 1);
     EXPECT_EQ(log.count(QStringLiteral("[CDuvSendSession] send request_id:2, cmd=200004")), 1);
     EXPECT_EQ(log.count(QStringLiteral("[CDuvParseMsg] DUV deal requst:4 opt abnormal errcode:10002\uFF0Cerrmsg:Session expired")), 1);
+    // Every header byte the client wrote was as the gateway expects it.
+    EXPECT_TRUE(gateway.peer().refusals().empty());
 }
 
 TEST_F(LoginFixture, WrongPasswordIsReportedAndStored)

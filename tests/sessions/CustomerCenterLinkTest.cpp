@@ -132,6 +132,8 @@ TEST_F(LinkFixture, LoginThroughTheCentreYieldsTheLoginAndTheAddresses)
     const auto* reg = CThreadStateRegistry::instance();
     EXPECT_EQ(reg->getState(ThreadSlot::CustomerCenterRequest), 0);
     EXPECT_EQ(reg->getState(ThreadSlot::CustomerCenterReceive), 0);
+    // Every header byte the client wrote (login, heartbeats) was as the centre expects it.
+    EXPECT_TRUE(link.ccs.peer().refusals().empty());
 }
 
 TEST_F(LinkFixture, PasswordChangeRequiredSkipsTheStoredConfiguration)
