@@ -1,8 +1,13 @@
 #include "SingleApplication.h"
 
+#include <QDeadlineTimer>
 #include <QDialog>
+#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QThread>
 #include <QWidget>
 
 #include <memory>
@@ -34,6 +39,9 @@ SingleApplication::~SingleApplication()
         m_server->close();
     if (m_memory.isAttached())
         m_memory.detach();
+    // Last: until here a later start finds this copy's name in use.
+    if (m_instanceLock)
+        m_instanceLock->unlock();
 }
 
 void SingleApplication::setKey(const QString& key)
@@ -50,6 +58,35 @@ bool SingleApplication::otherCopyAnswers() const
     return answered;
 }
 
+QString SingleApplication::lockFilePath(const QString& key)
+{
+    // Per user: the runtime directory is the user's own (mode 0700).
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty())
+        dir = QDir::tempPath();
+    QString name = key;
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    name.replace(QLatin1Char('\\'), QLatin1Char('_'));
+    return dir + QLatin1Char('/') + name + QStringLiteral(".instance.lock");
+}
+
+SingleApplication::LockResult SingleApplication::tryInstanceLock()
+{
+    if (!m_instanceLock) {
+        m_instanceLock = std::make_unique<QLockFile>(lockFilePath(m_key));
+        // Held for the whole life of the copy: never stale by age, only when
+        // the process that wrote it is gone.
+        m_instanceLock->setStaleLockTime(0);
+    }
+    if (m_instanceLock->tryLock(0))
+        return LockResult::Taken;
+    if (m_instanceLock->error() == QLockFile::LockFailedError)
+        return LockResult::HeldByLiveCopy;
+    LOG_WARN(LogModule::UI, QStringLiteral("[SingleApplication] No instance lock %1 (error %2)")
+                                .arg(lockFilePath(m_key), QString::number(int(m_instanceLock->error()))));
+    return LockResult::Unavailable;
+}
+
 bool SingleApplication::listen()
 {
     if (!m_server) {
@@ -57,6 +94,8 @@ bool SingleApplication::listen()
         connect(m_server, &QLocalServer::newConnection, this, &SingleApplication::onNewConnection);
     }
     // The socket file of a copy that died stays behind and blocks listen().
+    // Only called when no live copy can own the name: this copy holds the
+    // instance lock (or, without a lock, nothing answered on the name).
     QLocalServer::removeServer(m_key);
     if (!m_server->listen(m_key)) {
         LOG_ERROR(LogModule::UI, QStringLiteral("[SingleApplication] Cannot listen on %1: %2")
@@ -71,33 +110,53 @@ bool SingleApplication::startInstance()
     if (m_key.isEmpty())
         m_key = defaultKey();
     m_otherRunning = false;
-    m_memory.setKey(m_key);
-
-    if (m_memory.attach()) {
-        if (otherCopyAnswers()) {
+    const QDeadlineTimer deadline(kStartWaitMs);
+    for (;;) {
+        switch (tryInstanceLock()) {
+        case LockResult::Taken:
+            becomeFirst();
+            return true;
+        case LockResult::Unavailable:
+            // Nothing to decide with: a copy that answers is the first.
+            if (otherCopyAnswers()) {
+                m_otherRunning = true;
+                return false;
+            }
+            becomeFirst();
+            return true;
+        case LockResult::HeldByLiveCopy:
+            if (otherCopyAnswers()) {
+                m_otherRunning = true;
+                return false;
+            }
+            break;  // still starting, or just ending: ask again
+        }
+        if (deadline.hasExpired()) {
+            LOG_WARN(LogModule::UI, QStringLiteral("[SingleApplication] The copy holding %1 does not answer")
+                                        .arg(lockFilePath(m_key)));
             m_otherRunning = true;
-            m_memory.detach();
             return false;
         }
-        // Left by a copy that died: detaching the last attachment removes
-        // the segment, and a new one is created below.
+        QThread::msleep(20);
+    }
+}
+
+void SingleApplication::becomeFirst()
+{
+    m_memory.setKey(m_key);
+    if (m_memory.attach()) {
+        // Left by a copy that died (segments outlive a killed process on
+        // Unix): detaching the last attachment removes it.
         LOG_INFO(LogModule::UI, QStringLiteral("[SingleApplication] Taking over the instance key %1 of a copy that "
-                                               "no longer answers").arg(m_key));
+                                               "no longer runs").arg(m_key));
         m_memory.detach();
     }
     if (!m_memory.create(1)) {
-        // Another start created it between our attach and create, or a stale
-        // segment is still attached elsewhere: ask the socket once more.
-        if (m_memory.error() == QSharedMemory::AlreadyExists && otherCopyAnswers()) {
-            m_otherRunning = true;
-            return false;
-        }
-        // Without the segment the local server still marks this copy.
+        // The local server and the lock still mark this copy.
         LOG_WARN(LogModule::UI, QStringLiteral("[SingleApplication] No instance segment for %1: %2")
                                     .arg(m_key, m_memory.errorString()));
     }
     listen();
-    return true;
 }
 
 bool SingleApplication::sendMessage(const QString& message, int timeoutMs)

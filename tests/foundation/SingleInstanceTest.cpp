@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <QProcess>
 #include <QSettings>
@@ -90,7 +92,9 @@ struct Home : ::testing::Test
 
     static bool endsWith(QProcess* p, int code)
     {
-        return p->waitForFinished(20000) && p->exitStatus() == QProcess::NormalExit && p->exitCode() == code;
+        // waitForFinished is false for a process that has already ended.
+        const bool ended = p->state() == QProcess::NotRunning || p->waitForFinished(20000);
+        return ended && p->exitStatus() == QProcess::NormalExit && p->exitCode() == code;
     }
 };
 
@@ -112,6 +116,61 @@ TEST_F(Home, SecondStartTellsTheFirstAndEndsWithZero)
     first->terminate();
     EXPECT_TRUE(endsWith(first, 0));
     EXPECT_FALSE(QFile::exists(dataDir() + "/application.lock"));
+}
+
+// Two starts at the same moment: one runs, the other hands over and ends
+// with 0, and the one that runs stays reachable for every later start.
+TEST_F(Home, StartsLaunchedTogetherLeaveOneReachableCopy)
+{
+    constexpr int kRounds = 5;
+    for (int round = 1; round <= kRounds; ++round) {
+        SCOPED_TRACE(round);
+        QProcess* a = start();
+        QProcess* b = start();
+        // The copy that lost ends first, with 0.
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return a->state() == QProcess::NotRunning || b->state() == QProcess::NotRunning; }, 20000));
+        QProcess* loser = a->state() == QProcess::NotRunning ? a : b;
+        QProcess* winner = loser == a ? b : a;
+        EXPECT_TRUE(endsWith(loser, 0)) << loser->exitCode();
+        ASSERT_TRUE(waitForLog(kReady, round)) << uiLog().toStdString();
+        EXPECT_EQ(QProcess::Running, winner->state());
+        ASSERT_TRUE(waitForLog(kRunningReceived, 2 * round - 1)) << uiLog().toStdString();
+
+        // A third start hands over to it at once instead of waiting for the lock.
+        QProcess* third = start();
+        EXPECT_TRUE(endsWith(third, 0)) << third->exitCode();
+        EXPECT_TRUE(waitForLog(kRunningReceived, 2 * round)) << uiLog().toStdString();
+        EXPECT_EQ(round, uiLog().count(kReady));
+        EXPECT_EQ(0, uiLog().count("[CUiStartManage] Failed to lock file"));
+
+        winner->terminate();
+        ASSERT_TRUE(endsWith(winner, 0));
+    }
+}
+
+// The moment two starts race for: a copy holds the instance lock but does not
+// listen yet (here the test plays it). A start then neither takes the name
+// over nor runs: it waits until the holder answers and hands over to it.
+TEST_F(Home, AStartWaitsForTheCopyHoldingTheLockAndLeavesItsName)
+{
+    const QString name = suffix + "_" + QString::number(::getuid());
+    QLockFile lock(tmp.filePath("run/") + name + ".instance.lock");
+    ASSERT_TRUE(lock.tryLock(0));
+
+    QProcess* p = start();
+    EXPECT_FALSE(p->waitForFinished(300));  // still waiting for an answer
+    QLocalServer server;
+    ASSERT_TRUE(server.listen(tmp.filePath("tmp/") + name));
+    QByteArray message;
+    QObject::connect(&server, &QLocalServer::newConnection, [&] {
+        QLocalSocket* s = server.nextPendingConnection();
+        QObject::connect(s, &QLocalSocket::readyRead, [&message, s] { message += s->readAll(); });
+    });
+    EXPECT_TRUE(testsupport::waitUntil([&] { return message == "running"; }, 10000)) << message.toStdString();
+    EXPECT_TRUE(endsWith(p, 0)) << p->exitCode();
+    EXPECT_EQ(0, uiLog().count(kReady));
+    EXPECT_TRUE(QFile::exists(tmp.filePath("tmp/") + name));  // the holder's name stays
 }
 
 TEST_F(Home, KilledFirstCopyDoesNotBlockTheNextStart)
