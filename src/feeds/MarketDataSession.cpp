@@ -146,7 +146,7 @@ void MarketDataSession::outConnectNnssSlot(QString strIp, int nPort)
                                      .arg(m_serverIp)
                                      .arg(m_serverPort));
     // No sleep on the calling (GUI) thread: the time-out alone waits.
-    QTimer::singleShot(kConnectTimeoutMs, this, [this] {
+    QTimer::singleShot(kConnectTimeoutMs, Qt::PreciseTimer, this, [this] {
         const bool connected = isConnected();
         LOG_INFO(LogModule::SESSION, QStringLiteral("[MarketDataSession] timeout:%1").arg(connected ? 1 : 0));
         if (!connected)

@@ -99,7 +99,9 @@ void NnsMdSockClient::stopCallback(int, short, void* arg)
     // Lines written just before the close (the unsubscriptions of a session
     // that goes away) leave now, as far as the socket takes them at once.
     if (self->m_bufferEvent && self->m_socket > 0) {
+        // The buffered event keeps the start of its output frozen for itself.
         evbuffer* output = bufferevent_get_output(self->m_bufferEvent);
+        evbuffer_unfreeze(output, 1);
         while (evbuffer_get_length(output) > 0 && evbuffer_write(output, self->m_socket) > 0) {
         }
     }

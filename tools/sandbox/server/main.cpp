@@ -14,6 +14,7 @@
 #include "SandboxHistoryTicker.h"
 #include "SandboxLoadBalancer.h"
 #include "SandboxNotice.h"
+#include "SandboxQuoteFeed.h"
 #include "SandboxTickPublisher.h"
 
 namespace {
@@ -118,6 +119,15 @@ int main(int argc, char** argv)
         out << "sandbox: a fixed port is taken (17004 or 17009)\n";
         return 1;
     }
+    // The quote feed: an image on every subscription, then updates each second.
+    sandbox::SandboxQuoteFeed quoteFeed;
+    quoteFeed.setUpdateInterval(std::chrono::milliseconds(1000));
+    if (!quoteFeed.start(17006)) {
+        out << "sandbox: a fixed port is taken (17006)\n";
+        return 1;
+    }
+    out << "sandbox: quote feed 127.0.0.1:17006\n";
+
     out << "sandbox: history ticks 127.0.0.1:" << kHistoryTickerPort << ", real-time ticks 127.0.0.1:"
         << kRealTimePort << "\n";
 
@@ -128,6 +138,7 @@ int main(int argc, char** argv)
     out.flush();
 
     const int code = app.exec();
+    quoteFeed.stop();
     tickPublisher.stop();
     historyTicker.stop();
     notice.stop();
