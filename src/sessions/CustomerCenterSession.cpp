@@ -208,17 +208,14 @@ bool CCustomerCenterSession::connectToCCS()
 {
     if (pSocketClient->isConnected()) {
         LOG_DEBUG(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Client has connected CCS server(ip:%1,port:%2)")
-                                          .arg(strCCSIp)
-                                          .arg(nCCSPort));
+                                          .arg(strCCSIp, QString::number(nCCSPort)));
         emit outLinkUpSignal();
         return true;
     }
     if (m_stopping.load() || !pSocketClient->connectServer(strCCSIp, static_cast<uint16_t>(nCCSPort & 0xFFFF))) {
         const int err = pSocketClient->lastError();
         LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Connect CCS server(ip:%1,port:%2) fail:%3")
-                                          .arg(strCCSIp)
-                                          .arg(nCCSPort)
-                                          .arg(err));
+                                          .arg(strCCSIp, QString::number(nCCSPort), QString::number(err)));
         return false;
     }
     if (m_stopping.load()) {
@@ -228,8 +225,7 @@ bool CCustomerCenterSession::connectToCCS()
         return false;
     }
     LOG_INFO(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Connect CCS server(ip:%1,port:%2) success")
-                                     .arg(strCCSIp)
-                                     .arg(nCCSPort));
+                                     .arg(strCCSIp, QString::number(nCCSPort)));
     // The receive thread must run on every connection, also when the first
     // connect failed and this one is a reconnect.
     emit outLinkUpSignal();
