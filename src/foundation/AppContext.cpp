@@ -9,6 +9,9 @@
 #include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
 #include <QThread>
 #include <QTranslator>
 
@@ -35,8 +38,26 @@ std::vector<std::function<void()>>& registrations()
     return list;
 }
 
-// Window icon embedded by the program, when it embeds one.
-const char* const kWindowIcon = ":/icons/app.png";
+// The program's own icon, drawn as SVG and embedded; rendered once into the
+// sizes window managers ask for.
+const char* const kWindowIcon = ":/icons/app.svg";
+
+QIcon renderedWindowIcon()
+{
+    QSvgRenderer renderer(QString::fromLatin1(kWindowIcon));
+    if (!renderer.isValid())
+        return QIcon();
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        renderer.render(&painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
 
 } // namespace
 
@@ -69,8 +90,9 @@ void CAppContext::initValues()
 
     QThread::currentThread()->setObjectName(QStringLiteral("Main Thread"));
 
-    if (QFile::exists(QLatin1String(kWindowIcon)))
-        QApplication::setWindowIcon(QIcon(QLatin1String(kWindowIcon)));
+    const QIcon icon = renderedWindowIcon();
+    if (!icon.isNull())
+        QApplication::setWindowIcon(icon);
 
     QCoreApplication::setApplicationVersion(BaseConfig::instance()->getVersion());
 

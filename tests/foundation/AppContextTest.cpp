@@ -2,7 +2,10 @@
 
 #include "BaseConfig.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
+#include <QImage>
 #include <QDir>
 #include <QFile>
 #include <QMetaType>
@@ -12,8 +15,11 @@
 
 TEST(AppContext, InitValuesRegistersRecordsRunsHooksAndRemovesUpgradeLeftovers)
 {
-    int hookRuns = 0;
-    CAppContext::addMetaTypeRegistration([&hookRuns] { ++hookRuns; });
+    // The hook stays registered for the rest of the process: it captures
+    // nothing of this stack frame.
+    static int hookRuns = 0;
+    hookRuns = 0;
+    CAppContext::addMetaTypeRegistration([] { ++hookRuns; });
 
     QTemporaryDir app;
     QDir().mkpath(app.filePath("conf"));
@@ -44,4 +50,16 @@ TEST(AppContext, InitValuesRegistersRecordsRunsHooksAndRemovesUpgradeLeftovers)
     EXPECT_EQ("4.5.6", QCoreApplication::applicationVersion());
     EXPECT_FALSE(QFile::exists(program + ".upd"));
     EXPECT_FALSE(QFile::exists(program + ".bkp"));
+
+    // The program's own icon, drawn in every size (not blank).
+    const QIcon icon = QApplication::windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    for (int size : {16, 32, 256}) {
+        const QImage image = icon.pixmap(size, size).toImage();
+        EXPECT_EQ(QSize(size, size), image.size());
+        EXPECT_EQ(0, qAlpha(image.pixel(0, 0))) << size;  // the rounded corner
+        EXPECT_EQ(255, qAlpha(image.pixel(size / 2, size / 2))) << size;
+    }
+    QApplication::setWindowIcon(QIcon());
+    QCoreApplication::setApplicationVersion(QString());
 }
