@@ -1,0 +1,249 @@
+// The k-line query client against the sandbox k-line service (a ROUTER peer
+// on 127.0.0.1): request envelope, bar order, accepted and refused reply
+// ids, the second frame of today's bars, a reply above 2 MiB, a service that
+// is down; and the bar time rules through the bytes entry point.
+#include "KlineBars.h"
+#include "KlineQueryClient.h"
+#include "KlineTestSupport.h"
+#include "SandboxKline.h"
+#include "SandboxKlineService.h"
+
+#include "LogCapture.h"
+#include "TestSupport.h"
+
+#include "market.pb.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QElapsedTimer>
+
+using sandbox::SandboxKlineService;
+using Script = sandbox::SandboxKlineService::Script;
+
+namespace {
+
+const QDateTime kNow(QDate(2024, 3, 5), QTime(10, 30, 0)); // a Tuesday
+
+class KlineQueryClientTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        service.setNow(kNow);
+        ASSERT_TRUE(service.start());
+        client.setClientId(QStringLiteral("WexoKY_History"));
+        client.setReceiveTimeoutMs(2000);
+        ASSERT_TRUE(client.init(QStringLiteral("127.0.0.1"), service.port()));
+    }
+
+    MarketPROTO::QueryKLineDataRequest history(int resolution, int dataSize)
+    {
+        MarketPROTO::QueryKLineDataRequest r;
+        r.set_symbol("HSImain");
+        r.set_resolution(resolution);
+        r.set_endtime(kNow.toString("yyyy-MM-dd hh:mm:ss").toStdString());
+        r.set_datasize(dataSize);
+        r.set_instruction("QryData");
+        return r;
+    }
+
+    klinetest::ScopedTimeZone tz{"Asia/Hong_Kong"};
+    LogCapture log;
+    SandboxKlineService service;
+    KlineQueryClient client;
+};
+
+TEST_F(KlineQueryClientTest, HistoryBarsArriveInAscendingOrderAndTheEnvelopeCarriesTheRequest)
+{
+    QVector<Bar> bars;
+    ASSERT_EQ(client.QrySymbolKlineData(history(MarketPROTO::Min1, 5), bars), 0);
+    ASSERT_EQ(bars.size(), 5);
+    // The service sends newest first; the client keeps ascending time.
+    const QStringList expected = {"2024-03-05 10:26:00", "2024-03-05 10:27:00", "2024-03-05 10:28:00",
+                                  "2024-03-05 10:29:00", "2024-03-05 10:30:00"};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(bars[i].timeText, expected[i]);
+        EXPECT_EQ(bars[i].time, QDateTime::fromString(expected[i], "yyyy-MM-dd hh:mm:ss").toSecsSinceEpoch());
+        EXPECT_EQ(bars[i].range, 1);
+        EXPECT_EQ(bars[i].symbol, QStringLiteral("HSImain"));
+    }
+    EXPECT_EQ(log.count("QrySymbolKlineData response instruction(QryData), symbol(HSImain), resolution(1), "
+                        "datasize(5), begintime(2024-03-05 10:26:00), endtime(2024-03-05 10:30:00)",
+                        "kline"),
+              1);
+
+    // A second reply goes in front of what the vector holds.
+    auto earlier = history(MarketPROTO::Min1, 2);
+    earlier.set_endtime("2024-03-05 10:00:00");
+    ASSERT_EQ(client.QrySymbolKlineData(earlier, bars), 0);
+    ASSERT_EQ(bars.size(), 7);
+    EXPECT_EQ(bars[0].timeText, QStringLiteral("2024-03-05 09:59:00"));
+    EXPECT_EQ(bars[2].timeText, expected[0]);
+
+    const auto requests = service.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].cmdId, 50010);
+    EXPECT_EQ(requests[0].clientId, "WexoKY_History");
+    MarketPROTO::QueryKLineDataRequest sent;
+    ASSERT_TRUE(sent.ParseFromString(requests[0].business));
+    EXPECT_EQ(sent.ShortDebugString(), history(MarketPROTO::Min1, 5).ShortDebugString());
+}
+
+TEST_F(KlineQueryClientTest, ReplyIdsAndFramesDecideWhatIsAdded)
+{
+    struct Row
+    {
+        const char* what;
+        Script script;
+        int result;
+        int bars;
+    };
+    const Row rows[] = {
+        {"50011 is accepted like 50010", {Script::WrongCmdId, 0, 50011}, 0, 3},
+        {"another id adds nothing", {Script::WrongCmdId, 0, 50006}, 0, 0},
+        {"a frame that is no Response adds nothing", {Script::Unparsable, 0, 0}, 0, 0},
+        {"the error code is not examined", {Script::ErrorFrame, 0, 0}, 0, 0},
+        {"an extra frame is read and dropped", {Script::ExtraFrame, 0, 0}, 0, 3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        service.pushScript(row.script);
+        QVector<Bar> bars;
+        EXPECT_EQ(client.QrySymbolKlineData(history(MarketPROTO::Min5, 3), bars), row.result);
+        EXPECT_EQ(bars.size(), row.bars);
+    }
+    // Every reply was read whole: the socket still takes requests.
+    QVector<Bar> bars;
+    EXPECT_EQ(client.QrySymbolKlineData(history(MarketPROTO::Min5, 3), bars), 0);
+    EXPECT_EQ(bars.size(), 3);
+    EXPECT_EQ(log.count("Re-establish connection after disconnection"), 0);
+}
+
+TEST_F(KlineQueryClientTest, TodaysBarsComeInTheSecondFrame)
+{
+    MarketPROTO::SubKLineDataRequest today;
+    today.set_symbol("HSImain");
+    today.set_resolution(MarketPROTO::Min30);
+    today.set_preday(-1);
+    today.set_instruction("QryTodayData");
+    QVector<Bar> bars(4); // emptied first
+    ASSERT_EQ(client.QrySymbolPreBarData(today, bars), 0);
+    // 09:00, 09:30, 10:00, 10:30 of the service's day.
+    ASSERT_EQ(bars.size(), 4);
+    EXPECT_EQ(bars.front().timeText, QStringLiteral("2024-03-05 09:00:00"));
+    EXPECT_EQ(bars.back().timeText, QStringLiteral("2024-03-05 10:30:00"));
+    EXPECT_EQ(bars.back().range, 4);
+    EXPECT_EQ(service.requests().back().cmdId, 50006);
+
+    // Without the second frame: -1 at once, no reconnect.
+    service.pushScript({Script::DropFrame, 1, 0});
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(client.QrySymbolPreBarData(today, bars), -1);
+    EXPECT_LT(timer.elapsed(), 1500);
+    EXPECT_TRUE(bars.isEmpty());
+    EXPECT_EQ(log.count("Re-establish connection after disconnection"), 0);
+    // A first frame of another id: nothing read further, nothing added.
+    service.pushScript({Script::WrongCmdId, 0, 50010});
+    EXPECT_EQ(client.QrySymbolPreBarData(today, bars), 0);
+    EXPECT_TRUE(bars.isEmpty());
+    EXPECT_EQ(client.QrySymbolPreBarData(today, bars), 0);
+    EXPECT_EQ(bars.size(), 4);
+}
+
+TEST_F(KlineQueryClientTest, AReplyAboveTwoMebibytesIsParsedWhole)
+{
+    service.pushScript({Script::BigReply, 0, 0});
+    const auto request = history(MarketPROTO::Min1, 0);
+    const std::vector<sandbox::SandboxBar> expected =
+        sandbox::generateBars("HSImain", MarketPROTO::Min1, kNow.addDays(-130), kNow);
+    ASSERT_GT(sandbox::barListBody(MarketPROTO::Min1, expected).size(), 2u * 1024 * 1024);
+    QVector<Bar> bars;
+    ASSERT_EQ(client.QrySymbolKlineData(request, bars), 0);
+    ASSERT_EQ(bars.size(), static_cast<int>(expected.size()));
+    EXPECT_EQ(bars.front().timeText.toStdString(), expected.front().tradeTime);
+    EXPECT_EQ(bars.back().close, expected.back().close);
+}
+
+TEST(KlineQueryClientDown, ThreeFailedAttemptsWithReconnectsThenMinusOne)
+{
+    LogCapture log;
+    SandboxKlineService service;
+    service.pushScript({Script::Silence, 0, 0});
+    service.pushScript({Script::Silence, 0, 0});
+    service.pushScript({Script::Silence, 0, 0});
+    ASSERT_TRUE(service.start());
+    KlineQueryClient client;
+    client.setClientId(QStringLiteral("XivzQA_QhpptGnubwqv"));
+    client.setReceiveTimeoutMs(200);
+    ASSERT_TRUE(client.init(QStringLiteral("127.0.0.1"), service.port()));
+    MarketPROTO::QueryKLineDataRequest request;
+    request.set_symbol("CLmain");
+    request.set_resolution(MarketPROTO::Day);
+    QVector<Bar> bars;
+    EXPECT_EQ(client.QrySymbolKlineData(request, bars), -1);
+    EXPECT_EQ(log.count("[KlineQueryClient] QrySymbolKlineData, recv error, symbol(CLmain), resolution(2)", "kline"),
+              3);
+    EXPECT_EQ(log.count("[KlineQueryClient] Re-establish connection after disconnection"), 3);
+    EXPECT_EQ(service.requestCount(), 3);
+    // Answered again: the fresh socket works.
+    EXPECT_EQ(client.QrySymbolKlineData(request, bars), 0);
+
+    KlineQueryClient never;
+    EXPECT_EQ(never.QrySymbolKlineData(request, bars), -1);
+    MarketPROTO::SubKLineDataRequest today;
+    today.set_symbol("CLmain");
+    EXPECT_EQ(never.QrySymbolPreBarData(today, bars), -1);
+    EXPECT_TRUE(bars.isEmpty());
+    EXPECT_EQ(log.count("QrySymbolKlineData request instruction(), symbol(CLmain), resolution(0), preday(0)", "kline"),
+              1);
+}
+
+// The time rules of the bars of a reply, through the bytes entry point.
+TEST(KlineBarTimes, MinuteAndEightOClockRules)
+{
+    klinetest::ScopedTimeZone tz("Asia/Hong_Kong");
+    struct Row
+    {
+        int resolution;
+        const char* tradeTime;
+        int range;
+        const char* timeText;
+        const char* time; // local, "" for 0
+    };
+    const Row rows[] = {
+        {MarketPROTO::Min1, "2024-03-05 09:31:45", 1, "2024-03-05 09:31:00", "2024-03-05 09:31:00"},
+        {MarketPROTO::Min60, "2024-03-05 10:00:00", 5, "2024-03-05 10:00:00", "2024-03-05 10:00:00"},
+        {MarketPROTO::Day, "2024-03-05 00:00:00", 6, "2024-03-05 08:00:00", "2024-03-05 08:00:00"},
+        {MarketPROTO::Week, "2024-03-04 17:45:10", 7, "2024-03-04 08:00:00", "2024-03-04 08:00:00"},
+        {MarketPROTO::Month, "2024-03-05 09:31:45", 0, "2024-03-05 09:31:00", "2024-03-05 09:31:00"},
+        {MarketPROTO::Min1, "2024-03-05", 1, "", ""},
+        {MarketPROTO::Min1, "2024-13-45 99:99:99", 1, "", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.tradeTime);
+        MarketPROTO::ListBarData list;
+        list.set_resolution(static_cast<MarketPROTO::Resolution>(row.resolution));
+        MarketPROTO::BarData* b = list.add_bardata();
+        b->set_symbol("HSImain");
+        b->set_tradetime(row.tradeTime);
+        b->set_open(1);
+        b->set_close(2);
+        b->set_volume(7);
+        MarketPROTO::Response frame;
+        frame.set_cmdid(50010);
+        frame.set_errormsg(list.SerializeAsString());
+        QVector<Bar> bars;
+        ASSERT_TRUE(kline::decodeBarFrame(QByteArray::fromStdString(frame.SerializeAsString()), bars));
+        ASSERT_EQ(bars.size(), 1);
+        EXPECT_EQ(bars[0].range, row.range);
+        EXPECT_EQ(bars[0].timeText, QString::fromLatin1(row.timeText));
+        const QDateTime t = QDateTime::fromString(row.time, "yyyy-MM-dd hh:mm:ss");
+        EXPECT_EQ(bars[0].time, t.isValid() ? t.toSecsSinceEpoch() : 0);
+        EXPECT_EQ(bars[0].volume, 7);
+        EXPECT_EQ(bars[0].preClose, 0.0);
+    }
+}
+
+} // namespace

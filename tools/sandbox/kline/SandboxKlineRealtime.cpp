@@ -1,0 +1,85 @@
+#include "SandboxKlineRealtime.h"
+
+#include "SandboxTickPublisher.h"
+
+#include <QDateTime>
+
+#include <chrono>
+
+namespace sandbox {
+
+SandboxKlineRealtime::SandboxKlineRealtime(SandboxTickPublisher& publisher) : m_publisher(publisher)
+{
+    m_publisher.setSubscriptionHandler([this](const SandboxTickPublisher::SubscriptionEvent& event) {
+        if (!event.subscribe || !m_barsOnSubscription.load())
+            return;
+        const std::size_t sep = event.topic.rfind('_');
+        if (sep == std::string::npos || event.topic.compare(0, 5, "Tick_") == 0)
+            return;
+        const std::string symbol = event.topic.substr(0, sep);
+        const int resolution = std::atoi(event.topic.c_str() + sep + 1);
+        const QDateTime now = QDateTime::currentDateTime();
+        std::vector<SandboxBar> bars = generateBars(symbol, resolution, now.addDays(-10), now);
+        if (bars.empty())
+            return;
+        m_publisher.publish(event.topic, barListBody(resolution, {bars.back()}));
+    });
+    m_thread = std::thread([this] { heartbeatLoop(); });
+}
+
+SandboxKlineRealtime::~SandboxKlineRealtime()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+    m_publisher.setSubscriptionHandler(nullptr);
+}
+
+void SandboxKlineRealtime::setHeartbeatInterval(int intervalMs)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_intervalMs = intervalMs;
+    }
+    m_wake.notify_all();
+}
+
+void SandboxKlineRealtime::setBarsOnSubscription(bool enabled)
+{
+    m_barsOnSubscription.store(enabled);
+}
+
+void SandboxKlineRealtime::publishBars(const std::string& symbol, int resolution, const std::vector<SandboxBar>& bars)
+{
+    m_publisher.publish(barTopic(symbol, resolution), barListBody(resolution, bars));
+}
+
+void SandboxKlineRealtime::publishRefresh(const std::vector<std::pair<std::string, std::vector<int>>>& symbols)
+{
+    m_publisher.publish("KLine_Refresh", refreshBody(symbols));
+}
+
+std::string SandboxKlineRealtime::barTopic(const std::string& symbol, int resolution)
+{
+    return symbol + "_" + std::to_string(resolution);
+}
+
+void SandboxKlineRealtime::heartbeatLoop()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_stopping) {
+        if (m_intervalMs <= 0) {
+            m_wake.wait(lock);
+            continue;
+        }
+        if (m_wake.wait_for(lock, std::chrono::milliseconds(m_intervalMs)) == std::cv_status::timeout
+            && m_intervalMs > 0) {
+            m_publisher.publish("ZMQHeart", QDateTime::currentDateTime().toString(Qt::ISODate).toStdString());
+        }
+    }
+}
+
+} // namespace sandbox

@@ -1,0 +1,49 @@
+#pragma once
+// The k-line topics of the real-time service, carried by the tick publisher
+// on the same endpoint: "ZMQHeart" at an interval, "KLine_Refresh" notices,
+// and one topic per symbol and resolution ("<symbol>_<resolution>") whose
+// body is a ListBarData. With bars on subscription, every new subscription
+// to a bar topic is answered with the latest generated bar of that topic.
+#include "SandboxKline.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace sandbox {
+
+class SandboxTickPublisher;
+
+class SandboxKlineRealtime
+{
+public:
+    explicit SandboxKlineRealtime(SandboxTickPublisher& publisher);
+    ~SandboxKlineRealtime();
+    SandboxKlineRealtime(const SandboxKlineRealtime&) = delete;
+    SandboxKlineRealtime& operator=(const SandboxKlineRealtime&) = delete;
+
+    // 0 stops the heartbeat.
+    void setHeartbeatInterval(int intervalMs);
+    void setBarsOnSubscription(bool enabled);
+
+    void publishBars(const std::string& symbol, int resolution, const std::vector<SandboxBar>& bars);
+    void publishRefresh(const std::vector<std::pair<std::string, std::vector<int>>>& symbols);
+
+    static std::string barTopic(const std::string& symbol, int resolution);
+
+private:
+    void heartbeatLoop();
+
+    SandboxTickPublisher& m_publisher;
+    std::atomic<bool> m_barsOnSubscription{false};
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    int m_intervalMs = 0;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+} // namespace sandbox

@@ -1,0 +1,98 @@
+#pragma once
+// A stand-in for the k-line request services (klineFast, klineSlow and
+// klineFile) on 127.0.0.1 (port 0: chosen by the system). A ROUTER socket,
+// so a REQ client sees an ordinary reply socket while a request may stay
+// unanswered. Every request (a MarketPROTO.MarketRequest) is recorded with
+// its cmdId, clientId and business bytes; the answers:
+//   50006  one message of two frames: Response{50006}, then Response{50010}
+//          with today's bars newest first
+//   50010  one frame: Response{50010} with the asked bars newest first
+//   50014  a ZIP archive "<symbol>.zip" holding "<symbol>.txt" with the
+//          month's bar lines, split over `archiveFrames` FileData frames
+//   50016  one frame with LasterSerialNumber{version}
+//   50017  the refresh configuration (INI text) over two FileData frames
+// Bars come from the deterministic generator in local time, up to the
+// service's clock. Scripts change the next replies, one request each.
+#include "SandboxKline.h"
+
+#include <QDateTime>
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace sandbox {
+
+struct KlineRequest
+{
+    bool parsed = false;
+    int cmdId = 0;
+    std::string clientId;
+    std::string business; // businessProto bytes
+};
+
+class SandboxKlineService
+{
+public:
+    struct Script
+    {
+        enum Kind {
+            Answer,      // as without a script
+            ErrorFrame,  // frame `frame` replaced by Response{cmdId, errorCode 5, "no data"}
+            WrongCmdId,  // frame `frame` answers cmdId `value`
+            Unparsable,  // frame `frame` replaced by bytes that are no Response
+            EmptyFrame,  // frame `frame` replaced by an empty frame
+            DropFrame,   // frame `frame` left out
+            ExtraFrame,  // one more frame after the reply
+            BigReply,    // 50010 with bars enough for a frame above 2 MiB
+            Silence,     // no reply at all
+        } kind = Answer;
+        int frame = 0;
+        int value = 0;
+    };
+
+    SandboxKlineService();
+    ~SandboxKlineService();
+    SandboxKlineService(const SandboxKlineService&) = delete;
+    SandboxKlineService& operator=(const SandboxKlineService&) = delete;
+
+    bool start(uint16_t port = 0);
+    void stop();
+    uint16_t port() const { return m_port; }
+    std::string host() const { return "127.0.0.1"; }
+
+    // The service's "now" (default: the real clock when invalid).
+    void setNow(const QDateTime& now);
+    void setVersion(int version);
+    void setArchiveFrames(int frames);
+    void pushScript(Script script);
+
+    std::vector<KlineRequest> requests() const;
+    int requestCount() const;
+
+    // The reply frames of a request as the service builds them (no script).
+    std::vector<std::string> replyFrames(const std::string& request) const;
+
+private:
+    void run();
+    std::vector<std::string> answer(const KlineRequest& request, const Script& script) const;
+    QDateTime now() const;
+
+    void* m_context = nullptr;
+    void* m_router = nullptr;
+    std::thread m_thread;
+    std::atomic<bool> m_running{false};
+    uint16_t m_port = 0;
+
+    mutable std::mutex m_mutex;
+    QDateTime m_now;
+    int m_version = 12;
+    int m_archiveFrames = 3;
+    std::deque<Script> m_scripts;
+    std::vector<KlineRequest> m_requests;
+};
+
+} // namespace sandbox
