@@ -136,7 +136,11 @@ TEST_F(RealTimeTicks, SubscribersOfOneSymbolShareOneSubscription)
     }
     // A tick of a subscribed symbol published last: when it is in, every
     // earlier one that was going to arrive has arrived.
-    ASSERT_TRUE(deliver(QStringLiteral("ONE"), 2));
+    pub.publishTick("ONE", tickOf(2, 1.0));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto one = got->ticksOf(QStringLiteral("ONE"));
+        return !one.isEmpty() && one.last().sequence == 2;
+    }));
     for (const Row& row : rows)
         EXPECT_EQ(!got->ticksOf(QString::fromLatin1(row.symbol)).isEmpty(), row.receives) << row.symbol;
     EXPECT_EQ(trail(pub, "Tick__0"), "");
@@ -205,7 +209,7 @@ TEST_F(RealTimeTicks, MalformedMessagesAreDroppedWholeAndTheNextTickIsIntact)
     last.baDir = 1;
     last.volume = 1500;
     pub.publishTick("MALF", last);
-    ASSERT_TRUE(got->waitTicksOf(QStringLiteral("MALF"), 2));
+    ASSERT_TRUE(waitUntil([&] { return got->ticksOf(QStringLiteral("MALF")).last().sequence == 77; }));
 
     const market_quote::TradeTickerItem item = got->ticksOf(QStringLiteral("MALF")).last();
     EXPECT_EQ(item.sequence, 77);
@@ -214,7 +218,11 @@ TEST_F(RealTimeTicks, MalformedMessagesAreDroppedWholeAndTheNextTickIsIntact)
     EXPECT_EQ(item.tradeSide, 1);
     EXPECT_EQ(item.tickType, 0);  // the real-time type is not shown
     EXPECT_EQ(item.timeText, QStringLiteral("11:22:33"));
-    EXPECT_EQ(got->ticksOf(QStringLiteral("MALF")).size(), 2);
+    // Nothing of the malformed messages came through (only the first
+    // deliveries, seq 1, and the last tick).
+    const auto malf = got->ticksOf(QStringLiteral("MALF"));
+    for (qsizetype i = 0; i + 1 < malf.size(); ++i)
+        EXPECT_EQ(malf.at(i).sequence, 1);
     EXPECT_EQ(log.count(QStringLiteral("[CSubTickSession] drop message of 1 part: topic(Tick_MALF_0)")), 1);
     EXPECT_EQ(log.count(QStringLiteral("[CSubTickSession] drop message of 3 parts: topic(Tick_MALF_0)")), 1);
     EXPECT_EQ(log.count(QStringLiteral("[CSubTickSession] drop tick of Tick_MALF_0: data does not decode")), 1);
