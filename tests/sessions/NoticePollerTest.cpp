@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <memory>
@@ -78,6 +80,89 @@ TEST_F(NoticeFixture, NoticesAreParsedAndOtherKindsSkipped)
     ASSERT_TRUE(waitUntil([&] { return lists.size() >= 2; }, 2000));
     EXPECT_TRUE(lists.last().isEmpty());
     EXPECT_EQ(CThreadStateRegistry::instance()->getState(ThreadSlot::NoticePoller), 0);
+}
+
+// One HTTP/1.1 exchange written by hand (no header added by a library):
+// the status code of the answer, 0 without one.
+int rawStatus(quint16 port, const QByteArray& method, const QList<QPair<QByteArray, QByteArray>>& headers,
+              const QByteArray& body)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(3000))
+        return 0;
+    QByteArray request = method + " " + sandbox::SandboxNotice::kPath + " HTTP/1.1\r\nHost: 127.0.0.1:"
+                         + QByteArray::number(port) + "\r\nConnection: close\r\n";
+    for (const auto& h : headers)
+        request += h.first + ": " + h.second + "\r\n";
+    if (!body.isEmpty())
+        request += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    request += "\r\n" + body;
+    socket.write(request);
+    QByteArray answer;
+    while (!answer.contains("\r\n") && socket.waitForReadyRead(3000))
+        answer += socket.readAll();
+    // "HTTP/1.1 200 OK"
+    const QList<QByteArray> words = answer.left(answer.indexOf("\r\n")).split(' ');
+    return words.size() >= 2 ? words.at(1).toInt() : 0;
+}
+
+// The service answers only the request the terminal sends (the poller's
+// request itself is accepted by every other test here): each fault a client
+// could make in it is refused.
+TEST_F(NoticeFixture, TheServiceRefusesRequestsTheTerminalDoesNotSend)
+{
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+    service.setExpectedVersion("2.3.4");
+    const Headers good = {{"Content-Type", "application/json"}, {"Request-Origion", "SwaggerBootstrapUi"},
+                          {"accept", "*/*"},                    {"Authorization", ""},
+                          {"Accept-Language", "en-US"},         {"appVersion", "2.3.4"}};
+    const auto without = [&good](const QByteArray& name) {
+        Headers h;
+        for (const auto& p : good) {
+            if (p.first != name)
+                h.append(p);
+        }
+        return h;
+    };
+    const auto with = [&without](const QByteArray& name, const QByteArray& value) {
+        Headers h = without(name);
+        h.append({name, value});
+        return h;
+    };
+    const struct
+    {
+        const char* name;
+        QByteArray method;
+        Headers headers;
+        QByteArray body;
+        int status;
+    } cases[] = {
+        {"the terminal's request", "GET", good, {}, 200},
+        {"header names in another case", "GET", with("request-origion", "SwaggerBootstrapUi"), {}, 200},
+        {"POST", "POST", good, "{}", 405},
+        {"DELETE", "DELETE", good, {}, 405},
+        {"a body", "GET", good, "{}", 400},
+        {"no Request-Origion", "GET", without("Request-Origion"), {}, 400},
+        {"another Request-Origion", "GET", with("Request-Origion", "Swagger"), {}, 400},
+        {"no Content-Type", "GET", without("Content-Type"), {}, 400},
+        {"another Content-Type", "GET", with("Content-Type", "text/plain"), {}, 400},
+        {"no accept", "GET", without("accept"), {}, 400},
+        {"no Accept-Language", "GET", without("Accept-Language"), {}, 400},
+        {"no appVersion", "GET", without("appVersion"), {}, 400},
+        {"another appVersion", "GET", with("appVersion", "9.9.9"), {}, 400},
+        {"credentials", "GET", with("Authorization", "Bearer abc"), {}, 401},
+    };
+    int refused = 0;
+    for (const auto& c : cases) {
+        EXPECT_EQ(rawStatus(service.port(), c.method, c.headers, c.body), c.status) << c.name;
+        refused += c.status == 200 ? 0 : 1;
+    }
+    EXPECT_EQ(service.refusals().size(), size_t(refused));
+    // The poller's own request goes through.
+    client->startUp();
+    ASSERT_TRUE(waitUntil([&] { return !lists.isEmpty(); }));
+    EXPECT_EQ(service.refusals().size(), size_t(refused));
 }
 
 TEST_F(NoticeFixture, RepliesThatCarryNoListEmitNothing)

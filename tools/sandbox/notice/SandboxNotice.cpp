@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cstdio>
+
 namespace sandbox {
 
 namespace {
@@ -17,7 +19,7 @@ QString text(const std::string& s)
 
 SandboxNotice::SandboxNotice()
 {
-    m_peer.setHandler(QString::fromLatin1(kPath), [this](const HttpRequest&) { return answer(); });
+    m_peer.setHandler(QString::fromLatin1(kPath), [this](const HttpRequest& request) { return answer(request); });
 }
 
 SandboxNotice::~SandboxNotice()
@@ -82,10 +84,71 @@ QByteArray SandboxNotice::listBody(const std::vector<NoticeItem>& notices)
     return QJsonDocument(top).toJson(QJsonDocument::Compact);
 }
 
-HttpAnswer SandboxNotice::answer()
+void SandboxNotice::setExpectedVersion(const QByteArray& version)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_expectedVersion = version;
+}
+
+std::vector<std::string> SandboxNotice::refusals() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_refusals;
+}
+
+std::string SandboxNotice::refusalOf(const HttpRequest& request, int* status) const
+{
+    *status = 400;
+    if (request.method != "GET") {
+        *status = 405;
+        return "method " + request.method.toStdString() + " not allowed";
+    }
+    if (!request.body.isEmpty())
+        return "a GET with a body";
+    struct Required
+    {
+        const char* name;
+        const char* value;  // nullptr: any non-empty value
+    };
+    const Required required[] = {
+        {"Request-Origion", "SwaggerBootstrapUi"},
+        {"Content-Type", "application/json"},
+        {"accept", "*/*"},
+        {"Accept-Language", nullptr},
+        {"appVersion", nullptr},
+    };
+    for (const Required& r : required) {
+        const QByteArray value = request.header(r.name);
+        if (value.isEmpty())
+            return std::string("header ") + r.name + " missing";
+        if (r.value && value != r.value)
+            return std::string("header ") + r.name + " is \"" + value.toStdString() + "\"";
+    }
+    if (!m_expectedVersion.isEmpty() && request.header("appVersion") != m_expectedVersion)
+        return "appVersion \"" + request.header("appVersion").toStdString() + "\" is not the expected one";
+    // The service takes no credentials: a client must not send any.
+    if (!request.header("Authorization").isEmpty()) {
+        *status = 401;
+        return "credentials in Authorization";
+    }
+    return std::string();
+}
+
+HttpAnswer SandboxNotice::answer(const HttpRequest& request)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     HttpAnswer a;
+    int status = 0;
+    const std::string refusal = refusalOf(request, &status);
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "[SandboxNotice] request refused (%s)\n", refusal.c_str());
+        m_refusals.push_back(refusal);
+        a.status = status;
+        a.body = QJsonDocument(QJsonObject{{QStringLiteral("code"), status},
+                                           {QStringLiteral("message"), QString::fromStdString(refusal)}})
+                     .toJson(QJsonDocument::Compact);
+        return a;
+    }
     switch (m_mode) {
     case Mode::Normal:
         a.body = listBody(m_notices);

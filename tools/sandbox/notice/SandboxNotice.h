@@ -6,6 +6,14 @@
 //    "titleMultiLanguage":{"cnTitle",..}}, ...]}
 // Scripted variants: a body that is not JSON, a "code" other than 200, no
 // "code", an answer delayed past the client's time-out, or a raw body.
+//
+// Like the real service it answers only the request the terminal must send:
+// a GET without body carrying "Request-Origion: SwaggerBootstrapUi",
+// "Content-Type: application/json", "accept: */*", an "Accept-Language" and
+// an "appVersion" (the expected one, when set) and no credentials in
+// "Authorization". Anything else is refused (405 for another method, 400
+// otherwise, a JSON body with the reason), logged and counted, so a client
+// that writes its request wrong fails its tests.
 
 #include <QByteArray>
 #include <QString>
@@ -58,6 +66,12 @@ public:
     void setMode(Mode mode, int delayMs = 0);
     void setRawBody(const QByteArray& body);
 
+    // The appVersion header a request must carry; empty (the default): any
+    // non-empty value.
+    void setExpectedVersion(const QByteArray& version);
+    // Reasons of the requests refused so far, in order.
+    std::vector<std::string> refusals() const;
+
     size_t requestCount() const { return m_peer.requestCount(QString::fromLatin1(kPath)); }
     bool waitForRequests(size_t count, int timeoutMs = 5000) const
     {
@@ -68,7 +82,9 @@ public:
     static QByteArray listBody(const std::vector<NoticeItem>& notices);
 
 private:
-    HttpAnswer answer();
+    HttpAnswer answer(const HttpRequest& request);
+    // Why the request is not one the terminal sends; empty when it is.
+    std::string refusalOf(const HttpRequest& request, int* status) const;
 
     HttpPeer m_peer;
     mutable std::mutex m_mutex;
@@ -76,6 +92,8 @@ private:
     Mode m_mode = Mode::Normal;
     int m_delayMs = 0;
     QByteArray m_rawBody;
+    QByteArray m_expectedVersion;
+    std::vector<std::string> m_refusals;
 };
 
 } // namespace sandbox
