@@ -197,7 +197,7 @@ TEST_F(MonitorRig, StopIsBoundedInEveryTeardownOrder)
             closeSocket(watched);
             // Termination waits for every socket, the monitor's included.
             terminator = std::thread([ctx] { zmq_ctx_term(ctx); });
-            ASSERT_TRUE(waitUntil([&] { return !mon->isMonitoring(); }, 2000));
+            EXPECT_TRUE(waitUntil([&] { return !mon->isMonitoring(); }, 2000));
             EXPECT_TRUE(mon->stop());
             terminator.join();
             ctx = nullptr;
