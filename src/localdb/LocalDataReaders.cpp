@@ -43,9 +43,25 @@ bool expired(int productType, const QDate& date, const QString& symbol, const QD
     return !symbol.contains(QLatin1String("main"));
 }
 
+// "yyyy-MM-dd" exactly, as the writers store it; anything else is an
+// invalid date. Read by hand: QDate::fromString with a format costs more
+// than the rest of a row together, and the login dialog waits for the read.
 QDate parseDate(const QString& text)
 {
-    return QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (text.size() != 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
+        return QDate();
+    int parts[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8};
+    const int lengths[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p) {
+        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return QDate();
+            parts[p] = parts[p] * 10 + (c - u'0');
+        }
+    }
+    return QDate(parts[0], parts[1], parts[2]); // invalid when out of range
 }
 
 } // namespace

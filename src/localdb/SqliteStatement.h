@@ -38,9 +38,11 @@ public:
     QString text(int col) const
     {
         const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col));
-        if (!bytes)
+        const int size = sqlite3_column_bytes(m_stmt, col);
+        // Most cached texts are empty: no allocation for them.
+        if (!bytes || size == 0)
             return QString();
-        return QString::fromUtf8(bytes, sqlite3_column_bytes(m_stmt, col));
+        return QString::fromUtf8(bytes, size);
     }
     qint32 int32(int col) const { return sqlite3_column_int(m_stmt, col); }
     qint64 int64(int col) const { return sqlite3_column_int64(m_stmt, col); }
