@@ -1,0 +1,136 @@
+// End to end over the loop-back interface: update lines written by the
+// sandbox feed, through the socket client, the ring, the parser, the
+// conversion and the worker thread, to MarketDataThread::securityData_signal.
+// Each line carries its send time (field 33); the receiver takes the latency
+// when the signal reaches it. Low rate: lines paced one by one; high rate:
+// lines written in batches of 500 as fast as the feed can.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "MarketDataThread.h"
+#include "RecordMetaTypes.h"
+#include "SandboxQuoteFeed.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int64_t nowNs(Clock::time_point epoch)
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - epoch).count();
+}
+
+template <typename Pred>
+bool spinUntil(Pred pred, std::chrono::milliseconds timeout)
+{
+    const auto until = Clock::now() + timeout;
+    while (!pred()) {
+        if (Clock::now() > until)
+            return false;
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
+void BM_EndToEnd(benchmark::State& state)
+{
+    const int rate = int(state.range(0));  // lines per second, 0: as fast as possible
+    const int lines = int(state.range(1));
+    registerRecordMetaTypes();
+    sandbox::SandboxQuoteFeed feed;
+    if (!feed.start()) {
+        state.SkipWithError("sandbox feed did not start");
+        return;
+    }
+    const Clock::time_point epoch = Clock::now();
+    std::vector<int64_t> latency(size_t(lines), 0);
+    std::atomic<int> received{0};
+    std::atomic<int64_t> lastReceipt{0};
+    std::atomic<bool> started{false};
+    std::atomic<bool> connected{false};
+    std::atomic<bool> defined{false};
+
+    QPointer<MarketDataThread> worker = new MarketDataThread();
+    QObject::connect(worker, &MarketDataThread::threadStarted, worker, [&] { started = true; }, Qt::DirectConnection);
+    QObject::connect(worker, &MarketDataThread::connectQuoteSignal, worker, [&](bool ok) { connected = ok; },
+                     Qt::DirectConnection);
+    QObject::connect(
+        worker, &MarketDataThread::securityData_signal, worker,
+        [&](QString, market_quote::BaseQuotData q) {
+            bool ok = false;
+            const qint64 sent = q.quoteText.toLongLong(&ok);
+            if (!ok) {
+                defined = true;  // the image of the subscription
+                return;
+            }
+            const int64_t now = nowNs(epoch);
+            const int i = received.load(std::memory_order_relaxed);
+            if (i < lines)
+                latency[size_t(i)] = now - sent;
+            lastReceipt = now;
+            received.store(i + 1, std::memory_order_release);
+        },
+        Qt::DirectConnection);
+    worker->startUp();
+    spinUntil([&] { return started.load(); }, std::chrono::seconds(5));
+    worker->connectNns(QStringLiteral("127.0.0.1"), feed.port());
+    spinUntil([&] { return connected.load(); }, std::chrono::seconds(5));
+    worker->subMarketData(QStringLiteral("00700"));
+    if (!spinUntil([&] { return defined.load(); }, std::chrono::seconds(5))) {
+        state.SkipWithError("no definition from the feed");
+        return;
+    }
+
+    double linesPerSecond = 0;
+    for (auto _ : state) {
+        received = 0;
+        const int64_t first = nowNs(epoch);
+        std::string batch;
+        for (int i = 0; i < lines; ++i) {
+            if (rate > 0)
+                std::this_thread::sleep_until(epoch + std::chrono::nanoseconds(first)
+                                              + std::chrono::nanoseconds(int64_t(i) * 1000000000 / rate));
+            batch += "update|00700|3|320.2|17|" + std::to_string(i) + "|33|" + std::to_string(nowNs(epoch)) + "|\n";
+            if (rate > 0 || (i + 1) % 500 == 0 || i + 1 == lines) {
+                feed.sendRaw(batch);
+                batch.clear();
+            }
+        }
+        if (!spinUntil([&] { return received.load() >= lines; }, std::chrono::seconds(60))) {
+            state.SkipWithError("lines were lost");
+            break;
+        }
+        linesPerSecond = double(lines) * 1e9 / double(lastReceipt.load() - first);
+    }
+    std::vector<int64_t> sorted(latency.begin(), latency.begin() + std::min(lines, received.load()));
+    std::sort(sorted.begin(), sorted.end());
+    if (!sorted.empty()) {
+        state.counters["lines_per_s"] = linesPerSecond;
+        state.counters["p50_us"] = double(sorted[sorted.size() / 2]) / 1000.0;
+        state.counters["p99_us"] = double(sorted[sorted.size() * 99 / 100]) / 1000.0;
+    }
+    emit worker->finished();
+    spinUntil([&] { return worker.isNull(); }, std::chrono::seconds(10));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    feed.stop();
+}
+
+BENCHMARK(BM_EndToEnd)
+    ->Args({1000, 2000})
+    ->Args({20000, 40000})
+    ->Args({0, 200000})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace

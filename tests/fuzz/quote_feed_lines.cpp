@@ -1,0 +1,10 @@
+#include "NnsMdFuzz.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    nnsMdDecodeBytes(data, size);
+    return 0;
+}
