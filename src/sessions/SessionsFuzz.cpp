@@ -1,0 +1,172 @@
+#include "SessionsFuzz.h"
+
+#include "AddressSplit.h"
+#include "CHttpClient.h"
+#include "CustomerCenterSession.h"
+#include "CustomerConfPayload.h"
+#include "CustomerReceiveSession.h"
+#include "LoadBalanceInfo.h"
+#include "LoadBalanceSession.h"
+#include "SocketClient.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMetaObject>
+#include <QNetworkReply>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Qt objects below want an application object; the replay test has one,
+// a fuzz target makes its own.
+void ensureApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char* argv[] = {name, nullptr};
+    new QCoreApplication(argc, argv); // lives as long as the process
+}
+
+// A finished reply whose body is the given bytes, as the network manager
+// would hand it to a reply slot.
+class BytesReply : public QNetworkReply
+{
+public:
+    explicit BytesReply(const QByteArray& body) : m_body(body)
+    {
+        setOpenMode(QIODevice::ReadOnly);
+        setError(QNetworkReply::NoError, QString());
+        setFinished(true);
+    }
+    void abort() override {}
+    qint64 bytesAvailable() const override { return m_body.size() - m_pos + QIODevice::bytesAvailable(); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* out, qint64 max) override
+    {
+        const qint64 n = std::min<qint64>(max, m_body.size() - m_pos);
+        if (n <= 0)
+            return m_body.size() == m_pos ? -1 : 0;
+        std::memcpy(out, m_body.constData() + m_pos, size_t(n));
+        m_pos += n;
+        return n;
+    }
+
+private:
+    QByteArray m_body;
+    qint64 m_pos = 0;
+};
+
+// The slots hand their reply to deleteLater: let it go now.
+void releaseReplies()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QByteArray bytes(const uint8_t* data, size_t size)
+{
+    return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+} // namespace
+
+int fuzzCustomerCentreBytes(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    ensureApplication();
+    // One receive side per process, called on this thread; its thread and
+    // socket are never used.
+    static CSocketClient* socket = new CSocketClient;
+    static CCustomerReceiveSession* receive = new CCustomerReceiveSession(socket);
+    static std::vector<char> cache(static_cast<size_t>(CCustomerReceiveSession::kCacheSize));
+    const size_t piece = 1 + size_t(data[0]) * 7;
+    const char* stream = reinterpret_cast<const char*>(data + 1);
+    size_t left = size - 1;
+    int cached = 0;
+    while (left > 0) {
+        const size_t n = std::min({piece, left, cache.size() - size_t(cached)});
+        std::memcpy(cache.data() + cached, stream, n);
+        stream += n;
+        left -= n;
+        cached += int(n);
+        if (!receive->ParseMsg(cache.data(), cached))
+            break; // the link would be dropped here
+        if (cached < 0 || cached >= CCustomerReceiveSession::kCacheSize)
+            std::abort();
+    }
+    return 0;
+}
+
+int fuzzLoadBalanceReplyBytes(const uint8_t* data, size_t size)
+{
+    ensureApplication();
+    static CLoadBalanceSession* session = new CLoadBalanceSession;
+    QByteArray reply = bytes(data, std::min<size_t>(size, CLoadBalanceSession::kReplyBufferSize));
+    const qsizetype zero = reply.indexOf('\0');
+    if (zero >= 0)
+        reply.truncate(zero);
+    const QList<QByteArray> lines = reply.split('\n');
+    QByteArray json = lines.size() >= 2 ? lines.at(1) : reply;
+    const qsizetype cr = json.indexOf('\r');
+    if (cr >= 0)
+        json.truncate(cr);
+    LoadBalanceInfo info;
+    session->parsingJson(QString::fromUtf8(json), info);
+    for (int port : {info.duvPort, info.quotePort, info.klineFastPort, info.klineSlowPort, info.klineRealtimePort,
+                     info.klineFilePort, info.productMasterPort, info.hisTickerPort}) {
+        if (port < 0 || port > 65535)
+            std::abort();
+    }
+    // The address splitter on the raw line too.
+    QString ip;
+    int port = 0;
+    bool ok = false;
+    splitIpPort(QString::fromUtf8(json), ip, port, ok);
+    if (ok && (port < 1 || port > 65535))
+        std::abort();
+    return 0;
+}
+
+int fuzzNoticeReplyBytes(const uint8_t* data, size_t size)
+{
+    ensureApplication();
+    static CHttpClient* client = new CHttpClient(QStringLiteral("http://127.0.0.1:1/todo"), QStringLiteral("1.0.0"));
+    auto* reply = new BytesReply(bytes(data, size));
+    QMetaObject::invokeMethod(client, "onTodoRsp", Qt::DirectConnection, Q_ARG(QNetworkReply*, reply));
+    releaseReplies();
+    return 0;
+}
+
+int fuzzStoredConfigReplyBytes(const uint8_t* data, size_t size)
+{
+    ensureApplication();
+    static CSocketClient* socket = new CSocketClient;
+    static CCustomerCenterSession* session = new CCustomerCenterSession(socket);
+    session->outHttpCustomerConfRsqSlot(new BytesReply(bytes(data, size)));
+    releaseReplies();
+    // The payload decoder alone, on the same bytes as a payload text.
+    bool ok = false;
+    const QString text = CustomerConfPayload::decodeText(QString::fromLatin1(bytes(data, size)), &ok);
+    if (text.size() > CustomerConfPayload::kMaxDecodedSize || (!ok && !text.isEmpty()))
+        std::abort();
+    return 0;
+}
+
+int fuzzHotSymbolReplyBytes(const uint8_t* data, size_t size)
+{
+    ensureApplication();
+    static CSocketClient* socket = new CSocketClient;
+    static CCustomerCenterSession* session = new CCustomerCenterSession(socket);
+    session->outRequestHotSymbolSlot(new BytesReply(bytes(data, size)));
+    releaseReplies();
+    return 0;
+}
