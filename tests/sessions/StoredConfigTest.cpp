@@ -7,7 +7,19 @@
 #include <QJsonDocument>
 #include <QTest>
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QNetworkReply>
+
 #include <atomic>
+#include <cstring>
+#include <vector>
+
+#include <zlib.h>
+
+#include "CustomerConfPayload.h"
+#include "MsgPkg.h"
+#include "SocketClient.h"
 
 #include "SessionInfo.h"
 #include "SessionsTestSupport.h"
@@ -240,6 +252,100 @@ TEST_F(ConfFixture, UploadAndHotSymbolFailures)
     ASSERT_TRUE(link.ccs.http().waitForRequests(1, kHot));
     ASSERT_TRUE(waitUntil([&] { return log.count("Reques Hot Symbol failed:code(9) message(none)") == 1; }));
     EXPECT_EQ(count("HotSymbol"), 0);
+}
+
+// A finished reply carrying the given body, as the network manager hands
+// one to the session's reply slot.
+class BodyReply : public QNetworkReply
+{
+public:
+    explicit BodyReply(const QByteArray& body) : m_body(body)
+    {
+        setOpenMode(QIODevice::ReadOnly);
+        setFinished(true);
+    }
+    void abort() override {}
+    qint64 bytesAvailable() const override { return m_body.size() - m_pos + QIODevice::bytesAvailable(); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* out, qint64 max) override
+    {
+        const qint64 n = qMin<qint64>(max, m_body.size() - m_pos);
+        if (n <= 0)
+            return -1;
+        memcpy(out, m_body.constData() + m_pos, size_t(n));
+        m_pos += n;
+        return n;
+    }
+
+private:
+    QByteArray m_body;
+    qint64 m_pos = 0;
+};
+
+// Qt's framing announcing 16 bytes around a zlib stream of `size` zeros.
+QString underAnnouncedZeros(size_t size)
+{
+    QByteArray out(4, '\0');
+    writeBigEndian32(16, out.data());
+    z_stream stream{};
+    EXPECT_EQ(deflateInit(&stream, Z_BEST_SPEED), Z_OK);
+    const std::vector<unsigned char> zeros(size, 0);
+    std::vector<unsigned char> buffer(deflateBound(&stream, uLong(size)));
+    stream.next_in = const_cast<Bytef*>(zeros.data());
+    stream.avail_in = uInt(size);
+    stream.next_out = buffer.data();
+    stream.avail_out = uInt(buffer.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    out.append(reinterpret_cast<const char*>(buffer.data()), qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return QString::fromLatin1(out.toBase64());
+}
+
+// The session's reply slot on this thread, the thread itself never started.
+TEST(StoredConfigReply, APayloadBeyondTheCapIsRefusedAndNotLoggedAsParsed)
+{
+    LogCapture log;
+    CSocketClient socket;
+    CCustomerCenterSession session(&socket);
+    QList<QJsonObject> configs;
+    QObject::connect(&session, &CCustomerCenterSession::outCustomerConfRsqSignal, &session,
+                     [&configs](bool, QJsonObject config) { configs.append(config); }, Qt::DirectConnection);
+    const auto reply = [](const QString& payload) {
+        const QByteArray inner = QJsonDocument(QJsonObject{{"data", payload}}).toJson(QJsonDocument::Compact);
+        return QJsonDocument(QJsonObject{{"code", 0}, {"message", "success"}, {"data", QString::fromUtf8(inner)}})
+            .toJson(QJsonDocument::Compact);
+    };
+    const struct
+    {
+        const char* name;
+        QString payload;
+        bool parsed;
+        QJsonObject config;
+    } cases[] = {
+        {"a good payload", CustomerConfPayload::encode(sampleConfig()), true, sampleConfig()},
+        {"no stored configuration", QString(), true, QJsonObject()},
+        {"announcing 16 bytes, inflating past the cap",
+         underAnnouncedZeros(size_t(CustomerConfPayload::kMaxDecodedSize) + 4096), false, QJsonObject()},
+        {"not a compressed text", QStringLiteral("bm90IHpsaWI="), false, QJsonObject()},
+    };
+    const QString parsedLine = QStringLiteral("[CCustomerCenterSession] parse customer config success.");
+    const QString refusedLine =
+        QStringLiteral("[CCustomerCenterSession] Request Customer Config ParseError error:payload refused");
+    int n = 0;
+    int parsed = 0;
+    for (const auto& c : cases) {
+        session.outHttpCustomerConfRsqSlot(new BodyReply(reply(c.payload)));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ++n;
+        parsed += c.parsed ? 1 : 0;
+        ASSERT_EQ(configs.size(), n) << c.name;
+        EXPECT_EQ(configs.last(), c.config) << c.name;
+        EXPECT_TRUE(waitUntil([&] { return log.count(parsedLine) + log.count(refusedLine) == n; })) << c.name;
+        EXPECT_EQ(log.count(parsedLine), parsed) << c.name;
+    }
+    CSessionInfo::instance()->reset();
 }
 
 } // namespace
