@@ -68,6 +68,9 @@ bool checkDbIntegral(sqlite3*& db, const QString& path)
     // the middle of a rewrite; the mode is stored in the file. On a file that
     // is no database this fails, and the client's first statement reports it.
     sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    // A rewrite of a large table grows the log to its size; after the
+    // checkpoint that follows, the file is cut back instead of staying large.
+    sqlite3_exec(db, "PRAGMA journal_size_limit=8388608", nullptr, nullptr, nullptr);
     return true;
 }
 
