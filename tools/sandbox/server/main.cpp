@@ -10,6 +10,8 @@
 #include "CrashHandler.h"
 #include "PmsSandboxServer.h"
 #include "SandboxCustomerCenter.h"
+#include "SandboxKlineRealtime.h"
+#include "SandboxKlineService.h"
 #include "SandboxGateway.h"
 #include "SandboxHistoryTicker.h"
 #include "SandboxLoadBalancer.h"
@@ -128,6 +130,22 @@ int main(int argc, char** argv)
     }
     out << "sandbox: quote feed 127.0.0.1:17006\n";
 
+    // The k-line services: today's bars (klineFast), history (klineSlow),
+    // archives, version and refresh configuration (klineFile); the k-line
+    // topics ride on the real-time tick publisher.
+    sandbox::SandboxKlineService klineFast;
+    sandbox::SandboxKlineService klineSlow;
+    sandbox::SandboxKlineService klineFile;
+    if (!klineFast.start(17007) || !klineSlow.start(17008) || !klineFile.start(17003)) {
+        out << "sandbox: a fixed port is taken (17007, 17008 or 17003)\n";
+        return 1;
+    }
+    sandbox::SandboxKlineRealtime klineRealtime(tickPublisher);
+    klineRealtime.setHeartbeatInterval(5000);
+    klineRealtime.setBarsOnSubscription(true);
+    out << "sandbox: k-lines fast 127.0.0.1:17007, slow 127.0.0.1:17008, files 127.0.0.1:17003, real-time on "
+        << kRealTimePort << "\n";
+
     out << "sandbox: history ticks 127.0.0.1:" << kHistoryTickerPort << ", real-time ticks 127.0.0.1:"
         << kRealTimePort << "\n";
 
@@ -138,6 +156,9 @@ int main(int argc, char** argv)
     out.flush();
 
     const int code = app.exec();
+    klineFile.stop();
+    klineSlow.stop();
+    klineFast.stop();
     quoteFeed.stop();
     tickPublisher.stop();
     historyTicker.stop();
