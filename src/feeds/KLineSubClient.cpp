@@ -79,6 +79,11 @@ bool hasMore(void* socket)
 
 } // namespace
 
+namespace {
+// Joins the start-up registrations wherever this client is linked in.
+const bool kKlineTypesAdded = (addKlineMetaTypeRegistration(), true);
+} // namespace
+
 void registerKlineMetaTypes()
 {
     qRegisterMetaType<MarketPROTO::ListRefreshData>("MarketPROTO::ListRefreshData");

@@ -1,0 +1,10 @@
+#include "KlineFuzz.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    klineDecodeBytes(data, size);
+    return 0;
+}
