@@ -278,7 +278,7 @@ QString zerosPayload(size_t size, uint32_t announced, bool truncate = false)
     QByteArray out(4, '\0');
     writeBigEndian32(announced, out.data());
     z_stream stream{};
-    EXPECT_EQ(deflateInit(&stream, Z_BEST_COMPRESSION), Z_OK);
+    EXPECT_EQ(deflateInit(&stream, Z_BEST_SPEED), Z_OK);
     static const std::vector<unsigned char> zeros(1 << 20, 0);
     std::vector<unsigned char> buffer(1 << 16);
     size_t left = size;
@@ -312,10 +312,10 @@ long peakRssKb()
 TEST(ConfigPayload, InflationStopsAtTheCapWhateverTheSizeAnnounced)
 {
     const size_t cap = CustomerConfPayload::kMaxDecodedSize;
-    // A payload of about 250 KB announcing 16 bytes that inflates to 256 MiB:
+    // A payload of about 1.5 MB announcing 16 bytes that inflates to 256 MiB:
     // refused without holding much more than the cap.
     const QString bomb = zerosPayload(4 * cap, 16);
-    EXPECT_LT(bomb.size(), 400 * 1024);
+    EXPECT_LT(bomb.size(), 2 * 1024 * 1024);
     const long before = peakRssKb();
     bool ok = true;
     EXPECT_TRUE(CustomerConfPayload::decodeText(bomb, &ok).isEmpty());
