@@ -241,7 +241,12 @@ TEST(SocketClient, AShutDownRacingAConnectAlwaysWins)
         }
     };
     int won = 0;
+    // Longest delay before the shut-down, in µs: it follows the machine's
+    // speed (a loaded one connects slower) so both sides keep being met.
+    int longest = 300;
+    int wonInBlock = 0;
     for (int round = 0; round < 400; ++round) {
+        const int wonBefore = won;
         CSocketClient c;
         std::atomic<bool> go{false};
         auto worker = std::async(std::launch::async, [&c, &go, &server, &won] {
@@ -253,7 +258,7 @@ TEST(SocketClient, AShutDownRacingAConnectAlwaysWins)
             char b[4];
             return c.recvData(b, sizeof b);
         });
-        const auto delay = std::chrono::microseconds(rng() % 300);
+        const auto delay = std::chrono::microseconds(rng() % longest);
         const auto start = std::chrono::steady_clock::now();
         go = true;
         while (std::chrono::steady_clock::now() - start < delay) {
@@ -265,6 +270,14 @@ TEST(SocketClient, AShutDownRacingAConnectAlwaysWins)
         ASSERT_TRUE(ended) << "the shut-down was lost, round " << round;
         EXPECT_LE(worker.get(), 0) << round;
         ASSERT_TRUE(allClosed(round));
+        wonInBlock += won - wonBefore;
+        if (round % 40 == 39) {
+            if (wonInBlock == 0)
+                longest = std::min(longest * 4, 100000);
+            else if (wonInBlock == 40)
+                longest = std::max(longest / 4, 10);
+            wonInBlock = 0;
+        }
     }
     // Both sides of the race were met: some connects completed first.
     EXPECT_GT(won, 0);
