@@ -2,8 +2,8 @@
 
 #include <sqlite3.h>
 
-
 namespace localdbtest {
+
 RawDb::RawDb(const QString& path)
 {
     sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
