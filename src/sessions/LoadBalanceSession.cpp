@@ -128,13 +128,11 @@ void CLoadBalanceSession::connectLoadBalance()
     if (pSocketClient->connectServer(m_ip, static_cast<uint16_t>(m_port & 0xFFFF))) {
         emit outConnectLoadBalanceStatusChangedSignal(true);
         LOG_INFO(LogModule::SESSION, QStringLiteral("[CLoadBalanceSession] Connect LoadBalance server(ip:%1,port:%2) success")
-                                         .arg(m_ip)
-                                         .arg(m_port));
+                                         .arg(m_ip, QString::number(m_port)));
     } else {
         emit outConnectLoadBalanceStatusChangedSignal(false);
         LOG_ERROR(LogModule::SESSION, QStringLiteral("[CLoadBalanceSession] Connect LoadBalance server(ip:%1,port:%2) fail")
-                                          .arg(m_ip)
-                                          .arg(m_port));
+                                          .arg(m_ip, QString::number(m_port)));
     }
 }
 
@@ -290,15 +288,13 @@ void CLoadBalanceSession::inLogoutLoadBalanceSrvSlot()
     if (!pSocketClient->connectServer(m_ip, static_cast<uint16_t>(m_port & 0xFFFF))) {
         emit outConnectLoadBalanceStatusChangedSignal(false);
         LOG_ERROR(LogModule::SESSION, QStringLiteral("[CLoadBalanceSession] Connect LoadBalance server(ip:%1,port:%2) fail")
-                                          .arg(m_ip)
-                                          .arg(m_port));
+                                          .arg(m_ip, QString::number(m_port)));
         pSocketClient->closeSocket();
         return;
     }
     emit outConnectLoadBalanceStatusChangedSignal(true);
     LOG_DEBUG(LogModule::SESSION, QStringLiteral("[CLoadBalanceSession] LoadBalance server(ip:%1,port:%2) success")
-                                      .arg(m_ip)
-                                      .arg(m_port));
+                                      .arg(m_ip, QString::number(m_port)));
     char request[kRequestSize] = {0};
     static const char kLogout[] = "logout\r\n";
     std::memcpy(request, kLogout, sizeof kLogout - 1);
