@@ -105,8 +105,8 @@ bool CQueryTickSession::initConnect(const QString& ip, int port)
     } options[] = {
         {ZMQ_TCP_KEEPALIVE, 1},
         {ZMQ_TCP_KEEPALIVE_IDLE, 30},
-        {ZMQ_RCVTIMEO, kRecvTimeoutMs},
-        {ZMQ_SNDTIMEO, kSendTimeoutMs},
+        {ZMQ_RCVTIMEO, m_timing.recvTimeoutMs},
+        {ZMQ_SNDTIMEO, m_timing.sendTimeoutMs},
     };
     for (const auto& o : options) {
         if (zmq_setsockopt(m_pSocket, o.option, &o.value, sizeof o.value) != 0) {

@@ -27,6 +27,14 @@ public:
     static constexpr int kRecvTimeoutMs = 1000;
     static constexpr int kLingerMs = 1000;
 
+    // The send and receive limits of one exchange; tests lengthen them. A
+    // change applies from the next connection on.
+    struct Timing
+    {
+        int sendTimeoutMs = kSendTimeoutMs;
+        int recvTimeoutMs = kRecvTimeoutMs;
+    };
+
     explicit CQueryTickSession(QObject* parent = nullptr);
     ~CQueryTickSession() override;
 
@@ -35,6 +43,9 @@ public:
     // the thread still runs: nothing is closed under it, and the destructor
     // then waits for it.
     bool shutDown(int waitMs = 5000);
+
+    // Before startUp.
+    void setTiming(const Timing& timing) { m_timing = timing; }
 
     // True once init has run on the worker thread (its connections exist).
     bool isReady() const { return m_ready.load(); }
@@ -63,4 +74,5 @@ private:
     void* m_pContext = nullptr;
     void* m_pSocket = nullptr;
     std::atomic<bool> m_ready{false};
+    Timing m_timing;
 };

@@ -84,7 +84,7 @@ protected:
     {
         const int before = got->answers.size();
         ticks->queryHisTick(viewId, r);
-        EXPECT_TRUE(got->waitAnswers(before + 1, 8000)) << viewId.toStdString();
+        EXPECT_TRUE(got->waitAnswers(before + 1, 25000)) << viewId.toStdString();
         return got->answers.size() > before ? got->answers.at(before) : HisAnswer{};
     }
 
@@ -244,7 +244,6 @@ TEST_F(HistoryTicks, FailuresAnswerEmptyAndTheNextQueryWorks)
         {"FNONE", Script::NoTicks, 0, "[CQueryTickSession] FNONE his tick is empty", false},
         {"FBODY", Script::BadResponse, 0, "[CQueryTickSession] query FBODY his tick reply undecodable", false},
         {"FLIST", Script::BadTickList, 0, "[CQueryTickSession] query FLIST his tick reply undecodable", false},
-        {"FHUGE", Script::Oversize, 0, "[CQueryTickSession] recv query FHUGE his tick too large", false},
         {"FQUIET", Script::Silence, 0, "[CQueryTickSession] recv query FQUIET his tick fail", true},
     };
     for (const Row& row : rows)
@@ -269,6 +268,34 @@ TEST_F(HistoryTicks, FailuresAnswerEmptyAndTheNextQueryWorks)
         EXPECT_EQ(service.connectionCount(), connections + (row.newConnection ? 1 : 0));
     }
     EXPECT_EQ(got->answers.size(), 1 + 2 * static_cast<int>(std::size(rows)));
+}
+
+// A reply above 10 MiB is received whole (the exchange stays in step) and
+// answered with the empty list. The receive limit is lengthened: ten
+// megabytes on a loaded machine may take longer than the usual second.
+TEST_F(HistoryTicks, ReplyAboveTenMebibytesIsAnsweredEmptyOnTheSameConnection)
+{
+    ticks.reset();
+    got.reset();
+    ticks = std::make_unique<CTickDataSession>();
+    got = std::make_unique<TickRecorder>(ticks.get());
+    CQueryTickSession::Timing timing;
+    timing.recvTimeoutMs = 20000;
+    ticks->queryTickSession()->setTiming(timing);
+    ticks->startUp();
+    ASSERT_TRUE(waitUntil([&] { return ticks->queryTickSession()->isReady(); }));
+    service.setTicks("HUGE", bookOf(1, 5));
+    connectService();
+
+    service.pushScript(SandboxHistoryTicker::Script::Oversize);
+    const HisAnswer huge = ask(QStringLiteral("huge-view"), latest(QStringLiteral("HUGE")));
+    EXPECT_EQ(huge.viewId, QStringLiteral("huge-view"));
+    EXPECT_TRUE(huge.items.isEmpty());
+    EXPECT_EQ(log.count(QStringLiteral("[CQueryTickSession] recv query HUGE his tick too large: size(")), 1);
+
+    const HisAnswer next = ask(QStringLiteral("next-view"), latest(QStringLiteral("HUGE")));
+    EXPECT_EQ(seqsOf(next.items), (QList<qint64>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(service.connectionCount(), 1);
 }
 
 TEST_F(HistoryTicks, QueryBeforeAnyAddressAnswersEmpty)

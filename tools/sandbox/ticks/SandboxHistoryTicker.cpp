@@ -267,11 +267,19 @@ std::string SandboxHistoryTicker::answerFor(const HisTickRequest& request, Scrip
     case Script::BadTickList:
         return responseBytes(0, std::string("\x1a\x40\x0a\x01", 4));  // a tick claims 64 bytes
     case Script::Oversize: {
-        // The book's answer, its symbol field padded past the limit.
-        Tick::ListTickData list;
-        list.ParseFromString(serializeTickList(request.symbol, ticksFor(request)));
-        list.set_symbol(std::string(kOversizeBytes, 'x'));
-        return responseBytes(0, list.SerializeAsString());
+        // The book's answer with a symbol field padded past the limit, put
+        // together by hand: a well-formed message is a concatenation of
+        // fields, and this keeps the 10 MiB out of the message classes.
+        std::string payload = serializeTickList(request.symbol, ticksFor(request));
+        payload += '\x0a';  // field 1 (symbol), length-delimited
+        std::size_t length = kOversizeBytes;
+        while (length >= 0x80) {
+            payload += static_cast<char>((length & 0x7F) | 0x80);
+            length >>= 7;
+        }
+        payload += static_cast<char>(length);
+        payload.append(kOversizeBytes, 'x');
+        return responseBytes(0, payload);
     }
     case Script::Answer:
     case Script::Delay:
