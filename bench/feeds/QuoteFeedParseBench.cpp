@@ -31,23 +31,31 @@
 #include "QuoteFeedLines.h"
 
 // ---- allocation counter ----------------------------------------------------
+// Every malloc, calloc and realloc of the process, Qt's own included (QString
+// does not go through operator new).
 
 static std::atomic<uint64_t> g_allocations{0};
 
-void* operator new(std::size_t size)
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* p, size_t size);
+
+void* malloc(size_t size) noexcept
 {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
+    return __libc_malloc(size);
 }
-void operator delete(void* p) noexcept
+void* calloc(size_t count, size_t size) noexcept
 {
-    std::free(p);
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
 }
-void operator delete(void* p, std::size_t) noexcept
+void* realloc(void* p, size_t size) noexcept
 {
-    std::free(p);
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, size);
+}
 }
 
 namespace {

@@ -41,22 +41,65 @@ void logDropped(const char* what, const char* text, int length)
 
 } // namespace
 
-int nnsFindSeparator(const char* line, int from, int length)
+namespace {
+
+// Offset of the first byte equal to d in [from, length) with the two-byte
+// rule, or -1. Eight bytes at a time while they hold neither d nor a lead
+// byte (most fields are plain ASCII), one at a time otherwise.
+inline int findByte(const char* line, int from, int length, char d)
 {
-    for (int i = from; i < length;) {
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr uint64_t kHigh = 0x8080808080808080ULL;
+    const uint64_t pattern = kOnes * static_cast<unsigned char>(d);
+    int i = from;
+    while (i < length) {
+        if (i + 8 <= length) {
+            uint64_t word;
+            std::memcpy(&word, line + i, sizeof word);
+            const uint64_t x = word ^ pattern;
+            // A zero byte in x (a match) or a high bit in word (a lead byte).
+            if ((((x - kOnes) & ~x) | word) & kHigh) {
+                for (const int stop = i + 8; i < stop && i < length;) {
+                    const char c = line[i];
+                    if (c == d)
+                        return i;
+                    i += isLead(c) ? 2 : 1;
+                }
+            } else {
+                i += 8;
+            }
+            continue;
+        }
         const char c = line[i];
-        if (c == '|')
+        if (c == d)
             return i;
         i += isLead(c) ? 2 : 1;
     }
     return -1;
 }
 
+} // namespace
+
+int nnsFindSeparator(const char* line, int from, int length)
+{
+    return findByte(line, from, length, '|');
+}
+
 void nnsCopyText(char* destination, int capacity, const char* text, int length)
 {
-    std::memset(destination, 0, size_t(capacity));
-    const int limit = capacity - 1 < length ? capacity - 1 : length;
+    // Every byte after a member's text is zero, so clearing up to the end of
+    // the previous text clears the whole member.
+    const int previous = int(strnlen(destination, size_t(capacity)));
+    int limit = capacity - 1 < length ? capacity - 1 : length;
+    // Nothing after a NUL of the value is ever read: it is not copied either.
+    if (const void* nul = std::memchr(text, '\0', size_t(limit > 0 ? limit : 0)))
+        limit = int(static_cast<const char*>(nul) - text);
     int i = 0;
+    for (uint64_t word; i + 8 <= limit; i += 8) {  // plain ASCII, eight bytes at a time
+        std::memcpy(&word, text + i, sizeof word);
+        if (word & 0x8080808080808080ULL)
+            break;
+    }
     while (i < limit) {
         if (isLead(text[i])) {
             if (i + 2 > limit)
@@ -67,6 +110,10 @@ void nnsCopyText(char* destination, int capacity, const char* text, int length)
         }
     }
     std::memcpy(destination, text, size_t(i));
+    if (previous >= i)
+        std::memset(destination + i, 0, size_t(previous - i + (previous < capacity ? 1 : 0)));
+    else
+        destination[i] = '\0';
 }
 
 // ---- NnsLineParse --------------------------------------------------------
@@ -86,16 +133,8 @@ void NnsLineParse::Reset(const char* line, int length)
 int NnsLineParse::findDelimiter(int from) const
 {
     const int dlen = int(m_delimiter.size());
-    if (dlen == 1) {
-        const char d = m_delimiter[0];
-        for (int i = from; i < m_len;) {
-            const char c = m_line[i];
-            if (c == d)
-                return i;
-            i += isLead(c) ? 2 : 1;
-        }
-        return -1;
-    }
+    if (dlen == 1)
+        return findByte(m_line, from, m_len, m_delimiter[0]);
     for (int i = from; i < m_len;) {
         if (isLead(m_line[i])) {
             i += 2;
