@@ -214,6 +214,29 @@ TEST(SocketClient, ConnectEndsAtItsTimeOutOrWhenShutDown)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
+// A stop shuts the socket down and then waits for the worker: a connect the
+// worker begins after the shut-down must fail too, until the owner closes.
+TEST(SocketClient, AShutDownStaysInForceUntilTheOwnersClose)
+{
+    Listener server;
+    CSocketClient c;
+    c.shutdownSocket();
+    EXPECT_FALSE(c.connectServer("127.0.0.1", server.port));
+    EXPECT_EQ(c.lastError(), ECANCELED);
+    EXPECT_FALSE(c.isConnected());
+    c.closeSocket();
+    ASSERT_TRUE(c.connectServer("127.0.0.1", server.port));
+    const int peer = server.accept();
+    // A shut-down of a live link: the read ends, the next connect fails.
+    c.shutdownSocket();
+    char b[4];
+    EXPECT_EQ(c.recvData(b, sizeof b), 0);
+    EXPECT_FALSE(c.connectServer("127.0.0.1", server.port));
+    c.closeSocket();
+    EXPECT_TRUE(c.connectServer("127.0.0.1", server.port));
+    ::close(peer);
+}
+
 // A link worker connects and then reads, as every link does; a shut-down
 // from another thread at any moment of that connect must end the worker and
 // leave no live connection behind at the peer.
