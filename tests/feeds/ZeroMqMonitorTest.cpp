@@ -8,6 +8,11 @@
 
 #include <zmq.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <memory>
 #include <string>
 #include <thread>
@@ -36,6 +41,54 @@ void closeSocket(void*& socket)
         zmq_close(socket);
         socket = nullptr;
     }
+}
+
+// Keeps a loopback port bound without listening: connects to it are
+// refused, and neither another listener nor a client's own source port
+// (a TCP self-connect) can take it meanwhile.
+class RefusingPort
+{
+public:
+    RefusingPort() = default;
+    ~RefusingPort() { release(); }
+    // Port 0: one chosen by the system. False when the port is taken.
+    bool bind(int port = 0)
+    {
+        release();
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int one = 1;
+        ::setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(static_cast<uint16_t>(port));
+        if (::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+            release();
+            return false;
+        }
+        socklen_t len = sizeof addr;
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len);
+        m_port = ntohs(addr.sin_port);
+        return true;
+    }
+    void release()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+        m_port = 0;
+    }
+    int port() const { return m_port; }
+    std::string endpoint() const { return "tcp://127.0.0.1:" + std::to_string(m_port); }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
+
+int portOf(const std::string& endpoint)
+{
+    return std::stoi(endpoint.substr(endpoint.rfind(':') + 1));
 }
 
 // A context, a PUB peer bound on 127.0.0.1 and a SUB socket whose events go
@@ -101,10 +154,10 @@ TEST_F(MonitorRig, ConnectReportsDelayedThenConnectedTwice)
 
 TEST_F(MonitorRig, EveryRetryReportsThree)
 {
-    // A port where nothing listens any more.
-    closeSocket(pub);
+    RefusingPort refusing;
+    ASSERT_TRUE(refusing.bind());
     watch(sub);
-    ASSERT_EQ(zmq_connect(sub, pubEndpoint.c_str()), 0);
+    ASSERT_EQ(zmq_connect(sub, refusing.endpoint().c_str()), 0);
     ASSERT_TRUE(waitUntil([&] { return countOf(3) >= 5; }));
     closeSocket(sub);
     ASSERT_TRUE(monitor->stop());
@@ -223,8 +276,12 @@ TEST_F(MonitorRig, ReturnOfThePeerIsReportedWithinOneSecond)
     ASSERT_TRUE(waitUntil([&] { return countOf(1) >= 1; }));
 
     closeSocket(pub);  // the outage
+    // The listener closes on libzmq's own thread, a moment later.
+    RefusingPort away;
+    ASSERT_TRUE(waitUntil([&] { return away.bind(portOf(pubEndpoint)); }, 5000));
     ASSERT_TRUE(waitUntil([&] { return countOf(3) >= 30; }, 15000)) << countOf(3);
 
+    away.release();
     pub = zmq_socket(context, ZMQ_PUB);
     ASSERT_EQ(zmq_bind(pub, pubEndpoint.c_str()), 0);
     QElapsedTimer back;
