@@ -51,6 +51,12 @@ bool SandboxTickPublisher::start(uint16_t port)
         return false;
     }
     m_port = boundPort(m_xpub);
+    {
+        // A started service knows no subscriber yet.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_events.clear();
+        m_counts.clear();
+    }
     m_running = true;
     m_thread = std::thread([this] { run(); });
     return true;

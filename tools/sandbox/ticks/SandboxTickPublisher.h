@@ -40,6 +40,8 @@ public:
     SandboxTickPublisher(const SandboxTickPublisher&) = delete;
     SandboxTickPublisher& operator=(const SandboxTickPublisher&) = delete;
 
+    // Forgets the subscriptions recorded before (a restarted service knows
+    // no subscriber until they subscribe again).
     bool start(uint16_t port = 0);
     void stop();
     // Stops and binds the same port again (subscribers reconnect by themselves).
