@@ -37,7 +37,7 @@ bool pushedBar(const MarketPROTO::BarData& in, int resolution, Bar& bar)
                       QStringLiteral("[KLineSubClient] _recieveMessage Resolution(%1) error.").arg(resolution));
             return false;
         }
-        const QDateTime t = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        const QDateTime t = kline::localDateTime(tradeTime);
         if (!t.isValid()) {
             LOG_ERROR(LogModule::KLINE,
                       QStringLiteral("[KLineSubClient] _recieveMessage bar tradetime size(%1) error.").arg(19));

@@ -3,20 +3,42 @@
 #include "market.pb.h"
 
 #include <QDateTime>
-#include <QTimeZone>
 
 namespace kline {
 
 namespace {
 
-// "yyyy-MM-dd hh:mm:ss" as local time; invalid when the text is not one.
-QDateTime localDateTime(const std::string& text)
+// Two or four decimal digits at `at`; -1 when one is not a digit.
+int digits(const std::string& s, std::size_t at, int count)
 {
-    return QDateTime::fromString(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
-                                 QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    int v = 0;
+    for (int i = 0; i < count; ++i) {
+        const char c = s[at + static_cast<std::size_t>(i)];
+        if (c < '0' || c > '9')
+            return -1;
+        v = v * 10 + (c - '0');
+    }
+    return v;
 }
 
 } // namespace
+
+QDateTime localDateTime(const std::string& text)
+{
+    // Read by hand: the format-string parser costs more than the rest of a bar.
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':'
+        || text[16] != ':')
+        return QDateTime();
+    const int y = digits(text, 0, 4);
+    const int mo = digits(text, 5, 2);
+    const int d = digits(text, 8, 2);
+    const int h = digits(text, 11, 2);
+    const int m = digits(text, 14, 2);
+    const int sec = digits(text, 17, 2);
+    if (y < 1 || mo < 0 || d < 0 || !QDate::isValid(y, mo, d) || !QTime::isValid(h, m, sec))
+        return QDateTime();
+    return QDateTime(QDate(y, mo, d), QTime(h, m, sec));
+}
 
 int rangeOfResolution(int resolution)
 {

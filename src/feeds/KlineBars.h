@@ -4,7 +4,10 @@
 #include "Bar.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QVector>
+
+#include <string>
 
 namespace MarketPROTO {
 class ListBarData;
@@ -12,6 +15,10 @@ class BarData;
 } // namespace MarketPROTO
 
 namespace kline {
+
+// "yyyy-MM-dd hh:mm:ss" read as local time; invalid when the text is not
+// exactly that form or names no date and time.
+QDateTime localDateTime(const std::string& text);
 
 // MarketPROTO.Resolution -> Bar::range (1..7), 0 for any other resolution.
 int rangeOfResolution(int resolution);
