@@ -199,4 +199,110 @@ std::string zipOneEntry(const std::string& entryName, const std::string& content
     return zip;
 }
 
+namespace {
+
+std::string rawDeflate(const std::string& data)
+{
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&z, static_cast<uLong>(data.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(&out[0]);
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+} // namespace
+
+std::string zipEntries(const std::vector<ZipEntrySpec>& entries)
+{
+    std::string zip;
+    std::string central;
+    for (const ZipEntrySpec& e : entries) {
+        const uint32_t crc = static_cast<uint32_t>(
+            crc32(0L, reinterpret_cast<const Bytef*>(e.content.data()), static_cast<uInt>(e.content.size())));
+        const std::string stored = e.deflate ? rawDeflate(e.content) : e.content;
+        const uint32_t size = e.declaredSize >= 0 ? static_cast<uint32_t>(e.declaredSize)
+                                                  : static_cast<uint32_t>(e.content.size());
+        const uint16_t method = e.deflate ? 8 : 0;
+        const uint32_t offset = static_cast<uint32_t>(zip.size());
+        putLe32(zip, 0x04034b50);
+        putLe16(zip, 20);
+        putLe16(zip, 0);
+        putLe16(zip, method);
+        putLe16(zip, 0);
+        putLe16(zip, 0x21);
+        putLe32(zip, crc);
+        putLe32(zip, static_cast<uint32_t>(stored.size()));
+        putLe32(zip, size);
+        putLe16(zip, static_cast<uint16_t>(e.name.size()));
+        putLe16(zip, 0);
+        zip += e.name;
+        zip += stored;
+        putLe32(central, 0x02014b50);
+        putLe16(central, e.unixMode ? 0x031E : 20); // made by: Unix
+        putLe16(central, 20);
+        putLe16(central, 0);
+        putLe16(central, method);
+        putLe16(central, 0);
+        putLe16(central, 0x21);
+        putLe32(central, crc);
+        putLe32(central, static_cast<uint32_t>(stored.size()));
+        putLe32(central, size);
+        putLe16(central, static_cast<uint16_t>(e.name.size()));
+        putLe16(central, 0);
+        putLe16(central, 0);
+        putLe16(central, 0);
+        putLe16(central, 0);
+        putLe32(central, e.unixMode << 16);
+        putLe32(central, offset);
+        central += e.name;
+    }
+    const uint32_t centralOffset = static_cast<uint32_t>(zip.size());
+    zip += central;
+    putLe32(zip, 0x06054b50);
+    putLe16(zip, 0);
+    putLe16(zip, 0);
+    putLe16(zip, static_cast<uint16_t>(entries.size()));
+    putLe16(zip, static_cast<uint16_t>(entries.size()));
+    putLe32(zip, static_cast<uint32_t>(central.size()));
+    putLe32(zip, centralOffset);
+    putLe16(zip, 0);
+    return zip;
+}
+
+std::vector<HostileArchive> hostileArchives(const std::string& symbol)
+{
+    const std::string line = "2024-03-05 09:31:00,3.1,3.2,3.3,3.0,1200,0,0\n";
+    const std::string valid = zipOneEntry(symbol + ".txt", line);
+    // 80 MiB of bar lines: far above the extraction cap, a few hundred KiB
+    // deflated. Made once per process.
+    static const std::string huge = [&] {
+        std::string text;
+        text.reserve(80u << 20);
+        while (text.size() < (80u << 20))
+            text += line;
+        return text;
+    }();
+    std::vector<HostileArchive> out;
+    out.push_back({"dotdot-name", "../" + symbol + ".zip", valid});
+    out.push_back({"slash-name", "sub/" + symbol + ".zip", valid});
+    out.push_back({"backslash-name", "..\\" + symbol + ".zip", valid});
+    out.push_back({"absolute-name", "/tmp/" + symbol + ".zip", valid});
+    out.push_back({"dot-name", "." + symbol + ".zip", zipOneEntry(".txt", line)});
+    out.push_back({"other-base", "OTHER.zip", zipOneEntry("OTHER.txt", line)});
+    out.push_back({"symlink-entry", symbol + ".zip", zipEntries({{symbol + ".txt", "/etc/passwd", 0120777, false, -1}})});
+    out.push_back({"bomb-entry", symbol + ".zip", zipEntries({{symbol + ".txt", huge, 0100644, true, -1}})});
+    out.push_back({"bomb-entry-lying-size", symbol + ".zip",
+                   zipEntries({{symbol + ".txt", huge, 0100644, true, static_cast<int64_t>(line.size())}})});
+    out.push_back({"traversal-entry", symbol + ".zip", zipEntries({{"../" + symbol + ".txt", line, 0100644, false, -1}})});
+    out.push_back({"missing-entry", symbol + ".zip", zipOneEntry("readme.txt", line)});
+    out.push_back({"not-zip", symbol + ".zip", "this is no zip archive, only text"});
+    return out;
+}
+
 } // namespace sandbox

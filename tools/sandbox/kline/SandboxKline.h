@@ -41,4 +41,31 @@ std::string archiveLines(int resolution, const std::vector<SandboxBar>& bars);
 // A ZIP archive holding one stored entry.
 std::string zipOneEntry(const std::string& entryName, const std::string& content);
 
+// One entry of a hand-made ZIP archive. unixMode goes into the high half of
+// the external attributes with a Unix host (0120777: a symbolic link whose
+// target is the content); declaredSize, when set, replaces the true size in
+// both headers.
+struct ZipEntrySpec
+{
+    std::string name;
+    std::string content;
+    uint32_t unixMode = 0100644;
+    bool deflate = false;
+    int64_t declaredSize = -1;
+};
+std::string zipEntries(const std::vector<ZipEntrySpec>& entries);
+
+// Archives a file service must never get unpacked for `symbol`: names with
+// "../", "/", "\\" or an absolute path, a name starting with ".", another
+// base, a symbolic-link entry, an entry far larger than its archive (honest
+// and lying sizes), a traversal entry instead of the wanted one, a missing
+// entry, bytes that are no ZIP.
+struct HostileArchive
+{
+    std::string label;
+    std::string fileName;
+    std::string bytes;
+};
+std::vector<HostileArchive> hostileArchives(const std::string& symbol);
+
 } // namespace sandbox

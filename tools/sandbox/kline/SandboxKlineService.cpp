@@ -127,6 +127,31 @@ void SandboxKlineService::pushScript(Script script)
     m_scripts.push_back(script);
 }
 
+void SandboxKlineService::setArchiveOverride(const std::string& symbol, const std::string& fileName,
+                                             const std::string& bytes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_archiveOverrides[symbol] = {fileName, bytes};
+}
+
+void SandboxKlineService::clearArchiveOverrides()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_archiveOverrides.clear();
+}
+
+void SandboxKlineService::setListingDate(const std::string& symbol, const QDate& date)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_listings[symbol] = date;
+}
+
+void SandboxKlineService::setRefreshConfig(const std::string& ini)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_refreshConfig = ini;
+}
+
 std::vector<KlineRequest> SandboxKlineService::requests() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -167,6 +192,12 @@ std::vector<std::string> SandboxKlineService::answer(const KlineRequest& request
         QDateTime begin = q.begintime().empty() ? end.addDays(-30) : parseTime(q.begintime());
         if (script.kind == Script::BigReply)
             begin = end.addDays(-130);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            const auto listed = m_listings.find(q.symbol());
+            if (listed != m_listings.end() && begin < QDateTime(listed->second, QTime(0, 0)))
+                begin = QDateTime(listed->second, QTime(0, 0));
+        }
         std::vector<SandboxBar> bars = generateBars(q.symbol(), q.resolution(), begin, end);
         if (q.datasize() > 0 && bars.size() > static_cast<std::size_t>(q.datasize()) && script.kind != Script::BigReply)
             bars.erase(bars.begin(), bars.end() - q.datasize());
@@ -185,17 +216,37 @@ std::vector<std::string> SandboxKlineService::answer(const KlineRequest& request
         q.ParseFromString(request.business);
         const QDate day = QDate::fromString(QString::fromStdString(q.datetime()), QStringLiteral("yyyy-MM-dd"));
         const QDate first(day.year(), day.month(), 1);
-        const std::vector<SandboxBar> bars =
-            generateBars(q.symbol(), q.resolution(), QDateTime(first, QTime(0, 0)),
-                         QDateTime(first.addMonths(1).addDays(-1), QTime(23, 59, 59)));
-        const std::string zip = zipOneEntry(q.symbol() + ".txt", archiveLines(q.resolution(), bars));
+        const QDate last = first.addMonths(1).addDays(-1);
+        std::pair<std::string, std::string> override;
+        bool overridden = false;
+        QDate listed;
         int parts = 0;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             parts = m_archiveFrames;
+            const auto it = m_archiveOverrides.find(q.symbol());
+            if (it != m_archiveOverrides.end()) {
+                override = it->second;
+                overridden = true;
+            }
+            const auto l = m_listings.find(q.symbol());
+            if (l != m_listings.end())
+                listed = l->second;
         }
-        for (const std::string& part : split(zip, parts))
-            frames.push_back(fileFrame(50014, q.symbol() + ".zip", part));
+        if (overridden) {
+            for (const std::string& part : split(override.second, parts))
+                frames.push_back(fileFrame(50014, override.first, part));
+        } else if (listed.isValid() && day.isValid() && last < listed) {
+            frames.push_back(responseFrame(50014, "no data", 5));
+        } else {
+            const QDate from = listed.isValid() && listed > first ? listed : first;
+            // No bar after the service's clock.
+            const QDateTime end = std::min(QDateTime(last, QTime(23, 59, 59)), now());
+            const std::vector<SandboxBar> bars = generateBars(q.symbol(), q.resolution(), QDateTime(from, QTime(0, 0)), end);
+            const std::string zip = zipOneEntry(q.symbol() + ".txt", archiveLines(q.resolution(), bars));
+            for (const std::string& part : split(zip, parts))
+                frames.push_back(fileFrame(50014, q.symbol() + ".zip", part));
+        }
     } else if (cmdId == 50016) {
         MarketPROTO::LasterSerialNumber number;
         {
@@ -205,11 +256,13 @@ std::vector<std::string> SandboxKlineService::answer(const KlineRequest& request
         frames.push_back(responseFrame(50016, number.SerializeAsString()));
     } else if (cmdId == 50017) {
         int version = 0;
+        std::string configured;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             version = m_version;
+            configured = m_refreshConfig;
         }
-        const std::string ini = "[SerialNumber]\nlasterNumber=" + std::to_string(version) + "\n[Number_"
+        const std::string ini = !configured.empty() ? configured : "[SerialNumber]\nlasterNumber=" + std::to_string(version) + "\n[Number_"
                                 + std::to_string(version) + "]\nsymbol=HSImain,HHImain\nresolution=2\ntime="
                                 + now().toString(QStringLiteral("yyyy-MM-dd")).toStdString() + "\n";
         for (const std::string& part : split(ini, 2))

@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -69,6 +70,15 @@ public:
     void setVersion(int version);
     void setArchiveFrames(int frames);
     void pushScript(Script script);
+    // 50014 for `symbol` answers this file name and these bytes (hostile
+    // archives), whatever the month.
+    void setArchiveOverride(const std::string& symbol, const std::string& fileName, const std::string& bytes);
+    void clearArchiveOverrides();
+    // Months wholly before the listing day answer 50014 with "no data"
+    // (errorCode 5), and no bar before it is generated.
+    void setListingDate(const std::string& symbol, const QDate& date);
+    // 50017 answers this INI text (patch groups) instead of the default.
+    void setRefreshConfig(const std::string& ini);
 
     std::vector<KlineRequest> requests() const;
     int requestCount() const;
@@ -92,6 +102,9 @@ private:
     int m_version = 12;
     int m_archiveFrames = 3;
     std::deque<Script> m_scripts;
+    std::map<std::string, std::pair<std::string, std::string>> m_archiveOverrides;
+    std::map<std::string, QDate> m_listings;
+    std::string m_refreshConfig;
     std::vector<KlineRequest> m_requests;
 };
 

@@ -1,0 +1,39 @@
+#pragma once
+// Zip helper on QuaZip. Archives come from a server and count as outside
+// input: the archive name must be a plain file name, only the one wanted
+// entry is extracted, to a path built inside the given directory, it must be
+// a regular file (QuaZip would recreate a symbolic-link entry as a real
+// link), and extraction stops at a size cap.
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+class CQuazip : public QObject
+{
+public:
+    // Far above a month of 1-minute bars (about 3 MB of text).
+    static constexpr qint64 kDefaultMaxExtractBytes = 64LL * 1024 * 1024;
+
+    explicit CQuazip(QObject* parent = nullptr);
+
+    // Writes `bytes` to directory + "/" + name, extracts the entry named
+    // (name up to its first ".") + suffix to directory + "/" + that entry
+    // name, removes the archive and returns the extracted file's path. An
+    // empty text when an input is empty, the name is not a plain name with a
+    // base, or the extraction is refused or fails (the archive then stays;
+    // no partial output is left). `reason` says why, for the caller's log.
+    QString saveAndExtract(const QString& name, const QByteArray& bytes, const QString& suffix,
+                           const QString& directory, QString* reason = nullptr) const;
+
+    // True for a name that can only mean a file inside a directory: not
+    // empty, no "/", "\\" or NUL, not absolute, not "." or "..".
+    static bool isPlainFileName(const QString& name);
+    // The part of a name before its first "." (all of it when there is none).
+    static QString baseName(const QString& name);
+
+    void setMaxExtractBytes(qint64 bytes) { m_maxExtractBytes = bytes; }
+    qint64 maxExtractBytes() const { return m_maxExtractBytes; }
+
+private:
+    qint64 m_maxExtractBytes = kDefaultMaxExtractBytes;
+};
