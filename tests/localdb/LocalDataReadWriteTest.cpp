@@ -374,3 +374,31 @@ TEST_F(LocalDataCache, ReaderStopsAtADamagedPageAndHandsBackWhatItRead)
     EXPECT_LT(back.size(), spreads.size());
     EXPECT_EQ(log.count(QStringLiteral("[CSqlite3LocalDataClient] Failed to read rows, sql: SELECT spread_code,spread_str FROM spread_table, errMsg: database disk image is malformed"), "center"), 1);
 }
+
+TEST_F(LocalDataCache, FailedCommitKeepsTheOldRowsAndTheConnectionUsable)
+{
+    ASSERT_TRUE(client().writeFutureList({{{QStringLiteral("HK"), QStringLiteral("HKFE")}, {QStringLiteral("OLDmain")}}},
+                                         {{QStringLiteral("OLD"), {QStringLiteral("OLDZ9")}}}));
+    {
+        // A deferred foreign key that a trigger breaks fails the COMMIT itself.
+        RawDb raw(dbPath());
+        ASSERT_TRUE(raw.exec(QStringLiteral(
+            "CREATE TABLE parent(id PRIMARY KEY);"
+            "CREATE TABLE child(p REFERENCES parent(id) DEFERRABLE INITIALLY DEFERRED);"
+            "CREATE TRIGGER orphan AFTER INSERT ON future_related WHEN new.symbol='ORPHAN' "
+            "BEGIN INSERT INTO child VALUES('none'); END;")));
+    }
+    ASSERT_EQ(sqlite3_exec(client().connection(), "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    LogMark log;
+    EXPECT_FALSE(client().writeFutureList({{{QStringLiteral("US"), QStringLiteral("CME")}, {QStringLiteral("NEWmain")}}},
+                                          {{QStringLiteral("NEW"), {QStringLiteral("ORPHAN")}}}));
+    EXPECT_EQ(log.count(QStringLiteral("[CSqlite3LocalDataClient] Failed to COMMIT TRANSACTION! ErrMsg:"), "center"), 1);
+    EXPECT_EQ(log.count(QStringLiteral("[CSqlite3LocalDataClient] rollback sql=INSERT OR REPLACE INTO future_related(series,symbol) VALUES(?,?), code=0, msg="), "center"), 1);
+
+    // Both tables of the pair keep their old rows.
+    RawDb raw(dbPath());
+    EXPECT_EQ(raw.column(QStringLiteral("SELECT symbol FROM future_main")), QStringList{QStringLiteral("OLDmain")});
+    EXPECT_EQ(raw.column(QStringLiteral("SELECT symbol FROM future_related")), QStringList{QStringLiteral("OLDZ9")});
+    EXPECT_TRUE(client().writeSpreadTable({{QStringLiteral("A"), QStringLiteral("x")}}));
+}
