@@ -314,6 +314,26 @@ TEST_F(ProductMasterSessionTest, StopEndsTheLoopWithACallHeldAndFreesItsTag)
     EXPECT_EQ(server.calls().size(), 1u);
 }
 
+TEST(ProductMasterSessionUnreachable, ACallToAClosedPortEndsWithOneErrorLine)
+{
+    LogCapture log;
+    int port = 0;
+    {
+        PmsSandboxServer gone;
+        ASSERT_TRUE(gone.start());
+        port = gone.port();
+    }
+    CProducMasterSession session;
+    RecordSink sink(session);
+    ASSERT_TRUE(pmtest::connectSession(session, port));
+    session.querySupportedOptions();
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return log.count("[CProducMasterSession] grpc recieve massege error") == 1; }, 30000));
+    EXPECT_EQ(log.count("err_code(14) msgType(PMS.SupportedOptionsResponse)"), 1);
+    EXPECT_TRUE(session.stop());
+    EXPECT_TRUE(sink.records.empty());
+}
+
 TEST(ProductMasterSessionBeforeConnect, AQueryBeforeTheConnectLogsAnErrorAndSendsNothing)
 {
     LogCapture log;
