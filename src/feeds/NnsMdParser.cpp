@@ -53,23 +53,28 @@ inline int findByte(const char* line, int from, int length, char d)
     const uint64_t pattern = kOnes * static_cast<unsigned char>(d);
     int i = from;
     while (i < length) {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
         if (i + 8 <= length) {
             uint64_t word;
             std::memcpy(&word, line + i, sizeof word);
             const uint64_t x = word ^ pattern;
-            // A zero byte in x (a match) or a high bit in word (a lead byte).
-            if ((((x - kOnes) & ~x) | word) & kHigh) {
-                for (const int stop = i + 8; i < stop && i < length;) {
-                    const char c = line[i];
-                    if (c == d)
-                        return i;
-                    i += isLead(c) ? 2 : 1;
-                }
-            } else {
+            // The lowest set bit of each mask is the first byte equal to d
+            // and the first lead byte, in line order.
+            const uint64_t match = (x - kOnes) & ~x & kHigh;
+            const uint64_t lead = word & kHigh;
+            if (lead == 0) {
+                if (match)
+                    return i + __builtin_ctzll(match) / 8;
                 i += 8;
+                continue;
             }
+            const int firstLead = __builtin_ctzll(lead) / 8;
+            if (match && __builtin_ctzll(match) / 8 < firstLead)
+                return i + __builtin_ctzll(match) / 8;
+            i += firstLead + 2;  // the lead byte and the byte it owns
             continue;
         }
+#endif
         const char c = line[i];
         if (c == d)
             return i;
