@@ -11,18 +11,18 @@ namespace sandbox {
 SandboxKlineRealtime::SandboxKlineRealtime(SandboxTickPublisher& publisher) : m_publisher(publisher)
 {
     m_publisher.setSubscriptionHandler([this](const SandboxTickPublisher::SubscriptionEvent& event) {
-        if (!event.subscribe || !m_barsOnSubscription.load())
-            return;
         const std::size_t sep = event.topic.rfind('_');
-        if (sep == std::string::npos || event.topic.compare(0, 5, "Tick_") == 0)
+        if (sep == std::string::npos || event.topic.compare(0, 5, "Tick_") == 0 || event.topic == "KLine_Refresh")
             return;
-        const std::string symbol = event.topic.substr(0, sep);
-        const int resolution = std::atoi(event.topic.c_str() + sep + 1);
-        const QDateTime now = QDateTime::currentDateTime();
-        std::vector<SandboxBar> bars = generateBars(symbol, resolution, now.addDays(-10), now);
-        if (bars.empty())
-            return;
-        m_publisher.publish(event.topic, barListBody(resolution, {bars.back()}));
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            int& count = m_barTopics[event.topic];
+            count += event.subscribe ? 1 : -1;
+            if (count <= 0)
+                m_barTopics.erase(event.topic);
+        }
+        if (event.subscribe && m_barsOnSubscription.load())
+            publishFormingBar(event.topic);
     });
     m_thread = std::thread([this] { heartbeatLoop(); });
 }
@@ -62,6 +62,21 @@ void SandboxKlineRealtime::publishRefresh(const std::vector<std::pair<std::strin
     m_publisher.publish("KLine_Refresh", refreshBody(symbols));
 }
 
+void SandboxKlineRealtime::publishFormingBar(const std::string& topic)
+{
+    const std::size_t sep = topic.rfind('_');
+    const std::string symbol = topic.substr(0, sep);
+    const int resolution = std::atoi(topic.c_str() + sep + 1);
+    const QDateTime now = QDateTime::currentDateTime();
+    std::vector<SandboxBar> bars = generateBars(symbol, resolution, now.addDays(-10), now);
+    if (bars.empty())
+        return;
+    SandboxBar forming = bars.back();
+    // The forming bar moves with the clock inside its high and low.
+    forming.close = forming.low + (forming.high - forming.low) * ((now.time().second() % 10) / 10.0);
+    m_publisher.publish(topic, barListBody(resolution, {forming}));
+}
+
 std::string SandboxKlineRealtime::barTopic(const std::string& symbol, int resolution)
 {
     return symbol + "_" + std::to_string(resolution);
@@ -78,6 +93,15 @@ void SandboxKlineRealtime::heartbeatLoop()
         if (m_wake.wait_for(lock, std::chrono::milliseconds(m_intervalMs)) == std::cv_status::timeout
             && m_intervalMs > 0) {
             m_publisher.publish("ZMQHeart", QDateTime::currentDateTime().toString(Qt::ISODate).toStdString());
+            if (!m_barsOnSubscription.load())
+                continue;
+            std::vector<std::string> topics;
+            for (const auto& entry : m_barTopics)
+                topics.push_back(entry.first);
+            lock.unlock();
+            for (const std::string& topic : topics)
+                publishFormingBar(topic);
+            lock.lock();
         }
     }
 }

@@ -2,12 +2,14 @@
 // The k-line topics of the real-time service, carried by the tick publisher
 // on the same endpoint: "ZMQHeart" at an interval, "KLine_Refresh" notices,
 // and one topic per symbol and resolution ("<symbol>_<resolution>") whose
-// body is a ListBarData. With bars on subscription, every new subscription
-// to a bar topic is answered with the latest generated bar of that topic.
+// body is a ListBarData. With live bars on, every new subscription to a bar
+// topic is answered with the forming bar of that topic, and every heartbeat
+// is followed by the forming bar of every subscribed bar topic.
 #include "SandboxKline.h"
 
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -36,12 +38,14 @@ public:
 
 private:
     void heartbeatLoop();
+    void publishFormingBar(const std::string& topic);
 
     SandboxTickPublisher& m_publisher;
     std::atomic<bool> m_barsOnSubscription{false};
     std::mutex m_mutex;
     std::condition_variable m_wake;
     int m_intervalMs = 0;
+    std::map<std::string, int> m_barTopics; // subscribers per bar topic
     bool m_stopping = false;
     std::thread m_thread;
 };

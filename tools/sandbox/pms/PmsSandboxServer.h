@@ -84,8 +84,8 @@ public:
     // last one is cut.
     bool setCutReply(const std::string& rpc, const google::protobuf::Message& reply);
 
-    // Calls of the rpc wait, unanswered, until releaseHeld() (or stop());
-    // then each is answered by the script of the moment of release.
+    // Calls of the rpc wait, unanswered, until releaseHeld() (or stop()),
+    // which answers each by the script of that moment and ends the holding.
     bool holdCalls(const std::string& rpc);
     int heldCount() const;
     void releaseHeld();
