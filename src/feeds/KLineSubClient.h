@@ -6,6 +6,10 @@
 // frames: anything but a topic frame and one body frame is dropped whole,
 // so the frames of two messages are never paired.
 //
+// The socket's events go to the monitor endpoint given to start(); the owner
+// reads them there (CZeroMqMonitor): libzmq holds the connection back while
+// nobody reads them.
+//
 // The transport is plaintext TCP, as the service speaks.
 #include <QList>
 #include <QMutex>
