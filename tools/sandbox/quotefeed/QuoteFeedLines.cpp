@@ -1,7 +1,7 @@
 #include "QuoteFeedLines.h"
 
 #include <charconv>
-#include <cmath>
+#include <cstdio>
 
 namespace sandbox {
 namespace {
