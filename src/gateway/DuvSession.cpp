@@ -1,5 +1,7 @@
 #include "DuvSession.h"
 
+#include <QDeadlineTimer>
+
 #include "DuvParseMsg.h"
 #include "DuvRecvSession.h"
 #include "DuvSendSession.h"
@@ -58,6 +60,8 @@ CDuvSession::~CDuvSession()
 
 void CDuvSession::connectDuv(const QString& ip, int port)
 {
+    if (m_shutDown)
+        return;
     if (reconnectTimer->isActive()) {
         reconnectTimer->stop();
         nReconnectCount = 0;
@@ -73,8 +77,23 @@ bool CDuvSession::startUp()
     return pDuvSendSession->startUp();
 }
 
+bool CDuvSession::shutDown(int waitMs)
+{
+    m_shutDown = true;
+    reconnectTimer->stop();
+    QDeadlineTimer deadline(waitMs > 0 ? waitMs : 0);
+    const auto left = [&deadline] { return int(qMax<qint64>(0, deadline.remainingTime())); };
+    const bool sendEnded = pDuvSendSession->shutDown(left());
+    const bool parseEnded = pDuvParseMsg->shutDown(left());
+    const bool recvEnded = pDuvRecvSession->shutDown(left());
+    return sendEnded && parseEnded && recvEnded;
+}
+
 void CDuvSession::inConnectStatusDuvSlot(bool bOk)
 {
+    // A worker's last report after the shut-down starts nothing again.
+    if (m_shutDown)
+        return;
     if (bOk) {
         if (pDuvRecvSession->isStopped())
             pDuvRecvSession->startUp();
@@ -94,6 +113,8 @@ void CDuvSession::inConnectStatusDuvSlot(bool bOk)
 
 void CDuvSession::onReconnectTimeout()
 {
+    if (m_shutDown)
+        return;
     LOG_ERROR(LogModule::SESSION, QStringLiteral("[CDuvSession] Reconnect to DUV for the %1th time. DuvIp(%2) DuvPort(%3)")
                                       .arg(QString::number(nReconnectCount), strDuvIp, QString::number(nDuvPort)));
     emit inConnectDuvSignal(strDuvIp, nDuvPort);

@@ -34,6 +34,11 @@ public:
     void connectDuv(const QString& ip, int port);
     // Starts the parse worker's thread, then the send worker's.
     bool startUp();
+    // Stops reconnecting, then the send, parse and receive workers, all
+    // within one deadline of waitMs. True when every thread ended; false
+    // leaves the running ones (and what they use) to the destructor's rule.
+    // Nothing reconnects afterwards.
+    bool shutDown(int waitMs);
 
     CDuvParseMsg* getDuvParseMsg() const { return pDuvParseMsg; }
     CDuvSendSession* getDuvSendSession() const { return pDuvSendSession; }
@@ -52,6 +57,7 @@ private:
     QString strDuvIp;
     int nDuvPort = 0;
     int nReconnectCount = 0;
+    bool m_shutDown = false;
     std::unique_ptr<CReconnectTimer> reconnectTimer;
     CSocketClient* pSocketClient = nullptr;
     CDuvParseMsg* pDuvParseMsg = nullptr;

@@ -1,6 +1,7 @@
 #include "CcsPkg.h"
 
 #include <QDateTime>
+#include <QStringList>
 
 #include "AddressSplit.h"
 #include "BaseConfig.h"
@@ -110,5 +111,79 @@ bool CCcsPkg::UnpkgLogin(const std::string& body, STLoginInfo& login, LoadBalanc
     } else {
         LOG_ERROR(LogModule::SESSION, QStringLiteral("[CDuvPkg] LoadBalanceInfo is empty"));
     }
+    return true;
+}
+
+bool CCcsPkg::PkgCCSQuoteChange(const QString& user, int mode, STMsgPkg* pPkg, uint32_t* requestId)
+{
+    if (!pPkg)
+        return false;
+    CCS::QuoteChange msg;
+    msg.set_id(DuvText::toUtf8(user));
+    msg.set_mode(mode);
+    std::string body;
+    msg.SerializeToString(&body);
+    const uint32_t id = CDuvPkg::nextRequestId();
+    if (requestId)
+        *requestId = id;
+    if (!fillMsgPkg(DuvMsgId::MSG_ID_CCS_QUOTE_CHANGE, body, id, *pPkg))
+        return false;
+    LOG_INFO(LogModule::SESSION, QStringLiteral("[CDuvPkg] CCSQuoteChangeMsg: user:%1, mode:%2, cmd:%3, reqid:%4")
+                                     .arg(user, QString::number(mode),
+                                          QString::number(uint(DuvMsgId::MSG_ID_CCS_QUOTE_CHANGE)), QString::number(id)));
+    return true;
+}
+
+namespace {
+
+// "host:port" with exactly one colon; either part may be empty. The port is
+// read without the locale; anything that is not a port (1-65535) reads as 0,
+// so a test of that address fails instead of reaching a wrapped port.
+bool splitQuoteAddress(const QString& text, QString& ip, int& port)
+{
+    const QStringList parts = text.split(QLatin1Char(':'), Qt::KeepEmptyParts);
+    if (parts.size() != 2)
+        return false;
+    ip = parts.at(0);
+    bool ok = false;
+    const qlonglong value = parts.at(1).toLongLong(&ok, 10);
+    port = (ok && value >= 1 && value <= 65535) ? int(value) : 0;
+    return true;
+}
+
+} // namespace
+
+bool CCcsPkg::UnpkgCCSQuoteChange(const std::string& body, LoadBalanceInfo& record)
+{
+    CCS::QuoteChange msg;
+    if (!msg.ParseFromString(body))
+        return false;
+    LOG_INFO(LogModule::SESSION,
+             QStringLiteral("[CDuvPkg] recevie ccs quote change{%1}").arg(DuvText::fromUtf8(msg.ShortDebugString())));
+
+    struct Field
+    {
+        const std::string& text;
+        QString& ip;
+        int& port;
+        const char* errorLine;
+    };
+    const Field fields[] = {
+        {msg.quote(), record.quoteIp, record.quotePort, "[CDuvPkg] parse quote(%1) error!"},
+        {msg.klinefast(), record.klineFastIp, record.klineFastPort, "[CDuvPkg] parse klinefast(%1) error!"},
+        {msg.klinesub(), record.klineRealtimeIp, record.klineRealtimePort, "[CDuvPkg] parse klinesub(%1) error!"},
+        {msg.histicker(), record.hisTickerIp, record.hisTickerPort, "[CDuvPkg] parse histicker(%1) error!"},
+    };
+    for (const Field& f : fields) {
+        const QString text = DuvText::fromUtf8(f.text);
+        if (!splitQuoteAddress(text, f.ip, f.port)) {
+            LOG_ERROR(LogModule::SESSION, QString::fromLatin1(f.errorLine).arg(text));
+            return false;
+        }
+    }
+    record.mode = msg.mode();
+    record.deviceId = DuvText::fromUtf8(msg.deviceid());
+    record.platform = DuvText::fromUtf8(msg.platform());
+    record.version = DuvText::fromUtf8(msg.version());
     return true;
 }

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include <QString>
+
 #include "LoadBalanceInfo.h"
 #include "LoginRecords.h"
 #include "MsgPkg.h"
@@ -32,4 +34,15 @@ public:
     // CCS.LoginRsp. The address record's valid flag tells whether the last
     // address (history ticks) split into host and port.
     static bool UnpkgLogin(const std::string& body, STLoginInfo& login, LoadBalanceInfo& addresses);
+
+    // Command 150002 with CCS.QuoteChange: id = user, mode = the mode asked
+    // for; nothing else set. False when pPkg is null.
+    static bool PkgCCSQuoteChange(const QString& user, int mode, STMsgPkg* pPkg, uint32_t* requestId);
+    // Overlays a 150002 answer or push on record: the quote, k-line query,
+    // real-time subscription and history-tick addresses ("host:port", exactly
+    // one colon; an empty or unreadable port, or one outside 1-65535, reads
+    // as 0), then mode, deviceId, platform and version. False when the body
+    // is no CCS.QuoteChange or an address has not exactly two parts; the
+    // addresses before the failing one stay written. valid is not touched.
+    static bool UnpkgCCSQuoteChange(const std::string& body, LoadBalanceInfo& record);
 };

@@ -61,6 +61,8 @@ CCustomerCenterSession::CCustomerCenterSession(CSocketClient* pSocketClient, QOb
             &CCustomerCenterSession::outRequesCustomerConfSlot);
     connect(this, &CCustomerCenterSession::inStartCCSHeartbeatSignal, this,
             &CCustomerCenterSession::inStartCCSHeartbeatSlot);
+    connect(this, &CCustomerCenterSession::inSendQuoteChangeReqSignal, this,
+            &CCustomerCenterSession::inSendQuoteChangeReqSlot);
     moveToThread(pThread);
 }
 
@@ -507,4 +509,32 @@ void CCustomerCenterSession::inRegeneratePwdSlot(QVariant varRegenPwdReq)
         {QStringLiteral("[CCustomerCenterSession] PkgRegeneratePwd error"),
          QStringLiteral("[CCustomerCenterSession] Send RegeneratePwd request %1 fail:%2"),
          QStringLiteral("[CCustomerCenterSession] Send CCS RegeneratePwd request success")});
+}
+
+void CCustomerCenterSession::inSendQuoteChangeReqSlot()
+{
+    // The heartbeat runs only after a login through the customer centre.
+    if (!pHeartbeatTimer || !pHeartbeatTimer->isActive()) {
+        LOG_INFO(LogModule::SESSION,
+                 QStringLiteral("[CCustomerCenterSession] Do nothing because user doesn't login from CCS."));
+        return;
+    }
+    auto pkg = std::make_shared<STMsgPkg>();
+    nRequestId = 0;
+    const QString user = storeLoginInfo().clientId;
+    const int mode = (CSessionInfo::instance()->getServerInfo().mode + 1) % 2;
+    uint32_t requestId = 0;
+    if (!CCcsPkg::PkgCCSQuoteChange(user, mode, pkg.get(), &requestId)) {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] PkgCCSQuoteChange error"));
+        return;
+    }
+    nRequestId = requestId;
+    const int rc = SendMsg(pkg.get());
+    if (rc != DuvErrorCode::Success) {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Send CCS QuoteChange request %1 fail:%2")
+                                          .arg(requestId)
+                                          .arg(errorText(rc)));
+    } else {
+        LOG_INFO(LogModule::SESSION, QStringLiteral("[CCustomerCenterSession] Send CCS QuoteChange request success"));
+    }
 }

@@ -111,6 +111,8 @@ signals:
     void outQuoteChangeSignal(QVariant varLoadBalance);
     void inStartCCSHeartbeatSignal();
     void inRequesCustomerConfSignal(QVariant varLoginInfo);
+    // The title bar's quote-change button: asks for the other quote mode.
+    void inSendQuoteChangeReqSignal();
 
     void outCustomerConfRsqSignal(bool ret, QJsonObject confObject);
     void outHotSymbolRsqSignal(bool ret, QStringList symbolList);
@@ -132,6 +134,7 @@ public slots:
     void outLoginProcessSlot(uint msgType, QVariant varLoginInfo);
     void onBusinessTimeoutSlot();
     void onSendHeartbeatSlot();
+    void inSendQuoteChangeReqSlot();
 
     // Login family (the gateway data centre's inCCS...Signal reach them queued).
     void inLoginSlot(QVariant varLoginReq);

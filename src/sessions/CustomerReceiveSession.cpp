@@ -256,9 +256,15 @@ void CCustomerReceiveSession::doBiz(const STMsgPkgPtr& pkg)
             STErrResponse scratch;
             decodingErrResponse(pkg, scratch);
         } else {
-            // Decoded and applied by the quote-source change, which is not
-            // part of this link; until it is, the push is only noted.
-            LOG_DEBUG(LogModule::SESSION, QStringLiteral("[CCustomerReceiveSession] Recv CCS QuoteChange, not handled"));
+            // Overlaid on the stored addresses: fields the message does not
+            // carry keep the values in use.
+            LoadBalanceInfo record = CSessionInfo::instance()->getServerInfo();
+            if (CCcsPkg::UnpkgCCSQuoteChange(pkg->pkgbuf, record)) {
+                LOG_INFO(LogModule::SESSION, QStringLiteral("[CCustomerReceiveSession] Recv CCS QuoteChange response success"));
+                emit outQuoteChangeSignal(QVariant::fromValue(record));
+            } else {
+                LOG_ERROR(LogModule::SESSION, QStringLiteral("[CCustomerReceiveSession] UnpkgCCSQuoteChange err"));
+            }
         }
         break;
     case DuvMsgId::MSG_ID_LOGIN:

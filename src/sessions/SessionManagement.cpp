@@ -1,0 +1,764 @@
+#include "SessionManagement.h"
+
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <utility>
+
+#include "BaseConfig.h"
+#include "CHttpClient.h"
+#include "CustomerCenterSession.h"
+#include "CustomerCenterThread.h"
+#include "CustomerReceiveSession.h"
+#include "DuvSession.h"
+#include "KlineFileDownloadServer.h"
+#include "LoadBalanceSession.h"
+#include "LogThread.h"
+#include "MarketDataSession.h"
+#include "MarketDataThread.h"
+#include "ProducMasterSession.h"
+#include "ReconnectTimer.h"
+#include "SessionInfo.h"
+#include "SocketClient.h"
+#include "TickDataSession.h"
+
+namespace {
+
+std::mutex g_factoryMutex;
+ChartBridgeFactory g_chartBridgeFactory;
+
+// The manager whose current feed the quote feed's status hook emits on.
+std::mutex g_hookMutex;
+CSessionManagement* g_hookOwner = nullptr;
+
+QString nowMs()
+{
+    return QString::number(QDateTime::currentMSecsSinceEpoch());
+}
+
+bool sameAddress(const QString& ipA, int portA, const QString& ipB, int portB)
+{
+    return ipA == ipB && portA == portB;
+}
+
+int remaining(const QDeadlineTimer& deadline)
+{
+    return int(qMax<qint64>(0, deadline.remainingTime()));
+}
+
+const char* const kTestNames[] = {"quote", "kline fast", "kline realtime", "his ticker"};
+
+} // namespace
+
+CSessionManagement* CSessionManagement::getInstance()
+{
+    // First call on the GUI thread during start-up, before any worker runs.
+    static CSessionManagement* instance = new CSessionManagement();
+    return instance;
+}
+
+void CSessionManagement::setChartBridgeFactory(ChartBridgeFactory factory)
+{
+    std::lock_guard<std::mutex> lock(g_factoryMutex);
+    g_chartBridgeFactory = std::move(factory);
+}
+
+CSessionManagement::CSessionManagement() : CSessionManagement(Options(), nullptr) {}
+
+CSessionManagement::CSessionManagement(const Options& options, QObject* parent)
+    : QObject(parent)
+    , m_options(options)
+{
+    if (m_options.useConfig) {
+        BaseConfig* config = BaseConfig::instance();
+        m_loadBalanceIp = config->getLoadBalanceIp();
+        m_loadBalancePort = config->getLoadBalancePort();
+        m_customerCenterIp = config->getCustomerCenterIp();
+        m_customerCenterPort = config->getCustomerCenterPort();
+        m_customerCenterHttpPort = config->getCustomerCenterHttpPort();
+    } else {
+        m_loadBalanceIp = m_options.loadBalanceIp;
+        m_loadBalancePort = m_options.loadBalancePort;
+        m_customerCenterIp = m_options.customerCenterIp;
+        m_customerCenterPort = m_options.customerCenterPort;
+        m_customerCenterHttpPort = m_options.customerCenterHttpPort;
+    }
+
+    m_ccs = new CCustomerCenterThread();
+    CCustomerCenterSession* session = m_ccs->getSession();
+    connect(session, &CCustomerCenterSession::outLoadBalanceInfoSignal, this,
+            &CSessionManagement::inRecvLoadBalanceInfoSlot);
+    connect(session, &CCustomerCenterSession::outConnectStatusSignal, this, &CSessionManagement::inConnectCCSStatusSlot);
+    connect(session, &CCustomerCenterSession::outQuoteChangeSignal, this, &CSessionManagement::inQuoteChangeSlot);
+
+    m_lb = new CLoadBalanceSession();
+    m_lb->setServerAddress(m_loadBalanceIp, m_loadBalancePort);
+    connect(m_lb, &CLoadBalanceSession::outConnectLoadBalanceStatusChangedSignal, this,
+            &CSessionManagement::inConnectDuvStatusChangedSlot);
+    connect(m_lb, &CLoadBalanceSession::outRecvLoadBalanceInfoSignal, this,
+            &CSessionManagement::inRecvLoadBalanceInfoSlot);
+
+    m_duv = new CDuvSession();
+    m_quoteFeed = makeFeed();
+    m_pms = m_options.productMaster ? m_options.productMaster : CProducMasterSession::getInstance();
+    m_kline = new CKlineFileDownloadServer();
+    m_tick = new CTickDataSession();
+    if (m_options.useConfig || m_options.noticeUrl.isEmpty())
+        m_http = m_options.useConfig ? new CHttpClient() : new CHttpClient(QString(), m_options.noticeVersion);
+    else
+        m_http = new CHttpClient(m_options.noticeUrl, m_options.noticeVersion);
+
+    m_testPool = new QThreadPool();
+    m_testPool->setMaxThreadCount(kTestPoolThreads);
+
+    // The quote feed reports its connection state on the feed in use, which
+    // a swap may replace at any moment: looked up and emitted on under the
+    // feed lock (read), so it cannot be retired in between.
+    {
+        std::lock_guard<std::mutex> lock(g_hookMutex);
+        g_hookOwner = this;
+    }
+    MarketDataSession::setStatusEmitter([](bool connected) {
+        std::lock_guard<std::mutex> lock(g_hookMutex);
+        if (!g_hookOwner)
+            return;
+        QReadLocker feedLock(&g_hookOwner->m_feedLock);
+        if (g_hookOwner->m_quoteFeed)
+            emit g_hookOwner->m_quoteFeed->quoteServerStatusChange_signal(connected);
+    });
+}
+
+CSessionManagement::~CSessionManagement()
+{
+    shutDown();
+    {
+        std::lock_guard<std::mutex> lock(g_hookMutex);
+        if (g_hookOwner == this) {
+            g_hookOwner = nullptr;
+            MarketDataSession::setStatusEmitter(nullptr);
+        }
+    }
+    // Only what ended in time is freed: a running thread keeps its object.
+    if (m_stopped.value(QStringLiteral("loadbalancer")))
+        delete m_lb;
+    if (m_stopped.value(QStringLiteral("gateway")))
+        delete m_duv;
+    if (m_stopped.value(QStringLiteral("kline")))
+        delete m_kline;
+    if (m_stopped.value(QStringLiteral("ticks")))
+        delete m_tick;
+    if (m_stopped.value(QStringLiteral("customercentre")))
+        delete m_ccs;
+    if (m_stopped.value(QStringLiteral("notices")))
+        delete m_http;
+    if (m_stopped.value(QStringLiteral("testpool")))
+        delete m_testPool;
+}
+
+MarketDataThread* CSessionManagement::makeFeed()
+{
+    return m_options.feedFactory ? m_options.feedFactory() : new MarketDataThread();
+}
+
+MarketDataThread* CSessionManagement::getMarketDataThread() const
+{
+    QReadLocker lock(&m_feedLock);
+    return m_quoteFeed;
+}
+
+IChartBridge* CSessionManagement::getTVCommunicate() const
+{
+    QReadLocker lock(&m_feedLock);
+    return m_chart;
+}
+
+void CSessionManagement::startUp()
+{
+    if (m_started || m_shutDown)
+        return;
+    m_started = true;
+    m_ended = false;
+    m_ccs->startUp();
+    m_lb->startUp();
+    m_duv->startUp();
+    {
+        QReadLocker lock(&m_feedLock);
+        m_quoteFeed->startUp();
+    }
+    m_pms->startUp();
+    m_kline->startUp();
+    m_tick->startUp();
+}
+
+void CSessionManagement::connectCustomerCenter()
+{
+    if (m_shutDown)
+        return;
+    emit m_ccs->getSession()->inConnectCCSSignal(m_customerCenterIp, m_customerCenterPort, m_customerCenterHttpPort);
+}
+
+void CSessionManagement::inConnectCCSStatusSlot(bool bOk)
+{
+    if (m_shutDown)
+        return;
+    m_customerCenterState = bOk ? 2 : 1;
+    if (bOk) {
+        m_ccs->getReceiveSession()->startUp();
+        return;
+    }
+    if (!m_current.valid) {
+        emit m_lb->inGetDataFromLoadBalanceSignal();
+        LOG_INFO(LogModule::SESSION, QStringLiteral("[CSessionManagement] Get addr from Load Balance"));
+    }
+}
+
+void CSessionManagement::inConnectDuvStatusChangedSlot(bool bOk)
+{
+    if (m_shutDown)
+        return;
+    m_loadBalanceConnected = bOk;
+    if (!bOk) {
+        emit m_lb->inReconnectionLoadBalanceSignal();
+        return;
+    }
+    if (m_customerCenterState == 1 && !m_current.valid) {
+        emit m_lb->inGetDataFromLoadBalanceSignal();
+        LOG_INFO(LogModule::SESSION, QStringLiteral("[CSessionManagement] Get addr from Load Balance"));
+    }
+}
+
+void CSessionManagement::inRecvLoadBalanceInfoSlot(QVariant varLoadBalanceInfo)
+{
+    if (m_shutDown)
+        return;
+    if (!varLoadBalanceInfo.canConvert<LoadBalanceInfo>()) {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CSessionManagement] Failed to convert LoadBalanceInfo parameters"));
+        return;
+    }
+    const LoadBalanceInfo record = varLoadBalanceInfo.value<LoadBalanceInfo>();
+    if (!record.valid) {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CSessionManagement] LoadBalanceInfo parameter error"));
+        return;
+    }
+    const QString from = sender() ? sender()->objectName() : QString();
+    LOG_INFO(LogModule::SESSION, QStringLiteral("[CSessionManagement] LoadBalanceInfo data comes from %1 object").arg(from));
+    connectService(record);
+}
+
+void CSessionManagement::connectService(const LoadBalanceInfo& record)
+{
+    ++m_connectCount;
+    LOG_INFO(LogModule::SESSION, QStringLiteral("[CSessionManagement] init all service times(%1)").arg(m_connectCount));
+
+    // A record accepted during a quote-source change replaces what the
+    // change was testing against: the change ends here.
+    if (m_changeCounter >= 1 || m_testFeed)
+        abandonQuoteChange();
+
+    const LoadBalanceInfo previous = m_current;
+    const bool first = !previous.valid;
+    m_current = record;
+    // Stored first: the chart bridge reads its k-line addresses from it.
+    CSessionInfo::instance()->setServerInfo(m_current);
+
+    // A second record reconnects only the sessions whose addresses changed:
+    // a reconnect re-subscribes every topic or restarts a feed for nothing.
+    if (first || !sameAddress(previous.duvIp, previous.duvPort, record.duvIp, record.duvPort))
+        m_duv->connectDuv(record.duvIp, record.duvPort);
+    if (first || !sameAddress(previous.productMasterIp, previous.productMasterPort, record.productMasterIp,
+                              record.productMasterPort))
+        m_pms->setIpPort(record.productMasterIp, record.productMasterPort);
+    if (first || !sameAddress(previous.quoteIp, previous.quotePort, record.quoteIp, record.quotePort)) {
+        QReadLocker lock(&m_feedLock);
+        m_quoteFeed->connectNns(record.quoteIp, record.quotePort);
+    }
+    if (first || !sameAddress(previous.klineFileIp, previous.klineFilePort, record.klineFileIp, record.klineFilePort)
+        || !sameAddress(previous.klineSlowIp, previous.klineSlowPort, record.klineSlowIp, record.klineSlowPort))
+        emit m_kline->inConnectServerSignal(QVariant::fromValue(record));
+    if (first || !sameAddress(previous.klineFastIp, previous.klineFastPort, record.klineFastIp, record.klineFastPort)
+        || !sameAddress(previous.klineSlowIp, previous.klineSlowPort, record.klineSlowIp, record.klineSlowPort)
+        || !sameAddress(previous.klineRealtimeIp, previous.klineRealtimePort, record.klineRealtimeIp,
+                        record.klineRealtimePort)
+        || previous.mode != record.mode || !getTVCommunicate())
+        replaceChartBridge();
+    if (first || !sameAddress(previous.klineRealtimeIp, previous.klineRealtimePort, record.klineRealtimeIp,
+                              record.klineRealtimePort))
+        m_tick->connectSubServer(record.klineRealtimeIp, record.klineRealtimePort);
+    if (first || !sameAddress(previous.hisTickerIp, previous.hisTickerPort, record.hisTickerIp, record.hisTickerPort))
+        m_tick->connectQueryServer(record.hisTickerIp, record.hisTickerPort);
+}
+
+void CSessionManagement::replaceChartBridge()
+{
+    IChartBridge* old = nullptr;
+    {
+        QWriteLocker lock(&m_feedLock);
+        old = m_chart;
+        m_chart = nullptr;
+    }
+    if (old) {
+        // Its thread is idle or serving a page: a short wait is enough, and
+        // a bridge that does not end is left in memory.
+        if (old->shutDown(2000))
+            old->deleteLater();
+        else
+            LOG_ERROR(LogModule::SESSION, QStringLiteral("[CSessionManagement] chart bridge did not stop: left in memory"));
+    }
+    ChartBridgeFactory factory;
+    {
+        std::lock_guard<std::mutex> lock(g_factoryMutex);
+        factory = g_chartBridgeFactory;
+    }
+    IChartBridge* bridge = factory ? factory() : nullptr;
+    if (!bridge) {
+        LOG_INFO(LogModule::SESSION, QStringLiteral("[CSessionManagement] no chart bridge factory registered, no chart bridge"));
+        return;
+    }
+    {
+        QWriteLocker lock(&m_feedLock);
+        m_chart = bridge;
+    }
+    bridge->startUp();
+}
+
+// ---- quote-source change ----
+
+void CSessionManagement::inQuoteChangeSlot(QVariant varLoadBalanceInfo)
+{
+    if (m_shutDown)
+        return;
+    if (!varLoadBalanceInfo.canConvert<LoadBalanceInfo>()) {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CSessionManagement] Failed to convert LoadBalanceInfo parameters"));
+        return;
+    }
+    const LoadBalanceInfo incoming = varLoadBalanceInfo.value<LoadBalanceInfo>();
+    // Nothing to compare against before a record was accepted.
+    if (!m_current.valid) {
+        LOG_INFO(LogModule::SESSION, QStringLiteral("[CSessionManagement] tv not inited, ignore this QuoteChange msg"));
+        return;
+    }
+    if (m_changeCounter >= 1) {
+        LOG_INFO(LogModule::SESSION,
+                 QStringLiteral("[CSessionManagement] quote changing now. so ignore this quote change: mode(%1) "
+                                "quote(%2:%3) klineFast(%4:%5) klineSub(%6:%7) hisTicker(%8:%9) deviceid(%10) "
+                                "platform(%11) version(%12).")
+                     .arg(QString::number(incoming.mode), incoming.quoteIp, QString::number(incoming.quotePort),
+                          incoming.klineFastIp, QString::number(incoming.klineFastPort), incoming.klineRealtimeIp,
+                          QString::number(incoming.klineRealtimePort), incoming.hisTickerIp,
+                          QString::number(incoming.hisTickerPort))
+                     .arg(incoming.deviceId, incoming.platform, incoming.version));
+        return;
+    }
+    ++m_changeSeq;
+    m_changeCounter = 4;
+    m_candidate = incoming;
+    m_testStates.clear();
+
+    struct Key
+    {
+        int key;
+        const QString& ip;
+        int port;
+        const QString& currentIp;
+        int currentPort;
+        const char* equalLine;
+    };
+    const Key keys[] = {
+        {1, m_candidate.klineFastIp, m_candidate.klineFastPort, m_current.klineFastIp, m_current.klineFastPort,
+         "[CSessionManagement] CCS QuoteChange(klinefast_ip:%1, klinefast_port:%2) is equal."},
+        {2, m_candidate.klineRealtimeIp, m_candidate.klineRealtimePort, m_current.klineRealtimeIp,
+         m_current.klineRealtimePort,
+         "[CSessionManagement] CCS QuoteChange(klinerealtime_ip:%1, klinerealtime_port:%2) is equal."},
+        {3, m_candidate.hisTickerIp, m_candidate.hisTickerPort, m_current.hisTickerIp, m_current.hisTickerPort,
+         "[CSessionManagement] CCS QuoteChange(histicker_ip:%1, histicker_port:%2) is equal."},
+    };
+    const quint64 change = m_changeSeq;
+    for (const Key& k : keys) {
+        if (sameAddress(k.ip, k.port, k.currentIp, k.currentPort)) {
+            LOG_INFO(LogModule::SESSION, QString::fromLatin1(k.equalLine).arg(k.ip, QString::number(k.port)));
+            m_testStates[k.key] = 1;
+            doQuoteChange();
+        } else {
+            startAddressTest(k.key, k.ip, k.port);
+        }
+        if (change != m_changeSeq)
+            return;
+    }
+
+    if (sameAddress(m_candidate.quoteIp, m_candidate.quotePort, m_current.quoteIp, m_current.quotePort)) {
+        LOG_INFO(LogModule::SESSION, QStringLiteral("[CSessionManagement] CCS QuoteChange(quote_ip:%1, quote_port:%2) is equal.")
+                                         .arg(m_candidate.quoteIp, QString::number(m_candidate.quotePort)));
+        m_testStates[0] = 1;
+        doQuoteChange();
+        return;
+    }
+    MarketDataThread* feed = makeFeed();
+    {
+        QWriteLocker lock(&m_feedLock);
+        if (m_testFeed) {
+            disconnect(m_testFeed, nullptr, this, nullptr);
+            retireFeedLocked(m_testFeed);
+        }
+        m_testFeed = feed;
+    }
+    connect(feed, &MarketDataThread::threadStarted, this, &CSessionManagement::inQuoteChangeThreadStartedSlot);
+    connect(feed, &MarketDataThread::connectQuoteSignal, this, &CSessionManagement::inQuoteChangeConnSignalSlot);
+    feed->startUp();
+}
+
+bool CSessionManagement::testConnect(const QString& ip, int port)
+{
+    if (port <= 0 || port > 65535)
+        return false;
+    auto client = std::make_shared<CSocketClient>();
+    client->setConnectTimeout(m_options.testConnectTimeoutMs);
+    {
+        std::lock_guard<std::mutex> lock(m_testMutex);
+        if (m_testsCancelled)
+            return false;
+        m_testClients.insert(client);
+    }
+    const bool ok = client->connectServer(ip, quint16(port));
+    client->closeSocket();
+    std::lock_guard<std::mutex> lock(m_testMutex);
+    m_testClients.erase(client);
+    return ok;
+}
+
+void CSessionManagement::startAddressTest(int key, const QString& ip, int port)
+{
+    const quint64 change = m_changeSeq;
+    m_testPool->start([this, change, key, ip, port] {
+        const bool ok = testConnect(ip, port);
+        // Queued to the GUI thread; dropped if the manager is gone (it waits
+        // for this pool before it goes).
+        QMetaObject::invokeMethod(
+            this, [this, change, key, ok] { onAddressTested(change, key, ok); }, Qt::QueuedConnection);
+    });
+}
+
+void CSessionManagement::onAddressTested(quint64 change, int key, bool ok)
+{
+    if (change != m_changeSeq || m_shutDown)
+        return;  // a result of a change that was ended meanwhile
+    QString ip;
+    int port = 0;
+    if (key == 1) {
+        ip = m_candidate.klineFastIp;
+        port = m_candidate.klineFastPort;
+    } else if (key == 2) {
+        ip = m_candidate.klineRealtimeIp;
+        port = m_candidate.klineRealtimePort;
+    } else {
+        ip = m_candidate.hisTickerIp;
+        port = m_candidate.hisTickerPort;
+    }
+    LOG_INFO(LogModule::SESSION, QStringLiteral("[CSessionManagement] test connect %1(ip:%2 port:%3) %4")
+                                     .arg(QString::fromLatin1(kTestNames[key]), ip, QString::number(port),
+                                          ok ? QStringLiteral("success.") : QStringLiteral("failed.")));
+    m_testStates[key] = ok ? 0 : 2;
+    doQuoteChange();
+}
+
+void CSessionManagement::inQuoteChangeThreadStartedSlot()
+{
+    QReadLocker lock(&m_feedLock);
+    if (m_testFeed && sender() == m_testFeed)
+        m_testFeed->connectNns(m_candidate.quoteIp, m_candidate.quotePort);
+}
+
+void CSessionManagement::inQuoteChangeConnSignalSlot(bool ok)
+{
+    if (m_shutDown)
+        return;
+    {
+        QWriteLocker lock(&m_feedLock);
+        if (!m_testFeed || sender() != m_testFeed)
+            return;
+        // Only the first answer counts.
+        disconnect(m_testFeed, nullptr, this, nullptr);
+        if (!ok) {
+            retireFeedLocked(m_testFeed);
+            m_testFeed = nullptr;
+        }
+    }
+    if (ok) {
+        LOG_INFO(LogModule::SESSION, QStringLiteral("[CSessionManagement] test connect quote(ip:%1 port:%2 mode:%3) success.")
+                                         .arg(m_candidate.quoteIp, QString::number(m_candidate.quotePort),
+                                              QString::number(m_candidate.mode)));
+        m_testStates[0] = 0;
+    } else {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CSessionManagement] test connect quote(ip:%1 port:%2 mode:%3) failed.")
+                                          .arg(m_candidate.quoteIp, QString::number(m_candidate.quotePort),
+                                               QString::number(m_candidate.mode)));
+        m_testStates[0] = 2;
+    }
+    doQuoteChange();
+}
+
+void CSessionManagement::doQuoteChange()
+{
+    if (m_testStates.size() != 4)
+        return;
+
+    // Record first: every switched address and the new mode are stored
+    // before the first signal, so a listener reading the stored record (the
+    // chart provider, on its own thread) sees the new servers.
+    bool anySwitched = false;
+    for (auto it = m_testStates.cbegin(); it != m_testStates.cend(); ++it) {
+        if (it.value() != 0)
+            continue;
+        anySwitched = true;
+        switch (it.key()) {
+        case 0:
+            m_current.quoteIp = m_candidate.quoteIp;
+            m_current.quotePort = m_candidate.quotePort;
+            break;
+        case 1:
+            m_current.klineFastIp = m_candidate.klineFastIp;
+            m_current.klineFastPort = m_candidate.klineFastPort;
+            break;
+        case 2:
+            m_current.klineRealtimeIp = m_candidate.klineRealtimeIp;
+            m_current.klineRealtimePort = m_candidate.klineRealtimePort;
+            break;
+        case 3:
+            m_current.hisTickerIp = m_candidate.hisTickerIp;
+            m_current.hisTickerPort = m_candidate.hisTickerPort;
+            break;
+        default:
+            break;
+        }
+    }
+    if (anySwitched) {
+        m_current.mode = m_candidate.mode;
+        m_current.deviceId = m_candidate.deviceId;
+        m_current.platform = m_candidate.platform;
+        m_current.version = m_candidate.version;
+        CSessionInfo::instance()->setServerInfo(m_current);
+    }
+
+    const quint64 change = m_changeSeq;
+    IChartBridge* bridge = getTVCommunicate();
+    for (auto it = m_testStates.cbegin(); it != m_testStates.cend(); ++it) {
+        const int key = it.key();
+        const int state = it.value();
+        if (state != 0) {
+            --m_changeCounter;
+            continue;
+        }
+        switch (key) {
+        case 0: {
+            MarketDataThread* old = nullptr;
+            {
+                QWriteLocker lock(&m_feedLock);
+                old = m_quoteFeed;
+                m_quoteFeed = m_testFeed;
+                m_testFeed = old;
+            }
+            m_oldFeedPending = true;
+            connect(old, &QObject::destroyed, this, [this, change] { onOldFeedGone(change, true); },
+                    Qt::QueuedConnection);
+            QTimer::singleShot(m_options.feedRetireWaitMs, this, [this, change] { onOldFeedGone(change, false); });
+            LOG_INFO(LogModule::SESSION, QStringLiteral("[CSessionManagement] destory market data session begin time:%1").arg(nowMs()));
+            QWriteLocker lock(&m_feedLock);
+            retireFeedLocked(old);
+            break;
+        }
+        case 1:
+            --m_changeCounter;
+            if (bridge)
+                bridge->switchConnection(0, m_current.klineFastIp, m_current.klineFastPort);
+            emit quoteChangeSignal(1);
+            break;
+        case 2:
+            --m_changeCounter;
+            if (bridge)
+                bridge->switchConnection(2, m_current.klineRealtimeIp, m_current.klineRealtimePort);
+            m_tick->connectSubServer(m_current.klineRealtimeIp, m_current.klineRealtimePort);
+            emit quoteChangeSignal(2);
+            break;
+        case 3:
+            --m_changeCounter;
+            m_tick->connectQueryServer(m_current.hisTickerIp, m_current.hisTickerPort);
+            emit quoteChangeSignal(3);
+            break;
+        default:
+            break;
+        }
+        // A listener may have ended the change (a record accepted).
+        if (change != m_changeSeq)
+            return;
+    }
+    checkQuoteChangeState();
+}
+
+void CSessionManagement::onOldFeedGone(quint64 change, bool destroyed)
+{
+    if (change != m_changeSeq || !m_oldFeedPending || m_shutDown)
+        return;
+    m_oldFeedPending = false;
+    if (destroyed) {
+        LOG_INFO(LogModule::SESSION, QStringLiteral("[CSessionManagement] destory market data session end time:%1").arg(nowMs()));
+    } else {
+        LOG_ERROR(LogModule::SESSION,
+                  QStringLiteral("[CSessionManagement] old market data session not destroyed within %1 ms, quote change goes on")
+                      .arg(m_options.feedRetireWaitMs));
+    }
+    {
+        QWriteLocker lock(&m_feedLock);
+        m_testFeed = nullptr;  // retired already; its thread is kept to wait for at exit
+    }
+    --m_changeCounter;
+    emit quoteChangeSignal(0);
+    if (change != m_changeSeq)
+        return;
+    checkQuoteChangeState();
+}
+
+void CSessionManagement::checkQuoteChangeState()
+{
+    if (m_changeCounter != 0)
+        return;
+    m_changeCounter = -1;
+    int equal = 0;
+    int switched = 0;
+    int failed = 0;
+    for (int state : std::as_const(m_testStates)) {
+        if (state == 1)
+            ++equal;
+        else if (state == 0)
+            ++switched;
+        else if (state == 2)
+            ++failed;
+    }
+    if (equal == 4) {
+        LOG_INFO(LogModule::SESSION, QStringLiteral("[CSessionManagement] receive quote change but do nothing. because all connections are equal."));
+        return;
+    }
+    if (failed == 4) {
+        LOG_INFO(LogModule::SESSION, QStringLiteral("[CSessionManagement] receive quote change but do nothing. because all connections test failed."));
+        return;
+    }
+    if (switched > 0) {
+        m_current.mode = m_candidate.mode;
+        m_current.deviceId = m_candidate.deviceId;
+        m_current.platform = m_candidate.platform;
+        m_current.version = m_candidate.version;
+        CSessionInfo::instance()->setServerInfo(m_current);
+        LOG_INFO(LogModule::SESSION, QStringLiteral("[CSessionManagement] receive quote change. %1 connections have been changed.")
+                                         .arg(failed == 0 ? QStringLiteral("all") : QStringLiteral("some")));
+        emit quoteChangeFinishedSignal(failed == 0 ? 1 : 0);
+        return;
+    }
+    LOG_INFO(LogModule::SESSION, QStringLiteral("[CSessionManagement] receive quote change but do nothing. because some connections test failed."));
+}
+
+void CSessionManagement::abandonQuoteChange()
+{
+    ++m_changeSeq;
+    m_changeCounter = -1;
+    m_testStates.clear();
+    // A feed swapped out is retiring already (and may be gone): only forgotten.
+    const bool heldIsOldFeed = m_oldFeedPending;
+    m_oldFeedPending = false;
+    QWriteLocker lock(&m_feedLock);
+    if (m_testFeed && !heldIsOldFeed) {
+        disconnect(m_testFeed, nullptr, this, nullptr);
+        retireFeedLocked(m_testFeed);
+    }
+    m_testFeed = nullptr;
+}
+
+void CSessionManagement::retireFeedLocked(MarketDataThread* feed)
+{
+    if (!feed)
+        return;
+    QThread* thread = feed->thread_();
+    for (const QPointer<QThread>& t : std::as_const(m_retiringThreads)) {
+        if (t == thread)
+            return;  // retired before
+    }
+    if (thread && thread->isRunning()) {
+        m_retiringThreads.append(QPointer<QThread>(thread));
+        emit feed->finished();
+    } else {
+        delete feed;  // never started: nothing runs in it
+    }
+}
+
+// ---- shut-down ----
+
+bool CSessionManagement::shutDown()
+{
+    if (m_shutDown)
+        return m_ended;
+    m_shutDown = true;
+    RuntimeLogger timer(LogModule::SESSION, QStringLiteral("[CSessionManagement] shutDown thread"));
+    QDeadlineTimer deadline(m_options.shutDownDeadlineMs);
+    const auto stopped = [this](const char* name, bool ended) {
+        m_stopped[QString::fromLatin1(name)] = ended;
+        if (!ended)
+            LOG_ERROR(LogModule::SESSION,
+                      QStringLiteral("[CSessionManagement] %1 still running after the shut-down deadline: left in memory")
+                          .arg(QString::fromLatin1(name)));
+        return ended;
+    };
+    bool all = true;
+
+    // Consumers before producers; the trading links last (the close
+    // sequence's logout and log upload still use them).
+    // 1. Chart bridge.
+    IChartBridge* bridge = nullptr;
+    {
+        QWriteLocker lock(&m_feedLock);
+        bridge = m_chart;
+        m_chart = nullptr;
+    }
+    if (bridge) {
+        const bool ended = bridge->shutDown(remaining(deadline));
+        if (ended)
+            bridge->deleteLater();
+        all &= stopped("chartbridge", ended);
+    }
+    // 2. K-line download server.
+    all &= stopped("kline", m_kline->shutDown(remaining(deadline)));
+    // 3. Ticks.
+    all &= stopped("ticks", m_tick->shutDown(remaining(deadline)));
+    // 4. Quote feeds: the one in use, a test feed, those retiring; a running
+    // change is abandoned and its address tests are woken.
+    abandonQuoteChange();
+    {
+        std::lock_guard<std::mutex> lock(m_testMutex);
+        m_testsCancelled = true;
+        for (const auto& client : m_testClients)
+            client->shutdownSocket();
+    }
+    {
+        QWriteLocker lock(&m_feedLock);
+        retireFeedLocked(m_quoteFeed);
+        m_quoteFeed = nullptr;
+    }
+    bool feedsEnded = true;
+    for (const QPointer<QThread>& t : std::as_const(m_retiringThreads)) {
+        if (t && !t->wait(QDeadlineTimer(remaining(deadline))))
+            feedsEnded = false;
+    }
+    all &= stopped("quotefeed", feedsEnded);
+    all &= stopped("testpool", m_testPool->waitForDone(remaining(deadline)));
+    // 5. Product master.
+    all &= stopped("productmaster", m_pms->stop(remaining(deadline)));
+    // 6. Notices.
+    all &= stopped("notices", m_http->shutDown(remaining(deadline)));
+    // 7. Gateway.
+    all &= stopped("gateway", m_duv->shutDown(remaining(deadline)));
+    // 8. Load balancer.
+    all &= stopped("loadbalancer", m_lb->shutDown(remaining(deadline)));
+    // 9. Customer centre.
+    all &= stopped("customercentre", m_ccs->shutDown(remaining(deadline)));
+    m_ended = all;
+    return all;
+}

@@ -1,0 +1,200 @@
+#pragma once
+// Owner of every back-end session: customer-centre link, load balancer,
+// trade gateway, quote feed, product master, k-line download server, ticks,
+// chart bridge and notice poller. It creates them, starts their threads,
+// opens the customer-centre link, takes the service addresses from the
+// centre's login reply (or from the load balancer while the centre is
+// unreachable), connects each session, switches market-data servers on a
+// quote-source change (150002) after testing them, and stops everything in a
+// fixed order within one deadline.
+//
+// Threads: the manager lives on the GUI thread and has none of its own; its
+// slots run there one at a time. The quote feed in use is swapped during a
+// quote-source change while other threads read it (getMarketDataThread, the
+// feed's status hook): a read-write lock guards it, the swap and every
+// retirement of a feed take the write lock. Every getter is safe from any
+// thread. Nothing here waits for a peer on the GUI thread: connections are
+// made by the sessions on their own threads, address tests on a pool of
+// three threads owned by the manager.
+//
+// The chart bridge lives in a higher library: it is made through a factory
+// registered at start-up (setChartBridgeFactory); without one no bridge is
+// made (logged) and the rest runs.
+
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QReadWriteLock>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+
+#include "ChartBridge.h"
+#include "LoadBalanceInfo.h"
+
+class CCustomerCenterThread;
+class CDuvSession;
+class CHttpClient;
+class CKlineFileDownloadServer;
+class CLoadBalanceSession;
+class CProducMasterSession;
+class CSocketClient;
+class CTickDataSession;
+class MarketDataThread;
+class QThread;
+class QThreadPool;
+
+class CSessionManagement : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kShutDownDeadlineMs = 10000;
+    static constexpr int kTestConnectTimeoutMs = 10000;
+    static constexpr int kFeedRetireWaitMs = 10000;
+    static constexpr int kTestPoolThreads = 3;
+
+    struct Options
+    {
+        // Addresses of the load balancer and the customer centre; used when
+        // useConfig is false (tests, the sandbox), else read from BaseConfig.
+        bool useConfig = true;
+        QString loadBalanceIp;
+        int loadBalancePort = 0;
+        QString customerCenterIp;
+        int customerCenterPort = 0;
+        int customerCenterHttpPort = 0;
+        // One deadline shared by every wait of shutDown.
+        int shutDownDeadlineMs = kShutDownDeadlineMs;
+        // Connect limit of an address test of a quote-source change.
+        int testConnectTimeoutMs = kTestConnectTimeoutMs;
+        // How long a change waits for the replaced quote feed to be destroyed.
+        int feedRetireWaitMs = kFeedRetireWaitMs;
+        // Makes every quote feed (the first and each test feed); plain
+        // MarketDataThread objects when unset.
+        std::function<MarketDataThread*()> feedFactory;
+        // The product-master session to use (not owned); the process-wide
+        // one when null.
+        CProducMasterSession* productMaster = nullptr;
+        // Notice poller's address and version; from BaseConfig when empty.
+        QString noticeUrl;
+        QString noticeVersion;
+    };
+
+    // The process-wide manager, created on first use (GUI thread, start-up)
+    // from the configuration; never destroyed.
+    static CSessionManagement* getInstance();
+
+    CSessionManagement();
+    explicit CSessionManagement(const Options& options, QObject* parent = nullptr);
+    // shutDown, then frees every session whose threads ended.
+    ~CSessionManagement() override;
+
+    // Registered by the process entry (the chart library); tests register a
+    // fake. A null factory removes it.
+    static void setChartBridgeFactory(ChartBridgeFactory factory);
+
+    void startUp();
+    void connectCustomerCenter();
+    // Stops every session in a fixed order within one deadline (see the
+    // source). A worker still running is left in memory and logged.
+    // Afterwards nothing starts anything; a second call does nothing.
+    // True when every thread ended.
+    bool shutDown();
+
+    CCustomerCenterThread* getCustomerCenterThread() const { return m_ccs; }
+    CDuvSession* getDuvSession() const { return m_duv; }
+    CHttpClient* getHttpClient() const { return m_http; }
+    CKlineFileDownloadServer* getKlineFileDownloadServer() const { return m_kline; }
+    CLoadBalanceSession* getLoadBalanceSession() const { return m_lb; }
+    // The quote feed in use; changes with a quote-source change. The object
+    // stays alive only until the next swap: hold it no longer than a call.
+    MarketDataThread* getMarketDataThread() const;
+    CProducMasterSession* getProducMasterSession() const { return m_pms; }
+    // The current chart bridge; null before the first accepted record or
+    // without a factory.
+    IChartBridge* getTVCommunicate() const;
+    CTickDataSession* getTickDataSession() const { return m_tick; }
+
+    // GUI thread: the accepted addresses, the number of records accepted,
+    // whether a quote-source change is running.
+    LoadBalanceInfo currentRecord() const { return m_current; }
+    int connectServiceCount() const { return m_connectCount; }
+    bool isQuoteChanging() const { return m_changeCounter >= 1; }
+
+signals:
+    void quoteChangeSignal(int type);
+    void quoteChangeFinishedSignal(int isAll);
+
+public slots:
+    void inConnectDuvStatusChangedSlot(bool bOk);
+    void inConnectCCSStatusSlot(bool bOk);
+    void inRecvLoadBalanceInfoSlot(QVariant varLoadBalanceInfo);
+    void inQuoteChangeSlot(QVariant varLoadBalanceInfo);
+    void inQuoteChangeThreadStartedSlot();
+    void inQuoteChangeConnSignalSlot(bool ok);
+
+private:
+    void connectService(const LoadBalanceInfo& record);
+    void replaceChartBridge();
+    void doQuoteChange();
+    void checkQuoteChangeState();
+    void startAddressTest(int key, const QString& ip, int port);
+    void onAddressTested(quint64 change, int key, bool ok);
+    void onOldFeedGone(quint64 change, bool destroyed);
+    // Ends a running change: its test feed retired, late results ignored.
+    void abandonQuoteChange();
+    MarketDataThread* makeFeed();
+    // Under the write lock: stops a feed (its thread quits, the object
+    // deletes itself) and keeps its thread to wait for at shut-down.
+    void retireFeedLocked(MarketDataThread* feed);
+    void setTestFeedLocked(MarketDataThread* feed);
+    bool testConnect(const QString& ip, int port);
+
+    Options m_options;
+    QString m_loadBalanceIp;
+    int m_loadBalancePort = 0;
+    QString m_customerCenterIp;
+    int m_customerCenterPort = 0;
+    int m_customerCenterHttpPort = 0;
+    int m_customerCenterState = 0;
+    bool m_loadBalanceConnected = false;
+    LoadBalanceInfo m_current;
+    LoadBalanceInfo m_candidate;
+    CTickDataSession* m_tick = nullptr;
+    CDuvSession* m_duv = nullptr;
+    CLoadBalanceSession* m_lb = nullptr;
+    MarketDataThread* m_quoteFeed = nullptr;  // m_feedLock
+    MarketDataThread* m_testFeed = nullptr;   // m_feedLock
+    CProducMasterSession* m_pms = nullptr;
+    CKlineFileDownloadServer* m_kline = nullptr;
+    IChartBridge* m_chart = nullptr;          // m_feedLock
+    CCustomerCenterThread* m_ccs = nullptr;
+    CHttpClient* m_http = nullptr;
+    QMap<int, int> m_testStates;
+    int m_changeCounter = -1;
+
+    int m_connectCount = 0;
+    bool m_started = false;
+    bool m_shutDown = false;
+    bool m_ended = true;
+    // What ended in time at shut-down (only those are freed).
+    QMap<QString, bool> m_stopped;
+    // Each change and each abandonment moves it: results of an earlier
+    // change are recognised and dropped.
+    quint64 m_changeSeq = 0;
+    bool m_oldFeedPending = false;
+    QList<QPointer<QThread>> m_retiringThreads;
+
+    QThreadPool* m_testPool = nullptr;
+    // Socket clients of the address tests running now, shut down by shutDown.
+    std::mutex m_testMutex;
+    std::set<std::shared_ptr<CSocketClient>> m_testClients;
+    bool m_testsCancelled = false;  // m_testMutex
+
+    // Recursive: a direct receiver of the status hook may call the getter.
+    mutable QReadWriteLock m_feedLock{QReadWriteLock::Recursive};
+};
