@@ -314,6 +314,34 @@ TEST_F(ProductMasterSessionTest, StopEndsTheLoopWithACallHeldAndFreesItsTag)
     EXPECT_EQ(server.calls().size(), 1u);
 }
 
+// The run command's data set is dated from the day it loads: the first
+// contract of a series has not expired and the holidays lie ahead.
+TEST(ProductMasterDataSet, IsDatedFromToday)
+{
+    LogCapture log;
+    PmsSandboxServer server;
+    ASSERT_TRUE(server.loadDataSet(PmsSandboxServer::defaultDataSetPath()));
+    ASSERT_TRUE(server.start());
+    CProducMasterSession session;
+    RecordSink sink(session);
+    ASSERT_TRUE(pmtest::connectSession(session, server.port()));
+    const QDate today = QDate::currentDate();
+    session.queryMiniProductContract("US", "CME", "ES");
+    session.queryHoliday(QString::number(today.year()), "HKFE");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return sink.records.size() == 3; }));
+    const auto contracts = sink.all<ST_IMsg_ProductMaster_SeriesBaseInfo>();
+    ASSERT_EQ(contracts.size(), 1u);
+    ASSERT_EQ(contracts[0]->seriesList.size(), 8); // four quarters, ES and MES
+    const QString todayText = today.toString("yyyy-MM-dd");
+    for (const SeriesBaseInfoPtr& c : contracts[0]->seriesList)
+        EXPECT_GE(c->expiryDate, todayText) << c->localSymbol.toStdString();
+    const auto holidays = sink.all<ST_IMsg_ProductMaster_HolidayInfo>();
+    ASSERT_EQ(holidays.size(), 1u);
+    for (const QString& day : holidays[0]->holidayMap.value("HKFE").keys())
+        EXPECT_GT(day, todayText);
+    EXPECT_TRUE(session.stop());
+}
+
 TEST(ProductMasterSessionUnreachable, ACallToAClosedPortEndsWithOneErrorLine)
 {
     LogCapture log;
