@@ -2,9 +2,10 @@
 # Fuzzes one decoder of outside bytes with libFuzzer, ASan and UBSan:
 #   scripts/fuzz.sh <target> [seconds] [libFuzzer flags...]   (default 60 s; 0 runs until stopped)
 #   scripts/fuzz.sh                                          lists the targets
-# Builds build/fuzz with clang (installed when missing) and starts from the
-# committed seeds (tests/fuzz/corpus/<target>); new inputs go to
-# build/fuzz/work/<target>, crashes to build/fuzz/crash-*.
+# Builds build/fuzz (FUZZ_BUILD_DIR, FUZZ_BUILD_TYPE change it) with clang,
+# installed when missing, and starts from the committed seeds
+# (tests/fuzz/corpus/<target>); new inputs go to build/fuzz/work/<target>,
+# crashes to build/fuzz/crash-<target>-*.
 # Leak checks are off by default: the log writer keeps up to 20000 lines
 # until it is started, so every input at first looks like a leak and the
 # check would cost most of the time; pass -detect_leaks=1 to have them.
@@ -30,7 +31,7 @@ if ! command -v clang++ >/dev/null; then
 fi
 
 BUILD="${FUZZ_BUILD_DIR:-$ROOT/build/fuzz}"
-CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE="${FUZZ_BUILD_TYPE:-RelWithDebInfo}" \
   -DTERMINAL_FUZZ=ON -DTERMINAL_BUILD_TESTS=OFF -DTERMINAL_BUILD_BENCH=OFF >/dev/null
 cmake --build "$BUILD" -j "$JOBS" --target "fuzz_$target"
 
