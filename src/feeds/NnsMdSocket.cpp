@@ -76,6 +76,8 @@ void NnsMdSockClient::loop()
     event_base_dispatch(m_eventBase);
     event_del(m_reconnectTimer);
     freeBufferEvent();
+    // One more pass runs the finalisation of what was freed.
+    event_base_loop(m_eventBase, EVLOOP_NONBLOCK);
 }
 
 void NnsMdSockClient::close()
@@ -117,6 +119,13 @@ void NnsMdSockClient::freeBufferEvent()
 {
     std::lock_guard<std::mutex> lock(m_bevMutex);
     if (m_bufferEvent) {
+        // The socket closes now, not when libevent gets round to finalising
+        // the buffered event (which needs a running loop).
+        const evutil_socket_t fd = bufferevent_getfd(m_bufferEvent);
+        if (fd >= 0) {
+            bufferevent_setfd(m_bufferEvent, -1);
+            evutil_closesocket(fd);
+        }
         bufferevent_free(m_bufferEvent);
         m_bufferEvent = nullptr;
     }

@@ -319,3 +319,23 @@ TEST(QuoteFeedClient, RestartOnTheSamePortIsFoundAgain)
     EXPECT_EQ(events[2], "stock 00700 3");
     EXPECT_EQ(events[3], "numticker 00700");
 }
+
+TEST(QuoteFeedClient, AfterACloseNothingIsTriedOrSent)
+{
+    LogCapture log;
+    Link link;
+    ASSERT_TRUE(link.waitConnected());
+    link.client->ping();
+    ASSERT_TRUE(link.feed.waitForLine("PING|"));
+    link.client->DisConnServer();
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (link.feed.openConnectionCount() > 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(2ms);
+    EXPECT_EQ(link.feed.openConnectionCount(), 0);
+    link.client->ping();
+    std::this_thread::sleep_for(std::chrono::milliseconds(kIntervalMs * 3));
+    EXPECT_EQ(link.feed.acceptedCount(), 1);  // no reconnection
+    EXPECT_EQ(link.feed.received(), std::vector<std::string>{"PING|"});
+    EXPECT_EQ(log.count("[NnsMdSockClient] SendLineMessage, send message but sock is not connected."), 1);
+    EXPECT_EQ(log.count("[NnsMdSubMgr] ping."), 2);
+}
