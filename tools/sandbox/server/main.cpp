@@ -5,6 +5,7 @@
 // reply and the load balancer say. Ends on SIGINT/SIGTERM.
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QTextStream>
 
 #include "CrashHandler.h"
@@ -139,6 +140,20 @@ int main(int argc, char** argv)
     if (!klineFast.start(17007) || !klineSlow.start(17008) || !klineFile.start(17003)) {
         out << "sandbox: a fixed port is taken (17007, 17008 or 17003)\n";
         return 1;
+    }
+    // Month archives of any symbol at the seven resolutions; version 3 with
+    // three patch groups over last month and this one; "HSINEW" listed on
+    // the first of this month, so earlier months answer "no data".
+    {
+        const QDate today = QDate::currentDate();
+        const std::string thisMonth = today.toString(QStringLiteral("yyyyMM")).toStdString();
+        const std::string lastMonth = today.addMonths(-1).toString(QStringLiteral("yyyyMM")).toStdString();
+        klineFile.setVersion(3);
+        klineFile.setRefreshConfig("[SerialNumber]\nlasterNumber=3\n[Number_1]\nHSImain_" + lastMonth
+                                   + "=1_5\n[Number_2]\nHSImain_" + thisMonth + "=2_6\nHHImain_" + lastMonth
+                                   + "=1\n[Number_3]\nMHImain_" + thisMonth + "=1_2_3_5_6_7_8\n");
+        klineFile.setListingDate("HSINEW", QDate(today.year(), today.month(), 1));
+        klineSlow.setListingDate("HSINEW", QDate(today.year(), today.month(), 1));
     }
     sandbox::SandboxKlineRealtime klineRealtime(tickPublisher);
     klineRealtime.setHeartbeatInterval(5000);
