@@ -186,14 +186,16 @@ int UiData::getFontSize(int index)
 
 QColor UiData::getThemeColor(int role) const
 {
-    if (m_theme < 0 || m_theme >= kThemeCount || role < 0 || role > 6)
+    // One read: the theme may change on the GUI thread meanwhile.
+    const int theme = m_theme.load();
+    if (theme < 0 || theme >= kThemeCount || role < 0 || role > 6)
         return QColor();
     if (role == 6) {
-        QColor hover(m_theme == BaseConfig::Themes_White ? "#E1E7EE" : kThemeColors[5][m_theme]);
-        hover.setAlpha(m_theme == BaseConfig::Themes_White ? 80 : 90);
+        QColor hover(theme == BaseConfig::Themes_White ? "#E1E7EE" : kThemeColors[5][theme]);
+        hover.setAlpha(theme == BaseConfig::Themes_White ? 80 : 90);
         return hover;
     }
-    return QColor(kThemeColors[role][m_theme]);
+    return QColor(kThemeColors[role][theme]);
 }
 
 QColor UiData::getUpDownColor(int code) const

@@ -4,6 +4,7 @@
 // carry appearance changes and hot keys to the views. Lives on the GUI thread.
 
 #include <QColor>
+#include <atomic>
 #include <QObject>
 #include <QString>
 
@@ -84,7 +85,8 @@ private:
     // True when the main window exists and the restart was started.
     bool applyFontType(int fontType);
 
-    int m_theme = BaseConfig::Themes_Dark;
+    // Read by the colour rules on the market data centre's thread.
+    std::atomic<int> m_theme{BaseConfig::Themes_Dark};
     bool m_themeApplied = false;
     int m_languageType = -1;  // -1: nothing installed yet (English source texts)
     int m_fontType = -1;      // -1: the application's own font

@@ -1,0 +1,65 @@
+#pragma once
+// The market data centre's store of the latest snapshot, order depth and
+// trades of every symbol, and the bookkeeping of what is subscribed at the
+// quote feed: a read subscribes and stamps, a timer unsubscribes what nobody
+// read for more than 300 seconds. Used on the centre's thread only; no lock.
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+#include "QuoteRecords.h"
+
+class MarketDataManage
+{
+public:
+    using TopicCall = std::function<void(const QString& topic)>;
+    using Clock = std::function<quint32()>; // seconds since 1970-01-01 UTC
+    using TradeList = QList<market_quote::TradeTickerItem*>;
+
+    static constexpr int kMaxTrades = 50;
+    static constexpr quint32 kIdleSeconds = 300;
+
+    // subscribe / unsubscribe reach the quote feed's current worker.
+    MarketDataManage(TopicCall subscribe, TopicCall unsubscribe);
+    ~MarketDataManage();
+    MarketDataManage(const MarketDataManage&) = delete;
+    MarketDataManage& operator=(const MarketDataManage&) = delete;
+
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+
+    // Pointers stay valid on the centre's thread until the next write of the
+    // symbol or the next clear.
+    const market_quote::BaseQuotData* getBaseQuotData(const QString& symbol);
+    const TradeList* getMarketData(const QString& symbol);
+    const market_quote::OrderDepthData* getOrderDepthData(const QString& symbol);
+    void checkQueryTime(const QString& symbol);
+
+    void updateBaseQuotData(const QString& symbol, std::shared_ptr<market_quote::BaseQuotData> quote);
+    void updateOrderDepthData(const QString& symbol, std::shared_ptr<market_quote::OrderDepthData> depth);
+    void updateMarketData(const QString& symbol, const market_quote::TradeTickerItem& trade);
+
+    void unsubInativitySymbol(const QStringList& keepList);
+    void clearData();
+
+    // What is subscribed now (symbols; "ORDDP_" topics).
+    QStringList subscribedSymbols() const { return m_quoteSubs.keys(); }
+    QStringList subscribedDepthTopics() const { return m_depthSubs.keys(); }
+
+private:
+    quint32 now() const;
+    static void freeTrades(TradeList& list);
+
+    TopicCall m_subscribe;
+    TopicCall m_unsubscribe;
+    Clock m_clock;
+
+    QMap<QString, TradeList> m_trades;
+    QMap<QString, std::shared_ptr<market_quote::BaseQuotData>> m_quotes;
+    QMap<QString, std::shared_ptr<market_quote::OrderDepthData>> m_depths;
+    QMap<QString, quint32> m_quoteSubs;
+    QMap<QString, quint32> m_depthSubs;
+};

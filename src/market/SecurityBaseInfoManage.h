@@ -1,0 +1,110 @@
+#pragma once
+// Process-wide store of static product information: the merged security
+// record of every symbol and the product master's raw records beside it.
+// Getters copy out under a read lock, so any thread may call them; merges run
+// on the market data centre's thread and the cache installers at start-up.
+//
+// Lock order: futures before security; securities before security and
+// series; any of these before the spread-table store's lock. No operation
+// holds two locks except setSupportedFuturesInfo / installSupportedFutures
+// (futures, then security), because the quote-feed merge reads the futures
+// map under the security lock alone.
+#include <QMap>
+#include <QReadWriteLock>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <atomic>
+#include <memory>
+
+#include "BrokerInfo.h"
+#include "ProducMasterRecords.h"
+#include "SecurityInfo.h"
+#include "WarrantInfo.h"
+
+class SecurityBaseInfoManage
+{
+public:
+    using SecurityInfoPtr = std::shared_ptr<market_quote::SecurityInfo>;
+    using SeriesPtr = std::shared_ptr<ProducMaster::SeriesBaseInfo>;
+    using FuturesPtr = std::shared_ptr<ProducMaster::SupportedFuturesInfo>;
+    using LiquidPtr = std::shared_ptr<ProducMaster::LiquidDateInfo>;
+    using WarrantPtr = std::shared_ptr<market_quote::WarrantInfo>;
+    using SecuritiesLists = QMap<int, QVector<SeriesPtr>>;
+
+    enum RefreshBit : quint32 { FuturesStale = 1u << 0, ProductMasterStale = 1u << 4, QuoteStale = 1u << 8 };
+
+    // Created on the first call, never destroyed.
+    static SecurityBaseInfoManage* instance();
+
+    // Readers.
+    bool getSecurityInfo(const QString& symbol, market_quote::SecurityInfo& out) const;
+    // The exchange alone (the centre's per-quote test needs no whole record).
+    bool getSecurityExchange(const QString& symbol, QString& exchange) const;
+    QString getMainContract(const QString& symbol) const;
+    bool getSeriesBaseInfo(const QString& symbol, ProducMaster::SeriesBaseInfo& out) const;
+    bool getLiquidDateInfo(const QString& symbol, ProducMaster::LiquidDateInfo& out) const;
+    bool getWarrantInfo(const QString& symbol, market_quote::WarrantInfo& out) const;
+    int getSecuritiesCount(int marketId) const;
+    // Copies of the records of one market's list, in list order.
+    QVector<ProducMaster::SeriesBaseInfo> getSecuritiesList(int marketId) const;
+    bool isSupportedFutures(const QString& series) const;
+    QStringList getAllSymbols() const;
+    bool hasLocalData() const { return m_localData.load(); }
+
+    // Merges (market data centre's thread).
+    void updateSecurityInfo(const market_quote::SecurityInfo& info);
+    void updateSecurityInfo(const ProducMaster::SeriesBaseInfo& series);
+    void setSeriesBaseInfo(const QString& symbol, const SeriesPtr& series);
+    void updateSecuritiesList(const SecuritiesLists& batch);
+    void setSupportedFuturesInfo(const QMap<QString, FuturesPtr>& futures);
+    void setBrokerInfo(const QMap<QString, ProducMaster::BrokerInfo>& brokers);
+    void updateLiquidDateInfo(const QMap<QString, LiquidPtr>& liquid);
+    void updateWarrantByUnderlier(const QMap<QString, ProducMaster::WarrantByUnderlier>& underliers);
+    void updateWarrantInfo(const ProducMaster::SecuritiesBaseInfo& record);
+
+    // Copies the six name texts of known brokers into both queues, under the
+    // broker lock; numbers and participant ids stay as the feed gave them.
+    void fillBrokerNames(QVector<ProducMaster::BrokerInfo>& bids, QVector<ProducMaster::BrokerInfo>& asks) const;
+
+    // Cache installers (start-up): what the cache readers returned.
+    void installSeries(const QMap<QString, SeriesPtr>& series, const SecuritiesLists& stockLists);
+    // Every record gets all refresh bits set before it is inserted.
+    void installSecurityInfos(const QMap<QString, SecurityInfoPtr>& infos);
+    void installSupportedFutures(const QMap<QString, FuturesPtr>& futures);
+
+    // Deep copies for the cache writers, each taken under its own lock, so
+    // the disk work runs with no store lock held and no record shared with
+    // a merge.
+    QMap<QString, SeriesPtr> snapshotSeries() const;
+    QMap<QString, SecurityInfoPtr> snapshotSecurities() const;
+    QMap<QString, FuturesPtr> snapshotSupportedFutures() const;
+    QMap<QString, ProducMaster::BrokerInfo> getBrokerInfoMap() const;
+
+    // Empties every map and the local-data flag (tests).
+    void clear();
+
+private:
+    SecurityBaseInfoManage() = default;
+    static void mergeSupportedFuturesInfo(market_quote::SecurityInfo& info,
+                                          const ProducMaster::SupportedFuturesInfo& futures);
+
+    mutable QReadWriteLock m_securityLock;
+    mutable QReadWriteLock m_seriesLock;
+    mutable QReadWriteLock m_futuresLock;
+    mutable QReadWriteLock m_securitiesLock;
+    mutable QReadWriteLock m_liquidLock;
+    mutable QReadWriteLock m_brokerLock;
+    mutable QReadWriteLock m_warrantLock;
+
+    QMap<QString, SecurityInfoPtr> m_securityMap;
+    QMap<QString, SeriesPtr> m_seriesMap;
+    QMap<QString, FuturesPtr> m_futuresMap;
+    SecuritiesLists m_securitiesLists;
+    QMap<int, bool> m_replaceFlags;
+    QMap<QString, LiquidPtr> m_liquidMap;
+    QMap<QString, ProducMaster::BrokerInfo> m_brokerMap;
+    QMap<QString, WarrantPtr> m_warrantMap;
+    std::atomic<bool> m_localData{false};
+};
