@@ -384,6 +384,11 @@ bool CSqlite3Client::initDB()
         sqlite3_close(m_pDb);
         m_pDb = nullptr;
     }
+    // No data directory yet: never a file in the root directory.
+    if (path.startsWith(QLatin1Char('/') + m_strDbName) || path == m_strDbName) {
+        LOG_ERROR(LogModule::KLINE_DOWNLOAD, QStringLiteral("[Sqlite3PubFun] Failed to open %1 database").arg(path));
+        return false;
+    }
     if (!Sqlite3PubFun::checkDbExpired(path, now()))
         return false;
     if (!Sqlite3PubFun::checkDbIntegral(m_pDb, path))

@@ -566,3 +566,23 @@ TEST_F(KlineDownload, CleanUpRunsSomeTimeAfterLoginAndThenAtItsInterval)
     EXPECT_EQ(raw.scalar(QStringLiteral("SELECT count(*) FROM kLine_Min1_data")), QStringLiteral("0"));
     EXPECT_EQ(raw.scalar(QStringLiteral("SELECT count(*) FROM kLine_Time1_data")), QStringLiteral("0"));
 }
+
+TEST_F(KlineDownload, ShutDownGivesUpOnATaskLongerThanItsBoundAndEndsLater)
+{
+    makeServer();
+    startAndLogin();
+    const int before = m_file.requestCount();
+    for (int i = 0; i < 3; ++i)
+        m_file.pushScript({sandbox::SandboxKlineService::Script::Silence, 0, 0});
+    emit m_server->inUpdateSymbolListSignal(QStringLiteral("HSImain"));
+    ASSERT_TRUE(waitUntil([&] { return m_file.requestCount() > before; }));
+    QElapsedTimer timer;
+    timer.start();
+    LogMark log;
+    EXPECT_FALSE(m_server->shutDown(200));
+    EXPECT_LT(timer.elapsed(), 1500);
+    EXPECT_EQ(log.count(QStringLiteral("The worker is still running after 200 ms"), kModule), 1);
+    // The silent request times out; the pass ends at its next test.
+    EXPECT_TRUE(m_server->shutDown(10000));
+    EXPECT_EQ(m_file.requestCount(), before + 1);
+}
