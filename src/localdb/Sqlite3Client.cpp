@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "BaseConfig.h"
 #include "LogModule.h"
@@ -742,11 +743,23 @@ bool CSqlite3Client::writeKlineData(int resolution, const QString& filePath, con
     });
 }
 
-bool CSqlite3Client::wirteKlineData(int resolution, const QString& symbol, const QVector<Bar>& bars)
+bool CSqlite3Client::wirteKlineData(int resolution, const QString& symbol, const QVector<Bar>& given)
 {
     if (!barTables.contains(resolution)) {
         LOG_ERROR(LogModule::KLINE_DOWNLOAD, notFoundText(resolution));
         return false;
+    }
+    // A bar whose time did not read (0) would stand at the epoch and pull the
+    // range's start there: refused like an undated line.
+    QVector<Bar> bars;
+    bars.reserve(given.size());
+    for (const Bar& b : given) {
+        if (b.time != 0) {
+            bars.append(b);
+            continue;
+        }
+        LOG_ERROR(LogModule::KLINE_DOWNLOAD, QStringLiteral("[CSqlite3Client] data error: symbol(%1) resolution(%2) text(%3)")
+                                                 .arg(b.symbol, QString::number(resolution), b.timeText));
     }
     return writeBatch(resolution, symbol, bars.size(), [&](int i, sqlite3_stmt* st) {
         const Bar& b = bars.at(i);

@@ -586,3 +586,42 @@ TEST_F(KlineDownload, ShutDownGivesUpOnATaskLongerThanItsBoundAndEndsLater)
     EXPECT_TRUE(m_server->shutDown(10000));
     EXPECT_EQ(m_file.requestCount(), before + 1);
 }
+
+TEST_F(KlineDownload, ANextRunFetchesAShortTailFromTheHistoryService)
+{
+    makeServer();
+    startAndLogin();
+    download(QStringLiteral("HSImain"));
+    ASSERT_TRUE(m_server->shutDown(20000));
+    delete m_server;
+    m_server = nullptr;
+
+    m_now = local(2024, 3, 21, 11, 0);
+    m_file.setNow(m_now);
+    m_slow.setNow(m_now);
+    m_passes = 0;
+    makeServer();
+    startAndLogin();
+    const std::size_t before = progress().size();
+    download(QStringLiteral("HSImain"));
+    const std::vector<Progress> got = progress();
+    ASSERT_GT(got.size(), before);
+    for (std::size_t i = before; i < got.size(); ++i)
+        EXPECT_TRUE(got[i].ok) << got[i].resolution;
+
+    // 1-minute bars: the tail from the last stored bar to now by query.
+    std::vector<std::string> ranges;
+    for (const sandbox::KlineRequest& r : m_slow.requests()) {
+        MarketPROTO::QueryKLineDataRequest q;
+        ASSERT_TRUE(q.ParseFromString(r.business));
+        ranges.push_back(std::to_string(q.resolution()) + " " + q.begintime() + " " + q.endtime());
+    }
+    EXPECT_NE(std::find(ranges.begin(), ranges.end(), "1 2024-03-20 10:00:00 2024-03-21 11:00:00"), ranges.end());
+    quint64 s = 0, e = 0;
+    ASSERT_TRUE(m_db->readKlineDataTime(1, QStringLiteral("HSImain"), s, e));
+    EXPECT_EQ(s, secs(2024, 2, 1, 9));
+    EXPECT_EQ(e, secs(2024, 3, 21, 11));
+    QVector<Bar> day;
+    ASSERT_TRUE(m_db->readkLineData(1, QStringLiteral("HSImain"), secs(2024, 3, 21), secs(2024, 3, 21, 11), day));
+    EXPECT_EQ(day.size(), 121); // 09:00 to 11:00
+}

@@ -285,6 +285,11 @@ TEST_F(KlineStore, ImportAndListWriteStoreRowsAndTheBatchRange)
         ASSERT_TRUE(m_client->wirteKlineData(1, QStringLiteral("HSImain"), batch));
         EXPECT_EQ(range(1, QStringLiteral("HSImain")), std::make_pair(quint64(w.start), quint64(w.end)));
     }
+    // A bar whose time did not read is refused; the others go in.
+    Bar undated = bar(QStringLiteral("HSImain"), 0, 1);
+    ASSERT_TRUE(m_client->wirteKlineData(1, QStringLiteral("HSImain"), {undated, bar(QStringLiteral("HSImain"), secs(2024, 3, 19, 9, 45), 1)}));
+    EXPECT_EQ(raw.scalar(QStringLiteral("SELECT count(*) FROM kLine_Min1_data WHERE trade_datetime=0")), QStringLiteral("0"));
+    EXPECT_EQ(range(1, QStringLiteral("HSImain")).first, quint64(secs(2024, 3, 18, 9, 0)));
     // Empty inputs write nothing and succeed.
     EXPECT_TRUE(m_client->wirteKlineData(1, QStringLiteral("EMPTY"), {}));
     EXPECT_TRUE(import(1, QStringLiteral("EMPTY"), QString()));
