@@ -1,0 +1,136 @@
+#pragma once
+// A quote-feed worker connected to a sandbox feed, and a market data centre
+// started on its own thread with an injected clock; both retired at the end.
+#include <QCoreApplication>
+#include <QObject>
+#include <QPointer>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+#include "MarketDataCenter.h"
+#include "MarketDataThread.h"
+#include "MarketTestSupport.h"
+#include "SandboxQuoteFeed.h"
+#include "TestSupport.h"
+
+namespace markettest {
+
+struct FeedWorker
+{
+    QObject context;
+    QPointer<MarketDataThread> worker;
+    bool started = false;
+    bool connected = false;
+    std::mutex mutex;
+    QList<market_quote::BaseQuotData> rawQuotes; // as the worker emitted them
+    int rawTickers = 0;
+
+    explicit FeedWorker(uint16_t port)
+    {
+        registerAll();
+        worker = new MarketDataThread();
+        NnsMdOptions options;
+        options.reconnectIntervalMs = 300;
+        options.ringBytes = 1u << 20;
+        worker->session().setClientOptions(options);
+        QObject::connect(worker, &MarketDataThread::threadStarted, &context, [this] { started = true; });
+        QObject::connect(worker, &MarketDataThread::connectQuoteSignal, &context, [this](bool ok) { connected |= ok; });
+        QObject::connect(
+            worker, &MarketDataThread::securityData_signal, &context,
+            [this](QString, market_quote::BaseQuotData q) {
+                std::lock_guard<std::mutex> lock(mutex);
+                rawQuotes.append(q);
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            worker, &MarketDataThread::ticker_signal, &context,
+            [this](QString, QString, QVariant) {
+                std::lock_guard<std::mutex> lock(mutex);
+                ++rawTickers;
+            },
+            Qt::DirectConnection);
+        worker->startUp();
+        testsupport::waitUntil([this] { return started; });
+        worker->connectNns(QStringLiteral("127.0.0.1"), port);
+        testsupport::waitUntil([this] { return connected; });
+    }
+    ~FeedWorker() { retire(); }
+    // The way the session manager retires a worker: its thread ends and it
+    // is deleted there.
+    void retire()
+    {
+        if (!worker)
+            return;
+        emit worker->finished();
+        testsupport::waitUntil([this] { return worker.isNull(); });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QList<market_quote::BaseQuotData> quotes()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return rawQuotes;
+    }
+    int tickers()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return rawTickers;
+    }
+};
+
+struct Centre
+{
+    std::atomic<qint64> clockMs{QDateTime(QDate(2026, 3, 20), QTime(10, 0)).toMSecsSinceEpoch()};
+    std::atomic<quint32> storeSeconds{1000000};
+    std::unique_ptr<MarketDataCenter> centre;
+    QObject context;
+    QList<market_quote::LevelQuot> levels;
+    QList<QPair<QString, market_quote::TradeDataItem>> trades;
+
+    explicit Centre(const MarketDataCenter::Links& links,
+                    std::function<void(MarketDataCenter&)> beforeStart = {})
+    {
+        registerAll();
+        centre = std::make_unique<MarketDataCenter>(links);
+        centre->setClock([this] { return QDateTime::fromMSecsSinceEpoch(clockMs.load()); });
+        centre->setStoreClock([this] { return storeSeconds.load(); });
+        QObject::connect(centre.get(), &MarketDataCenter::outUpdateLevelQuotSignal, &context,
+                         [this](QString, market_quote::LevelQuot l) { levels.append(l); });
+        QObject::connect(centre.get(), &MarketDataCenter::outUpdateTradeDataSignal, &context,
+                         [this](QString viewId, market_quote::TradeDataItem t) { trades.append({viewId, t}); });
+        if (beforeStart)
+            beforeStart(*centre);
+        centre->startUp();
+        testsupport::waitUntil([this] { return centre->isLive(); });
+    }
+    ~Centre() { centre.reset(); }
+
+    // Every slot call queued so far has run once this returns.
+    void sync() { onThreadOf(centre.get(), [] {}); }
+
+    // The level quote as the centre answers it now.
+    market_quote::LevelQuot askLevels(const QString& symbol)
+    {
+        const int before = levels.size();
+        emit centre->inQueryLevelQuotSignal(QStringLiteral("view"), symbol);
+        testsupport::waitUntil([&] { return levels.size() > before; });
+        return levels.isEmpty() ? market_quote::LevelQuot() : levels.last();
+    }
+
+    // The trade-data answer, or none: a level-quote question asked after it
+    // is answered after it, so its answer closes the wait.
+    bool askTradeData(const QString& symbol, bool needPrice, market_quote::TradeDataItem* out = nullptr)
+    {
+        const int before = trades.size();
+        emit centre->inQueryTradeDataSignal(QStringLiteral("order"), symbol, needPrice);
+        askLevels(QStringLiteral("sentinel"));
+        if (trades.size() == before)
+            return false;
+        if (out)
+            *out = trades.last().second;
+        return true;
+    }
+};
+
+} // namespace markettest
