@@ -141,7 +141,9 @@ int fuzzNoticeReplyBytes(const uint8_t* data, size_t size)
     ensureApplication();
     static CHttpClient* client = new CHttpClient(QStringLiteral("http://127.0.0.1:1/todo"), QStringLiteral("1.0.0"));
     auto* reply = new BytesReply(bytes(data, size));
-    QMetaObject::invokeMethod(client, "onTodoRsp", Qt::DirectConnection, Q_ARG(QNetworkReply*, reply));
+    // By name: the slot is private. A renamed slot stops here, not silently.
+    if (!QMetaObject::invokeMethod(client, "onTodoRsp", Qt::DirectConnection, Q_ARG(QNetworkReply*, reply)))
+        std::abort();
     releaseReplies();
     return 0;
 }
