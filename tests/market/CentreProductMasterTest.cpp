@@ -1,0 +1,242 @@
+// The product master's answers through the centre, against the sandbox
+// product master: the full query set on every connect, every answer type into
+// its store, marker 0 and -1 of message 47, 52 passed on, and what is dropped.
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include "CentreTestSupport.h"
+#include "FuzzyMatchingModule.h"
+#include "LogCapture.h"
+#include "PmsSandboxServer.h"
+#include "ProducMasterSession.h"
+#include "ProductMasterMessages.h"
+#include "SecurityBaseInfoManage.h"
+#include "SpreadTableManage.h"
+
+using namespace markettest;
+using testsupport::waitUntil;
+
+namespace {
+
+bool connectSession(CProducMasterSession& session, int port)
+{
+    bool connected = false;
+    QObject guard;
+    QObject::connect(&session, &CProducMasterSession::outConnectStatusSignal, &guard,
+                     [&connected](bool ok) { connected = ok; });
+    session.setIpPort(QStringLiteral("127.0.0.1"), port);
+    session.startUp();
+    return waitUntil(
+        [&] {
+            if (!connected)
+                emit session.inConnectnnsSignal();
+            return connected;
+        },
+        10000);
+}
+
+// The query lines of the session in the order they were started.
+QStringList queryLines(const LogCapture& log)
+{
+    QStringList out;
+    static const QRegularExpression re(QStringLiteral("\\[CProducMasterSession\\] get [^\\n]*"));
+    auto it = re.globalMatch(log.text("session"));
+    while (it.hasNext()) {
+        const QString line = it.next().captured(0).trimmed();
+        if (!line.contains(QLatin1String("Mini Contract")))
+            out << line;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(CentreProductMaster, QueriesOnEveryConnectAndAnswersIntoTheStores)
+{
+    LogCapture log;
+    PmsSandboxServer server;
+    ASSERT_TRUE(server.loadDataSet(PmsSandboxServer::defaultDataSetPath(), 2026, 3, 20));
+    ASSERT_TRUE(server.start());
+    CProducMasterSession session;
+    ASSERT_TRUE(connectSession(session, server.port()));
+    server.calls(); // what the connect asked is not ours
+
+    Centre c({nullptr, nullptr, &session});
+    QList<IMsgPtr> passedOn;
+    QStringList mainSymbols;
+    QObject::connect(c.centre.get(), &CInnerMessage::outIMsgSignal, &c.context, [&](IMsgPtr m) { passedOn << m; });
+    QObject::connect(c.centre.get(), &MarketDataCenter::outMainContractSymbolSignal, &c.context,
+                     [&](QString s) { mainSymbols << s; });
+    // The layer that creates the centre makes this connection.
+    QObject::connect(&session, &CProducMasterSession::outConnectStatusSignal, c.centre.get(),
+                     &MarketDataCenter::outQueryProducMasterSlot);
+
+    const QStringList expected = {
+        "[CProducMasterSession] get Query Query Supported Futures product master",
+        "[CProducMasterSession] get SpreadTable from product master",
+        "[CProducMasterSession] get Query Holiday from product master, year: 2026. exchangeId:",
+        "[CProducMasterSession] get Area Series from product master, regionId: HK. exchangeId:HKFE",
+        "[CProducMasterSession] get Area Series from product master, regionId: US. exchangeId:CBOT",
+        "[CProducMasterSession] get Area Series from product master, regionId: US. exchangeId:CME",
+        "[CProducMasterSession] get Area Series from product master, regionId: US. exchangeId:COMEX",
+        "[CProducMasterSession] get Area Series from product master, regionId: US. exchangeId:NYMEX",
+        "[CProducMasterSession] get Area Series from product master, regionId: SG. exchangeId:SGX",
+        "[CProducMasterSession] get Area Series from product master, regionId: UK. exchangeId:ICE",
+        "[CProducMasterSession] get Query supported options from product master",
+        "[CProducMasterSession] get Broker Info from product master",
+        "[CProducMasterSession] get close by exchange from product master",
+        "[CProducMasterSession] get close by exchange from product master",
+        "[CProducMasterSession] get close by exchange from product master",
+        "[CProducMasterSession] get close by exchange from product master",
+        "[CProducMasterSession] get close by exchange from product master",
+    };
+    int exchangeLists = 0;
+    int seriesRecords = 0;
+    QObject::connect(&session, &CInnerMessage::outIMsgSignal, &c.context, [&](IMsgPtr m) {
+        auto s = imsgCast<ST_IMsg_ProductMaster_SeriesBaseInfo>(m);
+        if (!s || s->sourceKind != 0)
+            return;
+        ++exchangeLists;
+        for (const SeriesBaseInfoPtr& r : s->seriesList)
+            if (!r->regionID.isEmpty() && !r->exchangeID.isEmpty() && !r->series.isEmpty())
+                ++seriesRecords;
+    });
+    emit session.outConnectStatusSignal(true);
+    ASSERT_TRUE(waitUntil([&] { return queryLines(log).size() >= expected.size(); }, 10000));
+    EXPECT_EQ(queryLines(log), expected);
+
+    // The answers land in their stores; one contract query per series
+    // record of each exchange's series list (marker 0).
+    SecurityBaseInfoManage* store = SecurityBaseInfoManage::instance();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return !store->getBrokerInfoMap().isEmpty() && !store->snapshotSupportedFutures().isEmpty()
+                && !CSpreadTableManage::instance()->getSpreadTableMap().isEmpty() && !store->snapshotSeries().isEmpty()
+                && exchangeLists == 7 && server.callCount("QueryMiniRelatedContract") == seriesRecords;
+        },
+        15000))
+        << exchangeLists << " " << seriesRecords << " " << server.callCount("QueryMiniRelatedContract");
+    ASSERT_GT(seriesRecords, 0);
+    for (const auto& s : store->snapshotSeries()) {
+        market_quote::SecurityInfo info;
+        EXPECT_TRUE(store->getSecurityInfo(s->localSymbol, info)) << s->localSymbol.toStdString();
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        for (const IMsgPtr& m : passedOn)
+            if (m->msgType == IMsg_ProductMaster_HolidayInfo)
+                return true;
+        return false;
+    }));
+    int fuzzyRefreshes = 0;
+    onThreadOf(c.centre.get(), [&] { fuzzyRefreshes = c.centre->fuzzyMatchingModule()->refreshCount(); });
+    EXPECT_GT(fuzzyRefreshes, 0);
+
+    // Connected again: the whole set again.
+    emit session.outConnectStatusSignal(true);
+    ASSERT_TRUE(waitUntil([&] { return queryLines(log).size() >= 2 * expected.size(); }, 10000));
+    EXPECT_EQ(queryLines(log), expected + expected);
+    ASSERT_TRUE(waitUntil(
+        [&] { return exchangeLists == 14 && server.callCount("QueryMiniRelatedContract") == seriesRecords; }, 15000));
+    // By now the ladder texts were there before the series came again.
+    bool anyTable = false;
+    for (const auto& s : store->snapshotSeries()) {
+        CSpreadTable t;
+        anyTable |= CSpreadTableManage::instance()->getSpreadTable(s->localSymbol, t);
+    }
+    EXPECT_TRUE(anyTable);
+
+    EXPECT_TRUE(session.stop());
+    c.centre.reset();
+    server.stop();
+}
+
+// Messages the service is never asked for (54, 59), marker -1, and messages
+// whose object does not match their type, emitted as the decoders would.
+TEST(CentreProductMaster, ProductRecordStepsAndDroppedMessages)
+{
+    CSpreadTableManage::instance()->setSpreadTableMap({{QStringLiteral("F"), QStringLiteral("100000,1")},
+                                                       {QStringLiteral("S"), QStringLiteral("0.25,0.001,500,0.5")}});
+    CInnerMessage source;
+    CProducMasterSession session; // never started: only its queries are counted by the log
+    LogCapture log;
+    Centre c({nullptr, nullptr, &session});
+    QObject::connect(&source, &CInnerMessage::outIMsgSignal, c.centre.get(), &MarketDataCenter::onIMsgSlot);
+    QStringList mainSymbols;
+    QObject::connect(c.centre.get(), &MarketDataCenter::outMainContractSymbolSignal, &c.context,
+                     [&](QString s) { mainSymbols << s; });
+    auto record = [](const char* symbol, const char* type, const char* code) {
+        auto s = std::make_shared<ProducMaster::SeriesBaseInfo>();
+        s->localSymbol = QString::fromLatin1(symbol);
+        s->productType = QString::fromLatin1(type);
+        s->spreadTableCode = QString::fromLatin1(code);
+        s->exchangeID = QStringLiteral("HKFE");
+        s->regionID = QStringLiteral("HK");
+        s->series = QStringLiteral("HSI");
+        s->engName = QStringLiteral("name of ") + s->localSymbol;
+        return s;
+    };
+
+    // 47 with marker -1: stored, no contract query; "main" futures go out.
+    auto m47 = std::make_shared<ST_IMsg_ProductMaster_SeriesBaseInfo>();
+    m47->sourceKind = -1;
+    m47->seriesList = {record("HSImain", "2", "F"), record("HSI24000C6", "3", "F"), record("MHImain", "3", "F")};
+    emit source.outIMsgSignal(m47);
+
+    // 54: every record through the same steps, then the securities lists.
+    auto m54 = std::make_shared<ST_IMsg_ProductMaster_StockProductBasicInfo>();
+    m54->securitiesMap[1] = {record("00700", "1", "S"), record("00005", "1", "S")};
+    emit source.outIMsgSignal(m54);
+
+    // 59: a warrant of 00700.
+    auto m59 = std::make_shared<ST_IMsg_ProductMaster_WarrantByUnderlier>();
+    ProducMaster::SecuritiesBaseInfo w;
+    w.baseInfo.localSymbol = QStringLiteral("12345");
+    w.baseInfo.spreadTableCode = QStringLiteral("S");
+    w.baseInfo.engName = QStringLiteral("TC-WARRANT");
+    w.warrantSpecInfo.underlier = QStringLiteral("00700");
+    m59->underlierMap[QStringLiteral("00700")].cbbcList.insert(w.baseInfo.localSymbol, w);
+    emit source.outIMsgSignal(m59);
+
+    // Dropped: a base record typed 48 and 53, type 49, an unknown type.
+    for (int type : {int(IMsg_ProductMaster_BrokerInfo), int(IMsg_ProductMaster_SupportedFuturesInfo),
+                     int(IMsg_ProductMaster_CodeDescription), 999}) {
+        auto bad = std::make_shared<ST_IMsg_Base>();
+        bad->msgType = type;
+        emit source.outIMsgSignal(bad);
+    }
+    c.sync();
+
+    SecurityBaseInfoManage* store = SecurityBaseInfoManage::instance();
+    struct Expect
+    {
+        const char* symbol;
+        int prodType;
+        bool ladder;
+    } expects[] = {{"HSImain", 2, true}, {"HSI24000C6", 3, false}, {"MHImain", 3, false},
+                   {"00700", 1, true},   {"00005", 1, true},       {"12345", 0, true}};
+    for (const Expect& e : expects) {
+        market_quote::SecurityInfo info;
+        ASSERT_TRUE(store->getSecurityInfo(QString::fromLatin1(e.symbol), info)) << e.symbol;
+        EXPECT_EQ(info.prod_type, e.prodType) << e.symbol;
+        EXPECT_TRUE(info.is_product_master_init) << e.symbol;
+        CSpreadTable t;
+        EXPECT_EQ(CSpreadTableManage::instance()->getSpreadTable(QString::fromLatin1(e.symbol), t), e.ladder) << e.symbol;
+    }
+    EXPECT_TRUE(waitUntil([&] { return !mainSymbols.isEmpty(); }));
+    EXPECT_EQ(mainSymbols, QStringList{QStringLiteral("HSImain")});
+    EXPECT_EQ(store->getSecuritiesCount(1), 2);
+    market_quote::WarrantInfo wi;
+    EXPECT_TRUE(store->getWarrantInfo(QStringLiteral("12345"), wi));
+    EXPECT_TRUE(store->getBrokerInfoMap().isEmpty());
+    EXPECT_TRUE(store->snapshotSupportedFutures().isEmpty());
+    EXPECT_EQ(log.count("Mini Contract", "session"), 0);
+    int refreshes = 0;
+    QStringList symbols;
+    onThreadOf(c.centre.get(), [&] {
+        refreshes = c.centre->fuzzyMatchingModule()->refreshCount();
+        symbols = c.centre->fuzzyMatchingModule()->symbolList();
+    });
+    EXPECT_EQ(refreshes, 2);
+    EXPECT_TRUE(symbols.contains(QStringLiteral("00700")));
+}
