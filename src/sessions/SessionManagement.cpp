@@ -103,6 +103,7 @@ CSessionManagement::CSessionManagement(const Options& options, QObject* parent)
 
     m_duv = new CDuvSession();
     m_quoteFeed = makeFeed();
+    connect(m_quoteFeed, &MarketDataThread::threadStarted, this, &CSessionManagement::onQuoteFeedStarted);
     m_pms = m_options.productMaster ? m_options.productMaster : CProducMasterSession::getInstance();
     m_kline = new CKlineFileDownloadServer();
     m_tick = new CTickDataSession();
@@ -161,6 +162,20 @@ CSessionManagement::~CSessionManagement()
 MarketDataThread* CSessionManagement::makeFeed()
 {
     return m_options.feedFactory ? m_options.feedFactory() : new MarketDataThread();
+}
+
+void CSessionManagement::onQuoteFeedStarted()
+{
+    if (m_shutDown)
+        return;
+    QReadLocker lock(&m_feedLock);
+    if (!m_quoteFeed || sender() != m_quoteFeed)
+        return;
+    m_quoteFeedReady = true;
+    if (m_quoteFeedConnectPending) {
+        m_quoteFeedConnectPending = false;
+        m_quoteFeed->connectNns(m_current.quoteIp, m_current.quotePort);
+    }
 }
 
 MarketDataThread* CSessionManagement::getMarketDataThread() const
@@ -272,8 +287,12 @@ void CSessionManagement::connectService(const LoadBalanceInfo& record)
                               record.productMasterPort))
         m_pms->setIpPort(record.productMasterIp, record.productMasterPort);
     if (first || !sameAddress(previous.quoteIp, previous.quotePort, record.quoteIp, record.quotePort)) {
-        QReadLocker lock(&m_feedLock);
-        m_quoteFeed->connectNns(record.quoteIp, record.quotePort);
+        if (m_quoteFeedReady) {
+            QReadLocker lock(&m_feedLock);
+            m_quoteFeed->connectNns(record.quoteIp, record.quotePort);
+        } else {
+            m_quoteFeedConnectPending = true;
+        }
     }
     if (first || !sameAddress(previous.klineFileIp, previous.klineFilePort, record.klineFileIp, record.klineFilePort)
         || !sameAddress(previous.klineSlowIp, previous.klineSlowPort, record.klineSlowIp, record.klineSlowPort))
@@ -559,6 +578,10 @@ void CSessionManagement::doQuoteChange()
                 m_quoteFeed = m_testFeed;
                 m_testFeed = old;
             }
+            // The tested feed is wired and connected already.
+            m_quoteFeedReady = true;
+            m_quoteFeedConnectPending = false;
+            disconnect(old, nullptr, this, nullptr);
             m_oldFeedPending = true;
             connect(old, &QObject::destroyed, this, [this, change] { onOldFeedGone(change, true); },
                     Qt::QueuedConnection);

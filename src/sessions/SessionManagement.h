@@ -148,6 +148,8 @@ private:
     // Ends a running change: its test feed retired, late results ignored.
     void abandonQuoteChange();
     MarketDataThread* makeFeed();
+    // The first feed's thread is wired: a connect asked before goes out now.
+    void onQuoteFeedStarted();
     // Under the write lock: stops a feed (its thread quits, the object
     // deletes itself) and keeps its thread to wait for at shut-down.
     void retireFeedLocked(MarketDataThread* feed);
@@ -177,6 +179,10 @@ private:
     QMap<int, int> m_testStates;
     int m_changeCounter = -1;
 
+    // The feed in use takes connectNns only once its thread is wired
+    // (threadStarted); a record accepted earlier connects it then.
+    bool m_quoteFeedReady = false;
+    bool m_quoteFeedConnectPending = false;
     int m_connectCount = 0;
     bool m_started = false;
     bool m_shutDown = false;
