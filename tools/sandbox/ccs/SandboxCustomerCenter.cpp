@@ -84,6 +84,21 @@ void SandboxCustomerCenter::setQuoteChange(const CcsQuoteChange& change)
     m_quoteChange = change;
 }
 
+void SandboxCustomerCenter::setQuoteChangeFor(int mode, const CcsQuoteChange& change)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_quoteChangeByMode[mode] = change;
+}
+
+CcsQuoteChange SandboxCustomerCenter::quoteChangeFor(int mode) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_quoteChangeByMode.find(mode);
+    CcsQuoteChange change = it != m_quoteChangeByMode.end() ? it->second : m_quoteChange;
+    change.mode = mode;
+    return change;
+}
+
 namespace {
 std::string quoteChangeBody(const CcsQuoteChange& c)
 {
@@ -322,12 +337,7 @@ void SandboxCustomerCenter::doQuoteChange(const Frame& request)
 {
     CCS::QuoteChange req;
     req.ParseFromString(request.body);
-    CcsQuoteChange change;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        change = m_quoteChange;
-    }
-    change.mode = req.mode();
+    CcsQuoteChange change = quoteChangeFor(req.mode());
     change.id = req.id();
     replyOk(request, quoteChangeBody(change));
 }

@@ -164,6 +164,10 @@ public:
     void setAddresses(const CcsAddresses& addresses);
     void setReply(uint32_t cmd, Reply reply, int code = 0, const std::string& text = std::string());
     void setQuoteChange(const CcsQuoteChange& change);
+    // The set answered to a request for that mode (0 real-time, 1 delayed);
+    // a mode without one gets the setQuoteChange set.
+    void setQuoteChangeFor(int mode, const CcsQuoteChange& change);
+    CcsQuoteChange quoteChangeFor(int mode) const;
     // Pushes a quote change (request id 0) on the newest connection.
     bool pushQuoteChange(const CcsQuoteChange& change);
     // A stream that lost its frame boundaries on the newest connection: a
@@ -242,6 +246,7 @@ private:
     std::vector<CcsReconnectSeen> m_reconnects;
     CcsAddresses m_addresses;
     CcsQuoteChange m_quoteChange;
+    std::map<int, CcsQuoteChange> m_quoteChangeByMode;
     std::string m_hotSymbols = "HSI2412,MHI2412,HHI2412";
     int m_nextSession = 1;
 };

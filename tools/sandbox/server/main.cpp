@@ -3,10 +3,19 @@
 // load balancer 17001, customer centre 17002 (HTTP 17080), notice service
 // 17081. The trade gateway and the product master listen where the login
 // reply and the load balancer say. Ends on SIGINT/SIGTERM.
+//
+// "--port-offset N" moves every port by N. A second market-data set (delayed
+// quotes) listens 100 above the first: the customer centre answers a quote
+// change (150002) with the set of the mode asked for, and the line
+// "push-quote-change <mode>" on standard input pushes one unasked. Prints
+// "sandbox: ready" once every peer listens; exits 1 naming a port taken.
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <QDate>
 #include <QTextStream>
+
+#include <unistd.h>
 
 #include "CrashHandler.h"
 #include "PmsSandboxServer.h"
@@ -40,10 +49,28 @@ QString envOr(const char* name, const char* fallback)
     return v.isEmpty() ? QString::fromLatin1(fallback) : v;
 }
 
+int g_portOffset = 0;
+
+// A port of the fixed plan, moved by the offset.
+int fixed(int port)
+{
+    return port + g_portOffset;
+}
+
 std::string hostPort(int port)
 {
     return "127.0.0.1:" + std::to_string(port);
 }
+
+int portTaken(QTextStream& out, int port)
+{
+    out << "sandbox: port " << port << " is taken\n";
+    out.flush();
+    return 1;
+}
+
+// The delayed-mode set listens this far above the real-time one.
+constexpr int kDelayedSetShift = 100;
 
 } // namespace
 
@@ -53,6 +80,19 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     installQuitOnTerminationSignals();
     QTextStream out(stdout);
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--port-offset") && i + 1 < args.size()) {
+            bool ok = false;
+            const int offset = args.at(++i).toInt(&ok);
+            // Every port, the delayed set's included, must stay a port.
+            if (!ok || offset < -17000 || offset > 48000) {
+                out << "sandbox: bad port offset\n";
+                return 2;
+            }
+            g_portOffset = offset;
+        }
+    }
     const std::string account = envOr("SANDBOX_ACCOUNT", "demo").toStdString();
     const std::string password = envOr("SANDBOX_PASSWORD", "demo123").toStdString();
 
@@ -64,10 +104,10 @@ int main(int argc, char** argv)
 
     // The product master answers from its data set, dated from today.
     productMaster.loadDataSet(PmsSandboxServer::defaultDataSetPath());
-    if (!gateway.start(kGatewayPort) || !productMaster.start(kProductMasterPort)) {
-        out << "sandbox: cannot start the gateway or the product master\n";
-        return 1;
-    }
+    if (!gateway.start(fixed(kGatewayPort)))
+        return portTaken(out, fixed(kGatewayPort));
+    if (!productMaster.start(fixed(kProductMasterPort)))
+        return portTaken(out, fixed(kProductMasterPort));
     sandbox::GatewayAccount gatewayAccount;
     gatewayAccount.account = account;
     gatewayAccount.password = password;
@@ -75,19 +115,33 @@ int main(int argc, char** argv)
 
     // Services not built yet point at ports where nothing listens.
     sandbox::CcsAddresses ccsAddresses;
-    ccsAddresses.duv = hostPort(kGatewayPort);
+    ccsAddresses.duv = hostPort(fixed(kGatewayPort));
     ccsAddresses.productMaster = productMaster.target();
-    ccsAddresses.quote = hostPort(17006);
-    ccsAddresses.klineFast = hostPort(17007);
-    ccsAddresses.klineSlow = hostPort(17008);
-    ccsAddresses.klineRealTime = hostPort(17009);
-    ccsAddresses.klineFile = hostPort(17003);
-    ccsAddresses.hisTicker = hostPort(17004);
+    ccsAddresses.quote = hostPort(fixed(17006));
+    ccsAddresses.klineFast = hostPort(fixed(17007));
+    ccsAddresses.klineSlow = hostPort(fixed(17008));
+    ccsAddresses.klineRealTime = hostPort(fixed(17009));
+    ccsAddresses.klineFile = hostPort(fixed(17003));
+    ccsAddresses.hisTicker = hostPort(fixed(17004));
     sandbox::CcsAccount ccsAccount;
     ccsAccount.account = account;
     ccsAccount.password = password;
     customerCenter.addAccount(ccsAccount);
     customerCenter.setAddresses(ccsAddresses);
+    // Quote-change answers: the real-time set (mode 0) and the delayed set
+    // (mode 1) 100 ports above it.
+    const auto marketDataSet = [](int mode) {
+        const int shift = mode == 1 ? kDelayedSetShift : 0;
+        sandbox::CcsQuoteChange set;
+        set.mode = mode;
+        set.quote = hostPort(fixed(17006 + shift));
+        set.klineFast = hostPort(fixed(17007 + shift));
+        set.klineSub = hostPort(fixed(17009 + shift));
+        set.hisTicker = hostPort(fixed(17004 + shift));
+        return set;
+    };
+    customerCenter.setQuoteChangeFor(0, marketDataSet(0));
+    customerCenter.setQuoteChangeFor(1, marketDataSet(1));
 
     sandbox::LbAddresses lbAddresses;
     lbAddresses.duv = ccsAddresses.duv;
@@ -106,11 +160,15 @@ int main(int argc, char** argv)
     welcome.cnContent = welcome.tcContent = welcome.enContent;
     notice.setNotices({welcome});
 
-    if (!customerCenter.start(kCustomerCenterPort, kCustomerCenterHttpPort) || !loadBalancer.start(kLoadBalancerPort)
-        || !notice.start(kNoticePort)) {
-        out << "sandbox: a fixed port is taken (17001, 17002, 17080 or 17081)\n";
-        return 1;
+    if (!customerCenter.start(fixed(kCustomerCenterPort), quint16(fixed(kCustomerCenterHttpPort)))) {
+        // Which of the two: the one no longer free.
+        const bool tcpRunning = customerCenter.port() != 0;
+        return portTaken(out, tcpRunning ? fixed(kCustomerCenterHttpPort) : fixed(kCustomerCenterPort));
     }
+    if (!loadBalancer.start(fixed(kLoadBalancerPort)))
+        return portTaken(out, fixed(kLoadBalancerPort));
+    if (!notice.start(quint16(fixed(kNoticePort))))
+        return portTaken(out, fixed(kNoticePort));
 
     // History ticks from a generated book per symbol; live ticks as a slow
     // random walk of every subscribed symbol.
@@ -118,18 +176,16 @@ int main(int argc, char** argv)
     sandbox::SandboxTickPublisher tickPublisher;
     historyTicker.setGenerateBooks(true);
     tickPublisher.setWalkInterval(kTickWalkMs);
-    if (!historyTicker.start(kHistoryTickerPort) || !tickPublisher.start(kRealTimePort)) {
-        out << "sandbox: a fixed port is taken (17004 or 17009)\n";
-        return 1;
-    }
+    if (!historyTicker.start(fixed(kHistoryTickerPort)))
+        return portTaken(out, fixed(kHistoryTickerPort));
+    if (!tickPublisher.start(fixed(kRealTimePort)))
+        return portTaken(out, fixed(kRealTimePort));
     // The quote feed: an image on every subscription, then updates each second.
     sandbox::SandboxQuoteFeed quoteFeed;
     quoteFeed.setUpdateInterval(std::chrono::milliseconds(1000));
-    if (!quoteFeed.start(17006)) {
-        out << "sandbox: a fixed port is taken (17006)\n";
-        return 1;
-    }
-    out << "sandbox: quote feed 127.0.0.1:17006\n";
+    if (!quoteFeed.start(fixed(17006)))
+        return portTaken(out, fixed(17006));
+    out << "sandbox: quote feed 127.0.0.1:" << fixed(17006) << "\n";
 
     // The k-line services: today's bars (klineFast), history (klineSlow),
     // archives, version and refresh configuration (klineFile); the k-line
@@ -137,10 +193,12 @@ int main(int argc, char** argv)
     sandbox::SandboxKlineService klineFast;
     sandbox::SandboxKlineService klineSlow;
     sandbox::SandboxKlineService klineFile;
-    if (!klineFast.start(17007) || !klineSlow.start(17008) || !klineFile.start(17003)) {
-        out << "sandbox: a fixed port is taken (17007, 17008 or 17003)\n";
-        return 1;
-    }
+    if (!klineFast.start(fixed(17007)))
+        return portTaken(out, fixed(17007));
+    if (!klineSlow.start(fixed(17008)))
+        return portTaken(out, fixed(17008));
+    if (!klineFile.start(fixed(17003)))
+        return portTaken(out, fixed(17003));
     // Month archives of any symbol at the seven resolutions; version 3 with
     // three patch groups over last month and this one; "HSINEW" listed on
     // the first of this month, so earlier months answer "no data".
@@ -158,19 +216,71 @@ int main(int argc, char** argv)
     sandbox::SandboxKlineRealtime klineRealtime(tickPublisher);
     klineRealtime.setHeartbeatInterval(5000);
     klineRealtime.setBarsOnSubscription(true);
-    out << "sandbox: k-lines fast 127.0.0.1:17007, slow 127.0.0.1:17008, files 127.0.0.1:17003, real-time on "
-        << kRealTimePort << "\n";
+    out << "sandbox: k-lines fast 127.0.0.1:" << fixed(17007) << ", slow 127.0.0.1:" << fixed(17008)
+        << ", files 127.0.0.1:" << fixed(17003) << ", real-time on " << fixed(kRealTimePort) << "\n";
 
-    out << "sandbox: history ticks 127.0.0.1:" << kHistoryTickerPort << ", real-time ticks 127.0.0.1:"
-        << kRealTimePort << "\n";
+    out << "sandbox: history ticks 127.0.0.1:" << fixed(kHistoryTickerPort) << ", real-time ticks 127.0.0.1:"
+        << fixed(kRealTimePort) << "\n";
 
-    out << "sandbox: load balancer 127.0.0.1:" << kLoadBalancerPort << ", customer centre 127.0.0.1:"
-        << kCustomerCenterPort << " (HTTP " << kCustomerCenterHttpPort << "), notices " << notice.url()
-        << ", gateway 127.0.0.1:" << kGatewayPort << ", product master " << productMaster.target().c_str()
+    // The delayed-mode market-data set, 100 above the real-time one.
+    sandbox::SandboxQuoteFeed delayedQuoteFeed;
+    sandbox::SandboxKlineService delayedKlineFast;
+    sandbox::SandboxTickPublisher delayedTickPublisher;
+    sandbox::SandboxHistoryTicker delayedHistoryTicker;
+    delayedQuoteFeed.setUpdateInterval(std::chrono::milliseconds(1000));
+    delayedTickPublisher.setWalkInterval(kTickWalkMs);
+    delayedHistoryTicker.setGenerateBooks(true);
+    if (!delayedQuoteFeed.start(fixed(17006 + kDelayedSetShift)))
+        return portTaken(out, fixed(17006 + kDelayedSetShift));
+    if (!delayedKlineFast.start(fixed(17007 + kDelayedSetShift)))
+        return portTaken(out, fixed(17007 + kDelayedSetShift));
+    if (!delayedTickPublisher.start(fixed(kRealTimePort + kDelayedSetShift)))
+        return portTaken(out, fixed(kRealTimePort + kDelayedSetShift));
+    if (!delayedHistoryTicker.start(fixed(kHistoryTickerPort + kDelayedSetShift)))
+        return portTaken(out, fixed(kHistoryTickerPort + kDelayedSetShift));
+    out << "sandbox: delayed set: quote feed 127.0.0.1:" << fixed(17006 + kDelayedSetShift) << ", k-lines fast "
+        << fixed(17007 + kDelayedSetShift) << ", real-time " << fixed(kRealTimePort + kDelayedSetShift)
+        << ", history ticks " << fixed(kHistoryTickerPort + kDelayedSetShift) << "\n";
+
+    // "push-quote-change <mode>" on standard input: the set of that mode,
+    // pushed unasked on the customer centre's newest connection.
+    QSocketNotifier stdinNotifier(0, QSocketNotifier::Read);
+    QByteArray stdinLine;
+    QObject::connect(&stdinNotifier, &QSocketNotifier::activated, [&] {
+        char buffer[256];
+        const ssize_t n = ::read(0, buffer, sizeof buffer);
+        if (n <= 0) {
+            stdinNotifier.setEnabled(false);  // closed: nothing more to read
+            return;
+        }
+        stdinLine.append(buffer, int(n));
+        int end;
+        while ((end = stdinLine.indexOf('\n')) >= 0) {
+            const QList<QByteArray> words = stdinLine.left(end).trimmed().split(' ');
+            stdinLine.remove(0, end + 1);
+            if (words.size() == 2 && words.at(0) == "push-quote-change" && (words.at(1) == "0" || words.at(1) == "1")) {
+                const int mode = words.at(1).toInt();
+                const bool pushed = customerCenter.pushQuoteChange(marketDataSet(mode));
+                out << "sandbox: quote change " << mode << (pushed ? " pushed" : " not pushed (no connection)") << "\n";
+            } else if (!words.isEmpty() && !words.at(0).isEmpty()) {
+                out << "sandbox: unknown command\n";
+            }
+            out.flush();
+        }
+    });
+
+    out << "sandbox: load balancer 127.0.0.1:" << fixed(kLoadBalancerPort) << ", customer centre 127.0.0.1:"
+        << fixed(kCustomerCenterPort) << " (HTTP " << fixed(kCustomerCenterHttpPort) << "), notices " << notice.url()
+        << ", gateway 127.0.0.1:" << fixed(kGatewayPort) << ", product master " << productMaster.target().c_str()
         << "\nsandbox: account " << account.c_str() << "\n";
+    out << "sandbox: ready\n";
     out.flush();
 
     const int code = app.exec();
+    delayedHistoryTicker.stop();
+    delayedTickPublisher.stop();
+    delayedKlineFast.stop();
+    delayedQuoteFeed.stop();
     klineFile.stop();
     klineSlow.stop();
     klineFast.stop();
