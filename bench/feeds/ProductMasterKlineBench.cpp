@@ -1,8 +1,10 @@
 // Product-master answers: the answer gRPC filled handed to its decoder,
 // against serializing it and parsing it again before decoding (20,000
 // options, 10,000 futures series). K-line replies: ListBarData to Bar
-// records in one pass, against inserting each bar at the front (10,000 and
-// 50,000 bars). Run in Release; the ratio of each pair is what matters.
+// records in one pass, against inserting each bar at the front with the
+// same conversion, and against the step-by-step form (format-string time
+// per bar, insertion at the front) (10,000 and 50,000 bars). Run in
+// Release; the ratios are what matter.
 #include "KlineBars.h"
 #include "LogThread.h"
 #include "PmsSandboxServer.h"
@@ -112,18 +114,51 @@ void BM_Bars_OnePass(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The same conversion, each bar inserted at the front: placement alone.
 void BM_Bars_InsertAtFront(benchmark::State& state)
 {
     const MarketPROTO::ListBarData list = barList(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         QVector<Bar> bars;
+        kline::LocalEpoch epochs;
         for (const MarketPROTO::BarData& b : list.bardata())
-            bars.insert(bars.begin(), kline::queryBar(b, list.resolution()));
+            bars.insert(bars.begin(), kline::queryBar(b, list.resolution(), &epochs));
         benchmark::DoNotOptimize(bars.data());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+
+// The conversion as written out step by step: the time read through a
+// format string in local time per bar, each bar inserted at the front.
+void BM_Bars_FormatStringInsertAtFront(benchmark::State& state)
+{
+    const MarketPROTO::ListBarData list = barList(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        QVector<Bar> bars;
+        for (const MarketPROTO::BarData& b : list.bardata()) {
+            Bar bar;
+            bar.symbol = QString::fromStdString(b.symbol());
+            bar.range = kline::rangeOfResolution(list.resolution());
+            bar.open = b.open();
+            bar.high = b.high();
+            bar.low = b.low();
+            bar.close = b.close();
+            bar.volume = b.volume();
+            if (b.tradetime().size() == 19) {
+                const QDateTime t = QDateTime::fromString(QString::fromStdString(b.tradetime()),
+                                                          QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+                bar.time = static_cast<quint32>(t.toSecsSinceEpoch() / 60 * 60);
+                bar.timeText = QString::fromStdString(b.tradetime()).left(17) + QStringLiteral("00");
+            }
+            bars.insert(bars.begin(), bar);
+        }
+        benchmark::DoNotOptimize(bars.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 BENCHMARK(BM_Bars_OnePass)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bars_InsertAtFront)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bars_FormatStringInsertAtFront)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 } // namespace

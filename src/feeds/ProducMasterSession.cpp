@@ -946,11 +946,20 @@ bool CProducMasterSession::decoding(const PMS::SupportedOptionsResponse& rsp)
     series->sourceKind = -1;
     PM_DECODE_LOG_INFO(
         QStringLiteral("[CProducMasterSession] Query support options success:size(%1)").arg(rsp.item_size()));
+    // Option records are large: every list gets its final size up front.
+    options->optionsInfo.items.reserve(rsp.item_size());
+    int optionCount = 0;
+    for (const PMS::OptionsChainBySeries& bySeries : rsp.item()) {
+        for (const PMS::OptionsChain& chain : bySeries.item())
+            optionCount += chain.options_size();
+    }
+    series->seriesList.reserve(optionCount);
     for (const PMS::OptionsChainBySeries& bySeries : rsp.item()) {
         ProducMaster::OptionsChainBySeries outSeries;
         outSeries.regionID = pmBytes(bySeries.regionid());
         outSeries.exchangeID = pmBytes(bySeries.exchangeid());
         outSeries.series = pmBytes(bySeries.series());
+        outSeries.chains.reserve(bySeries.item_size());
         const QString seriesText = pmText(bySeries.series());
         for (const PMS::OptionsChain& chain : bySeries.item()) {
             ProducMaster::OptionsChain outChain;
@@ -958,6 +967,7 @@ bool CProducMasterSession::decoding(const PMS::SupportedOptionsResponse& rsp)
             outChain.exchangeID = pmBytes(chain.exchangeid());
             outChain.series = pmBytes(chain.series());
             outChain.contractMonth = pmBytes(chain.contractmonth());
+            outChain.options.reserve(chain.options_size());
             for (const PMS::OptionsBaseInfo& option : chain.options()) {
                 ProducMaster::OptionInfo o;
                 o.series = pmBytes(option.series());

@@ -247,3 +247,59 @@ TEST(KlineBarTimes, MinuteAndEightOClockRules)
 }
 
 } // namespace
+
+namespace {
+
+// Bars of one reply across the zone's changes of offset convert exactly as
+// one by one (the zone is asked once per hour only where that is safe).
+TEST(KlineBarTimes, OffsetChangesInsideAReply)
+{
+    struct Row
+    {
+        const char* zone;
+        QDate day;
+    };
+    const Row rows[] = {
+        {"America/New_York", QDate(2024, 3, 10)}, {"America/New_York", QDate(2024, 11, 3)},
+        {"Pacific/Chatham", QDate(2024, 4, 7)},   {"Pacific/Chatham", QDate(2024, 9, 29)},
+        {"Australia/Lord_Howe", QDate(2024, 4, 7)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.zone);
+        klinetest::ScopedTimeZone tz(row.zone);
+        MarketPROTO::ListBarData list;
+        list.set_resolution(MarketPROTO::Min1);
+        // From noon the day before to noon the day after, newest first.
+        std::vector<std::pair<QDate, QTime>> sent;
+        for (int minute = 36 * 60 - 1; minute >= -12 * 60; --minute) {
+            const QDate day = row.day.addDays(minute < 0 ? -1 : minute / (24 * 60));
+            const int m = ((minute % (24 * 60)) + 24 * 60) % (24 * 60);
+            const QTime time(m / 60, m % 60, 30);
+            sent.insert(sent.begin(), {day, time});
+            list.add_bardata()->set_tradetime(
+                (day.toString("yyyy-MM-dd") + " " + time.toString("hh:mm:ss")).toStdString());
+        }
+        MarketPROTO::Response frame;
+        frame.set_cmdid(50010);
+        frame.set_errormsg(list.SerializeAsString());
+        QVector<Bar> bars;
+        ASSERT_TRUE(kline::decodeBarFrame(QByteArray::fromStdString(frame.SerializeAsString()), bars));
+        ASSERT_EQ(bars.size(), static_cast<int>(sent.size()));
+        int compared = 0;
+        for (std::size_t i = 0; i < sent.size(); ++i) {
+            const QDateTime t(sent[i].first, sent[i].second);
+            // Times the zone skips or repeats have no single answer.
+            const QDateTime before(sent[i].first, sent[i].second.addSecs(-3600));
+            const QDateTime after(sent[i].first, sent[i].second.addSecs(3600));
+            if (!t.isValid() || t.time() != sent[i].second || before.offsetFromUtc() != after.offsetFromUtc()
+                || sent[i].second.hour() == 0 || sent[i].second.hour() == 23)
+                continue;
+            ++compared;
+            EXPECT_EQ(bars[static_cast<int>(i)].time, t.toSecsSinceEpoch() / 60 * 60)
+                << t.toString(Qt::ISODate).toStdString();
+        }
+        EXPECT_GT(compared, 2400);
+    }
+}
+
+} // namespace
