@@ -9,6 +9,7 @@
 #include "OrderRecords.h"
 #include "QuoteRecords.h"
 #include "TickRecords.h"
+#include "UIShowRecords.h"
 
 void registerRecordMetaTypes()
 {
@@ -56,4 +57,6 @@ void registerRecordMetaTypes()
     qRegisterMetaType<market_quote::TradeTickerList>("QList<TradeTickerItem>");
     qRegisterMetaType<market_quote::TradeTickerList>("QList<market_quote::TradeTickerItem>");
     qRegisterMetaType<queryHisTickRequest>("queryHisTickRequest");
+    qRegisterMetaType<UIShowStruct::STPushAccountInfo>("UIShowStruct::STPushAccountInfo");
+    qRegisterMetaType<QList<UIShowStruct::STPushAccountInfo>>("QList<UIShowStruct::STPushAccountInfo>");
 }
