@@ -1,5 +1,7 @@
 #include "MarketRecords.h"
 
+#include "AppContext.h"
+
 namespace market_quote {
 
 void TradeDataItem::assignQuote(const BaseQuotData& q)
@@ -44,3 +46,8 @@ void registerMarketMetaTypes()
     qRegisterMetaType<market_quote::LevelQuot>("LevelQuot");
     qRegisterMetaType<AccountPositionMap>("AccountPositionMap");
 }
+
+namespace {
+// Joins the start-up registrations, before any worker starts.
+const bool g_marketTypesHooked = (CAppContext::addMetaTypeRegistration(registerMarketMetaTypes), true);
+} // namespace
