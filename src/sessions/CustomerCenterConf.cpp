@@ -60,7 +60,7 @@ QNetworkReply* CCustomerCenterSession::postJson(const QString& path, const QJson
 {
     if (!pNetworkManager)
         return nullptr;
-    QNetworkRequest request(QUrl(QStringLiteral("http://%1:%2%3").arg(strCCSIp).arg(nHttpPort).arg(path)));
+    QNetworkRequest request(QUrl(QStringLiteral("http://%1:%2%3").arg(strCCSIp, QString::number(nHttpPort), path)));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     // QJsonObject keeps its members sorted by name: the body lists them in
     // ascending order, compact.
