@@ -434,3 +434,32 @@ bool BaseConfig::setWebSocketPort(int port)
 
 int BaseConfig::getHttpPort() const { return m_httpPort.load(); }
 int BaseConfig::getWebSocketPort() const { return m_webSocketPort.load(); }
+
+bool BaseConfig::publishChartServer(const ChartServerAccess& access)
+{
+    QMutexLocker lock(&m_chartServerMutex);
+    if (access.generation < m_chartServer.generation)
+        return false;
+    m_chartServer = access;
+    m_httpPort.store(access.httpPort);
+    m_webSocketPort.store(access.webSocketPort);
+    return true;
+}
+
+void BaseConfig::withdrawChartServer(quint64 generation)
+{
+    QMutexLocker lock(&m_chartServerMutex);
+    if (generation != m_chartServer.generation)
+        return;
+    m_chartServer.httpPort = 0;
+    m_chartServer.webSocketPort = 0;
+    m_chartServer.token.clear();
+    m_httpPort.store(0);
+    m_webSocketPort.store(0);
+}
+
+BaseConfig::ChartServerAccess BaseConfig::getChartServer() const
+{
+    QMutexLocker lock(&m_chartServerMutex);
+    return m_chartServer;
+}

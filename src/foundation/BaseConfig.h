@@ -319,6 +319,24 @@ public:
     int getHttpPort() const;
     int getWebSocketPort() const;
 
+    // What a chart page needs to reach the newest chart server, published as
+    // one value so a reader never pairs ports or a token of two servers. The
+    // token lives in memory only.
+    struct ChartServerAccess
+    {
+        quint64 generation = 0;
+        int httpPort = 0;
+        int webSocketPort = 0;
+        QString token;
+    };
+    // Stores access unless a newer generation is published already; true
+    // when stored. Also updates the two ports above.
+    bool publishChartServer(const ChartServerAccess& access);
+    // A stopping server withdraws its own publication (ports 0, no token);
+    // nothing happens when a newer one is published.
+    void withdrawChartServer(quint64 generation);
+    ChartServerAccess getChartServer() const;
+
     // File names below "conf".
     static constexpr const char* kServerConfigFile = "serverConfig.enc";
     static constexpr const char* kServerConfigKeyFile = "serverConfig_key.pem";
@@ -366,4 +384,6 @@ private:
 
     std::atomic<int> m_httpPort{0};
     std::atomic<int> m_webSocketPort{0};
+    mutable QMutex m_chartServerMutex;
+    ChartServerAccess m_chartServer;
 };

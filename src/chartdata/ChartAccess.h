@@ -1,0 +1,65 @@
+#pragma once
+// Who may use the local chart server. The servers listen on loopback, but
+// any local process and any browser page can reach loopback (WebSockets skip
+// CORS), so every request carries the per-start token that the terminal
+// hands to its own page in the URL fragment. These helpers decide on the
+// raw header and query bytes; they never log the token.
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace chartaccess {
+
+// 32 random bytes of the system source, as 64 lower-case hex digits.
+QString makeToken();
+
+// Compares in time that depends on the lengths only.
+bool constantTimeEquals(const QByteArray& a, const QByteArray& b);
+
+// The raw (still encoded) query split at "&", each part then decoded, so an
+// encoded "&" inside a value stays in its part. Empty parts are kept.
+QStringList splitQuery(const QByteArray& rawQuery);
+
+// The value of the last part that starts with key (for example "symbol=");
+// empty when none does.
+QString queryValue(const QStringList& parts, const QString& key);
+
+// Unsigned decimal digits only, fitting 32 bits; 0 otherwise.
+quint32 parseTime(const QString& text);
+
+// Header value by case-insensitive name; nullopt when absent or when the
+// header comes more than once (then it is ambiguous and refused).
+std::optional<QByteArray> singleHeader(const QList<QPair<QByteArray, QByteArray>>& headers,
+                                       const QByteArray& name, bool* duplicated);
+
+// "127.0.0.1:<port>" or "localhost:<port>" (case-insensitive name); guards
+// against a foreign name that resolves to loopback (DNS rebinding).
+bool hostAllowed(const QByteArray& host, quint16 port);
+
+// The whole HTTP decision: token right, Host right, Origin absent or
+// "file://".
+bool httpRequestAllowed(const QList<QPair<QByteArray, QByteArray>>& headers, const QByteArray& rawQuery,
+                        quint16 port, const QString& token);
+
+// Origins a page of the terminal sends on the WebSocket handshake: none,
+// "null" (file pages and sandboxed frames) or "file://".
+bool webSocketOriginAllowed(const QString& origin);
+
+// The token query item of a WebSocket request URL's raw query.
+bool webSocketTokenAllowed(const QByteArray& rawQuery, const QString& token);
+
+// A page text as a JSON object; nullopt when it is not one.
+std::optional<QJsonObject> parsePageMessage(const QByteArray& utf8);
+
+// Entry point for outside bytes (fuzzing): query splitting, header checks
+// and page-message parsing on the same input.
+int fuzzChartServerBytes(const uint8_t* data, size_t size);
+
+} // namespace chartaccess

@@ -1,0 +1,645 @@
+#include "TVCommunicate.h"
+
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QHttpServer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QHttpServerResponse>
+#include <QJsonDocument>
+#include <QMetaObject>
+#include <QRegularExpression>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+#include <QWebSocket>
+#include <QWebSocketCorsAuthenticator>
+#include <QWebSocketServer>
+
+#include <atomic>
+#include <mutex>
+
+#include "ChartAccess.h"
+#include "CrashHandler.h"
+#include "KLineSubClient.h"
+#include "LogModule.h"
+#include "LogThread.h"
+#include "MarketRecords.h"
+#include "RightsHelpers.h"
+#include "SessionInfo.h"
+#include "TradingViewInterface.h"
+#include "UiData.h"
+#include "ValueFormat.h"
+
+namespace {
+
+std::atomic<quint64> g_generation{0};
+std::mutex g_hookMutex;
+TVCommunicate::OrderOperability g_orderOperability;
+
+QByteArray compact(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
+
+QHttpServerResponse jsonResponse(const QJsonObject& o)
+{
+    return QHttpServerResponse(QByteArrayLiteral("application/json"), compact(o));
+}
+
+QHttpServerResponse refused()
+{
+    return QHttpServerResponse(QHttpServerResponder::StatusCode::Forbidden);
+}
+
+bool isAllowedSetHeader(QHttpServerResponse& resp, const QByteArray& name, const QByteArray& value)
+{
+    resp.setHeader(name, value);
+    return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- client
+
+TVCommunicateClient::~TVCommunicateClient()
+{
+    delete m_socket;
+}
+
+void TVCommunicateClient::sendObject(const QJsonObject& object)
+{
+    if (m_socket)
+        m_socket->sendTextMessage(QString::fromUtf8(compact(object)));
+}
+
+void TVCommunicateClient::socketDisconnected()
+{
+    emit m_server->socketDisconnected(this);
+}
+
+void TVCommunicateClient::processTextMessage(QString message)
+{
+    const auto parsed = chartaccess::parsePageMessage(message.toUtf8());
+    if (!parsed)
+        return;
+    const QJsonObject& o = *parsed;
+    const QString function = o.value(QStringLiteral("function")).toString();
+    const QString viewId = o.value(QStringLiteral("viewId")).toString();
+    if (function == QLatin1String("onChartReady")) {
+        m_viewId = viewId;
+        LOG_INFO(LogModule::SESSION,
+                 QStringLiteral("[TVCommunicateClient] TVCommunicate::processTextMessage onChartReady, viewId:%1").arg(viewId));
+    } else if (function == QLatin1String("onInitViewId")) {
+        m_viewId = viewId;
+        LOG_INFO(LogModule::SESSION,
+                 QStringLiteral("[TVCommunicateClient] TVCommunicate::processTextMessage onInitViewId, viewId:%1").arg(viewId));
+    } else if (function == QLatin1String("writeJSConsole")) {
+        LOG_DEBUG(LogModule::SESSION, QStringLiteral("[TVCommunicateClient] writeJSConsole type:%1, log:%2")
+                                          .arg(o.value(QStringLiteral("type")).toString(),
+                                               o.value(QStringLiteral("log")).toString()));
+        return;
+    }
+    emit m_server->viewMessageSignal(o);
+}
+
+// ---------------------------------------------------------------- server
+
+void TVCommunicate::setOrderOperability(OrderOperability hook)
+{
+    std::lock_guard<std::mutex> lock(g_hookMutex);
+    g_orderOperability = std::move(hook);
+}
+
+void TVCommunicate::registerMetaTypes()
+{
+    qRegisterMetaType<UIShowStruct::STOrderData>("UIShowStruct::STOrderData");
+    qRegisterMetaType<Bar>("Bar");
+    qRegisterMetaType<market_quote::BaseQuotData>("BaseQuotData");
+    qRegisterMetaType<market_quote::BaseQuotData>("market_quote::BaseQuotData");
+    qRegisterMetaType<BaseConfig::ThemesType>("BaseConfig::ThemesType");
+    qRegisterMetaType<TVCommunicateClient*>("TVCommunicateClient*");
+    registerKlineMetaTypes();
+}
+
+TVCommunicate::TVCommunicate(CSessionManagement* sessions, QObject* parent)
+    : IChartBridge(parent), m_generation(++g_generation), m_token(chartaccess::makeToken())
+{
+    registerMetaTypes();
+    m_thread = new QThread();
+    m_thread->setObjectName(QStringLiteral("TVCommunicate Thread"));
+    moveToThread(m_thread);
+    connect(m_thread, &QThread::started, this, &TVCommunicate::httpServerInit);
+    connect(this, &TVCommunicate::switchConnSignal, this, &TVCommunicate::switchConnSlot);
+    m_tradingViewInterface = new TradingViewInterface(sessions);
+    m_tradingViewInterface->moveToThread(m_thread);
+}
+
+TVCommunicate::~TVCommunicate()
+{
+    // Normally torn down on the chart thread already; this covers a server
+    // that never started.
+    if (m_thread && m_thread->isRunning()) {
+        // Left alone by shutDown: nothing of it may be touched here.
+        return;
+    }
+    delete m_printTimer;
+    delete m_webSocketServer;
+    delete m_httpServer;
+    qDeleteAll(m_clientList);
+    m_clientList.clear();
+    delete m_tradingViewInterface;
+    delete m_thread;
+}
+
+void TVCommunicate::startUp()
+{
+    if (m_thread->isRunning() || m_thread->isFinished() || m_stopping)
+        return;
+    LOG_INFO(LogModule::SESSION, QStringLiteral("[TVCommunicate] Start TVCommunicate thread"));
+    m_thread->start(QThread::InheritPriority);
+}
+
+bool TVCommunicate::shutDown(int waitMs)
+{
+    LOG_INFO(LogModule::SESSION, QStringLiteral("[TVCommunicate] shutDown thread"));
+    if (!m_thread->isRunning()) {
+        // Never started: the thread runs only the teardown, which hands the
+        // object back to the caller's thread.
+        m_stopping = true;
+        m_thread->start(QThread::InheritPriority);
+    }
+    m_tradingViewInterface->abortQueries();
+    QThread* thread = m_thread;
+    QThread* target = QThread::currentThread();
+    emit finished();
+    // The teardown runs on the chart thread after what it is doing now.
+    QMetaObject::invokeMethod(this, [this, target] { teardown(target); }, Qt::QueuedConnection);
+    return thread->wait(QDeadlineTimer(qMax(0, waitMs)));
+}
+
+void TVCommunicate::teardown(QThread* target)
+{
+    m_stopping = true;
+    {
+        RuntimeLogger timer(QString::fromLatin1(LogModule::SESSION),
+                            QStringLiteral("[TVCommunicate] destory this(%1)").arg(reinterpret_cast<quintptr>(this)));
+        // Withdrawn only while newest, so a newer server's ports stay.
+        BaseConfig::instance()->withdrawChartServer(m_generation);
+        if (m_printTimer) {
+            m_printTimer->stop();
+            delete m_printTimer;
+            m_printTimer = nullptr;
+        }
+        if (m_webSocketServer) {
+            m_webSocketServer->close();
+            delete m_webSocketServer;
+            m_webSocketServer = nullptr;
+        }
+        delete m_httpServer;
+        m_httpServer = nullptr;
+        qDeleteAll(m_clientList);
+        m_clientList.clear();
+        delete m_tradingViewInterface;
+        m_tradingViewInterface = nullptr;
+    }
+    moveToThread(target);
+    m_thread->quit();
+}
+
+void TVCommunicate::switchConnection(int type, const QString& ip, int port)
+{
+    emit switchConnSignal(type, ip, port);
+}
+
+void TVCommunicate::switchConnSlot(int type, QString ip, int port)
+{
+    if (!m_tradingViewInterface)
+        return;
+    if (type == 0)
+        m_tradingViewInterface->switchQueryConnection(ip, port);
+    else if (type == 2)
+        m_tradingViewInterface->switchSubConnection(ip, port);
+}
+
+bool TVCommunicate::allowed(const QHttpServerRequest& request) const
+{
+    return chartaccess::httpRequestAllowed(request.headers(), request.url().query(QUrl::FullyEncoded).toUtf8(),
+                                           m_httpPort, m_token);
+}
+
+void TVCommunicate::httpServerInit()
+{
+    if (m_stopping)
+        return;
+    setThreadCrashHandlers();
+    m_tradingViewInterface->init();
+    m_httpServer = new QHttpServer();
+    m_httpServer->afterRequest([this](const QHttpServerRequest& request, QHttpServerResponse&& resp) {
+        // A refused request leaves without the CORS headers.
+        if (resp.statusCode() == QHttpServerResponder::StatusCode::Forbidden || !allowed(request))
+            return std::move(resp);
+        isAllowedSetHeader(resp, "Server", "Super server!");
+        isAllowedSetHeader(resp, "Access-Control-Allow-Origin", "*");
+        isAllowedSetHeader(resp, "Access-Control-Allow-Headers", "x-requested-with");
+        isAllowedSetHeader(resp, "Access-Control-Allow-Methods", "POST, GET, OPTIONS");
+        return std::move(resp);
+    });
+    m_httpServer->setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+        responder.write(allowed(request) ? QHttpServerResponder::StatusCode::NotFound
+                                         : QHttpServerResponder::StatusCode::Forbidden);
+    });
+    m_httpPort = m_httpServer->listen(QHostAddress::LocalHost, 0);
+    if (m_httpPort == 0) {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[TVCommunicate] HttpServer failed to listen LocalHost"));
+        return;
+    }
+    LOG_DEBUG(LogModule::SESSION, QStringLiteral("[TVCommunicate] httpPort:%1").arg(m_httpPort));
+    m_webSocketServer = new QWebSocketServer(QStringLiteral("server"), QWebSocketServer::NonSecureMode);
+    connect(m_webSocketServer, &QWebSocketServer::newConnection, this, &TVCommunicate::onNewConnection);
+    // Refused before the upgrade: a page of another origin never gets a socket.
+    connect(m_webSocketServer, &QWebSocketServer::originAuthenticationRequired, this,
+            [](QWebSocketCorsAuthenticator* auth) { auth->setAllowed(chartaccess::webSocketOriginAllowed(auth->origin())); },
+            Qt::DirectConnection);
+    connect(this, &TVCommunicate::socketDisconnected, this, &TVCommunicate::onSocketDisconnected);
+    if (!m_webSocketServer->listen(QHostAddress::LocalHost, 0)) {
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[TVCommunicate] WebSocketServer failed to listen LocalHost"));
+        return;
+    }
+    const quint16 wsPort = m_webSocketServer->serverPort();
+    LOG_DEBUG(LogModule::SESSION, QStringLiteral("[TVCommunicate] websocketPort:%1").arg(wsPort));
+    // Published only now, as one value with the token: a view never pairs
+    // this HTTP port with an older WebSocket port.
+    BaseConfig::ChartServerAccess access;
+    access.generation = m_generation;
+    access.httpPort = m_httpPort;
+    access.webSocketPort = wsPort;
+    access.token = m_token;
+    BaseConfig::instance()->publishChartServer(access);
+
+    connect(this, &TVCommunicate::initRouteSignal, this, &TVCommunicate::onInitRoute);
+    connect(this, &TVCommunicate::setSymbolSignal, this, &TVCommunicate::onSetSymbol);
+    connect(this, &TVCommunicate::visibleRangeChangedSignal, this, &TVCommunicate::onvisibleRangeChanged);
+    connect(this, &TVCommunicate::setPositionSignal, this, &TVCommunicate::onSetPosition);
+    connect(this, &TVCommunicate::addExchTradeSignal, this, &TVCommunicate::onAddExchTrade);
+    connect(this, &TVCommunicate::clearExchTradeSignal, this, &TVCommunicate::onClearExchTrade);
+    connect(this, &TVCommunicate::setPositionInfoSignal, this, &TVCommunicate::onSetPositionInfo);
+    connect(this, &TVCommunicate::inUpdateStopLossProfitPrice, this, &TVCommunicate::onUpdateStopLossProfitPrice);
+    connect(this, &TVCommunicate::inSetResolution, this, &TVCommunicate::onSetResolution);
+    connect(m_tradingViewInterface, &TradingViewInterface::subApiReconnectedSignal, this,
+            &TVCommunicate::onSubApiReconnected);
+    connect(m_tradingViewInterface, &TradingViewInterface::refreshDataSignal, this, &TVCommunicate::onRefreshData);
+    LOG_INFO(LogModule::SESSION, QStringLiteral("[TVCommunicate] httpServerInit ok"));
+    m_printTimer = new QTimer();
+    m_printTimer->setInterval(3000);
+    connect(m_printTimer, &QTimer::timeout, this, &TVCommunicate::onPrintSocket);
+    m_serving = true;
+    emit serving();
+}
+
+void TVCommunicate::logSymbolMismatch(const QString& viewId, const QString& requested)
+{
+    LOG_DEBUG(LogModule::SESSION,
+              QStringLiteral("[TVCommunicate] symbol not equal, viewid=%1, current symbol=%2, request symbol=%3")
+                  .arg(viewId, m_viewSymbolMap.value(viewId), requested));
+}
+
+QHttpServerResponse TVCommunicate::symbolsAnswer(const QString& viewId, const QHttpServerRequest& request)
+{
+    if (!allowed(request))
+        return refused();
+    const QStringList parts = chartaccess::splitQuery(request.url().query(QUrl::FullyEncoded).toUtf8());
+    const QString symbol = chartaccess::queryValue(parts, QStringLiteral("symbol="));
+    auto it = m_viewSymbolMap.constFind(viewId);
+    if (it == m_viewSymbolMap.constEnd() || *it != symbol) {
+        logSymbolMismatch(viewId, symbol);
+        return jsonResponse(QJsonObject());
+    }
+    return jsonResponse(m_tradingViewInterface->onSymbols(symbol));
+}
+
+QHttpServerResponse TVCommunicate::historyAnswer(const QString& viewId, const QHttpServerRequest& request)
+{
+    if (!allowed(request))
+        return refused();
+    QString symbol, resolution;
+    quint32 from = 0, to = 0;
+    for (const QString& part : chartaccess::splitQuery(request.url().query(QUrl::FullyEncoded).toUtf8())) {
+        if (part.startsWith(QLatin1String("symbol=")))
+            symbol = part.mid(7);
+        else if (part.startsWith(QLatin1String("resolution=")))
+            resolution = part.mid(11);
+        else if (part.startsWith(QLatin1String("from=")))
+            from = chartaccess::parseTime(part.mid(5));
+        else if (part.startsWith(QLatin1String("to=")))
+            to = chartaccess::parseTime(part.mid(3));
+    }
+    auto it = m_viewSymbolMap.constFind(viewId);
+    if (it == m_viewSymbolMap.constEnd() || *it != symbol) {
+        logSymbolMismatch(viewId, symbol);
+        return jsonResponse(QJsonObject());
+    }
+    m_resolution = resolution;
+    return jsonResponse(m_tradingViewInterface->onHistory(symbol, resolution, from, to));
+}
+
+void TVCommunicate::onInitRoute(const QString& viewId)
+{
+    if (!m_httpServer)
+        return;
+    // The id is escaped: "a.b" must not also answer "aXb". The trailing "?"
+    // makes the last letter optional, as the page's paths expect.
+    const QString id = QRegularExpression::escape(viewId);
+    m_httpServer->route(QStringLiteral("/api/%1/config?").arg(id), [this](const QHttpServerRequest& request) {
+        if (!allowed(request))
+            return refused();
+        return jsonResponse(m_tradingViewInterface->onConfig());
+    });
+    m_httpServer->route(QStringLiteral("/api/%1/time?").arg(id), [this](const QHttpServerRequest& request) {
+        if (!allowed(request))
+            return refused();
+        return QHttpServerResponse(QByteArrayLiteral("text/plain"), m_tradingViewInterface->onTime().toUtf8());
+    });
+    m_httpServer->route(QStringLiteral("/api/%1/symbols?").arg(id), [this, viewId](const QHttpServerRequest& request) {
+        return symbolsAnswer(viewId, request);
+    });
+    m_httpServer->route(QStringLiteral("/api/%1/history?").arg(id), [this, viewId](const QHttpServerRequest& request) {
+        return historyAnswer(viewId, request);
+    });
+}
+
+void TVCommunicate::onNewConnection()
+{
+    while (m_webSocketServer && m_webSocketServer->hasPendingConnections()) {
+        QWebSocket* socket = m_webSocketServer->nextPendingConnection();
+        if (!socket)
+            return;
+        if (!chartaccess::webSocketTokenAllowed(socket->requestUrl().query(QUrl::FullyEncoded).toUtf8(), m_token)) {
+            // Nothing read or sent: closed as a policy violation and freed later.
+            socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
+            connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+            QTimer::singleShot(5000, socket, &QObject::deleteLater);
+            continue;
+        }
+        auto* client = new TVCommunicateClient(this);
+        client->moveToThread(thread());
+        m_clientList.append(client);
+        client->setSocket(socket);
+        connect(socket, &QWebSocket::textMessageReceived, client, &TVCommunicateClient::processTextMessage);
+        connect(socket, &QWebSocket::disconnected, client, &TVCommunicateClient::socketDisconnected);
+        LOG_INFO(LogModule::SESSION, QStringLiteral("[TVCommunicate] onNewConnection"));
+        // One connection per newConnection() signal.
+        break;
+    }
+}
+
+void TVCommunicate::onSocketDisconnected(TVCommunicateClient* pClient)
+{
+    if (!m_clientList.contains(pClient))
+        return;
+    LOG_INFO(LogModule::SESSION, QStringLiteral("[TVCommunicate] Client disconnected, viewid:%1").arg(pClient->viewId()));
+    m_clientList.removeAll(pClient);
+    if (QWebSocket* socket = pClient->socket()) {
+        socket->disconnect(pClient);
+        socket->close(QWebSocketProtocol::CloseCodeNormal, QString());
+    }
+    // Not inside the socket's own disconnected(): freed once it returned.
+    pClient->deleteLater();
+}
+
+TVCommunicateClient* TVCommunicate::findClient(const QString& viewId)
+{
+    for (TVCommunicateClient* c : m_clientList)
+        if (c->socket() && c->viewId() == viewId)
+            return c;
+    LOG_ERROR(LogModule::SESSION, QStringLiteral("[TVCommunicate] Not found tvclient, viewid:%1").arg(viewId));
+    return nullptr;
+}
+
+void TVCommunicate::onPrintSocket()
+{
+    static const char* names[] = {"UnconnectedState", "HostLookupState", "ConnectingState", "ConnectedState",
+                                  "BoundState",       "ListeningState",  "ClosingState"};
+    for (TVCommunicateClient* c : m_clientList) {
+        if (!c->socket())
+            continue;
+        const int state = c->socket()->state();
+        const QString name = state >= 0 && state <= 6 ? QString::fromLatin1(names[state]) : QString();
+        LOG_DEBUG(LogModule::SESSION,
+                  QStringLiteral("[TVCommunicate] print socket status, status:%1, viewid:%2").arg(name, c->viewId()));
+    }
+    LOG_DEBUG(LogModule::SESSION,
+              QStringLiteral("[TVCommunicate] print socket status, m_clientList.size()=%1").arg(m_clientList.size()));
+}
+
+void TVCommunicate::onSetSymbol(QString viewId, QVariant tradeDataItemVar)
+{
+    if (!tradeDataItemVar.canConvert<market_quote::TradeDataItem>()) {
+        if (TVCommunicateClient* c = findClient(viewId)) {
+            QJsonObject o;
+            o.insert(QStringLiteral("function"), QStringLiteral("setSymbol"));
+            o.insert(QStringLiteral("symbol"), QString());
+            c->sendObject(o);
+            LOG_INFO(LogModule::SESSION, QStringLiteral("[TVCommunicate] onSetSymbol empty."));
+        }
+        return;
+    }
+    const auto item = tradeDataItemVar.value<market_quote::TradeDataItem>();
+    TVCommunicateClient* c = findClient(viewId);
+    if (!c)
+        return;
+    const bool flag = hasQuoteDisplayRight(item.securityInfo);
+    QJsonObject o;
+    o.insert(QStringLiteral("function"), QStringLiteral("setSymbol"));
+    o.insert(QStringLiteral("symbol"), item.symbol);
+    o.insert(QStringLiteral("symbolFlag"), flag ? 1 : 0);
+    o.insert(QStringLiteral("timezone"), QStringLiteral("Asia/Shanghai"));
+    o.insert(QStringLiteral("premium"), CSessionInfo::instance()->hasAuthority(22));
+    c->sendObject(o);
+    if (flag && m_tradingViewInterface) {
+        m_tradingViewInterface->saveTradeDataItem(item);
+        m_tradingViewInterface->subSymbol(item.symbol, viewId);
+    }
+    m_viewSymbolMap[viewId] = item.symbol;
+    LOG_INFO(LogModule::SESSION, QStringLiteral("[TVCommunicate] viewId:%1, onSetSymbol %2.").arg(viewId, item.symbol));
+}
+
+void TVCommunicate::onSetResolution(const QString& value, const QString& viewId)
+{
+    if (TVCommunicateClient* c = findClient(viewId)) {
+        QJsonObject o;
+        o.insert(QStringLiteral("function"), QStringLiteral("setResolution"));
+        o.insert(QStringLiteral("resolution"), value);
+        c->sendObject(o);
+    }
+}
+
+void TVCommunicate::onSetThemes(BaseConfig::ThemesType themesType)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("function"), QStringLiteral("setThemes"));
+    o.insert(QStringLiteral("themesType"), static_cast<int>(themesType));
+    for (TVCommunicateClient* c : m_clientList)
+        c->sendObject(o);
+}
+
+void TVCommunicate::onSetPosition(const QString& viewId, const QString& text, const QString& price, int position,
+                                  double unrealizedPNL, int)
+{
+    if (TVCommunicateClient* c = findClient(viewId)) {
+        QJsonObject o;
+        o.insert(QStringLiteral("function"), QStringLiteral("position"));
+        o.insert(QStringLiteral("positionText"), text);
+        o.insert(QStringLiteral("PNL"), unrealizedPNL);
+        o.insert(QStringLiteral("price"), price);
+        o.insert(QStringLiteral("position"), position);
+        o.insert(QStringLiteral("scale"), 2);
+        o.insert(QStringLiteral("themesType"), UiData::instance()->getThemesType());
+        c->sendObject(o);
+    }
+}
+
+void TVCommunicate::onSetPositionInfo(const QString& viewId, const QString& name, const double& dbTradeLimit,
+                                      const double& dbContractSize)
+{
+    TVCommunicateClient* c = findClient(viewId);
+    if (!c || !m_viewSymbolMap.contains(viewId) || !m_tradingViewInterface)
+        return;
+    if (m_resolution.isEmpty())
+        m_resolution = QStringLiteral("1");
+    QVector<Bar> bars;
+    if (!m_tradingViewInterface->queryLatestBars(m_viewSymbolMap.value(viewId).toUtf8(), m_resolution.toUtf8(), bars)
+        || bars.isEmpty())
+        return;
+    QJsonObject o;
+    o.insert(QStringLiteral("function"), QStringLiteral("setPotionInfo"));
+    o.insert(QStringLiteral("time"), static_cast<qint64>(bars.first().time));
+    o.insert(QStringLiteral("price"), bars.last().close);
+    o.insert(QStringLiteral("name"), name);
+    o.insert(QStringLiteral("accountSize"), static_cast<qint64>(dbTradeLimit));
+    o.insert(QStringLiteral("ContractSize"), dbContractSize);
+    o.insert(QStringLiteral("riskDisplayMode"), QStringLiteral("money"));
+    c->sendObject(o);
+}
+
+void TVCommunicate::onAddExchTrade(const QString& viewId, const QString& priceStr, UIShowStruct::STOrderData order)
+{
+    TVCommunicateClient* c = findClient(viewId);
+    if (!c)
+        return;
+    UIShowStruct::STOrderData checked = order;
+    {
+        std::lock_guard<std::mutex> lock(g_hookMutex);
+        if (g_orderOperability) {
+            checked = g_orderOperability(order);
+        } else {
+            checked.modifyFlag = checked.cancelFlag = checked.activeFlag = checked.inactiveFlag = 1;
+        }
+    }
+    int operType = 0;
+    if (checked.modifyFlag != 1)
+        operType += 1;
+    if (checked.cancelFlag != 1)
+        operType += 2;
+    if (checked.activeFlag != 1)
+        operType += 4;
+    if (checked.inactiveFlag != 1)
+        operType += 8;
+    if (order.status == 5 && order.filledQuantity < 1e-9)
+        operType += 16;
+    const QDateTime when = operType != 0 ? order.createTime : order.updateTime;
+    const QString label = tr("orderNo:%1, %2, quantity:%3, filled:%4, price:%5, date:%6")
+                              .arg(order.orderNo, order.side == 0 ? tr("buy") : tr("sell"))
+                              .arg(order.quantity, 0, 'g', 6)
+                              .arg(order.filledQuantity, 0, 'g', 6)
+                              .arg(priceStr, formatDateTime(when));
+    QJsonObject o;
+    o.insert(QStringLiteral("function"), QStringLiteral("addExchTrade"));
+    o.insert(QStringLiteral("orderNo"), order.orderNo);
+    o.insert(QStringLiteral("dir"), order.side);
+    o.insert(QStringLiteral("price"), order.filledPrice);
+    o.insert(QStringLiteral("quantity"), order.quantity);
+    o.insert(QStringLiteral("time"), when.isValid() ? when.toSecsSinceEpoch() : 0);
+    o.insert(QStringLiteral("text"), label);
+    o.insert(QStringLiteral("operType"), operType);
+    o.insert(QStringLiteral("premium"), CSessionInfo::instance()->hasAuthority(22));
+    c->sendObject(o);
+}
+
+void TVCommunicate::onClearExchTrade(QString viewId)
+{
+    if (TVCommunicateClient* c = findClient(viewId)) {
+        QJsonObject o;
+        o.insert(QStringLiteral("function"), QStringLiteral("clearExchTrade"));
+        c->sendObject(o);
+    }
+}
+
+void TVCommunicate::onUpdateStopLossProfitPrice(const QString& viewId, const QString& name, double dbLimitPrice,
+                                                double dbStopLossPrice, double dbStopProfitPrice, int scal)
+{
+    if (TVCommunicateClient* c = findClient(viewId)) {
+        QJsonObject o;
+        o.insert(QStringLiteral("function"), QStringLiteral("UpdateStopLossProfitPrice"));
+        o.insert(QStringLiteral("name"), name);
+        o.insert(QStringLiteral("limitPrice"), dbLimitPrice);
+        o.insert(QStringLiteral("stopLossPrice"), dbStopLossPrice);
+        o.insert(QStringLiteral("stopProfitPrice"), dbStopProfitPrice);
+        o.insert(QStringLiteral("scale"), scal);
+        c->sendObject(o);
+    }
+}
+
+QString TVCommunicate::formatItemPrice(double price, const QVariant& itemVar) const
+{
+    const auto item = itemVar.value<market_quote::TradeDataItem>();
+    if (item.securityInfo.is_converted_score)
+        return formatFractionPrice(price, item.securityInfo.price_multiplier, item.securityInfo.price_decimal);
+    return item.spreadTable.formatPrice(price, 0);
+}
+
+void TVCommunicate::onvisibleRangeChanged(const QString& viewId, uint beginTime, uint endTime,
+                                          const QString& resolution, QVariant tradeDataItemVar)
+{
+    if (!tradeDataItemVar.canConvert<market_quote::TradeDataItem>())
+        return;
+    TVCommunicateClient* c = findClient(viewId);
+    if (!c || !m_viewSymbolMap.contains(viewId) || !m_tradingViewInterface)
+        return;
+    Bar highBar, lowBar;
+    if (!m_tradingViewInterface->FindTheBarFromTheCache(m_viewSymbolMap.value(viewId), resolution, beginTime, endTime,
+                                                        highBar, lowBar))
+        return;
+    QJsonObject o;
+    o.insert(QStringLiteral("function"), QStringLiteral("getPriceRance"));
+    o.insert(QStringLiteral("maxPriceStr"), formatItemPrice(highBar.high, tradeDataItemVar));
+    o.insert(QStringLiteral("maxPrice"), highBar.high);
+    o.insert(QStringLiteral("maxPriceTime"), static_cast<qint64>(highBar.time));
+    o.insert(QStringLiteral("minPriceStr"), formatItemPrice(lowBar.low, tradeDataItemVar));
+    o.insert(QStringLiteral("minPrice"), lowBar.low);
+    o.insert(QStringLiteral("minPriceTime"), static_cast<qint64>(lowBar.time));
+    c->sendObject(o);
+}
+
+void TVCommunicate::onSubApiReconnected()
+{
+    for (TVCommunicateClient* c : m_clientList) {
+        if (!c->socket())
+            continue;
+        QJsonObject o;
+        o.insert(QStringLiteral("function"), QStringLiteral("subApiReconnected"));
+        c->sendObject(o);
+        LOG_INFO(LogModule::SESSION, QStringLiteral("[TVCommunicate] send msg to client(viewid:%1):%2")
+                                         .arg(c->viewId(), QStringLiteral("subApiReconnected")));
+    }
+}
+
+void TVCommunicate::onRefreshData()
+{
+    for (TVCommunicateClient* c : m_clientList) {
+        if (!c->socket())
+            continue;
+        QJsonObject o;
+        o.insert(QStringLiteral("function"), QStringLiteral("refreshData"));
+        c->sendObject(o);
+        LOG_INFO(LogModule::SESSION, QStringLiteral("[TVCommunicate] send msg to client(viewid:%1):%2")
+                                         .arg(c->viewId(), QStringLiteral("refreshData")));
+    }
+}

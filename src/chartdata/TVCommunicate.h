@@ -1,0 +1,151 @@
+#pragma once
+// The local chart server: an HTTP server (data routes per chart view) and a
+// WebSocket server (JSON messages with every chart page) on loopback ports
+// the system picks, on "TVCommunicate Thread" with the chart data provider.
+//
+// Only the terminal's own page gets in: every request carries the per-start
+// token as the query item "token" (the page reads it from its URL fragment),
+// the HTTP Host must name loopback with our port, and a browser Origin other
+// than a file page is refused. The token is kept in memory and never logged.
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+#include "BaseConfig.h"
+#include "ChartBridge.h"
+#include "STOrderData.h"
+
+class CSessionManagement;
+class QHttpServer;
+class QHttpServerRequest;
+class QHttpServerResponse;
+class QThread;
+class QTimer;
+class QWebSocket;
+class QWebSocketServer;
+class TVCommunicate;
+class TradingViewInterface;
+
+class TVCommunicateClient : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TVCommunicateClient(TVCommunicate* server) : m_server(server) {}
+    ~TVCommunicateClient() override;
+    void setSocket(QWebSocket* socket) { m_socket = socket; }
+    QWebSocket* socket() const { return m_socket; }
+    QString viewId() const { return m_viewId; }
+    void sendObject(const QJsonObject& object);
+
+public slots:
+    void socketDisconnected();
+    void processTextMessage(QString message);
+
+private:
+    TVCommunicate* m_server;
+    QWebSocket* m_socket = nullptr;
+    QString m_viewId;
+};
+
+class TVCommunicate : public IChartBridge
+{
+    Q_OBJECT
+public:
+    // The order checks of the UI bridge (set by it at start); unset, no
+    // operation is allowed on an order.
+    using OrderOperability = std::function<UIShowStruct::STOrderData(const UIShowStruct::STOrderData&)>;
+    static void setOrderOperability(OrderOperability hook);
+
+    explicit TVCommunicate(CSessionManagement* sessions = nullptr, QObject* parent = nullptr);
+    ~TVCommunicate() override;
+
+    void startUp() override;
+    // Stops the queries, ends the thread and waits at most waitMs. True when
+    // it ended: the object then lives on the caller's thread and may be
+    // deleted there. A thread still running is left alone.
+    bool shutDown(int waitMs) override;
+    void switchConnection(int type, const QString& ip, int port) override;
+
+    TVCommunicateClient* findClient(const QString& viewId);
+    TradingViewInterface* provider() const { return m_tradingViewInterface; }
+    quint64 generation() const { return m_generation; }
+
+    // Registers this library's meta-types for queued signals.
+    static void registerMetaTypes();
+
+signals:
+    void finished();
+    void switchConnSignal(int type, QString ip, int port);
+    void initRouteSignal(const QString& viewId);
+    void setSymbolSignal(QString viewId, QVariant tradeDataItemVar);
+    void visibleRangeChangedSignal(const QString& viewId, uint beginTime, uint endTime, const QString& resolution,
+                                   QVariant tradeDataItemVar);
+    void setPositionSignal(const QString& viewId, const QString& text, const QString& price, int position,
+                           double unrealizedPNL, int scale);
+    void addExchTradeSignal(const QString& viewId, const QString& priceStr, UIShowStruct::STOrderData order);
+    void clearExchTradeSignal(QString viewId);
+    void viewMessageSignal(QJsonObject message);
+    void socketDisconnected(TVCommunicateClient* client);
+    void setPositionInfoSignal(const QString& viewId, const QString& name, const double& dbTradeLimit,
+                               const double& dbContractSize);
+    void inUpdateStopLossProfitPrice(const QString& viewId, const QString& name, double dbLimitPrice,
+                                     double dbStopLossPrice, double dbStopProfitPrice, int scal);
+    void inSetResolution(const QString& value, const QString& viewId);
+    // Both servers listen and their ports are published (tests, views).
+    void serving();
+
+public slots:
+    void onPrintSocket();
+    void switchConnSlot(int type, QString ip, int port);
+    void onInitRoute(const QString& viewId);
+    void onNewConnection();
+    void onSetSymbol(QString viewId, QVariant tradeDataItemVar);
+    void onSetPosition(const QString& viewId, const QString& text, const QString& price, int position,
+                       double unrealizedPNL, int scale);
+    void onAddExchTrade(const QString& viewId, const QString& priceStr, UIShowStruct::STOrderData order);
+    void onClearExchTrade(QString viewId);
+    void onSocketDisconnected(TVCommunicateClient* pClient);
+    void onSetThemes(BaseConfig::ThemesType themesType);
+    void onSetPositionInfo(const QString& viewId, const QString& name, const double& dbTradeLimit,
+                           const double& dbContractSize);
+    void onUpdateStopLossProfitPrice(const QString& viewId, const QString& name, double dbLimitPrice,
+                                     double dbStopLossPrice, double dbStopProfitPrice, int scal);
+    void onSetResolution(const QString& value, const QString& viewId);
+    void onvisibleRangeChanged(const QString& viewId, uint beginTime, uint endTime, const QString& resolution,
+                               QVariant tradeDataItemVar);
+    void onSubApiReconnected();
+    void onRefreshData();
+
+private slots:
+    void httpServerInit();
+    void teardown(QThread* target);
+
+
+private:
+    bool allowed(const QHttpServerRequest& request) const;
+    QHttpServerResponse symbolsAnswer(const QString& viewId, const QHttpServerRequest& request);
+    QHttpServerResponse historyAnswer(const QString& viewId, const QHttpServerRequest& request);
+    QString formatItemPrice(double price, const QVariant& itemVar) const;
+    void logSymbolMismatch(const QString& viewId, const QString& requested);
+
+    QThread* m_thread = nullptr;
+    QWebSocketServer* m_webSocketServer = nullptr;
+    QList<TVCommunicateClient*> m_clientList;
+    TradingViewInterface* m_tradingViewInterface = nullptr;
+    QString m_resolution;
+    QMap<QString, QString> m_viewSymbolMap;
+    QTimer* m_printTimer = nullptr;
+    QHttpServer* m_httpServer = nullptr;
+
+    const quint64 m_generation;
+    // Fixed at construction, read on the server's thread only.
+    const QString m_token;
+    quint16 m_httpPort = 0;
+    bool m_stopping = false;
+    bool m_serving = false;
+};

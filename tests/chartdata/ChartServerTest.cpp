@@ -1,0 +1,303 @@
+// The local chart server against real clients: who gets in, the routes of a
+// view, the page channel, and the publication of its ports and token.
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QUrl>
+
+#include "ChartTestSupport.h"
+#include "LogCapture.h"
+#include "TestSupport.h"
+#include "TradingViewInterface.h"
+
+namespace {
+
+QJsonObject json(const QByteArray& body) { return QJsonDocument::fromJson(body).object(); }
+
+class ChartServerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(rig.start()); }
+    LogCapture log;
+    ChartServerRig rig;
+};
+
+TEST_F(ChartServerTest, HttpRequestsNeedTokenLoopbackHostAndFileOrigin)
+{
+    auto page = rig.page(QStringLiteral("v1"));
+    emit rig.server->initRouteSignal(QStringLiteral("v1"));
+    emit rig.server->setSymbolSignal(QStringLiteral("v1"), QVariant::fromValue(makeItem(QStringLiteral("HSIZ6"))));
+    ASSERT_FALSE(page->waitFor(QStringLiteral("setSymbol")).isEmpty());
+
+    const QByteArray port = QByteArray::number(rig.access.httpPort);
+    const QString good = rig.tokenQuery();
+    QString wrong = good;
+    wrong[wrong.size() - 1] = wrong.back() == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+    struct Case
+    {
+        const char* name;
+        QString query;
+        QByteArray host;
+        QByteArray origin;
+        int status;
+    };
+    const Case cases[] = {
+        {"right token", good, "127.0.0.1:" + port, {}, 200},
+        {"localhost host", good, "localhost:" + port, {}, 200},
+        {"file origin", good, "127.0.0.1:" + port, "file://", 200},
+        {"wrong token", wrong, "127.0.0.1:" + port, {}, 403},
+        {"no token", QString(), "127.0.0.1:" + port, {}, 403},
+        {"right then wrong token", good + "&" + wrong, "127.0.0.1:" + port, {}, 403},
+        {"token of another length", good + "00", "127.0.0.1:" + port, {}, 403},
+        {"rebinding host", good, "evil.example:" + port, {}, 403},
+        {"host without port", good, "127.0.0.1", {}, 403},
+        {"host with another port", good, "127.0.0.1:1", {}, 403},
+        {"web origin", good, "127.0.0.1:" + port, "http://evil.example", 403},
+        {"null origin over http", good, "127.0.0.1:" + port, "null", 403},
+    };
+    const char* paths[] = {"/api/v1/config?", "/api/v1/time?", "/api/v1/symbols?symbol=HSIZ6&",
+                           "/api/v1/history?symbol=HSIZ6&resolution=1d&from=100&to=200&"};
+    for (const Case& c : cases) {
+        for (const char* path : paths) {
+            SCOPED_TRACE(std::string(c.name) + " " + path);
+            const HttpAnswer a = rig.get(QString::fromLatin1(path) + c.query, c.host, c.origin);
+            ASSERT_TRUE(a.finished);
+            EXPECT_EQ(a.status, c.status);
+            if (c.status == 403) {
+                EXPECT_TRUE(a.body.isEmpty());
+                EXPECT_TRUE(a.header("Access-Control-Allow-Origin").isEmpty());
+                EXPECT_TRUE(a.header("Server").isEmpty());
+            } else {
+                EXPECT_EQ(a.header("Server"), "Super server!");
+                EXPECT_EQ(a.header("Access-Control-Allow-Origin"), "*");
+                EXPECT_EQ(a.header("Access-Control-Allow-Headers"), "x-requested-with");
+                EXPECT_EQ(a.header("Access-Control-Allow-Methods"), "POST, GET, OPTIONS");
+            }
+        }
+    }
+    // A path no route serves: refused without the token, not found with it.
+    EXPECT_EQ(rig.get(QStringLiteral("/nothing?") + wrong).status, 403);
+    EXPECT_EQ(rig.get(QStringLiteral("/nothing?") + good).status, 404);
+    // Refused requests never reached the symbol check of a route.
+    EXPECT_EQ(log.count(QStringLiteral("symbol not equal")), 0);
+    // The token is in no log line.
+    EXPECT_FALSE(log.allText().contains(rig.access.token));
+}
+
+TEST_F(ChartServerTest, WebSocketRefusesOtherOriginsAndClosesBadTokensWith1008)
+{
+    struct Case
+    {
+        const char* name;
+        QString origin;
+        bool goodToken;
+        bool connects;
+        int closeCode; // when connected but refused
+    };
+    const Case cases[] = {
+        {"null origin, token", QStringLiteral("null"), true, true, 0},
+        {"file origin, token", QStringLiteral("file://"), true, true, 0},
+        {"no origin, token", QString(), true, true, 0},
+        {"web origin, token", QStringLiteral("http://evil.example"), true, false, 0},
+        {"null origin, wrong token", QStringLiteral("null"), false, true, 1008},
+        {"no origin, no token", QString(), false, true, 1008},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int messagesBefore = rig.viewMessages.size();
+        TestPage page(c.origin);
+        const QString query = c.goodToken ? rig.tokenQuery() : QStringLiteral("token=00");
+        const bool connected = page.open(rig.access.webSocketPort, query);
+        EXPECT_EQ(connected, c.connects);
+        if (!connected)
+            continue;
+        page.send({{"function", "onInitViewId"}, {"viewId", "intruder"}});
+        if (c.closeCode != 0) {
+            ASSERT_TRUE(testsupport::waitUntil([&] { return page.wasDisconnected; }));
+            EXPECT_EQ(page.socket.closeCode(), c.closeCode);
+        } else {
+            ASSERT_TRUE(testsupport::waitUntil([&] { return rig.viewMessages.size() > messagesBefore; }));
+        }
+        if (c.closeCode != 0) {
+            // Give a wrongly accepted message time to arrive.
+            TestPage probe(QStringLiteral("null"));
+            ASSERT_TRUE(probe.open(rig.access.webSocketPort, rig.tokenQuery()));
+            probe.send({{"function", "onInitViewId"}, {"viewId", "probe"}});
+            ASSERT_TRUE(testsupport::waitUntil([&] { return rig.viewMessages.size() > messagesBefore; }));
+            EXPECT_EQ(rig.viewMessages.last().value("viewId").toString(), QStringLiteral("probe"));
+            EXPECT_EQ(rig.viewMessages.size(), messagesBefore + 1);
+        }
+    }
+    EXPECT_FALSE(log.allText().contains(rig.access.token));
+}
+
+TEST_F(ChartServerTest, RoutesOfAViewCheckItsSymbolAndParseTheRawQuery)
+{
+    auto pageA = rig.page(QStringLiteral("a.b"));
+    auto pageB = rig.page(QStringLiteral("B"));
+    emit rig.server->initRouteSignal(QStringLiteral("a.b"));
+    emit rig.server->initRouteSignal(QStringLiteral("B"));
+    emit rig.server->setSymbolSignal(QStringLiteral("a.b"), QVariant::fromValue(makeItem(QStringLiteral("X&Y"))));
+    emit rig.server->setSymbolSignal(QStringLiteral("B"), QVariant::fromValue(makeItem(QStringLiteral("HSIZ6"))));
+    ASSERT_FALSE(pageA->waitFor(QStringLiteral("setSymbol")).isEmpty());
+    ASSERT_FALSE(pageB->waitFor(QStringLiteral("setSymbol")).isEmpty());
+    const QString t = QStringLiteral("&") + rig.tokenQuery();
+    struct Case
+    {
+        const char* name;
+        QString path;
+        int status;
+        QString expectName; // "name" of a symbol answer; "{}" for an empty object
+    };
+    const Case cases[] = {
+        {"encoded & kept in the symbol", "/api/a.b/symbols?symbol=X%26Y" + t, 200, "X&Y"},
+        {"other view's symbol", "/api/B/symbols?symbol=X%26Y" + t, 200, "{}"},
+        {"own symbol of B", "/api/B/symbols?symbol=HSIZ6" + t, 200, "HSIZ6"},
+        {"second symbol counts", "/api/B/symbols?symbol=X&symbol=HSIZ6" + t, 200, "HSIZ6"},
+        {"escaped id: dot is no wildcard", "/api/aXb/symbols?symbol=X%26Y" + t, 404, ""},
+        {"last letter optional", "/api/B/symbol?symbol=HSIZ6" + t, 200, "HSIZ6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HttpAnswer a = rig.get(c.path);
+        EXPECT_EQ(a.status, c.status);
+        if (c.expectName == QLatin1String("{}"))
+            EXPECT_TRUE(json(a.body).isEmpty());
+        else if (!c.expectName.isEmpty())
+            EXPECT_EQ(json(a.body).value("name").toString(), c.expectName);
+    }
+    // Config without its last letter; time as plain digits.
+    const HttpAnswer config = rig.get("/api/B/confi?" + rig.tokenQuery());
+    EXPECT_EQ(json(config.body).value("supported_resolutions").toArray().size(), 7);
+    const HttpAnswer time = rig.get("/api/B/time?" + rig.tokenQuery());
+    bool ok = false;
+    time.body.toULongLong(&ok);
+    EXPECT_TRUE(ok) << time.body.constData();
+    // History: a resolution outside the seven gives no data; letters in a
+    // time give 0, which the provider refuses with no data as well.
+    for (const QString& q : {QStringLiteral("symbol=HSIZ6&resolution=1d&from=100&to=200"),
+                             QStringLiteral("symbol=HSIZ6&resolution=1D&from=1x&to=200")}) {
+        const QJsonObject o = json(rig.get("/api/B/history?" + q + t).body);
+        EXPECT_EQ(o.value("s").toString(), QStringLiteral("no_data"));
+        EXPECT_EQ(o.value("nextTime").toInt(), 0);
+    }
+}
+
+TEST_F(ChartServerTest, PageChannelNamesConnectionsAndCarriesMessages)
+{
+    auto first = rig.page(QStringLiteral("V1"));
+    ASSERT_TRUE(first->wasConnected);
+    ASSERT_EQ(rig.viewMessages.last().value("function").toString(), QStringLiteral("onInitViewId"));
+    auto second = rig.page(QStringLiteral("V1"));
+    const int before = rig.viewMessages.size();
+
+    // Console lines are logged, not handed on.
+    first->send({{"function", "writeJSConsole"}, {"type", "warn"}, {"log", "hello page"}});
+    first->send({{"function", "saveChartConfigure"}, {"chartConfigure", "{}"}});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return rig.viewMessages.size() == before + 1; }));
+    EXPECT_EQ(rig.viewMessages.last().value("function").toString(), QStringLiteral("saveChartConfigure"));
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return log.count(QStringLiteral("[TVCommunicateClient] writeJSConsole type:warn, log:hello page")) == 1; }));
+    // Text that is no object is dropped.
+    first->socket.sendTextMessage(QStringLiteral("[1,2]"));
+
+    // Messages for V1 go to the connection opened first.
+    emit rig.server->inSetResolution(QStringLiteral("5"), QStringLiteral("V1"));
+    EXPECT_EQ(first->waitFor("setResolution").value("resolution").toString(), QStringLiteral("5"));
+    emit rig.server->setPositionSignal(QStringLiteral("V1"), "long", "1.5", 3, -2.5, 7);
+    const QJsonObject pos = first->waitFor("position");
+    EXPECT_EQ(pos.value("scale").toInt(), 2);
+    EXPECT_EQ(pos.value("PNL").toDouble(), -2.5);
+    emit rig.server->inUpdateStopLossProfitPrice(QStringLiteral("V1"), "n", 1, 2, 3, 7);
+    EXPECT_EQ(first->waitFor("UpdateStopLossProfitPrice").value("scale").toInt(), 7);
+    EXPECT_TRUE(second->received.isEmpty() || second->received.last().value("function") != "position");
+
+    // Orders: cancelled without fills marks bit 16 and the created time; a
+    // filled order that allows nothing uses the update time.
+    UIShowStruct::STOrderData cancelled;
+    cancelled.orderNo = "O1";
+    cancelled.status = 5;
+    cancelled.createTime = QDateTime::fromSecsSinceEpoch(1000);
+    cancelled.updateTime = QDateTime::fromSecsSinceEpoch(2000);
+    UIShowStruct::STOrderData filled = cancelled;
+    filled.orderNo = "O2";
+    filled.status = 4;
+    filled.filledQuantity = 1;
+    emit rig.server->addExchTradeSignal(QStringLiteral("V1"), "9.5", cancelled);
+    emit rig.server->addExchTradeSignal(QStringLiteral("V1"), "9.5", filled);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        int n = 0;
+        for (const auto& o : first->received)
+            n += o.value("function") == "addExchTrade";
+        return n == 2;
+    }));
+    QList<QJsonObject> trades;
+    for (const auto& o : first->received)
+        if (o.value("function") == "addExchTrade")
+            trades.append(o);
+    EXPECT_EQ(trades[0].value("operType").toInt(), 16);
+    EXPECT_EQ(trades[0].value("time").toInt(), 1000);
+    EXPECT_EQ(trades[1].value("operType").toInt(), 0);
+    EXPECT_EQ(trades[1].value("time").toInt(), 2000);
+
+    // A security the user may not see: flag 0, yet the view's symbol counts.
+    emit rig.server->initRouteSignal(QStringLiteral("V1"));
+    emit rig.server->setSymbolSignal(QStringLiteral("V1"),
+                                     QVariant::fromValue(makeItem(QStringLiteral("BRN"), QStringLiteral("ICE"), 2)));
+    const QJsonObject sym = first->waitFor("setSymbol");
+    EXPECT_EQ(sym.value("symbolFlag").toInt(), 0);
+    EXPECT_EQ(sym.value("timezone").toString(), QStringLiteral("Asia/Shanghai"));
+    const QJsonObject answer = json(rig.get("/api/V1/symbols?symbol=BRN&" + rig.tokenQuery()).body);
+    EXPECT_EQ(answer.value("errmsg").toString(), QStringLiteral("unknown_symbol BRN"));
+
+    // Disconnects: the first page goes, the second now gets V1's messages;
+    // after both went, a message for V1 finds no client.
+    first.reset();
+    emit rig.server->clearExchTradeSignal(QStringLiteral("V1"));
+    EXPECT_FALSE(second->waitFor("clearExchTrade").isEmpty());
+    second.reset();
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return log.count(QStringLiteral("[TVCommunicate] Client disconnected, viewid:V1")) == 2; }));
+    emit rig.server->clearExchTradeSignal(QStringLiteral("V1"));
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return log.count(QStringLiteral("[TVCommunicate] Not found tvclient, viewid:V1")) >= 1; }));
+}
+
+TEST(ChartServerLifecycle, NewestServerPublishesAndAStoppedNewestWithdraws)
+{
+    LogCapture log;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        auto* first = new TVCommunicate();
+        auto* second = new TVCommunicate();
+        second->startUp();
+        first->startUp();
+        // Whatever order they come up in, the newer one's values stand.
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            return BaseConfig::instance()->getChartServer().generation == second->generation()
+                   && BaseConfig::instance()->getChartServer().webSocketPort != 0;
+        }));
+        QSignalSpy firstServing(first, &TVCommunicate::serving);
+        firstServing.wait(2000);
+        const auto a = BaseConfig::instance()->getChartServer();
+        EXPECT_EQ(a.generation, second->generation());
+        EXPECT_EQ(BaseConfig::instance()->getHttpPort(), a.httpPort);
+        ASSERT_TRUE(first->shutDown(5000));
+        delete first;
+        EXPECT_EQ(BaseConfig::instance()->getChartServer().httpPort, a.httpPort);
+        ASSERT_TRUE(second->shutDown(5000));
+        delete second;
+        const auto gone = BaseConfig::instance()->getChartServer();
+        EXPECT_EQ(gone.httpPort, 0);
+        EXPECT_EQ(gone.webSocketPort, 0);
+        EXPECT_TRUE(gone.token.isEmpty());
+        EXPECT_EQ(BaseConfig::instance()->getWebSocketPort(), 0);
+    }
+    // A server that never started stops at once and can be deleted.
+    auto* idle = new TVCommunicate();
+    EXPECT_TRUE(idle->shutDown(5000));
+    delete idle;
+}
+
+} // namespace

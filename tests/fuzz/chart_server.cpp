@@ -1,0 +1,9 @@
+#include "ChartAccess.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    return chartaccess::fuzzChartServerBytes(data, size);
+}
