@@ -8,6 +8,7 @@
 #include "CentreTestSupport.h"
 #include "FuzzyMatchingModule.h"
 #include "LogCapture.h"
+#include "OptionQuoteModel.h"
 #include "PmsSandboxServer.h"
 #include "ProducMasterSession.h"
 #include "ProductMasterMessages.h"
@@ -129,8 +130,28 @@ TEST(CentreProductMaster, QueriesOnEveryConnectAndAnswersIntoTheStores)
         return false;
     }));
     int fuzzyRefreshes = 0;
-    onThreadOf(c.centre.get(), [&] { fuzzyRefreshes = c.centre->fuzzyMatchingModule()->refreshCount(); });
+    FuturesMemberMap chains;
+    ASSERT_TRUE(waitUntil([&] {
+        onThreadOf(c.centre.get(), [&] {
+            fuzzyRefreshes = c.centre->fuzzyMatchingModule()->refreshCount();
+            chains = c.centre->optionQuoteModel()->getOptionInfoMap();
+        });
+        return !chains.isEmpty();
+    }));
     EXPECT_GT(fuzzyRefreshes, 0);
+    // Calls then puts by rising strike: each row pairs the call and the put
+    // of one strike, highest strike first.
+    for (const FuturesMember& m : chains) {
+        ASSERT_GE(m.rows.size(), 2) << m.symbol.toStdString();
+        for (int i = 0; i < m.rows.size(); ++i) {
+            const OptionStrikeRow& r = m.rows[i];
+            const QString strike = QString::number(r.strikePrice);
+            EXPECT_TRUE(r.callSymbol.startsWith(QStringLiteral("HSI") + strike + QLatin1Char('C'))) << r.callSymbol.toStdString();
+            EXPECT_TRUE(r.putSymbol.startsWith(QStringLiteral("HSI") + strike + QLatin1Char('P'))) << r.putSymbol.toStdString();
+            if (i > 0)
+                EXPECT_GT(m.rows[i - 1].strikePrice, r.strikePrice);
+        }
+    }
 
     // Connected again: the whole set again.
     emit session.outConnectStatusSignal(true);
