@@ -297,9 +297,11 @@ bool PmsDataSet::load(const QString& path, const QDate& today)
             chain->set_series(bySeries->series());
             chain->set_contractmonth(m.toString(QStringLiteral("yyyyMM")).toStdString());
             const QDate expiry = expiryOf(m.year(), m.month());
-            for (const QJsonValue& strikeValue : opt.value(QLatin1String("strikes")).toArray()) {
-                const int strike = strikeValue.toInt();
-                for (int putCall = 1; putCall <= 2; ++putCall) {
+            // As the service lists a chain: the calls, then the puts, each by
+            // rising strike (the chain loading pairs them by position).
+            for (int putCall = 1; putCall <= 2; ++putCall) {
+                for (const QJsonValue& strikeValue : opt.value(QLatin1String("strikes")).toArray()) {
+                    const int strike = strikeValue.toInt();
                     PMS::OptionsBaseInfo* o = chain->add_options();
                     const std::string symbol = bySeries->series() + std::to_string(strike)
                                                + (putCall == 1 ? "C" : "P") + kMonthCodes[m.month() - 1]
