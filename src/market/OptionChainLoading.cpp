@@ -7,8 +7,10 @@ QList<FuturesMember> COptionQuoteModel::parseOptionChain(const QList<ProducMaste
 {
     QList<FuturesMember> members;
     for (const ProducMaster::OptionsChain& chain : chains) {
-        FuturesMember member;
         const int n = chain.options.size();
+        if (n == 0)
+            continue; // no option to name the underlying; the month is still listed
+        FuturesMember member;
         const int half = n / 2;
         for (int k = half - 1; k >= 0; --k) {
             const ProducMaster::OptionInfo& call = chain.options.at(k);
@@ -20,8 +22,7 @@ QList<FuturesMember> COptionQuoteModel::parseOptionChain(const QList<ProducMaste
             row.callSymbol = call.baseInfo.localSymbol;
             member.rows.append(row);
         }
-        if (n > 0)
-            member.symbol = QString::fromUtf8(chain.options.first().underlier);
+        member.symbol = QString::fromUtf8(chain.options.first().underlier);
         member.month = QString::fromUtf8(chain.contractMonth);
         members.append(member);
     }
@@ -51,9 +52,4 @@ void COptionQuoteModel::setOptionInfoMap(const FuturesMemberMap& map)
     for (const FuturesMember& member : map)
         if (!member.rows.isEmpty())
             m_seriesMonths[member.rows.first().series].append(member.month);
-}
-
-void COptionQuoteModel::setPositionData(const STPushAccountPosition& position)
-{
-    m_positions[position.strAccount][position.strSymbol] = position;
 }
