@@ -322,3 +322,31 @@ TEST(CentreFeed, QuoteChangesTypeThreeAndZero)
     c.centre.reset();
     workerB.reset();
 }
+
+TEST(CentreFeed, PendingDepthAndTheClockGoingBack)
+{
+    SandboxQuoteFeed feed;
+    feed.setAnswerSubscriptions(false); // nothing comes back: the depth stays pending
+    ASSERT_TRUE(feed.start());
+    FeedWorker worker(feed.port());
+    Centre c({worker.worker.data()});
+    MarketDataCenter* centre = c.centre.get();
+    auto lines = [&](const std::string& prefix) {
+        int n = 0;
+        for (const std::string& l : feed.received())
+            if (l.rfind(prefix, 0) == 0)
+                ++n;
+        return n;
+    };
+    for (int i = 0; i < 3; ++i)
+        onThreadOf(centre, [&] { centre->getOrderDepthData(QStringLiteral("HSIZ6")); });
+    ASSERT_TRUE(waitUntil([&] { return hasTopic(feed, "ORDDP_HSIZ6"); }));
+    c.sync();
+    EXPECT_EQ(lines("open|ORDDP_HSIZ6|"), 1);
+
+    // The clock went back 10 s: the stamp lies ahead, its age wraps, it goes.
+    c.storeSeconds -= 10;
+    QMetaObject::invokeMethod(centre, "unsubInativitySymbolSlot", Qt::QueuedConnection);
+    ASSERT_TRUE(waitUntil([&] { return !hasTopic(feed, "ORDDP_HSIZ6"); }));
+    EXPECT_EQ(lines("close|ORDDP_HSIZ6|"), 1);
+}
