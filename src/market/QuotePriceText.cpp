@@ -14,3 +14,17 @@ QString formatPriceBySymbolText(const QString& symbol, double price, int extraDe
     CSpreadTableManage::instance()->getSpreadTable(symbol, table);
     return formatPriceBySecurity(security, table, price, extraDecimals);
 }
+
+QString quotePriceText(const market_quote::SecurityInfo& security, const CSpreadTable& table, double price)
+{
+    return formatPriceBySecurity(security, table, price, 0);
+}
+
+QString quotePriceText(const QString& symbol, double price)
+{
+    market_quote::SecurityInfo security;
+    SecurityBaseInfoManage::instance()->getSecurityInfo(symbol, security);
+    CSpreadTable table;
+    CSpreadTableManage::instance()->getSpreadTable(symbol, table);
+    return quotePriceText(security, table, price);
+}
