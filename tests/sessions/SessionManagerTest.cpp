@@ -154,8 +154,8 @@ TEST(SessionManager, AddressSourceAndWhatALaterRecordReconnects)
         EXPECT_EQ(1, caseLog.count(QStringLiteral("[CSessionManagement] init all service times(1)")));
         EXPECT_EQ(1, caseLog.count(QStringLiteral("LoadBalanceInfo data comes from %1 object").arg(c.source)));
         // Every session reaches its peer.
-        EXPECT_TRUE(r.gateway.peer().waitForAccepted(1));
-        EXPECT_TRUE(r.setA.quote.waitForAccepted(1));
+        EXPECT_TRUE(waitUntil([&] { return r.gateway.peer().acceptedCount() >= 1; }));
+        EXPECT_TRUE(waitUntil([&] { return r.setA.quote.acceptedCount() >= 1; }));
         // The balancer's record carries no history-tick address (the
         // configuration's is used, empty here).
         if (c.centreUp)
@@ -183,7 +183,7 @@ TEST(SessionManager, AddressSourceAndWhatALaterRecordReconnects)
             ASSERT_TRUE(r.login(2));
             EXPECT_EQ(1, caseLog.count(QStringLiteral("[CSessionManagement] init all service times(2)")));
             if (c.movedGateway)
-                EXPECT_TRUE(gateway2.peer().waitForAccepted(1));
+                EXPECT_TRUE(waitUntil([&] { return gateway2.peer().acceptedCount() >= 1; }));
             // Give a wrongful reconnect the time to show.
             QTest::qWait(300);
             if (!c.movedGateway)
@@ -231,7 +231,7 @@ struct QuoteChangeTest : ManagerTest
         ASSERT_TRUE(rig.startUp());
         rig.manager->inRecvLoadBalanceInfoSlot(QVariant::fromValue(rig.recordA()));
         ASSERT_EQ(1, rig.manager->connectServiceCount());
-        ASSERT_TRUE(rig.setA.quote.waitForAccepted(1));
+        ASSERT_TRUE(waitUntil([&] { return rig.setA.quote.acceptedCount() >= 1; }));
         recorder = std::make_unique<ChangeRecorder>(rig.manager.get());
         got = recorder.get();
     }
@@ -395,7 +395,7 @@ TEST_F(QuoteChangeTest, OldFeedWhoseDestructionHangsIsAwaitedBoundedly)
     rig.manager->inRecvLoadBalanceInfoSlot(QVariant::fromValue(rig.recordA()));
     recorder = std::make_unique<ChangeRecorder>(rig.manager.get());
     got = recorder.get();
-    ASSERT_TRUE(rig.setA.quote.waitForAccepted(1));
+    ASSERT_TRUE(waitUntil([&] { return rig.setA.quote.acceptedCount() >= 1; }));
 
     // The old feed's thread is held busy: its stop waits for the release.
     MarketDataThread* old = rig.manager->getMarketDataThread();
@@ -528,8 +528,8 @@ TEST_F(ManagerTest, WithoutABridgeFactoryTheRestRuns)
     rig.manager->inRecvLoadBalanceInfoSlot(QVariant::fromValue(rig.recordA()));
     EXPECT_EQ(nullptr, rig.manager->getTVCommunicate());
     EXPECT_EQ(1, log.count(QStringLiteral("no chart bridge factory registered")));
-    EXPECT_TRUE(rig.setA.quote.waitForAccepted(1));
-    EXPECT_TRUE(rig.gateway.peer().waitForAccepted(1));
+    EXPECT_TRUE(waitUntil([&] { return rig.setA.quote.acceptedCount() >= 1; }));
+    EXPECT_TRUE(waitUntil([&] { return rig.gateway.peer().acceptedCount() >= 1; }));
     EXPECT_TRUE(rig.manager->shutDown());
 }
 
