@@ -95,10 +95,13 @@ TradingViewInterface::~TradingViewInterface()
         delete m_pCheckSubTimer;
         m_pCheckSubTimer = nullptr;
     }
-    delete m_pFastQueryClient;
-    m_pFastQueryClient = nullptr;
-    delete m_pHistoryQueryClient;
-    m_pHistoryQueryClient = nullptr;
+    {
+        QMutexLocker lock(&m_clientMutex);
+        delete m_pFastQueryClient;
+        m_pFastQueryClient = nullptr;
+        delete m_pHistoryQueryClient;
+        m_pHistoryQueryClient = nullptr;
+    }
     delete m_pSubClient;
     m_pSubClient = nullptr;
     delete m_pSubMonitor;
@@ -131,7 +134,12 @@ CSqlite3TmpDataClient* TradingViewInterface::scratchDb() const
 
 void TradingViewInterface::abortQueries()
 {
+    QMutexLocker lock(&m_clientMutex);
     m_aborted.store(true);
+    if (KlineQueryClient* c = m_pFastQueryClient)
+        c->abort();
+    if (KlineQueryClient* c = m_pHistoryQueryClient)
+        c->abort();
 }
 
 // ---------------------------------------------------------------- init
@@ -142,6 +150,8 @@ KlineQueryClient* TradingViewInterface::makeQueryClient(const QString& label, co
     client->setClientId(label);
     client->setReceiveTimeoutMs(m_queryTimeoutMs);
     client->init(ip, port);
+    if (m_aborted.load())
+        client->abort();
     return client;
 }
 
@@ -159,10 +169,16 @@ bool TradingViewInterface::init()
     m_pLogTimer->start(60000);
     m_pResubTimer->start(90000);
     const LoadBalanceInfo info = CSessionInfo::instance()->getServerInfo();
-    delete m_pFastQueryClient;
-    m_pFastQueryClient = makeQueryClient(QStringLiteral("WexoKY_sub"), info.klineFastIp, info.klineFastPort);
-    delete m_pHistoryQueryClient;
-    m_pHistoryQueryClient = makeQueryClient(QStringLiteral("WexoKY_History"), info.klineSlowIp, info.klineSlowPort);
+    {
+        KlineQueryClient* fast = makeQueryClient(QStringLiteral("WexoKY_sub"), info.klineFastIp, info.klineFastPort);
+        KlineQueryClient* history =
+            makeQueryClient(QStringLiteral("WexoKY_History"), info.klineSlowIp, info.klineSlowPort);
+        QMutexLocker lock(&m_clientMutex);
+        delete m_pFastQueryClient;
+        m_pFastQueryClient = fast;
+        delete m_pHistoryQueryClient;
+        m_pHistoryQueryClient = history;
+    }
     m_pZmqContext = zmq_ctx_new();
     if (!m_pZmqContext)
         LOG_ERROR(LogModule::SESSION, QStringLiteral("[TradingViewInterface] tvinterface init zmq_ctx_new error."));
@@ -180,11 +196,16 @@ bool TradingViewInterface::init()
 
 bool TradingViewInterface::switchQueryConnection(const QString& ip, int port)
 {
+    auto* client = new KlineQueryClient();
+    client->setClientId(QStringLiteral("WexoKY_sub"));
+    client->setReceiveTimeoutMs(m_queryTimeoutMs);
+    const bool ok = client->init(ip, port);
+    QMutexLocker lock(&m_clientMutex);
     delete m_pFastQueryClient;
-    m_pFastQueryClient = new KlineQueryClient();
-    m_pFastQueryClient->setClientId(QStringLiteral("WexoKY_sub"));
-    m_pFastQueryClient->setReceiveTimeoutMs(m_queryTimeoutMs);
-    return m_pFastQueryClient->init(ip, port);
+    m_pFastQueryClient = client;
+    if (m_aborted.load())
+        client->abort();
+    return ok;
 }
 
 void TradingViewInterface::switchSubConnection(const QString& ip, int port)

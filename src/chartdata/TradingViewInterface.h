@@ -157,6 +157,9 @@ private:
     CSqlite3TmpDataClient* m_scratchDb = nullptr;
     int m_queryTimeoutMs = 3000;
     std::atomic<bool> m_aborted{false};
+    // Held while a query client is replaced or freed, and by abortQueries
+    // (called from the stopping thread).
+    QMutex m_clientMutex;
     // Set while a refresh notice is handled: a fast query that got no answer
     // freezes the rest of the notice (no further queries, empty answers).
     bool m_refreshFrozen = false;

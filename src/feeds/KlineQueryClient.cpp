@@ -49,10 +49,23 @@ bool KlineQueryClient::init(const QString& ip, int port)
     return initConnect();
 }
 
+void KlineQueryClient::abort()
+{
+    m_aborted.store(true);
+    std::lock_guard<std::mutex> lock(m_contextMutex);
+    if (m_context)
+        zmq_ctx_shutdown(m_context);
+}
+
 bool KlineQueryClient::initConnect()
 {
+    if (m_aborted.load())
+        return false;
     const QByteArray address = QStringLiteral("tcp://%1:%2").arg(m_ip).arg(m_port).toUtf8();
-    m_context = zmq_ctx_new();
+    {
+        std::lock_guard<std::mutex> lock(m_contextMutex);
+        m_context = zmq_ctx_new();
+    }
     if (!m_context) {
         LOG_ERROR(LogModule::KLINE, QStringLiteral("[KlineQueryClient] ConnectHistoryDataServer zmq_ctx_new error."));
         return false;
@@ -60,6 +73,7 @@ bool KlineQueryClient::initConnect()
     m_socket = zmq_socket(m_context, ZMQ_REQ);
     if (!m_socket) {
         LOG_ERROR(LogModule::KLINE, QStringLiteral("[KlineQueryClient] ConnectHistoryDataServer zmq_socket error."));
+        std::lock_guard<std::mutex> lock(m_contextMutex);
         zmq_ctx_term(m_context);
         m_context = nullptr;
         return false;
@@ -116,6 +130,7 @@ bool KlineQueryClient::disconnect()
         m_socket = nullptr;
     }
     if (m_context) {
+        std::lock_guard<std::mutex> lock(m_contextMutex);
         if (zmq_ctx_term(m_context) != 0)
             LOG_ERROR(LogModule::SESSION, QStringLiteral("[KlineQueryClient] zmq term fail: error(%1) errorstr(%2)")
                                               .arg(zmq_errno())
@@ -178,7 +193,7 @@ int KlineQueryClient::QrySymbolKlineData(const MarketPROTO::QueryKLineDataReques
     QByteArray frame;
     bool more = false;
     bool answered = false;
-    for (int attempt = 0; attempt < kAttempts && !answered; ++attempt) {
+    for (int attempt = 0; attempt < kAttempts && !answered && !m_aborted.load(); ++attempt) {
         const Attempt result = exchangeOnce(envelope, frame, more);
         if (result == Attempt::Ok) {
             answered = true;
@@ -230,7 +245,7 @@ int KlineQueryClient::QrySymbolPreBarData(const MarketPROTO::SubKLineDataRequest
     QByteArray frame;
     bool more = false;
     bool answered = false;
-    for (int attempt = 0; attempt < kAttempts && !answered; ++attempt) {
+    for (int attempt = 0; attempt < kAttempts && !answered && !m_aborted.load(); ++attempt) {
         if (exchangeOnce(envelope, frame, more) == Attempt::Ok) {
             answered = true;
             break;

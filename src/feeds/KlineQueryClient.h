@@ -12,6 +12,9 @@
 #include <QString>
 #include <QVector>
 
+#include <atomic>
+#include <mutex>
+
 namespace MarketPROTO {
 class QueryKLineDataRequest;
 class SubKLineDataRequest;
@@ -40,6 +43,10 @@ public:
     // Receive time-out of a reply frame (3000 ms); tests shorten it. Takes
     // effect at the next connect.
     void setReceiveTimeoutMs(int ms) { m_receiveTimeoutMs = ms; }
+    // Any thread: a query waiting now gives up at once (its context is shut
+    // down) and no later query or reconnect is tried. For an owner that must
+    // stop within a bound while a service stays silent.
+    void abort();
 
 private:
     enum class Attempt { Ok, SendFailed, RecvFailed };
@@ -55,4 +62,7 @@ private:
     void* m_context = nullptr;
     void* m_socket = nullptr;
     int m_receiveTimeoutMs = 3000;
+    std::atomic<bool> m_aborted{false};
+    // Guards m_context between the owner's connects and abort().
+    std::mutex m_contextMutex;
 };

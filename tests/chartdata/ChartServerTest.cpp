@@ -254,6 +254,8 @@ TEST_F(ChartServerTest, PageChannelNamesConnectionsAndCarriesMessages)
     // Disconnects: the first page goes, the second now gets V1's messages;
     // after both went, a message for V1 finds no client.
     first.reset();
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return log.count(QStringLiteral("[TVCommunicate] Client disconnected, viewid:V1")) == 1; }));
     emit rig.server->clearExchTradeSignal(QStringLiteral("V1"));
     EXPECT_FALSE(second->waitFor("clearExchTrade").isEmpty());
     second.reset();
@@ -298,6 +300,54 @@ TEST(ChartServerLifecycle, NewestServerPublishesAndAStoppedNewestWithdraws)
     auto* idle = new TVCommunicate();
     EXPECT_TRUE(idle->shutDown(5000));
     delete idle;
+}
+
+} // namespace
+
+#include <QElapsedTimer>
+#include <QNetworkReply>
+
+#include "SandboxKlineService.h"
+#include "SessionInfo.h"
+
+namespace {
+
+TEST(ChartServerLifecycle, ShutDownEndsAHistoryQueryWaitingOnASilentService)
+{
+    LogCapture log;
+    sandbox::SandboxKlineService silent;
+    ASSERT_TRUE(silent.start());
+    for (int i = 0; i < 10; ++i)
+        silent.pushScript({sandbox::SandboxKlineService::Script::Silence});
+    LoadBalanceInfo info;
+    info.klineSlowIp = info.klineFastIp = QStringLiteral("127.0.0.1");
+    info.klineSlowPort = info.klineFastPort = silent.port();
+    CSessionInfo::instance()->setServerInfo(info);
+    {
+        ChartServerRig rig;
+        ASSERT_TRUE(rig.start());
+        auto page = rig.page(QStringLiteral("V"));
+        emit rig.server->initRouteSignal(QStringLiteral("V"));
+        emit rig.server->setSymbolSignal(QStringLiteral("V"), QVariant::fromValue(makeItem(QStringLiteral("HSIZ6"))));
+        ASSERT_FALSE(page->waitFor(QStringLiteral("setSymbol")).isEmpty());
+        // A history range before today: the slow service is asked and stays silent.
+        QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/api/V/history?symbol=HSIZ6&resolution=60"
+                                                    "&from=1614560400&to=1614578400&%2")
+                                         .arg(rig.access.httpPort)
+                                         .arg(rig.tokenQuery())));
+        QNetworkReply* reply = rig.nam.get(request);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return silent.requestCount() >= 1; }));
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_TRUE(rig.server->shutDown(3000));
+        EXPECT_LT(timer.elapsed(), 3000);
+        delete rig.server;
+        rig.server = nullptr;
+        EXPECT_EQ(BaseConfig::instance()->getChartServer().httpPort, 0);
+        reply->abort();
+        reply->deleteLater();
+    }
+    CSessionInfo::instance()->reset();
 }
 
 } // namespace

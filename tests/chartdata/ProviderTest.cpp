@@ -1,0 +1,445 @@
+// The chart data provider against the sandbox k-line services and real
+// SQLite files, with the clock and the time zone pinned.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "ChartResolution.h"
+#include "ChartTestSupport.h"
+#include "KLineSubClient.h"
+#include "LogCapture.h"
+#include "SandboxKlineService.h"
+#include "SessionInfo.h"
+#include "Sqlite3Client.h"
+#include "Sqlite3TmpDataClient.h"
+#include "TestSupport.h"
+#include "TradingViewInterface.h"
+#include "market.pb.h"
+
+namespace {
+
+QDateTime local(int y, int mo, int d, int h, int mi = 0, int s = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
+}
+quint32 secs(const QDateTime& dt) { return static_cast<quint32>(dt.toSecsSinceEpoch()); }
+
+Bar bar(const QString& symbol, int range, quint32 t, double close = 10)
+{
+    Bar b;
+    b.symbol = symbol;
+    b.range = range;
+    b.time = t;
+    b.timeText = QDateTime::fromSecsSinceEpoch(t).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    b.open = b.high = b.low = b.close = close;
+    b.volume = 1;
+    return b;
+}
+
+class PinnedZone
+{
+public:
+    PinnedZone()
+    {
+        m_had = qEnvironmentVariableIsSet("TZ");
+        m_old = qgetenv("TZ");
+        qputenv("TZ", "Asia/Shanghai");
+        tzset();
+    }
+    ~PinnedZone()
+    {
+        if (m_had)
+            qputenv("TZ", m_old);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool m_had = false;
+    QByteArray m_old;
+};
+
+// Wednesday 2021-03-03 10:30:00 local time.
+class ProviderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        now = local(2021, 3, 3, 10, 30);
+        ASSERT_TRUE(fast.start());
+        ASSERT_TRUE(slow.start());
+        fast.setNow(now);
+        slow.setNow(now);
+        LoadBalanceInfo info;
+        info.klineFastIp = QStringLiteral("127.0.0.1");
+        info.klineFastPort = fast.port();
+        info.klineSlowIp = QStringLiteral("127.0.0.1");
+        info.klineSlowPort = slow.port();
+        CSessionInfo::instance()->setServerInfo(info);
+        kline = std::make_unique<CSqlite3Client>(dir.path());
+        scratch = std::make_unique<CSqlite3TmpDataClient>(dir.path());
+        ASSERT_TRUE(kline->initDB());
+        ASSERT_TRUE(scratch->initDB());
+        provider = std::make_unique<TradingViewInterface>();
+        provider->setClock([this] { return now; });
+        provider->setDatabases(kline.get(), scratch.get());
+        provider->setQueryTimeoutMs(500);
+        provider->init();
+        provider->saveTradeDataItem(makeItem(QStringLiteral("HSIZ6")));
+    }
+    void TearDown() override
+    {
+        provider.reset();
+        CSessionInfo::instance()->reset();
+    }
+    int requestsOf(const sandbox::SandboxKlineService& s, int cmd) const
+    {
+        int n = 0;
+        for (const auto& r : s.requests())
+            n += r.cmdId == cmd;
+        return n;
+    }
+
+    PinnedZone zone;
+    LogCapture log;
+    QTemporaryDir dir;
+    QDateTime now;
+    sandbox::SandboxKlineService fast;
+    sandbox::SandboxKlineService slow;
+    std::unique_ptr<CSqlite3Client> kline;
+    std::unique_ptr<CSqlite3TmpDataClient> scratch;
+    std::unique_ptr<TradingViewInterface> provider;
+};
+
+TEST_F(ProviderTest, BoundaryBetweenHistoryAndToday)
+{
+    struct Case
+    {
+        QDateTime now;
+        const char* exchange;
+        const char* resolution;
+        QDateTime expected;
+    };
+    const Case cases[] = {
+        {local(2021, 3, 3, 5, 59, 59), "HKFE", "1", local(2021, 3, 2, 6)},
+        {local(2021, 3, 3, 6, 0, 0), "HKFE", "1", local(2021, 3, 2, 6)},
+        {local(2021, 3, 3, 6, 0, 1), "HKFE", "60", local(2021, 3, 3, 6)},
+        {local(2021, 3, 3, 6, 0, 1), "HKFE", "1D", local(2021, 3, 2, 8)},
+        {local(2021, 3, 3, 5, 0, 0), "HKFE", "1D", local(2021, 3, 1, 8)},
+        {local(2021, 3, 3, 5, 0, 0), "HKFE", "1W", local(2021, 2, 24, 8)},
+        {local(2021, 3, 3, 5, 0, 0), "USSE", "1", local(2021, 3, 2, 15)},
+        {local(2021, 3, 3, 23, 0, 0), "USSE", "5", local(2021, 3, 2, 15)},
+        {local(2021, 3, 3, 15, 0, 1), "USSE", "1D", local(2021, 3, 2, 9)},
+        {local(2021, 3, 3, 15, 0, 0), "USSE", "1D", local(2021, 3, 1, 9)},
+        {local(2021, 3, 3, 15, 0, 0), "USSE", "1W", local(2021, 2, 24, 9)},
+    };
+    for (const Case& c : cases) {
+        now = c.now;
+        EXPECT_EQ(provider->_getRealBarStartTime(c.resolution, c.exchange), secs(c.expected))
+            << c.exchange << " " << c.resolution << " " << c.now.toString().toStdString();
+    }
+    EXPECT_EQ(provider->_getRealBarStartTime("1d", "HKFE"), 0xFFFFFFFFu);
+}
+
+TEST_F(ProviderTest, AnswersAlignPricescaleAndValidation)
+{
+    // Wednesday 2021-03-03 10:30:00 UTC.
+    struct Align
+    {
+        const char* resolution;
+        quint32 expected;
+        bool ok;
+    } aligns[] = {{"1", 1614767460u, true},   {"1D", 1615075200u, true}, {"1W", 1614816000u, true},
+                  {"60", 1614769200u, true},  {"2", 1614767400u, false}, {"D", 1614767400u, false},
+                  {"1d", 1614767400u, false}};
+    for (const Align& a : aligns) {
+        quint32 t = 1614767400u;
+        EXPECT_EQ(alignBarEndTime(a.resolution, t), a.ok) << a.resolution;
+        EXPECT_EQ(t, a.expected) << a.resolution;
+    }
+
+    const QJsonObject config = provider->onConfig();
+    EXPECT_EQ(config.value("supports_search"), true);
+    EXPECT_EQ(config.value("supports_time"), false);
+
+    auto fractional = makeItem(QStringLiteral("ZB"), QStringLiteral("CBOT"), 2);
+    fractional.securityInfo.is_converted_score = true;
+    fractional.securityInfo.price_decimal = 2;
+    fractional.securityInfo.price_multiplier = 0.25;
+    provider->saveTradeDataItem(fractional);
+    const QJsonObject zb = provider->onSymbols(QStringLiteral("ZB"));
+    EXPECT_EQ(zb.value("pricescale").toDouble(), 400.0);
+    EXPECT_EQ(zb.value("fractional"), true);
+    const QJsonObject hsi = provider->onSymbols(QStringLiteral("HSIZ6"));
+    EXPECT_EQ(hsi.value("pricescale"), 1); // empty spread table
+    EXPECT_FALSE(hsi.contains("fractional"));
+    const QJsonObject blanks = provider->onSymbols(QStringLiteral("   "));
+    EXPECT_EQ(blanks.value("s").toString(), QStringLiteral("error"));
+    EXPECT_EQ(blanks.value("errmsg").toString(), QStringLiteral("unknown_symbol    "));
+
+    // Unknown symbol: an empty object; outside resolutions: no data.
+    EXPECT_TRUE(provider->onHistory("NOPE", "1", 100, 200).isEmpty());
+    for (const char* r : {"2", "D", "1d", ""}) {
+        const QJsonObject o = provider->onHistory("HSIZ6", r, 100, 200);
+        EXPECT_EQ(o.value("s").toString(), QStringLiteral("no_data")) << r;
+        EXPECT_EQ(o.value("nextTime").toInt(), 0) << r;
+    }
+    EXPECT_EQ(fast.requestCount() + slow.requestCount(), 0);
+}
+
+TEST_F(ProviderTest, TodayFromTheFastServiceThenFromTheCache)
+{
+    const quint32 from = secs(local(2021, 3, 3, 9, 0));
+    const quint32 to = secs(local(2021, 3, 3, 10, 29));
+    const QJsonObject first = provider->onHistory("HSIZ6", "1", from, to);
+    ASSERT_EQ(first.value("s").toString(), QStringLiteral("ok"));
+    const QJsonArray t = first.value("t").toArray();
+    ASSERT_GT(t.size(), 60);
+    EXPECT_EQ(static_cast<quint32>(t.first().toInt()), from);
+    for (int i = 1; i < t.size(); ++i)
+        ASSERT_LT(t[i - 1].toInt(), t[i].toInt());
+    EXPECT_EQ(requestsOf(fast, 50006), 1);
+    // The same range again and a narrower one: the cache answers.
+    EXPECT_EQ(provider->onHistory("HSIZ6", "1", from, to), first);
+    EXPECT_EQ(provider->onHistory("HSIZ6", "1", from + 600, to).value("t").toArray().first().toInt(),
+              static_cast<int>(from + 600));
+    EXPECT_EQ(requestsOf(fast, 50006), 1);
+    // The served bars are in the scratch database under the page's text.
+    Bar high, low;
+    EXPECT_TRUE(provider->FindTheBarFromTheCache("HSIZ6", "1", from, to, high, low));
+    EXPECT_GE(high.high, low.low);
+    // An earlier start than the cache covers asks again.
+    provider->onHistory("HSIZ6", "1", secs(local(2021, 3, 3, 6, 30)), to);
+    EXPECT_EQ(requestsOf(fast, 50006), 2);
+    // Nothing today for a symbol the service has nothing for after 06:00
+    // (a Sunday): no data with nextTime = start, and not asked again.
+    now = local(2021, 3, 7, 10, 30);
+    fast.setNow(now);
+    const quint32 sunday = secs(local(2021, 3, 7, 9, 0));
+    const QJsonObject none = provider->onHistory("HSIZ6", "5", sunday, sunday + 3600);
+    EXPECT_EQ(none.value("s").toString(), QStringLiteral("no_data"));
+    EXPECT_EQ(static_cast<quint32>(none.value("nextTime").toInt()), sunday);
+    const int asked = requestsOf(fast, 50006);
+    provider->onHistory("HSIZ6", "5", sunday, sunday + 3600);
+    EXPECT_EQ(requestsOf(fast, 50006), asked);
+}
+
+TEST_F(ProviderTest, HistoryFromTheDatabaseOrTheSlowService)
+{
+    // The database covers Monday's day bars: no service is asked.
+    const quint32 mon = secs(local(2021, 2, 22, 0));
+    QVector<Bar> stored{bar("HSIZ6", 6, mon, 1), bar("HSIZ6", 6, mon + 86400, 2)};
+    ASSERT_TRUE(kline->wirteKlineData(2, "HSIZ6", stored));
+    ASSERT_TRUE(kline->writeKlineDataTime(2, "HSIZ6", stored));
+    QVector<Bar> bars;
+    quint32 next = 0;
+    ASSERT_TRUE(provider->_getHistoryBarData("HSIZ6", "1D", mon, mon + 86400, bars, next));
+    EXPECT_EQ(bars.size(), 2);
+    EXPECT_EQ(next, mon);
+    EXPECT_EQ(slow.requestCount(), 0);
+
+    // Not covered: the slow service, cut at the boundary, nextTime = from.
+    bars.clear();
+    const quint32 from = secs(local(2021, 3, 1, 9, 0));
+    const quint32 to = secs(local(2021, 3, 3, 10, 0));
+    ASSERT_TRUE(provider->_getHistoryBarData("HSIZ6", "60", from, to, bars, next));
+    ASSERT_FALSE(bars.isEmpty());
+    EXPECT_LE(bars.last().time, secs(local(2021, 3, 3, 6, 0)));
+    EXPECT_EQ(bars.first().time, from);
+    EXPECT_EQ(next, from);
+    EXPECT_EQ(requestsOf(slow, 50010), 1);
+
+    // Nothing in the range (a weekend) but a bar before it: true, no bars,
+    // nextTime = that bar's time (Friday's last hour bar).
+    bars.clear();
+    const quint32 sat = secs(local(2021, 2, 27, 9, 0));
+    ASSERT_TRUE(provider->_getHistoryBarData("HSIZ6", "60", sat, sat + 7200, bars, next));
+    EXPECT_TRUE(bars.isEmpty());
+    EXPECT_EQ(next, secs(local(2021, 2, 26, 15, 0)));
+    EXPECT_EQ(requestsOf(slow, 50010), 3);
+
+    // The whole answer: history and today merged without a duplicate time.
+    const QJsonObject both = provider->onHistory("HSIZ6", "60", from, secs(local(2021, 3, 3, 10, 0)));
+    const QJsonArray t = both.value("t").toArray();
+    ASSERT_GT(t.size(), 3);
+    for (int i = 1; i < t.size(); ++i)
+        ASSERT_LT(t[i - 1].toInt(), t[i].toInt());
+    EXPECT_EQ(t.last().toInt(), static_cast<int>(secs(local(2021, 3, 3, 10, 0))));
+}
+
+TEST_F(ProviderTest, DelayedModeStartsAQuarterEarlierFlooredAtOne)
+{
+    provider->setQuoteMode(1);
+    const quint32 from = secs(local(2021, 3, 1, 10, 0));
+    provider->onHistory("HSIZ6", "1", from, from + 600);
+    // HSIZ6 is an HKFE future: not moved.
+    MarketPROTO::QueryKLineDataRequest q;
+    ASSERT_TRUE(q.ParseFromString(slow.requests().back().business));
+    EXPECT_EQ(q.begintime(), "2021-03-01 10:00:00");
+    provider->saveTradeDataItem(makeItem(QStringLiteral("700"), QStringLiteral("SEHK"), 1));
+    provider->onHistory("700", "1", from, from + 600);
+    ASSERT_TRUE(q.ParseFromString(slow.requests().back().business));
+    EXPECT_EQ(q.begintime(), "2021-03-01 09:45:00");
+    // A start below the quarter floors at 1 s instead of wrapping around.
+    provider->onHistory("700", "1D", 500, secs(local(2021, 2, 1, 0)));
+    ASSERT_TRUE(q.ParseFromString(slow.requests().front().business) || true);
+    bool sawFloor = false;
+    for (const auto& r : slow.requests()) {
+        MarketPROTO::QueryKLineDataRequest x;
+        if (x.ParseFromString(r.business) && x.begintime() == "1970-01-01 08:00:01")
+            sawFloor = true;
+    }
+    EXPECT_TRUE(sawFloor);
+}
+
+TEST_F(ProviderTest, CacheMergeTrimAndLastPricePatch)
+{
+    QVector<Bar> many;
+    const quint32 base = secs(local(2021, 3, 1, 0));
+    for (int i = 0; i < 7000; ++i)
+        many.append(bar("HSIZ6", 1, base + 60u * i, i));
+    ASSERT_TRUE(provider->_insertCacheBarData("1", many, base, false));
+    BarCache e = provider->cacheEntry("1", "HSIZ6");
+    ASSERT_EQ(e.bars.size(), 6000);
+    EXPECT_EQ(e.bars.first().time, base + 60u * 1000);
+    // Full: an older bar is ignored, a newer one drops the oldest.
+    provider->_insertCacheBarData("1", {bar("HSIZ6", 1, base, -1), bar("HSIZ6", 1, base + 60u * 7000, 7000)}, base, false);
+    e = provider->cacheEntry("1", "HSIZ6");
+    EXPECT_EQ(e.bars.size(), 6000);
+    EXPECT_EQ(e.bars.first().time, base + 60u * 1001);
+    EXPECT_EQ(e.bars.last().close, 7000);
+    EXPECT_FALSE(provider->_insertCacheBarData("1", {}, base, false));
+
+    // Not full: a cached time stays unchanged, an older bar goes in front.
+    const quint32 t0 = secs(local(2021, 3, 3, 10, 0));
+    provider->_insertCacheBarData("5", {bar("HK1", 2, t0, 1), bar("HK1", 2, t0 + 300, 2)}, t0, false);
+    provider->_insertCacheBarData("5", {bar("HK1", 2, t0 - 300, 0), bar("HK1", 2, t0, 99)}, t0 - 300, false);
+    e = provider->cacheEntry("5", "HK1");
+    ASSERT_EQ(e.bars.size(), 3);
+    EXPECT_EQ(e.bars[0].time, t0 - 300);
+    EXPECT_EQ(e.bars[1].close, 1);
+    EXPECT_EQ(e.startTime, t0 - 300);
+    QVector<Bar> one{e.bars[1]};
+    EXPECT_TRUE(provider->_addPreviousCacheBar("HK1", "5", one));
+    EXPECT_EQ(one.first().time, t0 - 300);
+    QVector<Bar> firstOnly{e.bars[0]};
+    EXPECT_FALSE(provider->_addPreviousCacheBar("HK1", "5", firstOnly));
+
+    // Last price: patched on the bar after the quote's minute only.
+    provider->_insertCacheBarData("1", {bar("HK1", 1, t0, 1), bar("HK1", 1, t0 + 60, 2)}, t0, false);
+    now = local(2021, 3, 3, 10, 0, 30);
+    market_quote::BaseQuotData quote;
+    quote.lastPrice = 101.5;
+    provider->onBaseQuotData("HK1", quote);
+    bool need = true;
+    QVector<Bar> sel = provider->_getCacheBarData("1", "HK1", t0, t0 + 60, need);
+    ASSERT_EQ(sel.size(), 2);
+    EXPECT_FALSE(need);
+    EXPECT_EQ(sel.last().close, 101.5);
+    sel = provider->_getCacheBarData("1", "HK1", t0, t0, need);
+    EXPECT_EQ(sel.last().close, 1);
+    EXPECT_EQ(provider->cacheEntry("1", "HK1").bars.last().close, 2);
+    quote.lastPrice = 0;
+    provider->onBaseQuotData("HK1", quote);
+    EXPECT_EQ(provider->_getCacheBarData("1", "HK1", t0, t0 + 60, need).last().close, 2);
+}
+
+TEST_F(ProviderTest, PushedBarsStatusesAndResubscription)
+{
+    const quint32 t = secs(local(2021, 3, 3, 10, 0));
+    for (quint32 s : {t, t + 30, t + 60, t - 60})
+        provider->onBarData(QVariant::fromValue(bar("HK1", 1, s, s)));
+    provider->onBarData(QVariant::fromValue(bar("HK1", 9, t, 0)));
+    provider->onBarData(QVariant(5));
+    BarCache e = provider->cacheEntry("1", "HK1");
+    ASSERT_EQ(e.bars.size(), 2);
+    EXPECT_EQ(e.bars[0].time, t + 30);
+    EXPECT_EQ(e.bars[1].time, t + 60);
+
+    // Statuses on an injected clock.
+    QSignalSpy reconnected(provider.get(), &TradingViewInterface::subApiReconnectedSignal);
+    struct Step
+    {
+        int status;
+        qint64 afterMs;
+        bool signal;
+        bool cacheKept;
+    } steps[] = {{1, 0, false, true},   {2, 1000, false, true}, {1, 1500, false, true},
+                 {2, 500, false, true}, {1, 500, true, false}}; // 2.5 s, then 3.5 s after the accepted one
+    provider->setLastReconnectTime(0);
+    for (const Step& s : steps) {
+        now = now.addMSecs(s.afterMs);
+        const int before = reconnected.count();
+        provider->onBarData(QVariant::fromValue(bar("HK1", 1, t + 120, 1)));
+        provider->onSubApiStatusSlot(s.status);
+        EXPECT_EQ(reconnected.count() - before, s.signal ? 1 : 0) << s.status << " " << s.afterMs;
+        EXPECT_EQ(!provider->cacheEntry("1", "HK1").bars.isEmpty(), s.cacheKept) << s.status << " " << s.afterMs;
+        EXPECT_EQ(provider->subConnected(), s.status == 1);
+    }
+
+    // Re-subscription: idle 60 s again, 59 s left alone.
+    provider->subSymbol("A", "v1");
+    provider->subSymbol("A", "v1");
+    provider->subSymbol("A", "v2");
+    EXPECT_EQ(provider->viewIdsOf("A"), QStringList({"v1", "v2"}));
+    provider->subSymbol("B", "v3");
+    const quint32 n = static_cast<quint32>(now.toSecsSinceEpoch());
+    provider->setSymbolActiveTime("A", n - 60);
+    provider->setSymbolActiveTime("B", n - 59);
+    const int subsBefore = log.count(QStringLiteral("sub_kline, symbol=A"), "kline");
+    provider->onResubSymbolSlot();
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return log.count(QStringLiteral("sub_kline, symbol=A, curViewid=v1"), "kline") == 3; }));
+    EXPECT_EQ(log.count(QStringLiteral("sub_kline, symbol=A"), "kline"), subsBefore + 1);
+    EXPECT_EQ(log.count(QStringLiteral("sub_kline, symbol=B"), "kline"), 1);
+}
+
+TEST_F(ProviderTest, RefreshNoticesReloadTodayAndFreezeAfterASilentService)
+{
+    QSignalSpy refreshed(provider.get(), &TradingViewInterface::refreshDataSignal);
+    MarketPROTO::ListRefreshData unknown;
+    auto* d = unknown.add_datas();
+    d->set_symbol("NOPE");
+    d->add_resolution(1);
+    provider->onRefreshData(unknown);
+    EXPECT_EQ(refreshed.count(), 0);
+
+    MarketPROTO::ListRefreshData known;
+    auto* k = known.add_datas();
+    k->set_symbol("HSIZ6");
+    k->add_resolution(4);
+    k->add_resolution(1);
+    provider->onRefreshData(known);
+    EXPECT_EQ(refreshed.count(), 1);
+    EXPECT_EQ(log.count(QStringLiteral("Variable validation is incorrect: resolution()"), "kline"), 1);
+    const BarCache e = provider->cacheEntry("1", "HSIZ6");
+    ASSERT_FALSE(e.bars.isEmpty());
+    EXPECT_EQ(e.bars.first().time, secs(local(2021, 3, 3, 9, 0)));
+    EXPECT_EQ(e.startTime, secs(local(2021, 3, 3, 6, 0)));
+
+    // A fast service that stays silent through the client's attempts: the
+    // rest of the notice is taken as empty, without asking again.
+    for (int i = 0; i < 3; ++i)
+        fast.pushScript({sandbox::SandboxKlineService::Script::Silence});
+    MarketPROTO::ListRefreshData three;
+    for (const char* s : {"HSIZ6", "HSIZ6"}) {
+        auto* x = three.add_datas();
+        x->set_symbol(s);
+        for (int code : {1, 5, 6})
+            x->add_resolution(code);
+    }
+    const int before = requestsOf(fast, 50006);
+    provider->onRefreshData(three);
+    EXPECT_EQ(refreshed.count(), 2);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return requestsOf(fast, 50006) - before == 3; }));
+    EXPECT_EQ(requestsOf(fast, 50006) - before, 3); // the client's own attempts of the first query only
+    EXPECT_EQ(provider->cacheEntry("15", "HSIZ6").startTime, secs(local(2021, 3, 3, 6, 0)));
+}
+
+} // namespace
