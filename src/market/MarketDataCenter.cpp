@@ -188,6 +188,24 @@ void MarketDataCenter::init()
     m_optionQuote = new COptionQuoteModel(this, this);
     link(OptionQuoteChannel, m_optionQuote);
     m_quotation = new Quotation::CQuotationModel(this, this);
+    {
+        // History queries and live subscriptions of the quotation model go through the tick facade.
+        Quotation::TickServices services;
+        QPointer<CTickDataSession> ticks = m_ticks;
+        services.queryHisTick = [ticks](const QString& viewId, const queryHisTickRequest& request) {
+            if (ticks)
+                ticks->queryHisTick(viewId, request);
+        };
+        services.subRealTicker = [ticks](const QString& symbol) {
+            if (ticks)
+                ticks->subRealTicker(symbol);
+        };
+        services.unsubRealTicker = [ticks](const QString& symbol) {
+            if (ticks)
+                ticks->unsubRealTicker(symbol);
+        };
+        m_quotation->setTickServices(services);
+    }
     link(QuotationChannel, m_quotation);
     m_watchList = new WatchListDataModel(this, this);
     link(WatchListChannel, m_watchList);

@@ -1,0 +1,294 @@
+#include "TradeTickerModel.h"
+
+#include <QDateTime>
+
+#include <climits>
+
+#include "BaseConfig.h"
+#include "LogModule.h"
+#include "LogThread.h"
+#include "PriceColors.h"
+#include "QuotePriceText.h"
+#include "RightsHelpers.h"
+#include "SecurityBaseInfoManage.h"
+#include "SpreadTableManage.h"
+#include "UiData.h"
+#include "ValueFormat.h"
+
+namespace Quotation {
+
+namespace {
+
+const QString kSeqError = QStringLiteral("[TradeTickerModel] get zmq ticker seq error.");
+
+QColor sideHighlight(int tradeSide)
+{
+    return UiData::instance()->getThemeColor(tradeSide == 1 ? 2 : (tradeSide == 2 ? 1 : 0));
+}
+
+int clampSeq(qint64 v)
+{
+    return int(qBound<qint64>(qint64(INT_MIN), v, qint64(INT_MAX)));
+}
+
+} // namespace
+
+qint64 TickServices::now() const
+{
+    return clock ? clock() : QDateTime::currentMSecsSinceEpoch();
+}
+
+TickerRowContext::TickerRowContext(const QString& symbol, market_quote::MarketDataCenterProvider* provider)
+{
+    SecurityBaseInfoManage::instance()->getSecurityInfo(symbol, security);
+    CSpreadTableManage::instance()->getSpreadTable(symbol, table);
+    snapshot = provider ? provider->getBaseQuotData(symbol) : nullptr;
+    upDownSetting = BaseConfig::instance()->getViewParam(11);
+}
+
+TradeTickerItem makeTickerRow(const TickerRowContext& context, const market_quote::TradeTickerItem& tick,
+                              int previousUpDown)
+{
+    TradeTickerItem row;
+    row.seq = tick.sequence;
+    row.symbol = tick.symbol;
+    row.time = tick.timeText;
+    if (tick.tickType != 0) {
+        row.time += QLatin1Char(' ');
+        row.time += QLatin1Char(tick.tickType);
+    }
+    row.tradeSide = tick.tradeSide;
+    row.volume = formatDoubleKM(tick.volume, 2);
+    row.price = quotePriceText(context.security, context.table, tick.price);
+    row.priceColor = context.snapshot ? getUpDownColor(tick.price, context.snapshot->previousClose)
+                                      : UiData::instance()->getUpDownColor(tick.tradeSide);
+    static const QColor red(QStringLiteral("#E24C65"));
+    static const QColor green(QStringLiteral("#18B894"));
+    const QColor& upColour = context.upDownSetting == 0 ? red : green;
+    const QColor& downColour = context.upDownSetting == 0 ? green : red;
+    if (row.priceColor == upColour)
+        row.upDown = 2;
+    else if (row.priceColor == downColour)
+        row.upDown = 1;
+    else
+        row.upDown = previousUpDown;
+    row.sideColor = UiData::instance()->getUpDownColor(tick.tradeSide);
+    const QColor plain = UiData::instance()->getThemeColor(0);
+    row.background1 = row.background2 = row.background3 = row.background4 = plain;
+    return row;
+}
+
+void highlightRows(QMap<int, TradeTickerItem>& rows, int firstKey, TradeTickerItem& topRow)
+{
+    auto first = rows.find(firstKey);
+    if (first == rows.end())
+        return;
+    const QColor c = first->seq != topRow.seq ? sideHighlight(first->tradeSide) : UiData::instance()->getThemeColor(0);
+    first->background1 = first->background2 = first->background3 = first->background4 = c;
+    topRow = *first;
+}
+
+TradeTickerModel::TradeTickerModel(const QString& viewId, market_quote::MarketDataCenterProvider* provider, int kind,
+                                   const TickServices* services)
+    : m_kind(kind), m_provider(provider), m_viewId(viewId), m_services(services)
+{
+}
+
+TradeTickerModel::~TradeTickerModel()
+{
+    if (!m_symbol.isEmpty() && m_services && m_services->unsubRealTicker)
+        m_services->unsubRealTicker(m_symbol);
+}
+
+void TradeTickerModel::reset()
+{
+    m_firstLiveSeq = -1;
+    m_lastLiveSeq = -1;
+    m_liveTicks.clear();
+    m_historyMinSeq = -1;
+    m_historyMaxSeq = -1;
+    m_historyTicks.clear();
+    m_querying = false;
+    m_topRow = TradeTickerItem();
+}
+
+bool TradeTickerModel::canQuery() const
+{
+    return !m_querying || (m_services && m_services->now() - m_queryingSince > kQueryStaleMs);
+}
+
+void TradeTickerModel::sendQuery(qint64 begin, qint64 end, int size)
+{
+    m_querying = true;
+    m_queryingSince = m_services ? m_services->now() : 0;
+    if (!m_services || !m_services->queryHisTick)
+        return;
+    queryHisTickRequest request;
+    request.symbol = m_symbol;
+    request.beginSeq = clampSeq(begin);
+    request.endSeq = clampSeq(end);
+    request.dataSize = size;
+    m_services->queryHisTick(m_viewId, request);
+}
+
+bool TradeTickerModel::changeSymbol(const QString& symbol)
+{
+    if (symbol == m_symbol)
+        return true;
+    reset();
+    if (m_kind == 0) {
+        m_symbol = symbol;
+    } else if (m_kind == 1) {
+        if (m_services && m_services->unsubRealTicker)
+            m_services->unsubRealTicker(m_symbol);
+        m_symbol = symbol;
+        if (m_services && m_services->subRealTicker)
+            m_services->subRealTicker(m_symbol);
+    } else {
+        return true;
+    }
+    if ((m_historyMinSeq == -1 || m_historyMaxSeq == -1) && canQuery())
+        sendQuery(0, 0, 500);
+    return true;
+}
+
+bool TradeTickerModel::setStopUpdate(bool flag)
+{
+    if (!flag) {
+        m_stopUpdate = false;
+        m_frozenTopSeq = -1;
+    } else {
+        m_stopUpdate = true;
+        m_frozenTopSeq = !m_liveTicks.isEmpty() ? m_lastLiveSeq : m_historyMaxSeq;
+    }
+    return true;
+}
+
+void TradeTickerModel::updateTicker(const QString& symbol, const market_quote::TradeTickerItem& tick)
+{
+    if (symbol != m_symbol || m_kind != 0)
+        return;
+    if (m_liveTicks.contains(tick.sequence))
+        return;
+    m_liveTicks.insert(tick.sequence, tick);
+    if (m_lastLiveSeq == -1 || tick.sequence > m_lastLiveSeq)
+        m_lastLiveSeq = tick.sequence;
+}
+
+void TradeTickerModel::updateZmqTradeTickerData(const QString& symbol, const market_quote::TradeTickerItem& tick)
+{
+    if (symbol != m_symbol || m_kind != 1)
+        return;
+    if (m_liveTicks.isEmpty() && m_stopUpdate && m_frozenTopSeq == -1)
+        m_frozenTopSeq = tick.sequence;
+    if (tick.sequence == 1)
+        reset();
+    if (m_liveTicks.contains(tick.sequence) || tick.sequence <= m_historyMaxSeq)
+        return;
+    m_liveTicks.insert(tick.sequence, tick);
+    if (m_lastLiveSeq == -1 || m_lastLiveSeq < tick.sequence)
+        m_lastLiveSeq = tick.sequence;
+    else if (m_lastLiveSeq > tick.sequence)
+        LOG_ERROR(LogModule::SESSION, kSeqError);
+    if (m_firstLiveSeq == -1)
+        m_firstLiveSeq = tick.sequence;
+    else if (tick.sequence < m_firstLiveSeq)
+        LOG_ERROR(LogModule::SESSION, kSeqError);
+}
+
+void TradeTickerModel::updateHistoryTradeTicker(const QString& symbol, const QList<market_quote::TradeTickerItem>& ticks)
+{
+    m_querying = false;
+    if (symbol != m_symbol)
+        return;
+    for (const market_quote::TradeTickerItem& tick : ticks) {
+        if (m_lastLiveSeq == -1 || tick.sequence <= m_lastLiveSeq) {
+            if (m_historyMinSeq == -1 || tick.sequence < m_historyMinSeq)
+                m_historyMinSeq = tick.sequence;
+            if (m_historyMaxSeq == -1 || tick.sequence > m_historyMaxSeq)
+                m_historyMaxSeq = tick.sequence;
+            m_historyTicks.insert(tick.sequence, tick);
+        } else {
+            LOG_INFO(LogModule::SESSION, kSeqError);
+        }
+    }
+    if (m_liveTicks.isEmpty() && !ticks.isEmpty() && m_stopUpdate && m_frozenTopSeq == -1)
+        m_frozenTopSeq = ticks.first().sequence;
+}
+
+void TradeTickerModel::collectLiveRows(int position, int count, QList<market_quote::TradeTickerItem>& list) const
+{
+    if (m_liveTicks.isEmpty())
+        return;
+    qint64 top;
+    if (!m_stopUpdate) {
+        if (position >= m_liveTicks.size())
+            return;
+        top = m_lastLiveSeq - position;
+    } else {
+        top = m_frozenTopSeq - position;
+        if (top < m_firstLiveSeq)
+            return;
+    }
+    for (qint64 n = top; n > top - count; --n) {
+        auto it = m_liveTicks.constFind(n);
+        if (it != m_liveTicks.constEnd())
+            list.append(it.value());
+    }
+}
+
+bool TradeTickerModel::queryTradeTickerData(const QString& symbol, int position, int count, int& firstOut,
+                                            int& lastOut, QMap<int, TradeTickerItem>& rows)
+{
+    if (symbol != m_symbol)
+        return false;
+    QList<market_quote::TradeTickerItem> live;
+    collectLiveRows(position, count, live);
+    const qint64 missing = qint64(count) - live.size();
+    QList<market_quote::TradeTickerItem> history;
+    const bool rangeKnown = m_historyMinSeq != -1 && m_historyMaxSeq != -1;
+    if (missing > 0 && rangeKnown) {
+        qint64 c;
+        if (!live.isEmpty())
+            c = m_historyMaxSeq;
+        else if (!m_stopUpdate)
+            c = m_liveTicks.size() - position + m_historyMaxSeq;
+        else if (m_firstLiveSeq == -1)
+            c = m_historyMaxSeq - position;
+        else
+            c = m_historyMaxSeq + (m_frozenTopSeq - m_firstLiveSeq - position) + 1;
+        for (qint64 n = c; n > c - missing; --n) {
+            auto it = m_historyTicks.constFind(n);
+            if (it != m_historyTicks.constEnd())
+                history.append(it.value());
+        }
+        if (c - missing < m_historyMinSeq && canQuery() && m_historyMinSeq > 1)
+            sendQuery(qMax<qint64>(m_historyMinSeq - 500, 1), m_historyMinSeq, 0);
+    } else if (!rangeKnown && canQuery()) {
+        sendQuery(0, 0, 500);
+    }
+    buildTradeTickerItems(position, live + history, firstOut, lastOut, rows);
+    return true;
+}
+
+void TradeTickerModel::buildTradeTickerItems(int position, const QList<market_quote::TradeTickerItem>& ticks,
+                                             int& firstOut, int& lastOut, QMap<int, TradeTickerItem>& rows)
+{
+    const TickerRowContext context(m_symbol, m_provider);
+    if (!hasQuoteDisplayRight(context.security))
+        return;
+    firstOut = position;
+    int index = position;
+    int upDown = 0;
+    for (const market_quote::TradeTickerItem& tick : ticks) {
+        const TradeTickerItem row = makeTickerRow(context, tick, upDown);
+        upDown = row.upDown;
+        rows.insert(index, row);
+        lastOut = index;
+        ++index;
+    }
+    if (!ticks.isEmpty())
+        highlightRows(rows, position, m_topRow);
+}
+
+} // namespace Quotation
