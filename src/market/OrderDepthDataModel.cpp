@@ -17,9 +17,10 @@ QString totalText(qint64 total, int count)
     return QStringLiteral("%1(%2)").arg(total).arg(count);
 }
 
+// The symbol is known here: unknown symbols get no answer.
 QString depthPrice(const QString& symbol, double price)
 {
-    return formatPriceBySymbolText(symbol, price, 0);
+    return quotePriceText(symbol, price);
 }
 
 } // namespace
