@@ -52,8 +52,8 @@ void UserFolderTest::SetUp()
 
 void UserFolderTest::TearDown()
 {
-    store.reset();
     BaseConfig::instance()->setViewParamProvider(nullptr);
+    store.reset();
 }
 
 void UserFolderTest::record()

@@ -1,0 +1,235 @@
+// The trade-gateway data centre against the sandbox gateway and customer
+// centre: each request signal reaches the peer its caller chose, a gateway
+// login fetches the stored configuration, a restored link is reported, and
+// the store's uploads go out and their answers come back.
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <functional>
+
+#include "CentreRig.h"
+#include "DataCenterTestSupport.h"
+#include "DuvDataCenter.h"
+#include "LoginRecords.h"
+#include "SessionInfo.h"
+#include "TestSupport.h"
+
+namespace {
+
+struct Relayed
+{
+    uint msgType;
+    QVariant value;
+};
+
+struct DuvCentreTest : UserFolderTest
+{
+    std::unique_ptr<CentreRig> rig;
+    std::unique_ptr<CDuvDataCenter> centre;
+    QObject context;
+    QList<Relayed> relayed;
+    QList<bool> duvStatuses;
+    QList<bool> ccsStatuses;
+
+    void SetUp() override
+    {
+        UserFolderTest::SetUp();
+        rig = std::make_unique<CentreRig>();
+        store->registerSeams(rig->ccsSession());
+        rig->start();
+        centre = std::make_unique<CDuvDataCenter>();
+        centre->setLinks({rig->duv.get(), rig->ccsSession(), store.get()});
+        bool ran = false;
+        QObject::connect(centre.get(), &CDuvDataCenter::runFinishedSignal, &context, [&ran] { ran = true; });
+        QObject::connect(centre.get(), &CDuvDataCenter::outLoginLoginProcessSignal, &context,
+                         [this](uint type, QVariant v) { relayed.append({type, v}); });
+        QObject::connect(centre.get(), &CDuvDataCenter::outConnectStatusDuvSignal, &context,
+                         [this](bool ok) { duvStatuses << ok; });
+        QObject::connect(centre.get(), &CDuvDataCenter::outConnectCustomerCenterSignal, &context,
+                         [this](bool ok) { ccsStatuses << ok; });
+        ASSERT_TRUE(centre->startUp());
+        ASSERT_TRUE(testsupport::waitUntil([&] { return ran; }));
+        ASSERT_TRUE(rig->connectCustomerCenter());
+        ASSERT_TRUE(rig->connectGateway());
+    }
+    void TearDown() override
+    {
+        centre.reset();
+        rig.reset();
+        UserFolderTest::TearDown();
+    }
+    int relayedOf(uint type) const
+    {
+        int n = 0;
+        for (const Relayed& r : relayed)
+            n += r.msgType == type ? 1 : 0;
+        return n;
+    }
+    QVariant loginReq(const char* account, const char* password)
+    {
+        STLoginReq req;
+        req.account = account;
+        req.password = password;
+        req.appVersion = "1.0.0";
+        return QVariant::fromValue(req);
+    }
+};
+
+} // namespace
+
+TEST_F(DuvCentreTest, EachRequestReachesThePeerItsSignalNames)
+{
+    EXPECT_EQ("Duv Data Center Thread", centre->workerThread()->objectName());
+    EXPECT_EQ(centre->workerThread(), centre->thread());
+    // The link states come back through the centre.
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !ccsStatuses.isEmpty() && !duvStatuses.isEmpty(); }));
+    EXPECT_EQ(QList<bool>({true}), ccsStatuses);
+    EXPECT_EQ(QList<bool>({true}), duvStatuses);
+
+    STRegeneratePwdRequest regen;
+    regen.account = kClient;
+    regen.device = "internet";
+    regen.checkMsg = "c@example.com";
+    const QVariant regenVar = QVariant::fromValue(regen);
+    CDuvDataCenter* c = centre.get();
+    struct Case
+    {
+        const char* name;
+        std::function<void()> emitIt;
+        bool toGateway;
+        uint32_t cmd;
+    };
+    const QList<Case> cases = {
+        {"login", [&] { emit c->inLoginSignal(loginReq("C2002", "pw-2002")); }, true, 200000},
+        {"ccs login", [&] { emit c->inCCSLoginSignal(loginReq("C2002", "pw-2002")); }, false, 200000},
+        {"logout", [&] { emit c->inLogoutSignal(kClient, "S"); }, true, 200001},
+        {"ccs logout", [&] { emit c->inCCSLogoutSignal(kClient, "S"); }, false, 200001},
+        {"verify", [&] { emit c->inVerifySessionSignal(kClient, "S", "I"); }, true, 200004},
+        {"ccs token", [&] { emit c->inCCSCheckTokenSignal(kClient, "123456", "0000", "S"); }, false, 200002},
+        {"token", [&] { emit c->inCheckTokenSignal(kClient, "123456", "0000", "S"); }, true, 200002},
+        {"password", [&] { emit c->inChangePwdSignal(kClient, "new-1", kPassword); }, true, 200009},
+        {"ccs password", [&] { emit c->inCCSChangePwdSignal(kClient, "new-1", kPassword); }, false, 200009},
+        {"regenerate", [&] { emit c->inRegeneratePwdSignal(regenVar); }, true, 200015},
+        {"ccs regenerate", [&] { emit c->inCCSRegeneratePwdSignal(regenVar); }, false, 200015},
+    };
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(cs.name);
+        sandbox::FramedPeer& target = cs.toGateway ? rig->gateway.peer() : rig->ccs.peer();
+        sandbox::FramedPeer& other = cs.toGateway ? rig->ccs.peer() : rig->gateway.peer();
+        const size_t before = target.framesOf(cs.cmd).size();
+        const size_t otherBefore = other.framesOf(cs.cmd).size();
+        const int answers = relayedOf(cs.cmd);
+        cs.emitIt();
+        EXPECT_TRUE(target.waitForFramesOf(cs.cmd, before + 1));
+        // The answer comes back through the centre before the next request.
+        EXPECT_TRUE(testsupport::waitUntil([&] { return relayedOf(cs.cmd) > answers; }));
+        EXPECT_EQ(otherBefore, other.framesOf(cs.cmd).size());
+    }
+    // The store's upload leaves through the centre to the customer centre's HTTP service.
+    rig->ccs.addSession(kClient, "S-http");
+    STLoginInfo login;
+    login.clientId = kClient;
+    login.sessionId = "S-http";
+    login.result = true;
+    CSessionInfo::instance()->setLoginInfo(login);
+    store->setLoginInfo(login);
+    store->setCcsRetCode(0);
+    store->setCustomTemplate(jsonObject(R"({"tpl":"upload"})"));
+    ASSERT_TRUE(rig->ccs.http().waitForRequests(1, sandbox::SandboxCustomerCenter::kOwnDataUpdate));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !rig->ccs.storedConfig(kClient).isEmpty(); }));
+    EXPECT_EQ(jsonObject(R"({"tpl":"upload"})"), rig->ccs.storedConfig(kClient).value("CustomTemplate").toObject());
+}
+
+TEST_F(DuvCentreTest, OnlyASuccessfulGatewayLoginFetchesTheStoredConfiguration)
+{
+    const QString req = sandbox::SandboxCustomerCenter::kOwnDataReq;
+    struct Case
+    {
+        const char* account;
+        const char* password;
+        bool ccs;
+        bool result;
+        int ownRequests;  // stored-configuration requests made by the session itself
+    };
+    const Case cases[] = {
+        {"C2002", "pw-2002", false, true, 0},  // status 2: change the password first
+        {"C1001", "wrong", false, false, 0},   // an STErrResponse
+        {"C1001", kPassword, true, true, 1},   // the customer centre asks by itself, once
+        {"C1001", kPassword, false, true, 0},  // the one this centre asks for
+    };
+    int expected = 0;
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(std::string(cs.account) + (cs.ccs ? " ccs" : " gateway"));
+        const int answers = relayedOf(200000);
+        emit(cs.ccs ? centre->inCCSLoginSignal(loginReq(cs.account, cs.password))
+                    : centre->inLoginSignal(loginReq(cs.account, cs.password)));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return relayedOf(200000) > answers; }));
+        const QVariant v = relayed.last().value;
+        const bool isLoginInfo = v.metaType() == QMetaType::fromType<STLoginInfo>();
+        EXPECT_EQ(cs.result, isLoginInfo && v.value<STLoginInfo>().result);
+        expected += cs.ownRequests;
+        ASSERT_TRUE(rig->ccs.http().waitForRequests(expected, req));
+    }
+    // The successful gateway login asks exactly once; the cases before it
+    // asked nothing (their requests would have arrived first).
+    ASSERT_TRUE(rig->ccs.http().waitForRequests(expected + 1, req));
+    EXPECT_EQ(size_t(expected + 1), rig->ccs.http().requestsTo(req).size());
+}
+
+TEST_F(DuvCentreTest, RestoredGatewayLinkIsReported)
+{
+    ASSERT_TRUE(testsupport::waitUntil([&] { return duvStatuses.size() == 1; }));
+    rig->gateway.dropConnection();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return duvStatuses.size() == 2; }));
+    EXPECT_FALSE(duvStatuses.last());
+    EXPECT_EQ(0, relayedOf(CDuvDataCenter::MSG_ID_RESEND_VERIFY_SESSION));
+    rig->timer->fire();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return relayedOf(CDuvDataCenter::MSG_ID_RESEND_VERIFY_SESSION) == 1; }));
+    EXPECT_EQ(QList<bool>({true, false, true}), duvStatuses);
+    const QVariant v = relayed.last().value;
+    ASSERT_EQ(QMetaType::fromType<STErrResponse>(), v.metaType());
+    const STErrResponse e = v.value<STErrResponse>();
+    EXPECT_TRUE(e.result);
+    EXPECT_EQ(0, e.returnCode);
+    EXPECT_EQ("", e.returnMsg);
+}
+
+TEST_F(DuvCentreTest, WaitingSaveReturnsWithTheAnswerOrWithinTheGuard)
+{
+    rig->ccs.addSession(kClient, "S-http");
+    STLoginInfo login;
+    login.clientId = kClient;
+    login.sessionId = "S-http";
+    login.result = true;
+    CSessionInfo::instance()->setLoginInfo(login);
+    store->setLoginInfo(login);
+    store->setCcsRetCode(0);
+    EXPECT_EQ(1500 + CLoginDataManager::kSaveWaitGuardMs, store->saveWaitLimit());
+    int answered = 0;
+    QObject::connect(store.get(), &CLoginDataManager::outUpdateCustomerConfRsqSignal, &context, [&] { ++answered; });
+
+    store->setQuotConfig(jsonObject(R"({"saved":1})"));
+    QElapsedTimer clock;
+    clock.start();
+    store->saveClientConfig(true);
+    EXPECT_EQ(1, answered);  // returned because the answer came
+    EXPECT_EQ(jsonObject(R"({"saved":1})"), rig->ccs.storedConfig(kClient).value("Quot").toObject());
+
+    // An answer later than the session's HTTP time-out: the session gives up
+    // and reports, the save returns then.
+    rig->ccs.setHttpFailure(sandbox::SandboxCustomerCenter::kOwnDataUpdate,
+                            sandbox::SandboxCustomerCenter::HttpFailure::Slow, 0, QString(), 8000);
+    clock.restart();
+    store->saveClientConfig(true);
+    EXPECT_EQ(2, answered);
+    EXPECT_LT(clock.elapsed(), 1500 + CLoginDataManager::kSaveWaitGuardMs);
+
+    // Nobody forwards the upload (the centre never ran): the guard ends the wait.
+    CLoginDataManager lonely;
+    lonely.setCcsRetCode(0);
+    lonely.setSaveWaitLimit(300);
+    clock.restart();
+    lonely.saveClientConfig(true);
+    EXPECT_GE(clock.elapsed(), 290);
+    EXPECT_LT(clock.elapsed(), 3000);
+}
