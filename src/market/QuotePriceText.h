@@ -1,11 +1,5 @@
 #pragma once
-// The price text of a symbol for displays that know only the symbol: the
-// security's own form (a fraction, else its spread table's decimals, else 3
-// decimals) through the one price-text rule of the foundation; a symbol the
-// security store does not know is written as the plain number.
 #include <QString>
-
-QString formatPriceBySymbolText(const QString& symbol, double price, int extraDecimals);
 
 namespace market_quote {
 struct SecurityInfo;
@@ -17,5 +11,6 @@ class CSpreadTable;
 // unknown security or table is a default one, and a default table writes 3
 // decimals).
 QString quotePriceText(const market_quote::SecurityInfo& security, const CSpreadTable& table, double price);
-// Looks both records up in the stores.
+// Looks both records up in the stores; a symbol the security store does not
+// know is written as the plain number (formatDouble).
 QString quotePriceText(const QString& symbol, double price);

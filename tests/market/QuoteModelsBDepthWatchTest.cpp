@@ -7,6 +7,7 @@
 #include "PriceColors.h"
 #include "QuoteModelAnswersB.h"
 #include "QuoteModelsBTestSupport.h"
+#include "QuotePriceText.h"
 #include "SecurityNames.h"
 #include "UiData.h"
 #include "WatchListDataModel.h"
@@ -106,6 +107,25 @@ TEST(OrderDepthModel, RowsOfTheThreeModes)
     ASSERT_EQ(a->depthList1.size(), 2);
     EXPECT_EQ(a->depthList1.at(0).volume, QStringLiteral("4"));
     EXPECT_TRUE(a->depthList2.isEmpty());
+}
+
+TEST(OrderDepthModel, PriceTextBySymbol)
+{
+    addSecurity(QStringLiteral("HSIH4"), QStringLiteral("HKFE"), 2);
+    addSecurity(QStringLiteral("NOTABLE"), QStringLiteral("HKFE"), 2, false);
+    struct Case
+    {
+        const char* symbol;
+        double price;
+        const char* text;
+    } cases[] = {
+        {"HSIH4", 24000, "24000.0"}, // the ladder's decimals
+        {"NOTABLE", 24000, "24000.000"}, // no ladder: 3 decimals
+        {"UNKNOWN", 24000.25, "24000.25"}, // no security: the plain number
+        {"UNKNOWN", 3, "3"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(quotePriceText(QString::fromLatin1(c.symbol), c.price).toStdString(), c.text) << c.symbol;
 }
 
 namespace {
