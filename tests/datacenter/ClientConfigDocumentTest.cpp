@@ -210,3 +210,20 @@ TEST_F(UserFolderTest, DefaultLayout)
     EXPECT_EQ(4, events.size());
     EXPECT_TRUE(store->getQuotConfig().isEmpty());
 }
+
+TEST_F(UserFolderTest, DocumentsInTheLogKeepSecretsOut)
+{
+    store->setCcsRetCode(0);
+    LogCapture log;
+    store->initConfig(jsonObject(R"({"UpdateTime":"2025-01-01 00:00:00","version":"1.0.0",
+        "Quot":{"view":{"token":"T0PSECRET","nested":{"Password":["P4SS"]}},"page":1}})"));
+    store->saveClientConfig(false);
+    const QString ui = log.text("ui");
+    EXPECT_EQ(1, log.count("[CLoginDataManager] Init client config, data:", "ui"));
+    EXPECT_EQ(1, log.count("[CLoginDataManager] Save client config, data:", "ui"));
+    EXPECT_FALSE(ui.contains("T0PSECRET"));
+    EXPECT_FALSE(ui.contains("P4SS"));
+    EXPECT_TRUE(ui.contains("\"page\":1"));
+    // The document itself keeps them.
+    EXPECT_TRUE(readFile(userDir + "/ClientConfig.data").contains("T0PSECRET"));
+}

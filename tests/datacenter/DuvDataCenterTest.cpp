@@ -233,3 +233,73 @@ TEST_F(DuvCentreTest, WaitingSaveReturnsWithTheAnswerOrWithinTheGuard)
     EXPECT_GE(clock.elapsed(), 290);
     EXPECT_LT(clock.elapsed(), 3000);
 }
+
+namespace {
+
+// The road of a customer-centre login: the session asks for the user's
+// stored configuration (then for the hot symbols when there is none), the
+// centre hands the answers to the store.
+struct StoredConfigRoadTest : DuvCentreTest
+{
+    void logInThroughCustomerCenter()
+    {
+        // The sandbox numbers its sessions from 1.
+        STLoginInfo login;
+        login.result = true;
+        login.clientId = kClient;
+        login.sessionId = "CCS-SESSION-1";
+        CSessionInfo::instance()->setLoginInfo(login);
+        emit centre->inCCSLoginSignal(loginReq(kClient, kPassword));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return relayedOf(200000) == 1; }));
+        ASSERT_EQ("CCS-SESSION-1", rig->ccs.sessionOf(kClient));
+    }
+};
+
+} // namespace
+
+TEST_F(StoredConfigRoadTest, CurrentLayoutIsAppliedAndSavedBack)
+{
+    rig->ccs.setStoredConfig(kClient, jsonObject(R"({"UpdateTime":"2025-05-05 05:05:05","version":"1.0.0",
+        "Quot":{"server":1},"symbolHistory":"HSIZ4",
+        "WatchLis":[{"watchGroupType":1,"market":"all","groupName":"ALL","groupId":0,
+                     "watchList":[{"symbol":"HSIZ4","market":"HKFE","chiName":"","gbName":"","engName":"","shortName":"",
+                                   "expiryDate":"2099-01-01"}]}]})"));
+    logInThroughCustomerCenter();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return store->isConfigInitialised(); }));
+    EXPECT_EQ(0, store->getCcsRetCode());
+    EXPECT_EQ(jsonObject(R"({"server":1})"), store->getQuotConfig());
+    EXPECT_EQ("1/all/ALL/0[HSIZ4]", summary(store->getWatchGroupList()));
+    EXPECT_EQ(0u, rig->ccs.http().requestsTo(sandbox::SandboxCustomerCenter::kHotSymbolReq).size());
+
+    store->setQuotConfig(jsonObject(R"({"server":2})"));
+    store->saveClientConfig(true);
+    const QJsonObject saved = rig->ccs.storedConfig(kClient);
+    EXPECT_EQ(jsonObject(R"({"server":2})"), saved.value("Quot").toObject());
+    EXPECT_GT(saved.value("UpdateTime").toString(), QString("2025-05-05 05:05:05"));
+    EXPECT_EQ(saved, QJsonDocument::fromJson(readFile(userDir + "/ClientConfig.data")).object());
+}
+
+TEST_F(StoredConfigRoadTest, OlderLayoutIsApplied)
+{
+    rig->ccs.setStoredConfig(kClient, jsonObject(R"({"UpdateTime":"2025-05-05 05:05:05","0":{"older":1},
+        "1":{"symbolHistory":"MHIZ4,HSIZ4"},"6":{"10":3}})"));
+    logInThroughCustomerCenter();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return store->isConfigInitialised(); }));
+    EXPECT_EQ(jsonObject(R"({"older":1})"), store->getQuotConfig());
+    EXPECT_EQ(QStringList({"MHIZ4", "HSIZ4"}), store->getSymbolHistory());
+    EXPECT_EQ(3, store->getViewParam(10));
+    EXPECT_TRUE(store->getClientConfig().contains("Quot"));
+}
+
+TEST_F(StoredConfigRoadTest, UserWithoutAStoredDocumentIsSeededFromTheHotSymbols)
+{
+    rig->ccs.setHotSymbols("HSI2412,,MHI2412");
+    STLoginInfo login;
+    login.clientId = kClient;
+    store->setLoginInfo(login);  // the local document of a new user: one empty ALL group
+    EXPECT_EQ("1/all/ALL/0[]", summary(store->getWatchGroupList()));
+    logInThroughCustomerCenter();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return summary(store->getWatchGroupList()) == "1/all/ALL/0[HSI2412,MHI2412]"; }));
+    EXPECT_FALSE(store->isConfigInitialised());
+    EXPECT_TRUE(store->isCustomizeSymbol("MHI2412"));
+}
