@@ -1,0 +1,230 @@
+// Trade-ticker models of the ticker views, driven by messages 26 to 30 on
+// channel 3 with history answers and live ticks handed in as the centre does.
+#include <gtest/gtest.h>
+
+#include "BusRequests.h"
+#include "LogCapture.h"
+#include "QuotationModel.h"
+#include "QuoteModelAnswersA.h"
+#include "QuoteModelsATestSupport.h"
+#include "UiData.h"
+
+using namespace quotemodelstest;
+
+namespace {
+
+const QString kSym = QStringLiteral("HSIZ6");
+
+struct TickerRig
+{
+    SnapshotProvider provider;
+    Quotation::CQuotationModel model{&provider};
+    ChannelAnswers out{QuotationChannel};
+    QList<queryHisTickRequest> queries;
+    QStringList subs, unsubs;
+    qint64 nowMs = 0;
+
+    TickerRig()
+    {
+        QObject::connect(CDataModelControl::getChannel(CDataModelControl::channelMap(), QuotationChannel),
+                         &CInnerMessage::inIMsgSignal, &model, &CInnerMessage::onIMsgSlot);
+        Quotation::TickServices s;
+        s.queryHisTick = [this](const QString&, const queryHisTickRequest& r) { queries.append(r); };
+        s.subRealTicker = [this](const QString& sym) { subs.append(sym); };
+        s.unsubRealTicker = [this](const QString& sym) { unsubs.append(sym); };
+        s.clock = [this] { return nowMs; };
+        model.setTickServices(s);
+    }
+    void post(const IMsgPtr& m)
+    {
+        emit CDataModelControl::getChannel(CDataModelControl::channelMap(), QuotationChannel)->inIMsgSignal(m);
+    }
+    void create(int kind, const QString& view = QStringLiteral("t1"))
+    {
+        auto m = std::make_shared<ST_IMsg_Quotetion_CreateTradeTickerModel_In>();
+        m->msgType = IMsg_Quotetion_CreateTradeTickerModel;
+        m->viewId = view;
+        m->tickerMode = kind;
+        post(m);
+    }
+    void viewMsg(int type, const QString& symbol = {}, const QString& view = QStringLiteral("t1"))
+    {
+        auto m = std::make_shared<ST_IMsg_Quotetion_In>();
+        m->msgType = type;
+        m->viewId = view;
+        m->symbol = symbol;
+        post(m);
+    }
+    void stop(bool on)
+    {
+        auto m = std::make_shared<ST_IMsg_Quotetion_SetTradeTickerStopUpdate_In>();
+        m->msgType = IMsg_Quotetion_SetTradeTickerStopUpdate;
+        m->viewId = QStringLiteral("t1");
+        m->stopUpdate = on ? 1 : 0;
+        post(m);
+    }
+    // Sequence numbers of the rows answered, or empty without an answer.
+    QList<qint64> rows(int position, int count, int* first = nullptr, int* last = nullptr)
+    {
+        auto m = std::make_shared<ST_IMsg_Quotetion_QueryTradeTickerData_In>();
+        m->msgType = IMsg_Quotetion_QueryTradeTickerData;
+        m->viewId = QStringLiteral("t1");
+        m->symbol = kSym;
+        m->tickOffset = position;
+        m->tickCount = count;
+        const int before = out.answers.size();
+        post(m);
+        QList<qint64> seqs;
+        if (out.answers.size() == before)
+            return seqs;
+        auto a = imsgCast<ST_IMsg_Quotetion_QueryTradeTickerData_Out>(out.answers.last());
+        for (const auto& r : a->rows)
+            seqs.append(r.seq);
+        if (first)
+            *first = a->firstRow;
+        if (last)
+            *last = a->lastRow;
+        return seqs;
+    }
+    static market_quote::TradeTickerItem tick(qint64 seq, double price = 100)
+    {
+        market_quote::TradeTickerItem t;
+        t.symbol = kSym;
+        t.sequence = seq;
+        t.price = price;
+        t.volume = 1;
+        t.tradeSide = 2;
+        return t;
+    }
+    void live(int kind, qint64 seq)
+    {
+        if (kind == 1)
+            model.distributeZmqTicker(tick(seq));
+        else
+            model.distributeTicker(tick(seq));
+    }
+    void history(qint64 from, qint64 to, const QString& symbol = kSym)
+    {
+        QList<market_quote::TradeTickerItem> list;
+        for (qint64 s = to; s >= from; --s) {
+            market_quote::TradeTickerItem t = tick(s);
+            t.symbol = symbol;
+            list.append(t);
+        }
+        model.updateHistoryTick(QStringLiteral("t1"), symbol, list);
+    }
+};
+
+QList<qint64> range(qint64 from, qint64 downTo)
+{
+    QList<qint64> r;
+    for (qint64 s = from; s >= downTo; --s)
+        r.append(s);
+    return r;
+}
+
+} // namespace
+
+TEST(TradeTickerModel, WindowsOverHistoryAndLiveTicks)
+{
+    ViewParams params{{11, 0}};
+    const qint64 big = (qint64(1) << 31) + 100; // numbers above 2^31
+    for (int kind : {0, 1}) {
+        for (qint64 base : {qint64(0), big}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << " base " << base);
+            addSecurity(security(kSym, QStringLiteral("HKFE")));
+            TickerRig rig;
+            EXPECT_TRUE(rig.rows(0, 5).isEmpty()); // no model yet: no answer
+            rig.create(kind);
+            rig.create(1 - kind); // a second create keeps the first model and its kind
+            rig.viewMsg(IMsg_Quotetion_ChangeTradeTickerSymbol, kSym);
+            ASSERT_EQ(rig.queries.size(), 1);
+            EXPECT_EQ(rig.queries.at(0).dataSize, 500);
+            EXPECT_EQ(rig.subs, (kind == 1 ? QStringList{kSym} : QStringList{}));
+            EXPECT_TRUE(rig.rows(0, 50).isEmpty());
+            EXPECT_EQ(rig.queries.size(), 1); // waiting: nothing more
+            rig.nowMs += 5001;
+            rig.rows(0, 50);
+            EXPECT_EQ(rig.queries.size(), 2); // an unanswered query stops blocking after 5 s
+
+            rig.history(base + 501, base + 600);
+            for (qint64 s = base + 601; s <= base + 610; ++s)
+                rig.live(kind, s);
+            rig.live(kind, base + 605); // a repeated number is dropped
+            int first = -1, last = -1;
+            EXPECT_EQ(rig.rows(0, 5, &first, &last), range(base + 610, base + 606));
+            EXPECT_EQ(first, 0);
+            EXPECT_EQ(last, 4);
+            EXPECT_EQ(rig.rows(8, 5), (QList<qint64>{base + 602, base + 601, base + 600, base + 599, base + 598}));
+            EXPECT_EQ(rig.queries.size(), 2);
+
+            // Paging back below the oldest history asks for the older page.
+            rig.rows(100, 20);
+            ASSERT_EQ(rig.queries.size(), 3);
+            EXPECT_EQ(qint64(rig.queries.last().beginSeq), qMin<qint64>(base + 1, INT_MAX));
+            EXPECT_EQ(qint64(rig.queries.last().endSeq), qMin<qint64>(base + 501, INT_MAX));
+            EXPECT_EQ(rig.queries.last().dataSize, 0);
+            rig.history(base + 1, base + 500);
+            rig.rows(600, 20);
+            EXPECT_EQ(rig.queries.size(), base == 0 ? 3 : 4); // from 1 nothing older exists
+
+            // The freeze keeps position 0 while live ticks arrive; release shows them.
+            rig.stop(true);
+            rig.live(kind, base + 611);
+            EXPECT_EQ(rig.rows(0, 2), range(base + 610, base + 609));
+            rig.stop(false);
+            EXPECT_EQ(rig.rows(0, 2), range(base + 611, base + 610));
+
+            // The first row is highlighted once, then plain.
+            rig.live(kind, base + 612);
+            rig.rows(0, 1);
+            auto a = imsgCast<ST_IMsg_Quotetion_QueryTradeTickerData_Out>(rig.out.answers.last());
+            EXPECT_EQ(a->rows.first().background1, UiData::instance()->getThemeColor(1));
+            rig.rows(0, 1);
+            a = imsgCast<ST_IMsg_Quotetion_QueryTradeTickerData_Out>(rig.out.answers.last());
+            EXPECT_EQ(a->rows.first().background1, UiData::instance()->getThemeColor(0));
+
+            // Removing the model unsubscribes its symbol, whatever its kind.
+            rig.viewMsg(IMsg_Quotetion_RemoveTradeTickerModel);
+            EXPECT_EQ(rig.unsubs.last(), kSym);
+            EXPECT_TRUE(rig.model.getTradeTickerSymbols().isEmpty());
+            SecurityBaseInfoManage::instance()->clear();
+        }
+    }
+}
+
+TEST(TradeTickerModel, LiveNumberingResetsAndOrderErrors)
+{
+    ViewParams params{{11, 0}};
+    addSecurity(security(kSym, QStringLiteral("HKFE")));
+    LogCapture log;
+    TickerRig rig;
+    rig.create(1);
+    rig.viewMsg(IMsg_Quotetion_ChangeTradeTickerSymbol, kSym);
+    rig.history(1, 100);
+    rig.live(1, 100); // not above the history: dropped
+    rig.live(1, 102);
+    rig.live(1, 101); // out of order: kept, logged
+    EXPECT_EQ(rig.rows(0, 3), (QList<qint64>{102, 101, 100}));
+    // below both the last and the first live number: two lines
+    EXPECT_EQ(log.count(QStringLiteral("[TradeTickerModel] get zmq ticker seq error."), "session"), 2);
+    // A history tick newer than the newest live tick is dropped and logged at Info.
+    rig.history(103, 103);
+    EXPECT_EQ(log.count(QStringLiteral("[TradeTickerModel] get zmq ticker seq error."), "session"), 3);
+    // A live tick numbered 1 empties the model before it is stored.
+    const int queries = rig.queries.size();
+    rig.live(1, 1);
+    EXPECT_EQ(rig.rows(0, 5), (QList<qint64>{1}));
+    EXPECT_EQ(rig.queries.size(), queries + 1); // the history is asked for again
+    // A quote change resets the models; the symbols of open tickers stay listed.
+    rig.model.resetTradeTickers();
+    EXPECT_EQ(rig.model.getTradeTickerSymbols(), QStringList{kSym});
+    // Rows of another symbol are not answered.
+    auto m = std::make_shared<ST_IMsg_Quotetion_QueryTradeTickerData_In>();
+    m->msgType = IMsg_Quotetion_QueryTradeTickerData;
+    m->viewId = QStringLiteral("t1");
+    m->symbol = QStringLiteral("OTHER");
+    const int before = rig.out.answers.size();
+    rig.post(m);
+    EXPECT_EQ(rig.out.answers.size(), before);
+}
