@@ -534,3 +534,89 @@ TEST_F(ManagerTest, WithoutABridgeFactoryTheRestRuns)
 }
 
 } // namespace
+
+namespace {
+
+// The longest gap between ticks of a 10 ms timer on the GUI thread.
+struct GapMeter
+{
+    QElapsedTimer sinceTick;
+    qint64 longest = 0;
+    QTimer timer;
+    GapMeter()
+    {
+        sinceTick.start();
+        QObject::connect(&timer, &QTimer::timeout, [this] { longest = qMax(longest, sinceTick.restart()); });
+        timer.start(10);
+    }
+};
+
+uint16_t freePort()
+{
+    DeadPort p;
+    return p.port;  // closed again here; nothing else binds it meanwhile on loopback in practice
+}
+
+} // namespace
+
+TEST(SessionManagerUnreachable, ADownGatewayBlocksNobodyAndIsUsedOnceItAppears)
+{
+    struct Case
+    {
+        const char* name;
+        bool hanging;  // connects hang instead of being refused
+    };
+    for (const Case c : {Case{"refused, then listening", false}, Case{"hanging", true}}) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        ManagerRig rig;
+        rig.options.shutDownDeadlineMs = 4000;
+        std::unique_ptr<HangingListener> hanging;
+        uint16_t port = 0;
+        if (c.hanging) {
+            hanging = std::make_unique<HangingListener>();
+            port = hanging->port;
+        } else {
+            port = freePort();
+        }
+        rig.makeManager();
+        ASSERT_TRUE(rig.startUp());
+        LoadBalanceInfo r = rig.recordA();
+        r.duvPort = port;
+        QElapsedTimer t;
+        t.start();
+        rig.manager->inRecvLoadBalanceInfoSlot(QVariant::fromValue(r));
+        // The others work meanwhile.
+        EXPECT_TRUE(waitUntil([&] { return rig.setA.quote.acceptedCount() >= 1; }));
+        EXPECT_TRUE(waitUntil([&] { return rig.setA.history.connectionCount() >= 1; }));
+        // Measured from here: the quote feed's own connect runs on this
+        // thread and takes its time; the gateway's retries must not.
+        GapMeter gaps;
+        if (!c.hanging) {
+            // The gateway appears; its session's own retry (3 s after the
+            // failure) finds it, with no restart of anything.
+            sandbox::SandboxGateway late;
+            QTest::qWait(300);
+            ASSERT_TRUE(late.start(port));
+            EXPECT_TRUE(waitUntil([&] { return late.peer().acceptedCount() >= 1; }, 8000));
+            EXPECT_GE(t.elapsed(), 2500);
+            EXPECT_EQ(1, log.count(QStringLiteral("Reconnect to DUV for the 1th time")));
+            EXPECT_EQ(1, rig.manager->connectServiceCount());
+            // The close sequence may wait; the road up to it may not.
+            gaps.timer.stop();
+            EXPECT_LT(gaps.longest, 100);
+            QElapsedTimer s;
+            s.start();
+            EXPECT_TRUE(rig.manager->shutDown());
+            EXPECT_LT(s.elapsed(), rig.options.shutDownDeadlineMs);
+        } else {
+            QTest::qWait(1000);
+            gaps.timer.stop();
+            EXPECT_LT(gaps.longest, 100);
+            QElapsedTimer s;
+            s.start();
+            rig.manager->shutDown();
+            EXPECT_LT(s.elapsed(), rig.options.shutDownDeadlineMs + 500);
+        }
+    }
+}
