@@ -73,9 +73,11 @@ ChartServerRig::~ChartServerRig()
     }
 }
 
-bool ChartServerRig::start()
+bool ChartServerRig::start(const std::function<void(TVCommunicate*)>& beforeStart)
 {
     server = new TVCommunicate();
+    if (beforeStart)
+        beforeStart(server);
     QObject::connect(server, &TVCommunicate::viewMessageSignal, &context,
                      [this](const QJsonObject& o) { viewMessages.append(o); });
     server->startUp();

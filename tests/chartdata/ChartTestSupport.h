@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWebSocket>
 
+#include <functional>
 #include <memory>
 
 #include "BaseConfig.h"
@@ -46,7 +47,8 @@ class ChartServerRig
 public:
     ChartServerRig();
     ~ChartServerRig();
-    bool start();
+    // beforeStart runs on the new server before its thread starts.
+    bool start(const std::function<void(TVCommunicate*)>& beforeStart = {});
     TVCommunicate* server = nullptr;
     BaseConfig::ChartServerAccess access;
     QNetworkAccessManager nam;
