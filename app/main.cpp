@@ -14,6 +14,8 @@
 #include "CrashHandler.h"
 #include "LogModule.h"
 #include "LogThread.h"
+#include "SessionManagement.h"
+#include "TVCommunicate.h"
 #include "SingleApplication.h"
 
 namespace {
@@ -72,6 +74,12 @@ int main(int argc, char** argv)
         log->stopLogThread();
         return kExitLockFailed;
     }
+
+    // The session manager makes a chart server on every connect of the
+    // back-end services; it lives in a library above the manager.
+    TVCommunicate::registerMetaTypes();
+    CSessionManagement::setChartBridgeFactory(
+        [] { return new TVCommunicate(CSessionManagement::getInstance()); });
 
     LOG_INFO(LogModule::UI, QStringLiteral("[CUiStartManage] init values."));
     g_appContext->initValues();
