@@ -153,6 +153,7 @@ void CLoginDataManager::saveClientConfig(bool wait)
     bool answered = false;
     QTimer guard;
     guard.setSingleShot(true);
+    guard.setTimerType(Qt::PreciseTimer);
     const QMetaObject::Connection reply = connect(this, &CLoginDataManager::outUpdateCustomerConfRsqSignal, &loop,
                                                   [&answered, &loop] {
                                                       answered = true;

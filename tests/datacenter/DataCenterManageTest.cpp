@@ -39,7 +39,14 @@ TEST_F(UserFolderTest, ManagerWiresAndStartsTheCentresInOrder)
     // Before the threads run nobody listens: this request is lost.
     emit manager.getAccountDataCenter()->inUIUpdateAccountInfoSignal("EARLY");
 
+    int ready = 0;
+    QObject::connect(manager.getDuvDataCenter(), &CDuvDataCenter::runFinishedSignal, &context, [&] { ++ready; });
+    QObject::connect(manager.getAccountDataCenter(), &CAccountDataCenter::initFinishedSignal, &context, [&] { ++ready; });
+    QObject::connect(manager.getOrderDataCenter(), &COrderDataCenter::initFinishedSignal, &context, [&] { ++ready; });
+    QObject::connect(manager.getPositionDataCenter(), &CPositionDataCenter::initFinishedSignal, &context,
+                     [&] { ++ready; });
     EXPECT_TRUE(manager.startUp());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return ready == 4 && manager.getMarketDataCenter()->isLive(); }));
     ASSERT_TRUE(testsupport::waitUntil([] {
         for (int slot = 9; slot <= 13; ++slot) {
             if (CThreadStateRegistry::instance()->getState(slot) != CThreadStateRegistry::Started)

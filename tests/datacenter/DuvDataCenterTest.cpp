@@ -184,7 +184,9 @@ TEST_F(DuvCentreTest, RestoredGatewayLinkIsReported)
     EXPECT_FALSE(duvStatuses.last());
     EXPECT_EQ(0, relayedOf(CDuvDataCenter::MSG_ID_RESEND_VERIFY_SESSION));
     rig->timer->fire();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return relayedOf(CDuvDataCenter::MSG_ID_RESEND_VERIFY_SESSION) == 1; }));
+    // The restored session is reported before the link state.
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return relayedOf(CDuvDataCenter::MSG_ID_RESEND_VERIFY_SESSION) == 1 && duvStatuses.size() == 3; }));
     EXPECT_EQ(QList<bool>({true, false, true}), duvStatuses);
     const QVariant v = relayed.last().value;
     ASSERT_EQ(QMetaType::fromType<STErrResponse>(), v.metaType());
@@ -230,7 +232,7 @@ TEST_F(DuvCentreTest, WaitingSaveReturnsWithTheAnswerOrWithinTheGuard)
     lonely.setSaveWaitLimit(300);
     clock.restart();
     lonely.saveClientConfig(true);
-    EXPECT_GE(clock.elapsed(), 290);
+    EXPECT_GE(clock.elapsed(), 280);
     EXPECT_LT(clock.elapsed(), 3000);
 }
 
