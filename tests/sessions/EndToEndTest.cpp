@@ -23,6 +23,8 @@
 #include "DuvSendSession.h"
 #include "DuvSession.h"
 #include "InnerMessage.h"
+#include "KlineBars.h"
+#include "KlineQueryClient.h"
 #include "LoginRecords.h"
 #include "MarketDataThread.h"
 #include "ProducMasterSession.h"
@@ -32,6 +34,7 @@
 #include "ThreadStateRegistry.h"
 #include "TickDataSession.h"
 #include "TickRecords.h"
+#include "market.pb.h"
 
 namespace {
 
@@ -176,6 +179,25 @@ TEST(SessionManagerEndToEnd, Child)
     tickReq.dataSize = 50;
     m->getTickDataSession()->queryHisTick(QStringLiteral("view-1"), tickReq);
     EXPECT_TRUE(waitUntil([&] { return tickAnswers > 0; }, 8000));
+
+    // The k-line query service the record hands out (the chart bridge's).
+    {
+        const LoadBalanceInfo stored = m->currentRecord();
+        KlineQueryClient kline;
+        kline.setClientId(QStringLiteral("e2e"));
+        kline.setReceiveTimeoutMs(5000);
+        ASSERT_TRUE(kline.init(stored.klineFastIp, stored.klineFastPort));
+        MarketPROTO::QueryKLineDataRequest r;
+        r.set_symbol("HSImain");
+        r.set_resolution(MarketPROTO::Min1);
+        r.set_endtime(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString());
+        r.set_datasize(5);
+        r.set_instruction("QryData");
+        QVector<Bar> bars;
+        EXPECT_EQ(0, kline.QrySymbolKlineData(r, bars));
+        EXPECT_FALSE(bars.isEmpty());
+        kline.disconnect();
+    }
 
     // The quote-change button: the delayed set comes back and every server moves.
     QList<int> types;
