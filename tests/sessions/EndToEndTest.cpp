@@ -212,6 +212,18 @@ TEST(SessionManagerEndToEnd, Child)
     EXPECT_EQ(1, m->currentRecord().mode);
     EXPECT_EQ(17106 + offset, m->currentRecord().quotePort);
 
+    // A change pushed unasked (the sandbox's "push-quote-change 0", typed by
+    // the parent on this cue) brings the real-time set back.
+    types.clear();
+    finished.clear();
+    std::fprintf(stdout, "e2e: push now\n");
+    std::fflush(stdout);
+    ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, 15000));
+    std::sort(types.begin(), types.end());
+    EXPECT_EQ((QList<int>{0, 1, 2, 3}), types);
+    EXPECT_EQ(0, m->currentRecord().mode);
+    EXPECT_EQ(17006 + offset, m->currentRecord().quotePort);
+
     // Shut-down: bounded, then no session thread and no connection left.
     clock.restart();
     EXPECT_TRUE(m->shutDown());
@@ -295,8 +307,13 @@ TEST(SessionManagerEndToEnd, WholeSetAgainstTheSandboxProgram)
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SessionManagerEndToEnd.Child")});
     ASSERT_TRUE(child.waitForStarted(5000));
     QByteArray childOutput;
+    bool pushed = false;
     const bool ended = waitUntil([&] {
         childOutput += child.readAll();
+        if (!pushed && childOutput.contains("e2e: push now")) {
+            pushed = true;
+            sandbox.write("push-quote-change 0\n");
+        }
         return child.state() == QProcess::NotRunning;
     }, 90000);
     childOutput += child.readAll();
@@ -310,7 +327,8 @@ TEST(SessionManagerEndToEnd, WholeSetAgainstTheSandboxProgram)
     EXPECT_EQ(QProcess::NormalExit, child.exitStatus()) << childOutput.constData();
     EXPECT_EQ(0, child.exitCode()) << childOutput.constData();
     EXPECT_TRUE(childOutput.contains("[  PASSED  ] 1 test")) << childOutput.constData();
-    const int at = childOutput.indexOf("e2e: ");
+    EXPECT_TRUE(pushed);
+    const int at = childOutput.indexOf("e2e: start");
     if (at >= 0)
         std::fprintf(stderr, "%s\n", childOutput.mid(at, childOutput.indexOf('\n', at) - at).constData());
 }
