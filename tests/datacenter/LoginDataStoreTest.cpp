@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "BaseConfig.h"
+#include "KlineFileDownloadServer.h"
 #include "DataCenterTestSupport.h"
 #include "LogCapture.h"
 #include "TestSupport.h"
@@ -241,4 +242,28 @@ TEST_F(UserFolderTest, ReceiversConnectedDirectlyMayReadTheStore)
     emit s->addCustomizeSymbolSignals(info, {});
     s->setCustomTemplate(jsonObject(R"({"t":1})"));
     EXPECT_EQ(QStringList({"language 1", "view 0 4", "view 9 4", "watch HSIZ4 1", "upload 0", "upload 0"}), seen);
+}
+
+TEST_F(UserFolderTest, TheDownloadServerHearsOfEveryTouchedSymbol)
+{
+    CKlineFileDownloadServer server;  // not started: it only queues
+    QStringList heard;
+    QObject::connect(&server, &CKlineFileDownloadServer::inUpdateSymbolListSignal, store.get(),
+                     [&](QString symbol) { heard << symbol; }, Qt::DirectConnection);
+    // Without a server nothing is told and nothing breaks.
+    store->addSymbolHistory("NONE", true);
+    store->setKlineFileDownloadServer(&server);
+
+    store->addSymbolHistory("A", false);  // not recorded, still told
+    store->addSymbolHistory("B", true);
+    EXPECT_EQ(QStringList({"B", "NONE"}), store->getSymbolHistory());
+    WatchSymbolInfo info;
+    info.symbol = "W";
+    info.market = "HKFE";
+    emit store->addCustomizeSymbolSignals(info, {});
+    store->loadWatchGroups(jsonArray(R"([{"watchGroupType":1,"market":"all","groupName":"ALL","groupId":0,"watchList":[
+        {"symbol":"G1","market":"","chiName":"","gbName":"","engName":"","shortName":""}]},
+        {"watchGroupType":2,"market":"","groupName":"U","groupId":1,"watchList":[
+        {"symbol":"G2","market":"","chiName":"","gbName":"","engName":"","shortName":""}]}])"));
+    EXPECT_EQ(QStringList({"A", "B", "W", "G1", "G2"}), heard);
 }
