@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QDate>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTextStream>
 
 #include <unistd.h>
@@ -128,6 +130,31 @@ int main(int argc, char** argv)
     ccsAccount.password = password;
     customerCenter.addAccount(ccsAccount);
     customerCenter.setAddresses(ccsAddresses);
+    // Stored configurations: the account's own in the current layout;
+    // "<account>-old" holds one in the older layout (sections under their
+    // ids), "<account>-new" none, so its watch groups come from the hot symbols.
+    for (const std::string& other : {account + "-old", account + "-new"}) {
+        sandbox::GatewayAccount g = gatewayAccount;
+        g.account = other;
+        gateway.addAccount(g);
+        sandbox::CcsAccount c = ccsAccount;
+        c.account = other;
+        customerCenter.addAccount(c);
+    }
+    const auto watchGroup = [](const char* symbol) {
+        return QJsonArray{QJsonObject{{"watchGroupType", 1}, {"market", "all"}, {"groupName", "ALL"}, {"groupId", 0},
+                                      {"watchList", QJsonArray{QJsonObject{{"symbol", symbol}, {"market", "HKFE"},
+                                                                           {"chiName", ""}, {"gbName", ""},
+                                                                           {"engName", ""}, {"shortName", ""},
+                                                                           {"expiryDate", ""}}}}}};
+    };
+    customerCenter.setStoredConfig(account, QJsonObject{{"UpdateTime", "2025-01-02 09:30:00"},
+                                                        {"version", "1.0.0"},
+                                                        {"symbolHistory", "HSImain"},
+                                                        {"WatchLis", watchGroup("HSImain")}});
+    customerCenter.setStoredConfig(account + "-old", QJsonObject{{"UpdateTime", "2024-06-01 09:30:00"},
+                                                                 {"1", QJsonObject{{"symbolHistory", "MHImain"}}},
+                                                                 {"9", watchGroup("MHImain")}});
     // Quote-change answers: the real-time set (mode 0) and the delayed set
     // (mode 1) 100 ports above it.
     const auto marketDataSet = [](int mode) {
