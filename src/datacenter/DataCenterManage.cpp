@@ -11,6 +11,7 @@
 #include "MarketDataCenter.h"
 #include "OrderDataCenter.h"
 #include "PositionDataCenter.h"
+#include "QuotListDataModel.h"
 #include "ProducMasterSession.h"
 #include "SessionManagement.h"
 
@@ -68,6 +69,13 @@ CDataCenterManage::CDataCenterManage(const Links& given)
 
     // What the market library leaves to the layer that creates its centre.
     connect(store, &CLoginDataManager::updateLanguageSignal, m_market, &MarketDataCenter::outUpdateLanguageSlot);
+    // The quote-list model is made on the market centre's thread when it
+    // starts: the section changes reach it there, once it exists.
+    MarketDataCenter* centre = m_market;
+    connect(store, &CLoginDataManager::updataViewParamSignal, m_market, [centre](int type) {
+        if (QuotListDataModel* model = centre->quotListDataModel())
+            model->onUpdataViewParamSlot(type);
+    });
     connect(sessions, &CSessionManagement::quoteChangeSignal, m_market, &MarketDataCenter::onQuoteChangeSlot);
     connect(sessions, &CSessionManagement::quoteChangeFinishedSignal, m_market,
             &MarketDataCenter::onQuoteChangeFinishedSlot);

@@ -13,6 +13,7 @@
 #include "BusRequests.h"
 #include "KlineFileDownloadServer.h"
 #include "LogThread.h"
+#include "QuotListDataModel.h"
 #include "SecurityBaseInfoManage.h"
 
 namespace {
@@ -57,6 +58,7 @@ CLoginDataManager::~CLoginDataManager()
 void CLoginDataManager::registerSeams(CCustomerCenterSession* session)
 {
     BaseConfig::instance()->setViewParamProvider([this](int id) { return getViewParam(id); });
+    QuotListDataModel::setQuotConfigProvider([this] { return getQuotConfig(); });
     if (session) {
         CCustomerCenterSession::StoreHooks hooks;
         hooks.loginInfo = [this] { return getLoginInfo(); };

@@ -57,8 +57,9 @@ public:
     ~CLoginDataManager() override;
 
     // Registers the store with the seams of the lower libraries: the
-    // configuration's view-parameter provider and, when given, the
-    // customer-centre session's store hooks. Before the sessions start.
+    // configuration's view-parameter provider, the quote-list model's "Quot"
+    // provider and, when given, the customer-centre session's store hooks.
+    // Before the sessions start.
     void registerSeams(CCustomerCenterSession* session);
     // The k-line download server fed with the symbols the user touches (not owned).
     void setKlineFileDownloadServer(CKlineFileDownloadServer* server);

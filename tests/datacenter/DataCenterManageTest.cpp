@@ -17,6 +17,8 @@
 #include "SessionManagement.h"
 #include "TestSupport.h"
 #include "ThreadStateRegistry.h"
+#include "DataModelControl.h"
+#include "QuoteModelAnswersA.h"
 
 TEST_F(UserFolderTest, ManagerWiresAndStartsTheCentresInOrder)
 {
@@ -101,4 +103,17 @@ TEST_F(UserFolderTest, ManagerWiresAndStartsTheCentresInOrder)
             Qt::BlockingQueuedConnection);
         return accounts == 1;
     }));
+
+    // A changed "Quot" section reaches the quote-list model, which reads it
+    // from the store and answers with the user's region filters.
+    QList<int> regions;
+    CDataModelControl* quotList = CDataModelControl::getChannel(CDataModelControl::channelMap(), QuotListChannel);
+    QObject::connect(quotList, &CInnerMessage::outIMsgSignal, &context, [&](IMsgPtr msg) {
+        if (auto filters = imsgCast<ST_IMsg_QuotList_QueryFilter>(msg); filters && !filters->filters.isEmpty())
+            regions << filters->filters.first().selectedRegion;
+    });
+    store->setQuotConfig(jsonObject(R"({"RegionId":"US"})"));
+    emit store->updataViewParamSignal(CLoginDataManager::Section_Quot);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !regions.isEmpty(); }));
+    EXPECT_EQ(QList<int>({ProducMaster::US}), regions);
 }

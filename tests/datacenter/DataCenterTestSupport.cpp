@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "BaseConfig.h"
+#include "QuotListDataModel.h"
 #include "TestSupport.h"
 
 QJsonObject jsonObject(const char* text)
@@ -53,6 +54,7 @@ void UserFolderTest::SetUp()
 void UserFolderTest::TearDown()
 {
     BaseConfig::instance()->setViewParamProvider(nullptr);
+    QuotListDataModel::setQuotConfigProvider(nullptr);
     store.reset();
 }
 

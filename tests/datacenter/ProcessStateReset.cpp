@@ -2,6 +2,7 @@
 // securities, no view-parameter provider.
 #include "BaseConfig.h"
 #include "ProcessStateReset.h"
+#include "QuotListDataModel.h"
 #include "SecurityBaseInfoManage.h"
 #include "SessionInfo.h"
 
@@ -9,4 +10,5 @@ static const bool registered = resetProcessStateAroundEachTest([] {
     CSessionInfo::instance()->reset();
     SecurityBaseInfoManage::instance()->clear();
     BaseConfig::instance()->setViewParamProvider(nullptr);
+    QuotListDataModel::setQuotConfigProvider(nullptr);
 });
