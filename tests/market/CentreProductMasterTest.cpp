@@ -146,8 +146,13 @@ TEST(CentreProductMaster, QueriesOnEveryConnectAndAnswersIntoTheStores)
         for (int i = 0; i < m.rows.size(); ++i) {
             const OptionStrikeRow& r = m.rows[i];
             const QString strike = QString::number(r.strikePrice);
-            EXPECT_TRUE(r.callSymbol.startsWith(QStringLiteral("HSI") + strike + QLatin1Char('C'))) << r.callSymbol.toStdString();
-            EXPECT_TRUE(r.putSymbol.startsWith(QStringLiteral("HSI") + strike + QLatin1Char('P'))) << r.putSymbol.toStdString();
+            // Call months are the letters A-L, put months M-X.
+            const QString callLetter = r.callSymbol.mid(3 + strike.size(), 1);
+            const QString putLetter = r.putSymbol.mid(3 + strike.size(), 1);
+            EXPECT_TRUE(r.callSymbol.startsWith(QStringLiteral("HSI") + strike) && callLetter >= "A" && callLetter <= "L")
+                << r.callSymbol.toStdString();
+            EXPECT_TRUE(r.putSymbol.startsWith(QStringLiteral("HSI") + strike) && putLetter >= "M" && putLetter <= "X")
+                << r.putSymbol.toStdString();
             if (i > 0)
                 EXPECT_GT(m.rows[i - 1].strikePrice, r.strikePrice);
         }

@@ -3,9 +3,15 @@
 // answers read as a view would show them.
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include "BusRequests.h"
+#include "BusAnswers.h"
 #include "CentreTestSupport.h"
 #include "DataModelControl.h"
+#include "OptionQuoteModel.h"
+#include "PmsSandboxServer.h"
+#include "ProducMasterSession.h"
 #include "QuoteModelAnswersB.h"
 #include "SecurityBaseInfoManage.h"
 #include "SpreadTableManage.h"
@@ -44,6 +50,32 @@ struct Answers
 bool hasTopic(const SandboxQuoteFeed& feed, const std::string& topic)
 {
     return feed.openTopics().count(topic) > 0;
+}
+
+bool connectSession(CProducMasterSession& session, int port)
+{
+    bool connected = false;
+    QObject guard;
+    QObject::connect(&session, &CProducMasterSession::outConnectStatusSignal, &guard,
+                     [&connected](bool ok) { connected = ok; });
+    session.setIpPort(QStringLiteral("127.0.0.1"), port);
+    session.startUp();
+    return waitUntil(
+        [&] {
+            if (!connected)
+                emit session.inConnectnnsSignal();
+            return connected;
+        },
+        10000);
+}
+
+STPushAccountPosition position(const QString& account, const QString& symbol, double quantity)
+{
+    STPushAccountPosition p;
+    p.strAccount = account;
+    p.strSymbol = symbol;
+    p.dQuantity = quantity;
+    return p;
 }
 
 std::string depthLine(const std::string& symbol, const std::string& bids, const std::string& asks)
@@ -142,4 +174,129 @@ TEST(QuoteModelsEndToEnd, OrderDepthFromTheSandboxFeed)
         EXPECT_EQ(texts(a->depthList1).join('/').toStdString(), k.bids.join('/').toStdString()) << k.mode;
         EXPECT_EQ(texts(a->depthList2).join('/').toStdString(), k.asks.join('/').toStdString()) << k.mode;
     }
+}
+
+TEST(QuoteModelsEndToEnd, OptionViewsFromTheSandboxProductMasterAndFeed)
+{
+    SandboxQuoteFeed feed;
+    ASSERT_TRUE(feed.start());
+    FeedWorker worker(feed.port());
+    PmsSandboxServer server;
+    ASSERT_TRUE(server.loadDataSet(PmsSandboxServer::defaultDataSetPath(), 2026, 3, 20));
+    ASSERT_TRUE(server.start());
+    CProducMasterSession session;
+    ASSERT_TRUE(connectSession(session, server.port()));
+    Centre c({worker.worker.data(), nullptr, &session});
+    QObject::connect(&session, &CProducMasterSession::outConnectStatusSignal, c.centre.get(),
+                     &MarketDataCenter::outQueryProducMasterSlot);
+    Answers answers(OptionQuoteChannel);
+    int seen = 0;
+    auto post = [&](int type, const QString& symbol) {
+        if (type == IMsg_OptionQuote_BaseQuoteSeries_In) {
+            auto r = std::make_shared<ST_IMsg_OptionQuote_BaseQuoteSeries_In>();
+            r->msgType = type;
+            r->viewId = QStringLiteral("chain");
+            emit answers.channel->inIMsgSignal(r);
+            return;
+        }
+        auto r = std::make_shared<ST_IMsg_OptionQuote_BaseQuoteMonth_In>();
+        r->msgType = type;
+        r->viewId = QStringLiteral("chain");
+        r->symbol = symbol;
+        emit answers.channel->inIMsgSignal(r);
+    };
+
+    // The product master's supported options reach the model as message 57.
+    emit session.outConnectStatusSignal(true);
+    std::shared_ptr<const ST_IMsg_OptionQuote_UpdateSeries> series;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            post(IMsg_OptionQuote_BaseQuoteSeries_In, QString());
+            c.sync();
+            series = answers.next<ST_IMsg_OptionQuote_UpdateSeries>(IMsg_OptionQuote_UpdateSeries, seen);
+            return bool(series);
+        },
+        15000));
+    EXPECT_EQ(series->seriesList, QStringList{QStringLiteral("HSI")});
+    FuturesMemberMap chains;
+    onThreadOf(c.centre.get(), [&] { chains = c.centre->optionQuoteModel()->getOptionInfoMap(); });
+    EXPECT_EQ(chains.keys(), (QStringList{QStringLiteral("HSIH6"), QStringLiteral("HSIJ6")}));
+    // Five strikes each; the odd second chain leaves its extra call unused.
+    EXPECT_EQ(chains.value(QStringLiteral("HSIH6")).rows.size(), 5);
+    EXPECT_EQ(chains.value(QStringLiteral("HSIJ6")).rows.size(), 5);
+
+    // Months, then the base quote of the first month's contract.
+    post(IMsg_OptionQuote_Month_In, QStringLiteral("HSI"));
+    auto months = answers.next<ST_IMsg_OptionQuote_UpdateMonth>(IMsg_OptionQuote_UpdateMonth, seen);
+    ASSERT_TRUE(months);
+    EXPECT_EQ(months->monthList, (QStringList{QStringLiteral("2026/03"), QStringLiteral("2026/04")}));
+    auto base = answers.next<ST_IMsg_OptionQuote_UpdateBaseQuote>(IMsg_OptionQuote_UpdateBaseQuote, seen);
+    ASSERT_TRUE(base);
+    EXPECT_EQ(base->viewId, QStringLiteral("chain"));
+    // That request subscribed the contract at the feed.
+    EXPECT_TRUE(waitUntil([&] { return hasTopic(feed, "HSIH6"); }));
+
+    // Positions as the position centre hands them in: a full map, then one record.
+    AccountPositionMap all;
+    all[QStringLiteral("A1")][QStringLiteral("HSIH6")] = position(QStringLiteral("A1"), QStringLiteral("HSIH6"), 2);
+    QMetaObject::invokeMethod(c.centre.get(), "outUpdateAccountAllPositionDataSlot", Qt::QueuedConnection,
+                              Q_ARG(QVariant, QVariant::fromValue(all)));
+    QMetaObject::invokeMethod(c.centre.get(), "outUpdateAccountPositionDataSlot", Qt::QueuedConnection,
+                              Q_ARG(QVariant, QVariant::fromValue(position(QStringLiteral("A2"), QStringLiteral("HSIH6"), 3))));
+    QMetaObject::invokeMethod(c.centre.get(), "outUpdateAccountPositionDataSlot", Qt::QueuedConnection,
+                              Q_ARG(QVariant, QVariant::fromValue(position(QString(), QStringLiteral("HSIJ6"), 3))));
+    c.sync();
+    AccountPositionMap held;
+    onThreadOf(c.centre.get(), [&] { held = c.centre->optionQuoteModel()->positions(); });
+    EXPECT_EQ(held.keys(), (QStringList{QStringLiteral("A1"), QStringLiteral("A2")}));
+
+    // The base quote once the feed has answered carries the delta of both accounts.
+    std::shared_ptr<const ST_IMsg_OptionQuote_UpdateBaseQuote> quoted;
+    ASSERT_TRUE(waitUntil([&] {
+        post(IMsg_OptionQuote_BaseQuoteMonth_In, QStringLiteral("HSIH6"));
+        quoted = answers.next<ST_IMsg_OptionQuote_UpdateBaseQuote>(IMsg_OptionQuote_UpdateBaseQuote, seen);
+        return quoted && quoted->baseQuote.symbol == QStringLiteral("HSIH6");
+    }, 10000));
+    EXPECT_NE(quoted->baseQuote.lastPrice, QStringLiteral("--"));
+    EXPECT_EQ(quoted->baseQuote.exposure.toStdString(), "HSI/MHI portfolio delta: 5.000");
+    ASSERT_EQ(quoted->baseQuote.exposureList.size(), 1);
+    const OptionExposureItem& row = quoted->baseQuote.exposureList.first();
+    EXPECT_EQ(row.account, QStringLiteral("A2"));
+    EXPECT_EQ(row.position, QStringLiteral("5"));
+    EXPECT_EQ(row.exposure, QStringLiteral("5.000"));
+    EXPECT_EQ(row.mainSymbol, QStringLiteral("HSImain"));
+
+    // The T-quote of every strike (the feed's continuous contract lies below
+    // them all), with quotes for the two visible rows only.
+    Answers tquotes(OptionQuoteChannel);
+    int tseen = 0;
+    std::shared_ptr<const ST_IMsg_OptionQuote_UpdateOptionQuote> table;
+    ASSERT_TRUE(waitUntil([&] {
+        auto r = std::make_shared<ST_IMsg_OptionQuote_Quote_In>();
+        r->msgType = IMsg_OptionQuote_Quote_In;
+        r->viewId = QStringLiteral("chain");
+        r->symbol = QStringLiteral("HSIH6");
+        r->strikeCount = 0;
+        r->firstRow = 0;
+        r->lastRow = 1;
+        emit tquotes.channel->inIMsgSignal(r);
+        table = tquotes.next<ST_IMsg_OptionQuote_UpdateOptionQuote>(IMsg_OptionQuote_UpdateOptionQuote, tseen);
+        return table && table->optionQuotes.size() == 5 && !table->optionQuotes.value(0).call.volume.isEmpty()
+            && !table->optionQuotes.value(1).put.volume.isEmpty();
+    }, 10000));
+    EXPECT_EQ(table->optionQuotes.value(0).strike.strikeText, QStringLiteral("16000"));
+    EXPECT_EQ(table->optionQuotes.value(4).strike.strikeText, QStringLiteral("16800"));
+    EXPECT_EQ(table->optionQuotes.value(0).callSymbol, QStringLiteral("HSI16000C6"));
+    EXPECT_EQ(table->optionQuotes.value(0).gearIndex, -1);
+    EXPECT_FALSE(table->optionQuotes.value(0).call.impliedVolatility.isEmpty());
+    EXPECT_FALSE(table->optionQuotes.value(0).call.delta.isEmpty());
+    for (int hidden : {2, 3, 4}) {
+        EXPECT_TRUE(table->optionQuotes.value(hidden).call.volume.isEmpty()) << hidden;
+        EXPECT_TRUE(table->optionQuotes.value(hidden).put.volume.isEmpty()) << hidden;
+    }
+    EXPECT_FALSE(hasTopic(feed, "HSI16800C6"));
+
+    EXPECT_TRUE(session.stop());
+    c.centre.reset();
+    server.stop();
 }

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -290,21 +291,35 @@ bool PmsDataSet::load(const QString& path, const QDate& today)
         bySeries->set_regionid(str(opt, "region"));
         bySeries->set_exchangeid(str(opt, "exchange"));
         bySeries->set_series(str(opt, "series"));
-        for (const QDate& m : contractMonths(today, opt.value(QLatin1String("months")).toInt(), 0)) {
+        const std::vector<QDate> months = contractMonths(today, opt.value(QLatin1String("months")).toInt(), 0);
+        for (size_t chainIndex = 0; chainIndex < months.size(); ++chainIndex) {
+            const QDate& m = months[chainIndex];
             PMS::OptionsChain* chain = bySeries->add_item();
             chain->set_regionid(bySeries->regionid());
             chain->set_exchangeid(bySeries->exchangeid());
             chain->set_series(bySeries->series());
-            chain->set_contractmonth(m.toString(QStringLiteral("yyyyMM")).toStdString());
+            chain->set_contractmonth(m.toString(QStringLiteral("yyyy/MM")).toStdString());
             const QDate expiry = expiryOf(m.year(), m.month());
             // As the service lists a chain: the calls, then the puts, each by
-            // rising strike (the chain loading pairs them by position).
+            // rising strike (the chain loading pairs them by position). The
+            // second chain lists one call more than puts: an odd count.
+            std::vector<std::pair<int, int>> listed; // put/call, strike
+            int highest = 0;
             for (int putCall = 1; putCall <= 2; ++putCall) {
                 for (const QJsonValue& strikeValue : opt.value(QLatin1String("strikes")).toArray()) {
-                    const int strike = strikeValue.toInt();
+                    listed.emplace_back(putCall, strikeValue.toInt());
+                    highest = std::max(highest, strikeValue.toInt());
+                }
+                if (putCall == 1 && chainIndex == 1)
+                    listed.emplace_back(1, highest + 200);
+            }
+            {
+                for (const auto& [putCall, strike] : listed) {
                     PMS::OptionsBaseInfo* o = chain->add_options();
-                    const std::string symbol = bySeries->series() + std::to_string(strike)
-                                               + (putCall == 1 ? "C" : "P") + kMonthCodes[m.month() - 1]
+                    // Series, strike, the month letter of a call (A-L) or a
+                    // put (M-X), the year's last digit: HSI16000C6 is a March call.
+                    const char monthLetter = char((putCall == 1 ? 'A' : 'M') + m.month() - 1);
+                    const std::string symbol = bySeries->series() + std::to_string(strike) + monthLetter
                                                + std::to_string(m.year() % 10);
                     PMS::ProductBaseInfo* base = o->mutable_baseinfo();
                     base->set_regionid(bySeries->regionid());
