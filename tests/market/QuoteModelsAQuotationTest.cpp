@@ -20,11 +20,11 @@ namespace {
 
 struct QuotationRig
 {
+    QList<QPair<QString, queryHisTickRequest>> queries;
+    qint64 nowMs = 1000;
     SnapshotProvider provider;
     CQuotationModel model{&provider};
     ChannelAnswers out{QuotationChannel};
-    QList<QPair<QString, queryHisTickRequest>> queries;
-    qint64 nowMs = 1000;
 
     QuotationRig()
     {

@@ -17,12 +17,13 @@ const QString kSym = QStringLiteral("HSIZ6");
 
 struct TickerRig
 {
-    SnapshotProvider provider;
-    Quotation::CQuotationModel model{&provider};
-    ChannelAnswers out{QuotationChannel};
+    // Declared before the model, whose ticker models unsubscribe as it ends.
     QList<queryHisTickRequest> queries;
     QStringList subs, unsubs;
     qint64 nowMs = 0;
+    SnapshotProvider provider;
+    Quotation::CQuotationModel model{&provider};
+    ChannelAnswers out{QuotationChannel};
 
     TickerRig()
     {

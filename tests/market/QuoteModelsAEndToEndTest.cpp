@@ -1,0 +1,236 @@
+// Quote lists, quotation, tickers, status and search inside a running market
+// data centre fed by the sandbox quote feed and history-tick service: the
+// views' requests posted on channels 0, 1, 3 and 4, answers read as a view
+// shows them.
+#include <gtest/gtest.h>
+
+#include "BusRequests.h"
+#include "CentreTestSupport.h"
+#include "DataModelControl.h"
+#include "FuzzyMatchingModule.h"
+#include "QuotListDataModel.h"
+#include "QuoteModelAnswersA.h"
+#include "SandboxHistoryTicker.h"
+#include "SecurityBaseInfoManage.h"
+#include "SpreadTableManage.h"
+#include "QueryTickSession.h"
+#include "TickDataSession.h"
+
+using namespace markettest;
+using sandbox::SandboxHistoryTicker;
+using sandbox::SandboxQuoteFeed;
+using testsupport::waitUntil;
+
+namespace {
+
+struct Answers
+{
+    QObject context;
+    QList<IMsgPtr> all;
+    CDataModelControl* channel = nullptr;
+    explicit Answers(int id)
+    {
+        channel = CDataModelControl::getChannel(CDataModelControl::channelMap(), id);
+        QObject::connect(channel, &CInnerMessage::outIMsgSignal, &context, [this](IMsgPtr m) { all.append(m); });
+    }
+    void post(const IMsgPtr& m) { emit channel->inIMsgSignal(m); }
+    // The next answer of the type after `seen`, waited for.
+    template <class T>
+    std::shared_ptr<const T> next(int type, int& seen)
+    {
+        std::shared_ptr<const T> got;
+        waitUntil([&] {
+            for (; seen < all.size() && !got; ++seen)
+                if (all.at(seen)->msgType == type)
+                    got = imsgCast<T>(all.at(seen));
+            return bool(got);
+        });
+        return got;
+    }
+};
+
+std::vector<sandbox::SandboxTick> book(int count)
+{
+    std::vector<sandbox::SandboxTick> ticks;
+    for (int i = 1; i <= count; ++i) {
+        sandbox::SandboxTick t;
+        t.strTime = "10:00:00";
+        t.price = 24100 + i % 50;
+        t.volume = 1 + i % 7;
+        t.seq = i;
+        t.baDir = i % 3;
+        ticks.push_back(t);
+    }
+    return ticks;
+}
+
+} // namespace
+
+TEST(QuoteModelsAEndToEnd, ViewsAskOnTheirChannels)
+{
+    SandboxQuoteFeed feed;
+    feed.setUpdateInterval(std::chrono::milliseconds(0));
+    ASSERT_TRUE(feed.start());
+    SandboxHistoryTicker history;
+    history.setTicks("HSIZ6", book(1200));
+    ASSERT_TRUE(history.start());
+    auto ticks = std::make_unique<CTickDataSession>();
+    ticks->startUp();
+    ASSERT_TRUE(waitUntil([&] { return ticks->queryTickSession()->isReady(); }));
+    ticks->connectQueryServer(QStringLiteral("127.0.0.1"), history.port());
+
+    FeedWorker worker(feed.port());
+    Centre c({worker.worker.data(), ticks.get()});
+    CSpreadTableManage::instance()->setSpreadTableMap({{QStringLiteral("FUT1"), QStringLiteral("100000,1")}});
+    for (const char* s : {"HSIZ6", "MHIZ6", "HSIZ6-F7"}) {
+        market_quote::SecurityInfo info;
+        info.symbol = QString::fromLatin1(s);
+        info.exchange = QStringLiteral("HKFE");
+        info.series = QString::fromLatin1(s).left(3);
+        info.prod_type = 2;
+        info.leg_count = QByteArray(s).contains('-') ? 2 : 1;
+        info.spread_code = QStringLiteral("FUT1");
+        info.eng_name = QString::fromLatin1(s) + QStringLiteral(" name");
+        SecurityBaseInfoManage::instance()->updateSecurityInfo(info);
+        CSpreadTableManage::instance()->initSpreadTable(info, CSpreadTableManage::LiveData);
+        auto series = std::make_shared<ProducMaster::SeriesBaseInfo>();
+        series->localSymbol = info.symbol;
+        series->series = info.series;
+        series->exchangeID = info.exchange;
+        series->currency = QStringLiteral("HKD");
+        series->sectorCode = QStringLiteral("032001");
+        SecurityBaseInfoManage::instance()->setSeriesBaseInfo(info.symbol, series);
+    }
+    {
+        QMap<QString, SecurityBaseInfoManage::FuturesPtr> futures;
+        for (const char* s : {"HSI", "MHI"}) {
+            auto f = std::make_shared<ProducMaster::SupportedFuturesInfo>();
+            f->series = QString::fromLatin1(s);
+            futures.insert(f->series, f);
+        }
+        SecurityBaseInfoManage::instance()->setSupportedFuturesInfo(futures);
+    }
+    onThreadOf(c.centre.get(), [&] {
+        c.centre->fuzzyMatchingModule()->refreshSymbolList();
+        QuotListDataModel* list = c.centre->quotListDataModel();
+        list->setMainSymbolList(QStringLiteral("HK"), QStringLiteral("HKFE"),
+                                {QStringLiteral("HSIZ6"), QStringLiteral("MHIZ6")});
+        list->setRelatedContractList(QStringLiteral("HSI"), {QStringLiteral("HSIZ6"), QStringLiteral("HSIZ6-F7")});
+        list->onUpdataViewParamSlot(0);
+    });
+
+    // Channel 0: the symbol input's search.
+    Answers search(FuzzyMatchChannel);
+    int seen0 = 0;
+    auto s = std::make_shared<ST_IMsg_FuzzyMatch_Search>();
+    s->msgType = IMsg_FuzzyMatch_Search;
+    s->searchText = QStringLiteral("hsi");
+    search.post(s);
+    auto found = search.next<ST_IMsg_FuzzyMatch_Result>(IMsg_FuzzyMatch_Result, seen0);
+    ASSERT_TRUE(found);
+    ASSERT_EQ(found->resultRows.size(), 2);
+    EXPECT_EQ(found->resultRows.at(0).symbol, QStringLiteral("HSIZ6"));
+    EXPECT_EQ(found->resultRows.at(0).exchange, QStringLiteral("HKFE"));
+
+    // Channel 3: the quotation of the feed's HSIZ6, once its image arrived.
+    Answers quotation(QuotationChannel);
+    int seen3 = 0;
+    std::shared_ptr<const ST_IMsg_Quotetion_Quote> quote;
+    ASSERT_TRUE(waitUntil([&] {
+        auto q = std::make_shared<ST_IMsg_Quotetion_In>();
+        q->msgType = IMsg_Quotetion_Sub;
+        q->viewId = QStringLiteral("mini");
+        q->symbol = QStringLiteral("HSIZ6");
+        quotation.post(q);
+        quote = quotation.next<ST_IMsg_Quotetion_Quote>(IMsg_Quotetion_Quote, seen3);
+        return quote && quote->quotation.lastPrice != QLatin1String("--");
+    }));
+    EXPECT_EQ(quote->quotation.lastPrice, QStringLiteral("24150"));
+    EXPECT_EQ(quote->quotation.symbol, QStringLiteral("HSIZ6"));
+    EXPECT_EQ(quote->quotation.bidLevels.size(), 10);
+    EXPECT_EQ(quote->quotation.bidLevels.at(0).price, QStringLiteral("24149"));
+
+    // Channel 3: a history tick query answered from the service's book of 1,200 ticks.
+    auto tq = std::make_shared<ST_IMsg_Quotetion_QueryTick>();
+    tq->msgType = IMsg_Quotetion_QueryTick;
+    tq->viewId = QStringLiteral("mini");
+    tq->symbol = QStringLiteral("HSIZ6");
+    tq->queryMode = 0;
+    quotation.post(tq);
+    auto tickAnswer = quotation.next<ST_IMsg_Quotetion_QueryTick_Out>(IMsg_Quotetion_QueryTick_Out, seen3);
+    ASSERT_TRUE(tickAnswer);
+    EXPECT_EQ(tickAnswer->ticks.size(), 500);
+    EXPECT_EQ(tickAnswer->ticks.first().seq, 701); // in the order the service sent them
+    EXPECT_EQ(tickAnswer->ticks.last().seq, 1200);
+
+    // Channel 3: a ticker view pages back through the history.
+    auto create = std::make_shared<ST_IMsg_Quotetion_CreateTradeTickerModel_In>();
+    create->msgType = IMsg_Quotetion_CreateTradeTickerModel;
+    create->viewId = QStringLiteral("ticker");
+    quotation.post(create);
+    auto change = std::make_shared<ST_IMsg_Quotetion_In>();
+    change->msgType = IMsg_Quotetion_ChangeTradeTickerSymbol;
+    change->viewId = QStringLiteral("ticker");
+    change->symbol = QStringLiteral("HSIZ6");
+    quotation.post(change);
+    auto rowsAt = [&](int position, int count) {
+        auto r = std::make_shared<ST_IMsg_Quotetion_QueryTradeTickerData_In>();
+        r->msgType = IMsg_Quotetion_QueryTradeTickerData;
+        r->viewId = QStringLiteral("ticker");
+        r->symbol = QStringLiteral("HSIZ6");
+        r->tickOffset = position;
+        r->tickCount = count;
+        quotation.post(r);
+        c.sync();
+    };
+    std::shared_ptr<const ST_IMsg_Quotetion_QueryTradeTickerData_Out> rows;
+    ASSERT_TRUE(waitUntil([&] {
+        rowsAt(600, 50); // beyond the first page of 500: asks the older page
+        for (; seen3 < quotation.all.size(); ++seen3)
+            if (quotation.all.at(seen3)->msgType == IMsg_Quotetion_QueryTradeTickerData_Out)
+                rows = imsgCast<ST_IMsg_Quotetion_QueryTradeTickerData_Out>(quotation.all.at(seen3));
+        return rows && rows->rows.size() == 50;
+    }));
+    EXPECT_EQ(rows->firstRow, 600);
+    EXPECT_EQ(rows->rows.first().seq, 600);
+    EXPECT_EQ(rows->lastRow, 649);
+
+    // Channel 1: the futures page's tables with the feed's prices.
+    Answers list(QuotListChannel);
+    int seen1 = 0;
+    auto sub = std::make_shared<ST_IMsg_QuotList_Sub>();
+    sub->msgType = IMsg_QuotList_Sub;
+    sub->regionId = QStringLiteral("HK");
+    sub->listKey = QStringLiteral("HSI");
+    list.post(sub);
+    auto count = list.next<ST_IMsg_QuotList_Update>(IMsg_QuotList_Update, seen1);
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->intValue2, 2);
+    std::shared_ptr<const ST_IMsg_QuotList_UpdateData> page;
+    ASSERT_TRUE(waitUntil([&] {
+        auto r = std::make_shared<ST_IMsg_QuotList_Update>();
+        r->msgType = IMsg_QuotList_DisplayRange;
+        r->intValue1 = 0;
+        r->intValue2 = 2;
+        r->intValue3 = 0;
+        list.post(r);
+        page = list.next<ST_IMsg_QuotList_UpdateData>(IMsg_QuotList_UpdateData, seen1);
+        // The first read subscribes MHIZ6; its row fills once the feed's image arrived.
+        return page && page->rows.size() == 2 && page->rows.value(1).price == QLatin1String("24151");
+    }));
+    EXPECT_EQ(page->rows.value(0).symbol, QStringLiteral("HSIZ6"));
+    EXPECT_EQ(page->rows.value(0).price, QStringLiteral("24150"));
+    EXPECT_EQ(page->rows.value(1).price, QStringLiteral("24151"));
+
+    // Channel 4: the status strip answers every request (this centre's profile is empty).
+    Answers status(QuoteStatusChannel);
+    int seen4 = 0;
+    auto st = std::make_shared<ST_IMsg_Base>();
+    st->msgType = IMsg_QuoteStatus_In;
+    status.post(st);
+    auto strip = status.next<ST_IMsg_QuoteStatus_Out>(IMsg_QuoteStatus_Out, seen4);
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->premium, QStringLiteral("--"));
+    c.centre.reset();
+    ticks.reset();
+}
