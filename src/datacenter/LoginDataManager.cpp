@@ -18,8 +18,8 @@
 
 namespace {
 
-// The id rule of the configuration's per-user paths, repeated here only to
-// say in the log why nothing was read.
+// The id rule of the configuration's per-user paths, repeated here only for
+// the log line.
 bool unsafeClientId(const QString& id)
 {
     return id.isEmpty() || id == QLatin1String(".") || id == QLatin1String("..") || id.contains(QLatin1Char('/'))
@@ -165,11 +165,11 @@ void CLoginDataManager::rebuildSettingsLocked()
 
 void CLoginDataManager::loadUserSettings(const QString& clientId)
 {
-    if (unsafeClientId(clientId)) {
-        LOG_ERROR("ui", QStringLiteral("[CLoginDataManager] Client id %1 names no user folder, settings kept.")
+    // The configuration refuses an id that is no plain folder name and gives
+    // the initial settings; say so, the user would otherwise wonder.
+    if (unsafeClientId(clientId))
+        LOG_ERROR("ui", QStringLiteral("[CLoginDataManager] Client id %1 names no user folder, initial settings used.")
                             .arg(clientId));
-        return;
-    }
     const UserSettings read = BaseConfig::instance()->readUserSettings(clientId);
     QWriteLocker locker(&lock);
     settings = read;

@@ -126,15 +126,17 @@ TEST_F(UserFolderTest, UserSettingsFileAndUnsafeClientIds)
     LogCapture log;
     for (const QString& id : {QStringLiteral(".."), QStringLiteral("../C1001"), QStringLiteral("a/b"),
                               QStringLiteral(""), QStringLiteral("C1001\\..")}) {
+        store->loadUserSettings("C1001");
+        EXPECT_EQ(0, store->getViewParam(12));
+        EXPECT_EQ(3, store->getViewParam(10));
+        EXPECT_EQ(1, store->getViewParam(5));  // missing font: 1
+        // Refused by the configuration: the initial settings, nobody's file.
         store->loadUserSettings(id);
         EXPECT_EQ(1, store->getViewParam(12)) << qPrintable(id);
         EXPECT_EQ(0, store->getViewParam(10)) << qPrintable(id);
     }
     EXPECT_EQ(5, log.count("[CLoginDataManager] Client id", "ui"));
-    store->loadUserSettings("C1001");
-    EXPECT_EQ(0, store->getViewParam(12));
-    EXPECT_EQ(3, store->getViewParam(10));
-    EXPECT_EQ(1, store->getViewParam(5));  // missing font: 1
+    EXPECT_EQ(0, log.count("[CLoginDataManager] Client id C1001 names", "ui"));
 }
 
 TEST_F(UserFolderTest, SymbolHistory)
