@@ -11,6 +11,7 @@
 #include "DataModelControl.h"
 #include "OptionQuoteModel.h"
 #include "PmsSandboxServer.h"
+#include "ProductMasterMessages.h"
 #include "ProducMasterSession.h"
 #include "QuoteModelAnswersB.h"
 #include "SecurityBaseInfoManage.h"
@@ -299,4 +300,106 @@ TEST(QuoteModelsEndToEnd, OptionViewsFromTheSandboxProductMasterAndFeed)
     EXPECT_TRUE(session.stop());
     c.centre.reset();
     server.stop();
+}
+
+TEST(QuoteModelsEndToEnd, WatchAndStockListsFromTheSandboxFeed)
+{
+    SandboxQuoteFeed feed;
+    feed.setUpdateInterval(std::chrono::milliseconds(0)); // the images only: prices stay put
+    ASSERT_TRUE(feed.start());
+    FeedWorker worker(feed.port());
+    Centre c({worker.worker.data()});
+    CSpreadTableManage::instance()->setSpreadTableMap(
+        {{QStringLiteral("SEHK1"), QStringLiteral("1000,0.05,9995,5")}, {QStringLiteral("FUT1"), QStringLiteral("100000,1")}});
+
+    // The stock lists as the product-master decoder hands them over (54).
+    auto stocks = std::make_shared<ST_IMsg_ProductMaster_StockProductBasicInfo>();
+    for (const char* symbol : {"00700", "00005", "00001"}) {
+        auto r = std::make_shared<ProducMaster::SeriesBaseInfo>();
+        r->localSymbol = QString::fromLatin1(symbol);
+        r->exchangeID = QStringLiteral("SEHK");
+        r->productType = QStringLiteral("1");
+        r->spreadTableCode = QStringLiteral("SEHK1");
+        r->engName = r->GB_Name = r->CHI_Name = QStringLiteral("name ") + r->localSymbol;
+        stocks->securitiesMap[1].append(r);
+    }
+    QMetaObject::invokeMethod(c.centre.get(), "onIMsgSlot", Qt::QueuedConnection, Q_ARG(IMsgPtr, stocks));
+    c.sync();
+
+    Answers lists(SecuritiesChannel);
+    int seen = 0;
+    auto askList = [&](int type, int market, int begin, int end) {
+        auto r = std::make_shared<ST_IMsg_Securities_In>();
+        r->msgType = type;
+        r->listKey = market;
+        r->intValue2 = begin;
+        r->intValue3 = end;
+        emit lists.channel->inIMsgSignal(r);
+    };
+    std::shared_ptr<const ST_IMsg_Securities_UpdateData> rows;
+    ASSERT_TRUE(waitUntil([&] {
+        askList(IMsg_Securities_Query, 1, 0, 20);
+        auto count = lists.next<ST_IMsg_Securities_UpdateRow>(IMsg_Securities_UpdateRow, seen);
+        rows = lists.next<ST_IMsg_Securities_UpdateData>(IMsg_Securities_UpdateData, seen);
+        return count && count->rowCount == 3 && rows && rows->rows.size() == 3
+            && rows->rows.value(2).price != QStringLiteral("--");
+    }, 10000));
+    QStringList symbols;
+    for (const SecuritiesDisplayData& r : rows->rows)
+        symbols << QStringLiteral("%1 %2").arg(r.seq).arg(r.symbol);
+    EXPECT_EQ(symbols, (QStringList{"1 00001", "2 00005", "3 00700"}));
+    EXPECT_EQ(rows->rows.value(2).price, QStringLiteral("320.20")); // the ladder's decimals
+    // A negative begin and a market without list: the count only.
+    const int before = lists.all.size();
+    askList(IMsg_Securities_Query, 1, -1, 2);
+    askList(IMsg_Securities_Query, 2, 0, 20);
+    c.sync();
+    waitUntil([&] { return lists.all.size() >= before + 2; });
+    c.sync();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(lists.all.size(), before + 2);
+    EXPECT_EQ(lists.all.at(before)->msgType, IMsg_Securities_UpdateRow);
+    EXPECT_EQ(lists.all.at(before + 1)->msgType, IMsg_Securities_UpdateRow);
+    seen = lists.all.size();
+
+    // Watch groups as the user-configuration store sends them (14), a sort
+    // word (16), then the rows (15).
+    Answers watch(WatchListChannel);
+    int wseen = 0;
+    auto groups = std::make_shared<ST_IMsg_WatchList_UpdateData_In>();
+    groups->msgType = IMsg_WatchList_UpdateData_In;
+    WatchGroupInfo g;
+    g.groupId = 7;
+    for (const char* symbol : {"00005", "HSIZ6", "00700"}) {
+        WatchSymbolInfo e;
+        e.symbol = QString::fromLatin1(symbol);
+        g.watchList.append(e);
+    }
+    groups->watchGroups = {g};
+    emit watch.channel->inIMsgSignal(groups);
+    auto sort = std::make_shared<ST_IMsg_WatchList_In>();
+    sort->msgType = IMsg_WatchList_Sort;
+    sort->viewId = QStringLiteral("watch");
+    sort->intValue1 = 7;
+    sort->intValue2 = 3; // price
+    sort->intValue3 = 1; // descending
+    emit watch.channel->inIMsgSignal(sort);
+    std::shared_ptr<const ST_IMsg_WatchList_UpdateData_Out> shown;
+    QStringList order;
+    ASSERT_TRUE(waitUntil([&] {
+        auto r = std::make_shared<ST_IMsg_WatchList_In>();
+        r->msgType = IMsg_WatchList_In;
+        r->viewId = QStringLiteral("watch");
+        r->intValue1 = 0;
+        r->intValue2 = 10;
+        r->intValue3 = 7;
+        emit watch.channel->inIMsgSignal(r);
+        shown = watch.next<ST_IMsg_WatchList_UpdateData_Out>(IMsg_WatchList_UpdateData_Out, wseen);
+        order.clear();
+        if (shown)
+            for (const WatchListDisplayData& row : shown->rows)
+                order << row.symbol + QLatin1Char(' ') + row.price;
+        return order == QStringList{"HSIZ6 24150", "00700 320.20", "00005 61.25"};
+    }, 10000)) << order.join(QLatin1Char('/')).toStdString();
+    EXPECT_EQ(shown->viewId, QStringLiteral("watch"));
 }
