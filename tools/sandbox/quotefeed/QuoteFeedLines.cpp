@@ -1,6 +1,8 @@
 #include "QuoteFeedLines.h"
 
 #include <charconv>
+#include <system_error>
+#include <utility>
 #include <cstdio>
 
 namespace sandbox {
@@ -59,6 +61,44 @@ QuoteFeedSymbol QuoteFeedLines::symbolInfo(const std::string& symbol)
     return s;
 }
 
+void QuoteFeedLines::setSymbols(std::vector<QuoteFeedSymbol> symbols)
+{
+    m_symbols = std::move(symbols);
+}
+
+QuoteFeedSymbol QuoteFeedLines::info(const std::string& symbol) const
+{
+    for (const QuoteFeedSymbol& s : m_symbols)
+        if (s.symbol == symbol)
+            return s;
+    return symbolInfo(symbol);
+}
+
+double QuoteFeedLines::ladderTick(const std::string& spreadTable, double price)
+{
+    // "upper,tick,upper,tick,...": the tick of the first band reaching the price.
+    std::vector<double> values;
+    size_t from = 0;
+    while (from <= spreadTable.size()) {
+        size_t comma = spreadTable.find(',', from);
+        if (comma == std::string::npos)
+            comma = spreadTable.size();
+        double v = 0;
+        const auto r = std::from_chars(spreadTable.data() + from, spreadTable.data() + comma, v);
+        if (r.ec != std::errc())
+            return 0;
+        values.push_back(v);
+        from = comma + 1;
+    }
+    double tick = 0;
+    for (size_t i = 0; i + 1 < values.size(); i += 2) {
+        tick = values[i + 1];
+        if (price < values[i])
+            break;
+    }
+    return tick;
+}
+
 uint32_t QuoteFeedLines::next()
 {
     // xorshift32: cheap and the same on every machine.
@@ -82,29 +122,39 @@ std::string QuoteFeedLines::number(double value, int decimals)
 
 std::string QuoteFeedLines::image(const std::string& symbol)
 {
-    const QuoteFeedSymbol s = symbolInfo(symbol);
-    const double tick = s.basePrice > 1000 ? 1 : s.basePrice > 10 ? 0.05 : 0.001;
+    const QuoteFeedSymbol s = info(symbol);
+    double tick = s.basePrice > 1000 ? 1 : s.basePrice > 10 ? 0.05 : 0.001;
+    if (s.scripted && ladderTick(s.spreadTable, s.basePrice) > 0)
+        tick = ladderTick(s.spreadTable, s.basePrice);
+    const bool futures = s.securityType == 2;
     std::string line = "image|" + symbol + "|";
     field(line, 20, s.exchange);
     field(line, 21, s.name);
     field(line, 22, std::to_string(s.securityType));
-    field(line, 23, s.securityType == 2 ? symbol.substr(0, 3) : "");
-    field(line, 24, s.securityType == 2 ? "1" : "100");
-    field(line, 27, s.securityType == 3 ? number(s.basePrice, 2) : "0");
-    field(line, 28, s.securityType == 3 ? "C" : "");
-    field(line, 29, "2026-12-30");
+    field(line, 23, s.scripted ? s.series : futures ? symbol.substr(0, 3) : "");
+    field(line, 24, s.scripted ? std::to_string(s.lotSize) : futures ? "1" : "100");
+    if (s.scripted) {
+        field(line, 27, number(s.strike, 2));
+        field(line, 28, s.putCall);
+        field(line, 29, s.expiry);
+    } else {
+        field(line, 27, s.securityType == 3 ? number(s.basePrice, 2) : "0");
+        field(line, 28, s.securityType == 3 ? "C" : "");
+        field(line, 29, "2026-12-30");
+    }
     field(line, 31, number(s.basePrice, 3));
     if (!s.nameBig5.empty())
         field(line, 36, s.nameBig5);
     if (!s.nameGb.empty())
         field(line, 505, s.nameGb);
-    field(line, 73, s.securityType == 2 ? "FUT1" : "SEHK1");
+    field(line, 73, s.scripted ? s.spreadCode : futures ? "FUT1" : "SEHK1");
     field(line, 133, number(s.basePrice - tick, 3));
     field(line, 137, number(s.basePrice + tick, 3));
-    field(line, 141, s.exchange == "SEHK" || s.exchange == "HKFE" ? "HKD" : "USD");
-    field(line, 327, s.securityType == 2 ? "120000" : "0");
-    field(line, 504, s.securityType == 2 ? "50" : "100");
-    field(line, 560, s.securityType == 2 ? "50" : "0");
+    field(line, 141, s.scripted ? s.currency : s.exchange == "SEHK" || s.exchange == "HKFE" ? "HKD" : "USD");
+    field(line, 327, futures ? "120000" : "0");
+    const std::string contractSize = number(s.contractSize, 0);
+    field(line, 504, s.scripted ? contractSize : futures ? "50" : "100");
+    field(line, 560, s.scripted ? (s.securityType == 1 ? "0" : contractSize) : futures ? "50" : "0");
     field(line, 542, std::to_string(s.legs));
     field(line, 3, number(s.basePrice, 3));
     field(line, 37, number(s.basePrice + 5 * tick, 3));
@@ -128,8 +178,13 @@ std::string QuoteFeedLines::image(const std::string& symbol)
         field(line, askCount[i], std::to_string(2 + i));
     }
     field(line, 33, "09:30:00");
-    field(line, 120, s.exchange == "SEHK" ? "1234,5678,,9012" : "");
-    field(line, 121, s.exchange == "SEHK" ? "4321,8765" : "");
+    if (s.scripted) {
+        field(line, 120, s.bidBrokers);
+        field(line, 121, s.askBrokers);
+    } else {
+        field(line, 120, s.exchange == "SEHK" ? "1234,5678,,9012" : "");
+        field(line, 121, s.exchange == "SEHK" ? "4321,8765" : "");
+    }
     field(line, 171, "0.215");
     field(line, 511, "0.52");
     field(line, 516, "0.013");
@@ -144,9 +199,12 @@ std::string QuoteFeedLines::image(const std::string& symbol)
 
 std::string QuoteFeedLines::update(const std::string& symbol)
 {
-    const QuoteFeedSymbol s = symbolInfo(symbol);
-    const double spreadWidth = s.basePrice * 0.002 + 0.001;
-    const double last = jitter(s.basePrice, spreadWidth * 5);
+    const QuoteFeedSymbol s = info(symbol);
+    const double ladder = s.scripted ? ladderTick(s.spreadTable, s.basePrice) : 0;
+    // A scripted symbol trades on its spread table's ladder.
+    const double spreadWidth = ladder > 0 ? ladder : s.basePrice * 0.002 + 0.001;
+    const double last = ladder > 0 ? s.basePrice + ladder * (int(next() % 11) - 5)
+                                   : jitter(s.basePrice, spreadWidth * 5);
     m_volume += 1 + next() % 500;
     ++m_clock;
     std::string line = "update|" + symbol + "|";
@@ -167,7 +225,7 @@ std::string QuoteFeedLines::update(const std::string& symbol)
         field(line, 37, number(s.basePrice + 6 * spreadWidth, 3));
         field(line, 32, number(s.basePrice - 6 * spreadWidth, 3));
     } else if (kind == 2 && s.exchange == "SEHK") {
-        field(line, 120, "1234,5678,9012");
+        field(line, 120, s.scripted ? s.bidBrokers : "1234,5678,9012");
     }
     char clock[16];
     const int secs = 9 * 3600 + 1800 + m_clock % 20000;
@@ -178,7 +236,7 @@ std::string QuoteFeedLines::update(const std::string& symbol)
 
 std::string QuoteFeedLines::ticker(const std::string& symbol)
 {
-    const QuoteFeedSymbol s = symbolInfo(symbol);
+    const QuoteFeedSymbol s = info(symbol);
     const bool numeric = !symbol.empty() && symbol[0] >= '0' && symbol[0] <= '9';
     std::string line = "image|TICKER_" + symbol + "|";
     field(line, 3, number(jitter(s.basePrice, s.basePrice * 0.005), 3));
@@ -200,8 +258,10 @@ std::string QuoteFeedLines::ticker(const std::string& symbol)
 
 std::string QuoteFeedLines::depth(const std::string& symbol, int levels)
 {
-    const QuoteFeedSymbol s = symbolInfo(symbol);
-    const double tick = s.basePrice > 1000 ? 1 : 0.05;
+    const QuoteFeedSymbol s = info(symbol);
+    double tick = s.basePrice > 1000 ? 1 : 0.05;
+    if (s.scripted && ladderTick(s.spreadTable, s.basePrice) > 0)
+        tick = ladderTick(s.spreadTable, s.basePrice);
     std::string bids;
     std::string asks;
     for (int i = 0; i < levels; ++i) {

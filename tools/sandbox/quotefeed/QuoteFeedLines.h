@@ -20,6 +20,22 @@ struct QuoteFeedSymbol
     std::string nameGb;    // GB2312 / GBK bytes
     double basePrice = 100;
     int legs = 1;
+    // Set for the symbols of the scripted market: the image then carries
+    // these instead of the generator's own defaults.
+    bool scripted = false;
+    std::string spreadCode;
+    // The spread table's value ("upper,tick,upper,tick,..."): levels step
+    // along its ladder.
+    std::string spreadTable;
+    std::string currency;
+    std::string series;
+    int lotSize = 0;
+    double contractSize = 0;
+    std::string expiry;        // yyyy-MM-dd
+    double strike = 0;
+    std::string putCall;       // "C" or "P" for options
+    std::string bidBrokers;    // field 120 as the feed writes it
+    std::string askBrokers;    // field 121
 };
 
 class QuoteFeedLines
@@ -30,6 +46,11 @@ public:
     // Securities the generator knows; other symbols get a made-up definition.
     static const std::vector<QuoteFeedSymbol>& knownSymbols();
     static QuoteFeedSymbol symbolInfo(const std::string& symbol);
+    // The scripted market's symbols, looked up before the known ones.
+    void setSymbols(std::vector<QuoteFeedSymbol> symbols);
+    QuoteFeedSymbol info(const std::string& symbol) const;
+    // The tick at a price on a spread table's ladder; 0 when the text has none.
+    static double ladderTick(const std::string& spreadTable, double price);
 
     std::string image(const std::string& symbol);
     std::string update(const std::string& symbol);
@@ -50,6 +71,7 @@ private:
     uint32_t next();
     double jitter(double base, double spread);
 
+    std::vector<QuoteFeedSymbol> m_symbols;
     uint32_t m_state;
     int64_t m_volume = 1000;
     int m_clock = 0;

@@ -270,6 +270,100 @@ std::set<std::string> SandboxQuoteFeed::openTopics() const
     return out;
 }
 
+std::vector<SandboxQuoteFeed::TopicEvent> SandboxQuoteFeed::topicEvents() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_topicEvents;
+}
+
+void SandboxQuoteFeed::setSymbols(std::vector<QuoteFeedSymbol> symbols)
+{
+    std::lock_guard<std::mutex> lock(m_generatorMutex);
+    m_lines.setSymbols(std::move(symbols));
+}
+
+void SandboxQuoteFeed::startStream(std::vector<std::string> symbols, double linesPerSecond)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_streamSymbols = std::move(symbols);
+        m_streamRate = m_streamSymbols.empty() ? 0 : std::max(0.0, linesPerSecond);
+        m_streamStart = Clock::now();
+        m_streamDue = 0;
+        m_streamed = 0;
+    }
+    if (m_wake[1] >= 0) {
+        const char b = 1;
+        (void)!::write(m_wake[1], &b, 1);
+    }
+}
+
+void SandboxQuoteFeed::stopStream()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_streamRate = 0;
+    m_streamSymbols.clear();
+}
+
+int64_t SandboxQuoteFeed::streamedLines() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_streamed;
+}
+
+int SandboxQuoteFeed::sendStream(Clock::time_point now)
+{
+    std::vector<std::string> symbols;
+    int64_t from = 0;
+    int64_t to = 0;
+    double rate = 0;
+    Clock::time_point start;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        rate = m_streamRate;
+        if (rate <= 0)
+            return -1;
+        start = m_streamStart;
+        symbols = m_streamSymbols;
+        from = m_streamDue;
+        const double elapsed = std::chrono::duration<double>(now - start).count();
+        // At most a second of lines at once: a stalled peer does not flood.
+        to = std::max(from, std::min(int64_t(elapsed * rate), from + int64_t(rate) + 1));
+        m_streamDue = to;
+    }
+    if (to > from) {
+        std::vector<std::string> lines;
+        lines.reserve(size_t(to - from));
+        for (int64_t i = from; i < to; ++i) {
+            const std::string& symbol = symbols[size_t(i % int64_t(symbols.size()))];
+            lines.push_back(symbol);
+        }
+        for (const ConnectionPtr& c : connections()) {
+            std::set<std::string> topics;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                topics = c->topics;
+            }
+            std::string all;
+            int64_t count = 0;
+            for (const std::string& symbol : lines) {
+                if (topics.count(symbol) == 0)
+                    continue;
+                all += lineFor(symbol, false) + "\n";
+                ++count;
+            }
+            if (!all.empty() && writeAll(c, all)) {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_streamed += count;
+            }
+        }
+    }
+    const auto nextDue = start + std::chrono::duration_cast<Clock::duration>(
+                                     std::chrono::duration<double>(double(to + 1) / rate));
+    return int(std::max<int64_t>(
+        0, std::chrono::duration_cast<std::chrono::milliseconds>(nextDue - Clock::now()).count()));
+}
+
 std::string SandboxQuoteFeed::lineFor(const std::string& topic, bool image)
 {
     std::lock_guard<std::mutex> lock(m_generatorMutex);
@@ -298,12 +392,14 @@ void SandboxQuoteFeed::handleLine(const ConnectionPtr& conn, const std::string& 
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             conn->topics.insert(parts[2]);
+            m_topicEvents.push_back({true, parts[2]});
         }
         if (answer)
             writeAll(conn, lineFor(parts[2], true) + "\n");
     } else if (parts.size() >= 2 && parts[0] == "close") {
         std::lock_guard<std::mutex> lock(m_mutex);
         conn->topics.erase(parts[1]);
+        m_topicEvents.push_back({false, parts[1]});
     }
 }
 
@@ -380,6 +476,7 @@ void SandboxQuoteFeed::run()
             sendUpdates();
             nextUpdate = now + interval;
         }
+        const int streamWait = sendStream(now);
         std::vector<ConnectionPtr> conns = connections();
         std::vector<pollfd> fds;
         fds.push_back({m_wake[0], POLLIN, 0});
@@ -390,6 +487,8 @@ void SandboxQuoteFeed::run()
         if (interval.count() > 0)
             timeout = int(std::max<int64_t>(
                 1, std::min<int64_t>(timeout, std::chrono::duration_cast<std::chrono::milliseconds>(nextUpdate - now).count())));
+        if (streamWait >= 0)
+            timeout = std::min(timeout, std::max(1, streamWait));
         if (::poll(fds.data(), fds.size(), timeout) <= 0)
             continue;
         if (fds[0].revents) {

@@ -70,6 +70,25 @@ public:
     // Topics open on any connection.
     std::set<std::string> openTopics() const;
 
+    // Every "open" and "close" of every connection, in arrival order.
+    struct TopicEvent
+    {
+        bool subscribe = true;
+        std::string topic;
+    };
+    std::vector<TopicEvent> topicEvents() const;
+
+    // The scripted market's symbols (definitions, names, spread codes, prices).
+    void setSymbols(std::vector<QuoteFeedSymbol> symbols);
+
+    // Update lines of the symbols in turn, `linesPerSecond` in all, to every
+    // connection that has the symbol open, until stopStream(). Lines due
+    // together leave in one write.
+    void startStream(std::vector<std::string> symbols, double linesPerSecond);
+    void stopStream();
+    // Lines written by the stream since it started (one per connection).
+    int64_t streamedLines() const;
+
 private:
     struct Connection
     {
@@ -86,6 +105,8 @@ private:
     void readFrom(const ConnectionPtr& conn);
     void handleLine(const ConnectionPtr& conn, const std::string& line);
     void sendUpdates();
+    // Writes the stream's lines due by now; the milliseconds until the next.
+    int sendStream(std::chrono::steady_clock::time_point now);
     bool writeAll(const ConnectionPtr& conn, const std::string& bytes);
     std::string lineFor(const std::string& topic, bool image);
     std::vector<ConnectionPtr> connections() const;
@@ -98,6 +119,12 @@ private:
     bool m_running = false;
     bool m_answer = true;
     std::chrono::milliseconds m_interval{0};
+    std::vector<TopicEvent> m_topicEvents;
+    std::vector<std::string> m_streamSymbols;
+    double m_streamRate = 0;
+    std::chrono::steady_clock::time_point m_streamStart{};
+    int64_t m_streamDue = 0;    // lines the stream has produced so far
+    int64_t m_streamed = 0;     // lines written to connections
     std::chrono::steady_clock::time_point m_refuseUntil{};
     bool m_refusing = false;
     std::mutex m_generatorMutex;

@@ -58,13 +58,13 @@ std::string responseBytes(int errorCode, const std::string& errorMsg)
     return response.SerializeAsString();
 }
 
-std::vector<SandboxTick> generatedBook(const std::string& symbol)
+std::vector<SandboxTick> generatedBook(const std::string& symbol, double basePrice)
 {
     uint32_t state = 2166136261u;
     for (unsigned char c : symbol)
         state = (state ^ c) * 16777619u;
     SandboxTick tick;
-    tick.price = 100.0;
+    tick.price = basePrice;
     tick.seq = 0;
     std::vector<SandboxTick> book;
     book.reserve(2000);
@@ -129,6 +129,12 @@ void SandboxHistoryTicker::setTicks(const std::string& symbol, std::vector<Sandb
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_books[symbol] = std::move(ticks);
+}
+
+void SandboxHistoryTicker::setBasePrices(std::map<std::string, double> prices)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_basePrices = std::move(prices);
 }
 
 void SandboxHistoryTicker::setGenerateBooks(bool generate)
@@ -240,7 +246,9 @@ std::vector<SandboxTick> SandboxHistoryTicker::ticksFor(const HisTickRequest& re
     if (it == m_books.end()) {
         if (!m_generate || request.symbol.empty())
             return {};
-        it = m_books.emplace(request.symbol, generatedBook(request.symbol)).first;
+        const auto base = m_basePrices.find(request.symbol);
+        const double price = base == m_basePrices.end() ? 100.0 : base->second;
+        it = m_books.emplace(request.symbol, generatedBook(request.symbol, price)).first;
     }
     const std::vector<SandboxTick>& book = it->second;
     if (request.dataSize > 0) {

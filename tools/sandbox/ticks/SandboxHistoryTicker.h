@@ -72,6 +72,8 @@ public:
     void setTicks(const std::string& symbol, std::vector<SandboxTick> ticks);
     // Symbols without a book get a generated random walk (sandbox program).
     void setGenerateBooks(bool generate);
+    // Where a generated book's walk starts, by symbol (100 otherwise).
+    void setBasePrices(std::map<std::string, double> prices);
 
     void pushScript(Script script, int value = 0);
 
@@ -106,6 +108,7 @@ private:
     mutable std::mutex m_mutex;
     std::map<std::string, std::vector<SandboxTick>> m_books;
     bool m_generate = false;
+    std::map<std::string, double> m_basePrices;
     std::deque<std::pair<Script, int>> m_scripts;
     std::vector<HisTickRequest> m_requests;
     std::vector<Pending> m_pending;  // peer thread only

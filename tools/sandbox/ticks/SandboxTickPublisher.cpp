@@ -103,6 +103,12 @@ void SandboxTickPublisher::setWalkInterval(int intervalMs)
     m_walkIntervalMs = intervalMs > 0 ? intervalMs : 0;
 }
 
+void SandboxTickPublisher::setBasePrices(std::map<std::string, double> prices)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_basePrices = std::move(prices);
+}
+
 void SandboxTickPublisher::setSubscriptionHandler(SubscriptionHandler handler)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -185,6 +191,12 @@ void SandboxTickPublisher::walk()
         if (it == m_walkState.end()) {
             SandboxTick first;
             first.price = 100.0;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                const auto base = m_basePrices.find(symbol);
+                if (base != m_basePrices.end())
+                    first.price = base->second;
+            }
             // Carry on after the history book's 2000 generated ticks.
             first.seq = 2000;
             it = m_walkState.emplace(symbol, first).first;

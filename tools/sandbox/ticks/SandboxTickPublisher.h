@@ -58,6 +58,8 @@ public:
     // Every intervalMs a walk tick for each subscribed "Tick_<symbol>_0"
     // topic; 0 stops the walk.
     void setWalkInterval(int intervalMs);
+    // Where a symbol's walk starts (100 otherwise), as the history books do.
+    void setBasePrices(std::map<std::string, double> prices);
 
     void setSubscriptionHandler(SubscriptionHandler handler);
 
@@ -83,6 +85,7 @@ private:
     std::vector<SubscriptionEvent> m_events;
     std::map<std::string, int> m_counts;
     SubscriptionHandler m_handler;
+    std::map<std::string, double> m_basePrices;
     // Peer thread only.
     std::map<std::string, SandboxTick> m_walkState;
     uint32_t m_randomState = 88172645u;

@@ -1,0 +1,276 @@
+// The sandbox peers form one market: what the product master lists over
+// gRPC is what the quote feed serves (symbols, names, spread codes), SEHK
+// stocks come with broker queues of the master's brokers and levels on its
+// SEHK ladder, and the feed streams a set of symbols at the rate asked.
+#include <gtest/gtest.h>
+
+#include <QTextCodec>
+
+#include <grpcpp/grpcpp.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "NnsMdReceiver.h"
+#include "PmsSandboxServer.h"
+#include "QuoteFeedTestSupport.h"
+#include "SandboxQuoteFeed.h"
+#include "ScriptedMarket.h"
+#include "TestSupport.h"
+#include "pms_quotelist.grpc.pb.h"
+
+using quotefeedtest::RecordingSpi;
+using quotefeedtest::StockEvent;
+
+namespace {
+
+// Both peers of one sandbox market, and a feed client.
+class SandboxMarketTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(market.load(sandbox::ScriptedMarket::defaultDataFile()));
+        ASSERT_TRUE(productMaster.loadDataSet(PmsSandboxServer::defaultDataSetPath()));
+        ASSERT_TRUE(productMaster.start());
+        stub = PMS::QuoteList::NewStub(
+            grpc::CreateChannel(productMaster.target(), grpc::InsecureChannelCredentials()));
+        feed.setSymbols(market.symbols());
+        ASSERT_TRUE(feed.start());
+        NnsMdOptions options;
+        options.ringBytes = 1u << 22;
+        client = std::make_unique<NnsMdReceiver>(options);
+        NnsMdServerInfo server;
+        std::strcpy(server.ip, "127.0.0.1");
+        server.port = feed.port();
+        ASSERT_EQ(client->ConnectServer(&server, &spi), 0);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return spi.connects > 0; }));
+        ASSERT_TRUE(feed.waitForOpenConnections(1));
+    }
+    void TearDown() override
+    {
+        client.reset();
+        feed.stop();
+        productMaster.stop();
+    }
+
+    template <class Request, class Reply>
+    Reply ask(grpc::Status (PMS::QuoteList::Stub::*rpc)(grpc::ClientContext*, const Request&, Reply*),
+              const Request& request)
+    {
+        grpc::ClientContext context;
+        context.set_deadline(std::chrono::system_clock::now() + std::chrono::seconds(10));
+        Reply reply;
+        const grpc::Status status = ((*stub).*rpc)(&context, request, &reply);
+        EXPECT_TRUE(status.ok()) << status.error_message();
+        return reply;
+    }
+
+    void subscribe(const std::vector<std::string>& symbols)
+    {
+        std::vector<std::vector<char>> buffers;
+        std::vector<char*> list;
+        for (const std::string& s : symbols) {
+            buffers.emplace_back(s.begin(), s.end());
+            buffers.back().push_back('\0');
+        }
+        for (auto& b : buffers)
+            list.push_back(b.data());
+        client->Subscribe(list.data(), int(list.size()));
+    }
+
+    // The first image of a symbol the client decoded.
+    bool imageOf(const std::string& symbol, StockEvent& out)
+    {
+        return testsupport::waitUntil([&] {
+            for (const StockEvent& e : spi.stocks()) {
+                if (e.symbol == symbol && (e.flags & NnsMdChange::Static)) {
+                    out = e;
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+
+    sandbox::ScriptedMarket market;
+    PmsSandboxServer productMaster;
+    std::unique_ptr<PMS::QuoteList::Stub> stub;
+    sandbox::SandboxQuoteFeed feed;
+    RecordingSpi spi;
+    std::unique_ptr<NnsMdReceiver> client;
+};
+
+QString decoded(const char* codec, const char* bytes)
+{
+    return QTextCodec::codecForName(codec)->toUnicode(bytes, int(std::strlen(bytes)));
+}
+
+TEST_F(SandboxMarketTest, FeedImagesCarryTheProductMastersNamesAndSpreadCodes)
+{
+    // Contracts as the product master lists them today: a series, its mini,
+    // a quarter month, the ICE contract, and both sides of an option chain.
+    struct Case
+    {
+        const char* region;
+        const char* exchange;
+        const char* series;      // asked for
+        const char* itemSeries;  // the listed item's series
+        int index;               // among that series' items
+    };
+    const Case cases[] = {
+        {"HK", "HKFE", "HSI", "HSI", 0},
+        {"HK", "HKFE", "HSI", "MHI", 0},
+        {"HK", "HKFE", "HHI", "HHI", 3},
+        {"UK", "ICE", "B", "B", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.series) + "/" + c.itemSeries);
+        PMS::QueryMiniRelatedContractRequest req;
+        req.set_regionid(c.region);
+        req.set_exchangeid(c.exchange);
+        req.set_series(c.series);
+        const auto rsp = ask(&PMS::QuoteList::Stub::QueryMiniRelatedContract, req);
+        std::vector<PMS::ProductBasicInfo> items;
+        for (const PMS::ProductBasicInfo& item : rsp.itemsinfo())
+            if (item.series() == c.itemSeries)
+                items.push_back(item);
+        ASSERT_GT(int(items.size()), c.index);
+        const PMS::ProductBasicInfo& listed = items[size_t(c.index)];
+        subscribe({listed.localsymbol()});
+        StockEvent image;
+        ASSERT_TRUE(imageOf(listed.localsymbol(), image));
+        EXPECT_STREQ(image.staticInfo.fid73, listed.spreadtablecode().c_str());
+        EXPECT_STREQ(image.staticInfo.name, listed.engname().c_str());
+        EXPECT_EQ(decoded("Big5", image.staticInfo.nameBig5), QString::fromStdString(listed.chi_name()));
+        EXPECT_EQ(decoded("GBK", image.staticInfo.nameGb), QString::fromStdString(listed.gb_name()));
+        EXPECT_STREQ(image.staticInfo.fid20, c.exchange);
+        EXPECT_GT(image.quoteInfo.askPrice[0], image.quoteInfo.bidPrice[0]);
+    }
+
+    // The option chain: the first call and the first put of the first month.
+    const auto options = ask(&PMS::QuoteList::Stub::QuerySupportedOptions, PMS::SupportedOptionsRequest());
+    ASSERT_GT(options.item_size(), 0);
+    ASSERT_GT(options.item(0).item_size(), 0);
+    const PMS::OptionsChain& chain = options.item(0).item(0);
+    for (int putCall : {1, 2}) {
+        const PMS::OptionsBaseInfo* option = nullptr;
+        for (const PMS::OptionsBaseInfo& o : chain.options())
+            if (!option && o.putcall() == putCall)
+                option = &o;
+        ASSERT_NE(option, nullptr);
+        const std::string symbol = option->baseinfo().localsymbol();
+        subscribe({symbol});
+        StockEvent image;
+        ASSERT_TRUE(imageOf(symbol, image)) << symbol;
+        EXPECT_STREQ(image.staticInfo.fid73, option->baseinfo().spreadtablecode().c_str()) << symbol;
+        EXPECT_DOUBLE_EQ(image.staticInfo.fid27, option->strikeprice()) << symbol;
+        EXPECT_EQ(image.staticInfo.fid28, putCall == 1 ? 'C' : 'P') << symbol;
+    }
+}
+
+TEST_F(SandboxMarketTest, SehkStocksCarryBrokerQueuesOfTheMastersBrokersOnItsLadder)
+{
+    PMS::QueryBrokerInfoRequest brokerReq;
+    brokerReq.set_exchangeid("SEHK");
+    const auto brokerReply = ask(&PMS::QuoteList::Stub::QueryBrokerInfo, brokerReq);
+    std::set<std::string> brokers;
+    for (const PMS::BrokerInfo& b : brokerReply.data())
+        brokers.insert(b.brokerno());
+    const auto tables = ask(&PMS::QuoteList::Stub::QuerySpreadTable, PMS::QuerySpreadTableRequest());
+    std::string ladder;
+    for (const PMS::SpreadTable& t : tables.data())
+        if (t.spreadtablecode() == "SEHK")
+            ladder = t.value();
+    ASSERT_FALSE(ladder.empty());
+
+    const std::vector<std::string> stocks = market.symbolsOf("SEHK", 1);
+    ASSERT_GE(stocks.size(), 3u);
+    subscribe(stocks);
+    for (const std::string& symbol : stocks) {
+        SCOPED_TRACE(symbol);
+        StockEvent image;
+        ASSERT_TRUE(imageOf(symbol, image));
+        EXPECT_STREQ(image.staticInfo.fid73, "SEHK");
+        EXPECT_EQ(image.staticInfo.securityType, 1);
+        const NnsMdQuoteInfo& q = image.quoteInfo;
+        // Queues on both sides, every number one of the master's brokers
+        // (an empty piece separates as the feed sends it).
+        for (const char* queue : {q.bidBrokers, q.askBrokers}) {
+            ASSERT_GT(std::strlen(queue), 0u);
+            std::stringstream pieces(queue);
+            for (std::string no; std::getline(pieces, no, ',');)
+                EXPECT_TRUE(no.empty() || brokers.count(no)) << no;
+        }
+        // Ten levels a side, one tick of the SEHK table apart.
+        const double tick = sandbox::QuoteFeedLines::ladderTick(ladder, q.lastPrice);
+        ASSERT_GT(tick, 0);
+        EXPECT_NEAR(q.askPrice[0] - q.bidPrice[0], 2 * tick, 1e-6);
+        for (int i = 1; i < 10; ++i) {
+            EXPECT_NEAR(q.bidPrice[i - 1] - q.bidPrice[i], tick, 1e-6) << i;
+            EXPECT_NEAR(q.askPrice[i] - q.askPrice[i - 1], tick, 1e-6) << i;
+            EXPECT_GT(q.bidVolume[i], 0);
+        }
+        EXPECT_NEAR(std::remainder(q.bidPrice[0], tick), 0, 1e-6);
+    }
+}
+
+TEST_F(SandboxMarketTest, StreamsTheOpenSymbolsAtTheSetRateAndRecordsTopics)
+{
+    std::vector<std::string> symbols = market.symbolsOf("HKFE", 2);
+    for (const std::string& s : market.symbolsOf("SEHK", 1))
+        symbols.push_back(s);
+    ASSERT_GE(symbols.size(), 10u);
+    subscribe(symbols);
+    // The client opens each symbol's quote and ticker topics.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return feed.openTopics().size() == 2 * symbols.size(); }));
+    // One topic closed: the stream leaves it out, the feed records both ways.
+    const std::string closed = symbols.back();
+    {
+        std::vector<char> buffer(closed.begin(), closed.end());
+        buffer.push_back('\0');
+        char* list[] = {buffer.data()};
+        client->UnSubscribe(list, 1);
+    }
+    ASSERT_TRUE(testsupport::waitUntil([&] { return feed.openTopics().count(closed) == 0; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return feed.openTopics().count("TICKER_" + closed) == 0; }));
+    std::vector<std::string> expected;
+    for (const std::string& symbol : symbols) {
+        expected.push_back("open " + symbol);
+        expected.push_back("open TICKER_" + symbol);
+    }
+    expected.push_back("close " + closed);
+    expected.push_back("close TICKER_" + closed);
+    std::vector<std::string> recorded;
+    for (const auto& event : feed.topicEvents())
+        recorded.push_back((event.subscribe ? "open " : "close ") + event.topic);
+    EXPECT_EQ(recorded, expected);
+
+    ASSERT_TRUE(testsupport::waitUntil([&] { return spi.stocks().size() >= symbols.size(); }));
+    spi.clear();
+    constexpr double kRate = 400;  // lines a second over all symbols
+    const size_t open = symbols.size() - 1;
+    const int64_t target = int64_t(kRate * 0.75) / int64_t(symbols.size()) * int64_t(open);
+    const auto started = std::chrono::steady_clock::now();
+    feed.startStream(symbols, kRate);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return int64_t(spi.stocks().size()) >= target; }, 10000));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    feed.stopStream();
+    // Loose bounds: never faster than the rate, and not starved on a busy machine.
+    EXPECT_GE(seconds, 0.75 * 0.8);
+    EXPECT_LT(seconds, 5.0);
+    std::set<std::string> seen;
+    for (const StockEvent& e : spi.stocks())
+        seen.insert(e.symbol);
+    EXPECT_EQ(seen.size(), open);
+    EXPECT_EQ(seen.count(closed), 0u);
+    EXPECT_GE(feed.streamedLines(), target);
+}
+
+} // namespace
