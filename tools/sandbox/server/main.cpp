@@ -29,6 +29,7 @@
 #include "SandboxLoadBalancer.h"
 #include "SandboxNotice.h"
 #include "SandboxQuoteFeed.h"
+#include "ScriptedMarket.h"
 #include "SandboxTickPublisher.h"
 
 namespace {
@@ -104,8 +105,12 @@ int main(int argc, char** argv)
     sandbox::SandboxLoadBalancer loadBalancer;
     sandbox::SandboxNotice notice;
 
-    // The product master answers from its data set, dated from today.
+    // The product master answers from its data set, dated from today; the
+    // quote feeds and the tick peers serve the market of the same file.
     productMaster.loadDataSet(PmsSandboxServer::defaultDataSetPath());
+    sandbox::ScriptedMarket market;
+    if (!market.load(sandbox::ScriptedMarket::defaultDataFile()))
+        out << "sandbox: market data file unreadable, the feeds make up their symbols\n";
     if (!gateway.start(fixed(kGatewayPort)))
         return portTaken(out, fixed(kGatewayPort));
     if (!productMaster.start(fixed(kProductMasterPort)))
@@ -202,7 +207,9 @@ int main(int argc, char** argv)
     sandbox::SandboxHistoryTicker historyTicker;
     sandbox::SandboxTickPublisher tickPublisher;
     historyTicker.setGenerateBooks(true);
+    historyTicker.setBasePrices(market.basePrices());
     tickPublisher.setWalkInterval(kTickWalkMs);
+    tickPublisher.setBasePrices(market.basePrices());
     if (!historyTicker.start(fixed(kHistoryTickerPort)))
         return portTaken(out, fixed(kHistoryTickerPort));
     if (!tickPublisher.start(fixed(kRealTimePort)))
@@ -210,6 +217,7 @@ int main(int argc, char** argv)
     // The quote feed: an image on every subscription, then updates each second.
     sandbox::SandboxQuoteFeed quoteFeed;
     quoteFeed.setUpdateInterval(std::chrono::milliseconds(1000));
+    quoteFeed.setSymbols(market.symbols());
     if (!quoteFeed.start(fixed(17006)))
         return portTaken(out, fixed(17006));
     out << "sandbox: quote feed 127.0.0.1:" << fixed(17006) << "\n";
@@ -257,6 +265,9 @@ int main(int argc, char** argv)
     delayedQuoteFeed.setUpdateInterval(std::chrono::milliseconds(1000));
     delayedTickPublisher.setWalkInterval(kTickWalkMs);
     delayedHistoryTicker.setGenerateBooks(true);
+    delayedQuoteFeed.setSymbols(market.symbols());
+    delayedTickPublisher.setBasePrices(market.basePrices());
+    delayedHistoryTicker.setBasePrices(market.basePrices());
     if (!delayedQuoteFeed.start(fixed(17006 + kDelayedSetShift)))
         return portTaken(out, fixed(17006 + kDelayedSetShift));
     if (!delayedKlineFast.start(fixed(17007 + kDelayedSetShift)))
