@@ -23,6 +23,8 @@ signals:
     void outUpdateAccountPositionDataSignal(QVariant varAccountPosition);
     void outUpdateAccountAllPositionDataSignal(QVariant varAccountPositionList);
     void outUpdateBodPositionSignal(QVariant val);
+    // A close order of a position, forwarded by the order data centre.
+    void inPosCloseOrderSignal(QVariant orderData);
     void initFinishedSignal();
 
 private slots:

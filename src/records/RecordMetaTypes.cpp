@@ -3,6 +3,8 @@
 
 #include "Bar.h"
 #include "GatewayRecords.h"
+#include "GridOrderRecords.h"
+#include "STOrderData.h"
 #include "LoadBalanceInfo.h"
 #include "LoginRecords.h"
 #include "OrderNoticeRecords.h"
@@ -13,6 +15,18 @@
 
 void registerRecordMetaTypes()
 {
+    qRegisterMetaType<UIShowStruct::STOrderData>("UIShowStruct::STOrderData");
+    qRegisterMetaType<QList<UIShowStruct::STOrderData>>("QList<UIShowStruct::STOrderData>");
+    qRegisterMetaType<UIShowStruct::STGridOrderData>("UIShowStruct::STGridOrderData");
+    qRegisterMetaType<QList<UIShowStruct::STGridOrderData>>("QList<UIShowStruct::STGridOrderData>");
+    qRegisterMetaType<QMap<int, UIShowStruct::STGridOrderData>>("QMap<int,UIShowStruct::STGridOrderData>");
+    qRegisterMetaType<UIShowStruct::STGridTransData>("UIShowStruct::STGridTransData");
+    qRegisterMetaType<QList<UIShowStruct::STGridTransData>>("QList<UIShowStruct::STGridTransData>");
+    qRegisterMetaType<QMap<int, UIShowStruct::STGridTransData>>("QMap<int,UIShowStruct::STGridTransData>");
+    qRegisterMetaType<OrderFiltering>("OrderFiltering");
+    qRegisterMetaType<QList<OrderFiltering>>("QList<OrderFiltering>");
+    qRegisterMetaType<OrderFilterType>("OrderFilterType");
+    qRegisterMetaType<QList<OrderFilterType>>("QList<OrderFilterType>");
     qRegisterMetaType<LoadBalanceInfo>("LoadBalanceInfo");
     qRegisterMetaType<market_quote::SecurityInfo>("SecurityInfo");
     qRegisterMetaType<market_quote::SecurityInfo>("market_quote::SecurityInfo");

@@ -1,9 +1,14 @@
 #pragma once
-// The order record the order views hand to the chart server, so that it can
-// mark fills on the chart page.
+// One order (kind 1) or one trade (kind 2) as the views see it. The chart
+// server's fill marks still read the first block of fields; the order road
+// fills the second.
+#include <QColor>
 #include <QDateTime>
+#include <QList>
 #include <QMetaType>
 #include <QString>
+
+#include "OrderRecords.h"
 
 namespace UIShowStruct {
 
@@ -24,8 +29,42 @@ struct STOrderData
     char cancelFlag = 1;
     char activeFlag = 1;
     char inactiveFlag = 1;
+
+    int kind = 0; // 1 order, 2 trade
+    QString account;
+    QString tradeNo;
+    QString symbol;
+    QString symbolName;
+    int direction = 0;
+    double price = 0.0;
+    double filledQty = 0.0;
+    double filledAmount = 0.0;
+    double avgPrice = 0.0;
+    QString exchange;
+    QDateTime createdTime;
+    QDateTime updatedTime;
+    QString orderTypeText;
+    QString message;
+    QString freetext;
+    QString spare1;
+    QString runner;
+    QString spare2;
+    QString expiryDate;
+    QString durationText;
+    QString algocommand;
+    STOrderInstruction orderInstruction;
+    QString spare3;
+    uint32_t instruction = 0;
+    uint32_t instruction1 = 0;
+    uint32_t instruction2 = 0;
+    QColor directionColor;
+    QColor statusColor;
+    int errcode = 0;
+    int orderflag = -1;
+    int shortSell = 0;
 };
 
 } // namespace UIShowStruct
 
 Q_DECLARE_METATYPE(UIShowStruct::STOrderData)
+Q_DECLARE_METATYPE(QList<UIShowStruct::STOrderData>)

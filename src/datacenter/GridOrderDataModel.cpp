@@ -1,0 +1,156 @@
+#include "GridOrderDataModel.h"
+
+#include "LogThread.h"
+#include "OrderDataModelControl.h"
+
+GridOrderDataModel::GridOrderDataModel(TableAccess orders, TableAccess trades, QObject* parent)
+    : QObject(parent)
+    , m_orders(std::move(orders))
+    , m_trades(std::move(trades))
+    , m_orderGrid([this](const UIShowStruct::STOrderData& r) { return orderConversion.toGridOrderData(r); },
+                  [this](const UIShowStruct::STOrderData& r, const QString& v) { return m_filters.orderHidden(r, v); },
+                  &GridOrderDataModel::formatOrderRow)
+    , m_transGrid([this](const UIShowStruct::STOrderData& r) { return orderConversion.toGridTransData(r); },
+                  [this](const UIShowStruct::STOrderData& r, const QString& v) { return m_filters.transHidden(r, v); },
+                  &GridOrderDataModel::formatTransRow)
+{
+}
+
+bool GridOrderDataModel::formatOrderRow(UIShowStruct::STGridOrderData& row)
+{
+    const auto before = std::make_tuple(row.symbolName, row.priceText, row.avgPriceText);
+    row.symbolName = getSecurityNameBySymbol(row.symbol, userLanguage());
+    row.priceText = formatPriceBySymbol(row.symbol, row.price, 0);
+    row.avgPriceText = formatPriceBySymbol(row.symbol, row.avgPrice, 2);
+    row.securityInfoReady = COrderConversion::isSecurityInfoReady(row.symbol);
+    return before != std::make_tuple(row.symbolName, row.priceText, row.avgPriceText);
+}
+
+bool GridOrderDataModel::formatTransRow(UIShowStruct::STGridTransData& row)
+{
+    const auto before = std::make_tuple(row.symbolName, row.priceText);
+    row.symbolName = getSecurityNameBySymbol(row.symbol, userLanguage());
+    row.priceText = formatPriceBySymbol(row.symbol, row.price, 2);
+    row.securityInfoReady = COrderConversion::isSecurityInfoReady(row.symbol);
+    return before != std::make_tuple(row.symbolName, row.priceText);
+}
+
+void GridOrderDataModel::updateGridOrderData(const QVariant& data)
+{
+    if (data.canConvert<UIShowStruct::STOrderData>() && data.metaType() == QMetaType::fromType<UIShowStruct::STOrderData>())
+        m_orderGrid.updateOne(data.value<UIShowStruct::STOrderData>());
+    else if (data.metaType() == QMetaType::fromType<QList<UIShowStruct::STOrderData>>())
+        m_orderGrid.rebuildAll(data.value<QList<UIShowStruct::STOrderData>>());
+}
+
+void GridOrderDataModel::updateGridTransData(const QVariant& data)
+{
+    if (data.metaType() == QMetaType::fromType<UIShowStruct::STOrderData>())
+        m_transGrid.updateOne(data.value<UIShowStruct::STOrderData>());
+    else if (data.metaType() == QMetaType::fromType<QList<UIShowStruct::STOrderData>>())
+        m_transGrid.rebuildAll(data.value<QList<UIShowStruct::STOrderData>>());
+}
+
+QList<UIShowStruct::STGridOrderData> GridOrderDataModel::getGridOrderList(QString viewId) const
+{
+    return m_orderGrid.rowsOf(viewId);
+}
+
+QList<UIShowStruct::STGridTransData> GridOrderDataModel::getGridTransList(QString viewId) const
+{
+    return m_transGrid.rowsOf(viewId);
+}
+
+bool GridOrderDataModel::getLatestGridOrder(QString viewId, UIShowStruct::STGridOrderData& row) const
+{
+    const QList<UIShowStruct::STGridOrderData> rows = m_orderGrid.rowsOf(viewId);
+    if (rows.isEmpty())
+        return false;
+    int best = 0;
+    for (int i = 1; i < rows.size(); ++i)
+        if (rows[i].createdDateTimeText > rows[best].createdDateTimeText)
+            best = i;
+    row = rows[best];
+    return true;
+}
+
+void GridOrderDataModel::updateOmsOrderSortSlot(QString viewId, int column, int sort)
+{
+    if (!m_orderGrid.setSort(viewId, column, sort))
+        LOG_ERROR("center", QStringLiteral("[GridOrderDataModel] %1 has no oms order data").arg(viewId));
+}
+
+void GridOrderDataModel::updateTransSortSlot(QString viewId, int column, int sort)
+{
+    if (!m_transGrid.setSort(viewId, column, sort))
+        LOG_ERROR("center", QStringLiteral("[GridOrderDataModel] %1 has no oms order data").arg(viewId));
+}
+
+void GridOrderDataModel::queryOmsOrderDataSlot(QString viewId, int fristRow, int lastRow)
+{
+    if (!m_orderGrid.hasView(viewId))
+        m_orderGrid.createView(viewId, m_orders());
+    int n = 0;
+    QMap<int, UIShowStruct::STGridOrderData> rows;
+    const bool ok = m_orderGrid.page(viewId, fristRow, lastRow, n, rows);
+    COrderDataModelControl* hub = COrderDataModelControl::instance();
+    emit hub->updateOrderTotalRowSignal(viewId, n);
+    if (ok)
+        emit hub->outQueryOrderDataSignal(viewId, QVariant::fromValue(rows));
+    else
+        LOG_ERROR("center", QStringLiteral("[GridOrderDataModel] The order quantity is less than the starting value, "
+                                           "viewId(%1) fristRow(%2) orderDataList(%3)")
+                                .arg(viewId)
+                                .arg(fristRow)
+                                .arg(n));
+}
+
+void GridOrderDataModel::queryTransDataSlot(QString viewId, int fristRow, int lastRow)
+{
+    if (!m_transGrid.hasView(viewId))
+        m_transGrid.createView(viewId, m_trades());
+    int n = 0;
+    QMap<int, UIShowStruct::STGridTransData> rows;
+    const bool ok = m_transGrid.page(viewId, fristRow, lastRow, n, rows);
+    COrderDataModelControl* hub = COrderDataModelControl::instance();
+    emit hub->updateTransTotalRowSignal(viewId, n);
+    if (ok)
+        emit hub->outQueryTransDataSignal(viewId, QVariant::fromValue(rows));
+    else
+        LOG_ERROR("center", QStringLiteral("[GridOrderDataModel] The order quantity is less than the starting value, "
+                                           "viewId(%1) fristRow(%2) orderDataList(%3)")
+                                .arg(viewId)
+                                .arg(fristRow)
+                                .arg(n));
+}
+
+void GridOrderDataModel::updateOrderFilteringSlot(QString viewId, QVariant varfilteringList)
+{
+    if (varfilteringList.metaType() == QMetaType::fromType<QList<OrderFiltering>>()) {
+        QMap<int, OrderFiltering> byType;
+        for (const OrderFiltering& f : varfilteringList.value<QList<OrderFiltering>>())
+            byType.insert(f.type, f);
+        m_filters.filtering.insert(viewId, byType);
+    } else if (varfilteringList.metaType() == QMetaType::fromType<QList<OrderFilterType>>()) {
+        QSet<int> groups;
+        for (const OrderFilterType& t : varfilteringList.value<QList<OrderFilterType>>())
+            groups.insert(t.value);
+        m_filters.hiddenGroups.insert(viewId, groups);
+    } else {
+        return;
+    }
+    m_orderGrid.createView(viewId, m_orders());
+    m_transGrid.createView(viewId, m_trades());
+}
+
+void GridOrderDataModel::deleteOrderDataSlot(QString viewId)
+{
+    m_orderGrid.removeView(viewId);
+    m_filters.filtering.remove(viewId);
+}
+
+void GridOrderDataModel::deleteTransDataSlot(QString viewId)
+{
+    m_transGrid.removeView(viewId);
+    m_filters.filtering.remove(viewId);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Turns the gateway's order and trade records into the views' order record
+// and those into grid rows. Every record of the order road passes here once.
+#include <QObject>
+#include <QString>
+
+#include "GatewayRecords.h"
+#include "GridOrderRecords.h"
+#include "OrderNoticeRecords.h"
+#include "STOrderData.h"
+
+class COrderConversion : public QObject
+{
+    Q_OBJECT
+public:
+    explicit COrderConversion(QObject* parent = nullptr) : QObject(parent) {}
+
+    UIShowStruct::STOrderData decodingOrderInfo(const STOrderInfo& info);
+    UIShowStruct::STOrderData decodingOrder(const STOrderItem& item);
+    UIShowStruct::STOrderData decodingTrans(const STTransItem& item);
+
+    // Known with both ready flags; an unknown symbol is also asked of the
+    // market data centre.
+    static bool isSecurityInfoReady(const QString& symbol);
+
+    UIShowStruct::STGridOrderData toGridOrderData(const UIShowStruct::STOrderData& order);
+    UIShowStruct::STGridTransData toGridTransData(const UIShowStruct::STOrderData& trade);
+
+    static QString statusText(int status, uint32_t instruction1);
+    static QString durationText(uint32_t instruction, const QString& expiryDate);
+    static QString orderTypeText(const UIShowStruct::STOrderData& order);
+};
+
+// The price with the symbol's spread-table decimals plus extraDecimals; a
+// plain number for a symbol the security store does not know.
+QString formatPriceBySymbol(const QString& symbol, double price, int extraDecimals);
+// The symbol's name in the language (0 simplified, 1 traditional, 2
+// English) with fallbacks to its other names; empty when unknown.
+QString getSecurityNameBySymbol(const QString& symbol, int language);
+// The user's language setting (view parameter 3).
+int userLanguage();

@@ -1,0 +1,99 @@
+#pragma once
+// Display rows of the paged order and trade grids, the grids' filter
+// conditions, and the open/close and position filter records.
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+
+namespace UIShowStruct {
+
+struct STGridOrderData
+{
+    QString account;
+    QString orderNo;
+    QString symbol;
+    QString symbolName;
+    QString directionText;
+    QString quantityText;
+    QString priceText;
+    double price = 0.0;
+    QString statusText;
+    double avgPrice = 0.0;
+    QString avgPriceText;
+    QString filledQtyText;
+    QString exchange;
+    QString createdTimeText;
+    QString updatedTimeText;
+    QString createdDateTimeText;
+    QString updatedDateTimeText;
+    QString durationText;
+    QString expiryDate;
+    QString runner;
+    QString reserved;
+    QString orderTypeText;
+    QString message;
+    QVariant directionColor;
+    QVariant statusColor;
+    bool modifyDisabled = true;
+    bool cancelDisabled = true;
+    bool activeDisabled = true;
+    bool inactiveDisabled = true;
+    bool securityInfoReady = false;
+    bool simpleOrder = false;
+    bool priceStepAllowed = false;
+};
+
+struct STGridTransData
+{
+    QString account;
+    QString orderNo;
+    QString tradeNo;
+    QString symbol;
+    QString symbolName;
+    QString directionText;
+    QString priceText;
+    double price = 0.0;
+    QString quantityText;
+    QString statusText;
+    QString timeText;
+    QString dateTimeText;
+    QVariant directionColor;
+    QVariant statusColor;
+    bool securityInfoReady = false;
+};
+
+} // namespace UIShowStruct
+
+// One filter condition of an order or trade list: kind 3 is "account
+// equals" with the account in text2.
+struct OrderFiltering
+{
+    int type = 0;
+    int choice = 0;
+    QString text1;
+    QString text2;
+    QString text3;
+    QString text4;
+    QString text5;
+    QString text6;
+    QString text7;
+    QDateTime beginTime;
+    QDateTime endTime;
+};
+
+// A status group hidden from an order list (1 rejected ... 9 pending submit).
+struct OrderFilterType
+{
+    int value = 0;
+    OrderFilterType() = default;
+    OrderFilterType(int v) : value(v) {} // NOLINT: travels as a plain number
+    operator int() const { return value; } // NOLINT
+};
+
+Q_DECLARE_METATYPE(UIShowStruct::STGridOrderData)
+Q_DECLARE_METATYPE(UIShowStruct::STGridTransData)
+Q_DECLARE_METATYPE(OrderFiltering)
+Q_DECLARE_METATYPE(OrderFilterType)
