@@ -172,7 +172,9 @@ TEST(QuotationModel, LevelRowsAuctionsAndViewSwitches)
 {
     ViewParams params{{3, 2}, {11, 0}};
     QuotationRig rig;
-    addSecurity(security(QStringLiteral("HSIZ6"), QStringLiteral("HKFE"), QStringLiteral("HSI")));
+    market_quote::SecurityInfo hsiInfo = security(QStringLiteral("HSIZ6"), QStringLiteral("HKFE"), QStringLiteral("HSI"));
+    hsiInfo.maturity_date = QDate(2026, 12, 30);
+    addSecurity(hsiInfo);
     addSecurity(security(QStringLiteral("AAPL"), QStringLiteral("US"), {}, 1));
     market_quote::BaseQuotData hsi = snapshot(QStringLiteral("HSIZ6"), 2, 25000, 24900);
     for (int i = 0; i < 11; ++i)
@@ -193,6 +195,8 @@ TEST(QuotationModel, LevelRowsAuctionsAndViewSwitches)
     EXPECT_EQ(first->quotation.bidLevels.at(2).orders, QString());
     EXPECT_EQ(first->quotation.bidLevels.at(1).price, QStringLiteral("AO"));
     EXPECT_EQ(first->quotation.bidLevels.at(0).compared, 0); // first answer: nothing to compare
+    EXPECT_EQ(first->quotation.daysToMaturity, 16);          // counted from the rules clock's day
+    EXPECT_EQ(first->quotation.maturityDate, QStringLiteral("2026-12-30"));
 
     setRulesClock([day] { return QDateTime(day, QTime(10, 0)); });
     rig.provider.quotes[QStringLiteral("HSIZ6")].levelQuot.bidLevels[0].volume = 9;
