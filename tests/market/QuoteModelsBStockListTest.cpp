@@ -4,7 +4,11 @@
 
 #include "BusAnswers.h"
 #include "BusRequests.h"
+#include <QTemporaryDir>
+
+#include "LocalDataManage.h"
 #include "LogCapture.h"
+#include "Sqlite3LocalDataClient.h"
 #include "PriceColors.h"
 #include "QuoteModelAnswersB.h"
 #include "QuoteModelsBTestSupport.h"
@@ -179,4 +183,65 @@ TEST(StockListModel, ClearingOneMarketResetsItsChangeBases)
     auto us = m.last<ST_IMsg_Securities_UpdateData>(IMsg_Securities_UpdateData);
     ASSERT_TRUE(us);
     EXPECT_EQ(us->rows.value(0).priceBackground, rise);
+}
+
+TEST(StockListModel, ListsFromTheLocalDataCache)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    {
+        // A cache written by an earlier run: stocks of both markets, a future.
+        CSqlite3LocalDataClient writer(dir.path());
+        ASSERT_TRUE(writer.initDB());
+        SeriesBaseInfoMap series;
+        auto add = [&series](const QString& symbol, const QString& exchange, const QString& type) {
+            auto r = std::make_shared<ProducMaster::SeriesBaseInfo>();
+            r->localSymbol = r->globalSymbol = symbol;
+            r->exchangeID = exchange;
+            r->productType = type;
+            r->spreadTableCode = QStringLiteral("S");
+            r->engName = QStringLiteral("cached ") + symbol;
+            series.insert(symbol, r);
+        };
+        add(QStringLiteral("00700"), QStringLiteral("SEHK"), QStringLiteral("1"));
+        add(QStringLiteral("00005"), QStringLiteral("SEHK"), QStringLiteral("1"));
+        add(QStringLiteral("AAPL"), QStringLiteral("NASDAQ"), QStringLiteral("1"));
+        add(QStringLiteral("HSIZ9"), QStringLiteral("HKFE"), QStringLiteral("2"));
+        ASSERT_TRUE(writer.writeSeriesBaseInfo(series));
+        auto security = std::make_shared<market_quote::SecurityInfo>();
+        security->symbol = QStringLiteral("00700");
+        security->exchange = QStringLiteral("SEHK");
+        security->prod_type = 1;
+        security->leg_count = 1;
+        security->spread_code = QStringLiteral("S");
+        security->eng_name = QStringLiteral("cached 00700");
+        ASSERT_TRUE(writer.writeSecurityInfo({{security->symbol, security}}));
+        ASSERT_TRUE(writer.writeSpreadTable({{QStringLiteral("S"), QStringLiteral("1000,0.05")}}));
+    }
+    CSqlite3LocalDataClient client(dir.path());
+    LocalDataManage manager(&client, 600000);
+    ASSERT_TRUE(manager.load());
+
+    StockModel m(SecuritiesChannel);
+    m.provider.quote(QStringLiteral("00700"), 320.2, 318);
+    ask(m, 1, 0, 20);
+    auto count = m.last<ST_IMsg_Securities_UpdateRow>(IMsg_Securities_UpdateRow);
+    auto rows = m.last<ST_IMsg_Securities_UpdateData>(IMsg_Securities_UpdateData);
+    ASSERT_TRUE(count);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(count->rowCount, 2);
+    ASSERT_EQ(rows->rows.keys(), (QList<int>{0, 1}));
+    // 00005 has no snapshot: the series' symbol and name.
+    EXPECT_EQ(rows->rows.value(0).symbol, QStringLiteral("00005"));
+    EXPECT_EQ(rows->rows.value(0).name, QStringLiteral("cached 00005"));
+    EXPECT_EQ(rows->rows.value(0).price, QStringLiteral("--"));
+    EXPECT_EQ(rows->rows.value(1).symbol, QStringLiteral("00700"));
+    EXPECT_EQ(rows->rows.value(1).price.toStdString(), "320.200"); // SEHK stocks: 3 decimals
+    ask(m, 2, 0, 20);
+    count = m.last<ST_IMsg_Securities_UpdateRow>(IMsg_Securities_UpdateRow);
+    rows = m.last<ST_IMsg_Securities_UpdateData>(IMsg_Securities_UpdateData);
+    ASSERT_TRUE(count);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(count->rowCount, 1);
+    EXPECT_EQ(rows->rows.value(0).symbol, QStringLiteral("AAPL"));
 }
