@@ -9,7 +9,9 @@
 #include "PriceColors.h"
 #include "QuotListDataModel.h"
 #include "QuoteModelAnswersA.h"
+#include "LoginRecords.h"
 #include "QuoteModelsATestSupport.h"
+#include "SessionInfo.h"
 #include "UiData.h"
 
 using namespace quotemodelstest;
@@ -320,6 +322,37 @@ TEST(QuoteListModel, FiltersFromTheStoredQuotObject)
         EXPECT_EQ(uk.exchangeList, QStringList{"ICE"});
         rig.sub(QStringLiteral("US"));
         EXPECT_EQ(rig.model.displayList(0), c.mainTable);
+    }
+
+    {
+        // "UK" with the ICE display right keeps region 4.
+        struct Rights
+        {
+            Rights()
+            {
+                STLoginInfo login;
+                login.entitlement = QStringLiteral("DATA.DISPLAY.ICE");
+                CSessionInfo::instance()->setLoginInfo(login);
+            }
+            ~Rights() { CSessionInfo::instance()->reset(); }
+        } rights;
+        ListRig rig(json(R"({"RegionId":"UK"})"));
+        auto filters = rig.out.last<ST_IMsg_QuotList_QueryFilter>(IMsg_QuotList_QueryFilter);
+        ASSERT_TRUE(filters);
+        for (const auto& f : filters->filters)
+            EXPECT_EQ(f.selectedRegion, 4);
+    }
+    {
+        // A filter of a region outside the five is ignored with one line.
+        LogCapture log;
+        ListRig rig;
+        const int before = rig.out.answers.size();
+        auto m = std::make_shared<ST_IMsg_QuotList_UpdateFilter>();
+        m->msgType = IMsg_QuotList_UpdateFilter;
+        m->regionId = QStringLiteral("EU");
+        rig.post(m);
+        EXPECT_EQ(rig.out.answers.size(), before);
+        EXPECT_EQ(log.count(QStringLiteral("[QuotListDataModel] unknown region(EU)"), "center"), 1);
     }
 
     // Main lists of one exchange empty: the exchanges after it are not read.
