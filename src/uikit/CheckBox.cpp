@@ -1,0 +1,7 @@
+#include "CheckBox.h"
+
+CCheckBox::CCheckBox(QWidget* parent)
+    : QCheckBox(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
