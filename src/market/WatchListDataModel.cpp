@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "BusRequests.h"
