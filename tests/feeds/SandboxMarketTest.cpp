@@ -1,7 +1,8 @@
 // The sandbox peers form one market: what the product master lists over
 // gRPC is what the quote feed serves (symbols, names, spread codes), SEHK
 // stocks come with broker queues of the master's brokers and levels on its
-// SEHK ladder, and the feed streams a set of symbols at the rate asked.
+// SEHK ladder, the feed streams a set of symbols at the rate asked, and the
+// history ticks of a symbol start at the market's price.
 #include <gtest/gtest.h>
 
 #include <QTextCodec>
@@ -17,7 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "FeedsTestSupport.h"
 #include "NnsMdReceiver.h"
+#include "QueryTickSession.h"
+#include "SandboxHistoryTicker.h"
+#include "TickDataSession.h"
 #include "PmsSandboxServer.h"
 #include "QuoteFeedTestSupport.h"
 #include "SandboxQuoteFeed.h"
@@ -271,6 +276,46 @@ TEST_F(SandboxMarketTest, StreamsTheOpenSymbolsAtTheSetRateAndRecordsTopics)
     EXPECT_EQ(seen.size(), open);
     EXPECT_EQ(seen.count(closed), 0u);
     EXPECT_GE(feed.streamedLines(), target);
+}
+
+TEST(SandboxMarketTicks, HistoryBooksStartAtTheMarketsPrices)
+{
+    LogCapture log{5};
+    sandbox::ScriptedMarket market;
+    ASSERT_TRUE(market.load(sandbox::ScriptedMarket::defaultDataFile()));
+    sandbox::SandboxHistoryTicker service;
+    service.setGenerateBooks(true);
+    service.setBasePrices(market.basePrices());
+    ASSERT_TRUE(service.start());
+    auto ticks = std::make_unique<CTickDataSession>();
+    auto got = std::make_unique<TickRecorder>(ticks.get());
+    ticks->startUp();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return ticks->queryTickSession()->isReady(); }));
+    ticks->connectQueryServer(QStringLiteral("127.0.0.1"), service.port());
+    // A stock, a contract and a symbol outside the market (the walk's own 100).
+    const std::string contract = market.symbolsOf("HKFE", 2).front();
+    const struct
+    {
+        std::string symbol;
+        double price;
+    } cases[] = {{"00700", market.find("00700")->basePrice}, {contract, market.find(contract)->basePrice},
+                 {"NOTLISTED", 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.symbol);
+        queryHisTickRequest first;
+        first.symbol = QString::fromStdString(c.symbol);
+        first.beginSeq = 1;
+        first.endSeq = 1;
+        const int before = got->answers.size();
+        ticks->queryHisTick(QStringLiteral("view"), first);
+        ASSERT_TRUE(got->waitAnswers(before + 1, 25000));
+        const market_quote::TradeTickerList items = got->answers.at(before).items;
+        ASSERT_EQ(items.size(), 1);
+        EXPECT_NEAR(items.first().price, c.price, 0.5);  // one walk step at most
+    }
+    got.reset();
+    ticks.reset();
+    service.stop();
 }
 
 } // namespace
