@@ -373,6 +373,7 @@ void TVCommunicate::onNewConnection()
             return;
         if (!chartaccess::webSocketTokenAllowed(socket->requestUrl().query(QUrl::FullyEncoded).toUtf8(), m_token)) {
             // Nothing read or sent: closed as a policy violation and freed later.
+            socket->setParent(m_webSocketServer);
             socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
             connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
             QTimer::singleShot(5000, socket, &QObject::deleteLater);

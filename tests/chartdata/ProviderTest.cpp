@@ -400,6 +400,35 @@ TEST_F(ProviderTest, PushedBarsStatusesAndResubscription)
     EXPECT_EQ(log.count(QStringLiteral("sub_kline, symbol=B"), "kline"), 1);
 }
 
+TEST_F(ProviderTest, TodaysBarsKeepTheLastBarBeforeTheBoundary)
+{
+    // The fast service also sends yesterday's afternoon (its last bar 15:59).
+    fast.setTodayAnswerFrom(local(2021, 3, 2, 14, 0));
+    const quint32 lastBefore = secs(local(2021, 3, 2, 15, 59));
+    QVector<Bar> bars;
+    ASSERT_TRUE(provider->_getRealBarData("HSIZ6", "1", lastBefore, secs(local(2021, 3, 3, 9, 1)), bars));
+    ASSERT_EQ(bars.size(), 3);
+    EXPECT_EQ(bars[0].time, lastBefore);
+    EXPECT_EQ(bars[1].time, secs(local(2021, 3, 3, 9, 0)));
+    // Only that one bar of yesterday went into the cache.
+    const BarCache e = provider->cacheEntry("1", "HSIZ6");
+    EXPECT_EQ(e.bars.first().time, lastBefore);
+    EXPECT_EQ(e.bars[1].time, secs(local(2021, 3, 3, 9, 0)));
+
+    // A refresh notice keeps it as well, in a cache entry emptied first.
+    MarketPROTO::ListRefreshData notice;
+    auto* d = notice.add_datas();
+    d->set_symbol("HSIZ6");
+    d->add_resolution(5);
+    provider->_insertCacheBarData("5", {bar("HSIZ6", 2, secs(local(2021, 3, 1, 10, 0)))}, 1, false);
+    provider->onRefreshData(notice);
+    const BarCache five = provider->cacheEntry("5", "HSIZ6");
+    ASSERT_GE(five.bars.size(), 2);
+    EXPECT_EQ(five.bars[0].time, secs(local(2021, 3, 2, 15, 55)));
+    EXPECT_EQ(five.bars[1].time, secs(local(2021, 3, 3, 9, 0)));
+    EXPECT_EQ(five.startTime, secs(local(2021, 3, 3, 6, 0)));
+}
+
 TEST_F(ProviderTest, RefreshNoticesReloadTodayAndFreezeAfterASilentService)
 {
     QSignalSpy refreshed(provider.get(), &TradingViewInterface::refreshDataSignal);

@@ -91,4 +91,43 @@ TEST(ChartSubscriptions, SwitchToASecondPublisherAndRebuildAfterABreak)
     CSessionInfo::instance()->reset();
 }
 
+TEST(ChartSubscriptions, CheckTimerRebuildsTheLinkOnlyAfterAMinuteWithoutRetryNotices)
+{
+    LogCapture log;
+    sandbox::SandboxTickPublisher publisher;
+    ASSERT_TRUE(publisher.start());
+    LoadBalanceInfo info;
+    info.klineRealtimeIp = QStringLiteral("127.0.0.1");
+    info.klineRealtimePort = publisher.port();
+    CSessionInfo::instance()->setServerInfo(info);
+    QDateTime now = QDateTime::currentDateTime();
+    {
+        TradingViewInterface provider;
+        provider.setClock([&] { return now; });
+        provider.init();
+        QSignalSpy reconnected(&provider, &TradingViewInterface::subApiReconnectedSignal);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return provider.subConnected(); }, 10000));
+        const QString rebuild = QStringLiteral("onCheckSubSessionTimer close the old connect");
+        publisher.stop();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !provider.subConnected(); }, 10000));
+        // Retry notices (stamped with the pinned clock) keep the link to
+        // ZeroMQ's own reconnection.
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return log.count(QStringLiteral("event ZMQ_EVENT_CONNECT_RETRIED")) >= 1; }, 10000));
+        now = now.addSecs(60);
+        provider.onCheckSubSessionTimer();
+        EXPECT_EQ(log.count(rebuild), 0);
+        // A minute and a second without a notice handled: rebuilt, once.
+        now = now.addSecs(1);
+        provider.onCheckSubSessionTimer();
+        EXPECT_TRUE(testsupport::waitUntil([&] { return log.count(rebuild) == 1; }));
+        ASSERT_TRUE(publisher.restart());
+        ASSERT_TRUE(testsupport::waitUntil([&] { return provider.subConnected(); }, 15000));
+        EXPECT_TRUE(testsupport::waitUntil([&] { return reconnected.count() == 1; }));
+        provider.onCheckSubSessionTimer();
+        EXPECT_EQ(log.count(rebuild), 1);
+    }
+    CSessionInfo::instance()->reset();
+}
+
 } // namespace

@@ -164,6 +164,12 @@ int SandboxKlineService::requestCount() const
     return static_cast<int>(m_requests.size());
 }
 
+void SandboxKlineService::setTodayAnswerFrom(const QDateTime& from)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_todayFrom = from;
+}
+
 QDateTime SandboxKlineService::now() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -207,7 +213,13 @@ std::vector<std::string> SandboxKlineService::answer(const KlineRequest& request
         MarketPROTO::SubKLineDataRequest q;
         q.ParseFromString(request.business);
         const QDateTime end = now();
-        std::vector<SandboxBar> bars = generateBars(q.symbol(), q.resolution(), QDateTime(end.date(), QTime(0, 0)), end);
+        QDateTime from(end.date(), QTime(0, 0));
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_todayFrom.isValid())
+                from = m_todayFrom;
+        }
+        std::vector<SandboxBar> bars = generateBars(q.symbol(), q.resolution(), from, end);
         std::reverse(bars.begin(), bars.end());
         frames.push_back(responseFrame(50006, std::string()));
         frames.push_back(responseFrame(50010, barListBody(q.resolution(), bars)));

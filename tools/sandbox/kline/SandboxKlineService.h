@@ -68,6 +68,9 @@ public:
     // The service's "now" (default: the real clock when invalid).
     void setNow(const QDateTime& now);
     void setVersion(int version);
+    // 50006 answers the bars from this time on instead of from today's
+    // midnight (a service that also sends the previous session's tail).
+    void setTodayAnswerFrom(const QDateTime& from);
     void setArchiveFrames(int frames);
     void pushScript(Script script);
     // 50014 for `symbol` answers this file name and these bytes (hostile
@@ -99,6 +102,7 @@ private:
 
     mutable std::mutex m_mutex;
     QDateTime m_now;
+    QDateTime m_todayFrom;
     int m_version = 12;
     int m_archiveFrames = 3;
     std::deque<Script> m_scripts;
