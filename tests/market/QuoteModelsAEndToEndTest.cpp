@@ -11,6 +11,7 @@
 #include "QuotListDataModel.h"
 #include "QuoteModelAnswersA.h"
 #include "SandboxHistoryTicker.h"
+#include "SandboxTickPublisher.h"
 #include "SecurityBaseInfoManage.h"
 #include "SpreadTableManage.h"
 #include "QueryTickSession.h"
@@ -231,6 +232,81 @@ TEST(QuoteModelsAEndToEnd, ViewsAskOnTheirChannels)
     auto strip = status.next<ST_IMsg_QuoteStatus_Out>(IMsg_QuoteStatus_Out, seen4);
     ASSERT_TRUE(strip);
     EXPECT_EQ(strip->premium, QStringLiteral("--"));
+    c.centre.reset();
+    ticks.reset();
+}
+
+TEST(QuoteModelsAEndToEnd, LiveTickerMergesTheSubscriptionService)
+{
+    sandbox::SandboxTickPublisher publisher;
+    ASSERT_TRUE(publisher.start());
+    SandboxHistoryTicker history;
+    history.setTicks("HSIZ6", book(1200));
+    ASSERT_TRUE(history.start());
+    auto ticks = std::make_unique<CTickDataSession>();
+    ticks->startUp();
+    ASSERT_TRUE(waitUntil([&] { return ticks->queryTickSession()->isReady(); }));
+    ticks->connectQueryServer(QStringLiteral("127.0.0.1"), history.port());
+    ticks->connectSubServer(QStringLiteral("127.0.0.1"), publisher.port());
+    Centre c({nullptr, ticks.get()});
+    market_quote::SecurityInfo info;
+    info.symbol = QStringLiteral("HSIZ6");
+    info.exchange = QStringLiteral("HKFE");
+    info.prod_type = 2;
+    SecurityBaseInfoManage::instance()->updateSecurityInfo(info);
+
+    Answers quotation(QuotationChannel);
+    auto create = std::make_shared<ST_IMsg_Quotetion_CreateTradeTickerModel_In>();
+    create->msgType = IMsg_Quotetion_CreateTradeTickerModel;
+    create->viewId = QStringLiteral("ticker");
+    create->tickerMode = 1; // live ticks of the subscription service
+    quotation.post(create);
+    auto change = std::make_shared<ST_IMsg_Quotetion_In>();
+    change->msgType = IMsg_Quotetion_ChangeTradeTickerSymbol;
+    change->viewId = QStringLiteral("ticker");
+    change->symbol = QStringLiteral("HSIZ6");
+    quotation.post(change);
+    const std::string topic = sandbox::tickTopic("HSIZ6");
+    ASSERT_TRUE(waitUntil([&] { return publisher.subscriptionCount(topic) > 0; }));
+
+    // Rows from position 0, as the view asks on its timer.
+    auto seqs = [&](int count) {
+        auto r = std::make_shared<ST_IMsg_Quotetion_QueryTradeTickerData_In>();
+        r->msgType = IMsg_Quotetion_QueryTradeTickerData;
+        r->viewId = QStringLiteral("ticker");
+        r->symbol = QStringLiteral("HSIZ6");
+        r->tickOffset = 0;
+        r->tickCount = count;
+        const int before = quotation.all.size();
+        quotation.post(r);
+        c.sync(); // then the answer, if any, is already queued to this thread
+        waitUntil([&] { return quotation.all.size() > before; }, 50);
+        QList<qint64> out;
+        if (quotation.all.size() > before)
+            for (const auto& row : imsgCast<ST_IMsg_Quotetion_QueryTradeTickerData_Out>(quotation.all.last())->rows)
+                out.append(row.seq);
+        return out;
+    };
+    ASSERT_TRUE(waitUntil([&] { return seqs(2) == QList<qint64>{1200, 1199}; }));
+
+    // Live ticks above the history, one of them out of order.
+    auto publish = [&](int seq) {
+        sandbox::SandboxTick t;
+        t.strTime = "10:30:00";
+        t.price = 24200;
+        t.volume = 1;
+        t.seq = seq;
+        publisher.publishTick("HSIZ6", t);
+    };
+    publish(1201);
+    publish(1203);
+    publish(1202);
+    ASSERT_TRUE(waitUntil([&] { return seqs(4) == QList<qint64>{1203, 1202, 1201, 1200}; }));
+
+    // A tick numbered 1: the service started a new day; the history older
+    // than it is no longer shown.
+    publish(1);
+    ASSERT_TRUE(waitUntil([&] { return seqs(3) == QList<qint64>{1}; }));
     c.centre.reset();
     ticks.reset();
 }
