@@ -1,0 +1,342 @@
+// The order data centre against the sandbox trade gateway: subscriptions and
+// today's replies into the caches and distributions, an order sent through
+// the centre coming back as a pushed order, a trade and a grid row, grid
+// commands, history pages by request id, and the cache rules on pushes.
+#include <QThread>
+
+#include "CentreRig.h"
+#include "DataCenterTestSupport.h"
+#include "GridOrderDataModel.h"
+#include "LogCapture.h"
+#include "OrderDataCenter.h"
+#include "OrderDataModelControl.h"
+#include "OrderRecords.h"
+#include "SessionInfo.h"
+#include "TestSupport.h"
+
+using UIShowStruct::STGridOrderData;
+using UIShowStruct::STOrderData;
+
+namespace {
+
+sandbox::SandboxOrder bookOrder(const std::string& account, const std::string& no, const std::string& status,
+                                const std::string& created)
+{
+    sandbox::SandboxOrder o;
+    o.account = account;
+    o.clientId = "C1001";
+    o.runner = "C1001";
+    o.orderNo = no;
+    o.symbol = "00700";
+    o.exchange = "HKEX";
+    o.quantity = 100;
+    o.price = 350.2;
+    o.status = status;
+    o.created = created;
+    o.modified = created;
+    return o;
+}
+
+sandbox::SandboxTrade trade(const std::string& account, const std::string& orderNo, const std::string& tradeNo,
+                            const std::string& created)
+{
+    sandbox::SandboxTrade t;
+    t.account = account;
+    t.clientId = "C1001";
+    t.orderNo = orderNo;
+    t.tradeNo = tradeNo;
+    t.symbol = "00700";
+    t.quantity = 100;
+    t.price = 350.2;
+    t.created = created;
+    return t;
+}
+
+QStringList numbers(const QList<STOrderData>& list, bool trades = false)
+{
+    QStringList out;
+    for (const auto& r : list)
+        out << (trades ? r.tradeNo : r.orderNo);
+    return out;
+}
+
+struct OrderCentreRoadTest : UserFolderTest
+{
+    std::unique_ptr<CentreRig> rig;
+    std::unique_ptr<COrderDataCenter> centre;
+    QObject context;
+    QList<QList<STOrderData>> orderLists;
+    QList<QList<STOrderData>> tradeLists;
+    QList<STOrderData> pushedOrders;
+    QList<STOrderData> pushedTrades;
+    QList<QPair<int, QList<STOrderData>>> history;
+    QList<QPair<int, QList<STOrderData>>> commands;
+    QMap<QString, QMap<int, STGridOrderData>> pages;
+    QMap<QString, int> totals;
+
+    void SetUp() override
+    {
+        UserFolderTest::SetUp();
+        rig = std::make_unique<CentreRig>();
+        rig->start();
+        centre = std::make_unique<COrderDataCenter>();
+        centre->setLinks({rig->duv.get(), nullptr});
+        bool ran = false;
+        QObject::connect(centre.get(), &COrderDataCenter::initFinishedSignal, &context, [&ran] { ran = true; });
+        QObject::connect(centre.get(), &COrderDataCenter::outUpdateThatDayOrderSignal, &context,
+                         [this](QVariant v) { orderLists << v.value<QList<STOrderData>>(); });
+        QObject::connect(centre.get(), &COrderDataCenter::outUpdateThatDayTransSignal, &context,
+                         [this](QVariant v) { tradeLists << v.value<QList<STOrderData>>(); });
+        QObject::connect(centre.get(), &COrderDataCenter::outAddOrderSignal, &context,
+                         [this](QVariant v) { pushedOrders << v.value<STOrderData>(); });
+        QObject::connect(centre.get(), &COrderDataCenter::outAddTransSignal, &context,
+                         [this](QVariant v) { pushedTrades << v.value<STOrderData>(); });
+        QObject::connect(centre.get(), &COrderDataCenter::outUpdateHistoryOrderSignal, &context,
+                         [this](int id, QVariant v) { history.append({id, v.value<QList<STOrderData>>()}); });
+        QObject::connect(centre.get(), &COrderDataCenter::outUpdateHistoryTransSignal, &context,
+                         [this](int id, QVariant v) { history.append({-id, v.value<QList<STOrderData>>()}); });
+        QObject::connect(centre.get(), &COrderDataCenter::UIGridOrderControlSignal, &context,
+                         [this](int type, QVariant v, bool) { commands.append({type, v.value<QList<STOrderData>>()}); });
+        COrderDataModelControl* hub = COrderDataModelControl::instance();
+        QObject::connect(hub, &COrderDataModelControl::outQueryOrderDataSignal, &context,
+                         [this](QString view, QVariant v) { pages[view] = v.value<QMap<int, STGridOrderData>>(); });
+        QObject::connect(hub, &COrderDataModelControl::updateOrderTotalRowSignal, &context,
+                         [this](QString view, int n) { totals[view] = n; });
+        ASSERT_TRUE(centre->startUp());
+        ASSERT_TRUE(testsupport::waitUntil([&] { return ran; }));
+        ASSERT_TRUE(rig->connectGateway());
+        STLoginInfo login;
+        login.result = true;
+        login.clientId = "C1001";
+        CSessionInfo::instance()->setLoginInfo(login);
+    }
+    void TearDown() override
+    {
+        centre.reset();
+        rig.reset();
+        UserFolderTest::TearDown();
+    }
+    // Rows of a view as the grid hands them out.
+    QStringList gridRows(const QString& view)
+    {
+        pages.remove(view);
+        emit COrderDataModelControl::instance()->queryOmsOrderDataSignal(view, 0, 100);
+        if (!testsupport::waitUntil([&] { return pages.contains(view); }))
+            return {"<no page>"};
+        QStringList out;
+        for (const auto& r : pages[view])
+            out << r.account + "/" + r.orderNo + "/" + r.statusText;
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(OrderCentreRoadTest, SubscriptionsRepliesAndDistribution)
+{
+    rig->gateway.setTodayOrders("C1001-A", {bookOrder("C1001-A", "A1", "2", "2026-12-14 09:30:00"),
+                                            bookOrder("C1001-A", "A2", "4", "2026-12-14 09:31:00")});
+    rig->gateway.setTodayOrders("C1001-B", {bookOrder("C1001-B", "B1", "1", "2026-12-14 09:32:00")});
+    rig->gateway.setTodayTrades("C1001-A", {trade("C1001-A", "A2", "T1", "2026-12-14 09:31:00")});
+
+    // A grid registered before anything arrived.
+    emit COrderDataModelControl::instance()->updateOmsOrderSortSignal("grid1", 11, 1);
+
+    emit centre->inQueryOrderItemSignal({"C1001-A", "C1001-A"}, {});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return orderLists.size() == 1; }));
+    EXPECT_EQ(QStringList({"A1", "A2"}), numbers(orderLists[0]));
+    EXPECT_EQ(1u, rig->gateway.peer().framesOf(300206).size());
+
+    // B's reply rebuilds the views from the whole cache: A's rows stay. The
+    // distribution walks the subscribed accounts (A only).
+    emit centre->inQueryOrderItemSignal({"C1001-B"}, {"C1001-A"});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return orderLists.size() == 3; }));
+    EXPECT_EQ(2u, rig->gateway.peer().framesOf(300206).size());
+    EXPECT_EQ(QStringList({"C1001-A/A1/Queue", "C1001-A/A2/Filled", "C1001-B/B1/Pending"}).size(),
+              gridRows("grid1").size());
+    EXPECT_EQ(QStringList({"C1001-B/B1/Pending", "C1001-A/A2/Filled", "C1001-A/A1/Queue"}), gridRows("grid1"));
+
+    // An account subscribed twice stays after one unsubscription; a second
+    // subscription asks nobody and re-emits the cache.
+    orderLists.clear();
+    emit centre->inQueryOrderItemSignal({"C1001-A"}, {});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return orderLists.size() == 1; }));
+    EXPECT_EQ(2u, rig->gateway.peer().framesOf(300206).size());
+
+    // Trades go to trade subscribers only.
+    emit centre->inQueryTodayTransItemSignal({"C1001-A"}, {});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return tradeLists.size() == 1; }));
+    EXPECT_EQ(QStringList({"T1"}), numbers(tradeLists[0], true));
+    EXPECT_EQ(1, orderLists.size());
+}
+
+TEST_F(OrderCentreRoadTest, DistributionLogsAnAccountWithoutAListAndGoesOn)
+{
+    LogCapture log;
+    rig->gateway.setTodayOrders("C1001-B", {bookOrder("C1001-B", "B1", "2", "2026-12-14 09:30:00")});
+    // "C1001-A" sorts first and never gets a list (its reply has no items).
+    emit centre->inQueryOrderItemSignal({"C1001-A", "C1001-B"}, {});
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        for (const auto& l : orderLists)
+            if (numbers(l) == QStringList({"B1"}))
+                return true;
+        return false;
+    }));
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return log.text("center").contains("[COrderDataCenter] No order information for C1001-A account"); }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return log.text("center").contains("[COrderDataCenter] account is empty"); }));
+}
+
+TEST_F(OrderCentreRoadTest, OrderSentThroughTheCentreComesBackAsPushTradeAndRow)
+{
+    emit COrderDataModelControl::instance()->updateOmsOrderSortSignal("grid1", 11, 1);
+    STAddOrderRequest req;
+    req.account = "C1001-A";
+    req.clientId = "C1001";
+    req.runner = "C1001";
+    req.symbol = "00700";
+    req.exchange = "HKEX";
+    req.quantity = 200;
+    req.price = 351.4;
+    emit centre->inAddOrderSignal(QVariant::fromValue(req));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return pushedTrades.size() == 1 && pushedOrders.size() == 2; }));
+    EXPECT_EQ("C1001-A", pushedOrders[0].account);
+    EXPECT_EQ(1, pushedOrders[0].kind);
+    EXPECT_EQ(4, pushedOrders[1].status);
+    EXPECT_EQ(pushedOrders[0].orderNo, pushedTrades[0].orderNo);
+    EXPECT_EQ(2, pushedTrades[0].kind);
+    EXPECT_DOUBLE_EQ(200, pushedTrades[0].filledQty);
+    const QStringList rows = gridRows("grid1");
+    EXPECT_EQ(QStringList({"C1001-A/" + pushedOrders[0].orderNo + "/Filled"}), rows);
+
+    // Look-ups: by number, the whole account, and a missing account.
+    QList<QPair<int, QVariant>> answers;
+    QObject::connect(centre.get(), &COrderDataCenter::outQueryOrderByCacheSignal, &context,
+                     [&answers](QString, int type, QVariant v) { answers.append({type, v}); });
+    emit centre->inQueryOrderByCacheSignal("v", "C1001-A", 0, pushedOrders[0].orderNo);
+    emit centre->inQueryOrderByCacheSignal("v", "C1001-A", 0, QString());
+    emit centre->inQueryOrderByCacheSignal("v", "nobody", 0, QString());
+    emit centre->inQueryOrderByCacheSignal("v", "C1001-A", 1, QString("G1"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return answers.size() == 4; }));
+    EXPECT_EQ(4, answers[0].second.value<STOrderData>().status);
+    EXPECT_EQ(1, answers[1].second.value<QList<STOrderData>>().size());
+    EXPECT_TRUE(answers[2].second.value<QList<STOrderData>>().isEmpty());
+    EXPECT_TRUE(answers[3].second.value<STOrderData>().orderNo.isEmpty());
+}
+
+TEST_F(OrderCentreRoadTest, PushRulesForBookTradesCancelledTradesAndReplacements)
+{
+    emit COrderDataModelControl::instance()->updateOmsOrderSortSignal("grid1", 0, 0);
+    struct Push
+    {
+        const char* no;
+        const char* status;
+        int instruction;
+        const char* expectedRows; // rows after the push
+    };
+    const Push pushes[] = {
+        {"P1", "2", 0, "A/P1/Queue"},
+        {"P2", "2", 0x4000000, "A/P1/Queue,A/P2/Queue"},
+        {"P1", "5", 0, "A/P1/Canceled,A/P2/Queue"},   // without bit 26 a cancelled order stays
+        {"P2", "5", 0x4000000, "A/P1/Canceled"},      // a cancelled book trade is dropped and hidden
+    };
+    for (const Push& p : pushes) {
+        sandbox::SandboxOrder o = bookOrder("A", p.no, p.status, "2026-12-14 10:00:00");
+        o.instruction = p.instruction;
+        ASSERT_TRUE(rig->gateway.pushOrder(o));
+        const QStringList want = QString(p.expectedRows).split(',');
+        EXPECT_TRUE(testsupport::waitUntil([&] { return gridRows("grid1") == want; })) << p.no << " " << p.status;
+    }
+    orderLists.clear();
+    emit centre->inQueryOrderByCacheSignal("v", "A", 0, QString());
+    QList<STOrderData> cached;
+    QObject::connect(centre.get(), &COrderDataCenter::outQueryOrderByCacheSignal, &context,
+                     [&cached](QString, int, QVariant v) { cached = v.value<QList<STOrderData>>(); });
+    emit centre->inQueryOrderByCacheSignal("v", "A", 0, QString());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !cached.isEmpty(); }));
+    EXPECT_EQ(QStringList({"P1"}), numbers(cached));
+
+    // A cancelled trade is emitted but not kept.
+    sandbox::SandboxTrade t = trade("A", "P1", "X1", "2026-12-14 10:00:00");
+    t.status = "5";
+    ASSERT_TRUE(rig->gateway.pushTrade(t));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return pushedTrades.size() == 1; }));
+    emit centre->inQueryTodayTransItemSignal({"A"}, {});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !tradeLists.isEmpty(); }));
+    EXPECT_TRUE(tradeLists.last().isEmpty());
+}
+
+TEST_F(OrderCentreRoadTest, GridCommandsFindOrdersByNumber)
+{
+    emit COrderDataModelControl::instance()->updateOmsOrderSortSignal("grid1", 11, 1);
+    // The same number under two accounts: the account that sorts first wins.
+    ASSERT_TRUE(rig->gateway.pushOrder(bookOrder("B", "N1", "2", "2026-12-14 10:00:00")));
+    ASSERT_TRUE(rig->gateway.pushOrder(bookOrder("A", "N1", "1", "2026-12-14 10:00:01")));
+    ASSERT_TRUE(rig->gateway.pushOrder(bookOrder("A", "N2", "4", "2026-12-14 10:00:02")));
+    // A grid row is known by its order number: A's push replaced B's row.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return gridRows("grid1") == QStringList({"A/N2/Filled", "A/N1/Pending"}); }));
+
+    struct Case
+    {
+        bool all;
+        int type;
+        QStringList numbers;
+        int wantType;
+        QStringList want; // account/number; empty: nothing emitted
+    };
+    const Case cases[] = {
+        {false, 2, {"N2", "X", "N1"}, 2, {"A/N2", "A/N1"}},
+        {false, 1, {"X"}, 1, {}},
+        {true, 2, {}, 2, {"A/N1"}},           // cancellable rows only, found under the first account
+        {true, 5, {}, -1, {}},                // the newest row (N2) is filled: nothing
+        {true, 6, {}, -1, {}},
+    };
+    for (const Case& c : cases) {
+        commands.clear();
+        if (c.all)
+            emit COrderDataModelControl::instance()->allGridOrderControlSignal("grid1", c.type);
+        else
+            emit COrderDataModelControl::instance()->gridOrderControlSignal(c.type, c.numbers, true);
+        // A marker query orders the wait: its page arrives after the command.
+        gridRows("grid1");
+        if (c.wantType < 0) {
+            EXPECT_TRUE(commands.isEmpty()) << c.type;
+            continue;
+        }
+        ASSERT_EQ(1, commands.size()) << c.type;
+        EXPECT_EQ(c.wantType, commands[0].first);
+        QStringList got;
+        for (const auto& o : commands[0].second)
+            got << o.account + "/" + o.orderNo;
+        EXPECT_EQ(c.want, got) << c.type;
+    }
+}
+
+TEST_F(OrderCentreRoadTest, HistoryPagesByRequestId)
+{
+    rig->gateway.setHistoryOrders("C1001-A", {bookOrder("C1001-A", "H1", "4", "2026-12-10 09:30:00"),
+                                              bookOrder("C1001-A", "H2", "5", "2026-12-11 09:30:00"),
+                                              bookOrder("C1001-A", "H3", "4", "2026-12-12 09:30:00")});
+    rig->gateway.setHistoryTrades("C1001-A", {trade("C1001-A", "H1", "HT1", "2026-12-10 09:30:00")});
+    auto request = [](int id, const char* begin, const char* end) {
+        STQueryHisOrderRequest r;
+        r.reqId = id;
+        r.account = "C1001-A";
+        r.clientId = "C1001";
+        r.beginTime = begin;
+        r.endTime = end;
+        return QVariant::fromValue(r);
+    };
+    emit centre->inQueryHisOrderItemSignal(request(7, "2026-12-10 00:00:00", "2026-12-12 00:00:00"));
+    emit centre->inQueryHisOrderItemSignal(request(8, "2026-12-12 00:00:00", "2026-12-13 00:00:00"));
+    emit centre->inQueryHisTransItemSignal(request(7, "", ""));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return history.size() == 3; }));
+    QMap<int, QStringList> byId;
+    for (const auto& h : history)
+        byId[h.first] = numbers(h.second, h.first < 0);
+    EXPECT_EQ(QStringList({"H1", "H2"}), byId[7]);
+    EXPECT_EQ(QStringList({"H3"}), byId[8]);
+    EXPECT_EQ(QStringList({"HT1"}), byId[-7]);
+    EXPECT_TRUE(orderLists.isEmpty());
+    EXPECT_EQ(0, centre->positionResultCount());
+}
