@@ -1,8 +1,8 @@
 #include "TradeTickerModel.h"
 
-#include <QDateTime>
-
+#include <chrono>
 #include <climits>
+
 
 #include "BaseConfig.h"
 #include "LogModule.h"
@@ -35,7 +35,10 @@ int clampSeq(qint64 v)
 
 qint64 TickServices::now() const
 {
-    return clock ? clock() : QDateTime::currentMSecsSinceEpoch();
+    if (clock)
+        return clock();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 TickerRowContext::TickerRowContext(const QString& symbol, market_quote::MarketDataCenterProvider* provider)
