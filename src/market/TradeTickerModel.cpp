@@ -3,7 +3,6 @@
 #include <chrono>
 #include <climits>
 
-
 #include "BaseConfig.h"
 #include "LogModule.h"
 #include "LogThread.h"
