@@ -137,8 +137,10 @@ TVCommunicate::~TVCommunicate()
     // Normally torn down on the chart thread already; this covers a server
     // that never started.
     if (m_thread && m_thread->isRunning()) {
-        // Left alone by shutDown: nothing of it may be touched here.
-        return;
+        if (!m_tornDown.load())
+            return; // left alone by shutDown: nothing of it may be touched here
+        // Torn down already: the thread only leaves its loop.
+        m_thread->wait();
     }
     delete m_printTimer;
     delete m_webSocketServer;
@@ -172,7 +174,12 @@ bool TVCommunicate::shutDown(int waitMs)
     emit finished();
     // The teardown runs on the chart thread after what it is doing now.
     QMetaObject::invokeMethod(this, [this, target] { teardown(target); }, Qt::QueuedConnection);
-    return thread->wait(QDeadlineTimer(qMax(0, waitMs)));
+    if (thread->wait(QDeadlineTimer(qMax(0, waitMs))))
+        return true;
+    // Given up: the object frees itself once torn down.
+    if (m_stopState.exchange(2) == 1)
+        deleteLater();
+    return false;
 }
 
 void TVCommunicate::teardown(QThread* target)
@@ -202,6 +209,9 @@ void TVCommunicate::teardown(QThread* target)
     }
     moveToThread(target);
     m_thread->quit();
+    m_tornDown.store(true);
+    if (m_stopState.exchange(1) == 2)
+        deleteLater();
 }
 
 void TVCommunicate::switchConnection(int type, const QString& ip, int port)

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
 #include <functional>
 
 #include "BaseConfig.h"
@@ -67,7 +68,9 @@ public:
     void startUp() override;
     // Stops the queries, ends the thread and waits at most waitMs. True when
     // it ended: the object then lives on the caller's thread and may be
-    // deleted there. A thread still running is left alone.
+    // deleted there. False: the caller must not delete it; it deletes
+    // itself on the caller's thread once its thread has torn it down (a
+    // thread that never gets there is left alone).
     bool shutDown(int waitMs) override;
     void switchConnection(int type, const QString& ip, int port) override;
 
@@ -148,4 +151,8 @@ private:
     quint16 m_httpPort = 0;
     bool m_stopping = false;
     bool m_serving = false;
+    // 0 running, 1 torn down on the chart thread, 2 the stopping caller
+    // gave up waiting: whoever comes second frees the object.
+    std::atomic<int> m_stopState{0};
+    std::atomic<bool> m_tornDown{false};
 };

@@ -351,3 +351,34 @@ TEST(ChartServerLifecycle, ShutDownEndsAHistoryQueryWaitingOnASilentService)
 }
 
 } // namespace
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace {
+
+TEST(ChartServerLifecycle, AServerStoppedWithoutWaitingFreesItselfOnceTornDown)
+{
+    LogCapture log;
+    for (int round = 0; round < 3; ++round) {
+        auto* server = new TVCommunicate();
+        server->startUp();
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return BaseConfig::instance()->getChartServer().generation == server->generation(); }));
+        QPointer<TVCommunicate> watch(server);
+        // Replacement: no wait. The caller must not delete it.
+        if (!server->shutDown(0))
+            EXPECT_TRUE(testsupport::waitUntil(
+                [&] {
+                    // Outside an event loop deferred deletions wait for one.
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    return watch.isNull();
+                },
+                10000));
+        else
+            delete server;
+        EXPECT_EQ(BaseConfig::instance()->getChartServer().httpPort, 0);
+    }
+}
+
+} // namespace
