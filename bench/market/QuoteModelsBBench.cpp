@@ -104,9 +104,8 @@ void BM_WatchListRequest(benchmark::State& state)
             rows.clear();
             f.model.buildRows(QStringLiteral("v"), 0, 40, 1, rows);
         } else if (road == 1) {
-            QList<WatchSymbolInfo> l = f.list;
-            f.model.sortSymbols(l, 3, 0);
-            benchmark::DoNotOptimize(l);
+            std::vector<int> positions = f.model.sortedPositions(f.list, 3, 0);
+            benchmark::DoNotOptimize(positions);
         } else {
             QList<WatchSymbolInfo> l = f.list;
             literalSort(l, f.provider);

@@ -153,36 +153,47 @@ bool WatchListDataModel::buildRows(const QString& viewId, int beginRow, int endR
         if (group.groupId == groupId)
             list = group.watchList; // the last group carrying the id
     const auto word = m_sortDataMap.constFind(sortKey(viewId, groupId));
+    int column = 0;
+    int order = Unsorted;
     if (word != m_sortDataMap.constEnd()) {
-        const int column = int(quint32(*word & 0xffffffffu));
-        const int order = int(quint32(*word >> 32));
-        if (order != Unsorted)
-            sortSymbols(list, column, order);
+        column = int(quint32(*word & 0xffffffffu));
+        order = int(quint32(*word >> 32));
     }
+    // Only the positions are sorted; the entries of the requested rows are
+    // read through them, so the group is never copied.
+    const std::vector<int> positions = sortedPositions(list, column, order);
     const int end = std::min(endRow, int(list.size()));
     for (int position = beginRow; position < end; ++position)
-        rows.insert(position, buildRow(position, list.at(position)));
+        rows.insert(position, buildRow(position, list.at(positions[size_t(position)])));
     return true;
 }
 
 void WatchListDataModel::sortSymbols(QList<WatchSymbolInfo>& list, int column, int order) const
 {
+    const std::vector<int> positions = sortedPositions(list, column, order);
+    QList<WatchSymbolInfo> sorted;
+    sorted.reserve(list.size());
+    for (int i : positions)
+        sorted.append(list.at(i));
+    list = sorted;
+}
+
+std::vector<int> WatchListDataModel::sortedPositions(const QList<WatchSymbolInfo>& list, int column, int order) const
+{
+    std::vector<int> index(size_t(list.size()));
+    for (size_t i = 0; i < index.size(); ++i)
+        index[i] = int(i);
+    if (order == Unsorted)
+        return index;
     std::vector<WatchSortKey> keys;
     keys.reserve(size_t(list.size()));
     for (const WatchSymbolInfo& entry : list)
         keys.push_back(gatherKey(entry.symbol, column, m_provider));
-    std::vector<int> index(size_t(list.size()));
-    for (size_t i = 0; i < index.size(); ++i)
-        index[i] = int(i);
     const bool descending = order == Descending;
     std::stable_sort(index.begin(), index.end(), [&keys, column, descending](int a, int b) {
         return comesBefore(keys[size_t(a)], keys[size_t(b)], column, descending);
     });
-    QList<WatchSymbolInfo> sorted;
-    sorted.reserve(list.size());
-    for (int i : index)
-        sorted.append(list.at(i));
-    list = sorted;
+    return index;
 }
 
 WatchListDisplayData WatchListDataModel::buildRow(int position, const WatchSymbolInfo& entry)

@@ -6,6 +6,8 @@
 #include <QMap>
 #include <QString>
 
+#include <vector>
+
 #include "InnerMessage.h"
 #include "MarketRecords.h"
 #include "QuoteDisplayRecords.h"
@@ -29,8 +31,11 @@ public:
     // the view's word; false (nothing to send) for a bad range or no provider.
     bool buildRows(const QString& viewId, int beginRow, int endRow, int groupId, QMap<int, WatchListDisplayData>& rows);
 
-    // Sorts by the column with the keys read once per symbol (stable: equal
-    // keys keep the group's order).
+    // The group's positions in the order of the column, with the keys read
+    // once per symbol (stable: equal keys keep the group's order; order 2
+    // keeps the group's order).
+    std::vector<int> sortedPositions(const QList<WatchSymbolInfo>& list, int column, int order) const;
+    // The list itself put in that order.
     void sortSymbols(QList<WatchSymbolInfo>& list, int column, int order) const;
 
 public slots:
