@@ -316,3 +316,30 @@ TEST_F(RealTimeTicks, QuietCheckOnlyLogsSymbolsSilentForMoreThanFiveMinutes)
 }
 
 } // namespace
+
+TEST_F(RealTimeTicks, ScriptedRestartSendsTwoTicksOutOfOrderThenStartsOverAtOne)
+{
+    pub.setBasePrices({{"HSImain", 24158}});
+    pub.setWalkInterval(20);
+    startAndConnect();
+    const QString symbol = QStringLiteral("HSImain");
+    ticks->subRealTicker(symbol);
+    ASSERT_TRUE(got->waitTicksOf(symbol, 2));
+    pub.scriptOutOfOrderAndRestart("HSImain");
+    auto seqs = [&] {
+        QList<qint64> out;
+        for (const market_quote::TradeTickerItem& t : got->ticksOf(symbol))
+            out.append(t.sequence);
+        return out;
+    };
+    ASSERT_TRUE(waitUntil([&] { return seqs().contains(2); }));
+    const QList<qint64> all = seqs();
+    const int one = int(all.indexOf(1));
+    ASSERT_GE(one, 3);
+    // The walk carried on after the history's 2,000 ticks; then n+2, n+1, 1, 2.
+    const qint64 n = all.at(one - 3);
+    EXPECT_GT(n, 2000);
+    EXPECT_EQ(all.mid(one - 2, 4), (QList<qint64>{n + 2, n + 1, 1, 2}));
+    EXPECT_NEAR(got->ticksOf(symbol).at(one).price, 24158, 50);
+    ticks->unsubRealTicker(symbol);
+}

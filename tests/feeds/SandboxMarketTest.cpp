@@ -226,6 +226,51 @@ TEST_F(SandboxMarketTest, SehkStocksCarryBrokerQueuesOfTheMastersBrokersOnItsLad
     }
 }
 
+TEST_F(SandboxMarketTest, IndexesMainContractsAndWarrantsAreQuoted)
+{
+    const struct
+    {
+        const char* symbol;
+        const char* exchange;
+        int type;
+        const char* series;
+        double last;
+        const char* underlier;
+        int zeroLevel;  // a bid level (1-based) at price 0; 0: none
+    } cases[] = {
+        {"HSI", "HKFE", 5, "", 24150, "", 0},
+        {"HHI", "HKFE", 5, "", 8650, "", 0},
+        {"MHImain", "HKFE", 2, "MHI", 24162, "", 0},
+        {"HSImain", "HKFE", 2, "HSI", 24158, "", 3},
+        {"13579", "SEHK", 4, "", 0.235, "00700", 0},
+        {"47001", "SEHK", 8, "", 0.41, "00700", 0},
+        {"60001", "SEHK", 9, "", 0.128, "00700", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.symbol);
+        const sandbox::QuoteFeedSymbol* listed = market.find(c.symbol);
+        ASSERT_NE(listed, nullptr);
+        EXPECT_EQ(listed->underlier, c.underlier);
+        if (*c.underlier)
+            EXPECT_NE(market.find(c.underlier), nullptr);
+        subscribe({c.symbol});
+        StockEvent image;
+        ASSERT_TRUE(imageOf(c.symbol, image));
+        EXPECT_STREQ(image.staticInfo.fid20, c.exchange);
+        EXPECT_EQ(image.staticInfo.securityType, c.type);
+        EXPECT_STREQ(image.staticInfo.fid23, c.series);
+        EXPECT_NEAR(image.quoteInfo.lastPrice, c.last, 1e-9);
+        for (int i = 0; i < 10; ++i) {
+            if (i + 1 == c.zeroLevel) {
+                EXPECT_EQ(image.quoteInfo.bidPrice[i], 0) << i;
+                EXPECT_GT(image.quoteInfo.bidVolume[i], 0) << i;
+            } else {
+                EXPECT_GT(image.quoteInfo.bidPrice[i], 0) << i;
+            }
+        }
+    }
+}
+
 TEST_F(SandboxMarketTest, StreamsTheOpenSymbolsAtTheSetRateAndRecordsTopics)
 {
     std::vector<std::string> symbols = market.symbolsOf("HKFE", 2);

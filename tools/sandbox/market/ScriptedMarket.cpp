@@ -145,8 +145,11 @@ bool ScriptedMarket::load(const std::string& path, const QDate& today)
         }
     }
 
-    // Stocks from the market block.
-    for (const QJsonValue& v : market.value(QLatin1String("stocks")).toArray()) {
+    // Stocks, indexes, main contracts and warrants from the market block.
+    QJsonArray listed = market.value(QLatin1String("stocks")).toArray();
+    for (const QJsonValue& v : market.value(QLatin1String("otherQuotes")).toArray())
+        listed.append(v);
+    for (const QJsonValue& v : listed) {
         const QJsonObject o = v.toObject();
         QuoteFeedSymbol s;
         s.scripted = true;
@@ -160,10 +163,13 @@ bool ScriptedMarket::load(const std::string& path, const QDate& today)
         s.spreadTable = tables[s.spreadCode];
         s.currency = text(o, "currency");
         s.lotSize = o.value(QLatin1String("lotSize")).toInt(1);
-        s.contractSize = 1;
+        s.contractSize = o.value(QLatin1String("contractSize")).toDouble(1);
         s.basePrice = onLadder(s.spreadTable, o.value(QLatin1String("price")).toDouble(1));
         s.bidBrokers = text(o, "bidBrokers");
         s.askBrokers = text(o, "askBrokers");
+        s.series = text(o, "series");
+        s.underlier = text(o, "underlier");
+        s.zeroPriceLevel = o.value(QLatin1String("zeroPriceLevel")).toInt(0);
         m_symbols.push_back(std::move(s));
     }
     return true;

@@ -170,7 +170,7 @@ std::string QuoteFeedLines::image(const std::string& symbol)
     static const int bidCount[10] = {55, 56, 57, 58, 59, 3136, 3137, 3138, 3139, 3140};
     static const int askCount[10] = {65, 66, 67, 68, 69, 3146, 3147, 3148, 3149, 3150};
     for (int i = 0; i < 10; ++i) {
-        field(line, bidPrice[i], number(s.basePrice - (i + 1) * tick, 3));
+        field(line, bidPrice[i], s.zeroPriceLevel == i + 1 ? number(0, 3) : number(s.basePrice - (i + 1) * tick, 3));
         field(line, askPrice[i], number(s.basePrice + (i + 1) * tick, 3));
         field(line, bidVolume[i], std::to_string(100 * (i + 1) + next() % 100));
         field(line, askVolume[i], std::to_string(100 * (i + 1) + next() % 100));

@@ -36,6 +36,11 @@ struct QuoteFeedSymbol
     std::string putCall;       // "C" or "P" for options
     std::string bidBrokers;    // field 120 as the feed writes it
     std::string askBrokers;    // field 121
+    // The underlying stock of a warrant or a callable bull/bear contract.
+    std::string underlier;
+    // A bid level (1-based) the image writes at price 0 with its volume, as
+    // an auction order shows; 0: none.
+    int zeroPriceLevel = 0;
 };
 
 class QuoteFeedLines

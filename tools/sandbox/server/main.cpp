@@ -9,6 +9,11 @@
 // change (150002) with the set of the mode asked for, and the line
 // "push-quote-change <mode>" on standard input pushes one unasked. Prints
 // "sandbox: ready" once every peer listens; exits 1 naming a port taken.
+// "restart-ticks <symbol>" on standard input sends two live ticks of the
+// symbol out of order, then starts its ticks over at number 1. History
+// books hold 2,000 ticks a symbol; the market also quotes the HSI and HHI
+// indexes, "HSImain" (a bid level at price 0) and "MHImain", a warrant, an
+// inline warrant and a callable bull/bear contract over 00700.
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -300,6 +305,10 @@ int main(int argc, char** argv)
                 const int mode = words.at(1).toInt();
                 const bool pushed = customerCenter.pushQuoteChange(marketDataSet(mode));
                 out << "sandbox: quote change " << mode << (pushed ? " pushed" : " not pushed (no connection)") << "\n";
+            } else if (words.size() == 2 && words.at(0) == "restart-ticks") {
+                // Two live ticks out of order, then the symbol's ticks numbered from 1.
+                tickPublisher.scriptOutOfOrderAndRestart(words.at(1).toStdString());
+                out << "sandbox: ticks of " << words.at(1) << " start over on the next tick\n";
             } else if (!words.isEmpty() && !words.at(0).isEmpty()) {
                 out << "sandbox: unknown command\n";
             }

@@ -172,6 +172,12 @@ void SandboxTickPublisher::run()
     }
 }
 
+void SandboxTickPublisher::scriptOutOfOrderAndRestart(const std::string& symbol)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_restarts.insert(symbol);
+}
+
 void SandboxTickPublisher::walk()
 {
     std::vector<std::string> symbols;
@@ -201,8 +207,25 @@ void SandboxTickPublisher::walk()
             first.seq = 2000;
             it = m_walkState.emplace(symbol, first).first;
         }
-        it->second = nextWalkTick(it->second, m_randomState);
+        bool restart = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            restart = m_restarts.erase(symbol) > 0;
+        }
         const std::string topic = tickTopic(symbol);
+        if (restart) {
+            const SandboxTick first = nextWalkTick(it->second, m_randomState);
+            const SandboxTick second = nextWalkTick(first, m_randomState);
+            for (const SandboxTick* t : {&second, &first}) {
+                const std::string body = serializeTick(*t);
+                zmq_send(m_xpub, topic.data(), topic.size(), ZMQ_SNDMORE);
+                zmq_send(m_xpub, body.data(), body.size(), 0);
+                ++m_published;
+            }
+            it->second = second;
+            it->second.seq = 0;
+        }
+        it->second = nextWalkTick(it->second, m_randomState);
         const std::string body = serializeTick(it->second);
         zmq_send(m_xpub, topic.data(), topic.size(), ZMQ_SNDMORE);
         zmq_send(m_xpub, body.data(), body.size(), 0);

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,6 +61,10 @@ public:
     void setWalkInterval(int intervalMs);
     // Where a symbol's walk starts (100 otherwise), as the history books do.
     void setBasePrices(std::map<std::string, double> prices);
+    // On the symbol's next walk round: two ticks out of order (the later
+    // number first), then the walk starts over at tick number 1, as the
+    // service does when its day begins again.
+    void scriptOutOfOrderAndRestart(const std::string& symbol);
 
     void setSubscriptionHandler(SubscriptionHandler handler);
 
@@ -86,6 +91,7 @@ private:
     std::map<std::string, int> m_counts;
     SubscriptionHandler m_handler;
     std::map<std::string, double> m_basePrices;
+    std::set<std::string> m_restarts;
     // Peer thread only.
     std::map<std::string, SandboxTick> m_walkState;
     uint32_t m_randomState = 88172645u;
