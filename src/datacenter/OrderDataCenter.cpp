@@ -10,6 +10,7 @@
 #include "GridOrderDataModel.h"
 #include "LogThread.h"
 #include "LoginDataManager.h"
+#include "OpenAndColsePosition.h"
 #include "OrderDataModelControl.h"
 #include "OrderRecords.h"
 #include "PositionDataCenter.h"
@@ -53,9 +54,12 @@ COrderDataCenter::COrderDataCenter()
 
 COrderDataCenter::~COrderDataCenter()
 {
+    // The thread stops first: its slots use the conversion and the models.
+    shutDown();
+    qDeleteAll(openClosePositionModels);
+    openClosePositionModels.clear();
     delete orderConversion;
     orderConversion = nullptr;
-    shutDown();
     delete m_thread;
 }
 
@@ -133,6 +137,14 @@ void COrderDataCenter::init()
     connect(CLoginDataManager::instance(), &CLoginDataManager::updateLanguageSignal, this,
             &COrderDataCenter::onLanguageChangedSlot);
     connect(this, &COrderDataCenter::inQueryOrderByCacheSignal, this, &COrderDataCenter::onQueryOrderByCacheSlot);
+    connect(this, &COrderDataCenter::createOpenClosePositionDataModelSignal, this,
+            &COrderDataCenter::createOpenClosePositionDataModelSlot);
+    connect(this, &COrderDataCenter::deleteOpenClosePositionModelSignal, this,
+            &COrderDataCenter::deleteOpenClosePositionModelSlot);
+    connect(this, &COrderDataCenter::setClostPositionFillterSignal, this,
+            &COrderDataCenter::setClostPositionFillterSlot);
+    connect(this, &COrderDataCenter::queryOpenClosePositionDataSignal, this,
+            &COrderDataCenter::queryOpenClosePositionDataSlot);
     emit initFinishedSignal();
 }
 
@@ -334,6 +346,8 @@ void COrderDataCenter::decodingThatDayTrans(const QVariant& var)
         mergeOrderData(orderConversion->decodingTrans(item), {thatDayTransTable, m_transIndex});
     gridOrderDataModel->updateGridTransData(QVariant::fromValue(allOf(thatDayTransTable)));
     distribute(false, transSubscribedAccounts.keys());
+    for (OpenAndColsePosition* model : openClosePositionModels)
+        model->rebuildPositionInfo();
 }
 
 void COrderDataCenter::outAddOrderSlot(uint msgType, QVariant varOrderInfos)
@@ -359,6 +373,8 @@ void COrderDataCenter::outAddOrderSlot(uint msgType, QVariant varOrderInfos)
         gridOrderDataModel->updateGridTransData(one);
         emit outAddTransSignal(one);
         mergeOrderData(record, {thatDayTransTable, m_transIndex});
+        for (OpenAndColsePosition* model : openClosePositionModels)
+            model->updateTranOrder(record);
     }
 }
 
@@ -586,6 +602,61 @@ void COrderDataCenter::outUpdateBodPositionSlot(QVariant val)
 {
     ++m_positionResults;
     using Bod = QMap<QString, QMap<QString, STPositionItem>>;
-    if (holds<Bod>(val))
+    if (holds<Bod>(val)) {
         bodPositionTable = val.value<Bod>();
+        ++m_bodVersion;
+    }
+}
+
+// ---- open/close models ----
+
+bool COrderDataCenter::findAccountOrder(const QString& account, const QString& orderNo, UIShowStruct::STOrderData& out,
+                                        bool& accountKnown) const
+{
+    auto index = m_orderIndex.constFind(account);
+    accountKnown = index != m_orderIndex.cend();
+    if (!accountKnown)
+        return false;
+    auto at = index->constFind(orderNo);
+    if (at == index->cend())
+        return false;
+    out = thatDayOrderTable[account][at.value()];
+    return true;
+}
+
+void COrderDataCenter::createOpenClosePositionDataModelSlot(QString viewId, QVariant filterData)
+{
+    if (openClosePositionModels.contains(viewId) || !filterData.canConvert<PositionFilter>())
+        return;
+    OpenAndColsePosition::Sources sources;
+    sources.trades = [this]() -> const ThatDayTable& { return thatDayTransTable; };
+    sources.positions = [this]() -> const OpenAndColsePosition::PositionTable& { return accountPositionTable; };
+    sources.bod = [this](const QString& account, const QString& symbol) { return getBodPositionItem(account, symbol); };
+    sources.order = [this](const QString& account, const QString& orderNo, UIShowStruct::STOrderData& out,
+                           bool& known) { return findAccountOrder(account, orderNo, out, known); };
+    sources.bodVersion = [this]() { return m_bodVersion; };
+    openClosePositionModels.insert(viewId, new OpenAndColsePosition(filterData.value<PositionFilter>(), sources));
+}
+
+void COrderDataCenter::deleteOpenClosePositionModelSlot(QString viewId)
+{
+    delete openClosePositionModels.take(viewId);
+}
+
+void COrderDataCenter::setClostPositionFillterSlot(QString viewId, QVariant filterData)
+{
+    OpenAndColsePosition* model = openClosePositionModels.value(viewId);
+    if (model && holds<PositionFilter>(filterData))
+        model->setFilter(filterData.value<PositionFilter>());
+}
+
+void COrderDataCenter::queryOpenClosePositionDataSlot(QString viewId, uint beginRow, uint count)
+{
+    OpenAndColsePosition* model = openClosePositionModels.value(viewId);
+    if (!model)
+        return;
+    QMap<int, ClosePositionInfo> rows;
+    uint rowCount = 0;
+    model->getPosition(beginRow, count, rows, rowCount);
+    emit updateClosePositionDataSignal(viewId, QVariant::fromValue(rows), rowCount);
 }

@@ -23,6 +23,7 @@ class CDuvSession;
 class CDuvSendSession;
 class CPositionDataCenter;
 class GridOrderDataModel;
+class OpenAndColsePosition;
 class QThread;
 
 class COrderDataCenter : public QObject
@@ -57,6 +58,9 @@ public:
     GridOrderDataModel* gridModel() const { return gridOrderDataModel; }
     // The first cached order with this number, accounts in key order.
     bool findThatDayOrder(const QString& orderNo, UIShowStruct::STOrderData& out) const;
+    // The order with this number under this account (index look-up).
+    bool findAccountOrder(const QString& account, const QString& orderNo, UIShowStruct::STOrderData& out,
+                          bool& accountKnown) const;
 
 signals:
     void inQueryOrderItemSignal(QStringList subAccountList, QStringList unsubAccountList);
@@ -80,6 +84,11 @@ signals:
     void outOrderErrMsgSignal(uint msgType, QVariant msgInfo);
     void UIGridOrderControlSignal(int orderControlType, QVariant orderList, bool isShowMessage);
     void outQueryOrderByCacheSignal(QString viewId, int type, QVariant varOrder);
+    void createOpenClosePositionDataModelSignal(QString viewId, QVariant filterDat);
+    void deleteOpenClosePositionModelSignal(QString viewId);
+    void setClostPositionFillterSignal(QString viewId, QVariant filterDat);
+    void queryOpenClosePositionDataSignal(QString viewId, uint beginRow, uint count);
+    void updateClosePositionDataSignal(QString viewId, QVariant data, uint rowCount);
     void initFinishedSignal();
 
 public slots:
@@ -99,6 +108,10 @@ public slots:
     void onQueryOrderByCacheSlot(QString viewId, QString account, int type, QVariant condition);
     void outResendverifySessionSlot();
     void outReQueryOrderItemSlot(uint msgType, QVariant varLoginInfo);
+    void createOpenClosePositionDataModelSlot(QString viewId, QVariant filterData);
+    void deleteOpenClosePositionModelSlot(QString viewId);
+    void setClostPositionFillterSlot(QString viewId, QVariant filterData);
+    void queryOpenClosePositionDataSlot(QString viewId, uint beginRow, uint count);
 
 private slots:
     void init();
@@ -140,6 +153,8 @@ private:
     QSet<int> pendingHisTransReqIds;
     QMap<QString, QMap<QString, STPushAccountPosition>> accountPositionTable;
     QMap<QString, QMap<QString, STPositionItem>> bodPositionTable;
+    QMap<QString, OpenAndColsePosition*> openClosePositionModels;
+    int m_bodVersion = 0;
     bool reQueryPending = false;
     std::atomic<int> m_positionResults{0};
 };

@@ -97,3 +97,40 @@ Q_DECLARE_METATYPE(UIShowStruct::STGridOrderData)
 Q_DECLARE_METATYPE(UIShowStruct::STGridTransData)
 Q_DECLARE_METATYPE(OrderFiltering)
 Q_DECLARE_METATYPE(OrderFilterType)
+
+// One closed position of the open/close view: a closing trade with the price
+// the position had been opened at and the realised profit or loss.
+struct ClosePositionInfo
+{
+    QString account;
+    QString symbol;
+    QString tradeNo;
+    QString directionText;
+    QString quantityText;
+    QString openPriceText;
+    QString closePriceText;
+    QString pnlText;
+    QString currency;
+    QString closeTimeText;
+    QDateTime closeTime;
+    bool hasPosition = false;
+    double openPrice = 0.0;
+    double closePrice = 0.0;
+    // Kept beside the texts: the exact closed quantity and the trade's side,
+    // so the profit does not depend on rounded or translated texts.
+    double closedQuantity = 0.0;
+    int side = 0;
+    bool pnlDone = false;
+};
+
+// The filter of an open/close view.
+struct PositionFilter
+{
+    QString account;
+    QString symbol;
+    QString exchange;
+    bool isShowClosedPosition = true;
+};
+
+Q_DECLARE_METATYPE(ClosePositionInfo)
+Q_DECLARE_METATYPE(PositionFilter)

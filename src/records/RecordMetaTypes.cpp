@@ -23,6 +23,9 @@ void registerRecordMetaTypes()
     qRegisterMetaType<UIShowStruct::STGridTransData>("UIShowStruct::STGridTransData");
     qRegisterMetaType<QList<UIShowStruct::STGridTransData>>("QList<UIShowStruct::STGridTransData>");
     qRegisterMetaType<QMap<int, UIShowStruct::STGridTransData>>("QMap<int,UIShowStruct::STGridTransData>");
+    qRegisterMetaType<ClosePositionInfo>("ClosePositionInfo");
+    qRegisterMetaType<QMap<int, ClosePositionInfo>>("QMap<int,ClosePositionInfo>");
+    qRegisterMetaType<PositionFilter>("PositionFilter");
     qRegisterMetaType<OrderFiltering>("OrderFiltering");
     qRegisterMetaType<QList<OrderFiltering>>("QList<OrderFiltering>");
     qRegisterMetaType<OrderFilterType>("OrderFilterType");
