@@ -340,3 +340,41 @@ TEST_F(OrderCentreRoadTest, HistoryPagesByRequestId)
     EXPECT_TRUE(orderLists.isEmpty());
     EXPECT_EQ(0, centre->positionResultCount());
 }
+
+TEST_F(OrderCentreRoadTest, RestoredSessionReQueriesTheQueriedAccountsOnASuccessfulVerification)
+{
+    emit centre->inQueryOrderItemSignal({"C1001-A", "C1001-B"}, {});
+    emit centre->inQueryTodayTransItemSignal({"C1001-A"}, {});
+    auto& peer = rig->gateway.peer();
+    ASSERT_TRUE(peer.waitForFramesOf(300206, 2));
+    ASSERT_TRUE(peer.waitForFramesOf(300205, 1));
+    auto verify = [this](bool ok) {
+        STErrResponse r;
+        r.result = ok;
+        QMetaObject::invokeMethod(centre.get(), "outReQueryOrderItemSlot", Q_ARG(uint, 200004u),
+                                  Q_ARG(QVariant, QVariant::fromValue(r)));
+    };
+    // A verification without a restore, and a failed one after it, ask nothing.
+    verify(true);
+    QMetaObject::invokeMethod(centre.get(), "outResendverifySessionSlot");
+    verify(false);
+    QMetaObject::invokeMethod(centre.get(), "outReQueryOrderItemSlot", Q_ARG(uint, 200003u),
+                              Q_ARG(QVariant, QVariant::fromValue(STErrResponse{true, 0, {}})));
+    verify(true);
+    ASSERT_TRUE(peer.waitForFramesOf(300206, 4));
+    ASSERT_TRUE(peer.waitForFramesOf(300205, 2));
+    // The re-query is done: another verification asks nothing more. A
+    // history request is the marker that everything before it went out.
+    verify(true);
+    STQueryHisOrderRequest marker;
+    marker.reqId = 1;
+    marker.account = "C1001-A";
+    emit centre->inQueryHisOrderItemSignal(QVariant::fromValue(marker));
+    ASSERT_TRUE(peer.waitForFramesOf(300203, 1));
+    EXPECT_EQ(4u, peer.framesOf(300206).size());
+    EXPECT_EQ(2u, peer.framesOf(300205).size());
+    QStringList accounts;
+    for (const auto& f : peer.framesOf(300206))
+        accounts << (QString::fromStdString(f.body).contains("C1001-B") ? "B" : "A");
+    EXPECT_EQ(QStringList({"A", "B", "A", "B"}), accounts);
+}
