@@ -19,6 +19,7 @@
 #include "SecurityNames.h"
 #include "SessionInfo.h"
 #include "SpreadTableManage.h"
+#include "SymbolSortKeys.h"
 #include "ValueFormat.h"
 
 namespace {
@@ -70,30 +71,9 @@ RegionTable regionTable(const QString& region)
     return {};
 }
 
-// Everything one comparison needs about a symbol, gathered once per sort.
-struct SortEntry
-{
-    QString symbol;
-    bool hasSecurity = false;
-    market_quote::SecurityInfo security;
-    const market_quote::BaseQuotData* quote = nullptr;
-    bool hasSeries = false;
-    QString expiryDate;
-    bool hasLiquid = false;
-    QDate liquidDate;
-};
-
-template <class T>
-bool ordered(const T& a, const T& b, bool descending)
-{
-    return descending ? b < a : a < b;
-}
-
-bool orderedDouble(double a, double b, bool descending)
-{
-    return descending ? a - b > 1e-6 : a - b < -1e-6;
-}
-
+// The quote list's table: which value each column sorts by; a missing bid or
+// ask price counts as -100000000 and a missing level's volume as 0; column 20
+// keeps the order unless both symbols have a liquidation date.
 double firstPrice(const QVector<market_quote::LevelItem>& levels)
 {
     return levels.isEmpty() ? -100000000.0 : levels.first().price;
@@ -104,41 +84,33 @@ int firstVolume(const QVector<market_quote::LevelItem>& levels)
     return levels.isEmpty() ? 0 : levels.first().volume;
 }
 
-bool before(const SortEntry& a, const SortEntry& b, int column, bool descending)
+market_sort::SymbolSortKey gatherKey(const QString& symbol, int column, market_quote::MarketDataCenterProvider* provider)
 {
-    if (!(a.hasSecurity && b.hasSecurity && a.quote && b.quote)) {
-        if (column == 18 && a.hasSeries && b.hasSeries)
-            return ordered(QDate::fromString(a.expiryDate, QStringLiteral("yyyy-MM-dd")),
-                           QDate::fromString(b.expiryDate, QStringLiteral("yyyy-MM-dd")), descending);
-        return a.quote && !b.quote;
-    }
-    const market_quote::BaseQuotData& qa = *a.quote;
-    const market_quote::BaseQuotData& qb = *b.quote;
+    market_sort::SymbolSortKey key;
+    market_quote::SecurityInfo security;
+    const market_quote::BaseQuotData* quote = market_sort::gatherBasics(symbol, provider, true, security, key);
+    if (!key.hasRecord || !quote)
+        return key;
+    const market_quote::BaseQuotData& q = *quote;
+    if (market_sort::setSnapshotColumn(key, q, column))
+        return key;
     switch (column) {
-    case 1: return ordered(qa.symbol, qb.symbol, descending);
-    case 3: return orderedDouble(qa.lastPrice, qb.lastPrice, descending);
-    case 4: return orderedDouble(qa.change, qb.change, descending);
-    case 5: return orderedDouble(qa.changeRatio, qb.changeRatio, descending);
-    case 6: return ordered(firstVolume(qa.levelQuot.bidLevels), firstVolume(qb.levelQuot.bidLevels), descending);
-    case 7: return orderedDouble(firstPrice(qa.levelQuot.bidLevels), firstPrice(qb.levelQuot.bidLevels), descending);
-    case 8: return ordered(firstVolume(qa.levelQuot.askLevels), firstVolume(qb.levelQuot.askLevels), descending);
-    case 9: return orderedDouble(firstPrice(qa.levelQuot.askLevels), firstPrice(qb.levelQuot.askLevels), descending);
-    case 10: return orderedDouble(qa.previousClose, qb.previousClose, descending);
-    case 11: return orderedDouble(qa.definitionPrice, qb.definitionPrice, descending);
-    case 12: return orderedDouble(qa.highPrice, qb.highPrice, descending);
-    case 13: return orderedDouble(qa.lowPrice, qb.lowPrice, descending);
-    case 14: return ordered(qa.volume, qb.volume, descending);
-    case 15: return ordered(qa.openInterest, qb.openInterest, descending);
-    case 16: return ordered(qa.openInterestChange, qb.openInterestChange, descending);
-    case 17: return orderedDouble(qa.definitionValue, qb.definitionValue, descending);
-    case 18: return ordered(a.security.maturity_date, b.security.maturity_date, descending);
-    case 19: return ordered(a.security.first_notice_date, b.security.first_notice_date, descending);
-    case 20:
-        if (!a.hasLiquid || !b.hasLiquid)
-            return false;
-        return ordered(a.liquidDate, b.liquidDate, descending);
-    default: return false;
+    case 1: key.setText(q.symbol); break;
+    case 6: key.setWhole(firstVolume(q.levelQuot.bidLevels)); break;
+    case 7: key.setReal(firstPrice(q.levelQuot.bidLevels)); break;
+    case 8: key.setWhole(firstVolume(q.levelQuot.askLevels)); break;
+    case 9: key.setReal(firstPrice(q.levelQuot.askLevels)); break;
+    case 18: key.setDate(security.maturity_date); break;
+    case 19: key.setText(security.first_notice_date); break;
+    case 20: {
+        ProducMaster::LiquidDateInfo liquid;
+        if (SecurityBaseInfoManage::instance()->getLiquidDateInfo(symbol, liquid))
+            key.setDate(QDate::fromString(liquid.liquidDay, QStringLiteral("yyyy-MM-dd")));
+        break;
     }
+    default: break;
+    }
+    return key;
 }
 
 } // namespace
@@ -643,31 +615,15 @@ bool QuotListDataModel::sortSymbolList(int table)
     const int column = int(quint32(word.value() & 0xffffffff));
     const int order = int(word.value() >> 32);
     if (order != 0) {
-        // Each symbol's records and snapshot are gathered once; the comparison
-        // is no strict weak order (tolerance, missing data), so only a stable
-        // sort, which stays in range whatever it answers, is used.
-        std::vector<SortEntry> entries;
-        entries.reserve(size_t(symbols.size()));
-        for (const QString& s : symbols) {
-            SortEntry e;
-            e.symbol = s;
-            e.hasSecurity = SecurityBaseInfoManage::instance()->getSecurityInfo(s, e.security);
-            e.quote = m_provider->getBaseQuotData(s);
-            ProducMaster::SeriesBaseInfo series;
-            e.hasSeries = SecurityBaseInfoManage::instance()->getSeriesBaseInfo(s, series);
-            e.expiryDate = series.expiryDate;
-            ProducMaster::LiquidDateInfo liquid;
-            e.hasLiquid = SecurityBaseInfoManage::instance()->getLiquidDateInfo(s, liquid);
-            e.liquidDate = QDate::fromString(liquid.liquidDay, QStringLiteral("yyyy-MM-dd"));
-            entries.push_back(std::move(e));
-        }
-        const bool descending = order == 2;
-        std::stable_sort(entries.begin(), entries.end(), [column, descending](const SortEntry& a, const SortEntry& b) {
-            return before(a, b, column, descending);
-        });
-        symbols.clear();
-        for (const SortEntry& e : entries)
-            symbols.append(e.symbol);
+        // Order 1 ascending, 2 descending, 0 the list's own order.
+        const std::vector<int> positions = market_sort::stableSortedPositions(
+            int(symbols.size()), [&](int i) { return gatherKey(symbols.at(i), column, m_provider); }, column,
+            order == 2);
+        QStringList sorted;
+        sorted.reserve(symbols.size());
+        for (int i : positions)
+            sorted.append(symbols.at(i));
+        symbols = sorted;
     }
     m_displaySymbolListMap.insert(table, symbols);
     return true;

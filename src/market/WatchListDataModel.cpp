@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <algorithm>
-#include <climits>
 #include <vector>
 
 #include "BusRequests.h"
@@ -14,6 +13,7 @@
 #include "SecurityNames.h"
 #include "SpreadTable.h"
 #include "SpreadTableManage.h"
+#include "SymbolSortKeys.h"
 #include "UiData.h"
 #include "ValueFormat.h"
 
@@ -24,84 +24,31 @@ QString sortKey(const QString& viewId, int groupId)
     return QStringLiteral("%1%2").arg(viewId).arg(groupId);
 }
 
-// One symbol's sort inputs, read once per sort instead of once per comparison.
-struct WatchSortKey
+// The watch list's table: which value each column sorts by; a missing level
+// counts as 0 and a null maturity date is the smallest.
+market_sort::SymbolSortKey gatherKey(const QString& symbol, int column, market_quote::MarketDataCenterProvider* provider)
 {
-    bool hasRecord = false;
-    bool hasQuote = false;
-    bool hasSeries = false;
-    enum Kind { None, Real, Whole, Text } kind = None;
-    double real = 0;
-    qint64 whole = 0;
-    QString text;
-    QDate seriesExpiry;
-};
-
-WatchSortKey gatherKey(const QString& symbol, int column, market_quote::MarketDataCenterProvider* provider)
-{
-    WatchSortKey key;
+    market_sort::SymbolSortKey key;
     market_quote::SecurityInfo security;
-    key.hasRecord = SecurityBaseInfoManage::instance()->getSecurityInfo(symbol, security);
-    const market_quote::BaseQuotData* quote = provider ? provider->getBaseQuotData(symbol) : nullptr;
-    key.hasQuote = quote != nullptr;
-    if (column == 18) {
-        ProducMaster::SeriesBaseInfo series;
-        key.hasSeries = SecurityBaseInfoManage::instance()->getSeriesBaseInfo(symbol, series);
-        if (key.hasSeries)
-            key.seriesExpiry = QDate::fromString(series.expiryDate, QStringLiteral("yyyy-MM-dd"));
-    }
+    const market_quote::BaseQuotData* quote = market_sort::gatherBasics(symbol, provider, column == 18, security, key);
     if (!key.hasRecord || !quote)
         return key;
     const market_quote::BaseQuotData& q = *quote;
+    if (market_sort::setSnapshotColumn(key, q, column))
+        return key;
     const auto& bids = q.levelQuot.bidLevels;
     const auto& asks = q.levelQuot.askLevels;
-    auto real = [&key](double v) { key.kind = WatchSortKey::Real; key.real = v; };
-    auto whole = [&key](qint64 v) { key.kind = WatchSortKey::Whole; key.whole = v; };
     switch (column) {
-    case 1: key.kind = WatchSortKey::Text; key.text = security.symbol; break;
-    case 3: real(q.lastPrice); break;
-    case 4: real(q.change); break;
-    case 5: real(q.changeRatio); break;
-    case 6: whole(bids.isEmpty() ? 0 : bids.first().volume); break;
-    case 7: real(bids.isEmpty() ? 0 : bids.first().price); break;
-    case 8: whole(asks.isEmpty() ? 0 : asks.first().volume); break;
-    case 9: real(asks.isEmpty() ? 0 : asks.first().price); break;
-    case 10: real(q.previousClose); break;
-    case 11: real(q.definitionPrice); break;
-    case 12: real(q.highPrice); break;
-    case 13: real(q.lowPrice); break;
-    case 14: whole(q.volume); break;
-    case 15: whole(q.openInterest); break;
-    case 16: whole(q.openInterestChange); break;
-    case 17: real(q.definitionValue); break;
-    // A null date is the smallest.
-    case 18: whole(security.maturity_date.isValid() ? security.maturity_date.toJulianDay() : LLONG_MIN); break;
-    case 19: key.kind = WatchSortKey::Text; key.text = security.first_notice_date; break;
+    case 1: key.setText(security.symbol); break;
+    case 6: key.setWhole(bids.isEmpty() ? 0 : bids.first().volume); break;
+    case 7: key.setReal(bids.isEmpty() ? 0 : bids.first().price); break;
+    case 8: key.setWhole(asks.isEmpty() ? 0 : asks.first().volume); break;
+    case 9: key.setReal(asks.isEmpty() ? 0 : asks.first().price); break;
+    case 18: key.setDate(security.maturity_date); break;
+    case 19: key.setText(security.first_notice_date); break;
     default: break; // 0, 2 and 20 up keep the group's order
     }
     return key;
-}
-
-// Whether a comes before b: the column's key when both have a record and a
-// snapshot, else the series' expiry dates for column 18, else quoted first.
-bool comesBefore(const WatchSortKey& a, const WatchSortKey& b, int column, bool descending)
-{
-    if (a.hasRecord && a.hasQuote && b.hasRecord && b.hasQuote) {
-        switch (a.kind) {
-        case WatchSortKey::Real:
-            return descending ? a.real - b.real > 1e-6 : a.real - b.real < -1e-6;
-        case WatchSortKey::Whole:
-            return descending ? a.whole > b.whole : a.whole < b.whole;
-        case WatchSortKey::Text:
-            return descending ? a.text > b.text : a.text < b.text;
-        case WatchSortKey::None:
-            return false;
-        }
-        return false;
-    }
-    if (column == 18 && a.hasSeries && b.hasSeries)
-        return descending ? a.seriesExpiry > b.seriesExpiry : a.seriesExpiry < b.seriesExpiry;
-    return a.hasQuote && !b.hasQuote;
 }
 
 } // namespace
@@ -180,20 +127,12 @@ void WatchListDataModel::sortSymbols(QList<WatchSymbolInfo>& list, int column, i
 
 std::vector<int> WatchListDataModel::sortedPositions(const QList<WatchSymbolInfo>& list, int column, int order) const
 {
-    std::vector<int> index(size_t(list.size()));
-    for (size_t i = 0; i < index.size(); ++i)
-        index[i] = int(i);
+    // Order 0 ascending, 1 descending, 2 the group's own order.
     if (order == Unsorted)
-        return index;
-    std::vector<WatchSortKey> keys;
-    keys.reserve(size_t(list.size()));
-    for (const WatchSymbolInfo& entry : list)
-        keys.push_back(gatherKey(entry.symbol, column, m_provider));
-    const bool descending = order == Descending;
-    std::stable_sort(index.begin(), index.end(), [&keys, column, descending](int a, int b) {
-        return comesBefore(keys[size_t(a)], keys[size_t(b)], column, descending);
-    });
-    return index;
+        return market_sort::listPositions(int(list.size()));
+    return market_sort::stableSortedPositions(
+        int(list.size()), [&](int i) { return gatherKey(list.at(i).symbol, column, m_provider); }, column,
+        order == Descending);
 }
 
 WatchListDisplayData WatchListDataModel::buildRow(int position, const WatchSymbolInfo& entry)
