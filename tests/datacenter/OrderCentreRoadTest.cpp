@@ -11,6 +11,7 @@
 #include "OrderDataCenter.h"
 #include "OrderDataModelControl.h"
 #include "OrderRecords.h"
+#include "SecurityBaseInfoManage.h"
 #include "SessionInfo.h"
 #include "TestSupport.h"
 
@@ -377,4 +378,74 @@ TEST_F(OrderCentreRoadTest, RestoredSessionReQueriesTheQueriedAccountsOnASuccess
     for (const auto& f : peer.framesOf(300206))
         accounts << (QString::fromStdString(f.body).contains("C1001-B") ? "B" : "A");
     EXPECT_EQ(QStringList({"A", "B", "A", "B"}), accounts);
+}
+
+TEST_F(OrderCentreRoadTest, PartialFillsGiveTradeRowsAndCloseRecordsWithProfit)
+{
+    market_quote::SecurityInfo info;
+    info.symbol = "00700";
+    info.contract_multiplier = 1;
+    SecurityBaseInfoManage::instance()->updateSecurityInfo(info);
+    rig->gateway.setAutoFill(false);
+    PositionFilter filter;
+    filter.account = "C1001-A";
+    emit centre->createOpenClosePositionDataModelSignal("oc1", QVariant::fromValue(filter));
+    QList<QPair<QMap<int, ClosePositionInfo>, uint>> closePages;
+    QObject::connect(centre.get(), &COrderDataCenter::updateClosePositionDataSignal, &context,
+                     [&closePages](QString, QVariant rows, uint n) {
+                         closePages.append({rows.value<QMap<int, ClosePositionInfo>>(), n});
+                     });
+    QMap<QString, QMap<int, UIShowStruct::STGridTransData>> tradePages;
+    QObject::connect(COrderDataModelControl::instance(), &COrderDataModelControl::outQueryTransDataSignal, &context,
+                     [&tradePages](QString v, QVariant rows) {
+                         tradePages[v] = rows.value<QMap<int, UIShowStruct::STGridTransData>>();
+                     });
+    emit COrderDataModelControl::instance()->updateTransSortSignal("trades1", 7, 1);
+
+    auto add = [this](int side, double qty, double price) {
+        STAddOrderRequest req;
+        req.account = "C1001-A";
+        req.clientId = "C1001";
+        req.symbol = "00700";
+        req.exchange = "HKEX";
+        req.orderType = side;
+        req.quantity = qty;
+        req.price = price;
+        const int before = pushedOrders.size();
+        emit centre->inAddOrderSignal(QVariant::fromValue(req));
+        EXPECT_TRUE(testsupport::waitUntil([&] { return pushedOrders.size() == before + 1; }));
+        return pushedOrders.last().orderNo.toStdString();
+    };
+    const std::string buy = add(0, 300, 350.2);
+    ASSERT_TRUE(rig->gateway.fillOrder(buy, 100));
+    ASSERT_TRUE(rig->gateway.fillOrder(buy, 250));  // only 200 are left
+    ASSERT_TRUE(testsupport::waitUntil([&] { return pushedTrades.size() == 2 && pushedOrders.size() == 3; }));
+    EXPECT_EQ(3, pushedOrders[1].status);
+    EXPECT_EQ(4, pushedOrders[2].status);
+    EXPECT_DOUBLE_EQ(200, pushedTrades[1].filledQty);
+    EXPECT_FALSE(rig->gateway.fillOrder(buy, 1));
+
+    const std::string sell = add(1, 150, 351.4);
+    ASSERT_TRUE(rig->gateway.fillOrder(sell, 150));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return pushedTrades.size() == 3; }));
+
+    emit COrderDataModelControl::instance()->queryTransDataSignal("trades1", 0, 10);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return tradePages.contains("trades1"); }));
+    EXPECT_EQ(3, tradePages["trades1"].size());
+
+    emit centre->queryOpenClosePositionDataSignal("oc1", 0, 10);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !closePages.isEmpty(); }));
+    ASSERT_EQ(1u, closePages[0].second);
+    const ClosePositionInfo& r = closePages[0].first.value(0);
+    EXPECT_EQ(pushedTrades[2].tradeNo, r.tradeNo);
+    EXPECT_EQ("150", r.quantityText);
+    EXPECT_DOUBLE_EQ(350.2, r.openPrice);
+    EXPECT_EQ("180.00", r.pnlText);
+
+    // A view without a model gets nothing; a deleted model neither.
+    emit centre->deleteOpenClosePositionModelSignal("oc1");
+    emit centre->queryOpenClosePositionDataSignal("oc1", 0, 10);
+    emit centre->queryOpenClosePositionDataSignal("other", 0, 10);
+    gridRows("marker");
+    EXPECT_EQ(1, closePages.size());
 }

@@ -263,6 +263,13 @@ public:
     void setNow(const std::string& now);
 
     bool pushOrder(const SandboxOrder& order, uint32_t cmd = 400000);
+    // Fills part of a live book order (all of what is left when quantity is
+    // negative or larger): the trade, the order (3 or 4), position and
+    // account pushes. False when no live book order has the number.
+    bool fillOrder(const std::string& orderNo, double quantity);
+    // n trades spread over the given orders (their account, number, symbol,
+    // side, price and time), numbered "G0000000" on.
+    static std::vector<SandboxTrade> makeTrades(const std::vector<SandboxOrder>& orders, int n);
     bool pushTrade(const SandboxTrade& trade);
     bool pushAccount(const SandboxAccountFigures& figures, bool perCurrency = false);
     bool pushPosition(const SandboxPosition& position);
@@ -323,7 +330,7 @@ private:
     void sendAll(int connId, const std::vector<Frame>& frames);
     // A fill of a book order: the trade, the filled order, the position and
     // the account pushes. Called under the lock.
-    void fillLocked(SandboxOrder& order, std::vector<Frame>& out);
+    void fillLocked(SandboxOrder& order, std::vector<Frame>& out, double quantity = -1);
 
     FramedPeer m_peer;
     mutable std::mutex m_mutex;

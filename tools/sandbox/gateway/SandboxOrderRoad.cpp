@@ -319,6 +319,52 @@ std::string SandboxGateway::todayOrdersReply(const std::vector<SandboxOrder>& or
     return rsp.SerializeAsString();
 }
 
+bool SandboxGateway::fillOrder(const std::string& orderNo, double quantity)
+{
+    std::vector<Frame> out;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto& o : m_book) {
+            if (o.orderNo == orderNo && !isFinished(o)) {
+                fillLocked(o, out, quantity);
+                break;
+            }
+        }
+    }
+    bool sent = !out.empty();
+    for (const Frame& f : out)
+        sent = m_peer.sendFrame(-1, f) && sent;
+    return sent;
+}
+
+std::vector<SandboxTrade> SandboxGateway::makeTrades(const std::vector<SandboxOrder>& orders, int n)
+{
+    std::vector<SandboxTrade> out;
+    if (orders.empty())
+        return out;
+    out.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const SandboxOrder& o = orders[size_t(i) % orders.size()];
+        SandboxTrade t;
+        t.account = o.account;
+        t.clientId = o.clientId;
+        t.orderNo = o.orderNo;
+        char no[32];
+        std::snprintf(no, sizeof no, "G%07d", i);
+        t.tradeNo = no;
+        std::snprintf(no, sizeof no, "GX%07d", i);
+        t.exchno = no;
+        t.symbol = o.symbol;
+        t.exchange = o.exchange;
+        t.side = o.side;
+        t.quantity = 1 + i % 5;
+        t.price = o.price;
+        t.created = o.created;
+        out.push_back(t);
+    }
+    return out;
+}
+
 bool SandboxGateway::pushOrder(const SandboxOrder& order, uint32_t cmd)
 {
     return m_peer.sendFrame(-1, makeFrame(cmd, 0, 'Y', orderPushBody(order)));
@@ -349,8 +395,10 @@ void SandboxGateway::sendAll(int connId, const std::vector<Frame>& frames)
         m_peer.sendFrame(connId, f);
 }
 
-void SandboxGateway::fillLocked(SandboxOrder& order, std::vector<Frame>& out)
+void SandboxGateway::fillLocked(SandboxOrder& order, std::vector<Frame>& out, double quantity)
 {
+    const double remaining = order.quantity - order.filled;
+    const double fill = quantity < 0 || quantity > remaining ? remaining : quantity;
     SandboxTrade trade;
     trade.account = order.account;
     trade.clientId = order.clientId;
@@ -363,15 +411,15 @@ void SandboxGateway::fillLocked(SandboxOrder& order, std::vector<Frame>& out)
     trade.symbol = order.symbol;
     trade.exchange = order.exchange;
     trade.side = order.side;
-    trade.quantity = order.quantity - order.filled;
+    trade.quantity = fill;
     trade.price = order.price;
     trade.created = m_now;
     m_bookTrades.push_back(trade);
     out.push_back(makeFrame(kPushTrade, 0, 'Y', toTradeInfo(trade).SerializeAsString()));
 
     order.avgPrice = order.price;
-    order.filled = order.quantity;
-    order.status = "4";
+    order.filled += fill;
+    order.status = order.filled >= order.quantity ? "4" : "3";
     order.modified = m_now;
     out.push_back(makeFrame(kPushOrder, 0, 'Y', orderPushBody(order)));
 
