@@ -310,3 +310,73 @@ TEST(QuoteModelsAEndToEnd, LiveTickerMergesTheSubscriptionService)
     c.centre.reset();
     ticks.reset();
 }
+
+TEST(QuoteModelsAEndToEnd, QuoteChangesStartTheTickerViewsOver)
+{
+    SandboxHistoryTicker history;
+    history.setTicks("HSIZ6", book(1200));
+    ASSERT_TRUE(history.start());
+    auto ticks = std::make_unique<CTickDataSession>();
+    ticks->startUp();
+    ASSERT_TRUE(waitUntil([&] { return ticks->queryTickSession()->isReady(); }));
+    ticks->connectQueryServer(QStringLiteral("127.0.0.1"), history.port());
+    Centre c({nullptr, ticks.get()});
+    market_quote::SecurityInfo info;
+    info.symbol = QStringLiteral("HSIZ6");
+    info.exchange = QStringLiteral("HKFE");
+    info.prod_type = 2;
+    SecurityBaseInfoManage::instance()->updateSecurityInfo(info);
+
+    Answers quotation(QuotationChannel);
+    auto create = std::make_shared<ST_IMsg_Quotetion_CreateTradeTickerModel_In>();
+    create->msgType = IMsg_Quotetion_CreateTradeTickerModel;
+    create->viewId = QStringLiteral("ticker");
+    quotation.post(create);
+    auto change = std::make_shared<ST_IMsg_Quotetion_In>();
+    change->msgType = IMsg_Quotetion_ChangeTradeTickerSymbol;
+    change->viewId = QStringLiteral("ticker");
+    change->symbol = QStringLiteral("HSIZ6");
+    quotation.post(change);
+    // The newest rows, as the view asks on its timer.
+    auto seqs = [&] {
+        auto r = std::make_shared<ST_IMsg_Quotetion_QueryTradeTickerData_In>();
+        r->msgType = IMsg_Quotetion_QueryTradeTickerData;
+        r->viewId = QStringLiteral("ticker");
+        r->symbol = QStringLiteral("HSIZ6");
+        r->tickOffset = 0;
+        r->tickCount = 2;
+        const int before = quotation.all.size();
+        quotation.post(r);
+        c.sync();
+        waitUntil([&] { return quotation.all.size() > before; }, 50);
+        QList<qint64> out;
+        for (int i = before; i < quotation.all.size(); ++i)
+            if (quotation.all.at(i)->msgType == IMsg_Quotetion_QueryTradeTickerData_Out)
+                for (const auto& row : imsgCast<ST_IMsg_Quotetion_QueryTradeTickerData_Out>(quotation.all.at(i))->rows)
+                    out.append(row.seq);
+        return out;
+    };
+    ASSERT_TRUE(waitUntil([&] { return seqs() == QList<qint64>{1200, 1199}; }));
+
+    // After a change of quote source the service holds another book: the
+    // view keeps its rows until the centre is told, then asks again.
+    const struct
+    {
+        int type;
+        int bookSize;
+    } changes[] = {{3, 300}, {0, 50}};
+    for (const auto& step : changes) {
+        SCOPED_TRACE(step.type);
+        history.setTicks("HSIZ6", book(step.bookSize));
+        const int asked = history.requestCount();
+        EXPECT_EQ(seqs(), (QList<qint64>{1200, 1199}));
+        QMetaObject::invokeMethod(c.centre.get(), "onQuoteChangeSlot", Q_ARG(int, step.type));
+        ASSERT_TRUE(waitUntil([&] { return seqs() == QList<qint64>{step.bookSize, step.bookSize - 1}; }));
+        EXPECT_GT(history.requestCount(), asked);
+        history.setTicks("HSIZ6", book(1200)); // the next step starts from the first book again
+        QMetaObject::invokeMethod(c.centre.get(), "onQuoteChangeSlot", Q_ARG(int, 3));
+        ASSERT_TRUE(waitUntil([&] { return seqs() == QList<qint64>{1200, 1199}; }));
+    }
+    c.centre.reset();
+    ticks.reset();
+}
