@@ -3,8 +3,40 @@
 #include <QThread>
 
 #include "CrashHandler.h"
+#include "DuvParseMsg.h"
+#include "DuvSendSession.h"
+#include "DuvSession.h"
 #include "LogThread.h"
+#include "LoginDataManager.h"
+#include "OrderConversion.h"
+#include "SecurityBaseInfoManage.h"
+#include "SecurityNames.h"
+#include "SessionInfo.h"
+#include "SessionManagement.h"
 #include "ThreadStateRegistry.h"
+#include "ValueFormat.h"
+
+namespace {
+
+constexpr uint kQueryPosition = 300201;
+constexpr uint kQueryBodPosition = 300202;
+constexpr uint kPushPosition = 490001;
+
+using PositionTable = QMap<QString, QMap<QString, STPushAccountPosition>>;
+using BodTable = QMap<QString, QMap<QString, STPositionItem>>;
+
+template <class T>
+bool holds(const QVariant& var)
+{
+    return var.metaType() == QMetaType::fromType<T>();
+}
+
+QString fixed(double v, int decimals)
+{
+    return QString::number(v, 'f', decimals);
+}
+
+} // namespace
 
 CPositionDataCenter::CPositionDataCenter()
     : m_thread(new QThread)
@@ -18,6 +50,11 @@ CPositionDataCenter::~CPositionDataCenter()
 {
     shutDown();
     delete m_thread;
+}
+
+void CPositionDataCenter::setLinks(const Links& links)
+{
+    m_links = links;
 }
 
 bool CPositionDataCenter::startUp()
@@ -41,5 +78,181 @@ void CPositionDataCenter::init()
     setThreadCrashHandlers();
     LOG_INFO("center", QStringLiteral("[CPositionDataCenter] CPositionDataCenter thread run."));
     CThreadStateRegistry::instance()->setState(ThreadSlot::PositionDataCenter, CThreadStateRegistry::Started);
+    m_duv = m_links.duv ? m_links.duv : CSessionManagement::getInstance()->getDuvSession();
+    if (m_duv)
+        connect(m_duv->getDuvParseMsg(), &CDuvParseMsg::outQueryAccountPositionSignal, this,
+                &CPositionDataCenter::outQueryPositionSlot);
+    connect(this, &CPositionDataCenter::inQueryAccountPositionSignal, this,
+            &CPositionDataCenter::outQueryAccountPositionSlot);
+    connect(this, &CPositionDataCenter::inPosCloseOrderSignal, this, &CPositionDataCenter::outPosCloseOrderSlot);
     emit initFinishedSignal();
+}
+
+void CPositionDataCenter::outQueryPositionSlot(uint msgType, QVariant varAccountPositionInfos)
+{
+    if (msgType == kQueryPosition)
+        distributionAccountPosition(varAccountPositionInfos);
+    else if (msgType == kQueryBodPosition)
+        distributionBodPosition(varAccountPositionInfos);
+    else if (msgType == kPushPosition)
+        distributionPushAccountPosition(varAccountPositionInfos);
+}
+
+void CPositionDataCenter::distributionAccountPosition(const QVariant& var)
+{
+    if (!holds<STPushAccountPositions>(var)) {
+        LOG_ERROR("center", QStringLiteral("[CPositionDataCenter] msgtype(%1) message error").arg(kQueryPosition));
+        return;
+    }
+    const STPushAccountPositions reply = var.value<STPushAccountPositions>();
+    if (!reply.bValid) {
+        LOG_ERROR("center", QStringLiteral("[CPositionDataCenter] STPushAccountPositions message error"));
+        return;
+    }
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    for (auto acc = reply.mapAccountPosition.cbegin(); acc != reply.mapAccountPosition.cend(); ++acc) {
+        UIShowStruct::STAccountPositionInfo info;
+        info.account = acc.key();
+        QMap<QString, STPushAccountPosition>& stored = positionTable[acc.key()];
+        for (auto it = acc->cbegin(); it != acc->cend(); ++it) {
+            if (stored.contains(it.key()))
+                continue; // a push was here first and is newer
+            STPushAccountPosition copy = it.value();
+            copy.nCreateTime = now;
+            stored.insert(it.key(), copy);
+            info.positions.append(buildPositionInfo(it.value()));
+        }
+        if (subscribedAccounts.contains(acc.key()))
+            emit outUpdatePositionAllDataSignal(QVariant::fromValue(info));
+    }
+    emit outUpdateAccountAllPositionDataSignal(QVariant::fromValue(positionTable));
+}
+
+void CPositionDataCenter::distributionBodPosition(const QVariant& var)
+{
+    if (!holds<STPositionItems>(var)) {
+        LOG_ERROR("center", QStringLiteral("[CPositionDataCenter] msgtype(%1) message error").arg(kQueryBodPosition));
+        return;
+    }
+    const STPositionItems items = var.value<STPositionItems>();
+    if (!items.bValid) {
+        LOG_ERROR("center", QStringLiteral("[CPositionDataCenter] STPositionItems message error"));
+        return;
+    }
+    for (const STPositionItem& item : items.listPositionItem)
+        bodPositionTable[item.strAccount][item.strSymbol] = item;
+    emit outUpdateBodPositionSignal(QVariant::fromValue(bodPositionTable));
+}
+
+void CPositionDataCenter::distributionPushAccountPosition(const QVariant& var)
+{
+    if (!holds<STPushAccountPosition>(var)) {
+        LOG_ERROR("center", QStringLiteral("[CPositionDataCenter] msgtype(%1) message error").arg(kPushPosition));
+        return;
+    }
+    STPushAccountPosition p = var.value<STPushAccountPosition>();
+    QMap<QString, STPushAccountPosition>& stored = positionTable[p.strAccount];
+    auto old = stored.constFind(p.strSymbol);
+    p.nCreateTime = old != stored.cend() ? old->nCreateTime : QDateTime::currentMSecsSinceEpoch();
+    stored.insert(p.strSymbol, p);
+    if (subscribedAccounts.contains(p.strAccount))
+        emit outUpdatePositionDataSignal(QVariant::fromValue(buildPositionInfo(p)));
+    emit outUpdateAccountPositionDataSignal(QVariant::fromValue(p));
+}
+
+void CPositionDataCenter::outQueryAccountPositionSlot(QStringList subAccount, QStringList unsubAccount)
+{
+    STLoginInfo login;
+    QString clientId;
+    if (CSessionInfo::instance()->getLoginInfo(login))
+        clientId = login.clientId;
+    else
+        LOG_ERROR("center", QStringLiteral("[CPositionDataCenter] Query Account Position error, strClientId is null"));
+    for (const QString& account : unsubAccount) {
+        auto it = subscribedAccounts.find(account);
+        if (it != subscribedAccounts.end() && --it.value() <= 0)
+            subscribedAccounts.erase(it);
+    }
+    for (const QString& account : subAccount)
+        ++subscribedAccounts[account];
+    for (const QString& account : subAccount) {
+        if (positionTable.contains(account)) {
+            distributionStoredAccountPosition(account);
+        } else if (!clientId.isEmpty() && !queriedAccounts.contains(account) && m_duv) {
+            queriedAccounts.insert(account);
+            emit m_duv->getDuvSendSession()->inQueryAccountPositionSignal(account, clientId);
+        }
+    }
+}
+
+void CPositionDataCenter::distributionStoredAccountPosition(const QString& account)
+{
+    auto acc = positionTable.constFind(account);
+    if (acc == positionTable.cend() || !subscribedAccounts.contains(account))
+        return;
+    UIShowStruct::STAccountPositionInfo info;
+    info.account = account;
+    for (const STPushAccountPosition& p : *acc)
+        info.positions.append(buildPositionInfo(p));
+    emit outUpdatePositionAllDataSignal(QVariant::fromValue(info));
+}
+
+void CPositionDataCenter::outPosCloseOrderSlot(QVariant orderData)
+{
+    if (!holds<UIShowStruct::STOrderData>(orderData))
+        return;
+    const UIShowStruct::STOrderData o = orderData.value<UIShowStruct::STOrderData>();
+    if (o.status == 1 || o.status == 2 || o.status == 3 || o.status == 6) {
+        PosCloseOrderInfo& e = closeOrderTable[o.account][o.symbol];
+        if (e.orderNo == o.orderNo || e.orderTime < o.createdTime) {
+            e.stopLossPrice = o.orderInstruction.stopLoss;
+            e.stopProfitPrice = o.orderInstruction.stopGain;
+            e.orderNo = o.orderNo;
+            e.orderTime = o.createdTime;
+        }
+        return;
+    }
+    auto acc = closeOrderTable.find(o.account);
+    if (acc == closeOrderTable.end())
+        return;
+    auto it = acc->find(o.symbol);
+    if (it != acc->end() && it->orderNo == o.orderNo)
+        acc->erase(it);
+}
+
+UIShowStruct::STPositionInfo CPositionDataCenter::buildPositionInfo(const STPushAccountPosition& p) const
+{
+    UIShowStruct::STPositionInfo r;
+    r.account = p.strAccount;
+    r.symbol = p.strSymbol;
+    r.netPosition = fixed(p.dQuantity, 0);
+    r.avgPrice = formatPriceBySymbol(p.strSymbol, p.dAvgPrice, 2);
+    r.dayLong = fixed(p.dTodayBuyQty, 0);
+    r.dayShort = fixed(p.dTodaySellQty, 0);
+    r.dayNet = fixed(p.dTodayBuyQty - p.dTodaySellQty, 0);
+    r.bodPosition = fixed((p.dQuantity - p.dShortQuantity) - (p.dTodayBuyQty - p.dTodaySellQty), 0);
+    r.realizedPnl = fixed(p.dPNL - p.dUnrealizedPNL, 2);
+    r.unrealizedPnl = fixed(p.dUnrealizedPNL, 2);
+    r.pnl = fixed(p.dPNL, 2);
+    r.marketValue = fixed(p.dMarketValue, 2);
+    r.currency = p.strCurrency;
+    r.exchangeRate = formatThousands(p.dExchangeRate, 2);
+    r.time = p.nCreateTime;
+    market_quote::SecurityInfo security;
+    if (SecurityBaseInfoManage::instance()->getSecurityInfo(p.strSymbol, security)) {
+        r.name = getSecurityName(security, userLanguage());
+        r.contractSize = formatDouble(security.contract_size);
+        r.expiryDate = formatDate(security.maturity_date);
+        r.exchange = security.exchange;
+    }
+    auto acc = closeOrderTable.constFind(p.strAccount);
+    if (acc != closeOrderTable.cend()) {
+        auto it = acc->constFind(p.strSymbol);
+        if (it != acc->cend()) {
+            r.stopProfit = formatPriceBySymbol(p.strSymbol, it->stopProfitPrice, 0);
+            r.stopLoss = formatPriceBySymbol(p.strSymbol, it->stopLossPrice, 0);
+            r.closeOrderNo = it->orderNo;
+        }
+    }
+    return r;
 }

@@ -1,35 +1,81 @@
 #pragma once
 // Account and beginning-of-day positions on its own thread "Position Data
-// Center Thread". For now the frame: thread, registry slot, start and stop
-// and the three result signals the manager connects to the order and market
-// centres; the position tables come with the position road.
+// Center Thread": the positions of the client's accounts per account and
+// symbol, the working close order of each position, display records for
+// subscribed accounts and the raw tables for the order and market centres.
+#include <QDateTime>
+#include <QMap>
 #include <QObject>
+#include <QSet>
+#include <QStringList>
 #include <QVariant>
 
+#include "GatewayRecords.h"
+#include "PositionDisplayRecords.h"
+#include "STOrderData.h"
+
+class CDuvSession;
 class QThread;
+
+struct PosCloseOrderInfo
+{
+    double stopLossPrice = 0;
+    double stopProfitPrice = 0;
+    QString orderNo;
+    QDateTime orderTime;
+};
 
 class CPositionDataCenter : public QObject
 {
     Q_OBJECT
 public:
+    struct Links
+    {
+        CDuvSession* duv = nullptr; // the session manager's when null
+    };
+
     CPositionDataCenter();
     ~CPositionDataCenter() override;
 
+    void setLinks(const Links& links);
     bool startUp();
     void shutDown();
     QThread* workerThread() const { return m_thread; }
 
 signals:
+    void inQueryAccountPositionSignal(QStringList subAccount, QStringList unsubAccount);
+    // A close order of a position, forwarded by the order data centre.
+    void inPosCloseOrderSignal(QVariant orderData);
+    void outUpdatePositionAllDataSignal(QVariant varAccountPositionList);
+    void outUpdatePositionDataSignal(QVariant varAccountPosition);
     void outUpdateAccountPositionDataSignal(QVariant varAccountPosition);
     void outUpdateAccountAllPositionDataSignal(QVariant varAccountPositionList);
     void outUpdateBodPositionSignal(QVariant val);
-    // A close order of a position, forwarded by the order data centre.
-    void inPosCloseOrderSignal(QVariant orderData);
     void initFinishedSignal();
+
+public slots:
+    void outQueryAccountPositionSlot(QStringList subAccount, QStringList unsubAccount);
+    void outQueryPositionSlot(uint msgType, QVariant varAccountPositionInfos);
+    void outPosCloseOrderSlot(QVariant orderData);
 
 private slots:
     void init();
 
 private:
+    void distributionAccountPosition(const QVariant& var);
+    void distributionBodPosition(const QVariant& var);
+    void distributionPushAccountPosition(const QVariant& var);
+    void distributionStoredAccountPosition(const QString& account);
+    UIShowStruct::STPositionInfo buildPositionInfo(const STPushAccountPosition& p) const;
+
     QThread* m_thread;
+    Links m_links;
+    CDuvSession* m_duv = nullptr;
+    // Accounts asked of the gateway, one by one: an account subscribed after
+    // the first reply is still asked once.
+    QSet<QString> queriedAccounts;
+    QMap<QString, QMap<QString, STPushAccountPosition>> positionTable;
+    QMap<QString, QMap<QString, STPositionItem>> bodPositionTable;
+    QMap<QString, int> subscribedAccounts;
+    QMap<QString, QMap<QString, PosCloseOrderInfo>> closeOrderTable;
 };

@@ -4,6 +4,7 @@
 #include "Bar.h"
 #include "GatewayRecords.h"
 #include "GridOrderRecords.h"
+#include "PositionDisplayRecords.h"
 #include "STOrderData.h"
 #include "LoadBalanceInfo.h"
 #include "LoginRecords.h"
@@ -23,6 +24,11 @@ void registerRecordMetaTypes()
     qRegisterMetaType<UIShowStruct::STGridTransData>("UIShowStruct::STGridTransData");
     qRegisterMetaType<QList<UIShowStruct::STGridTransData>>("QList<UIShowStruct::STGridTransData>");
     qRegisterMetaType<QMap<int, UIShowStruct::STGridTransData>>("QMap<int,UIShowStruct::STGridTransData>");
+    qRegisterMetaType<UIShowStruct::STPositionInfo>("UIShowStruct::STPositionInfo");
+    qRegisterMetaType<QList<UIShowStruct::STPositionInfo>>("QList<UIShowStruct::STPositionInfo>");
+    qRegisterMetaType<UIShowStruct::STAccountPositionInfo>("UIShowStruct::STAccountPositionInfo");
+    qRegisterMetaType<QMap<QString, QMap<QString, STPushAccountPosition>>>("QMap<QString,QMap<QString,STPushAccountPosition>>");
+    qRegisterMetaType<QMap<QString, QMap<QString, STPositionItem>>>("QMap<QString,QMap<QString,STPositionItem>>");
     qRegisterMetaType<ClosePositionInfo>("ClosePositionInfo");
     qRegisterMetaType<QMap<int, ClosePositionInfo>>("QMap<int,ClosePositionInfo>");
     qRegisterMetaType<PositionFilter>("PositionFilter");
