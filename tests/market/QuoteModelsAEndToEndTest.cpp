@@ -9,9 +9,11 @@
 #include "DataModelControl.h"
 #include "FuzzyMatchingModule.h"
 #include "QuotListDataModel.h"
+#include "ProductMasterMessages.h"
 #include "QuoteModelAnswersA.h"
 #include "SandboxHistoryTicker.h"
 #include "SandboxTickPublisher.h"
+#include "ScriptedMarket.h"
 #include "SecurityBaseInfoManage.h"
 #include "SpreadTableManage.h"
 #include "QueryTickSession.h"
@@ -379,4 +381,83 @@ TEST(QuoteModelsAEndToEnd, QuoteChangesStartTheTickerViewsOver)
     }
     c.centre.reset();
     ticks.reset();
+}
+
+TEST(QuoteModelsAEndToEnd, WarrantQuotationsAgainstTheFeedsUnderlier)
+{
+    sandbox::ScriptedMarket market;
+    ASSERT_TRUE(market.load(sandbox::ScriptedMarket::defaultDataFile()));
+    SandboxQuoteFeed feed;
+    feed.setUpdateInterval(std::chrono::milliseconds(0));
+    feed.setSymbols(market.symbols());
+    ASSERT_TRUE(feed.start());
+    FeedWorker worker(feed.port());
+    Centre c({worker.worker.data(), nullptr});
+    CSpreadTableManage::instance()->setSpreadTableMap(
+        {{QStringLiteral("SEHK"), QString::fromStdString(market.find("00700")->spreadTable)}});
+
+    // Their warrant records come as the product master's message 59 does.
+    CInnerMessage source;
+    QObject::connect(&source, &CInnerMessage::outIMsgSignal, c.centre.get(), &MarketDataCenter::onIMsgSlot);
+    auto m59 = std::make_shared<ST_IMsg_ProductMaster_WarrantByUnderlier>();
+    ProducMaster::WarrantByUnderlier& under = m59->underlierMap[QStringLiteral("00700")];
+    under.underlier = QStringLiteral("00700");
+    auto warrant = [&](const char* symbol, double strike, double strike2, double callPrice) {
+        const sandbox::QuoteFeedSymbol* listed = market.find(symbol);
+        ProducMaster::SecuritiesBaseInfo w;
+        w.baseInfo.localSymbol = QString::fromLatin1(symbol);
+        w.baseInfo.productType = listed ? listed->securityType : 0;
+        w.baseInfo.exchangeID = QStringLiteral("SEHK");
+        w.baseInfo.spreadTableCode = QStringLiteral("SEHK");
+        w.baseInfo.engName = QString::fromStdString(listed ? listed->name : std::string());
+        w.warrantSpecInfo.underlier = QString::fromStdString(listed ? listed->underlier : std::string());
+        w.warrantSpecInfo.putCall = 1;
+        w.warrantSpecInfo.strikePrice = strike;
+        w.warrantSpecInfo.strikePrice2 = strike2;
+        w.warrantSpecInfo.callPrice = callPrice;
+        w.warrantSpecInfo.conversionRatio = 10;
+        return w;
+    };
+    under.warrantList.insert(QStringLiteral("13579"), warrant("13579", 300, 0, 0));
+    under.warrantList.insert(QStringLiteral("47001"), warrant("47001", 330, 360, 0));
+    under.inlineList.insert(QStringLiteral("47001"), under.warrantList.value(QStringLiteral("47001")));
+    under.cbbcList.insert(QStringLiteral("60001"), warrant("60001", 290, 0, 295));
+    emit source.outIMsgSignal(m59);
+
+    // 00700 at 320.2 on the feed.
+    const struct
+    {
+        const char* symbol;
+        const char* last;
+        QMap<int, QString> fields;
+    } cases[] = {
+        // bep 10 x 0.235 + 300; premium (302.35 - 320.2) / 320.2; gearing 320.2 / 2.35
+        {"13579", "0.235", {{29, "302.350"}, {27, "-5.57%"}, {33, "136.26"}, {28, "300"}, {35, "10.00"}}},
+        // 320.2 below the lower strike: (330 - 320.2) / 320.2; gearing 1 / 0.41
+        {"47001", "0.410", {{27, "3.06%"}, {43, "330"}, {42, "360"}, {33, "2.44"}}},
+        // bep 291.28; premium -9.03%; to the call price 8.54%, to the strike 10.41%
+        {"60001", "0.128", {{29, "291.280"}, {27, "-9.03%"}, {41, "8.54%"}, {39, "10.41%"}, {40, "295"}}},
+    };
+    Answers quotation(QuotationChannel);
+    int seen = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.symbol);
+        std::shared_ptr<const ST_IMsg_Quotetion_Quote> quote;
+        // Asked until the warrant's and the underlier's images have arrived.
+        ASSERT_TRUE(waitUntil([&] {
+            auto q = std::make_shared<ST_IMsg_Quotetion_In>();
+            q->msgType = IMsg_Quotetion_Sub;
+            q->viewId = QStringLiteral("quote");
+            q->symbol = QString::fromLatin1(k.symbol);
+            quotation.post(q);
+            quote = quotation.next<ST_IMsg_Quotetion_Quote>(IMsg_Quotetion_Quote, seen);
+            return quote && quote->quotation.lastPrice != QLatin1String("--")
+                   && quote->quotation.fieldMap.value(27).toString() != QLatin1String("--")
+                   && quote->quotation.fieldMap.contains(27);
+        }));
+        EXPECT_EQ(quote->quotation.lastPrice, QLatin1String(k.last));
+        for (auto it = k.fields.constBegin(); it != k.fields.constEnd(); ++it)
+            EXPECT_EQ(quote->quotation.fieldMap.value(it.key()).toString(), it.value()) << it.key();
+    }
+    c.centre.reset();
 }
