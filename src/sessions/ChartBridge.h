@@ -21,8 +21,10 @@ public:
     // server record (CSessionInfo) when it starts.
     virtual void startUp() = 0;
     // Ends its thread within waitMs. True when it ended: the manager then
-    // deletes the bridge (later, on the bridge's thread of affinity). False
-    // leaves it in memory.
+    // deletes the bridge (later, on the bridge's thread of affinity). False:
+    // the caller no longer touches it; it frees itself once its thread has
+    // let go (one that never does is left in memory). On replacement the
+    // manager passes 0, at exit what is left of its deadline.
     virtual bool shutDown(int waitMs) = 0;
     // Type 0 reconnects the k-line query client, type 2 the real-time
     // subscription client; other types are ignored. Any thread.

@@ -319,12 +319,12 @@ void CSessionManagement::replaceChartBridge()
         m_chart = nullptr;
     }
     if (old) {
-        // Its thread is idle or serving a page: a short wait is enough, and
-        // a bridge that does not end is left in memory.
-        if (old->shutDown(2000))
+        // No wait: a page request in progress must not hold up the connect.
+        // A bridge still ending frees itself once its thread has let go.
+        if (old->shutDown(0))
             old->deleteLater();
         else
-            LOG_ERROR(LogModule::SESSION, QStringLiteral("[CSessionManagement] chart bridge did not stop: left in memory"));
+            LOG_INFO(LogModule::SESSION, QStringLiteral("[CSessionManagement] old chart bridge ends on its own"));
     }
     ChartBridgeFactory factory;
     {

@@ -43,9 +43,9 @@ void RecordingBridge::startUp()
     m_journal->add(QStringLiteral("start %1").arg(m_serial));
 }
 
-bool RecordingBridge::shutDown(int)
+bool RecordingBridge::shutDown(int waitMs)
 {
-    m_journal->add(QStringLiteral("shutDown %1").arg(m_serial));
+    m_journal->add(QStringLiteral("shutDown %1 wait %2").arg(m_serial).arg(waitMs));
     return true;
 }
 

@@ -26,7 +26,7 @@
 class CProducMasterSession;
 
 // What every recording bridge was asked, in order ("start 1", "switch 1 0
-// 127.0.0.1:9", "shutDown 1"); the number is the bridge's serial.
+// 127.0.0.1:9", "shutDown 1 wait 0"); the number is the bridge's serial.
 struct BridgeJournal
 {
     mutable std::mutex mutex;

@@ -520,6 +520,26 @@ TEST_F(ManagerTest, ShutDownIsOrderedBoundedAndFinal)
     EXPECT_EQ(1, rig.bridges.count(QStringLiteral("start")));
 }
 
+TEST_F(ManagerTest, NewKlineAddressesReplaceTheBridgeWithoutWaitingAndExitWaitsItsDeadline)
+{
+    rig.makeManager();
+    ASSERT_TRUE(rig.startUp());
+    rig.manager->inRecvLoadBalanceInfoSlot(QVariant::fromValue(rig.recordA()));
+    LoadBalanceInfo moved = rig.recordA();
+    moved.klineFastPort = rig.setB.klineFast.port();
+    rig.manager->inRecvLoadBalanceInfoSlot(QVariant::fromValue(moved));
+    // Same addresses again: kept.
+    rig.manager->inRecvLoadBalanceInfoSlot(QVariant::fromValue(moved));
+    EXPECT_TRUE(rig.manager->shutDown());
+    const QStringList events = rig.bridges.all();
+    ASSERT_EQ(4, events.size()) << qPrintable(events.join(QLatin1Char('|')));
+    EXPECT_EQ(QStringLiteral("start 1"), events.at(0));
+    EXPECT_EQ(QStringLiteral("shutDown 1 wait 0"), events.at(1));
+    EXPECT_EQ(QStringLiteral("start 2"), events.at(2));
+    EXPECT_TRUE(events.at(3).startsWith(QStringLiteral("shutDown 2 wait ")));
+    EXPECT_GT(events.at(3).section(QLatin1Char(' '), 3).toInt(), 0);
+}
+
 TEST_F(ManagerTest, WithoutABridgeFactoryTheRestRuns)
 {
     CSessionManagement::setChartBridgeFactory(nullptr);
