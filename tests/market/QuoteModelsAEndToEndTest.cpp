@@ -7,6 +7,7 @@
 #include "BusRequests.h"
 #include "CentreTestSupport.h"
 #include "DataModelControl.h"
+#include "ExchangeRules.h"
 #include "FuzzyMatchingModule.h"
 #include "QuotListDataModel.h"
 #include "ProductMasterMessages.h"
@@ -458,6 +459,55 @@ TEST(QuoteModelsAEndToEnd, WarrantQuotationsAgainstTheFeedsUnderlier)
         EXPECT_EQ(quote->quotation.lastPrice, QLatin1String(k.last));
         for (auto it = k.fields.constBegin(); it != k.fields.constEnd(); ++it)
             EXPECT_EQ(quote->quotation.fieldMap.value(it.key()).toString(), it.value()) << it.key();
+    }
+    c.centre.reset();
+}
+
+TEST(QuoteModelsAEndToEnd, ZeroPriceLevelOfAMainContractShowsAnAuctionOrderBeforeTheOpen)
+{
+    sandbox::ScriptedMarket market;
+    ASSERT_TRUE(market.load(sandbox::ScriptedMarket::defaultDataFile()));
+    SandboxQuoteFeed feed;
+    feed.setUpdateInterval(std::chrono::milliseconds(0));
+    feed.setSymbols(market.symbols());
+    ASSERT_TRUE(feed.start());
+    FeedWorker worker(feed.port());
+    Centre c({worker.worker.data(), nullptr});
+    CSpreadTableManage::instance()->setSpreadTableMap(
+        {{QStringLiteral("HKFE_IDX"), QString::fromStdString(market.find("HSImain")->spreadTable)}});
+    struct Clock
+    {
+        ~Clock() { setRulesClock(nullptr); }
+    } restore;
+    const QDate day(2026, 12, 14);
+
+    // HSImain's third bid level is at price 0 with its volume.
+    const struct
+    {
+        QTime at;
+        const char* third;
+    } cases[] = {{QTime(8, 50), "AO"}, {QTime(10, 0), "0"}, {QTime(12, 45), "AO"}};
+    Answers quotation(QuotationChannel);
+    int seen = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.at.toString().toStdString());
+        setRulesClock([day, at = k.at] { return QDateTime(day, at); });
+        std::shared_ptr<const ST_IMsg_Quotetion_Quote> quote;
+        ASSERT_TRUE(waitUntil([&] {
+            auto q = std::make_shared<ST_IMsg_Quotetion_In>();
+            q->msgType = IMsg_Quotetion_Sub;
+            q->viewId = QStringLiteral("quote");
+            q->symbol = QStringLiteral("HSImain");
+            quotation.post(q);
+            quote = quotation.next<ST_IMsg_Quotetion_Quote>(IMsg_Quotetion_Quote, seen);
+            return quote && quote->quotation.bidLevels.size() == 10;
+        }));
+        const QVector<LevelRow>& bids = quote->quotation.bidLevels;
+        EXPECT_EQ(quote->quotation.lastPrice, QStringLiteral("24158"));
+        EXPECT_EQ(bids.at(0).price, QStringLiteral("24157"));
+        EXPECT_EQ(bids.at(2).price, QLatin1String(k.third));
+        EXPECT_FALSE(bids.at(2).volume.isEmpty());
+        EXPECT_EQ(bids.at(3).price, QStringLiteral("24154"));
     }
     c.centre.reset();
 }
