@@ -30,6 +30,7 @@
 #include "TestSupport.h"
 #include "pms_quotelist.grpc.pb.h"
 
+using quotefeedtest::DepthEvent;
 using quotefeedtest::RecordingSpi;
 using quotefeedtest::StockEvent;
 
@@ -269,6 +270,30 @@ TEST_F(SandboxMarketTest, IndexesMainContractsAndWarrantsAreQuoted)
             }
         }
     }
+}
+
+TEST_F(SandboxMarketTest, FirstHsiContractHasTheScriptedFullDepth)
+{
+    // The first HSI contract carries the data file's orders: a price repeated
+    // with small, medium and large orders, and a price 0 on the ask side.
+    std::string front;
+    for (const std::string& symbol : market.symbolsOf("HKFE", 2))
+        if (front.empty() && market.find(symbol)->series == "HSI")
+            front = symbol;
+    ASSERT_FALSE(front.empty());
+    subscribe({"ORDDP_" + front});
+    DepthEvent depth;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        for (const DepthEvent& e : spi.depths())
+            if (e.symbol == front)
+                depth = e;
+        return !depth.symbol.empty();
+    }));
+    EXPECT_EQ(depth.bids, "1:3:24149.00:1,2:10:24149.00:1,3:60:24149.00:1,4:5:24148.00:1,");
+    EXPECT_EQ(depth.asks, "1:7:0.00:1,2:51:24151.00:1,3:6:24152.00:1,4:50:24152.00:1,");
+    // Other contracts keep the made-up levels.
+    const std::string other = market.symbolsOf("HKFE", 2).back();
+    EXPECT_TRUE(market.find(other)->depthBids.empty()) << other;
 }
 
 TEST_F(SandboxMarketTest, StreamsTheOpenSymbolsAtTheSetRateAndRecordsTopics)

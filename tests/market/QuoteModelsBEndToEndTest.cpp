@@ -221,6 +221,7 @@ TEST(QuoteModelsEndToEnd, OptionViewsFromTheSandboxProductMasterAndFeed)
     EXPECT_EQ(series->seriesList, QStringList{QStringLiteral("HSI")});
     FuturesMemberMap chains;
     onThreadOf(c.centre.get(), [&] { chains = c.centre->optionQuoteModel()->getOptionInfoMap(); });
+    // The third month's chain lists no options: no member, though its month is listed below.
     EXPECT_EQ(chains.keys(), (QStringList{QStringLiteral("HSIH6"), QStringLiteral("HSIJ6")}));
     // Five strikes each; the odd second chain leaves its extra call unused.
     EXPECT_EQ(chains.value(QStringLiteral("HSIH6")).rows.size(), 5);
@@ -230,7 +231,8 @@ TEST(QuoteModelsEndToEnd, OptionViewsFromTheSandboxProductMasterAndFeed)
     post(IMsg_OptionQuote_Month_In, QStringLiteral("HSI"));
     auto months = answers.next<ST_IMsg_OptionQuote_UpdateMonth>(IMsg_OptionQuote_UpdateMonth, seen);
     ASSERT_TRUE(months);
-    EXPECT_EQ(months->monthList, (QStringList{QStringLiteral("2026/03"), QStringLiteral("2026/04")}));
+    EXPECT_EQ(months->monthList,
+              (QStringList{QStringLiteral("2026/03"), QStringLiteral("2026/04"), QStringLiteral("2026/05")}));
     auto base = answers.next<ST_IMsg_OptionQuote_UpdateBaseQuote>(IMsg_OptionQuote_UpdateBaseQuote, seen);
     ASSERT_TRUE(base);
     EXPECT_EQ(base->viewId, QStringLiteral("chain"));

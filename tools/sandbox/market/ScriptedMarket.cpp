@@ -110,6 +110,31 @@ bool ScriptedMarket::load(const std::string& path, const QDate& today)
         }
     }
 
+    // The scripted order depth of the depth block's series' first contract.
+    {
+        const QJsonObject depth = market.value(QLatin1String("depth")).toObject();
+        const std::string series = text(depth, "series");
+        auto first = std::find_if(m_symbols.begin(), m_symbols.end(), [&series](const QuoteFeedSymbol& s) {
+            return !series.empty() && s.series == series && s.securityType == 2;
+        });
+        if (first != m_symbols.end()) {
+            const double tick = QuoteFeedLines::ladderTick(first->spreadTable, first->basePrice);
+            auto side = [&](const char* key) {
+                std::string out;
+                int position = 0;
+                for (const QJsonValue& order : depth.value(QLatin1String(key)).toArray()) {
+                    const QJsonArray o = order.toArray();
+                    const double price = o.at(0).isNull() ? 0 : first->basePrice + o.at(0).toDouble() * tick;
+                    out += std::to_string(++position) + ":" + std::to_string(o.at(1).toInt()) + ":"
+                           + QuoteFeedLines::number(price, 2) + ":1,";
+                }
+                return out;
+            };
+            first->depthBids = side("bids");
+            first->depthAsks = side("asks");
+        }
+    }
+
     // Options: the chains as listed, priced at their intrinsic value plus time.
     {
         std::string body;

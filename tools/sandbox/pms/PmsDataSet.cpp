@@ -291,7 +291,11 @@ bool PmsDataSet::load(const QString& path, const QDate& today)
         bySeries->set_regionid(str(opt, "region"));
         bySeries->set_exchangeid(str(opt, "exchange"));
         bySeries->set_series(str(opt, "series"));
-        const std::vector<QDate> months = contractMonths(today, opt.value(QLatin1String("months")).toInt(), 0);
+        // After the listed months come "emptyMonths" chains without options,
+        // as the service lists a month whose series are not out yet.
+        const int listedMonths = opt.value(QLatin1String("months")).toInt();
+        const std::vector<QDate> months =
+            contractMonths(today, listedMonths + opt.value(QLatin1String("emptyMonths")).toInt(), 0);
         for (size_t chainIndex = 0; chainIndex < months.size(); ++chainIndex) {
             const QDate& m = months[chainIndex];
             PMS::OptionsChain* chain = bySeries->add_item();
@@ -305,7 +309,7 @@ bool PmsDataSet::load(const QString& path, const QDate& today)
             // second chain lists one call more than puts: an odd count.
             std::vector<std::pair<int, int>> listed; // put/call, strike
             int highest = 0;
-            for (int putCall = 1; putCall <= 2; ++putCall) {
+            for (int putCall = 1; putCall <= 2 && int(chainIndex) < listedMonths; ++putCall) {
                 for (const QJsonValue& strikeValue : opt.value(QLatin1String("strikes")).toArray()) {
                     listed.emplace_back(putCall, strikeValue.toInt());
                     highest = std::max(highest, strikeValue.toInt());

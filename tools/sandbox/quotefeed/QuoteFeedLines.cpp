@@ -259,6 +259,13 @@ std::string QuoteFeedLines::ticker(const std::string& symbol)
 std::string QuoteFeedLines::depth(const std::string& symbol, int levels)
 {
     const QuoteFeedSymbol s = info(symbol);
+    if (!s.depthBids.empty() || !s.depthAsks.empty()) {
+        std::string line = "image|ORDDP_" + symbol + "|";
+        field(line, 0, symbol);
+        field(line, 416, s.depthBids);
+        field(line, 417, s.depthAsks);
+        return line;
+    }
     double tick = s.basePrice > 1000 ? 1 : 0.05;
     if (s.scripted && ladderTick(s.spreadTable, s.basePrice) > 0)
         tick = ladderTick(s.spreadTable, s.basePrice);

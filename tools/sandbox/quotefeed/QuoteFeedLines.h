@@ -41,6 +41,10 @@ struct QuoteFeedSymbol
     // A bid level (1-based) the image writes at price 0 with its volume, as
     // an auction order shows; 0: none.
     int zeroPriceLevel = 0;
+    // Fields 416 and 417 of the order-depth topic as the feed writes them
+    // ("position:quantity:price:count," per order); empty: made-up levels.
+    std::string depthBids;
+    std::string depthAsks;
 };
 
 class QuoteFeedLines
