@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <string>
 
 #include "GridOrderCore.h"
 #include "GridOrderReference.h"
@@ -101,8 +102,15 @@ std::pair<Figures, Figures> pushes(int n, int views, int count)
 
 } // namespace
 
-int main()
+void runOpenCloseBench();
+
+// "openclose" as the argument runs the open/close part alone.
+int main(int argc, char** argv)
 {
+    if (argc > 1 && std::string(argv[1]) == "openclose") {
+        runOpenCloseBench();
+        return 0;
+    }
     std::printf("%-8s %-6s | %-26s | %-26s | %-26s | %-26s | %s\n", "orders", "views", "ours new mean/worst us",
                 "ref new mean/worst us", "ours repl mean/worst us", "ref repl mean/worst us", "ratio new/repl");
     for (int n : {1000, 10000, 50000}) {
@@ -145,5 +153,6 @@ int main()
         const double refMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         std::printf("10,000-order reply into 10 views: ours %.1f ms, reference %.1f ms\n", ms, refMs);
     }
+    runOpenCloseBench();
     return 0;
 }
