@@ -291,8 +291,10 @@ TEST(QuoteModelsEndToEnd, OptionViewsFromTheSandboxProductMasterAndFeed)
     EXPECT_EQ(table->optionQuotes.value(4).strike.strikeText, QStringLiteral("16800"));
     EXPECT_EQ(table->optionQuotes.value(0).callSymbol, QStringLiteral("HSI16000C6"));
     EXPECT_EQ(table->optionQuotes.value(0).gearIndex, -1);
-    EXPECT_FALSE(table->optionQuotes.value(0).call.impliedVolatility.isEmpty());
-    EXPECT_FALSE(table->optionQuotes.value(0).call.delta.isEmpty());
+    // The feed's option snapshot: the implied volatility and the five greeks.
+    const OptionQuotItem& call = table->optionQuotes.value(0).call;
+    EXPECT_EQ(QStringList({call.impliedVolatility, call.delta, call.gamma, call.theta, call.vega, call.rho}),
+              QStringList({"21.50%", "0.520", "0.013", "-0.800", "12.400", "3.100"}));
     for (int hidden : {2, 3, 4}) {
         EXPECT_TRUE(table->optionQuotes.value(hidden).call.volume.isEmpty()) << hidden;
         EXPECT_TRUE(table->optionQuotes.value(hidden).put.volume.isEmpty()) << hidden;
