@@ -449,3 +449,30 @@ TEST_F(OrderCentreRoadTest, PartialFillsGiveTradeRowsAndCloseRecordsWithProfit)
     gridRows("marker");
     EXPECT_EQ(1, closePages.size());
 }
+
+TEST_F(OrderCentreRoadTest, GroupLookupAndTheEmptyListItLeaves)
+{
+    emit COrderDataModelControl::instance()->updateOmsOrderSortSignal("grid1", 0, 0);
+    sandbox::SandboxOrder bbo = bookOrder("C1001-A", "G1", "2", "2026-12-14 10:00:00");
+    bbo.instruction1 = 0x8000000;
+    bbo.algocommand = R"({"Type":"BBO","Group":"grp-7","Trigger":1})";
+    ASSERT_TRUE(rig->gateway.pushOrder(bbo));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return pushedOrders.size() == 1; }));
+
+    QList<QPair<int, STOrderData>> answers;
+    QObject::connect(centre.get(), &COrderDataCenter::outQueryOrderByCacheSignal, &context,
+                     [&answers](QString, int type, QVariant v) { answers.append({type, v.value<STOrderData>()}); });
+    LogCapture log;
+    emit centre->inQueryOrderByCacheSignal("v", "C1001-A", 1, QString("grp-7"));
+    emit centre->inQueryOrderByCacheSignal("v", "C1001-B", 1, QString("grp-7"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return answers.size() == 2; }));
+    EXPECT_EQ("G1", answers[0].second.orderNo);
+    EXPECT_TRUE(answers[1].second.orderNo.isEmpty());
+    EXPECT_TRUE(log.text("center").contains("[COrderDataCenter] Can not find grp-7 relate order"));
+
+    // The failed group look-up left B an empty list: a subscription now
+    // re-emits it (empty) instead of skipping B.
+    emit centre->inQueryOrderItemSignal({"C1001-B"}, {});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !orderLists.isEmpty(); }));
+    EXPECT_TRUE(orderLists[0].isEmpty());
+}
