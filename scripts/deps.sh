@@ -10,6 +10,7 @@ PACKAGES=(
   libquazip1-qt6-dev libqcustomplot-dev libprotobuf-dev protobuf-compiler libgrpc++-dev
   protobuf-compiler-grpc libzmq3-dev cppzmq-dev libevent-dev libsqlite3-dev libssl-dev
   libssh-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  fonts-wqy-microhei  # a CJK font for the Chinese texts in widget grabs
   locales  # locale sources: the quote-feed tests build a decimal-comma locale with localedef
 )
 
