@@ -37,7 +37,7 @@ bool GridOrderDataModel::formatTransRow(UIShowStruct::STGridTransData& row)
 
 void GridOrderDataModel::updateGridOrderData(const QVariant& data)
 {
-    if (data.canConvert<UIShowStruct::STOrderData>() && data.metaType() == QMetaType::fromType<UIShowStruct::STOrderData>())
+    if (data.metaType() == QMetaType::fromType<UIShowStruct::STOrderData>())
         m_orderGrid.updateOne(data.value<UIShowStruct::STOrderData>());
     else if (data.metaType() == QMetaType::fromType<QList<UIShowStruct::STOrderData>>())
         m_orderGrid.rebuildAll(data.value<QList<UIShowStruct::STOrderData>>());
