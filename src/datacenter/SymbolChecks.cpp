@@ -1,35 +1,31 @@
 #include "SymbolChecks.h"
 
+#include "RightsHelpers.h"
 #include "SecurityBaseInfoManage.h"
 #include "SecurityInfo.h"
-#include "SessionManagement.h"
-
-namespace {
-
-bool knownAndNotHkfeDerivative(const QString& symbol, bool* known)
-{
-    market_quote::SecurityInfo info;
-    *known = SecurityBaseInfoManage::instance()->getSecurityInfo(symbol, info);
-    if (!*known)
-        return false;
-    return !(info.exchange == QLatin1String("HKFE") && (info.prod_type == 2 || info.prod_type == 3));
-}
-
-} // namespace
-
-bool isDelayedQuoteSymbol(const QString& symbol, int sourceMarker)
-{
-    bool known = false;
-    const bool candidate = knownAndNotHkfeDerivative(symbol, &known);
-    return known && sourceMarker != 0 && candidate;
-}
 
 bool isDelayedQuoteSymbol(const QString& symbol)
 {
-    bool known = false;
-    const bool candidate = knownAndNotHkfeDerivative(symbol, &known);
-    // The session record is read only for a known symbol.
-    if (!known || !candidate)
+    market_quote::SecurityInfo info;
+    if (!SecurityBaseInfoManage::instance()->getSecurityInfo(symbol, info))
         return false;
-    return CSessionManagement::getInstance()->currentRecord().mode != 0;
+    return isDelayedQuote(info);
+}
+
+bool isSkipCheckICESymbol(const QString& symbol)
+{
+    market_quote::SecurityInfo info;
+    if (!SecurityBaseInfoManage::instance()->getSecurityInfo(symbol, info))
+        return false;
+    return info.exchange == QLatin1String("ICE") && isSkipCheckICE(info);
+}
+
+bool checkSymbolProductSupport(const QString& symbol)
+{
+    market_quote::SecurityInfo info;
+    if (!SecurityBaseInfoManage::instance()->getSecurityInfo(symbol, info))
+        return true;
+    if (info.exchange != QLatin1String("HKFE") || (info.prod_type != 2 && info.prod_type != 3))
+        return false;
+    return info.series != QLatin1String("CUS") && info.series != QLatin1String("MCA");
 }

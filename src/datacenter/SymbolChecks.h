@@ -1,10 +1,14 @@
 #pragma once
-// Symbol checks the views and the notification manager share.
+// Symbol checks over the process-wide security store and the session record,
+// shared by the order views and the notification manager.
 #include <QString>
 
-// True when the symbol's security information is known, the current service
-// addresses came with the delayed-quote marker and the symbol is not an HKFE
-// future or option (those are always real-time).
+// True when the symbol's security information is known, the session's quotes
+// are delayed and the symbol is no HKFE future or option (always real-time).
 bool isDelayedQuoteSymbol(const QString& symbol);
-// The same with the marker given (the record's mode: 0 real-time).
-bool isDelayedQuoteSymbol(const QString& symbol, int sourceMarker);
+// True when the symbol is a known ICE security and the user may skip the
+// price checks of ICE orders (right 16).
+bool isSkipCheckICESymbol(const QString& symbol);
+// True for a symbol without security information; otherwise only for an
+// HKFE future or option whose product code is neither "CUS" nor "MCA".
+bool checkSymbolProductSupport(const QString& symbol);
