@@ -5,7 +5,11 @@
 #include "FakeDialogRunner.h"
 #include "LogCapture.h"
 #include "LoginDataManager.h"
+#include "LoadBalanceInfo.h"
 #include "LoginRecords.h"
+#include "SecurityBaseInfoManage.h"
+#include "SecurityInfo.h"
+#include "SessionInfo.h"
 #include "OrderNoticeRecords.h"
 #include "STOrderData.h"
 #include "SoundPlayer.h"
@@ -36,7 +40,7 @@ struct NotifyRig
     std::shared_ptr<FakeDialogRunner> runner = std::make_shared<FakeDialogRunner>();
     std::unique_ptr<QSignalSpy> sounds;
 
-    NotifyRig()
+    explicit NotifyRig(bool realDelayCheck = false)
     {
         for (int id = 12; id <= 22; ++id)
             store.setViewParam(id, 1);
@@ -44,10 +48,12 @@ struct NotifyRig
             store.setViewParam(id, 1);
         UiMsgNotifyManage::Sources sources;
         sources.store = &store;
-        sources.isDelayed = [this](const QString& symbol) {
-            askedDelayed << symbol;
-            return delayedSymbols.contains(symbol);
-        };
+        if (!realDelayCheck) {
+            sources.isDelayed = [this](const QString& symbol) {
+                askedDelayed << symbol;
+                return delayedSymbols.contains(symbol);
+            };
+        }
         manager = std::make_unique<UiMsgNotifyManage>(sources, [this] { return clock.load(); });
         manager->setDialogRunner(runner);
         sounds = std::make_unique<QSignalSpy>(manager->soundPlayer(), &SoundPlayer::playSoundSignal);
@@ -271,6 +277,51 @@ TEST(UiMsgNotifyManageTest, OrderConfirmationsSoundsAndTheDelayedQuestion)
         EXPECT_EQ(rig.soundNames(), c.sounds);
         EXPECT_EQ(rig.store.getViewParam(c.confirmSetting), c.tick ? 0 : (c.confirmOn ? 1 : 0));
         EXPECT_EQ(rig.runner->pendingAnswers(), 0);
+    }
+}
+
+// The delayed-quote question with the real security store and session
+// record: asked for a known non-HKFE symbol while quotes are delayed.
+TEST(UiMsgNotifyManageTest, DelayedQuestionFromTheRealStore)
+{
+    struct Reset
+    {
+        Reset() { run(); }
+        ~Reset() { run(); }
+        static void run()
+        {
+            SecurityBaseInfoManage::instance()->clear();
+            CSessionInfo::instance()->reset();
+        }
+    } reset;
+    market_quote::SecurityInfo stock;
+    stock.symbol = "700";
+    stock.exchange = "SEHK";
+    stock.prod_type = 1;
+    SecurityBaseInfoManage::instance()->updateSecurityInfo(stock);
+    market_quote::SecurityInfo future = stock;
+    future.symbol = "HSIZ4";
+    future.exchange = "HKFE";
+    future.prod_type = 2;
+    SecurityBaseInfoManage::instance()->updateSecurityInfo(future);
+    struct Case
+    {
+        const char* symbol;
+        int quoteMode;
+        bool asked;
+    };
+    for (const Case& c : {Case{"700", 1, true}, Case{"700", 0, false}, Case{"HSIZ4", 1, false},
+                          Case{"UNKNOWN", 1, false}}) {
+        SCOPED_TRACE(c.symbol);
+        LoadBalanceInfo addresses;
+        addresses.valid = true;
+        addresses.mode = c.quoteMode;
+        CSessionInfo::instance()->setServerInfo(addresses);
+        NotifyRig rig(true);
+        rig.store.setViewParam(12, 0);  // asked even with the confirmation off
+        rig.runner->queue({"CancelBtn"});
+        EXPECT_EQ(rig.manager->notify(1, "", QVariant::fromValue(order(c.symbol))), !c.asked);
+        EXPECT_EQ(rig.runner->seen().size(), c.asked ? 1 : 0);
     }
 }
 

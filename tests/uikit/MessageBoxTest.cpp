@@ -8,10 +8,12 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -195,6 +197,67 @@ TEST(CPromptBoxTest, OffsetsAndEveryKindOfCloseCounted)
     EXPECT_TRUE(testsupport::waitUntil([&] { return closed.count() >= 3; }, 3000));
     QTest::qWait(20);
     EXPECT_EQ(closed.count(), 3);
+}
+
+TEST(MessageBoxGrabs, VariantsAndCascadePerTheme)
+{
+    if (qEnvironmentVariableIsEmpty("TERMINAL_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "review grabs only";
+    ContextFixture ctx;
+    for (int theme : testui::reviewThemes()) {
+        testui::ThemeFixture fixture(theme);
+        struct Variant
+        {
+            const char* name;
+            int type;
+            bool purchase;
+            bool checkBox;
+        };
+        for (const Variant& v : {Variant{"box_one_button", 1, false, false},
+                                 Variant{"box_two_buttons", 0, false, false},
+                                 Variant{"box_dont_show_again", 0, false, true},
+                                 Variant{"box_purchase", 0, true, false}}) {
+            CommonMessageBox box(v.type, "title", "Set all order Active?", nullptr, v.purchase);
+            box.setCheckBoxHidden(!v.checkBox);
+            testui::grabForReview(&box, "uikit", v.name, theme);
+        }
+        const auto before = currentBoxes();
+        for (int n = 0; n < 5; ++n)
+            emit CPromptBox::instance()->ShowMsg_signal(
+                "Error", QStringLiteral("Deal order %1 abnormal. error code:98765, error message:Price out of range").arg(n),
+                QPoint(50 * n, 50 * n));
+        QList<CommonMessageBox*> prompts;
+        testsupport::waitUntil([&] {
+            prompts.clear();
+            for (QWidget* w : currentBoxes())
+                if (!before.contains(w) && w->isVisible())
+                    prompts << static_cast<CommonMessageBox*>(w);
+            return prompts.size() == 5;
+        }, 3000);
+        ASSERT_EQ(prompts.size(), 5);
+        QRect area;
+        for (CommonMessageBox* p : prompts)
+            area |= p->frameGeometry();
+        QImage image(area.size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        std::sort(prompts.begin(), prompts.end(),
+                  [](QWidget* a, QWidget* b) { return a->pos().x() < b->pos().x(); });
+        {
+            QPainter painter(&image);
+            for (CommonMessageBox* p : prompts)
+                painter.drawPixmap(p->pos() - area.topLeft(), p->grab());
+        }
+        testui::saveReviewImage(image, "uikit", "prompt_cascade", theme);
+        QList<QPointer<CommonMessageBox>> guards(prompts.begin(), prompts.end());
+        for (CommonMessageBox* p : prompts)
+            p->close();
+        testsupport::waitUntil([&] {
+            for (const auto& g : guards)
+                if (g)
+                    return false;
+            return true;
+        }, 3000);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
@@ -100,6 +101,17 @@ void grabForReview(QWidget* widget, const QString& suite, const QString& name, i
     QDir().mkpath(folder);
     widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral("__")
                         + ThemeFixture::themeName(theme) + QStringLiteral(".png"));
+}
+
+void saveReviewImage(const QImage& image, const QString& suite, const QString& name, int theme)
+{
+    const QString dir = qEnvironmentVariable("TERMINAL_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    const QString folder = dir + QLatin1Char('/') + suite;
+    QDir().mkpath(folder);
+    image.save(folder + QLatin1Char('/') + name + QStringLiteral("__")
+               + ThemeFixture::themeName(theme) + QStringLiteral(".png"));
 }
 
 } // namespace testui

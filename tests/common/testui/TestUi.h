@@ -9,6 +9,7 @@
 
 class QWidget;
 class QDialog;
+class QImage;
 
 namespace testui {
 
@@ -66,5 +67,7 @@ QList<int> reviewThemes();
 // No-op unless TERMINAL_SCREENSHOT_DIR is set; then shows the widget, waits
 // until it is exposed and writes <dir>/<suite>/<name>__<theme>.png.
 void grabForReview(QWidget* widget, const QString& suite, const QString& name, int theme);
+// The same for a picture composed by the test (several windows at once).
+void saveReviewImage(const QImage& image, const QString& suite, const QString& name, int theme);
 
 } // namespace testui
