@@ -2,6 +2,263 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AccountLineView</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>账户</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>未激活</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+</context>
+<context>
+    <name>CComboTradeConfirmDialog</name>
+    <message>
+        <source>Order Confirm</source>
+        <translation>订单确认</translation>
+    </message>
+    <message>
+        <source>Combo Order Confirm</source>
+        <translation>组合订单确认</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>账户</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show it again</source>
+        <translation>不再提示</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>代码</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>价格</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>Trigger.P</source>
+        <translation>触发价</translation>
+    </message>
+    <message>
+        <source>Profit</source>
+        <translation>止盈</translation>
+    </message>
+    <message>
+        <source>Loss</source>
+        <translation>止损</translation>
+    </message>
+    <message>
+        <source>Toler</source>
+        <translation>容差</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>步长</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>EndDate</source>
+        <translation>截止日期</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>有效期</translation>
+    </message>
+    <message>
+        <source>T+1</source>
+        <translation>T+1</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>未激活</translation>
+    </message>
+    <message>
+        <source>LongSell/ShortSell</source>
+        <translation>长沽/短沽</translation>
+    </message>
+    <message>
+        <source>OpenClose</source>
+        <translation>开平</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+</context>
+<context>
+    <name>CCommonDateEdit</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>ExpiryDate</source>
+        <translation>到期日</translation>
+    </message>
+    <message>
+        <source>yyyy-M-d</source>
+        <translation>yyyy-M-d</translation>
+    </message>
+</context>
+<context>
+    <name>CTradeConfirmDialog</name>
+    <message>
+        <source>Order Confirm</source>
+        <translation>订单确认</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show it again</source>
+        <translation>不再提示</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>账户</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>代码</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>价格</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>Trigger.P</source>
+        <translation>触发价</translation>
+    </message>
+    <message>
+        <source>Profit</source>
+        <translation>止盈</translation>
+    </message>
+    <message>
+        <source>Loss</source>
+        <translation>止损</translation>
+    </message>
+    <message>
+        <source>Toler</source>
+        <translation>容差</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>步长</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>有效期</translation>
+    </message>
+    <message>
+        <source>EndDate</source>
+        <translation>截止日期</translation>
+    </message>
+    <message>
+        <source>T+1</source>
+        <translation>T+1</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>未激活</translation>
+    </message>
+    <message>
+        <source>LongSell/ShortSell</source>
+        <translation>长沽/短沽</translation>
+    </message>
+    <message>
+        <source>Pre/Post</source>
+        <translation>盘前/盘后</translation>
+    </message>
+    <message>
+        <source>OpenClose</source>
+        <translation>开平</translation>
+    </message>
+    <message>
+        <source>Long</source>
+        <translation>买入</translation>
+    </message>
+</context>
+<context>
+    <name>ComboTradeConfirmItemDelegate</name>
+    <message>
+        <source>Long</source>
+        <translation>买入</translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation>卖出</translation>
+    </message>
+</context>
+<context>
+    <name>CommonLineView</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Remark</source>
+        <translation>备注</translation>
+    </message>
+</context>
+<context>
+    <name>CommonMessageBox</name>
+    <message>
+        <source>Don&apos;t show it again</source>
+        <translation>不再提示</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Go Purchase</source>
+        <translation>去购买</translation>
+    </message>
+</context>
+<context>
     <name>TradeRight</name>
     <message>
         <source>No Hong Kong futures trading authority!</source>
@@ -34,6 +291,69 @@
     <message>
         <source>No ICE trading authority!</source>
         <translation>没有ICE交易权限！</translation>
+    </message>
+</context>
+<context>
+    <name>UiMsgNotifyManage</name>
+    <message>
+        <source>Info</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Exit the program?</source>
+        <translation>确定退出程序？</translation>
+    </message>
+    <message>
+        <source>Inactive Order</source>
+        <translation>失效订单</translation>
+    </message>
+    <message>
+        <source>Active Order</source>
+        <translation>生效订单</translation>
+    </message>
+    <message>
+        <source>Cancel all order</source>
+        <translation>撤销全部订单</translation>
+    </message>
+    <message>
+        <source>Cancel all order?</source>
+        <translation>确定撤销全部订单？</translation>
+    </message>
+    <message>
+        <source>Set all order Inactive?</source>
+        <translation>确定将全部订单设为失效？</translation>
+    </message>
+    <message>
+        <source>Set all order Active?</source>
+        <translation>确定将全部订单设为生效？</translation>
+    </message>
+    <message>
+        <source>LO</source>
+        <translation>限价单</translation>
+    </message>
+    <message>
+        <source>Cancel Order</source>
+        <translation>撤单</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>未激活</translation>
+    </message>
+    <message>
+        <source>The %1 quote on your device is delayed for at least 15 minutes. Do you confirm that you still want to send it out?</source>
+        <translation>您设备上%1的行情至少延迟15分钟，是否确认仍要发出？</translation>
+    </message>
+    <message>
+        <source>Deal order %1 abnormal. error code:%2, error message:%3</source>
+        <translation>订单%1异常。错误码：%2，错误信息：%3</translation>
+    </message>
+    <message>
+        <source>Error code:%1, error message:%2</source>
+        <translation>错误码：%1，错误信息：%2</translation>
     </message>
 </context>
 </TS>

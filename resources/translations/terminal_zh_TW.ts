@@ -2,6 +2,263 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
 <context>
+    <name>AccountLineView</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>賬戶</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>未激活</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+</context>
+<context>
+    <name>CComboTradeConfirmDialog</name>
+    <message>
+        <source>Order Confirm</source>
+        <translation>訂單確認</translation>
+    </message>
+    <message>
+        <source>Combo Order Confirm</source>
+        <translation>組合訂單確認</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>賬戶</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show it again</source>
+        <translation>不再提示</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>確認</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>代碼</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>價格</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>數量</translation>
+    </message>
+    <message>
+        <source>Trigger.P</source>
+        <translation>觸發價</translation>
+    </message>
+    <message>
+        <source>Profit</source>
+        <translation>止盈</translation>
+    </message>
+    <message>
+        <source>Loss</source>
+        <translation>止損</translation>
+    </message>
+    <message>
+        <source>Toler</source>
+        <translation>容差</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>步長</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>類型</translation>
+    </message>
+    <message>
+        <source>EndDate</source>
+        <translation>截止日期</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>有效期</translation>
+    </message>
+    <message>
+        <source>T+1</source>
+        <translation>T+1</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>未激活</translation>
+    </message>
+    <message>
+        <source>LongSell/ShortSell</source>
+        <translation>長沽/短沽</translation>
+    </message>
+    <message>
+        <source>OpenClose</source>
+        <translation>開平</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+</context>
+<context>
+    <name>CCommonDateEdit</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>ExpiryDate</source>
+        <translation>到期日</translation>
+    </message>
+    <message>
+        <source>yyyy-M-d</source>
+        <translation>yyyy-M-d</translation>
+    </message>
+</context>
+<context>
+    <name>CTradeConfirmDialog</name>
+    <message>
+        <source>Order Confirm</source>
+        <translation>訂單確認</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show it again</source>
+        <translation>不再提示</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>賬戶</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>代碼</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>價格</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>數量</translation>
+    </message>
+    <message>
+        <source>Trigger.P</source>
+        <translation>觸發價</translation>
+    </message>
+    <message>
+        <source>Profit</source>
+        <translation>止盈</translation>
+    </message>
+    <message>
+        <source>Loss</source>
+        <translation>止損</translation>
+    </message>
+    <message>
+        <source>Toler</source>
+        <translation>容差</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>步長</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>類型</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>有效期</translation>
+    </message>
+    <message>
+        <source>EndDate</source>
+        <translation>截止日期</translation>
+    </message>
+    <message>
+        <source>T+1</source>
+        <translation>T+1</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>未激活</translation>
+    </message>
+    <message>
+        <source>LongSell/ShortSell</source>
+        <translation>長沽/短沽</translation>
+    </message>
+    <message>
+        <source>Pre/Post</source>
+        <translation>盤前/盤後</translation>
+    </message>
+    <message>
+        <source>OpenClose</source>
+        <translation>開平</translation>
+    </message>
+    <message>
+        <source>Long</source>
+        <translation>買入</translation>
+    </message>
+</context>
+<context>
+    <name>ComboTradeConfirmItemDelegate</name>
+    <message>
+        <source>Long</source>
+        <translation>買入</translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation>賣出</translation>
+    </message>
+</context>
+<context>
+    <name>CommonLineView</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Remark</source>
+        <translation>備註</translation>
+    </message>
+</context>
+<context>
+    <name>CommonMessageBox</name>
+    <message>
+        <source>Don&apos;t show it again</source>
+        <translation>不再提示</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Go Purchase</source>
+        <translation>去購買</translation>
+    </message>
+</context>
+<context>
     <name>TradeRight</name>
     <message>
         <source>No Hong Kong futures trading authority!</source>
@@ -34,6 +291,69 @@
     <message>
         <source>No ICE trading authority!</source>
         <translation>沒有ICE交易權限！</translation>
+    </message>
+</context>
+<context>
+    <name>UiMsgNotifyManage</name>
+    <message>
+        <source>Info</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Exit the program?</source>
+        <translation>確定退出程式？</translation>
+    </message>
+    <message>
+        <source>Inactive Order</source>
+        <translation>失效訂單</translation>
+    </message>
+    <message>
+        <source>Active Order</source>
+        <translation>生效訂單</translation>
+    </message>
+    <message>
+        <source>Cancel all order</source>
+        <translation>撤銷全部訂單</translation>
+    </message>
+    <message>
+        <source>Cancel all order?</source>
+        <translation>確定撤銷全部訂單？</translation>
+    </message>
+    <message>
+        <source>Set all order Inactive?</source>
+        <translation>確定將全部訂單設為失效？</translation>
+    </message>
+    <message>
+        <source>Set all order Active?</source>
+        <translation>確定將全部訂單設為生效？</translation>
+    </message>
+    <message>
+        <source>LO</source>
+        <translation>限價單</translation>
+    </message>
+    <message>
+        <source>Cancel Order</source>
+        <translation>撤單</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>未激活</translation>
+    </message>
+    <message>
+        <source>The %1 quote on your device is delayed for at least 15 minutes. Do you confirm that you still want to send it out?</source>
+        <translation>您設備上%1的行情至少延遲15分鐘，是否確認仍要發出？</translation>
+    </message>
+    <message>
+        <source>Deal order %1 abnormal. error code:%2, error message:%3</source>
+        <translation>訂單%1異常。錯誤碼：%2，錯誤信息：%3</translation>
+    </message>
+    <message>
+        <source>Error code:%1, error message:%2</source>
+        <translation>錯誤碼：%1，錯誤信息：%2</translation>
     </message>
 </context>
 </TS>

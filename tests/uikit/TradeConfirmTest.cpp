@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableWidget>
+#include <QTranslator>
+#include "CommonMessageBox.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -292,6 +294,52 @@ TEST(TradeConfirmGrabs, BothConfirmationsPerTheme)
             d->close();
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Installs the simplified Chinese translation for one test.
+struct ChineseTranslation
+{
+    QTranslator translator;
+    bool loaded = translator.load(QStringLiteral(":/i18n/terminal_zh_CN.qm"));
+    ChineseTranslation()
+    {
+        if (loaded)
+            QCoreApplication::installTranslator(&translator);
+    }
+    ~ChineseTranslation() { QCoreApplication::removeTranslator(&translator); }
+};
+
+TEST(ChineseTexts, BoxesAndConfirmationsReadChinese)
+{
+    ChineseTranslation zh;
+    ASSERT_TRUE(zh.loaded);
+    auto* single = new CTradeConfirmDialog();
+    OrderConfirmInfo info = fullOrder(QCoreApplication::translate("CTradeConfirmDialog", "Long"));
+    single->setConfirmInfo(QVariant::fromValue(info), {});
+    auto* table = single->findChild<QTableWidget*>("tableWidget");
+    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("账户"));
+    EXPECT_NE(single->findChild<QPushButton*>("longButton"), nullptr);
+    EXPECT_EQ(single->findChild<QLabel*>("labelTittle")->text(), QStringLiteral("订单确认"));
+    CommonMessageBox box(0, {}, QStringLiteral("服务器：价格超出范围"));
+    EXPECT_EQ(box.findChild<QPushButton*>("OKBtn")->text(), QStringLiteral("确定"));
+    // The date format keeps the order and separators of the source.
+    EXPECT_EQ(QCoreApplication::translate("CCommonDateEdit", "yyyy-M-d"), "yyyy-M-d");
+    if (!qEnvironmentVariableIsEmpty("TERMINAL_SCREENSHOT_DIR")) {
+        for (int theme : testui::reviewThemes()) {
+            testui::ThemeFixture fixture(theme);
+            testui::grabForReview(&box, "uikit_zh_CN", "prompt_server_message", theme);
+            testui::grabForReview(single, "uikit_zh_CN", "confirm_long", theme);
+            auto* combo = new CComboTradeConfirmDialog();
+            combo->setConfirmInfo(QVariant::fromValue(legs(2, 6)), {});
+            testui::grabForReview(combo, "uikit_zh_CN", "combo", theme);
+            combo->close();
+        }
+    }
+    single->close();
 }
 
 } // namespace
