@@ -21,6 +21,29 @@
     </message>
 </context>
 <context>
+    <name>CAboutView</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>Version: </source>
+        <translation>版本：</translation>
+    </message>
+    <message>
+        <source>《CorvuPro Document》</source>
+        <translation>《CorvuPro 使用手冊》</translation>
+    </message>
+    <message>
+        <source>《CorvuLite Document》</source>
+        <translation>《CorvuLite 使用手冊》</translation>
+    </message>
+</context>
+<context>
     <name>CComboTradeConfirmDialog</name>
     <message>
         <source>Order Confirm</source>
