@@ -11,6 +11,7 @@
 #include "TestUi.h"
 #include "UiData.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
@@ -279,6 +280,13 @@ TEST(SmallInputGrabs, PerTheme)
         testui::grabForReview(&date, "uikit", "date_edit", theme);
         auto* calendar = qobject_cast<QDateEdit*>(date.getDateEdit())->calendarWidget();
         testui::grabForReview(calendar, "uikit", "date_edit_calendar", theme);
+        CCommonComboBox combo;
+        combo.addItems({"Day", "GTC", "GTD", "FAK", "FOK"});
+        combo.resize(160, 28);
+        combo.show();
+        combo.showPopup();
+        testui::grabForReview(combo.view()->window(), "uikit", "combo_popup", theme);
+        combo.hidePopup();
     }
 }
 
