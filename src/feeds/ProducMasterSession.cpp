@@ -682,44 +682,40 @@ buildContracts(const Answer& rsp)
 
 } // namespace
 
-bool CProducMasterSession::decoding(const PMS::QueryRelatedContractResponse& rsp)
+namespace {
+
+// Related and mini related contracts answer alike; only the label in the log differs.
+template <class Answer>
+bool decodeContracts(CProducMasterSession& session, const Answer& rsp, const QString& label)
 {
     const ErrPart err = errPart(rsp);
     const QString regionId = pmText(rsp.regionid());
     const QString exchangeId = pmText(rsp.exchangeid());
     if (err.code != 0) {
-        PM_DECODE_LOG_ERROR(QStringLiteral("[CProducMasterSession] Query Product Contract fail:error(%1),"
-                                           "regionid(%2),exchangeid(%3)")
-                                .arg(err.text, regionId, exchangeId));
+        PM_DECODE_LOG_ERROR(QStringLiteral("[CProducMasterSession] Query %1 fail:error(%2),"
+                                           "regionid(%3),exchangeid(%4)")
+                                .arg(label, err.text, regionId, exchangeId));
         return false;
     }
-    PM_DECODE_LOG_INFO(QStringLiteral("[CProducMasterSession] Query Product Contract success:size(%1),"
-                                      "regionid(%2),exchangeid(%3)")
-                           .arg(QString::number(rsp.itemsinfo_size()), regionId, exchangeId));
+    PM_DECODE_LOG_INFO(QStringLiteral("[CProducMasterSession] Query %1 success:size(%2),"
+                                      "regionid(%3),exchangeid(%4)")
+                           .arg(label, QString::number(rsp.itemsinfo_size()), regionId, exchangeId));
     const auto records = buildContracts(rsp);
-    emit outIMsgSignal(records.first);
-    emit outIMsgSignal(records.second);
+    emit session.outIMsgSignal(records.first);
+    emit session.outIMsgSignal(records.second);
     return true;
+}
+
+} // namespace
+
+bool CProducMasterSession::decoding(const PMS::QueryRelatedContractResponse& rsp)
+{
+    return decodeContracts(*this, rsp, QStringLiteral("Product Contract"));
 }
 
 bool CProducMasterSession::decoding(const PMS::QueryMiniRelatedContractResponse& rsp)
 {
-    const ErrPart err = errPart(rsp);
-    const QString regionId = pmText(rsp.regionid());
-    const QString exchangeId = pmText(rsp.exchangeid());
-    if (err.code != 0) {
-        PM_DECODE_LOG_ERROR(QStringLiteral("[CProducMasterSession] Query Mini Product Contract fail:error(%1),"
-                                           "regionid(%2),exchangeid(%3)")
-                                .arg(err.text, regionId, exchangeId));
-        return false;
-    }
-    PM_DECODE_LOG_INFO(QStringLiteral("[CProducMasterSession] Query Mini Product Contract success:size(%1),"
-                                      "regionid(%2),exchangeid(%3)")
-                           .arg(QString::number(rsp.itemsinfo_size()), regionId, exchangeId));
-    const auto records = buildContracts(rsp);
-    emit outIMsgSignal(records.first);
-    emit outIMsgSignal(records.second);
-    return true;
+    return decodeContracts(*this, rsp, QStringLiteral("Mini Product Contract"));
 }
 
 bool CProducMasterSession::decoding(const PMS::QueryFutureSectorSeriesResponse& rsp)
