@@ -438,6 +438,40 @@ NnsMdTickerHistory* NnsMdParser::findOrCreateHistory(
 #define NNS_INT(member) (member) = nnsmd::toInt32(v, vLen)
 #define NNS_LONG(member) (member) = nnsmd::toInt64(v, vLen)
 
+namespace {
+
+// Walks the "id value" pairs of a line until one is incomplete; fn(id, v, vLen)
+// returns false to stop early, and then so does this.
+template <class Fn>
+bool forEachField(NnsLineParse& parser, int valueCapacity, Fn&& fn)
+{
+    for (;;) {
+        const char* idText = nullptr;
+        const int idLength = parser.NextSpan(&idText, NnsMdParser::kIdCapacity);
+        if (idLength < 0)
+            return true;
+        const char* v = nullptr;
+        const int vLen = parser.NextSpan(&v, valueCapacity);
+        if (vLen < 0)
+            return true;
+        if (!fn(nnsmd::toInt32(idText, idLength), v, vLen))
+            return false;
+    }
+}
+
+// Frees the oldest ticker of a history, shifts the rest and puts a new one first.
+template <class Ticker>
+Ticker* pushNewTicker(NnsMdTickerHistory* h)
+{
+    delete static_cast<Ticker*>(h->recent[NnsMdTickerHistory::kRecent - 1]);
+    std::memmove(h->recent + 1, h->recent, sizeof(void*) * (NnsMdTickerHistory::kRecent - 1));
+    auto* t = new Ticker();
+    h->recent[0] = t;
+    return t;
+}
+
+} // namespace
+
 void NnsMdParser::ParseQuote(const char* topic, const char* rest, bool image, int length)
 {
     const int topicLength = int(std::strlen(topic));
@@ -624,21 +658,10 @@ void NnsMdParser::ParseTicker(const char* symbol, const char* rest, int length)
         return;
     }
     NnsMdTickerHistory* h = findOrCreateHistory(m_tickers, symbol);
-    delete static_cast<NnsMdTicker*>(h->recent[NnsMdTickerHistory::kRecent - 1]);
-    std::memmove(h->recent + 1, h->recent, sizeof(void*) * (NnsMdTickerHistory::kRecent - 1));
-    auto* t = new NnsMdTicker();
-    h->recent[0] = t;
+    auto* t = pushNewTicker<NnsMdTicker>(h);
     m_fieldParser.Reset(rest, length);
-    for (;;) {
-        const char* idText = nullptr;
-        const int idLength = m_fieldParser.NextSpan(&idText, kIdCapacity);
-        if (idLength < 0)
-            break;
-        const char* v = nullptr;
-        const int vLen = m_fieldParser.NextSpan(&v, length);
-        if (vLen < 0)
-            break;
-        switch (nnsmd::toInt32(idText, idLength)) {
+    forEachField(m_fieldParser, length, [t](int id, const char* v, int vLen) {
+        switch (id) {
         case 3: NNS_DEC(t->tradePrice); break;
         case 4: NNS_LONG(t->tradeQty); break;
         case 8: NNS_LONG(t->fid8); break;
@@ -651,7 +674,8 @@ void NnsMdParser::ParseTicker(const char* symbol, const char* rest, int length)
         case 33: t->tradeTime.assign(v, size_t(vLen)); break;
         default: break;
         }
-    }
+        return true;
+    });
     if (m_spi)
         m_spi->OnRtnTickerEx(h);
 }
@@ -664,21 +688,10 @@ void NnsMdParser::ParseNumTicker(const char* symbol, const char* rest, int lengt
         return;
     }
     NnsMdTickerHistory* h = findOrCreateHistory(m_numTickers, symbol);
-    delete static_cast<NnsMdNumTicker*>(h->recent[NnsMdTickerHistory::kRecent - 1]);
-    std::memmove(h->recent + 1, h->recent, sizeof(void*) * (NnsMdTickerHistory::kRecent - 1));
-    auto* t = new NnsMdNumTicker();
-    h->recent[0] = t;
+    auto* t = pushNewTicker<NnsMdNumTicker>(h);
     m_fieldParser.Reset(rest, length);
-    for (;;) {
-        const char* idText = nullptr;
-        const int idLength = m_fieldParser.NextSpan(&idText, kIdCapacity);
-        if (idLength < 0)
-            break;
-        const char* v = nullptr;
-        const int vLen = m_fieldParser.NextSpan(&v, length);
-        if (vLen < 0)
-            break;
-        switch (nnsmd::toInt32(idText, idLength)) {
+    forEachField(m_fieldParser, length, [t](int id, const char* v, int vLen) {
+        switch (id) {
         case 3: NNS_DEC(t->tradePrice); break;
         case 4: NNS_LONG(t->tradeQty); break;
         case 8: NNS_LONG(t->fid8); break;
@@ -686,7 +699,8 @@ void NnsMdParser::ParseNumTicker(const char* symbol, const char* rest, int lengt
         case 43: NNS_CHAR(t->tradeFlag); break;
         default: break;
         }
-    }
+        return true;
+    });
     if (m_spi)
         m_spi->OnRtnTicker(h);
 }
@@ -695,21 +709,12 @@ void NnsMdParser::ParseOrderDepth(const char* /*topic*/, const char* rest, int l
 {
     auto* record = new NnsMdOrderDepth();
     m_fieldParser.Reset(rest, length);
-    for (;;) {
-        const char* idText = nullptr;
-        const int idLength = m_fieldParser.NextSpan(&idText, kIdCapacity);
-        if (idLength < 0)
-            break;
-        const char* v = nullptr;
-        const int vLen = m_fieldParser.NextSpan(&v, kDepthValueBytes - 1);
-        if (vLen < 0)
-            break;
-        switch (nnsmd::toInt32(idText, idLength)) {
+    const bool whole = forEachField(m_fieldParser, kDepthValueBytes - 1, [record](int id, const char* v, int vLen) {
+        switch (id) {
         case 0:
             if (vLen > kSymbolBytes - 1) {
                 logDropped("order-depth symbol", v, vLen);
-                delete record;
-                return;
+                return false;
             }
             NNS_TEXT(record->symbol);
             break;
@@ -717,6 +722,11 @@ void NnsMdParser::ParseOrderDepth(const char* /*topic*/, const char* rest, int l
         case 417: nnsCopyText(record->depth + NnsMdOrderDepth::kSideBytes, NnsMdOrderDepth::kSideBytes, v, vLen); break;
         default: break;
         }
+        return true;
+    });
+    if (!whole) {
+        delete record;
+        return;
     }
     if (length > 0 && m_spi)
         m_spi->OnRtnOrderDepth(record);
@@ -727,21 +737,13 @@ void NnsMdParser::ParseOrderDepth(const char* /*topic*/, const char* rest, int l
 void NnsMdParser::ParseSpread(const char* topic, const char* rest, int length)
 {
     m_fieldParser.Reset(rest, length);
-    for (;;) {
-        const char* idText = nullptr;
-        const int idLength = m_fieldParser.NextSpan(&idText, kIdCapacity);
-        if (idLength < 0)
-            break;
-        const char* v = nullptr;
-        const int vLen = m_fieldParser.NextSpan(&v, kSpreadValueBytes - 1);
-        if (vLen < 0)
-            break;
-        if (nnsmd::toInt32(idText, idLength) == 73) {
-            if (m_spi)
-                m_spi->OnRtnKeyValue(std::string(topic), std::string(v, size_t(vLen)));
-            return;
-        }
-    }
+    forEachField(m_fieldParser, kSpreadValueBytes - 1, [this, topic](int id, const char* v, int vLen) {
+        if (id != 73)
+            return true;
+        if (m_spi)
+            m_spi->OnRtnKeyValue(std::string(topic), std::string(v, size_t(vLen)));
+        return false;
+    });
 }
 
 NnsMdOrderDepth::NnsMdOrderDepth() : depth(new char[kDepthBytes]())
