@@ -64,6 +64,27 @@ QDate parseDate(const QString& text)
     return QDate(parts[0], parts[1], parts[2]); // invalid when out of range
 }
 
+// One pass over a table: each row goes to row(st); the count that count(rows)
+// gives is logged under the label. False when the pass could not start or broke.
+template <class RowFn, class CountFn>
+bool readRows(sqlite3* db, const QString& sql, const char* label, RowFn&& row, CountFn&& count)
+{
+    SqliteStatement st;
+    if (!prepareRead(db, st, sql))
+        return false;
+    int rows = 0;
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        row(st);
+        ++rows;
+    }
+    const bool complete = endOfRows(db, rc, sql);
+    st.finalize();
+    LOG_INFO(LogModule::CENTER,
+             QStringLiteral("[CSqlite3LocalDataClient] read %1 count:%2").arg(QLatin1String(label)).arg(count(rows)));
+    return complete;
+}
+
 } // namespace
 
 bool CSqlite3LocalDataClient::readSeriesBaseInfo(SeriesBaseInfoLoad& out, const QDate& today)
@@ -159,69 +180,63 @@ bool CSqlite3LocalDataClient::readSecurityInfo(SecurityInfoMap& out, const QDate
     out.clear();
     const QString sql = buildSelectSql(m_securityInfo.name, m_securityInfo.columns);
     CSqlite3DbLocker lock(m_pDb);
-    SqliteStatement st;
-    if (!prepareRead(m_pDb, st, sql))
-        return false;
-
-    int rc;
-    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-        auto record = std::make_shared<market_quote::SecurityInfo>();
-        market_quote::SecurityInfo& r = *record;
-        r.symbol = st.text(0);
-        r.prod_type = st.int32(1);
-        r.chi_name = st.text(2);
-        r.gb_name = st.text(3);
-        r.eng_name = st.text(4);
-        r.short_name = st.text(5);
-        r.lot_size = st.int32(6);
-        r.offet_price = st.real(7);
-        r.contract_size = st.real(8);
-        r.contract_multiplier = st.real(9);
-        r.maturity_date = parseDate(st.text(10));
-        if (expired(r.prod_type, r.maturity_date, r.symbol, today))
-            continue;
-        r.strike_price = st.real(11);
-        r.put_call = static_cast<qint8>(st.int32(12));
-        r.series = st.text(13);
-        r.exchange = st.text(14);
-        r.currency = st.text(15);
-        r.leg_count = st.int32(16);
-        r.spread_code = st.text(17);
-        r.last_trade_date = st.text(18);
-        r.first_notice_date = st.text(19);
-        r.last_notice_date = st.text(20);
-        r.first_holding_date = st.text(21);
-        r.last_holding_date = st.text(22);
-        r.first_delivery_date = st.text(23);
-        r.last_delivery_date = st.text(24);
-        r.first_trading_date = st.text(25);
-        r.final_settlement_date = st.text(26);
-        r.trading_hours = st.text(27);
-        r.eng_contrac_uint = st.text(28);
-        r.gb_contrac_uint = st.text(29);
-        r.chi_contrac_uint = st.text(30);
-        r.fraction = st.text(31);
-        r.eng_minimum_price_fluction = st.text(32);
-        r.gb_minimum_price_fluction = st.text(33);
-        r.chi_minimum_price_fluction = st.text(34);
-        r.price_multiplier = st.real(35);
-        r.price_decimal = st.real(36);
-        r.prcice_multiplier2 = st.real(37);
-        r.lement_display = st.int32(38);
-        r.init_margin = st.real(39);
-        r.maintaince_margin = st.real(40);
-        r.is_converted_score = st.int32(41) != 0;
-        r.is_supported_futures_init = st.int32(42) != 0;
-        r.is_product_master_init = st.int32(43) != 0;
-        r.is_quote_init = st.int32(44) != 0;
-        // Every part of a cached record is refreshed once by live data.
-        r.refresh_flags = 0xFFFFFFFFu;
-        out.insert(r.symbol, record);
-    }
-    const bool complete = endOfRows(m_pDb, rc, sql);
-    st.finalize();
-    LOG_INFO(LogModule::CENTER, QStringLiteral("[CSqlite3LocalDataClient] read SecurityInfo count:%1").arg(out.size()));
-    return complete;
+    return readRows(
+        m_pDb, sql, "SecurityInfo",
+        [&](const SqliteStatement& st) {
+            auto record = std::make_shared<market_quote::SecurityInfo>();
+            market_quote::SecurityInfo& r = *record;
+            r.symbol = st.text(0);
+            r.prod_type = st.int32(1);
+            r.chi_name = st.text(2);
+            r.gb_name = st.text(3);
+            r.eng_name = st.text(4);
+            r.short_name = st.text(5);
+            r.lot_size = st.int32(6);
+            r.offet_price = st.real(7);
+            r.contract_size = st.real(8);
+            r.contract_multiplier = st.real(9);
+            r.maturity_date = parseDate(st.text(10));
+            if (expired(r.prod_type, r.maturity_date, r.symbol, today))
+                return;
+            r.strike_price = st.real(11);
+            r.put_call = static_cast<qint8>(st.int32(12));
+            r.series = st.text(13);
+            r.exchange = st.text(14);
+            r.currency = st.text(15);
+            r.leg_count = st.int32(16);
+            r.spread_code = st.text(17);
+            r.last_trade_date = st.text(18);
+            r.first_notice_date = st.text(19);
+            r.last_notice_date = st.text(20);
+            r.first_holding_date = st.text(21);
+            r.last_holding_date = st.text(22);
+            r.first_delivery_date = st.text(23);
+            r.last_delivery_date = st.text(24);
+            r.first_trading_date = st.text(25);
+            r.final_settlement_date = st.text(26);
+            r.trading_hours = st.text(27);
+            r.eng_contrac_uint = st.text(28);
+            r.gb_contrac_uint = st.text(29);
+            r.chi_contrac_uint = st.text(30);
+            r.fraction = st.text(31);
+            r.eng_minimum_price_fluction = st.text(32);
+            r.gb_minimum_price_fluction = st.text(33);
+            r.chi_minimum_price_fluction = st.text(34);
+            r.price_multiplier = st.real(35);
+            r.price_decimal = st.real(36);
+            r.prcice_multiplier2 = st.real(37);
+            r.lement_display = st.int32(38);
+            r.init_margin = st.real(39);
+            r.maintaince_margin = st.real(40);
+            r.is_converted_score = st.int32(41) != 0;
+            r.is_supported_futures_init = st.int32(42) != 0;
+            r.is_product_master_init = st.int32(43) != 0;
+            r.is_quote_init = st.int32(44) != 0;
+            // Every part of a cached record is refreshed once by live data.
+            r.refresh_flags = 0xFFFFFFFFu;
+            out.insert(r.symbol, record);
+        },
+        [&](int) { return out.size(); });
 }
 
 bool CSqlite3LocalDataClient::readFutureInfo(SupportedFuturesInfoMap& out)
@@ -229,47 +244,41 @@ bool CSqlite3LocalDataClient::readFutureInfo(SupportedFuturesInfoMap& out)
     out.clear();
     const QString sql = buildSelectSql(m_futureInfo.name, m_futureInfo.columns);
     CSqlite3DbLocker lock(m_pDb);
-    SqliteStatement st;
-    if (!prepareRead(m_pDb, st, sql))
-        return false;
-
-    int rc;
-    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-        auto record = std::make_shared<ProducMaster::SupportedFuturesInfo>();
-        ProducMaster::SupportedFuturesInfo& r = *record;
-        r.regionID = st.text(0);
-        r.exchangeID = st.text(1);
-        r.series = st.text(2);
-        r.engName = st.text(3);
-        r.GB_Name = st.text(4);
-        r.CHI_Name = st.text(5);
-        r.contractSize = st.real(6);
-        r.contractMultiplier = st.real(7);
-        r.currency = st.text(8);
-        r.priceMultiplier = st.real(9);
-        r.priceMultiplier2 = st.real(10);
-        r.priceDecimal = st.real(11);
-        r.preMarketOpeningPeriod = st.text(12);
-        r.settlementMethod = st.text(13);
-        r.minimumPriceFluction_eng = st.text(14);
-        r.minimumPriceFluction_GB = st.text(15);
-        r.minimumPriceFluction_CHI = st.text(16);
-        r.sector = st.text(17);
-        r.area = st.text(18);
-        r.productCode = st.text(19);
-        r.clearingCode = st.text(20);
-        r.productLink = st.text(21);
-        r.tradingHours = st.text(22);
-        r.contractUnit_eng = st.text(23);
-        r.contractUnit_GB = st.text(24);
-        r.contractUnit_CHI = st.text(25);
-        r.fraction = st.text(26);
-        out.insert(r.series, record);
-    }
-    const bool complete = endOfRows(m_pDb, rc, sql);
-    st.finalize();
-    LOG_INFO(LogModule::CENTER, QStringLiteral("[CSqlite3LocalDataClient] read FutureInfo count:%1").arg(out.size()));
-    return complete;
+    return readRows(
+        m_pDb, sql, "FutureInfo",
+        [&](const SqliteStatement& st) {
+            auto record = std::make_shared<ProducMaster::SupportedFuturesInfo>();
+            ProducMaster::SupportedFuturesInfo& r = *record;
+            r.regionID = st.text(0);
+            r.exchangeID = st.text(1);
+            r.series = st.text(2);
+            r.engName = st.text(3);
+            r.GB_Name = st.text(4);
+            r.CHI_Name = st.text(5);
+            r.contractSize = st.real(6);
+            r.contractMultiplier = st.real(7);
+            r.currency = st.text(8);
+            r.priceMultiplier = st.real(9);
+            r.priceMultiplier2 = st.real(10);
+            r.priceDecimal = st.real(11);
+            r.preMarketOpeningPeriod = st.text(12);
+            r.settlementMethod = st.text(13);
+            r.minimumPriceFluction_eng = st.text(14);
+            r.minimumPriceFluction_GB = st.text(15);
+            r.minimumPriceFluction_CHI = st.text(16);
+            r.sector = st.text(17);
+            r.area = st.text(18);
+            r.productCode = st.text(19);
+            r.clearingCode = st.text(20);
+            r.productLink = st.text(21);
+            r.tradingHours = st.text(22);
+            r.contractUnit_eng = st.text(23);
+            r.contractUnit_GB = st.text(24);
+            r.contractUnit_CHI = st.text(25);
+            r.fraction = st.text(26);
+            out.insert(r.series, record);
+        },
+        [&](int) { return out.size(); });
 }
 
 bool CSqlite3LocalDataClient::readBrokerInfo(BrokerInfoMap& out)
@@ -277,27 +286,21 @@ bool CSqlite3LocalDataClient::readBrokerInfo(BrokerInfoMap& out)
     out.clear();
     const QString sql = buildSelectSql(m_brokerInfo.name, m_brokerInfo.columns);
     CSqlite3DbLocker lock(m_pDb);
-    SqliteStatement st;
-    if (!prepareRead(m_pDb, st, sql))
-        return false;
-
-    int rc;
-    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-        ProducMaster::BrokerInfo r;
-        r.brokerNo = st.text(0);
-        r.participantId = st.text(1);
-        r.participantName_eng = st.text(2);
-        r.participantName_chs = st.text(3);
-        r.participantName_cht = st.text(4);
-        r.participantNameShortName_eng = st.text(5);
-        r.participantNameShortName_chs = st.text(6);
-        r.participantNameShortName_cht = st.text(7);
-        out.insert(r.brokerNo, r);
-    }
-    const bool complete = endOfRows(m_pDb, rc, sql);
-    st.finalize();
-    LOG_INFO(LogModule::CENTER, QStringLiteral("[CSqlite3LocalDataClient] read BrokerInfo count:%1").arg(out.size()));
-    return complete;
+    return readRows(
+        m_pDb, sql, "BrokerInfo",
+        [&](const SqliteStatement& st) {
+            ProducMaster::BrokerInfo r;
+            r.brokerNo = st.text(0);
+            r.participantId = st.text(1);
+            r.participantName_eng = st.text(2);
+            r.participantName_chs = st.text(3);
+            r.participantName_cht = st.text(4);
+            r.participantNameShortName_eng = st.text(5);
+            r.participantNameShortName_chs = st.text(6);
+            r.participantNameShortName_cht = st.text(7);
+            out.insert(r.brokerNo, r);
+        },
+        [&](int) { return out.size(); });
 }
 
 bool CSqlite3LocalDataClient::readSpreadTable(SpreadTableTextMap& out)
@@ -305,84 +308,47 @@ bool CSqlite3LocalDataClient::readSpreadTable(SpreadTableTextMap& out)
     out.clear();
     const QString sql = buildSelectSql(m_spreadTable.name, m_spreadTable.columns);
     CSqlite3DbLocker lock(m_pDb);
-    SqliteStatement st;
-    if (!prepareRead(m_pDb, st, sql))
-        return false;
-
-    int rc;
-    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
-        out.insert(st.text(0), st.text(1));
-    const bool complete = endOfRows(m_pDb, rc, sql);
-    st.finalize();
-    LOG_INFO(LogModule::CENTER, QStringLiteral("[CSqlite3LocalDataClient] read SpreadTable count:%1").arg(out.size()));
-    return complete;
+    return readRows(
+        m_pDb, sql, "SpreadTable", [&](const SqliteStatement& st) { out.insert(st.text(0), st.text(1)); },
+        [&](int) { return out.size(); });
 }
 
 bool CSqlite3LocalDataClient::readFutureList(FutureMainMap& mainList, FutureRelatedMap& relatedList)
 {
     CSqlite3DbLocker lock(m_pDb);
-    {
-        const QString sql = buildSelectSql(m_futureMain.name, m_futureMain.columns);
-        SqliteStatement st;
-        if (!prepareRead(m_pDb, st, sql))
-            return false;
-        int rows = 0;
-        int rc;
-        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-            mainList[FutureMainKey{st.text(0), st.text(1)}].append(st.text(2));
-            ++rows;
-        }
-        const bool complete = endOfRows(m_pDb, rc, sql);
-        st.finalize();
-        LOG_INFO(LogModule::CENTER, QStringLiteral("[CSqlite3LocalDataClient] read FutureMain count:%1").arg(rows));
-        if (!complete)
-            return false;
-    }
-    const QString sql = buildSelectSql(m_futureRelated.name, m_futureRelated.columns);
-    SqliteStatement st;
-    if (!prepareRead(m_pDb, st, sql))
+    const auto rowCount = [](int rows) { return rows; };
+    const bool mainRead = readRows(
+        m_pDb, buildSelectSql(m_futureMain.name, m_futureMain.columns), "FutureMain",
+        [&](const SqliteStatement& st) { mainList[FutureMainKey{st.text(0), st.text(1)}].append(st.text(2)); },
+        rowCount);
+    if (!mainRead)
         return false;
-    int rows = 0;
-    int rc;
-    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-        relatedList[st.text(0)].append(st.text(1));
-        ++rows;
-    }
-    const bool complete = endOfRows(m_pDb, rc, sql);
-    st.finalize();
-    LOG_INFO(LogModule::CENTER, QStringLiteral("[CSqlite3LocalDataClient] read FutureRelated count:%1").arg(rows));
-    return complete;
+    return readRows(
+        m_pDb, buildSelectSql(m_futureRelated.name, m_futureRelated.columns), "FutureRelated",
+        [&](const SqliteStatement& st) { relatedList[st.text(0)].append(st.text(1)); }, rowCount);
 }
 
 bool CSqlite3LocalDataClient::readOptionInfo(FuturesMemberMap& options)
 {
     const QString sql = buildSelectSql(m_optionInfo.name, m_optionInfo.columns);
     CSqlite3DbLocker lock(m_pDb);
-    SqliteStatement st;
-    if (!prepareRead(m_pDb, st, sql))
-        return false;
-
-    int rows = 0;
-    int rc;
-    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-        const QString symbol = st.text(0);
-        auto it = options.find(symbol);
-        if (it == options.end()) {
-            FuturesMember member;
-            member.symbol = symbol;
-            member.month = st.text(1);
-            it = options.insert(symbol, member);
-        }
-        OptionStrikeRow row;
-        row.series = st.text(2);
-        row.putSymbol = st.text(3);
-        row.callSymbol = st.text(4);
-        row.strikePrice = st.real(5);
-        it->rows.append(row);
-        ++rows;
-    }
-    const bool complete = endOfRows(m_pDb, rc, sql);
-    st.finalize();
-    LOG_INFO(LogModule::CENTER, QStringLiteral("[CSqlite3LocalDataClient] read OptionInfo count:%1").arg(rows));
-    return complete;
+    return readRows(
+        m_pDb, sql, "OptionInfo",
+        [&](const SqliteStatement& st) {
+            const QString symbol = st.text(0);
+            auto it = options.find(symbol);
+            if (it == options.end()) {
+                FuturesMember member;
+                member.symbol = symbol;
+                member.month = st.text(1);
+                it = options.insert(symbol, member);
+            }
+            OptionStrikeRow row;
+            row.series = st.text(2);
+            row.putSymbol = st.text(3);
+            row.callSymbol = st.text(4);
+            row.strikePrice = st.real(5);
+            it->rows.append(row);
+        },
+        [](int rows) { return rows; });
 }
