@@ -10,16 +10,12 @@
 #include "DuvErrorCode.h"
 #include "DuvMsgId.h"
 #include "DuvPkg.h"
+#include "DuvShortWrite.h"
 #include "LogThread.h"
 #include "SessionInfo.h"
 #include "SocketClient.h"
 #include "ThreadStateRegistry.h"
 
-namespace {
-
-// A frame that did not leave whole: the header texts when not even the
-// header went out (the usual failure: the write returned -1), the body texts
-// otherwise. `who` is the class tag of the line.
 void logShortWrite(const QString& who, int sent, int length, int err)
 {
     if (sent < kCommHeadSize) {
@@ -34,6 +30,8 @@ void logShortWrite(const QString& who, int sent, int length, int err)
                                                 .arg(err));
     }
 }
+
+namespace {
 
 // The texts one request slot writes around its packet.
 struct RequestTexts

@@ -12,6 +12,7 @@
 #include "DuvErrorCode.h"
 #include "DuvMsgId.h"
 #include "DuvPkg.h"
+#include "DuvShortWrite.h"
 #include "LoadBalanceInfo.h"
 #include "LogThread.h"
 #include "SessionInfo.h"
@@ -19,24 +20,6 @@
 #include "ThreadStateRegistry.h"
 
 namespace {
-
-// A frame that did not leave whole: the header texts when not even the
-// header went out (the usual failure: the write returned -1), the body texts
-// otherwise. `who` is the class tag of the line.
-void logShortWrite(const QString& who, int sent, int length, int err)
-{
-    if (sent < kCommHeadSize) {
-        LOG_ERROR(LogModule::SESSION, who + QStringLiteral(" Send request data head error,sendLen:%1, sendedLen:%2, errno:%3")
-                                                .arg(kCommHeadSize)
-                                                .arg(sent)
-                                                .arg(err));
-    } else {
-        LOG_ERROR(LogModule::SESSION, who + QStringLiteral(" Send request data body error,sendLen:%1, sendedLen:%2, errno:%3")
-                                                .arg(length - kCommHeadSize)
-                                                .arg(sent - kCommHeadSize)
-                                                .arg(err));
-    }
-}
 
 QString errorText(int code)
 {
