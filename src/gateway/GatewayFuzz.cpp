@@ -10,16 +10,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
-int fuzzGatewayBytes(const uint8_t* data, size_t size)
+void feedStreamInPieces(const uint8_t* data, size_t size, std::vector<char>& cache,
+                        const std::function<bool(char* cache, int& cached)>& consume)
 {
-    if (size < 1)
-        return 0;
-    // One parse worker per process, called on this thread: its own thread
-    // is never started.
-    static CDuvParseMsg* parse = new CDuvParseMsg;
-    static std::vector<char> cache(static_cast<size_t>(CDuvRecvSession::kCacheSize));
     const size_t piece = 1 + size_t(data[0]) * 7;
     const char* stream = reinterpret_cast<const char*>(data + 1);
     size_t left = size - 1;
@@ -30,18 +26,28 @@ int fuzzGatewayBytes(const uint8_t* data, size_t size)
         stream += n;
         left -= n;
         cached += int(n);
-        const bool whole = cutFrames(
-            cache.data(), cached, CDuvRecvSession::kCacheSize,
-            [](const char* frame, int length) {
-                if (length < kCommHeadSize)
-                    std::abort(); // the cutter never hands out less than a header
-                parse->inDuvMsgSlot(QVariant::fromValue(readCommHead(frame)),
-                                    QByteArray(frame + kCommHeadSize, length - kCommHeadSize));
-            });
-        if (!whole)
+        if (!consume(cache.data(), cached))
             break; // the link would be dropped here: nothing after it is read
-        if (cached < 0 || cached >= CDuvRecvSession::kCacheSize)
+        if (cached < 0 || size_t(cached) >= cache.size())
             std::abort();
     }
+}
+
+int fuzzGatewayBytes(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    // One parse worker per process, called on this thread: its own thread
+    // is never started.
+    static CDuvParseMsg* parse = new CDuvParseMsg;
+    static std::vector<char> cache(static_cast<size_t>(CDuvRecvSession::kCacheSize));
+    feedStreamInPieces(data, size, cache, [](char* buffer, int& cached) {
+        return cutFrames(buffer, cached, CDuvRecvSession::kCacheSize, [](const char* frame, int length) {
+            if (length < kCommHeadSize)
+                std::abort(); // the cutter never hands out less than a header
+            parse->inDuvMsgSlot(QVariant::fromValue(readCommHead(frame)),
+                                QByteArray(frame + kCommHeadSize, length - kCommHeadSize));
+        });
+    });
     return 0;
 }

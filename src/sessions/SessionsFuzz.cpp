@@ -5,6 +5,7 @@
 #include "CustomerCenterSession.h"
 #include "CustomerConfPayload.h"
 #include "CustomerReceiveSession.h"
+#include "GatewayFuzz.h"
 #include "LoadBalanceInfo.h"
 #include "LoadBalanceSession.h"
 #include "SocketClient.h"
@@ -88,21 +89,7 @@ int fuzzCustomerCentreBytes(const uint8_t* data, size_t size)
     static CSocketClient* socket = new CSocketClient;
     static CCustomerReceiveSession* receive = new CCustomerReceiveSession(socket);
     static std::vector<char> cache(static_cast<size_t>(CCustomerReceiveSession::kCacheSize));
-    const size_t piece = 1 + size_t(data[0]) * 7;
-    const char* stream = reinterpret_cast<const char*>(data + 1);
-    size_t left = size - 1;
-    int cached = 0;
-    while (left > 0) {
-        const size_t n = std::min({piece, left, cache.size() - size_t(cached)});
-        std::memcpy(cache.data() + cached, stream, n);
-        stream += n;
-        left -= n;
-        cached += int(n);
-        if (!receive->ParseMsg(cache.data(), cached))
-            break; // the link would be dropped here
-        if (cached < 0 || cached >= CCustomerReceiveSession::kCacheSize)
-            std::abort();
-    }
+    feedStreamInPieces(data, size, cache, [](char* buffer, int& cached) { return receive->ParseMsg(buffer, cached); });
     return 0;
 }
 
