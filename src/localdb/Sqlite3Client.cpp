@@ -8,7 +8,6 @@
 #include <charconv>
 #include <cstring>
 
-#include "BaseConfig.h"
 #include "LogModule.h"
 #include "LogThread.h"
 #include "Sqlite3Pub.h"
@@ -346,8 +345,7 @@ QDateTime CSqlite3Client::now() const
 
 QString CSqlite3Client::databasePath() const
 {
-    const QString dir = m_sqliteDir.isEmpty() ? BaseConfig::instance()->getSqlitePath() : m_sqliteDir;
-    return dir + QLatin1Char('/') + m_strDbName;
+    return Sqlite3PubFun::dbPath(m_sqliteDir, m_strDbName);
 }
 
 bool CSqlite3Client::createTable(const QString& sql, QString& errorText)

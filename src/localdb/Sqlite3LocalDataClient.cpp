@@ -4,7 +4,6 @@
 
 #include <sqlite3.h>
 
-#include "BaseConfig.h"
 #include "LogModule.h"
 #include "LogThread.h"
 #include "Sqlite3Pub.h"
@@ -258,8 +257,7 @@ CSqlite3LocalDataClient::~CSqlite3LocalDataClient()
 
 QString CSqlite3LocalDataClient::databasePath() const
 {
-    const QString dir = m_sqliteDir.isEmpty() ? BaseConfig::instance()->getSqlitePath() : m_sqliteDir;
-    return dir + QLatin1Char('/') + m_strDbName;
+    return Sqlite3PubFun::dbPath(m_sqliteDir, m_strDbName);
 }
 
 void CSqlite3LocalDataClient::noteResult(int rc)
@@ -271,13 +269,7 @@ void CSqlite3LocalDataClient::noteResult(int rc)
 bool CSqlite3LocalDataClient::initDB()
 {
     const QString path = databasePath();
-    if (m_pDb) {
-        sqlite3_close(m_pDb);
-        m_pDb = nullptr;
-    }
-    if (!Sqlite3PubFun::checkDbExpired(path))
-        return false;
-    if (!Sqlite3PubFun::checkDbIntegral(m_pDb, path))
+    if (!Sqlite3PubFun::reopenDb(m_pDb, path))
         return false;
 
     m_corruptionSeen = false;

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include "BaseConfig.h"
 #include "LogModule.h"
 #include "LogThread.h"
 
@@ -118,6 +119,21 @@ bool isCorruptionCode(int rc)
 {
     const int primary = rc & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+QString dbPath(const QString& sqliteDir, const QString& fileName)
+{
+    const QString dir = sqliteDir.isEmpty() ? BaseConfig::instance()->getSqlitePath() : sqliteDir;
+    return dir + QLatin1Char('/') + fileName;
+}
+
+bool reopenDb(sqlite3*& db, const QString& path)
+{
+    if (db) {
+        sqlite3_close(db);
+        db = nullptr;
+    }
+    return checkDbExpired(path) && checkDbIntegral(db, path);
 }
 
 } // namespace Sqlite3PubFun

@@ -60,4 +60,12 @@ bool beginFastTransaction(sqlite3*& db);
 // True for the result codes of a file that is damaged or no database.
 bool isCorruptionCode(int rc);
 
+// The file fileName in sqliteDir, or in the configured SQLite folder when
+// sqliteDir is empty.
+QString dbPath(const QString& sqliteDir, const QString& fileName);
+
+// Closes db when open, then checkDbExpired and checkDbIntegral on path. True
+// when db is open on the file.
+bool reopenDb(sqlite3*& db, const QString& path);
+
 } // namespace Sqlite3PubFun

@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include "BaseConfig.h"
 #include "LogModule.h"
 #include "LogThread.h"
 #include "Sqlite3Pub.h"
@@ -52,20 +51,13 @@ CSqlite3TmpDataClient::~CSqlite3TmpDataClient()
 
 QString CSqlite3TmpDataClient::databasePath() const
 {
-    const QString dir = m_sqliteDir.isEmpty() ? BaseConfig::instance()->getSqlitePath() : m_sqliteDir;
-    return dir + QLatin1Char('/') + m_strDbName;
+    return Sqlite3PubFun::dbPath(m_sqliteDir, m_strDbName);
 }
 
 bool CSqlite3TmpDataClient::initDB()
 {
     const QString path = databasePath();
-    if (m_pDb) {
-        sqlite3_close(m_pDb);
-        m_pDb = nullptr;
-    }
-    if (!Sqlite3PubFun::checkDbExpired(path))
-        return false;
-    if (!Sqlite3PubFun::checkDbIntegral(m_pDb, path))
+    if (!Sqlite3PubFun::reopenDb(m_pDb, path))
         return false;
     if (recreateTable())
         return true;
