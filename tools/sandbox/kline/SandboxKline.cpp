@@ -148,6 +148,25 @@ std::string archiveLines(int resolution, const std::vector<SandboxBar>& bars)
     return out;
 }
 
+namespace {
+
+// The fields the local and the central header of an entry share: flags, method
+// (stored), time, date, crc, both sizes, name length, extra length.
+void putEntryFields(std::string& zip, uint32_t crc, uint32_t size, const std::string& entryName)
+{
+    putLe16(zip, 0);
+    putLe16(zip, 0);
+    putLe16(zip, 0);
+    putLe16(zip, 0x21);
+    putLe32(zip, crc);
+    putLe32(zip, size);
+    putLe32(zip, size);
+    putLe16(zip, static_cast<uint16_t>(entryName.size()));
+    putLe16(zip, 0);
+}
+
+} // namespace
+
 std::string zipOneEntry(const std::string& entryName, const std::string& content)
 {
     const uint32_t crc = static_cast<uint32_t>(
@@ -157,30 +176,14 @@ std::string zipOneEntry(const std::string& entryName, const std::string& content
     // Local file header, stored (method 0).
     putLe32(zip, 0x04034b50);
     putLe16(zip, 10);
-    putLe16(zip, 0);
-    putLe16(zip, 0);
-    putLe16(zip, 0);
-    putLe16(zip, 0x21);
-    putLe32(zip, crc);
-    putLe32(zip, size);
-    putLe32(zip, size);
-    putLe16(zip, static_cast<uint16_t>(entryName.size()));
-    putLe16(zip, 0);
+    putEntryFields(zip, crc, size, entryName);
     zip += entryName;
     zip += content;
     const uint32_t centralOffset = static_cast<uint32_t>(zip.size());
     putLe32(zip, 0x02014b50);
     putLe16(zip, 20);
     putLe16(zip, 10);
-    putLe16(zip, 0);
-    putLe16(zip, 0);
-    putLe16(zip, 0);
-    putLe16(zip, 0x21);
-    putLe32(zip, crc);
-    putLe32(zip, size);
-    putLe32(zip, size);
-    putLe16(zip, static_cast<uint16_t>(entryName.size()));
-    putLe16(zip, 0);
+    putEntryFields(zip, crc, size, entryName);
     putLe16(zip, 0);
     putLe16(zip, 0);
     putLe16(zip, 0);
