@@ -16,17 +16,21 @@ bool lowerIs(char c, char lower)
     return c == lower || c == lower - ('a' - 'A');
 }
 
+// Moves p past leading white space and one sign; true for a minus.
+bool skipSpaceAndSign(const char*& p, const char* end)
+{
+    while (p < end && isSpace(*p))
+        ++p;
+    if (p < end && (*p == '+' || *p == '-'))
+        return *p++ == '-';
+    return false;
+}
+
 template <typename T>
 T toInteger(const char* p, int length)
 {
     const char* end = p + length;
-    while (p < end && isSpace(*p))
-        ++p;
-    bool negative = false;
-    if (p < end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
+    const bool negative = skipSpaceAndSign(p, end);
     constexpr T kMin = std::numeric_limits<T>::min();
     constexpr T kMax = std::numeric_limits<T>::max();
     const uint64_t limit = negative ? uint64_t(kMax) + 1 : uint64_t(kMax);
@@ -77,13 +81,7 @@ inline double shortDecimal(const char* p, const char* end)
 double toDouble(const char* p, int length)
 {
     const char* end = p + length;
-    while (p < end && isSpace(*p))
-        ++p;
-    bool negative = false;
-    if (p < end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
+    const bool negative = skipSpaceAndSign(p, end);
     const double quick = shortDecimal(p, end);
     if (quick == quick)
         return negative ? -quick : quick;
