@@ -225,3 +225,30 @@ TEST_F(NotifyEndToEndTest, DontShowAgainTickedWhileAnOrderErrorArrivesReachesThe
     EXPECT_TRUE(manager->notify(4, "Activate the order?", QVariant()));
     EXPECT_EQ(runner->seen().size(), seen);
 }
+
+TEST_F(NotifyEndToEndTest, KnownErrorCodesShowInTheUsersLanguage)
+{
+    struct Case
+    {
+        int language;
+        const char* message;
+    };
+    const QList<Case> cases = {
+        {0, "客户号或密码错误"},
+        {1, "客戶號或密碼錯誤"},
+        {2, "Incorrect client ID or password"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        closePrompts();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return manager->errorPopupCount() == 0; }, 3000));
+        store->setViewParam(3, c.language);
+        STErrResponse response;
+        response.returnCode = 101004;
+        response.returnMsg = "raw server words";
+        manager->onUpdateOrderError(0, QVariant::fromValue(response));
+        ASSERT_TRUE(testsupport::waitUntil([] { return promptTexts().size() == 1; }, 3000));
+        EXPECT_EQ(promptTexts().first(),
+                  QStringLiteral("Error code:101004, error message:") + QString::fromUtf8(c.message));
+    }
+}
