@@ -6,6 +6,8 @@
 #include <google/protobuf/unknown_field_set.h>
 #include <zmq.h>
 
+#include "SandboxTicks.h"
+
 #include "market.pb.h"
 #include "tick.pb.h"
 
@@ -37,16 +39,6 @@ std::vector<std::string> receiveMessage(void* socket)
     while (more)
         parts.push_back(receiveFrame(socket, more));
     return parts;
-}
-
-uint16_t boundPort(void* socket)
-{
-    char endpoint[256] = {0};
-    size_t size = sizeof endpoint;
-    if (zmq_getsockopt(socket, ZMQ_LAST_ENDPOINT, endpoint, &size) != 0)
-        return 0;
-    const char* colon = std::strrchr(endpoint, ':');
-    return colon ? static_cast<uint16_t>(std::atoi(colon + 1)) : 0;
 }
 
 std::string responseBytes(int errorCode, const std::string& errorMsg)
@@ -92,15 +84,8 @@ bool SandboxHistoryTicker::start(uint16_t port)
     m_router = zmq_socket(m_context, ZMQ_ROUTER);
     const int zero = 0;
     zmq_setsockopt(m_router, ZMQ_LINGER, &zero, sizeof zero);
-    const std::string endpoint =
-        "tcp://127.0.0.1:" + (port == 0 ? std::string("*") : std::to_string(port));
-    if (zmq_bind(m_router, endpoint.c_str()) != 0) {
-        zmq_close(m_router);
-        zmq_ctx_term(m_context);
-        m_router = m_context = nullptr;
+    if (!bindLoopback(m_context, m_router, port, m_port))
         return false;
-    }
-    m_port = boundPort(m_router);
     // Accepted connections are counted from the socket's own events.
     zmq_socket_monitor(m_router, "inproc://sandbox-history-ticker", ZMQ_EVENT_ACCEPTED);
     m_monitor = zmq_socket(m_context, ZMQ_PAIR);

@@ -5,19 +5,11 @@
 
 #include <zmq.h>
 
+#include "SandboxTicks.h"
+
 namespace sandbox {
 
 namespace {
-
-uint16_t boundPort(void* socket)
-{
-    char endpoint[256] = {0};
-    size_t size = sizeof endpoint;
-    if (zmq_getsockopt(socket, ZMQ_LAST_ENDPOINT, endpoint, &size) != 0)
-        return 0;
-    const char* colon = std::strrchr(endpoint, ':');
-    return colon ? static_cast<uint16_t>(std::atoi(colon + 1)) : 0;
-}
 
 const std::string kTickPrefix = "Tick_";
 const std::string kTickSuffix = "_0";
@@ -42,15 +34,8 @@ bool SandboxTickPublisher::start(uint16_t port)
     // Every subscription message of every subscriber, unsubscribes included.
     zmq_setsockopt(m_xpub, ZMQ_XPUB_VERBOSER, &one, sizeof one);
     zmq_setsockopt(m_xpub, ZMQ_LINGER, &zero, sizeof zero);
-    const std::string endpoint =
-        "tcp://127.0.0.1:" + (port == 0 ? std::string("*") : std::to_string(port));
-    if (zmq_bind(m_xpub, endpoint.c_str()) != 0) {
-        zmq_close(m_xpub);
-        zmq_ctx_term(m_context);
-        m_xpub = m_context = nullptr;
+    if (!bindLoopback(m_context, m_xpub, port, m_port))
         return false;
-    }
-    m_port = boundPort(m_xpub);
     {
         // A started service knows no subscriber yet.
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -1,14 +1,28 @@
 #include "SandboxTicks.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <ctime>
+
+#include <zmq.h>
 
 #include "tick.pb.h"
 
 namespace sandbox {
 
 namespace {
+
+uint16_t boundPort(void* socket)
+{
+    char endpoint[256] = {0};
+    size_t size = sizeof endpoint;
+    if (zmq_getsockopt(socket, ZMQ_LAST_ENDPOINT, endpoint, &size) != 0)
+        return 0;
+    const char* colon = std::strrchr(endpoint, ':');
+    return colon ? static_cast<uint16_t>(std::atoi(colon + 1)) : 0;
+}
 
 void fill(Tick::TickData* out, const SandboxTick& tick)
 {
@@ -82,6 +96,20 @@ SandboxTick nextWalkTick(const SandboxTick& last, uint32_t& randomState, double 
     tick.strTime = text;
     tick.nTime = static_cast<int64_t>(secs) * 1000;
     return tick;
+}
+
+bool bindLoopback(void*& context, void*& socket, uint16_t port, uint16_t& bound)
+{
+    const std::string endpoint =
+        "tcp://127.0.0.1:" + (port == 0 ? std::string("*") : std::to_string(port));
+    if (zmq_bind(socket, endpoint.c_str()) != 0) {
+        zmq_close(socket);
+        zmq_ctx_term(context);
+        socket = context = nullptr;
+        return false;
+    }
+    bound = boundPort(socket);
+    return true;
 }
 
 } // namespace sandbox

@@ -34,4 +34,9 @@ std::string tickTopic(const std::string& symbol);
 // at most, seq counts up by one, time text from the local clock).
 SandboxTick nextWalkTick(const SandboxTick& last, uint32_t& randomState, double step = 0.5);
 
+// Binds a ZeroMQ socket of `context` to 127.0.0.1 (port 0: a free port) and
+// sets `bound` to the port it got. On failure closes the socket, ends the
+// context, sets both to null and returns false.
+bool bindLoopback(void*& context, void*& socket, uint16_t port, uint16_t& bound);
+
 } // namespace sandbox
