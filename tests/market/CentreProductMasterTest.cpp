@@ -20,23 +20,6 @@ using testsupport::waitUntil;
 
 namespace {
 
-bool connectSession(CProducMasterSession& session, int port)
-{
-    bool connected = false;
-    QObject guard;
-    QObject::connect(&session, &CProducMasterSession::outConnectStatusSignal, &guard,
-                     [&connected](bool ok) { connected = ok; });
-    session.setIpPort(QStringLiteral("127.0.0.1"), port);
-    session.startUp();
-    return waitUntil(
-        [&] {
-            if (!connected)
-                emit session.inConnectnnsSignal();
-            return connected;
-        },
-        10000);
-}
-
 // The query lines of the session in the order they were started.
 QStringList queryLines(const LogCapture& log)
 {

@@ -2,6 +2,7 @@
 // A quote-feed worker connected to a sandbox feed, and a market data centre
 // started on its own thread with an injected clock; both retired at the end.
 #include <QCoreApplication>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -9,9 +10,12 @@
 #include <memory>
 #include <mutex>
 
+#include "DataModelControl.h"
+#include "InnerMessage.h"
 #include "MarketDataCenter.h"
 #include "MarketDataThread.h"
 #include "MarketTestSupport.h"
+#include "ProducMasterSession.h"
 #include "SandboxQuoteFeed.h"
 #include "TestSupport.h"
 
@@ -132,5 +136,51 @@ struct Centre
         return true;
     }
 };
+
+// Every answer of one channel, delivered on the test's thread.
+struct Answers
+{
+    QObject context;
+    QList<IMsgPtr> all;
+    CDataModelControl* channel = nullptr;
+    explicit Answers(int id)
+    {
+        channel = CDataModelControl::getChannel(CDataModelControl::channelMap(), id);
+        QObject::connect(channel, &CInnerMessage::outIMsgSignal, &context, [this](IMsgPtr m) { all.append(m); });
+    }
+    void post(const IMsgPtr& m) { emit channel->inIMsgSignal(m); }
+    // The next answer of the type after `seen`, waited for.
+    template <class T>
+    std::shared_ptr<const T> next(int type, int& seen)
+    {
+        std::shared_ptr<const T> got;
+        testsupport::waitUntil([&] {
+            for (; seen < all.size() && !got; ++seen)
+                if (all.at(seen)->msgType == type)
+                    got = imsgCast<T>(all.at(seen));
+            return bool(got);
+        });
+        return got;
+    }
+};
+
+// Connects a product master session to the sandbox at `port`, asking again
+// until it reports the link up.
+inline bool connectSession(CProducMasterSession& session, int port)
+{
+    bool connected = false;
+    QObject guard;
+    QObject::connect(&session, &CProducMasterSession::outConnectStatusSignal, &guard,
+                     [&connected](bool ok) { connected = ok; });
+    session.setIpPort(QStringLiteral("127.0.0.1"), port);
+    session.startUp();
+    return testsupport::waitUntil(
+        [&] {
+            if (!connected)
+                emit session.inConnectnnsSignal();
+            return connected;
+        },
+        10000);
+}
 
 } // namespace markettest

@@ -27,32 +27,6 @@ using testsupport::waitUntil;
 
 namespace {
 
-struct Answers
-{
-    QObject context;
-    QList<IMsgPtr> all;
-    CDataModelControl* channel = nullptr;
-    explicit Answers(int id)
-    {
-        channel = CDataModelControl::getChannel(CDataModelControl::channelMap(), id);
-        QObject::connect(channel, &CInnerMessage::outIMsgSignal, &context, [this](IMsgPtr m) { all.append(m); });
-    }
-    void post(const IMsgPtr& m) { emit channel->inIMsgSignal(m); }
-    // The next answer of the type after `seen`, waited for.
-    template <class T>
-    std::shared_ptr<const T> next(int type, int& seen)
-    {
-        std::shared_ptr<const T> got;
-        waitUntil([&] {
-            for (; seen < all.size() && !got; ++seen)
-                if (all.at(seen)->msgType == type)
-                    got = imsgCast<T>(all.at(seen));
-            return bool(got);
-        });
-        return got;
-    }
-};
-
 std::vector<sandbox::SandboxTick> book(int count)
 {
     std::vector<sandbox::SandboxTick> ticks;

@@ -23,51 +23,9 @@ using testsupport::waitUntil;
 
 namespace {
 
-// Every answer of one channel, delivered on the test's thread.
-struct Answers
-{
-    QObject context;
-    QList<IMsgPtr> all;
-    CDataModelControl* channel = nullptr;
-    explicit Answers(int id)
-    {
-        channel = CDataModelControl::getChannel(CDataModelControl::channelMap(), id);
-        QObject::connect(channel, &CInnerMessage::outIMsgSignal, &context, [this](IMsgPtr m) { all.append(m); });
-    }
-    template <class T>
-    std::shared_ptr<const T> next(int type, int& seen)
-    {
-        std::shared_ptr<const T> got;
-        waitUntil([&] {
-            for (; seen < all.size() && !got; ++seen)
-                if (all.at(seen)->msgType == type)
-                    got = imsgCast<T>(all.at(seen));
-            return bool(got);
-        });
-        return got;
-    }
-};
-
 bool hasTopic(const SandboxQuoteFeed& feed, const std::string& topic)
 {
     return feed.openTopics().count(topic) > 0;
-}
-
-bool connectSession(CProducMasterSession& session, int port)
-{
-    bool connected = false;
-    QObject guard;
-    QObject::connect(&session, &CProducMasterSession::outConnectStatusSignal, &guard,
-                     [&connected](bool ok) { connected = ok; });
-    session.setIpPort(QStringLiteral("127.0.0.1"), port);
-    session.startUp();
-    return waitUntil(
-        [&] {
-            if (!connected)
-                emit session.inConnectnnsSignal();
-            return connected;
-        },
-        10000);
 }
 
 STPushAccountPosition position(const QString& account, const QString& symbol, double quantity)
