@@ -60,6 +60,18 @@ void bindUtf8(sqlite3_stmt* stmt, int index, const QString& text)
     bindUtf8(stmt, index, text.toUtf8());
 }
 
+// Parameters 2 to 7 of a bar row: high, low, open, close, volume, time.
+template <class Row>
+void bindBarValues(sqlite3_stmt* st, const Row& r)
+{
+    sqlite3_bind_double(st, 2, r.high);
+    sqlite3_bind_double(st, 3, r.low);
+    sqlite3_bind_double(st, 4, r.open);
+    sqlite3_bind_double(st, 5, r.close);
+    sqlite3_bind_int64(st, 6, r.volume);
+    sqlite3_bind_int64(st, 7, r.time);
+}
+
 // --- the line decoder, on bytes ---------------------------------------------
 
 bool isSpace(char c)
@@ -727,12 +739,7 @@ bool CSqlite3Client::writeKlineData(int resolution, const QString& filePath, con
         const ImportRow& r = rows.at(i);
         if (i == 0) // bindings stay across resets
             sqlite3_bind_text(st, 1, symbolUtf8.constData(), int(symbolUtf8.size()), SQLITE_STATIC);
-        sqlite3_bind_double(st, 2, r.high);
-        sqlite3_bind_double(st, 3, r.low);
-        sqlite3_bind_double(st, 4, r.open);
-        sqlite3_bind_double(st, 5, r.close);
-        sqlite3_bind_int64(st, 6, r.volume);
-        sqlite3_bind_int64(st, 7, r.time);
+        bindBarValues(st, r);
         sqlite3_bind_text(st, 8, r.text, 19, SQLITE_STATIC);
         return r.time;
     }, [&](int i) {
@@ -762,12 +769,7 @@ bool CSqlite3Client::wirteKlineData(int resolution, const QString& symbol, const
     return writeBatch(resolution, symbol, bars.size(), [&](int i, sqlite3_stmt* st) {
         const Bar& b = bars.at(i);
         bindUtf8(st, 1, b.symbol);
-        sqlite3_bind_double(st, 2, b.high);
-        sqlite3_bind_double(st, 3, b.low);
-        sqlite3_bind_double(st, 4, b.open);
-        sqlite3_bind_double(st, 5, b.close);
-        sqlite3_bind_int64(st, 6, b.volume);
-        sqlite3_bind_int64(st, 7, b.time);
+        bindBarValues(st, b);
         bindUtf8(st, 8, timeText(b.time));
         return b.time;
     }, [&](int i) {
