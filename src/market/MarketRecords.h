@@ -20,36 +20,7 @@ struct TradeDataItem
     QString symbol;
     SecurityInfo securityInfo;
     CSpreadTable spreadTable;
-    double lastPrice = 0;
-    double change = 0;
-    double changeRatio = 0;
-    bool hasPrice = false;
-    bool hasChange = false;
-    QString quoteText;
-    double definitionPrice = 0;
-    double highPrice = 0;
-    double lowPrice = 0;
-    double previousClose = 0;
-    double turnover = 0;
-    qint64 volume = 0;
-    int openInterest = 0;
-    double amplitude = 0;
-    double averagePrice = 0;
-    double spareValue = 0;
-    int openInterestChange = 0;
-    int previousOpenInterest = 0;
-    int feedOpenInterestChange = 0;
-    double definitionValue = 0;
-    double impliedVolatility = 0;
-    double optionValue1 = 0;
-    double optionValue2 = 0;
-    double optionValue3 = 0;
-    double optionValue4 = 0;
-    double optionValue5 = 0;
-    double outstandingQuantity = 0;
-    double outstandingRatio = 0;
-    double warrantDelta = 0;
-    LevelQuot levelQuot;
+    MARKET_QUOTE_SNAPSHOT_MEMBERS(MARKET_QUOTE_DECLARE_MEMBER)
 
     // Copies the snapshot members lastPrice through levelQuot.
     void assignQuote(const BaseQuotData& q);

@@ -29,40 +29,48 @@ struct LevelQuot
     QVector<LevelItem> askLevels; // best first
 };
 
+// The snapshot members lastPrice..levelQuot, listed once: the snapshot and
+// the order-entry record both hold them, in this order with these start
+// values. X(type, name, start value).
+#define MARKET_QUOTE_SNAPSHOT_MEMBERS(X) \
+    X(double, lastPrice, 0) \
+    X(double, change, 0) \
+    X(double, changeRatio, 0) /* 0.0123 is 1.23 % */ \
+    X(bool, hasPrice, false) \
+    X(bool, hasChange, false) \
+    X(QString, quoteText, ) /* carried unchanged from the feed */ \
+    X(double, definitionPrice, 0) /* opening price */ \
+    X(double, highPrice, 0) \
+    X(double, lowPrice, 0) \
+    X(double, previousClose, 0) \
+    X(double, turnover, 0) \
+    X(qint64, volume, 0) \
+    X(int, openInterest, 0) \
+    X(double, amplitude, 0) \
+    X(double, averagePrice, 0) \
+    X(double, spareValue, 0) \
+    X(int, openInterestChange, 0) \
+    X(int, previousOpenInterest, 0) \
+    X(int, feedOpenInterestChange, 0) \
+    X(double, definitionValue, 0) /* previous settlement price */ \
+    X(double, impliedVolatility, 0) \
+    X(double, optionValue1, 0) /* delta */ \
+    X(double, optionValue2, 0) /* gamma */ \
+    X(double, optionValue3, 0) /* theta */ \
+    X(double, optionValue4, 0) /* vega */ \
+    X(double, optionValue5, 0) /* rho */ \
+    X(double, outstandingQuantity, 0) \
+    X(double, outstandingRatio, 0) \
+    X(double, warrantDelta, 0) \
+    X(LevelQuot, levelQuot, ) /* only its two vectors are filled by the feed */
+
+#define MARKET_QUOTE_DECLARE_MEMBER(type, name, start) type name{start};
+
 struct BaseQuotData
 {
     QString symbol;
     int securityType = 0; // same codes as SecurityInfo::prod_type, plus 10
-    double lastPrice = 0;
-    double change = 0;
-    double changeRatio = 0; // 0.0123 is 1.23 %
-    bool hasPrice = false;
-    bool hasChange = false;
-    QString quoteText; // carried unchanged from the feed
-    double definitionPrice = 0; // opening price
-    double highPrice = 0;
-    double lowPrice = 0;
-    double previousClose = 0;
-    double turnover = 0;
-    qint64 volume = 0;
-    int openInterest = 0;
-    double amplitude = 0;
-    double averagePrice = 0;
-    double spareValue = 0;
-    int openInterestChange = 0;
-    int previousOpenInterest = 0;
-    int feedOpenInterestChange = 0;
-    double definitionValue = 0; // previous settlement price
-    double impliedVolatility = 0;
-    double optionValue1 = 0; // delta
-    double optionValue2 = 0; // gamma
-    double optionValue3 = 0; // theta
-    double optionValue4 = 0; // vega
-    double optionValue5 = 0; // rho
-    double outstandingQuantity = 0;
-    double outstandingRatio = 0;
-    double warrantDelta = 0;
-    LevelQuot levelQuot; // only its two vectors are filled by the feed
+    MARKET_QUOTE_SNAPSHOT_MEMBERS(MARKET_QUOTE_DECLARE_MEMBER)
     QVector<ProducMaster::BrokerInfo> bidBrokers;
     QVector<ProducMaster::BrokerInfo> askBrokers;
 };
