@@ -38,6 +38,26 @@ bool loggedIn(STLoginInfo& login)
     return CSessionInfo::instance()->getLoginInfo(login);
 }
 
+// Takes a reply of type T out of the variant; logs and refuses a payload of
+// another type or a reply the gateway marked as failed.
+template <class T>
+bool takeReply(const QVariant& var, uint msgType, const char* typeName, T& out)
+{
+    if (!holds<T>(var)) {
+        logWrongPayload(msgType);
+        return false;
+    }
+    out = var.value<T>();
+    if (!out.bValid) {
+        LOG_ERROR("center", QStringLiteral("[CAccountDataCenter] %1 message error: errcode(%2) errmsg(%3)")
+                                .arg(QLatin1String(typeName))
+                                .arg(out.stErrInfo.returnCode)
+                                .arg(out.stErrInfo.returnMsg));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 CAccountDataCenter::CAccountDataCenter()
@@ -127,17 +147,9 @@ void CAccountDataCenter::outQueryAccountInfoSlot(uint msgType, QVariant varAccou
 
 void CAccountDataCenter::decodingQueryAccountInfo(const QVariant& var)
 {
-    if (!holds<STPushAccountInfos>(var)) {
-        logWrongPayload(kQueryAccountInfo);
+    STPushAccountInfos infos;
+    if (!takeReply(var, kQueryAccountInfo, "STPushAccountInfos", infos))
         return;
-    }
-    const STPushAccountInfos infos = var.value<STPushAccountInfos>();
-    if (!infos.bValid) {
-        LOG_ERROR("center", QStringLiteral("[CAccountDataCenter] STPushAccountInfos message error: errcode(%1) errmsg(%2)")
-                                .arg(infos.stErrInfo.returnCode)
-                                .arg(infos.stErrInfo.returnMsg));
-        return;
-    }
     QStringList accounts;
     for (auto it = infos.mapAccountInfo.constBegin(); it != infos.mapAccountInfo.constEnd(); ++it) {
         AccountInfoMap.insert(it.key(), it.value());
@@ -159,18 +171,9 @@ void CAccountDataCenter::decodingQueryAccountInfo(const QVariant& var)
 
 void CAccountDataCenter::decodingQueryCCYAccountInfo(const QVariant& var)
 {
-    if (!holds<STPushCCYAccountInfos>(var)) {
-        logWrongPayload(kQueryCCYAccountInfo);
+    STPushCCYAccountInfos infos;
+    if (!takeReply(var, kQueryCCYAccountInfo, "STPushCCYAccountInfos", infos))
         return;
-    }
-    const STPushCCYAccountInfos infos = var.value<STPushCCYAccountInfos>();
-    if (!infos.bValid) {
-        LOG_ERROR("center",
-                  QStringLiteral("[CAccountDataCenter] STPushCCYAccountInfos message error: errcode(%1) errmsg(%2)")
-                      .arg(infos.stErrInfo.returnCode)
-                      .arg(infos.stErrInfo.returnMsg));
-        return;
-    }
     for (auto it = infos.mapCCYAccountInfo.constBegin(); it != infos.mapCCYAccountInfo.constEnd(); ++it) {
         QMap<QString, STPushAccountInfo>& byCurrency = CCYAccountInfoMap[it.key()];
         for (auto c = it.value().mapCCYInfo.constBegin(); c != it.value().mapCCYInfo.constEnd(); ++c)
@@ -180,33 +183,17 @@ void CAccountDataCenter::decodingQueryCCYAccountInfo(const QVariant& var)
 
 void CAccountDataCenter::decodingPushAccountInfo(const QVariant& var)
 {
-    if (!holds<STPushAccountInfo>(var)) {
-        logWrongPayload(kPushAccountInfo);
+    STPushAccountInfo info;
+    if (!takeReply(var, kPushAccountInfo, "STPushAccountInfo", info))
         return;
-    }
-    const STPushAccountInfo info = var.value<STPushAccountInfo>();
-    if (!info.bValid) {
-        LOG_ERROR("center", QStringLiteral("[CAccountDataCenter] STPushAccountInfo message error: errcode(%1) errmsg(%2)")
-                                .arg(info.stErrInfo.returnCode)
-                                .arg(info.stErrInfo.returnMsg));
-        return;
-    }
     AccountInfoMap.insert(info.strAccount, info);
 }
 
 void CAccountDataCenter::decodingPushCCYAccountInfo(const QVariant& var)
 {
-    if (!holds<STPushAccountInfo>(var)) {
-        logWrongPayload(kPushCCYAccountInfo);
+    STPushAccountInfo info;
+    if (!takeReply(var, kPushCCYAccountInfo, "STPushAccountInfo", info))
         return;
-    }
-    const STPushAccountInfo info = var.value<STPushAccountInfo>();
-    if (!info.bValid) {
-        LOG_ERROR("center", QStringLiteral("[CAccountDataCenter] STPushAccountInfo message error: errcode(%1) errmsg(%2)")
-                                .arg(info.stErrInfo.returnCode)
-                                .arg(info.stErrInfo.returnMsg));
-        return;
-    }
     CCYAccountInfoMap[info.strAccount].insert(info.strCurrency, info);
 }
 
