@@ -86,17 +86,25 @@ void GridOrderDataModel::updateTransSortSlot(QString viewId, int column, int sor
         LOG_ERROR("center", QStringLiteral("[GridOrderDataModel] %1 has no oms order data").arg(viewId));
 }
 
-void GridOrderDataModel::queryOmsOrderDataSlot(QString viewId, int fristRow, int lastRow)
+namespace {
+
+// Serves one page of a grid to the view: the total row count always, the rows
+// when the page starts inside the grid.
+template <class Grid>
+void servePage(Grid& grid, const GridOrderDataModel::TableAccess& table, const QString& viewId, int fristRow,
+               int lastRow,
+               void (COrderDataModelControl::*totalSignal)(QString, int),
+               void (COrderDataModelControl::*dataSignal)(QString, QVariant))
 {
-    if (!m_orderGrid.hasView(viewId))
-        m_orderGrid.createView(viewId, m_orders());
+    if (!grid.hasView(viewId))
+        grid.createView(viewId, table());
     int n = 0;
-    QMap<int, UIShowStruct::STGridOrderData> rows;
-    const bool ok = m_orderGrid.page(viewId, fristRow, lastRow, n, rows);
+    QMap<int, typename Grid::Row> rows;
+    const bool ok = grid.page(viewId, fristRow, lastRow, n, rows);
     COrderDataModelControl* hub = COrderDataModelControl::instance();
-    emit hub->updateOrderTotalRowSignal(viewId, n);
+    emit(hub->*totalSignal)(viewId, n);
     if (ok)
-        emit hub->outQueryOrderDataSignal(viewId, QVariant::fromValue(rows));
+        emit(hub->*dataSignal)(viewId, QVariant::fromValue(rows));
     else
         LOG_ERROR("center", QStringLiteral("[GridOrderDataModel] The order quantity is less than the starting value, "
                                            "viewId(%1) fristRow(%2) orderDataList(%3)")
@@ -105,23 +113,18 @@ void GridOrderDataModel::queryOmsOrderDataSlot(QString viewId, int fristRow, int
                                 .arg(n));
 }
 
+} // namespace
+
+void GridOrderDataModel::queryOmsOrderDataSlot(QString viewId, int fristRow, int lastRow)
+{
+    servePage(m_orderGrid, m_orders, viewId, fristRow, lastRow, &COrderDataModelControl::updateOrderTotalRowSignal,
+              &COrderDataModelControl::outQueryOrderDataSignal);
+}
+
 void GridOrderDataModel::queryTransDataSlot(QString viewId, int fristRow, int lastRow)
 {
-    if (!m_transGrid.hasView(viewId))
-        m_transGrid.createView(viewId, m_trades());
-    int n = 0;
-    QMap<int, UIShowStruct::STGridTransData> rows;
-    const bool ok = m_transGrid.page(viewId, fristRow, lastRow, n, rows);
-    COrderDataModelControl* hub = COrderDataModelControl::instance();
-    emit hub->updateTransTotalRowSignal(viewId, n);
-    if (ok)
-        emit hub->outQueryTransDataSignal(viewId, QVariant::fromValue(rows));
-    else
-        LOG_ERROR("center", QStringLiteral("[GridOrderDataModel] The order quantity is less than the starting value, "
-                                           "viewId(%1) fristRow(%2) orderDataList(%3)")
-                                .arg(viewId)
-                                .arg(fristRow)
-                                .arg(n));
+    servePage(m_transGrid, m_trades, viewId, fristRow, lastRow, &COrderDataModelControl::updateTransTotalRowSignal,
+              &COrderDataModelControl::outQueryTransDataSignal);
 }
 
 void GridOrderDataModel::updateOrderFilteringSlot(QString viewId, QVariant varfilteringList)
