@@ -41,6 +41,27 @@ void logError(const QString& text)
     LOG_ERROR("center", text);
 }
 
+// Takes today's orders or trades of one account out of the variant; logs and
+// refuses a payload of another type, a failed reply or one without account.
+template <class T>
+bool takeTodayItems(const QVariant& var, uint msgType, const char* typeName, T& out)
+{
+    if (!holds<T>(var)) {
+        logError(QStringLiteral("[COrderDataCenter] msgtype(%1) message error").arg(msgType));
+        return false;
+    }
+    out = var.value<T>();
+    if (!out.success) {
+        logError(QStringLiteral("[COrderDataCenter] %1 error").arg(QLatin1String(typeName)));
+        return false;
+    }
+    if (out.account.isEmpty()) {
+        logError(QStringLiteral("[COrderDataCenter] account is empty"));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 COrderDataCenter::COrderDataCenter()
@@ -303,19 +324,9 @@ QList<UIShowStruct::STOrderData> COrderDataCenter::allOf(const ThatDayTable& tab
 
 void COrderDataCenter::decodingThatDayOrder(const QVariant& var)
 {
-    if (!holds<STOrderItems>(var)) {
-        logError(QStringLiteral("[COrderDataCenter] msgtype(%1) message error").arg(kTodayOrders));
+    STOrderItems items;
+    if (!takeTodayItems(var, kTodayOrders, "STOrderItems", items))
         return;
-    }
-    const STOrderItems items = var.value<STOrderItems>();
-    if (!items.success) {
-        logError(QStringLiteral("[COrderDataCenter] STOrderItems error"));
-        return;
-    }
-    if (items.account.isEmpty()) {
-        logError(QStringLiteral("[COrderDataCenter] account is empty"));
-        return;
-    }
     for (const STOrderItem& item : items.orderItems) {
         const UIShowStruct::STOrderData record = orderConversion->decodingOrder(item);
         mergeOrderData(record, {thatDayOrderTable, m_orderIndex});
@@ -329,19 +340,9 @@ void COrderDataCenter::decodingThatDayOrder(const QVariant& var)
 
 void COrderDataCenter::decodingThatDayTrans(const QVariant& var)
 {
-    if (!holds<STTransItems>(var)) {
-        logError(QStringLiteral("[COrderDataCenter] msgtype(%1) message error").arg(kTodayTrades));
+    STTransItems items;
+    if (!takeTodayItems(var, kTodayTrades, "STTransItems", items))
         return;
-    }
-    const STTransItems items = var.value<STTransItems>();
-    if (!items.success) {
-        logError(QStringLiteral("[COrderDataCenter] STTransItems error"));
-        return;
-    }
-    if (items.account.isEmpty()) {
-        logError(QStringLiteral("[COrderDataCenter] account is empty"));
-        return;
-    }
     for (const STTransItem& item : items.transItems)
         mergeOrderData(orderConversion->decodingTrans(item), {thatDayTransTable, m_transIndex});
     gridOrderDataModel->updateGridTransData(QVariant::fromValue(allOf(thatDayTransTable)));
