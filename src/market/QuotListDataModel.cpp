@@ -113,6 +113,19 @@ market_sort::SymbolSortKey gatherKey(const QString& symbol, int column, market_q
     return key;
 }
 
+// Appends the series record of each symbol; a symbol without one is logged
+// and skipped.
+void appendSeriesRecords(const QVector<QString>& symbols, QVector<ProducMaster::SeriesBaseInfo>& records)
+{
+    for (const QString& symbol : symbols) {
+        ProducMaster::SeriesBaseInfo record;
+        if (SecurityBaseInfoManage::instance()->getSeriesBaseInfo(symbol, record))
+            records.append(record);
+        else
+            LOG_ERROR(LogModule::CENTER, QStringLiteral("[QuotListDataModel] no %1 SeriesBaseInfo").arg(symbol));
+    }
+}
+
 } // namespace
 
 void QuotListDataModel::setQuotConfigProvider(QuotConfigProvider provider)
@@ -262,13 +275,7 @@ void QuotListDataModel::getMainList(QVector<ProducMaster::SeriesBaseInfo>& recor
                           .arg(region, exchange));
             return;
         }
-        for (const QString& symbol : *it) {
-            ProducMaster::SeriesBaseInfo record;
-            if (SecurityBaseInfoManage::instance()->getSeriesBaseInfo(symbol, record))
-                records.append(record);
-            else
-                LOG_ERROR(LogModule::CENTER, QStringLiteral("[QuotListDataModel] no %1 SeriesBaseInfo").arg(symbol));
-        }
+        appendSeriesRecords(*it, records);
     }
 }
 
@@ -306,13 +313,7 @@ void QuotListDataModel::getRelatedContractList(QVector<ProducMaster::SeriesBaseI
                   QStringLiteral("[QuotListDataModel] contract symbol list is empty. series(%1)").arg(m_series));
         return;
     }
-    for (const QString& symbol : *it) {
-        ProducMaster::SeriesBaseInfo record;
-        if (SecurityBaseInfoManage::instance()->getSeriesBaseInfo(symbol, record))
-            records.append(record);
-        else
-            LOG_ERROR(LogModule::CENTER, QStringLiteral("[QuotListDataModel] no %1 SeriesBaseInfo").arg(symbol));
-    }
+    appendSeriesRecords(*it, records);
 }
 
 QStringList QuotListDataModel::getFilterResults(int region, const QVector<ProducMaster::SeriesBaseInfo>& records) const
