@@ -146,23 +146,19 @@ void CommonMessageBox::onLinkActived()
 
 void CommonMessageBox::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton) {
-        m_dragging = true;
-        m_dragOrigin = event->position().toPoint();
-    }
+    m_drag.press(event);
     QWidget::mousePressEvent(event);
 }
 
 void CommonMessageBox::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_dragging)
-        move(event->globalPosition().toPoint() - m_dragOrigin);
+    m_drag.move(this, event);
     QWidget::mouseMoveEvent(event);
 }
 
 void CommonMessageBox::mouseReleaseEvent(QMouseEvent* event)
 {
-    m_dragging = false;
+    m_drag.release();
     QWidget::mouseReleaseEvent(event);
 }
 

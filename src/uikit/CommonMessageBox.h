@@ -4,7 +4,8 @@
 // label type of its own for the style sheets.
 #include <QDialog>
 #include <QLabel>
-#include <QPoint>
+
+#include "FramelessDrag.h"
 
 class CCheckBox;
 class QPushButton;
@@ -49,8 +50,7 @@ private:
     CCheckBox* m_checkBox = nullptr;
     QPushButton* m_okBtn = nullptr;
     QPushButton* m_cancelBtn = nullptr;
-    QPoint m_dragOrigin;
-    bool m_dragging = false;
+    FramelessDrag m_drag;
     int m_noticeType = -1;
 };
 

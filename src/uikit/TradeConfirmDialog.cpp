@@ -221,23 +221,19 @@ void CTradeConfirmDialog::onOKbuttonClick()
 
 void CTradeConfirmDialog::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton) {
-        m_dragging = true;
-        m_dragOrigin = event->position().toPoint();
-    }
+    m_drag.press(event);
     QWidget::mousePressEvent(event);
 }
 
 void CTradeConfirmDialog::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_dragging)
-        move(event->globalPosition().toPoint() - m_dragOrigin);
+    m_drag.move(this, event);
     QWidget::mouseMoveEvent(event);
 }
 
 void CTradeConfirmDialog::mouseReleaseEvent(QMouseEvent* event)
 {
-    m_dragging = false;
+    m_drag.release();
     QWidget::mouseReleaseEvent(event);
 }
 
@@ -408,23 +404,19 @@ void CComboTradeConfirmDialog::onOKbuttonClick()
 
 void CComboTradeConfirmDialog::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton) {
-        m_dragging = true;
-        m_dragOrigin = event->position().toPoint();
-    }
+    m_drag.press(event);
     QWidget::mousePressEvent(event);
 }
 
 void CComboTradeConfirmDialog::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_dragging)
-        move(event->globalPosition().toPoint() - m_dragOrigin);
+    m_drag.move(this, event);
     QWidget::mouseMoveEvent(event);
 }
 
 void CComboTradeConfirmDialog::mouseReleaseEvent(QMouseEvent* event)
 {
-    m_dragging = false;
+    m_drag.release();
     QWidget::mouseReleaseEvent(event);
 }
 

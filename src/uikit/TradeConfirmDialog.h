@@ -4,9 +4,9 @@
 // Both are frameless, delete themselves when closed and can be dragged.
 #include <QDialog>
 #include <QItemDelegate>
-#include <QPoint>
 #include <QVariant>
 
+#include "FramelessDrag.h"
 #include "OrderNoticeRecords.h"
 
 class CCheckBox;
@@ -48,8 +48,7 @@ private:
     CCheckBox* m_checkBoxSetting = nullptr;
     QPushButton* m_OKButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
-    QPoint m_dragOrigin;
-    bool m_dragging = false;
+    FramelessDrag m_drag;
     int m_rowCount = 0;
 };
 
@@ -89,8 +88,7 @@ private:
     CCheckBox* m_checkBoxSetting = nullptr;
     QPushButton* m_OKButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
-    QPoint m_dragOrigin;
-    bool m_dragging = false;
+    FramelessDrag m_drag;
     int m_itemCounter = 0;
     int m_rowIndex = 0;
     int m_leftHeight = 0;
