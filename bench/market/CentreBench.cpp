@@ -1,7 +1,7 @@
 // Quote ingestion of the market data centre: one thread pinned to a core
 // calls distributeBaseQuotData directly, over 1,000 and 10,000 symbols of two
 // kinds (HKFE futures with 10 levels; SEHK stocks with the tick ladder and
-// 2 x 40 brokers). Beside it the spec-literal road: a whole SecurityInfo and
+// 2 x 40 brokers). Beside it the plain road: a whole SecurityInfo and
 // CSpreadTable copied out per quote and the security looked up before the
 // type test. Reports updates/s and allocations per update (every malloc of
 // the process counted).
