@@ -10,7 +10,10 @@
 #include "LogCapture.h"
 #include "OrderDataCenter.h"
 #include "OrderDataModelControl.h"
+#include "DuvParseMsg.h"
+#include "DuvSendSession.h"
 #include "OrderRecords.h"
+#include "PositionDataCenter.h"
 #include "SecurityBaseInfoManage.h"
 #include "SessionInfo.h"
 #include "TestSupport.h"
@@ -64,6 +67,7 @@ QStringList numbers(const QList<STOrderData>& list, bool trades = false)
 struct OrderCentreRoadTest : UserFolderTest
 {
     std::unique_ptr<CentreRig> rig;
+    std::unique_ptr<CPositionDataCenter> position;  // not started: the test reads what reaches it
     std::unique_ptr<COrderDataCenter> centre;
     QObject context;
     QList<QList<STOrderData>> orderLists;
@@ -80,8 +84,9 @@ struct OrderCentreRoadTest : UserFolderTest
         UserFolderTest::SetUp();
         rig = std::make_unique<CentreRig>();
         rig->start();
+        position = std::make_unique<CPositionDataCenter>();
         centre = std::make_unique<COrderDataCenter>();
-        centre->setLinks({rig->duv.get(), nullptr});
+        centre->setLinks({rig->duv.get(), position.get()});
         bool ran = false;
         QObject::connect(centre.get(), &COrderDataCenter::initFinishedSignal, &context, [&ran] { ran = true; });
         QObject::connect(centre.get(), &COrderDataCenter::outUpdateThatDayOrderSignal, &context,
@@ -114,6 +119,7 @@ struct OrderCentreRoadTest : UserFolderTest
     void TearDown() override
     {
         centre.reset();
+        position.reset();
         rig.reset();
         UserFolderTest::TearDown();
     }
@@ -475,4 +481,195 @@ TEST_F(OrderCentreRoadTest, GroupLookupAndTheEmptyListItLeaves)
     emit centre->inQueryOrderItemSignal({"C1001-B"}, {});
     ASSERT_TRUE(testsupport::waitUntil([&] { return !orderLists.isEmpty(); }));
     EXPECT_TRUE(orderLists[0].isEmpty());
+}
+
+TEST_F(OrderCentreRoadTest, DroppedLinkReQueriesTodayOnceTheSessionIsVerifiedWithoutDuplicateRows)
+{
+    rig->gateway.setTodayOrders("C1001", {bookOrder("C1001", "R1", "2", "2026-12-14 09:30:00"),
+                                          bookOrder("C1001", "R2", "4", "2026-12-14 09:31:00")});
+    rig->gateway.setTodayTrades("C1001", {trade("C1001", "R2", "RT1", "2026-12-14 09:31:00")});
+    emit COrderDataModelControl::instance()->updateOmsOrderSortSignal("grid1", 0, 0);
+    emit centre->inQueryOrderItemSignal({"C1001"}, {});
+    emit centre->inQueryTodayTransItemSignal({"C1001"}, {});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return orderLists.size() == 1 && tradeLists.size() == 1; }));
+    ASSERT_EQ(QStringList({"C1001/R1/Queue", "C1001/R2/Filled"}), gridRows("grid1"));
+
+    // A real session to verify after the link is back.
+    QString sessionId;
+    const QMetaObject::Connection loginSeen = QObject::connect(rig->duv->getDuvParseMsg(), &CDuvParseMsg::outLoginProcessSignal, &context,
+                     [&sessionId](uint type, QVariant v) {
+                         if (type == 200000 && v.canConvert<STLoginInfo>())
+                             sessionId = v.value<STLoginInfo>().sessionId;
+                     });
+    STLoginReq login;
+    login.account = kClient;
+    login.password = kPassword;
+    login.appVersion = "1.0.0";
+    QMetaObject::invokeMethod(rig->duv->getDuvSendSession(), "inLoginSlot", Q_ARG(QVariant, QVariant::fromValue(login)));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !sessionId.isEmpty(); }));
+
+    // While the link is down R1 fills and R3 arrives.
+    rig->gateway.setTodayOrders("C1001", {bookOrder("C1001", "R1", "4", "2026-12-14 09:30:00"),
+                                          bookOrder("C1001", "R2", "4", "2026-12-14 09:31:00"),
+                                          bookOrder("C1001", "R3", "1", "2026-12-14 09:40:00")});
+    rig->gateway.setTodayTrades("C1001", {trade("C1001", "R2", "RT1", "2026-12-14 09:31:00"),
+                                          trade("C1001", "R1", "RT2", "2026-12-14 09:35:00")});
+    const int statuses = rig->duvStatuses.size();
+    rig->gateway.dropConnection();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return rig->duvStatuses.size() == statuses + 1; }));
+    EXPECT_FALSE(rig->duvStatuses.last());
+    rig->timer->fire();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return rig->duvStatuses.size() == statuses + 2; }));
+    ASSERT_TRUE(rig->duvStatuses.last());
+    auto& peer = rig->gateway.peer();
+    EXPECT_EQ(1u, peer.framesOf(300206).size());  // nothing asked before the verification
+
+    QMetaObject::invokeMethod(rig->duv->getDuvSendSession(), "inVerifySessionSlot", Q_ARG(QString, kClient),
+                              Q_ARG(QString, sessionId), Q_ARG(QString, "I"));
+    ASSERT_TRUE(peer.waitForFramesOf(300206, 2));
+    ASSERT_TRUE(peer.waitForFramesOf(300205, 2));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return orderLists.size() == 2 && tradeLists.size() == 2; }));
+    EXPECT_EQ(QStringList({"R1", "R2", "R3"}), numbers(orderLists[1]));
+    EXPECT_EQ(QStringList({"RT1", "RT2"}), numbers(tradeLists[1], true));
+    EXPECT_EQ(QStringList({"C1001/R1/Filled", "C1001/R2/Filled", "C1001/R3/Pending"}), gridRows("grid1"));
+
+    // The re-query happens once per restored link.
+    QMetaObject::invokeMethod(rig->duv->getDuvSendSession(), "inVerifySessionSlot", Q_ARG(QString, kClient),
+                              Q_ARG(QString, sessionId), Q_ARG(QString, "I"));
+    ASSERT_TRUE(peer.waitForFramesOf(200004, 2));
+    gridRows("marker");
+    EXPECT_EQ(2u, peer.framesOf(300206).size());
+    EXPECT_EQ(2, orderLists.size());
+    QObject::disconnect(loginSeen);
+}
+
+TEST_F(OrderCentreRoadTest, BulkCancelNarrowedBySymbolAndSide)
+{
+    rig->gateway.setAutoFill(false);
+    emit COrderDataModelControl::instance()->updateOmsOrderSortSignal("grid1", 0, 0);
+    struct Placed
+    {
+        const char* symbol;
+        int side;
+    };
+    const Placed placed[] = {{"00700", 0}, {"00700", 1}, {"00005", 0}};
+    QStringList numbersBySlot;
+    for (const Placed& p : placed) {
+        STAddOrderRequest req;
+        req.account = "C1001-A";
+        req.clientId = "C1001";
+        req.symbol = p.symbol;
+        req.exchange = "HKEX";
+        req.orderType = p.side;
+        req.quantity = 100;
+        req.price = 10;
+        const int before = pushedOrders.size();
+        emit centre->inAddOrderSignal(QVariant::fromValue(req));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return pushedOrders.size() == before + 1; }));
+        numbersBySlot << pushedOrders.last().orderNo;
+    }
+    struct Case
+    {
+        const char* account;
+        const char* symbol;
+        int side;
+        const char* cancelled; // slots cancelled after the request, e.g. "0,2"
+    };
+    const Case cases[] = {
+        {"C1001-B", "", 2, ""},        // another account's orders stay
+        {"C1001-A", "00700", 1, "1"},  // symbol and sell side
+        {"C1001-A", "", 2, "0,1,2"},   // everything left
+    };
+    int frames = 0;
+    for (const Case& c : cases) {
+        STBulkCancelRequest req;
+        req.account = c.account;
+        req.clientId = "C1001";
+        req.symbol = c.symbol;
+        req.orderType = c.side;
+        emit centre->inBulkCancelOrderSignal(QVariant::fromValue(req));
+        ASSERT_TRUE(rig->gateway.peer().waitForFramesOf(300006, ++frames));
+        QStringList want;
+        for (int i = 0; i < numbersBySlot.size(); ++i)
+            want << "C1001-A/" + numbersBySlot[i] + "/"
+                        + (QString(c.cancelled).split(',').contains(QString::number(i)) ? "Canceled" : "Queue");
+        EXPECT_TRUE(testsupport::waitUntil([&] { return gridRows("grid1") == want; }))
+            << c.account << " " << c.symbol << ": " << gridRows("grid1").join(" ").toStdString();
+    }
+}
+
+TEST_F(OrderCentreRoadTest, HistoryAnswersForUnknownIdsOrMarkedInvalidAreDropped)
+{
+    rig->gateway.setHistoryOrders("C1001-A", {bookOrder("C1001-A", "H1", "4", "2026-12-10 09:30:00")});
+    rig->gateway.setHistoryTrades("C1001-A", {trade("C1001-A", "H1", "HT1", "2026-12-10 09:30:00")});
+    auto request = [](int id) {
+        STQueryHisOrderRequest r;
+        r.reqId = id;
+        r.account = "C1001-A";
+        r.clientId = "C1001";
+        return QVariant::fromValue(r);
+    };
+    LogCapture log;
+    // Asked past the centre: the answer's id was never requested.
+    emit rig->duv->getDuvSendSession()->inQueryHisOrderItemSignal(request(41));
+    emit rig->duv->getDuvSendSession()->inQueryHisTransItemSignal(request(42));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return log.text("center").contains("[COrderDataCenter] No 41 historical order page found")
+               && log.text("center").contains("[COrderDataCenter] No 42 historical trans page found");
+    }));
+
+    // A failed answer is not a page; the id stays open for a later answer.
+    rig->gateway.setReply(300203, sandbox::SandboxGateway::Reply::ErrorWithBody, 9, "busy");
+    emit centre->inQueryHisOrderItemSignal(request(5));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return log.text("center").contains("[COrderDataCenter] STOrderItems error"); }));
+    rig->gateway.setReply(300203, sandbox::SandboxGateway::Reply::Normal);
+    emit rig->duv->getDuvSendSession()->inQueryHisOrderItemSignal(request(5));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !history.isEmpty(); }));
+    ASSERT_EQ(1, history.size());
+    EXPECT_EQ(5, history[0].first);
+    EXPECT_EQ(QStringList({"H1"}), numbers(history[0].second));
+}
+
+TEST_F(OrderCentreRoadTest, CloseOrdersAreForwardedToThePositionCentreByTheSecondWord)
+{
+    QList<STOrderData> forwarded;
+    const QMetaObject::Connection seen = QObject::connect(position.get(), &CPositionDataCenter::inPosCloseOrderSignal, &context,
+                     [&forwarded](QVariant v) { forwarded << v.value<STOrderData>(); });
+    struct Case
+    {
+        const char* no;
+        int instruction;
+        int instruction1;
+        bool forwarded;
+    };
+    const Case cases[] = {
+        {"F1", 0, 0, false},
+        {"F2", 0x4000000, 0, false},          // the first word is the book-trade bit
+        {"F3", 0, 0x4000000, true},
+        {"F4", 0x4000000, 0x4000000 | 0x8, true},
+    };
+    for (const Case& c : cases) {
+        sandbox::SandboxOrder o = bookOrder("C1001-A", c.no, "2", "2026-12-14 10:00:00");
+        o.instruction = c.instruction;
+        o.instruction1 = c.instruction1;
+        ASSERT_TRUE(rig->gateway.pushOrder(o));
+    }
+    ASSERT_TRUE(testsupport::waitUntil([&] { return pushedOrders.size() == 4; }));
+    gridRows("marker");
+    QStringList got;
+    for (const auto& o : forwarded)
+        got << o.orderNo;
+    EXPECT_EQ(QStringList({"F3", "F4"}), got);
+
+    // A today's reply forwards the same way.
+    forwarded.clear();
+    sandbox::SandboxOrder replied = bookOrder("C1001-B", "F5", "1", "2026-12-14 10:01:00");
+    replied.instruction1 = 0x4000000;
+    rig->gateway.setTodayOrders("C1001-B", {bookOrder("C1001-B", "F6", "1", "2026-12-14 10:01:00"), replied});
+    emit centre->inQueryOrderItemSignal({"C1001-B"}, {});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return forwarded.size() == 1; }));
+    EXPECT_EQ("F5", forwarded[0].orderNo);
+    EXPECT_EQ("C1001-B", forwarded[0].account);
+    QObject::disconnect(seen);
 }
