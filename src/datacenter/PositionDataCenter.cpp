@@ -31,6 +31,23 @@ bool holds(const QVariant& var)
     return var.metaType() == QMetaType::fromType<T>();
 }
 
+// Takes a reply of type T out of the variant; logs and refuses a payload of
+// another type or a reply the gateway marked as failed.
+template <class T>
+bool takeReply(const QVariant& var, uint msgType, const char* typeName, T& out)
+{
+    if (!holds<T>(var)) {
+        LOG_ERROR("center", QStringLiteral("[CPositionDataCenter] msgtype(%1) message error").arg(msgType));
+        return false;
+    }
+    out = var.value<T>();
+    if (!out.bValid) {
+        LOG_ERROR("center", QStringLiteral("[CPositionDataCenter] %1 message error").arg(QLatin1String(typeName)));
+        return false;
+    }
+    return true;
+}
+
 QString fixed(double v, int decimals)
 {
     return QString::number(v, 'f', decimals);
@@ -100,15 +117,9 @@ void CPositionDataCenter::outQueryPositionSlot(uint msgType, QVariant varAccount
 
 void CPositionDataCenter::distributionAccountPosition(const QVariant& var)
 {
-    if (!holds<STPushAccountPositions>(var)) {
-        LOG_ERROR("center", QStringLiteral("[CPositionDataCenter] msgtype(%1) message error").arg(kQueryPosition));
+    STPushAccountPositions reply;
+    if (!takeReply(var, kQueryPosition, "STPushAccountPositions", reply))
         return;
-    }
-    const STPushAccountPositions reply = var.value<STPushAccountPositions>();
-    if (!reply.bValid) {
-        LOG_ERROR("center", QStringLiteral("[CPositionDataCenter] STPushAccountPositions message error"));
-        return;
-    }
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     for (auto acc = reply.mapAccountPosition.cbegin(); acc != reply.mapAccountPosition.cend(); ++acc) {
         UIShowStruct::STAccountPositionInfo info;
@@ -130,15 +141,9 @@ void CPositionDataCenter::distributionAccountPosition(const QVariant& var)
 
 void CPositionDataCenter::distributionBodPosition(const QVariant& var)
 {
-    if (!holds<STPositionItems>(var)) {
-        LOG_ERROR("center", QStringLiteral("[CPositionDataCenter] msgtype(%1) message error").arg(kQueryBodPosition));
+    STPositionItems items;
+    if (!takeReply(var, kQueryBodPosition, "STPositionItems", items))
         return;
-    }
-    const STPositionItems items = var.value<STPositionItems>();
-    if (!items.bValid) {
-        LOG_ERROR("center", QStringLiteral("[CPositionDataCenter] STPositionItems message error"));
-        return;
-    }
     for (const STPositionItem& item : items.listPositionItem)
         bodPositionTable[item.strAccount][item.strSymbol] = item;
     emit outUpdateBodPositionSignal(QVariant::fromValue(bodPositionTable));
