@@ -42,6 +42,53 @@ std::vector<sandbox::SandboxTick> book(int count)
     return ticks;
 }
 
+// HSIZ6 known to the centre as a HKFE future.
+void knowHsiz6()
+{
+    market_quote::SecurityInfo info;
+    info.symbol = QStringLiteral("HSIZ6");
+    info.exchange = QStringLiteral("HKFE");
+    info.prod_type = 2;
+    SecurityBaseInfoManage::instance()->updateSecurityInfo(info);
+}
+
+// The "ticker" view created in `tickerMode` and turned to HSIZ6.
+void openTicker(Answers& quotation, int tickerMode)
+{
+    auto create = std::make_shared<ST_IMsg_Quotetion_CreateTradeTickerModel_In>();
+    create->msgType = IMsg_Quotetion_CreateTradeTickerModel;
+    create->viewId = QStringLiteral("ticker");
+    create->tickerMode = tickerMode;
+    quotation.post(create);
+    auto change = std::make_shared<ST_IMsg_Quotetion_In>();
+    change->msgType = IMsg_Quotetion_ChangeTradeTickerSymbol;
+    change->viewId = QStringLiteral("ticker");
+    change->symbol = QStringLiteral("HSIZ6");
+    quotation.post(change);
+}
+
+// The seq numbers of the "ticker" view's rows from position 0, as the view
+// asks on its timer; empty when no answer came.
+QList<qint64> tickerSeqs(Answers& quotation, Centre& c, int count)
+{
+    auto r = std::make_shared<ST_IMsg_Quotetion_QueryTradeTickerData_In>();
+    r->msgType = IMsg_Quotetion_QueryTradeTickerData;
+    r->viewId = QStringLiteral("ticker");
+    r->symbol = QStringLiteral("HSIZ6");
+    r->tickOffset = 0;
+    r->tickCount = count;
+    const int before = quotation.all.size();
+    quotation.post(r);
+    c.sync(); // then the answer, if any, is already queued to this thread
+    waitUntil([&] { return quotation.all.size() > before; }, 50);
+    QList<qint64> out;
+    for (int i = before; i < quotation.all.size(); ++i)
+        if (quotation.all.at(i)->msgType == IMsg_Quotetion_QueryTradeTickerData_Out)
+            for (const auto& row : imsgCast<ST_IMsg_Quotetion_QueryTradeTickerData_Out>(quotation.all.at(i))->rows)
+                out.append(row.seq);
+    return out;
+}
+
 } // namespace
 
 TEST(QuoteModelsAEndToEnd, ViewsAskOnTheirChannels)
@@ -142,15 +189,7 @@ TEST(QuoteModelsAEndToEnd, ViewsAskOnTheirChannels)
     EXPECT_EQ(tickAnswer->ticks.last().seq, 1200);
 
     // Channel 3: a ticker view pages back through the history.
-    auto create = std::make_shared<ST_IMsg_Quotetion_CreateTradeTickerModel_In>();
-    create->msgType = IMsg_Quotetion_CreateTradeTickerModel;
-    create->viewId = QStringLiteral("ticker");
-    quotation.post(create);
-    auto change = std::make_shared<ST_IMsg_Quotetion_In>();
-    change->msgType = IMsg_Quotetion_ChangeTradeTickerSymbol;
-    change->viewId = QStringLiteral("ticker");
-    change->symbol = QStringLiteral("HSIZ6");
-    quotation.post(change);
+    openTicker(quotation, 0);
     auto rowsAt = [&](int position, int count) {
         auto r = std::make_shared<ST_IMsg_Quotetion_QueryTradeTickerData_In>();
         r->msgType = IMsg_Quotetion_QueryTradeTickerData;
@@ -226,44 +265,14 @@ TEST(QuoteModelsAEndToEnd, LiveTickerMergesTheSubscriptionService)
     ticks->connectQueryServer(QStringLiteral("127.0.0.1"), history.port());
     ticks->connectSubServer(QStringLiteral("127.0.0.1"), publisher.port());
     Centre c({nullptr, ticks.get()});
-    market_quote::SecurityInfo info;
-    info.symbol = QStringLiteral("HSIZ6");
-    info.exchange = QStringLiteral("HKFE");
-    info.prod_type = 2;
-    SecurityBaseInfoManage::instance()->updateSecurityInfo(info);
-
+    knowHsiz6();
     Answers quotation(QuotationChannel);
-    auto create = std::make_shared<ST_IMsg_Quotetion_CreateTradeTickerModel_In>();
-    create->msgType = IMsg_Quotetion_CreateTradeTickerModel;
-    create->viewId = QStringLiteral("ticker");
-    create->tickerMode = 1; // live ticks of the subscription service
-    quotation.post(create);
-    auto change = std::make_shared<ST_IMsg_Quotetion_In>();
-    change->msgType = IMsg_Quotetion_ChangeTradeTickerSymbol;
-    change->viewId = QStringLiteral("ticker");
-    change->symbol = QStringLiteral("HSIZ6");
-    quotation.post(change);
+    openTicker(quotation, 1); // live ticks of the subscription service
     const std::string topic = sandbox::tickTopic("HSIZ6");
     ASSERT_TRUE(waitUntil([&] { return publisher.subscriptionCount(topic) > 0; }));
 
     // Rows from position 0, as the view asks on its timer.
-    auto seqs = [&](int count) {
-        auto r = std::make_shared<ST_IMsg_Quotetion_QueryTradeTickerData_In>();
-        r->msgType = IMsg_Quotetion_QueryTradeTickerData;
-        r->viewId = QStringLiteral("ticker");
-        r->symbol = QStringLiteral("HSIZ6");
-        r->tickOffset = 0;
-        r->tickCount = count;
-        const int before = quotation.all.size();
-        quotation.post(r);
-        c.sync(); // then the answer, if any, is already queued to this thread
-        waitUntil([&] { return quotation.all.size() > before; }, 50);
-        QList<qint64> out;
-        if (quotation.all.size() > before)
-            for (const auto& row : imsgCast<ST_IMsg_Quotetion_QueryTradeTickerData_Out>(quotation.all.last())->rows)
-                out.append(row.seq);
-        return out;
-    };
+    auto seqs = [&](int count) { return tickerSeqs(quotation, c, count); };
     ASSERT_TRUE(waitUntil([&] { return seqs(2) == QList<qint64>{1200, 1199}; }));
 
     // Live ticks above the history, one of them out of order.
@@ -298,41 +307,11 @@ TEST(QuoteModelsAEndToEnd, QuoteChangesStartTheTickerViewsOver)
     ASSERT_TRUE(waitUntil([&] { return ticks->queryTickSession()->isReady(); }));
     ticks->connectQueryServer(QStringLiteral("127.0.0.1"), history.port());
     Centre c({nullptr, ticks.get()});
-    market_quote::SecurityInfo info;
-    info.symbol = QStringLiteral("HSIZ6");
-    info.exchange = QStringLiteral("HKFE");
-    info.prod_type = 2;
-    SecurityBaseInfoManage::instance()->updateSecurityInfo(info);
-
+    knowHsiz6();
     Answers quotation(QuotationChannel);
-    auto create = std::make_shared<ST_IMsg_Quotetion_CreateTradeTickerModel_In>();
-    create->msgType = IMsg_Quotetion_CreateTradeTickerModel;
-    create->viewId = QStringLiteral("ticker");
-    quotation.post(create);
-    auto change = std::make_shared<ST_IMsg_Quotetion_In>();
-    change->msgType = IMsg_Quotetion_ChangeTradeTickerSymbol;
-    change->viewId = QStringLiteral("ticker");
-    change->symbol = QStringLiteral("HSIZ6");
-    quotation.post(change);
+    openTicker(quotation, 0);
     // The newest rows, as the view asks on its timer.
-    auto seqs = [&] {
-        auto r = std::make_shared<ST_IMsg_Quotetion_QueryTradeTickerData_In>();
-        r->msgType = IMsg_Quotetion_QueryTradeTickerData;
-        r->viewId = QStringLiteral("ticker");
-        r->symbol = QStringLiteral("HSIZ6");
-        r->tickOffset = 0;
-        r->tickCount = 2;
-        const int before = quotation.all.size();
-        quotation.post(r);
-        c.sync();
-        waitUntil([&] { return quotation.all.size() > before; }, 50);
-        QList<qint64> out;
-        for (int i = before; i < quotation.all.size(); ++i)
-            if (quotation.all.at(i)->msgType == IMsg_Quotetion_QueryTradeTickerData_Out)
-                for (const auto& row : imsgCast<ST_IMsg_Quotetion_QueryTradeTickerData_Out>(quotation.all.at(i))->rows)
-                    out.append(row.seq);
-        return out;
-    };
+    auto seqs = [&] { return tickerSeqs(quotation, c, 2); };
     ASSERT_TRUE(waitUntil([&] { return seqs() == QList<qint64>{1200, 1199}; }));
 
     // After a change of quote source the service holds another book: the
