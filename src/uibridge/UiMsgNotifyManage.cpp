@@ -282,18 +282,7 @@ bool UiMsgNotifyManage::confirmOrder(const QVariant& data, const QString& text, 
         if (m_isDelayed(info.symbol) && !askDelayedQuote(info.symbol))
             return false;
     }
-    if (isOn(settingId)) {
-        auto* dialog = new CTradeConfirmDialog();
-        dialog->setProperty(kNoticeTypeProperty, type);
-        connect(dialog, &CTradeConfirmDialog::confirmSettingChanged, this,
-                &UiMsgNotifyManage::onConfirmSettingChangedSlot);
-        dialog->setConfirmInfo(data, dialogText);
-        if (exec(dialog) != QDialog::Accepted)
-            return false;
-    }
-    if (isOn(OrderAddRemind))
-        playSound(1);
-    return true;
+    return runConfirmDialog<CTradeConfirmDialog>(settingId, type, data, dialogText);
 }
 
 bool UiMsgNotifyManage::confirmComboOrder(const QVariant& data, const QString& text)
@@ -306,11 +295,16 @@ bool UiMsgNotifyManage::confirmComboOrder(const QVariant& data, const QString& t
         if (!delayed.isEmpty() && !askDelayedQuote(delayed.join(QLatin1Char(','))))
             return false;
     }
-    if (isOn(ComboTradeConfirm)) {
-        auto* dialog = new CComboTradeConfirmDialog();
-        dialog->setProperty(kNoticeTypeProperty, 15);
-        connect(dialog, &CComboTradeConfirmDialog::confirmSettingChanged, this,
-                &UiMsgNotifyManage::onConfirmSettingChangedSlot);
+    return runConfirmDialog<CComboTradeConfirmDialog>(ComboTradeConfirm, 15, data, text);
+}
+
+template <class Dialog>
+bool UiMsgNotifyManage::runConfirmDialog(int settingId, int type, const QVariant& data, const QString& text)
+{
+    if (isOn(settingId)) {
+        auto* dialog = new Dialog();
+        dialog->setProperty(kNoticeTypeProperty, type);
+        connect(dialog, &Dialog::confirmSettingChanged, this, &UiMsgNotifyManage::onConfirmSettingChangedSlot);
         dialog->setConfirmInfo(data, text);
         if (exec(dialog) != QDialog::Accepted)
             return false;

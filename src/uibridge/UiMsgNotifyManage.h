@@ -93,6 +93,10 @@ private:
     bool confirmCancelOrder(const QVariant& data, const QString& text);
     bool confirmComboOrder(const QVariant& data, const QString& text);
     bool askDelayedQuote(const QString& symbols);
+    // Shows a confirmation dialog of type Dialog when settingId is on; true
+    // when it was accepted (or not shown), after the order-added sound.
+    template <class Dialog>
+    bool runConfirmDialog(int settingId, int type, const QVariant& data, const QString& text);
     void remindConnectStatus(int remindId, int soundKind);
     void playSound(int soundKind);
     void switchOffConfirmation(int type);
