@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the test executables.
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 namespace testsupport {
@@ -13,5 +14,13 @@ QString sourcePath(const QString& relative);
 
 // Absolute path of a built executable (tools, sandbox) in the build tree.
 QString binaryPath(const QString& relative);
+
+// A TCP socket bound to 127.0.0.1 on a port the system chose, not listening:
+// its descriptor (-1 when the bind failed) and the port in `port`.
+int boundLoopbackSocket(uint16_t& port);
+
+// A TCP socket (`flags` added to its type, e.g. SOCK_NONBLOCK) that started a
+// connect to 127.0.0.1:`port`; the connect's result is not looked at.
+int connectLoopback(uint16_t port, int flags = 0);
 
 } // namespace testsupport

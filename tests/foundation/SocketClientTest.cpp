@@ -1,5 +1,6 @@
 #include "MsgPkg.h"
 #include "SocketClient.h"
+#include "TestSupport.h"
 #include "ThreadStateRegistry.h"
 #include "WindowId.h"
 
@@ -26,15 +27,8 @@ struct Listener
 
     Listener()
     {
-        fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        fd = testsupport::boundLoopbackSocket(port);
         ::listen(fd, 4);
-        socklen_t len = sizeof addr;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        port = ntohs(addr.sin_port);
     }
     ~Listener()
     {
@@ -143,14 +137,9 @@ TEST(SocketClient, RefusedAndMalformedAddressesFail)
 {
     // A port held by a socket that does not listen: refused, and no other
     // test can take it meanwhile.
-    const int held = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(held, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    socklen_t len = sizeof addr;
-    ::getsockname(held, reinterpret_cast<sockaddr*>(&addr), &len);
-    const uint16_t freePort = ntohs(addr.sin_port);
+    uint16_t freePort = 0;
+    const int held = testsupport::boundLoopbackSocket(freePort);
+    ASSERT_GE(held, 0);
     CSocketClient c;
     EXPECT_FALSE(c.connectServer("127.0.0.1", freePort));
     EXPECT_EQ(c.lastError(), ECONNREFUSED);
@@ -170,15 +159,8 @@ struct SilentListener
     SilentListener()
     {
         ::listen(listener.fd, 0);
-        for (int i = 0; i < 4; ++i) {
-            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-            sockaddr_in addr{};
-            addr.sin_family = AF_INET;
-            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            addr.sin_port = htons(listener.port);
-            ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-            fillers.push_back(fd);
-        }
+        for (int i = 0; i < 4; ++i)
+            fillers.push_back(testsupport::connectLoopback(listener.port, SOCK_NONBLOCK));
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ~SilentListener()

@@ -328,20 +328,10 @@ struct SilentListener
 
     SilentListener()
     {
-        fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        port = ntohs(addr.sin_port);
+        fd = testsupport::boundLoopbackSocket(port);
         ::listen(fd, 0);
-        for (int i = 0; i < 4; ++i) {
-            const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-            ::connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-            fillers.push_back(c);
-        }
+        for (int i = 0; i < 4; ++i)
+            fillers.push_back(testsupport::connectLoopback(port, SOCK_NONBLOCK));
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ~SilentListener()

@@ -42,17 +42,9 @@ struct HangingListener
     uint16_t port = 0;
     HangingListener()
     {
-        listenFd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        listenFd = testsupport::boundLoopbackSocket(port);
         ::listen(listenFd, 0);
-        socklen_t len = sizeof addr;
-        ::getsockname(listenFd, reinterpret_cast<sockaddr*>(&addr), &len);
-        port = ntohs(addr.sin_port);
-        fillerFd = ::socket(AF_INET, SOCK_STREAM, 0);
-        ::connect(fillerFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        fillerFd = testsupport::connectLoopback(port);
     }
     ~HangingListener()
     {
@@ -68,14 +60,7 @@ struct DeadPort
     uint16_t port = 0;
     DeadPort()
     {
-        fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        port = ntohs(addr.sin_port);
+        fd = testsupport::boundLoopbackSocket(port);
     }
     ~DeadPort() { ::close(fd); }
 };
