@@ -2,6 +2,7 @@
 
 #include <QColor>
 
+#include "BaseConfig.h"
 #include "DataCenterManage.h"
 #include "LoginDataManager.h"
 #include "MarketDataCenter.h"
@@ -39,19 +40,34 @@ QColor directionColour(int direction)
 QColor statusColour(int status)
 {
     switch (status) {
-    case 4:
-        return QColor(QStringLiteral("#18B894"));
     case -1:
-        return QColor(QStringLiteral("#E24C65"));
+    case 5:
+        return QColor(245, 66, 96);
+    case 0:
+        return QColor(255, 250, 250);
+    case 1:
+        return QColor(12, 190, 250);
+    case 2:
+        return QColor(0, 120, 255);
+    case 3:
+        return QColor(255, 154, 38);
+    case 4:
+        return QColor(8, 197, 155);
+    case 6:
+        return QColor(87, 107, 255);
+    case 7:
+        return QColor(9, 176, 101);
     default:
-        return QColor(QStringLiteral("#FFFFFF"));
+        return QColor(255, 191, 26);
     }
 }
 
-QString algoTypeText(int type)
+// Appends a name, comma-separated, with no blank after the comma.
+void appendName(QString& text, const QString& name)
 {
-    static const char* const names[] = {"MO", "SO", "TSO", "BBO", "SLO", "SMO", "OCO", "MIT", "LIT", "TSTP", "TSTL"};
-    return type >= 0 && type <= 10 ? QString::fromLatin1(names[type]) : QString();
+    if (!text.isEmpty())
+        text += QLatin1Char(',');
+    text += name;
 }
 
 } // namespace
@@ -98,9 +114,7 @@ UIShowStruct::STOrderData COrderConversion::decodingOrderInfo(const STOrderInfo&
     o.shortSell = info.shortSell;
     o.durationText = durationText(o.instruction, o.expiryDate);
     o.orderTypeText = orderTypeText(o);
-    o.message = o.algocommand.simplified();
-    if (o.errcode != 0)
-        o.message = o.freetext + (o.message.isEmpty() ? QString() : QStringLiteral("; ") + o.message);
+    o.message = messageText(o.errcode, QString(), o.freetext);
     isSecurityInfoReady(o.symbol);
     return o;
 }
@@ -210,19 +224,57 @@ QString COrderConversion::durationText(uint32_t instruction, const QString& expi
 
 QString COrderConversion::orderTypeText(const UIShowStruct::STOrderData& order)
 {
-    if (order.instruction1 & kAlgoBit)
-        return algoTypeText(order.orderInstruction.type);
-    if (order.instruction & 0x4000000)
-        return tr("Book Trade");
-    if (order.instruction & 0x2)
-        return tr("Odd Lot");
-    if (order.instruction & 0x200)
-        return tr("AO");
-    if (order.instruction & 0x400)
-        return tr("LO(Enhanced)");
-    if (order.instruction & 0x20)
-        return tr("LO") + tr(" Inactive");
-    return tr("LO");
+    QString text;
+    if (order.instruction1 & kAlgoBit) {
+        static const char* const names[] = {QT_TR_NOOP("MO"),  nullptr,           QT_TR_NOOP("TSO"), QT_TR_NOOP("BBO"),
+                                            QT_TR_NOOP("SLO"), QT_TR_NOOP("SMO"), QT_TR_NOOP("OCO"), QT_TR_NOOP("MIT"),
+                                            QT_TR_NOOP("LIT"), QT_TR_NOOP("TSTP"), QT_TR_NOOP("TSTL")};
+        const int type = order.orderInstruction.type;
+        if (type == 1) {
+            if (order.orderflag == 3)
+                text = tr("SLO");
+            else if (order.orderInstruction.mode == 0)
+                text = tr("Trigger By Raise");
+            else if (order.orderInstruction.mode == 1)
+                text = tr("Trigger By Fall");
+        } else if (type >= 0 && type <= 10) {
+            text = tr(names[type]);
+        }
+    } else if (order.instruction & 0x20) {
+        text = tr("LO");
+        if (!(order.instruction1 & kPendingSubmitBit))
+            appendName(text, tr(" Inactive"));
+    } else {
+        if (order.instruction & 0x200)
+            appendName(text, tr("AO"));
+        else if (order.instruction & 0x2)
+            appendName(text, tr("Odd Lot"));
+        else if (order.instruction & 0x400)
+            appendName(text, tr("LO(Enhanced)"));
+        else if (order.instruction & 0x4000000)
+            appendName(text, tr("Book Trade"));
+        if (order.instruction == 0 || (order.instruction & 0x100180))
+            appendName(text, tr("LO"));
+    }
+    if (order.instruction2 & 0x200)
+        appendName(text, QStringLiteral("T+1"));
+    if (order.shortSell == 1)
+        appendName(text, QStringLiteral("ShortSell"));
+    else if (order.shortSell == 3)
+        appendName(text, QStringLiteral("LongSell"));
+    return text;
+}
+
+QString COrderConversion::messageText(int errcode, const QString& serverMessage, const QString& freetext)
+{
+    if (errcode == 0)
+        return freetext.simplified();
+    QString text = serverMessage;
+    if (BaseConfig* config = BaseConfig::instance())
+        config->getErrorCodeTranslate(errcode, text);
+    if (!freetext.isEmpty())
+        text += QStringLiteral("; ") + freetext.simplified();
+    return text;
 }
 
 UIShowStruct::STGridOrderData COrderConversion::toGridOrderData(const UIShowStruct::STOrderData& o)

@@ -29,6 +29,9 @@ public:
     static QString statusText(int status, uint32_t instruction1);
     static QString durationText(uint32_t instruction, const QString& expiryDate);
     static QString orderTypeText(const UIShowStruct::STOrderData& order);
+    // The Message column: the error table's text for a known code (else the
+    // server's), then "; " and the simplified free text.
+    static QString messageText(int errcode, const QString& serverMessage, const QString& freetext);
 };
 
 // The price with the symbol's spread-table decimals plus extraDecimals; a
