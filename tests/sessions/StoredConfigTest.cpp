@@ -17,6 +17,7 @@
 
 #include <zlib.h>
 
+#include "BytesReply.h"
 #include "CustomerConfPayload.h"
 #include "MsgPkg.h"
 #include "SocketClient.h"
@@ -254,36 +255,6 @@ TEST_F(ConfFixture, UploadAndHotSymbolFailures)
     EXPECT_EQ(count("HotSymbol"), 0);
 }
 
-// A finished reply carrying the given body, as the network manager hands
-// one to the session's reply slot.
-class BodyReply : public QNetworkReply
-{
-public:
-    explicit BodyReply(const QByteArray& body) : m_body(body)
-    {
-        setOpenMode(QIODevice::ReadOnly);
-        setFinished(true);
-    }
-    void abort() override {}
-    qint64 bytesAvailable() const override { return m_body.size() - m_pos + QIODevice::bytesAvailable(); }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char* out, qint64 max) override
-    {
-        const qint64 n = qMin<qint64>(max, m_body.size() - m_pos);
-        if (n <= 0)
-            return -1;
-        memcpy(out, m_body.constData() + m_pos, size_t(n));
-        m_pos += n;
-        return n;
-    }
-
-private:
-    QByteArray m_body;
-    qint64 m_pos = 0;
-};
-
 // Qt's framing announcing 16 bytes around a zlib stream of `size` zeros.
 QString underAnnouncedZeros(size_t size)
 {
@@ -336,7 +307,7 @@ TEST(StoredConfigReply, APayloadBeyondTheCapIsRefusedAndNotLoggedAsParsed)
     int n = 0;
     int parsed = 0;
     for (const auto& c : cases) {
-        session.outHttpCustomerConfRsqSlot(new BodyReply(reply(c.payload)));
+        session.outHttpCustomerConfRsqSlot(new BytesReply(reply(c.payload)));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ++n;
         parsed += c.parsed ? 1 : 0;
