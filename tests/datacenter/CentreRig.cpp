@@ -1,6 +1,7 @@
 #include "CentreRig.h"
 
 #include "DuvParseMsg.h"
+#include "SessionInfo.h"
 #include "TestSupport.h"
 
 CentreRig::CentreRig()
@@ -62,6 +63,14 @@ bool CentreRig::connectGateway()
     duv->connectDuv(gateway.host(), gateway.port());
     return testsupport::waitUntil([&] { return duvStatuses.size() > before; }) && duvStatuses.last()
            && gateway.peer().waitForOpenConnections(1);
+}
+
+void CentreRig::markLoggedIn()
+{
+    STLoginInfo login;
+    login.result = true;
+    login.clientId = kClient;
+    CSessionInfo::instance()->setLoginInfo(login);
 }
 
 bool CentreRig::connectCustomerCenter()

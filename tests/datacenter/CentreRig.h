@@ -46,6 +46,9 @@ struct CentreRig
     // Starts both sessions' threads (nothing connects yet).
     void start();
     bool connectGateway();
+    // Records a successful login of kClient in the session info, as the
+    // login road leaves it.
+    static void markLoggedIn();
     bool connectCustomerCenter();
 };
 

@@ -111,10 +111,7 @@ struct OrderCentreRoadTest : UserFolderTest
         ASSERT_TRUE(centre->startUp());
         ASSERT_TRUE(testsupport::waitUntil([&] { return ran; }));
         ASSERT_TRUE(rig->connectGateway());
-        STLoginInfo login;
-        login.result = true;
-        login.clientId = "C1001";
-        CSessionInfo::instance()->setLoginInfo(login);
+        CentreRig::markLoggedIn();
     }
     void TearDown() override
     {
