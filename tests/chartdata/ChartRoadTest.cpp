@@ -71,23 +71,27 @@ TEST(ChartRoad, HistoryWithTheTokenThenPriceRangeAndPositionInfoOfThatResolution
         const QJsonArray highs = bars.value("h").toArray();
         const QJsonArray times = bars.value("t").toArray();
         ASSERT_GT(highs.size(), 10);
+        // The shown range ends inside the answer, so the bar that closes it
+        // is one the answer served, whatever else the scratch file holds
+        // for the current bar.
+        const quint32 shownTo = static_cast<quint32>(QDateTime(day, QTime(10, 30)).toSecsSinceEpoch());
         double maxHigh = 0;
         qint64 maxTime = 0;
         for (int i = 0; i < highs.size(); ++i)
-            if (highs[i].toDouble() > maxHigh) {
+            if (times[i].toInteger() <= shownTo && highs[i].toDouble() > maxHigh) {
                 maxHigh = highs[i].toDouble();
                 maxTime = times[i].toInteger();
             }
 
         // The page reports its visible range; the view asks for the range's
         // extremes with the page's resolution text.
-        emit rig.server->visibleRangeChangedSignal(QStringLiteral("W1"), from, to, QStringLiteral("5"), item);
+        emit rig.server->visibleRangeChangedSignal(QStringLiteral("W1"), from, shownTo, QStringLiteral("5"), item);
         const QJsonObject range = page->waitFor(QStringLiteral("getPriceRance"));
         ASSERT_FALSE(range.isEmpty());
         EXPECT_EQ(range.value("maxPrice").toDouble(), maxHigh);
         EXPECT_EQ(range.value("maxPriceTime").toInteger(), maxTime);
         // Another resolution text finds nothing stored: no answer.
-        emit rig.server->visibleRangeChangedSignal(QStringLiteral("W1"), from, to, QStringLiteral("1"), item);
+        emit rig.server->visibleRangeChangedSignal(QStringLiteral("W1"), from, shownTo, QStringLiteral("1"), item);
 
         // The position tool asks the slow service with the last history
         // request's resolution (5).
