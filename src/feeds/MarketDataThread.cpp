@@ -11,6 +11,10 @@ MarketDataThread::MarketDataThread(QObject* parent) : QObject(parent), m_thread(
 {
     m_thread->setObjectName(QStringLiteral("MarketDataThread data Thread(%1)").arg(quintptr(this)));
     moveToThread(m_thread);
+    // The session is no child of ours: it moves too, so a connect (building
+    // the client, stopping the old one) runs here and not on the caller's
+    // thread.
+    m_session.moveToThread(m_thread);
     connect(m_thread, &QThread::started, this, &MarketDataThread::initRun);
     connect(this, &MarketDataThread::finished, m_thread, &QThread::quit);
     connect(m_thread, &QThread::finished, this, &QObject::deleteLater);
