@@ -16,7 +16,6 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -207,26 +206,8 @@ TEST(ChartServerEndToEnd, HistoryWithThePublishedTokenFromTheSandboxProgram)
     sandbox.setProcessEnvironment(env);
     sandbox.setProcessChannelMode(QProcess::MergedChannels);
     int offset = 0;
-    bool ready = false;
-    for (int attempt = 0; attempt < 6 && !ready; ++attempt) {
-        offset = 20000 + int(QRandomGenerator::global()->bounded(200)) * 150;
-        sandbox.start(testsupport::binaryPath(QStringLiteral("bin/sandbox_server")),
-                      {QStringLiteral("--port-offset"), QString::number(offset)});
-        ASSERT_TRUE(sandbox.waitForStarted(5000));
-        QByteArray output;
-        ready = waitUntil(
-                    [&] {
-                        output += sandbox.readAll();
-                        return output.contains("sandbox: ready") || sandbox.state() == QProcess::NotRunning;
-                    },
-                    20000)
-            && output.contains("sandbox: ready");
-        if (!ready) {
-            sandbox.kill();
-            sandbox.waitForFinished(5000);
-        }
-    }
-    ASSERT_TRUE(ready);
+    QByteArray sandboxOutput;
+    ASSERT_TRUE(testsupport::startSandboxServer(sandbox, offset, &sandboxOutput)) << sandboxOutput.constData();
 
     QProcess child;
     env.insert(QString::fromLatin1(kChildEnv), dir.path());

@@ -2,7 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QThread>
+
+#include <cstdio>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -59,6 +63,40 @@ int connectLoopback(uint16_t port, int flags)
     addr.sin_port = htons(port);
     ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
     return fd;
+}
+
+bool startSandboxServer(QProcess& process, int& offset, QByteArray* output)
+{
+    // The sandbox's plan spans 17001..17110 plus the delayed set; it takes
+    // offsets up to 48000, so every port stays below 65536.
+    QByteArray printed;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        offset = 20000 + int(QRandomGenerator::global()->bounded(186)) * 150;
+        process.start(binaryPath(QStringLiteral("bin/sandbox_server")),
+                      {QStringLiteral("--port-offset"), QString::number(offset)});
+        if (!process.waitForStarted(5000)) {
+            printed = process.errorString().toUtf8();
+            continue;
+        }
+        printed.clear();
+        const bool ready = waitUntil([&] {
+            printed += process.readAll();
+            return printed.contains("sandbox: ready") || process.state() == QProcess::NotRunning;
+        }, 20000) && printed.contains("sandbox: ready");
+        if (ready) {
+            if (output)
+                *output = printed;
+            return true;
+        }
+        process.kill();
+        process.waitForFinished(5000);
+        printed += process.readAll();
+        std::fprintf(stderr, "sandbox_server --port-offset %d did not start (exit %d):\n%s\n", offset,
+                     process.exitCode(), printed.constData());
+    }
+    if (output)
+        *output = printed;
+    return false;
 }
 
 } // namespace testsupport

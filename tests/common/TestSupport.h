@@ -1,8 +1,11 @@
 #pragma once
 // Small helpers shared by the test executables.
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <functional>
+
+class QProcess;
 
 namespace testsupport {
 
@@ -22,5 +25,11 @@ int boundLoopbackSocket(uint16_t& port);
 // A TCP socket (`flags` added to its type, e.g. SOCK_NONBLOCK) that started a
 // connect to 127.0.0.1:`port`; the connect's result is not looked at.
 int connectLoopback(uint16_t port, int flags = 0);
+
+// Starts bin/sandbox_server under `process` (its environment and channel
+// mode as the caller set them) on a free port offset, trying a few random
+// offsets; `offset` gets the one that started. On failure returns false with
+// what the last attempt printed in `output` (also written to stderr).
+bool startSandboxServer(QProcess& process, int& offset, QByteArray* output = nullptr);
 
 } // namespace testsupport

@@ -11,7 +11,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -124,6 +123,11 @@ TEST(SessionManagerEndToEnd, Child)
                          if (type == 200000)
                              ccsLogins.append(v.value<STLoginInfo>().result);
                      });
+    // The gateway link starts as soon as the login reply names its address:
+    // its report is watched from before the login, or a fast link is missed.
+    bool gatewayUp = false;
+    QObject::connect(m->getDuvSession()->getDuvParseMsg(), &CDuvParseMsg::outConnectStatusDuvSignal, &context,
+                     [&](bool ok) { gatewayUp = gatewayUp || ok; });
     STLoginReq req;
     req.account = QStringLiteral("demo");
     req.password = QStringLiteral("demo123");
@@ -146,9 +150,6 @@ TEST(SessionManagerEndToEnd, Child)
                          (void)type;
                      });
     ASSERT_TRUE(waitUntil([&] { return m->getDuvSession()->getDuvSendSession() != nullptr; }));
-    bool gatewayUp = false;
-    QObject::connect(m->getDuvSession()->getDuvParseMsg(), &CDuvParseMsg::outConnectStatusDuvSignal, &context,
-                     [&](bool ok) { gatewayUp = gatewayUp || ok; });
     ASSERT_TRUE(waitUntil([&] { return gatewayUp; }, 8000));
     QMetaObject::invokeMethod(m->getDuvSession()->getDuvSendSession(), "inLoginSlot", Qt::QueuedConnection,
                               Q_ARG(QVariant, QVariant::fromValue(req)));
@@ -248,25 +249,10 @@ TEST(SessionManagerEndToEnd, WholeSetAgainstTheSandboxProgram)
 
     // The sandbox program on free ports: offsets tried until one starts.
     QProcess sandbox;
+    sandbox.setProcessChannelMode(QProcess::MergedChannels);
     int offset = 0;
-    bool ready = false;
-    for (int attempt = 0; attempt < 6 && !ready; ++attempt) {
-        offset = 20000 + int(QRandomGenerator::global()->bounded(200)) * 150;
-        sandbox.setProcessChannelMode(QProcess::MergedChannels);
-        sandbox.start(testsupport::binaryPath(QStringLiteral("bin/sandbox_server")),
-                      {QStringLiteral("--port-offset"), QString::number(offset)});
-        ASSERT_TRUE(sandbox.waitForStarted(5000));
-        QByteArray output;
-        ready = waitUntil([&] {
-            output += sandbox.readAll();
-            return output.contains("sandbox: ready") || sandbox.state() == QProcess::NotRunning;
-        }, 20000) && output.contains("sandbox: ready");
-        if (!ready) {
-            sandbox.kill();
-            sandbox.waitForFinished(5000);
-        }
-    }
-    ASSERT_TRUE(ready);
+    QByteArray sandboxOutput;
+    ASSERT_TRUE(testsupport::startSandboxServer(sandbox, offset, &sandboxOutput)) << sandboxOutput.constData();
 
     // Enciphered server configuration naming the sandbox's ports.
     QByteArray privatePem;
