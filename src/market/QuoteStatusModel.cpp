@@ -66,6 +66,7 @@ void CQuoteStatusModel::getQuoteStatus(ST_IMsg_QuoteStatus_Out& answer)
         QuoteStatusItem item;
         const market_quote::BaseQuotData* quote = m_provider->getBaseQuotData(row.symbol);
         if (quote) {
+            m_missingLogged.remove(row.symbol);
             item.name = row.names.value(language);
             item.last = fixed2(quote->lastPrice);
             item.lastColor = getUpDownColor(quote->lastPrice, quote->previousClose);
@@ -100,7 +101,10 @@ void CQuoteStatusModel::getQuoteStatus(ST_IMsg_QuoteStatus_Out& answer)
                                                      : (premium < -1e-9 ? tr("Discount") : QStringLiteral("--"));
             }
         } else {
-            LOG_ERROR(LogModule::CENTER, QStringLiteral("[CQuoteStatusModel] No market data:%1").arg(row.symbol));
+            if (!m_missingLogged.contains(row.symbol)) {
+                m_missingLogged.insert(row.symbol);
+                LOG_ERROR(LogModule::CENTER, QStringLiteral("[CQuoteStatusModel] No market data:%1").arg(row.symbol));
+            }
             const QColor neutral = getUpDownColor(0.0, 0.0);
             item.lastColor = neutral;
             item.changeColor = neutral;

@@ -4,6 +4,7 @@
 // moment; nothing is kept between requests.
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 #include "BaseConfig.h"
@@ -36,4 +37,8 @@ private:
     market_quote::MarketDataCenterProvider* m_provider = nullptr;
     QList<IndexProfileItem> m_indexProfile;
     QMap<QString, QString> m_indexMap; // series -> index symbol
+    // Symbols whose missing snapshot has been logged: the strip polls four
+    // times a second, so a down feed is reported once per symbol until its
+    // snapshot arrives.
+    QSet<QString> m_missingLogged;
 };

@@ -132,6 +132,37 @@ TEST(QuoteStatusModel, IndexItemsOnChannelFourAndMissingData)
     EXPECT_EQ(log.count(QStringLiteral("[CQuoteStatusModel] No market data:HTI"), "center"), 1);
 }
 
+// The strip polls four times a second: a symbol without a snapshot is logged
+// once, again only after its snapshot has come and gone.
+TEST(QuoteStatusModel, MissingSnapshotLoggedOncePerSymbolUntilItArrives)
+{
+    LogCapture log;
+    SnapshotProvider provider;
+    provider.quote(QStringLiteral("HSI"), 25000, 24000);
+    CQuoteStatusModel model(&provider, profile({"HSI", "HHI", "MHImain"}));
+    auto poll = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            ST_IMsg_QuoteStatus_Out answer;
+            model.getQuoteStatus(answer);
+        }
+    };
+    auto lines = [&](const char* symbol) {
+        return log.count(QStringLiteral("[CQuoteStatusModel] No market data:%1").arg(QLatin1String(symbol)), "center");
+    };
+    poll(12);
+    EXPECT_EQ(lines("HHI"), 1);
+    EXPECT_EQ(lines("MHImain"), 1);
+    EXPECT_EQ(lines("HSI"), 0);
+
+    provider.quote(QStringLiteral("HHI"), 8000, 8000); // arrives: quiet
+    poll(3);
+    EXPECT_EQ(lines("HHI"), 1);
+    provider.quotes.remove(QStringLiteral("HHI")); // gone again: one new line
+    poll(3);
+    EXPECT_EQ(lines("HHI"), 2);
+    EXPECT_EQ(lines("MHImain"), 1);
+}
+
 TEST(QuoteStatusModel, EmptyProfileLogsOnceAndAnswersNothing)
 {
     LogCapture log;
