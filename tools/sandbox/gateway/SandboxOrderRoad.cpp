@@ -505,6 +505,10 @@ void SandboxGateway::doAddOrder(const Frame& request)
                 o.freetext = reject->second.text;
                 out.push_back(makeFrame(kPushOrder, 0, 'Y', orderPushBody(o)));
                 out.push_back(makeFrame(kPushErrOrder, 0, 'Y', orderPushBody(o)));
+            } else if (o.instruction & 0x20) {
+                // A limit order entered inactive waits in the book until activated.
+                o.status = "6";
+                out.push_back(makeFrame(kPushOrder, 0, 'Y', orderPushBody(o)));
             } else {
                 o.status = "2";
                 out.push_back(makeFrame(kPushOrder, 0, 'Y', orderPushBody(o)));
@@ -594,7 +598,12 @@ void SandboxGateway::doActivation(const Frame& request, bool activate)
 {
     corvu::duv::ActiveOrderRequest req;  // the deactivation body has the same fields
     req.ParseFromString(request.body);
-    amendOrder(request, req.orderno(), "Order is finished", [activate](SandboxOrder& o) {
+    // Only an inactive order can be activated, only a working one (queued or
+    // partly filled) deactivated.
+    amendOrder(request, req.orderno(), "Order status does not allow it", [activate](SandboxOrder& o) {
+        const bool allowed = activate ? o.status == "6" : (o.status == "2" || o.status == "3");
+        if (!allowed)
+            return static_cast<int>(kWrongStatus);
         o.status = activate ? "2" : "6";
         return 0;
     });
