@@ -11,6 +11,7 @@
 #include "OrderNoticeRecords.h"
 #include "OrderRecords.h"
 #include "QuoteRecords.h"
+#include "SymbolPriceMsg.h"
 #include "TickRecords.h"
 #include "UIShowRecords.h"
 
@@ -80,6 +81,7 @@ void registerRecordMetaTypes()
     qRegisterMetaType<market_quote::TradeTickerList>("QList<TradeTickerItem>");
     qRegisterMetaType<market_quote::TradeTickerList>("QList<market_quote::TradeTickerItem>");
     qRegisterMetaType<queryHisTickRequest>("queryHisTickRequest");
+    qRegisterMetaType<SymbolPriceMsg>("SymbolPriceMsg");
     qRegisterMetaType<UIShowStruct::STPushAccountInfo>("UIShowStruct::STPushAccountInfo");
     qRegisterMetaType<QList<UIShowStruct::STPushAccountInfo>>("QList<UIShowStruct::STPushAccountInfo>");
 }

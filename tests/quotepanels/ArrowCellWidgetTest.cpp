@@ -1,0 +1,68 @@
+// The arrow cell widget: its label's properties select the theme's arrow.
+#include "ArrowCellWidget.h"
+#include "TestUi.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QStyle>
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage renderOf(QWidget& w)
+{
+    w.ensurePolished();
+    return w.grab().toImage();
+}
+
+} // namespace
+
+TEST(ArrowCellWidget, FormAndPropertiesFollowEverySetter)
+{
+    CArrowCellWidget w;
+    QLabel* label = w.findChild<QLabel*>(QStringLiteral("arrowLabel"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label, w.label());
+    EXPECT_TRUE(label->text().isEmpty());
+    EXPECT_FALSE(w.testAttribute(Qt::WA_StyledBackground));
+    EXPECT_EQ(w.size(), QSize(70, 47));
+
+    w.setQuoteColor(QStringLiteral("greenUpRedDown"));
+    w.setPrice(QStringLiteral("up"));
+    w.setText(QString());
+    EXPECT_EQ(label->property("quotecolor").toString(), QStringLiteral("greenUpRedDown"));
+    EXPECT_EQ(label->property("price").toString(), QStringLiteral("up"));
+    w.setText(QStringLiteral("x"));
+    EXPECT_EQ(label->text(), QStringLiteral("x"));
+}
+
+// A property change must restyle the label at once (re-polish), so each of
+// the four combinations draws its own arrow under the real theme sheet and
+// an empty direction draws none.
+TEST(ArrowCellWidget, ThemeSheetDrawsTheArrowOfEachCombination)
+{
+    for (int theme : testui::reviewThemes()) {
+        testui::ThemeFixture fixture(theme);
+        CArrowCellWidget w;
+        w.resize(20, 20);
+        w.setText(QString());
+        w.setQuoteColor(QStringLiteral("greenUpRedDown"));
+        w.setPrice(QString());
+        const QImage none = renderOf(w);
+        QList<QImage> arrows;
+        for (const char* colour : {"greenUpRedDown", "redUpGreenDown"}) {
+            for (const char* direction : {"up", "down"}) {
+                w.setQuoteColor(QString::fromLatin1(colour));
+                w.setPrice(QString::fromLatin1(direction));
+                const QImage image = renderOf(w);
+                EXPECT_NE(image, none) << colour << direction << " theme " << theme;
+                for (const QImage& earlier : arrows)
+                    EXPECT_NE(image, earlier) << colour << direction;
+                arrows.append(image);
+                testui::grabForReview(&w, QStringLiteral("quotepanels"),
+                                      QStringLiteral("arrow_%1_%2").arg(colour, direction), theme);
+            }
+        }
+    }
+}
