@@ -191,6 +191,7 @@ public:
         kUnknownOrder = 20002,    // change/cancel/activate of an order not in the book
         kOrderFinished = 20003,   // the order is filled or cancelled
         kWrongStatus = 20004,     // activate of a non-inactive, deactivate of a non-working order
+        kWrongStatus = 20004,     // activate of a non-inactive, deactivate of a non-working order
     };
 
     // Where an order on a rejected symbol is turned down.
