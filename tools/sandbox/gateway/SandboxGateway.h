@@ -45,14 +45,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "FramedPeer.h"
-#include "SandboxSessions.h"
 
 namespace sandbox {
 
@@ -160,9 +158,6 @@ struct GatewayAccount
     std::string token;                // expected by check token
     std::string pin;
     std::string checkMsg;             // e-mail or phone for regenerate password
-    // Non-zero: a login with the right password is refused with this code.
-    int loginErrorCode = 0;
-    std::string loginErrorText;
 };
 
 // What a login-session push carries (the fields a client acts on; the
@@ -181,7 +176,7 @@ class SandboxGateway
 public:
     // Error codes of the sandbox's errResponse bodies.
     enum ErrorCode : int {
-        kBadCredentials = 101004,
+        kBadCredentials = 10001,
         kBadSession = 10002,
         kBadToken = 10003,
         kBadOldPassword = 10004,
@@ -190,7 +185,6 @@ public:
         kInvalidOrder = 20001,    // quantity or price not above 0
         kUnknownOrder = 20002,    // change/cancel/activate of an order not in the book
         kOrderFinished = 20003,   // the order is filled or cancelled
-        kWrongStatus = 20004,     // activate of a non-inactive, deactivate of a non-working order
         kWrongStatus = 20004,     // activate of a non-inactive, deactivate of a non-working order
     };
 
@@ -233,13 +227,7 @@ public:
     QString host() const { return QString::fromLatin1(FramedPeer::kHost); }
     FramedPeer& peer() { return m_peer; }
 
-    // Client ids match upper-cased.
     void addAccount(const GatewayAccount& account);
-    // The session table, shared with a customer centre of the same sandbox.
-    void setSessionTable(std::shared_ptr<SessionTable> table);
-    std::shared_ptr<SessionTable> sessionTable() const;
-    // The next session verification fails.
-    void failNextVerify();
     // Adds or replaces the handler of a command.
     void setHandler(uint32_t cmd, Handler handler);
     void setReply(uint32_t cmd, Reply reply, int code = 0, const std::string& text = std::string());
@@ -349,9 +337,9 @@ private:
     mutable std::mutex m_mutex;
     std::map<uint32_t, Handler> m_handlers;
     std::map<uint32_t, Override> m_overrides;
-    std::map<std::string, GatewayAccount> m_accounts;  // by upper-cased client id
-    std::shared_ptr<SessionTable> m_table = std::make_shared<SessionTable>();
-    bool m_failNextVerify = false;
+    std::map<std::string, GatewayAccount> m_accounts;
+    std::map<std::string, std::string> m_sessions;  // session id -> account
+    int m_nextSession = 1;
 
     std::vector<SandboxAccountFigures> m_figures;
     std::map<std::pair<std::string, std::string>, SandboxPosition> m_positions;  // (account, symbol)
