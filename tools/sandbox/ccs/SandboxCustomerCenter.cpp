@@ -63,7 +63,19 @@ void SandboxCustomerCenter::stop()
 void SandboxCustomerCenter::addAccount(const CcsAccount& account)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_accounts[account.account] = account;
+    m_accounts[upperId(account.account)] = account;
+}
+
+void SandboxCustomerCenter::setSessionTable(std::shared_ptr<SessionTable> table)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_table = std::move(table);
+}
+
+std::shared_ptr<SessionTable> SandboxCustomerCenter::sessionTable() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_table;
 }
 
 void SandboxCustomerCenter::setAddresses(const CcsAddresses& addresses)
@@ -123,24 +135,18 @@ bool SandboxCustomerCenter::pushQuoteChange(const CcsQuoteChange& change)
 
 std::string SandboxCustomerCenter::sessionOf(const std::string& account) const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (const auto& [session, owner] : m_sessions) {
-        if (owner == account)
-            return session;
-    }
-    return std::string();
+    return sessionTable()->sessionOf(account);
 }
 
 void SandboxCustomerCenter::addSession(const std::string& account, const std::string& sessionId)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_sessions[sessionId] = account;
+    sessionTable()->add(sessionId, account);
 }
 
 std::string SandboxCustomerCenter::passwordOf(const std::string& account) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_accounts.find(account);
+    auto it = m_accounts.find(upperId(account));
     return it == m_accounts.end() ? std::string() : it->second.password;
 }
 
@@ -225,16 +231,20 @@ void SandboxCustomerCenter::doLogin(const Frame& request)
     }
     CCS::LoginRsp rsp;
     bool ok = false;
+    int scriptedCode = 0;
+    std::string scriptedText;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = m_accounts.find(req.account());
+        auto it = m_accounts.find(upperId(req.account()));
         ok = it != m_accounts.end() && it->second.password == req.passwd();
         m_logins.push_back(CcsLoginSeen{req.account(), ok, req.machineid(), req.appversion(), req.clientip(),
                                         req.devicename()});
-        if (ok) {
+        if (ok && it->second.loginErrorCode != 0) {
+            scriptedCode = it->second.loginErrorCode;
+            scriptedText = it->second.loginErrorText;
+        } else if (ok) {
             const CcsAccount& acc = it->second;
-            const std::string sessionId = "CCS-SESSION-" + std::to_string(m_nextSession++);
-            m_sessions[sessionId] = acc.account;
+            const std::string sessionId = m_table->open("CCS-SESSION-", acc.account);
             CCS::loginResponse* s = rsp.mutable_sessioninfo();
             s->set_account(acc.account);
             s->set_sessionid(sessionId);
@@ -264,6 +274,10 @@ void SandboxCustomerCenter::doLogin(const Frame& request)
         replyError(request, kBadCredentials, "Invalid client ID or password");
         return;
     }
+    if (scriptedCode != 0) {
+        replyError(request, scriptedCode, scriptedText);
+        return;
+    }
     replyOk(request, rsp.SerializeAsString());
 }
 
@@ -271,13 +285,8 @@ void SandboxCustomerCenter::doLogout(const Frame& request)
 {
     CCS::logoutRequest req;
     bool ok = false;
-    if (req.ParseFromString(request.body)) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = m_sessions.find(req.sessionid());
-        ok = it != m_sessions.end() && it->second == req.account();
-        if (ok)
-            m_sessions.erase(it);
-    }
+    if (req.ParseFromString(request.body))
+        ok = sessionTable()->close(req.sessionid(), req.account());
     if (ok)
         replyOk(request);
     else
@@ -290,9 +299,8 @@ void SandboxCustomerCenter::doCheckToken(const Frame& request)
     bool ok = false;
     if (req.ParseFromString(request.body)) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = m_accounts.find(req.account());
-        auto s = m_sessions.find(req.sessionid());
-        ok = it != m_accounts.end() && s != m_sessions.end() && s->second == req.account() &&
+        auto it = m_accounts.find(upperId(req.account()));
+        ok = it != m_accounts.end() && m_table->matches(req.sessionid(), req.account()) &&
              it->second.token == req.token() && it->second.pin == req.pin();
     }
     if (ok)
@@ -307,7 +315,7 @@ void SandboxCustomerCenter::doChangePwd(const Frame& request)
     bool ok = false;
     if (req.ParseFromString(request.body)) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = m_accounts.find(req.account());
+        auto it = m_accounts.find(upperId(req.account()));
         ok = it != m_accounts.end() && it->second.password == req.oldpasswd();
         if (ok)
             it->second.password = req.newpasswd();
@@ -324,7 +332,7 @@ void SandboxCustomerCenter::doRegeneratePwd(const Frame& request)
     bool ok = false;
     if (req.ParseFromString(request.body)) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = m_accounts.find(req.account());
+        auto it = m_accounts.find(upperId(req.account()));
         ok = it != m_accounts.end() && !it->second.checkMsg.empty() && it->second.checkMsg == req.checkmsg();
     }
     if (ok)
@@ -397,8 +405,7 @@ void SandboxCustomerCenter::setHttpFailure(const QString& path, HttpFailure fail
 
 bool SandboxCustomerCenter::liveSession(const std::string& id, const std::string& sessionId) const
 {
-    auto it = m_sessions.find(sessionId);
-    return it != m_sessions.end() && it->second == id;
+    return m_table->matches(sessionId, id);
 }
 
 QJsonObject SandboxCustomerCenter::httpOwnDataReq(const std::string& id)

@@ -37,12 +37,14 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "FramedPeer.h"
 #include "HttpPeer.h"
+#include "SandboxSessions.h"
 
 namespace sandbox {
 
@@ -63,6 +65,9 @@ struct CcsAccount
     std::string token;                // expected by check token
     std::string pin;
     std::string checkMsg;             // e-mail or phone for regenerate password
+    // Non-zero: a login with the right password is refused with this code.
+    int loginErrorCode = 0;
+    std::string loginErrorText;
 };
 
 // The ipInfo of a login reply: "host:port" texts.
@@ -119,7 +124,7 @@ class SandboxCustomerCenter
 {
 public:
     enum ErrorCode : int {
-        kBadCredentials = 20001,
+        kBadCredentials = 101004,
         kBadSession = 10002,
         kBadToken = 20003,
         kBadOldPassword = 20004,
@@ -160,7 +165,11 @@ public:
     HttpPeer& http() { return m_http; }
 
     // ---- TCP ----
+    // Client ids match upper-cased.
     void addAccount(const CcsAccount& account);
+    // The session table, shared with the gateway of the same sandbox.
+    void setSessionTable(std::shared_ptr<SessionTable> table);
+    std::shared_ptr<SessionTable> sessionTable() const;
     void setAddresses(const CcsAddresses& addresses);
     void setReply(uint32_t cmd, Reply reply, int code = 0, const std::string& text = std::string());
     void setQuoteChange(const CcsQuoteChange& change);
@@ -238,8 +247,8 @@ private:
     HttpPeer m_http;
     mutable std::mutex m_mutex;
     std::map<uint32_t, Override> m_overrides;
-    std::map<std::string, CcsAccount> m_accounts;
-    std::map<std::string, std::string> m_sessions;  // session id -> account
+    std::map<std::string, CcsAccount> m_accounts;  // by upper-cased client id
+    std::shared_ptr<SessionTable> m_table = std::make_shared<SessionTable>();
     std::map<std::string, QJsonObject> m_configs;   // account -> stored configuration
     std::map<QString, HttpScript> m_httpScripts;
     std::vector<CcsLoginSeen> m_logins;
@@ -248,7 +257,6 @@ private:
     CcsQuoteChange m_quoteChange;
     std::map<int, CcsQuoteChange> m_quoteChangeByMode;
     std::string m_hotSymbols = "HSI2412,MHI2412,HHI2412";
-    int m_nextSession = 1;
 };
 
 } // namespace sandbox

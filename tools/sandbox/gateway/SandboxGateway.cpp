@@ -48,7 +48,25 @@ void SandboxGateway::stop()
 void SandboxGateway::addAccount(const GatewayAccount& account)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_accounts[account.account] = account;
+    m_accounts[upperId(account.account)] = account;
+}
+
+void SandboxGateway::setSessionTable(std::shared_ptr<SessionTable> table)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_table = std::move(table);
+}
+
+std::shared_ptr<SessionTable> SandboxGateway::sessionTable() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_table;
+}
+
+void SandboxGateway::failNextVerify()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_failNextVerify = true;
 }
 
 void SandboxGateway::setHandler(uint32_t cmd, Handler handler)
@@ -119,15 +137,19 @@ void SandboxGateway::doLogin(const Frame& request)
         return;
     }
     corvu::duv::loginResponse rsp;
+    int scriptedCode = 0;
+    std::string scriptedText;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = m_accounts.find(req.account());
+        auto it = m_accounts.find(upperId(req.account()));
         if (it == m_accounts.end() || it->second.password != req.passwd()) {
             rsp.Clear();
+        } else if (it->second.loginErrorCode != 0) {
+            scriptedCode = it->second.loginErrorCode;
+            scriptedText = it->second.loginErrorText;
         } else {
             const GatewayAccount& acc = it->second;
-            const std::string sessionId = "SBX-SESSION-" + std::to_string(m_nextSession++);
-            m_sessions[sessionId] = acc.account;
+            const std::string sessionId = m_table->open("SBX-SESSION-", acc.account);
             rsp.set_account(acc.account);
             rsp.set_sessionid(sessionId);
             rsp.set_tokentype(static_cast<corvu::duv::TokenType>(acc.tokenType));
@@ -139,7 +161,9 @@ void SandboxGateway::doLogin(const Frame& request)
             rsp.set_pwdexirydatetime(acc.pwdExpiry);
         }
     }
-    if (rsp.sessionid().empty())
+    if (scriptedCode != 0)
+        replyError(request, scriptedCode, scriptedText);
+    else if (rsp.sessionid().empty())
         replyError(request, kBadCredentials, "Invalid account or password");
     else
         replyOk(request, rsp.SerializeAsString());
@@ -149,14 +173,8 @@ void SandboxGateway::doLogout(const Frame& request)
 {
     corvu::duv::logoutRequest req;
     bool ok = false;
-    if (req.ParseFromString(request.body)) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = m_sessions.find(req.sessionid());
-        if (it != m_sessions.end() && it->second == req.account()) {
-            m_sessions.erase(it);
-            ok = true;
-        }
-    }
+    if (req.ParseFromString(request.body))
+        ok = sessionTable()->close(req.sessionid(), req.account());
     if (ok)
         replyOk(request);
     else
@@ -169,9 +187,8 @@ void SandboxGateway::doCheckToken(const Frame& request)
     bool ok = false;
     if (req.ParseFromString(request.body)) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        auto acc = m_accounts.find(req.account());
-        auto session = m_sessions.find(req.sessionid());
-        ok = acc != m_accounts.end() && session != m_sessions.end() && session->second == req.account()
+        auto acc = m_accounts.find(upperId(req.account()));
+        ok = acc != m_accounts.end() && m_table->matches(req.sessionid(), req.account())
              && acc->second.token == req.token() && acc->second.pin == req.pin();
     }
     if (ok)
@@ -186,8 +203,9 @@ void SandboxGateway::doVerifySession(const Frame& request)
     bool ok = false;
     if (req.ParseFromString(request.body)) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        auto session = m_sessions.find(req.sessionid());
-        ok = session != m_sessions.end() && session->second == req.clientid();
+        // "fail-heartbeat": the next verification fails as an expired one would.
+        ok = !m_failNextVerify && m_table->matches(req.sessionid(), req.clientid());
+        m_failNextVerify = false;
     }
     if (ok)
         replyOk(request);
@@ -201,7 +219,7 @@ void SandboxGateway::doChangePwd(const Frame& request)
     int code = kBadOldPassword;
     if (req.ParseFromString(request.body)) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        auto acc = m_accounts.find(req.account());
+        auto acc = m_accounts.find(upperId(req.account()));
         if (acc == m_accounts.end()) {
             code = kUnknownAccount;
         } else if (acc->second.password == req.oldpasswd() && !req.newpasswd().empty()) {
@@ -222,7 +240,7 @@ void SandboxGateway::doRegeneratePwd(const Frame& request)
     bool ok = false;
     if (req.ParseFromString(request.body)) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        auto acc = m_accounts.find(req.account());
+        auto acc = m_accounts.find(upperId(req.account()));
         ok = acc != m_accounts.end() && !acc->second.checkMsg.empty() && acc->second.checkMsg == req.checkmsg();
     }
     if (ok)
@@ -285,31 +303,25 @@ bool SandboxGateway::sendMalformed(Malformed kind, const std::vector<Frame>& aft
 
 std::string SandboxGateway::sessionOf(const std::string& account) const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (const auto& s : m_sessions) {
-        if (s.second == account)
-            return s.first;
-    }
-    return std::string();
+    return sessionTable()->sessionOf(account);
 }
 
 bool SandboxGateway::isLiveSession(const std::string& sessionId) const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_sessions.count(sessionId) > 0;
+    return sessionTable()->isLive(sessionId);
 }
 
 std::string SandboxGateway::passwordOf(const std::string& account) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_accounts.find(account);
+    auto it = m_accounts.find(upperId(account));
     return it == m_accounts.end() ? std::string() : it->second.password;
 }
 
 int SandboxGateway::statusOf(const std::string& account) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_accounts.find(account);
+    auto it = m_accounts.find(upperId(account));
     return it == m_accounts.end() ? -1 : it->second.status;
 }
 

@@ -45,12 +45,14 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "FramedPeer.h"
+#include "SandboxSessions.h"
 
 namespace sandbox {
 
@@ -158,6 +160,9 @@ struct GatewayAccount
     std::string token;                // expected by check token
     std::string pin;
     std::string checkMsg;             // e-mail or phone for regenerate password
+    // Non-zero: a login with the right password is refused with this code.
+    int loginErrorCode = 0;
+    std::string loginErrorText;
 };
 
 // What a login-session push carries (the fields a client acts on; the
@@ -176,7 +181,7 @@ class SandboxGateway
 public:
     // Error codes of the sandbox's errResponse bodies.
     enum ErrorCode : int {
-        kBadCredentials = 10001,
+        kBadCredentials = 101004,
         kBadSession = 10002,
         kBadToken = 10003,
         kBadOldPassword = 10004,
@@ -227,7 +232,13 @@ public:
     QString host() const { return QString::fromLatin1(FramedPeer::kHost); }
     FramedPeer& peer() { return m_peer; }
 
+    // Client ids match upper-cased.
     void addAccount(const GatewayAccount& account);
+    // The session table, shared with a customer centre of the same sandbox.
+    void setSessionTable(std::shared_ptr<SessionTable> table);
+    std::shared_ptr<SessionTable> sessionTable() const;
+    // The next session verification fails.
+    void failNextVerify();
     // Adds or replaces the handler of a command.
     void setHandler(uint32_t cmd, Handler handler);
     void setReply(uint32_t cmd, Reply reply, int code = 0, const std::string& text = std::string());
@@ -337,9 +348,9 @@ private:
     mutable std::mutex m_mutex;
     std::map<uint32_t, Handler> m_handlers;
     std::map<uint32_t, Override> m_overrides;
-    std::map<std::string, GatewayAccount> m_accounts;
-    std::map<std::string, std::string> m_sessions;  // session id -> account
-    int m_nextSession = 1;
+    std::map<std::string, GatewayAccount> m_accounts;  // by upper-cased client id
+    std::shared_ptr<SessionTable> m_table = std::make_shared<SessionTable>();
+    bool m_failNextVerify = false;
 
     std::vector<SandboxAccountFigures> m_figures;
     std::map<std::pair<std::string, std::string>, SandboxPosition> m_positions;  // (account, symbol)
