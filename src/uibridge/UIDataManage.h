@@ -1,0 +1,37 @@
+#pragma once
+// Registry of the UI data managers that live on the GUI thread. Views reach
+// every manager through it; the start sequence creates it and calls start
+// once the sessions and data centres run, which wires each manager to its
+// data centre.
+#include <QObject>
+
+class CDataCenterManage;
+class CUIAccountDataManage;
+class CUIConnectServerManage;
+class CUILoginManage;
+
+class CUIDataManage : public QObject
+{
+    Q_OBJECT
+public:
+    // Created with its managers on the first call (GUI thread only, no lock).
+    static CUIDataManage* instance();
+
+    CUIDataManage();
+    // Deletes the managers: login, connection states, accounts.
+    ~CUIDataManage() override;
+
+    CUILoginManage* getUILoginManage() const { return m_loginManage; }
+    CUIAccountDataManage* getUIAccountDataManage() const { return m_accountDataManage; }
+    CUIConnectServerManage* getUIConnectServerManage() const { return m_connectServerManage; }
+
+    // Wires every manager to its centre of `centres` (the process-wide
+    // data-centre manager when null) and hands the connection-state manager
+    // to the login manager. Always true.
+    bool start(CDataCenterManage* centres = nullptr);
+
+private:
+    CUILoginManage* m_loginManage = nullptr;
+    CUIAccountDataManage* m_accountDataManage = nullptr;
+    CUIConnectServerManage* m_connectServerManage = nullptr;
+};
