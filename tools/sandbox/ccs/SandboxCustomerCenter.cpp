@@ -317,8 +317,12 @@ void SandboxCustomerCenter::doChangePwd(const Frame& request)
         std::lock_guard<std::mutex> lock(m_mutex);
         auto it = m_accounts.find(upperId(req.account()));
         ok = it != m_accounts.end() && it->second.password == req.oldpasswd();
-        if (ok)
+        if (ok) {
+            // A new password is neither to be changed nor about to expire.
             it->second.password = req.newpasswd();
+            it->second.status = 0;
+            it->second.pwdExpiry = CcsAccount().pwdExpiry;
+        }
     }
     if (ok)
         replyOk(request);

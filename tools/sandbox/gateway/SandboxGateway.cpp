@@ -223,8 +223,10 @@ void SandboxGateway::doChangePwd(const Frame& request)
         if (acc == m_accounts.end()) {
             code = kUnknownAccount;
         } else if (acc->second.password == req.oldpasswd() && !req.newpasswd().empty()) {
+            // A new password is neither to be changed nor about to expire.
             acc->second.password = req.newpasswd();
             acc->second.status = 0;
+            acc->second.pwdExpiry = GatewayAccount().pwdExpiry;
             code = 0;
         }
     }

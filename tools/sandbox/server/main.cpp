@@ -14,6 +14,9 @@
 // books hold 2,000 ticks a symbol; the market also quotes the HSI and HHI
 // indexes, "HSImain" (a bid level at price 0) and "MHImain", a warrant, an
 // inline warrant and a callable bull/bear contract over 00700.
+// The customer centre and the gateway share one session table; scripted
+// users and the session commands "push-session-invalid [status]",
+// "fail-heartbeat", "drop ccs" and "drop gateway": ScriptedUsers.h.
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -35,6 +38,7 @@
 #include "SandboxNotice.h"
 #include "SandboxQuoteFeed.h"
 #include "ScriptedMarket.h"
+#include "ScriptedUsers.h"
 #include "SandboxTickPublisher.h"
 
 namespace {
@@ -155,6 +159,8 @@ int main(int argc, char** argv)
         return QJsonArray{QJsonObject{{"watchGroupType", 1}, {"market", "all"}, {"groupName", "ALL"}, {"groupId", 0},
                                       {"watchList", QJsonArray{QJsonObject{{"symbol", symbol}, {"market", "HKFE"},
                                                                            {"chiName", ""}, {"gbName", ""},
+    customerCenter.setSessionTable(gateway.sessionTable());
+    sandbox::addScriptedUsers(gateway, customerCenter, account, password);
                                                                            {"engName", ""}, {"shortName", ""},
                                                                            {"expiryDate", ""}}}}}};
     };
@@ -324,6 +330,7 @@ int main(int argc, char** argv)
     out.flush();
 
     const int code = app.exec();
+            } else if (sandbox::runSessionCommand(words, gateway, customerCenter, out)) {
     delayedHistoryTicker.stop();
     delayedTickPublisher.stop();
     delayedKlineFast.stop();

@@ -1,0 +1,116 @@
+#include "ScriptedUsers.h"
+
+#include <QDateTime>
+
+#include "SandboxCustomerCenter.h"
+#include "SandboxGateway.h"
+
+namespace sandbox {
+
+namespace {
+
+struct Script
+{
+    const char* suffix;
+    int need2FA = 0;
+    int status = 0;
+    int expiryDays = 0;  // non-zero: the password expires this many days after the start
+    int loginErrorCode = 0;
+    const char* loginErrorText = "";
+    const char* expireTime = "1800";
+};
+
+} // namespace
+
+void addScriptedUsers(SandboxGateway& gateway, SandboxCustomerCenter& customerCenter, const std::string& account,
+                      const std::string& password)
+{
+    const Script scripts[] = {
+        {"-2fa", 1},
+        {"-expiring", 0, 0, 2},
+        {"-change", 0, 2},
+        {"-expired", 0, 0, 0, 200020, "The password has expired"},
+        {"-unpaid", 0, 0, 0, 600001, "The service has not been purchased"},
+        {"-short", 0, 0, 0, 0, "", "3"},
+    };
+    for (const Script& s : scripts) {
+        const std::string id = account + s.suffix;
+        std::string expiry = GatewayAccount().pwdExpiry;
+        if (s.expiryDays != 0)
+            expiry = QDateTime::currentDateTime()
+                         .addDays(s.expiryDays)
+                         .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                         .toStdString();
+        GatewayAccount g;
+        g.account = id;
+        g.password = password;
+        g.need2FA = s.need2FA;
+        g.status = s.status;
+        g.pwdExpiry = expiry;
+        g.loginErrorCode = s.loginErrorCode;
+        g.loginErrorText = s.loginErrorText;
+        g.expireTime = s.expireTime;
+        g.token = "123456";
+        g.checkMsg = id + "@example.com";
+        gateway.addAccount(g);
+        CcsAccount c;
+        c.account = id;
+        c.password = password;
+        c.need2FA = s.need2FA;
+        c.status = s.status;
+        c.pwdExpiry = expiry;
+        c.loginErrorCode = s.loginErrorCode;
+        c.loginErrorText = s.loginErrorText;
+        c.expireTime = s.expireTime;
+        c.token = "123456";
+        c.checkMsg = id + "@example.com";
+        customerCenter.addAccount(c);
+    }
+}
+
+bool runSessionCommand(const QList<QByteArray>& words, SandboxGateway& gateway,
+                       SandboxCustomerCenter& customerCenter, QTextStream& out)
+{
+    if (words.isEmpty())
+        return false;
+    const QByteArray& verb = words.at(0);
+    if (verb == "push-session-invalid" && words.size() <= 2) {
+        int status = 0;
+        if (words.size() == 2) {
+            bool ok = false;
+            status = words.at(1).toInt(&ok);
+            if (!ok) {
+                out << "sandbox: bad session status\n";
+                return true;
+            }
+        }
+        const auto [sessionId, owner] = gateway.sessionTable()->newest();
+        if (sessionId.empty()) {
+            out << "sandbox: no live session\n";
+            return true;
+        }
+        LoginSessionPush push;
+        push.sessionId = sessionId;
+        push.loginId = owner;
+        push.status = status;
+        const bool pushed = gateway.pushLoginSession(push);
+        out << "sandbox: session push " << status << (pushed ? " sent" : " not sent (no connection)") << "\n";
+        return true;
+    }
+    if (verb == "fail-heartbeat" && words.size() == 1) {
+        gateway.failNextVerify();
+        out << "sandbox: the next session verification fails\n";
+        return true;
+    }
+    if (verb == "drop" && words.size() == 2 && (words.at(1) == "ccs" || words.at(1) == "gateway")) {
+        if (words.at(1) == "ccs")
+            customerCenter.dropConnection();
+        else
+            gateway.dropConnection();
+        out << "sandbox: " << words.at(1) << " connection dropped\n";
+        return true;
+    }
+    return false;
+}
+
+} // namespace sandbox

@@ -1,0 +1,31 @@
+#pragma once
+// The sandbox's scripted users beside the plain one, and the standard-input
+// commands that end or break a session.
+#include <QByteArray>
+#include <QList>
+#include <QTextStream>
+
+#include <string>
+
+namespace sandbox {
+class SandboxCustomerCenter;
+class SandboxGateway;
+
+// Client ids (all with the plain user's password):
+//   <account>-2fa       asks for a verification code ("123456", no PIN)
+//   <account>-expiring  password expires in two days (from the start)
+//   <account>-change    status 2: the password must be changed now
+//   <account>-expired   refused with 200020 (password expired)
+//   <account>-unpaid    refused with 600001 (service not purchased)
+//   <account>-short     session time-out "3" seconds
+// Each can reset its password with "<id>@example.com".
+void addScriptedUsers(SandboxGateway& gateway, SandboxCustomerCenter& customerCenter, const std::string& account,
+                      const std::string& password);
+
+// "push-session-invalid [status]" (a 300103 push for the newest live
+// session, status 0 unless given), "fail-heartbeat" (the next session
+// verification fails), "drop ccs", "drop gateway". False for any other line.
+bool runSessionCommand(const QList<QByteArray>& words, SandboxGateway& gateway,
+                       SandboxCustomerCenter& customerCenter, QTextStream& out);
+
+} // namespace sandbox
