@@ -1,0 +1,12 @@
+#pragma once
+// Link payload of a symbol handed to the views of a link group.
+#include <QMetaType>
+#include <QString>
+
+struct SymbolMsg
+{
+    QString symbol;
+    int type = 0;
+};
+
+Q_DECLARE_METATYPE(SymbolMsg)
