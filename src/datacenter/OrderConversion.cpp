@@ -277,6 +277,40 @@ QString COrderConversion::messageText(int errcode, const QString& serverMessage,
     return text;
 }
 
+STOrderOperability COrderConversion::operability(const UIShowStruct::STOrderData& o)
+{
+    STOrderOperability r;
+    r.order = o;
+    if (o.kind != 1 && o.kind != 2)
+        return r;
+    const bool algo = o.instruction1 & kAlgoBit;
+    const bool working = o.status == 2 || o.status == 3 || o.status == 6;
+    if (o.kind == 1 && !working) {
+        r.cancelDisabled = o.status != 1;
+    } else if (algo) {
+        r.cancelDisabled = false;
+        const STOrderInstruction& ins = o.orderInstruction;
+        if (ins.type == 6 || (ins.type == 3 && ins.trigger != 1))
+            r.modifyDisabled = !(o.price == ins.stopGain && working);
+        else if (ins.type == 0 || ins.type == 3)
+            r.modifyDisabled = true;
+        else
+            r.modifyDisabled = o.status != 6;
+    } else if ((o.instruction & 0x202000) != 0x202000) {
+        r.modifyDisabled = false;
+        r.cancelDisabled = false;
+        const bool oddOrLocked = o.instruction & 0x202;
+        if (oddOrLocked || o.status != 6) {
+            r.activeDisabled = true;
+            r.inactiveDisabled = oddOrLocked;
+        } else {
+            r.inactiveDisabled = true;
+            r.activeDisabled = o.instruction1 & kPendingSubmitBit;
+        }
+    }
+    return r;
+}
+
 UIShowStruct::STGridOrderData COrderConversion::toGridOrderData(const UIShowStruct::STOrderData& o)
 {
     UIShowStruct::STGridOrderData r;
@@ -306,31 +340,12 @@ UIShowStruct::STGridOrderData COrderConversion::toGridOrderData(const UIShowStru
     r.directionColor = directionColour(o.direction);
     r.statusColor = statusColour(o.status);
 
+    const STOrderOperability allowed = operability(o);
+    r.modifyDisabled = allowed.modifyDisabled;
+    r.cancelDisabled = allowed.cancelDisabled;
+    r.activeDisabled = allowed.activeDisabled;
+    r.inactiveDisabled = allowed.inactiveDisabled;
     const bool algo = o.instruction1 & kAlgoBit;
-    const bool working = o.status == 2 || o.status == 3 || o.status == 6;
-    if (o.kind == 1 && !working) {
-        r.cancelDisabled = o.status != 1;
-    } else if (algo) {
-        r.cancelDisabled = false;
-        const STOrderInstruction& ins = o.orderInstruction;
-        if (ins.type == 6 || (ins.type == 3 && ins.trigger != 1))
-            r.modifyDisabled = !(o.price == ins.stopGain && working);
-        else if (ins.type == 0 || ins.type == 3)
-            r.modifyDisabled = true;
-        else
-            r.modifyDisabled = !working;
-    } else if ((o.instruction & 0x202000) != 0x202000) {
-        r.modifyDisabled = false;
-        r.cancelDisabled = false;
-        const bool oddOrLocked = o.instruction & 0x202;
-        if (oddOrLocked || o.status != 6) {
-            r.activeDisabled = true;
-            r.inactiveDisabled = oddOrLocked;
-        } else {
-            r.inactiveDisabled = true;
-            r.activeDisabled = o.instruction1 & kPendingSubmitBit;
-        }
-    }
     r.simpleOrder = o.instruction == 0 && !algo;
     r.priceStepAllowed = !algo
                          || (o.orderInstruction.type == 1 && o.orderflag != 3 && o.orderInstruction.mode < 2);

@@ -2,12 +2,16 @@
 // Turns the gateway's order and trade records into the views' order record
 // and those into grid rows. Every record of the order road passes here once.
 #include <QObject>
+#include <QByteArray>
 #include <QString>
 
 #include "GatewayRecords.h"
 #include "GridOrderRecords.h"
+#include "OrderDisplayRecords.h"
 #include "OrderNoticeRecords.h"
 #include "STOrderData.h"
+
+namespace market_quote { struct SecurityInfo; }
 
 class COrderConversion : public QObject
 {
@@ -26,6 +30,11 @@ public:
     UIShowStruct::STGridOrderData toGridOrderData(const UIShowStruct::STOrderData& order);
     UIShowStruct::STGridTransData toGridTransData(const UIShowStruct::STOrderData& trade);
 
+    // The one rule of which actions an order still allows (grid rows,
+    // display rows and the chart page): kind 1 orders and kind 2 trades;
+    // any other kind allows nothing.
+    static STOrderOperability operability(const UIShowStruct::STOrderData& order);
+
     static QString statusText(int status, uint32_t instruction1);
     static QString durationText(uint32_t instruction, const QString& expiryDate);
     static QString orderTypeText(const UIShowStruct::STOrderData& order);
@@ -37,6 +46,13 @@ public:
 // The price with the symbol's spread-table decimals plus extraDecimals; a
 // plain number for a symbol the security store does not know.
 QString formatPriceBySymbol(const QString& symbol, double price, int extraDecimals);
+// Price alert of order entry from the user's trade limits: true with the
+// question in text when the order price breaks it, else false and empty.
+bool checkPriceDeviation(const QByteArray& symbol, double orderPrice, double marketPrice,
+                         const market_quote::SecurityInfo& security, QString& text);
+// Quantity alert: true with the question in text when the quantity exceeds
+// the user's warning quantity (symbol not read).
+bool checkQuantityWarning(const QByteArray& symbol, double quantity, QString& text);
 // The symbol's name in the language (0 simplified, 1 traditional, 2
 // English) with fallbacks to its other names; empty when unknown.
 QString getSecurityNameBySymbol(const QString& symbol, int language);

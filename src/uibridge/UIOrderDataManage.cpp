@@ -1,0 +1,665 @@
+#include "UIOrderDataManage.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include "DataCenterManage.h"
+#include "LogThread.h"
+#include "LoginRecords.h"
+#include "OrderDataCenter.h"
+#include "OrderDataModelControl.h"
+#include "OrderMsgAnalysisManage.h"
+#include "SessionInfo.h"
+#include "SpreadTable.h"
+#include "SpreadTableManage.h"
+#include "UiMsgNotification.h"
+
+namespace {
+
+constexpr int kCancelNotice = 2;
+constexpr int kInactiveNotice = 3;
+constexpr int kActiveNotice = 4;
+constexpr int kTipNotice = 14;
+
+CUIOrderDataManage::AmendDialogFactory& amendDialogFactory()
+{
+    static CUIOrderDataManage::AmendDialogFactory factory;
+    return factory;
+}
+
+template <class T>
+bool holds(const QVariant& v)
+{
+    return v.metaType() == QMetaType::fromType<T>();
+}
+
+// Calls f(observer) once per entry of an observer's list naming the account.
+template <class F>
+void forEachSubscriber(const QMap<IThatDayOrderDataObserver*, QStringList>& subs, const QString& account, F f)
+{
+    for (auto it = subs.constBegin(); it != subs.constEnd(); ++it)
+        for (const QString& a : it.value())
+            if (a == account)
+                f(it.key());
+}
+
+bool loggedInClient(QString& clientId)
+{
+    STLoginInfo login;
+    if (!CSessionInfo::instance()->getLoginInfo(login))
+        return false;
+    clientId = login.clientId;
+    return true;
+}
+
+KyMsgNotification::IUiMsgNotification* notifier()
+{
+    return COrderMsgAnalysisManage::instance()->notifier();
+}
+
+} // namespace
+
+CUIOrderDataManage::CUIOrderDataManage(QObject* parent)
+    : QObject(parent)
+    , m_gridControl(COrderDataModelControl::instance())
+    , m_gridTimer(new QTimer())
+{
+    m_gridTimer->setInterval(kGridRefreshMs);
+}
+
+CUIOrderDataManage::~CUIOrderDataManage()
+{
+    delete m_gridTimer;
+}
+
+void CUIOrderDataManage::setAmendDialogFactory(AmendDialogFactory factory)
+{
+    amendDialogFactory() = std::move(factory);
+}
+
+bool CUIOrderDataManage::init(COrderDataCenter* centre)
+{
+    if (!centre)
+        centre = CDataCenterManage::instance()->getOrderDataCenter();
+    m_orderDataCenter = centre;
+    COrderDataCenter* c = centre;
+    connect(c, &COrderDataCenter::outUpdateThatDayOrderSignal, this, &CUIOrderDataManage::outDistributionOrderDataSlot);
+    connect(c, &COrderDataCenter::outUpdateThatDayTransSignal, this, &CUIOrderDataManage::outDistributionTransDataSlot);
+    connect(c, &COrderDataCenter::outUpdateHistoryOrderSignal, this,
+            &CUIOrderDataManage::outDistributionHisOrderDataSlot);
+    connect(c, &COrderDataCenter::outUpdateHistoryTransSignal, this,
+            &CUIOrderDataManage::outDistributionHisTransDataSlot);
+    connect(c, &COrderDataCenter::outAddOrderSignal, this, &CUIOrderDataManage::outPushOrderDataSlot);
+    connect(c, &COrderDataCenter::outAddTransSignal, this, &CUIOrderDataManage::outPushTransDataSlot);
+    connect(c, &COrderDataCenter::outQueryOrderByCacheSignal, this,
+            &CUIOrderDataManage::outDistributionOrderDataByCacheSlot);
+    connect(c, &COrderDataCenter::UIGridOrderControlSignal, this, &CUIOrderDataManage::UiGridOrderControlSlot);
+    connect(m_gridControl, &COrderDataModelControl::outQueryOrderDataSignal, this,
+            &CUIOrderDataManage::outQueryOrderDataSlot);
+    connect(m_gridControl, &COrderDataModelControl::updateOrderTotalRowSignal, this,
+            &CUIOrderDataManage::updateOrderTotalRowSlot);
+    connect(m_gridControl, &COrderDataModelControl::outQueryTransDataSignal, this,
+            &CUIOrderDataManage::outQueryTransDataSlot);
+    connect(m_gridControl, &COrderDataModelControl::updateTransTotalRowSignal, this,
+            &CUIOrderDataManage::updateTransTotalRowSlot);
+    connect(m_gridTimer, &QTimer::timeout, this, &CUIOrderDataManage::queryOrderDataSlot);
+    connect(c, &COrderDataCenter::updateClosePositionDataSignal, this,
+            &CUIOrderDataManage::updateClosePositionDataSlot);
+    return true;
+}
+
+// ------------------------------------------------------------ today's lists
+
+bool CUIOrderDataManage::resubscribe(Subscriptions& subs, IThatDayOrderDataObserver* observer,
+                                     const QStringList& accounts, QStringList& unsub)
+{
+    const auto it = subs.find(observer);
+    if (it == subs.end()) {
+        subs.insert(observer, accounts);
+        unsub.clear();
+        return true;
+    }
+    // Order matters: the same accounts in another order are a new list.
+    if (it.value() == accounts)
+        return false;
+    unsub = it.value();
+    it.value() = accounts;
+    return true;
+}
+
+void CUIOrderDataManage::subscribeThatDayOrder(const QStringList& accounts, IThatDayOrderDataObserver* observer)
+{
+    QStringList unsub;
+    if (resubscribe(m_orderSubscriptions, observer, accounts, unsub) && m_orderDataCenter)
+        emit m_orderDataCenter->inQueryOrderItemSignal(accounts, unsub);
+}
+
+void CUIOrderDataManage::subscribeThatDayTrans(const QStringList& accounts, IThatDayOrderDataObserver* observer)
+{
+    QStringList unsub;
+    if (resubscribe(m_transSubscriptions, observer, accounts, unsub) && m_orderDataCenter)
+        emit m_orderDataCenter->inQueryTodayTransItemSignal(accounts, unsub);
+}
+
+void CUIOrderDataManage::unsubscribeThatDayOrder(IThatDayOrderDataObserver* observer)
+{
+    const auto it = m_orderSubscriptions.find(observer);
+    if (it == m_orderSubscriptions.end())
+        return;
+    const QStringList removed = it.value();
+    m_orderSubscriptions.erase(it);
+    if (m_orderDataCenter)
+        emit m_orderDataCenter->inQueryOrderItemSignal(QStringList(), removed);
+}
+
+void CUIOrderDataManage::unsubscribeThatDayTrans(IThatDayOrderDataObserver* observer)
+{
+    const auto it = m_transSubscriptions.find(observer);
+    if (it == m_transSubscriptions.end())
+        return;
+    const QStringList removed = it.value();
+    m_transSubscriptions.erase(it);
+    if (m_orderDataCenter)
+        emit m_orderDataCenter->inQueryTodayTransItemSignal(QStringList(), removed);
+}
+
+void CUIOrderDataManage::distribute(const QVariant& var, bool orders)
+{
+    if (!holds<QList<UIShowStruct::STOrderData>>(var)) {
+        LOG_ERROR("ui", QStringLiteral("[CUIOrderDataManage] UIShowStruct::STOrderData error"));
+        return;
+    }
+    const QList<UIShowStruct::STOrderData> list = var.value<QList<UIShowStruct::STOrderData>>();
+    if (list.isEmpty()) {
+        LOG_ERROR("ui", QStringLiteral("[CUIOrderDataManage] The order list is empty"));
+        return;
+    }
+    // Copy: an observer may subscribe or unsubscribe while it is called.
+    const Subscriptions subs = orders ? m_orderSubscriptions : m_transSubscriptions;
+    forEachSubscriber(subs, list.first().account, [&](IThatDayOrderDataObserver* o) {
+        if (orders)
+            o->onDistributionOrderData(list);
+        else
+            o->onDistributionTransData(list);
+    });
+}
+
+void CUIOrderDataManage::push(const QVariant& var, bool orders)
+{
+    if (!holds<UIShowStruct::STOrderData>(var)) {
+        LOG_ERROR("ui", QStringLiteral("[CUIOrderDataManage] UIShowStruct::STOrderData error"));
+        return;
+    }
+    const UIShowStruct::STOrderData record = var.value<UIShowStruct::STOrderData>();
+    const Subscriptions subs = orders ? m_orderSubscriptions : m_transSubscriptions;
+    forEachSubscriber(subs, record.account, [&](IThatDayOrderDataObserver* o) {
+        if (orders)
+            o->onPushOrderData(record);
+        else
+            o->onPushTransData(record);
+    });
+}
+
+void CUIOrderDataManage::outDistributionOrderDataSlot(const QVariant& varOrderList)
+{
+    distribute(varOrderList, true);
+}
+
+void CUIOrderDataManage::outDistributionTransDataSlot(const QVariant& varTransList)
+{
+    distribute(varTransList, false);
+}
+
+void CUIOrderDataManage::outPushOrderDataSlot(const QVariant& varOrder)
+{
+    push(varOrder, true);
+}
+
+void CUIOrderDataManage::outPushTransDataSlot(const QVariant& varTrans)
+{
+    push(varTrans, false);
+}
+
+// ------------------------------------------------------------ commands
+
+void CUIOrderDataManage::addOrder(const QVariant& v)
+{
+    if (m_orderDataCenter)
+        emit m_orderDataCenter->inAddOrderSignal(v);
+}
+
+void CUIOrderDataManage::changeOrder(const QVariant& v)
+{
+    if (m_orderDataCenter)
+        emit m_orderDataCenter->inChangeOrderSignal(v);
+}
+
+void CUIOrderDataManage::cancelOrder(const QVariant& v)
+{
+    if (m_orderDataCenter)
+        emit m_orderDataCenter->inCancelOrderSignal(v);
+}
+
+void CUIOrderDataManage::bulkCancelOrder(const QVariant& v)
+{
+    if (m_orderDataCenter)
+        emit m_orderDataCenter->inBulkCancelOrderSignal(v);
+}
+
+void CUIOrderDataManage::activeOrder(const QVariant& v)
+{
+    if (m_orderDataCenter)
+        emit m_orderDataCenter->inActiveOrderSignal(v);
+}
+
+void CUIOrderDataManage::inActiveOrder(const QVariant& v)
+{
+    if (m_orderDataCenter)
+        emit m_orderDataCenter->inInActiveOrderSignal(v);
+}
+
+void CUIOrderDataManage::quoteRequest(const QVariant& v)
+{
+    if (m_orderDataCenter)
+        emit m_orderDataCenter->inQuoteRequestSignal(v);
+}
+
+// ------------------------------------------------------------ cached look-ups
+
+void CUIOrderDataManage::addOrderDataCallback(const QString& viewId, UiOrderDataCallback* callback)
+{
+    if (!m_cacheCallbacks.contains(viewId))
+        m_cacheCallbacks.insert(viewId, callback);
+}
+
+void CUIOrderDataManage::removeOrderDataCallback(const QString& viewId)
+{
+    m_cacheCallbacks.remove(viewId);
+}
+
+void CUIOrderDataManage::queryOrderByCache(const QString& viewId, const QString& account, int type,
+                                           const QVariant& condition)
+{
+    if (m_orderDataCenter)
+        emit m_orderDataCenter->inQueryOrderByCacheSignal(viewId, account, type, condition);
+}
+
+void CUIOrderDataManage::outDistributionOrderDataByCacheSlot(const QString& viewId, int type,
+                                                             const QVariant& varOrderList)
+{
+    UiOrderDataCallback* callback = m_cacheCallbacks.value(viewId);
+    if (!callback)
+        return;
+    if (holds<QList<UIShowStruct::STOrderData>>(varOrderList))
+        callback->onOrderListByCache(viewId, type, varOrderList.value<QList<UIShowStruct::STOrderData>>());
+    else if (holds<UIShowStruct::STOrderData>(varOrderList))
+        callback->onOrderDataByCache(viewId, type, varOrderList.value<UIShowStruct::STOrderData>());
+    else
+        callback->onOrderDataByCacheEmpty(viewId, type);
+}
+
+// ------------------------------------------------------------ history
+
+void CUIOrderDataManage::queryHisOrder(const STQueryHisOrderRequest& request, IHisOrderDataObserver* observer)
+{
+    m_hisOrderObservers.insert(request.reqId, observer);
+    if (m_orderDataCenter)
+        emit m_orderDataCenter->inQueryHisOrderItemSignal(QVariant::fromValue(request));
+}
+
+void CUIOrderDataManage::queryHisTrans(const STQueryHisOrderRequest& request, IHisOrderDataObserver* observer)
+{
+    m_hisTransObservers.insert(request.reqId, observer);
+    if (m_orderDataCenter)
+        emit m_orderDataCenter->inQueryHisTransItemSignal(QVariant::fromValue(request));
+}
+
+void CUIOrderDataManage::removeHisDataObserver(int reqId)
+{
+    m_hisOrderObservers.remove(reqId);
+}
+
+void CUIOrderDataManage::removeHisTransObserver(int reqId)
+{
+    m_hisTransObservers.remove(reqId);
+}
+
+void CUIOrderDataManage::distributeHistory(int reqId, const QVariant& var, bool orders)
+{
+    IHisOrderDataObserver* observer = (orders ? m_hisOrderObservers : m_hisTransObservers).value(reqId);
+    if (!observer) {
+        LOG_ERROR("ui", QStringLiteral("[CUIOrderDataManage] No %1 subscribers").arg(reqId));
+        return;
+    }
+    if (!holds<QList<UIShowStruct::STOrderData>>(var)) {
+        LOG_ERROR("ui", QStringLiteral("[CUIOrderDataManage] UIShowStruct::STOrderData error"));
+        return;
+    }
+    const QList<UIShowStruct::STOrderData> list = var.value<QList<UIShowStruct::STOrderData>>();
+    if (orders)
+        observer->onUpdateHisOrderData(list);
+    else
+        observer->onUpdateHisTransData(list);
+}
+
+void CUIOrderDataManage::outDistributionHisOrderDataSlot(int reqId, const QVariant& varOrder)
+{
+    distributeHistory(reqId, varOrder, true);
+}
+
+void CUIOrderDataManage::outDistributionHisTransDataSlot(int reqId, const QVariant& varOrder)
+{
+    distributeHistory(reqId, varOrder, false);
+}
+
+// ------------------------------------------------------------ grids
+
+void CUIOrderDataManage::startGridTimer()
+{
+    if (!m_gridTimer->isActive())
+        m_gridTimer->start();
+}
+
+void CUIOrderDataManage::stopGridTimerWhenIdle()
+{
+    if (m_orderGrids.isEmpty() && m_transGrids.isEmpty() && m_gridTimer->isActive())
+        m_gridTimer->stop();
+}
+
+bool CUIOrderDataManage::isGridTimerActive() const
+{
+    return m_gridTimer->isActive();
+}
+
+void CUIOrderDataManage::addGridOrderCallback(const QString& viewId, UiGridOrderDataCallback* callback)
+{
+    if (!m_orderGrids.contains(viewId))
+        m_orderGrids.insert(viewId, callback);
+    startGridTimer();
+}
+
+void CUIOrderDataManage::addGridTransCallback(const QString& viewId, UiGridOrderDataCallback* callback)
+{
+    if (!m_transGrids.contains(viewId))
+        m_transGrids.insert(viewId, callback);
+    startGridTimer();
+}
+
+void CUIOrderDataManage::removeGridOrderCallback(const QString& viewId)
+{
+    m_orderGrids.remove(viewId);
+    stopGridTimerWhenIdle();
+}
+
+void CUIOrderDataManage::removeGridTransCallback(const QString& viewId)
+{
+    m_transGrids.remove(viewId);
+    stopGridTimerWhenIdle();
+}
+
+void CUIOrderDataManage::updateOmsOrderSort(const QString& viewId, int column, int sort)
+{
+    emit m_gridControl->updateOmsOrderSortSignal(viewId, column, sort);
+}
+
+void CUIOrderDataManage::updateTransSort(const QString& viewId, int column, int sort)
+{
+    emit m_gridControl->updateTransSortSignal(viewId, column, sort);
+}
+
+void CUIOrderDataManage::updateOrderFiltering(const QString& viewId, const QVariant& varfilteringList)
+{
+    emit m_gridControl->updateOrderFilteringSignal(viewId, varfilteringList);
+}
+
+void CUIOrderDataManage::deleteOrderData(const QString& viewId)
+{
+    emit m_gridControl->deleteOrderDataSignal(viewId);
+}
+
+void CUIOrderDataManage::deleteTransData(const QString& viewId)
+{
+    emit m_gridControl->deleteTransDataSignal(viewId);
+}
+
+void CUIOrderDataManage::allGridOrderControl(const QString& viewId, int orderControlType)
+{
+    emit m_gridControl->allGridOrderControlSignal(viewId, orderControlType);
+}
+
+void CUIOrderDataManage::gridOrderControl(int controlType, const QStringList& orderList, bool isShowMessage)
+{
+    emit m_gridControl->gridOrderControlSignal(controlType, orderList, isShowMessage);
+}
+
+void CUIOrderDataManage::queryOrderDataSlot()
+{
+    // Copies: a grid may remove itself while it reports its range.
+    const auto orderGrids = m_orderGrids;
+    for (auto it = orderGrids.constBegin(); it != orderGrids.constEnd(); ++it) {
+        int firstRow = 0;
+        int lastRow = 0;
+        it.value()->getOrderQueryRange(firstRow, lastRow);
+        emit m_gridControl->queryOmsOrderDataSignal(it.key(), firstRow, lastRow);
+    }
+    const auto transGrids = m_transGrids;
+    for (auto it = transGrids.constBegin(); it != transGrids.constEnd(); ++it) {
+        int firstRow = 0;
+        int lastRow = 0;
+        it.value()->getTransQueryRange(firstRow, lastRow);
+        emit m_gridControl->queryTransDataSignal(it.key(), firstRow, lastRow);
+    }
+}
+
+void CUIOrderDataManage::updateOrderTotalRowSlot(const QString& viewId, int totalRow)
+{
+    if (UiGridOrderDataCallback* grid = m_orderGrids.value(viewId))
+        grid->updateOrderTotalRow(totalRow);
+    else
+        LOG_ERROR("ui", QStringLiteral("[CUIOrderDataManage] No %1 window found").arg(viewId));
+}
+
+void CUIOrderDataManage::updateTransTotalRowSlot(const QString& viewId, int totalRow)
+{
+    if (UiGridOrderDataCallback* grid = m_transGrids.value(viewId))
+        grid->updateTransTotalRow(totalRow);
+    else
+        LOG_ERROR("ui", QStringLiteral("[CUIOrderDataManage] No %1 window found").arg(viewId));
+}
+
+void CUIOrderDataManage::outQueryOrderDataSlot(const QString& viewId, const QVariant& varOrder)
+{
+    UiGridOrderDataCallback* grid = m_orderGrids.value(viewId);
+    if (!grid)
+        LOG_ERROR("ui", QStringLiteral("[CUIOrderDataManage] No %1 window found").arg(viewId));
+    else if (holds<QMap<int, UIShowStruct::STGridOrderData>>(varOrder))
+        grid->updateOrderData(varOrder.value<QMap<int, UIShowStruct::STGridOrderData>>());
+    else
+        LOG_ERROR("ui", QStringLiteral("[CUIOrderDataManage] Parameter parsing failed"));
+}
+
+void CUIOrderDataManage::outQueryTransDataSlot(const QString& viewId, const QVariant& varOrder)
+{
+    UiGridOrderDataCallback* grid = m_transGrids.value(viewId);
+    if (!grid)
+        LOG_ERROR("ui", QStringLiteral("[CUIOrderDataManage] No %1 window found").arg(viewId));
+    else if (holds<QMap<int, UIShowStruct::STGridTransData>>(varOrder))
+        grid->updateTransData(varOrder.value<QMap<int, UIShowStruct::STGridTransData>>());
+    else
+        LOG_ERROR("ui", QStringLiteral("[CUIOrderDataManage] Parameter parsing failed"));
+}
+
+// ------------------------------------------------------------ open/close
+
+void CUIOrderDataManage::addOpenClosePositionCallback(const QString& viewId, const PositionFilter& filter,
+                                                      UiOpenClosePositionDataCallback* callback)
+{
+    if (m_openCloseCallbacks.contains(viewId))
+        return;
+    m_openCloseCallbacks.insert(viewId, callback);
+    if (m_orderDataCenter)
+        emit m_orderDataCenter->createOpenClosePositionDataModelSignal(viewId, QVariant::fromValue(filter));
+}
+
+void CUIOrderDataManage::setClosePositionFilter(const QString& viewId, const PositionFilter& filter)
+{
+    if (m_openCloseCallbacks.contains(viewId) && m_orderDataCenter)
+        emit m_orderDataCenter->setClostPositionFillterSignal(viewId, QVariant::fromValue(filter));
+}
+
+void CUIOrderDataManage::queryClosePositionData(const QString& viewId, uint beginRow, uint count)
+{
+    if (m_openCloseCallbacks.contains(viewId) && m_orderDataCenter)
+        emit m_orderDataCenter->queryOpenClosePositionDataSignal(viewId, beginRow, count);
+}
+
+void CUIOrderDataManage::removeOpenClosePositionCallback(const QString& viewId)
+{
+    if (!m_openCloseCallbacks.remove(viewId))
+        return;
+    if (m_orderDataCenter)
+        emit m_orderDataCenter->deleteOpenClosePositionModelSignal(viewId);
+}
+
+void CUIOrderDataManage::updateClosePositionDataSlot(const QString& viewId, const QVariant& data, uint rowCount)
+{
+    UiOpenClosePositionDataCallback* callback = m_openCloseCallbacks.value(viewId);
+    if (!callback || !holds<QMap<int, ClosePositionInfo>>(data))
+        return;
+    callback->updateClosePositionRowCount(rowCount);
+    callback->updateClosePositionData(data.value<QMap<int, ClosePositionInfo>>());
+}
+
+// ------------------------------------------------------------ grid actions
+
+void CUIOrderDataManage::UiGridOrderControlSlot(int orderControlType, const QVariant& orderList, bool isShowMessage)
+{
+    if (!holds<QList<UIShowStruct::STOrderData>>(orderList))
+        return;
+    const QList<UIShowStruct::STOrderData> orders = orderList.value<QList<UIShowStruct::STOrderData>>();
+    switch (orderControlType) {
+    case 1:
+        amendOrders(orders);
+        break;
+    case 2:
+        cancelOrders(orders, isShowMessage);
+        break;
+    case 3:
+        switchOrders(orders, isShowMessage, true);
+        break;
+    case 4:
+        switchOrders(orders, isShowMessage, false);
+        break;
+    case 6:
+        stepOrders(orders, true);
+        break;
+    case 7:
+        stepOrders(orders, false);
+        break;
+    default:
+        break;  // 5 is answered by the centre as 2; nothing else is an action
+    }
+}
+
+void CUIOrderDataManage::amendOrders(const QList<UIShowStruct::STOrderData>& orders)
+{
+    const AmendDialogFactory& factory = amendDialogFactory();
+    for (const UIShowStruct::STOrderData& order : orders) {
+        if (!factory) {
+            LOG_ERROR("ui", QStringLiteral("[CUIOrderDataManage] No amend-order dialog registered"));
+            continue;
+        }
+        // The dialog deletes itself when closed; nothing is kept here.
+        factory(1, order);
+    }
+}
+
+void CUIOrderDataManage::cancelOrders(const QList<UIShowStruct::STOrderData>& orders, bool isShowMessage)
+{
+    for (const UIShowStruct::STOrderData& order : orders) {
+        // Confirmation first: with the setting on, the cancel view sends.
+        if (isShowMessage && !notifier()->notify(kCancelNotice, QString(), QVariant::fromValue(order)))
+            continue;
+        QString clientId;
+        if (!loggedInClient(clientId)) {
+            notifier()->notify(kTipNotice, tr("Failed to obtain user information"), QVariant());
+            continue;
+        }
+        STCancelOrderRequest request;
+        request.orderNo = order.orderNo;
+        request.runner = clientId;
+        request.clientId = clientId;
+        COrderMsgAnalysisManage::instance()->checkOrderRequest(QVariant::fromValue(request), false);
+    }
+}
+
+void CUIOrderDataManage::switchOrders(const QList<UIShowStruct::STOrderData>& orders, bool isShowMessage,
+                                      bool activate)
+{
+    for (const UIShowStruct::STOrderData& order : orders) {
+        const bool eligible = activate ? order.status == 6 : (order.status == 2 || order.status == 3);
+        if (!eligible)
+            continue;
+        QString clientId;
+        if (!loggedInClient(clientId)) {
+            notifier()->notify(kTipNotice, tr("Unable to get clientId!"), QVariant());
+            continue;
+        }
+        if (isShowMessage) {
+            const QString question = activate ? tr("Active account: %1 OrderNo:%2").arg(order.account, order.orderNo)
+                                              : tr("Inactive account: %1 OrderNo:%2").arg(order.account, order.orderNo);
+            if (!notifier()->notify(activate ? kActiveNotice : kInactiveNotice, question, QVariant()))
+                continue;
+        }
+        QVariant request;
+        if (activate) {
+            STActiveOrderRequest r;
+            r.orderNo = order.orderNo;
+            r.runner = clientId;
+            r.clientId = clientId;
+            request = QVariant::fromValue(r);
+        } else {
+            STInActiveOrderRequest r;
+            r.orderNo = order.orderNo;
+            r.runner = clientId;
+            r.clientId = clientId;
+            request = QVariant::fromValue(r);
+        }
+        COrderMsgAnalysisManage::instance()->checkOrderRequest(request, false);
+    }
+}
+
+void CUIOrderDataManage::stepOrders(const QList<UIShowStruct::STOrderData>& orders, bool up)
+{
+    for (const UIShowStruct::STOrderData& order : orders) {
+        CSpreadTable table;
+        if (!CSpreadTableManage::instance()->getSpreadTable(order.symbol, table)) {
+            notifier()->notify(kTipNotice, tr("Cannot modify the order without the SpreadTable parameter!"),
+                               QVariant());
+            continue;
+        }
+        QString clientId;
+        if (!loggedInClient(clientId)) {
+            notifier()->notify(kTipNotice, tr("Unable to get clientId!"), QVariant());
+            continue;
+        }
+        const double price = up ? table.priceUpTicks(order.price, 1) : table.priceDownTicks(order.price, 1);
+        // At a ladder's foot or ends the step gives 0 or the same price; the
+        // gateway would take either, so nothing is sent.
+        if (price <= 1e-9 || price == order.price) {
+            LOG_ERROR("ui", QStringLiteral("[CUIOrderDataManage] Price step of order %1 from %2 gives %3, not sent")
+                                .arg(order.orderNo)
+                                .arg(order.price, 0, 'g', 12)
+                                .arg(price, 0, 'g', 12));
+            continue;
+        }
+        STChangeOrderRequest request;
+        request.runner = clientId;
+        request.clientId = clientId;
+        request.orderNo = order.orderNo;
+        request.price = price;
+        request.quantity = order.quantity;
+        request.expirydate = order.expiryDate;
+        COrderMsgAnalysisManage::instance()->checkOrderRequest(QVariant::fromValue(request), false);
+    }
+}

@@ -1,0 +1,179 @@
+#pragma once
+// GUI-thread end of the order data: today's orders and trades per account,
+// history pages by request id, the paged grids (every 300 ms), open/close
+// rows, cached look-ups and the grid actions. It never owns the views it
+// calls; a view removes itself before it is destroyed.
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+#include "GridOrderRecords.h"
+#include "OrderRecords.h"
+#include "STOrderData.h"
+
+class COrderDataCenter;
+class COrderDataModelControl;
+class QTimer;
+class QWidget;
+
+class IThatDayOrderDataObserver
+{
+public:
+    virtual ~IThatDayOrderDataObserver() = default;
+    virtual void onDistributionOrderData(const QList<UIShowStruct::STOrderData>& orders) = 0;
+    virtual void onDistributionTransData(const QList<UIShowStruct::STOrderData>& trades) = 0;
+    virtual void onPushOrderData(const UIShowStruct::STOrderData& order) = 0;
+    virtual void onPushTransData(const UIShowStruct::STOrderData& trade) = 0;
+};
+
+class UiOrderDataCallback
+{
+public:
+    virtual void onOrderDataByCache(const QString& viewId, int type, const UIShowStruct::STOrderData& order) = 0;
+    virtual void onOrderListByCache(const QString& viewId, int type,
+                                    const QList<UIShowStruct::STOrderData>& orders) = 0;
+    virtual void onOrderDataByCacheEmpty(const QString& viewId, int type) = 0;
+};
+
+class IHisOrderDataObserver
+{
+public:
+    virtual ~IHisOrderDataObserver() = default;
+    virtual void onUpdateHisOrderData(const QList<UIShowStruct::STOrderData>& orders) { (void)orders; }
+    virtual void onUpdateHisTransData(const QList<UIShowStruct::STOrderData>& trades) { (void)trades; }
+};
+
+class UiGridOrderDataCallback
+{
+public:
+    virtual void updateOrderData(const QMap<int, UIShowStruct::STGridOrderData>& rows) = 0;
+    virtual void updateOrderTotalRow(int totalRow) = 0;
+    virtual void updateTransData(const QMap<int, UIShowStruct::STGridTransData>& rows) = 0;
+    virtual void updateTransTotalRow(int totalRow) = 0;
+    virtual void getOrderQueryRange(int& firstRow, int& lastRow) = 0;
+    virtual void getTransQueryRange(int& firstRow, int& lastRow) = 0;
+};
+
+class UiOpenClosePositionDataCallback
+{
+public:
+    virtual void updateClosePositionRowCount(uint rowCount) = 0;
+    virtual void updateClosePositionData(const QMap<int, ClosePositionInfo>& rows) = 0;
+};
+
+class CUIOrderDataManage : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kGridRefreshMs = 300;
+    // The amend-order dialog lives in the order views, above this library:
+    // the application registers its factory at start. It returns the shown
+    // dialog, or null when the dialog refused the order (and deletes it).
+    using AmendDialogFactory = std::function<QWidget*(int fromGrid, const UIShowStruct::STOrderData& order)>;
+
+    explicit CUIOrderDataManage(QObject* parent = nullptr);
+    ~CUIOrderDataManage() override;
+
+    // Connects the centre (the process-wide data-centre manager's when null)
+    // and the grid controller. Always true.
+    bool init(COrderDataCenter* centre = nullptr);
+    COrderDataCenter* orderDataCenter() const { return m_orderDataCenter; }
+
+    // Today's orders and trades.
+    void subscribeThatDayOrder(const QStringList& accounts, IThatDayOrderDataObserver* observer);
+    void subscribeThatDayTrans(const QStringList& accounts, IThatDayOrderDataObserver* observer);
+    void unsubscribeThatDayOrder(IThatDayOrderDataObserver* observer);
+    // Ends a trade subscription, so an observer need not outlive the manager.
+    void unsubscribeThatDayTrans(IThatDayOrderDataObserver* observer);
+
+    // Order commands: passed on unchanged (the order gate calls them).
+    void addOrder(const QVariant& varAddOrderReq);
+    void changeOrder(const QVariant& varChangeOrderReq);
+    void cancelOrder(const QVariant& varCancelOrderReq);
+    void bulkCancelOrder(const QVariant& varBulkCancelOrderReq);
+    void activeOrder(const QVariant& varActiveOrderReq);
+    void inActiveOrder(const QVariant& varInActiveOrderReq);
+    void quoteRequest(const QVariant& quoteRequestReq);
+
+    // Cached look-ups.
+    void addOrderDataCallback(const QString& viewId, UiOrderDataCallback* callback);
+    void removeOrderDataCallback(const QString& viewId);
+    void queryOrderByCache(const QString& viewId, const QString& account, int type, const QVariant& condition);
+
+    // History pages.
+    void queryHisOrder(const STQueryHisOrderRequest& request, IHisOrderDataObserver* observer);
+    void queryHisTrans(const STQueryHisOrderRequest& request, IHisOrderDataObserver* observer);
+    void removeHisDataObserver(int reqId);
+    void removeHisTransObserver(int reqId);
+
+    // Paged grids.
+    void addGridOrderCallback(const QString& viewId, UiGridOrderDataCallback* callback);
+    void addGridTransCallback(const QString& viewId, UiGridOrderDataCallback* callback);
+    void removeGridOrderCallback(const QString& viewId);
+    void removeGridTransCallback(const QString& viewId);
+    void updateOmsOrderSort(const QString& viewId, int column, int sort);
+    void updateTransSort(const QString& viewId, int column, int sort);
+    void updateOrderFiltering(const QString& viewId, const QVariant& varfilteringList);
+    void deleteOrderData(const QString& viewId);
+    void deleteTransData(const QString& viewId);
+    void allGridOrderControl(const QString& viewId, int orderControlType);
+    void gridOrderControl(int controlType, const QStringList& orderList, bool isShowMessage);
+    bool isGridTimerActive() const;
+
+    // Open/close-position views.
+    void addOpenClosePositionCallback(const QString& viewId, const PositionFilter& filter,
+                                      UiOpenClosePositionDataCallback* callback);
+    void setClosePositionFilter(const QString& viewId, const PositionFilter& filter);
+    void queryClosePositionData(const QString& viewId, uint beginRow, uint count);
+    void removeOpenClosePositionCallback(const QString& viewId);
+
+    static void setAmendDialogFactory(AmendDialogFactory factory);
+
+public slots:
+    void outDistributionOrderDataSlot(const QVariant& varOrderList);
+    void outDistributionTransDataSlot(const QVariant& varTransList);
+    void outDistributionHisOrderDataSlot(int reqId, const QVariant& varOrder);
+    void outDistributionHisTransDataSlot(int reqId, const QVariant& varOrder);
+    void outPushOrderDataSlot(const QVariant& varOrder);
+    void outPushTransDataSlot(const QVariant& varTrans);
+    void outDistributionOrderDataByCacheSlot(const QString& viewId, int type, const QVariant& varOrderList);
+    void UiGridOrderControlSlot(int orderControlType, const QVariant& orderList, bool isShowMessage);
+    void outQueryOrderDataSlot(const QString& viewId, const QVariant& varOrder);
+    void updateOrderTotalRowSlot(const QString& viewId, int totalRow);
+    void outQueryTransDataSlot(const QString& viewId, const QVariant& varOrder);
+    void updateTransTotalRowSlot(const QString& viewId, int totalRow);
+    void queryOrderDataSlot();
+    void updateClosePositionDataSlot(const QString& viewId, const QVariant& data, uint rowCount);
+
+private:
+    using Subscriptions = QMap<IThatDayOrderDataObserver*, QStringList>;
+    // Stores the list and tells the centre what changed; false when equal.
+    static bool resubscribe(Subscriptions& subs, IThatDayOrderDataObserver* observer, const QStringList& accounts,
+                            QStringList& unsub);
+    void distribute(const QVariant& var, bool orders);
+    void push(const QVariant& var, bool orders);
+    void distributeHistory(int reqId, const QVariant& var, bool orders);
+    void startGridTimer();
+    void stopGridTimerWhenIdle();
+    void cancelOrders(const QList<UIShowStruct::STOrderData>& orders, bool isShowMessage);
+    void switchOrders(const QList<UIShowStruct::STOrderData>& orders, bool isShowMessage, bool activate);
+    void stepOrders(const QList<UIShowStruct::STOrderData>& orders, bool up);
+    void amendOrders(const QList<UIShowStruct::STOrderData>& orders);
+
+    COrderDataCenter* m_orderDataCenter = nullptr;
+    COrderDataModelControl* m_gridControl = nullptr;
+    Subscriptions m_orderSubscriptions;
+    Subscriptions m_transSubscriptions;
+    QMap<QString, UiGridOrderDataCallback*> m_orderGrids;
+    QMap<QString, UiGridOrderDataCallback*> m_transGrids;
+    QMap<int, IHisOrderDataObserver*> m_hisOrderObservers;
+    QMap<int, IHisOrderDataObserver*> m_hisTransObservers;
+    QTimer* m_gridTimer = nullptr;
+    QMap<QString, UiOrderDataCallback*> m_cacheCallbacks;
+    QMap<QString, UiOpenClosePositionDataCallback*> m_openCloseCallbacks;
+};
