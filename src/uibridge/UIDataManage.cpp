@@ -4,6 +4,8 @@
 #include "UIAccountDataManage.h"
 #include "UIConnectServerManage.h"
 #include "UILoginManage.h"
+#include "LoginDataManager.h"
+#include "UiMarketDataManage.h"
 
 CUIDataManage* CUIDataManage::instance()
 {
@@ -18,6 +20,7 @@ CUIDataManage::CUIDataManage()
     , m_connectServerManage(new CUIConnectServerManage())
 {
     m_accountDataManage = new CUIAccountDataManage();
+    m_marketDataManage = new UiMarketDataManage();
 }
 
 CUIDataManage::~CUIDataManage()
@@ -28,6 +31,8 @@ CUIDataManage::~CUIDataManage()
     m_connectServerManage = nullptr;
     delete m_accountDataManage;
     m_accountDataManage = nullptr;
+    delete m_marketDataManage;
+    m_marketDataManage = nullptr;
 }
 
 bool CUIDataManage::start(CDataCenterManage* centres)
@@ -43,5 +48,12 @@ bool CUIDataManage::start(CDataCenterManage* centres)
     m_connectServerManage->init(sources);
     m_loginManage->m_connectServerManage = m_connectServerManage;
     m_accountDataManage->init(centres->getAccountDataCenter());
+    // The market answers, the level-quote and trade-data answers and the
+    // language; the degraded-quotation notice takes the process-wide
+    // notification manager when it comes.
+    UiMarketDataManage::Sources market;
+    market.market = centres->getMarketDataCenter();
+    market.store = CLoginDataManager::instance();
+    m_marketDataManage->init(market);
     return true;
 }

@@ -9,6 +9,7 @@ class CDataCenterManage;
 class CUIAccountDataManage;
 class CUIConnectServerManage;
 class CUILoginManage;
+class UiMarketDataManage;
 
 class CUIDataManage : public QObject
 {
@@ -18,12 +19,13 @@ public:
     static CUIDataManage* instance();
 
     CUIDataManage();
-    // Deletes the managers: login, connection states, accounts.
+    // Deletes the managers: login, connection states, accounts, market data.
     ~CUIDataManage() override;
 
     CUILoginManage* getUILoginManage() const { return m_loginManage; }
     CUIAccountDataManage* getUIAccountDataManage() const { return m_accountDataManage; }
     CUIConnectServerManage* getUIConnectServerManage() const { return m_connectServerManage; }
+    UiMarketDataManage* getUiMarketDataManage() const { return m_marketDataManage; }
 
     // Wires every manager to its centre of `centres` (the process-wide
     // data-centre manager when null) and hands the connection-state manager
@@ -34,4 +36,5 @@ private:
     CUILoginManage* m_loginManage = nullptr;
     CUIAccountDataManage* m_accountDataManage = nullptr;
     CUIConnectServerManage* m_connectServerManage = nullptr;
+    UiMarketDataManage* m_marketDataManage = nullptr;
 };
