@@ -1,0 +1,521 @@
+#include "LevelQuoteViewC.h"
+
+#include "CommonToolTip.h"
+#include "LogModule.h"
+#include "LogThread.h"
+#include "RightsHelpers.h"
+#include "SecurityBaseInfoManage.h"
+#include "UiData.h"
+#include "ValueFormat.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kEps = 1e-9;
+
+QStandardItem* centredItem(const QString& text = QString())
+{
+    auto* item = new QStandardItem(text);
+    item->setTextAlignment(Qt::AlignCenter);
+    return item;
+}
+
+} // namespace
+
+LevelQuoteViewC::LevelQuoteViewC(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("LevelQuoteViewC"));
+    resize(413, 250);
+    auto* layout = new QHBoxLayout(this);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_table = new QTableView(this);
+    layout->addWidget(m_table);
+    m_table->setObjectName(QStringLiteral("tableWidgetLevelQuot"));
+
+    m_model = new QStandardItemModel(0, 5, this);
+    m_table->setModel(m_model);
+    retranslateHeaders();
+    m_table->horizontalHeader()->setMinimumSectionSize(40);
+    m_table->verticalHeader()->setMinimumSectionSize(14);
+    m_table->verticalHeader()->setDefaultSectionSize(25);
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->show();
+    m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_table->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
+    for (int c = 1; c <= 3; ++c)
+        m_table->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    m_table->setCursor(Qt::PointingHandCursor);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setFocusPolicy(Qt::NoFocus);
+    m_table->verticalScrollBar()->installEventFilter(this);
+    m_table->viewport()->installEventFilter(this);
+    m_doubleClickTrade = false;
+    setDoubleClickTrade(true);
+    connect(UiData::instance(), &UiData::quoteColorChangeSignal, this, &LevelQuoteViewC::onQuoteColorChange);
+}
+
+LevelQuoteViewC::~LevelQuoteViewC() = default;
+
+void LevelQuoteViewC::retranslateHeaders()
+{
+    const QStringList labels{tr("buy(0)"), tr("XB"), tr("Price"), tr("XS"), tr("sell(0)")};
+    m_model->setHorizontalHeaderLabels(labels);
+}
+
+void LevelQuoteViewC::setHeaderTexts(int buy, int sell)
+{
+    const QString buyText = tr("buy(%1)").arg(buy);
+    const QString sellText = tr("sell(%1)").arg(sell);
+    if (m_model->headerData(0, Qt::Horizontal).toString() != buyText)
+        m_model->setHeaderData(0, Qt::Horizontal, buyText);
+    if (m_model->headerData(4, Qt::Horizontal).toString() != sellText)
+        m_model->setHeaderData(4, Qt::Horizontal, sellText);
+}
+
+void LevelQuoteViewC::setDoubleClickTrade(bool on)
+{
+    m_doubleClickTrade = on;
+    QHeaderView* header = m_table->horizontalHeader();
+    if (on) {
+        disconnect(m_table, &QTableView::clicked, this, &LevelQuoteViewC::on_tableWidgetLevelQuot_doubleClicked);
+        disconnect(header, &QHeaderView::sectionClicked, this, &LevelQuoteViewC::onCancellAllOrder);
+        connect(m_table, &QTableView::doubleClicked, this, &LevelQuoteViewC::on_tableWidgetLevelQuot_doubleClicked,
+                Qt::UniqueConnection);
+        connect(header, &QHeaderView::sectionDoubleClicked, this, &LevelQuoteViewC::onCancellAllOrder,
+                Qt::UniqueConnection);
+    } else {
+        disconnect(m_table, &QTableView::doubleClicked, this, &LevelQuoteViewC::on_tableWidgetLevelQuot_doubleClicked);
+        disconnect(header, &QHeaderView::sectionDoubleClicked, this, &LevelQuoteViewC::onCancellAllOrder);
+        connect(m_table, &QTableView::clicked, this, &LevelQuoteViewC::on_tableWidgetLevelQuot_doubleClicked,
+                Qt::UniqueConnection);
+        connect(header, &QHeaderView::sectionClicked, this, &LevelQuoteViewC::onCancellAllOrder,
+                Qt::UniqueConnection);
+    }
+}
+
+void LevelQuoteViewC::setKeepCenter(bool on)
+{
+    m_keepCenter = on;
+    if (!on)
+        return;
+    scrollToBestAsk();
+    if (m_tip && m_tip->isVisible())
+        m_tip->hide();
+}
+
+void LevelQuoteViewC::setSpreadTable(const CSpreadTable& table)
+{
+    m_spreadTable = table;
+}
+
+bool LevelQuoteViewC::setSecurityInfo(const market_quote::SecurityInfo& info)
+{
+    if (!m_hasSecurityInfo)
+        m_securityInfo = info;
+    m_hasSecurityInfo = true;
+    return true;
+}
+
+QString LevelQuoteViewC::priceKey(double price) const
+{
+    return m_spreadTable.formatPrice(price, 0);
+}
+
+QString LevelQuoteViewC::displayText(double price) const
+{
+    if (m_securityInfo.is_converted_score)
+        return formatFractionPrice(price, m_securityInfo.price_multiplier, m_securityInfo.price_decimal);
+    return priceKey(price);
+}
+
+QString LevelQuoteViewC::tipText(double lastPrice) const
+{
+    if (!hasQuoteDisplayRight(m_securityInfo))
+        return tr("Price\n%1").arg(QString());
+    return tr("Price\n%1").arg(displayText(lastPrice));
+}
+
+bool LevelQuoteViewC::updateLevelQuot(const market_quote::LevelQuot& levelQuot)
+{
+    if (!m_hasSecurityInfo || levelQuot.symbol != m_securityInfo.symbol)
+        return false;
+    if (!m_tip && !m_keepCenter) {
+        m_tip = new CCommonToolTip(this);
+        m_tip->setArrowDirection(2);
+        m_tip->setGeometry(95, 15, 100, 60);
+        m_tip->setArrowOffset(m_tip->width() / 2 - 5);
+        m_tip->setText(tr("Price\n%1").arg(0));
+        connect(m_tip, &CCommonToolTip::clickSignal, this, &LevelQuoteViewC::onClickLatestPriceTipSlot);
+        m_tip->show();
+    }
+    if (m_tip)
+        m_tip->setText(tipText(levelQuot.lastPrice));
+    m_previousClose = levelQuot.previousClose;
+    computeDepth(levelQuot);
+    refreshRows();
+    if (m_bestAskSeen)
+        updatePriceTip();
+    return true;
+}
+
+bool LevelQuoteViewC::computeDepth(const market_quote::LevelQuot& levelQuot)
+{
+    if (!hasQuoteDisplayRight(m_securityInfo)
+        || (levelQuot.bidLevels.isEmpty() && levelQuot.askLevels.isEmpty()))
+        return false;
+    auto usable = [this](const market_quote::LevelItem& level) {
+        return level.volume > 0 && m_spreadTable.isValidPrice(level.price) && !priceKey(level.price).isEmpty();
+    };
+    // A book without an ask side keeps the reference row where it was.
+    if (!levelQuot.askLevels.isEmpty() && usable(levelQuot.askLevels.first())) {
+        const double ask = levelQuot.askLevels.first().price;
+        if (std::fabs(ask - m_bestAsk) > kEps) {
+            m_bestAsk = ask;
+            m_bestAskSeen = true;
+        }
+    }
+    m_levels.clear();
+    for (const market_quote::LevelItem& level : levelQuot.askLevels) {
+        if (usable(level))
+            m_levels.insert(priceKey(level.price), LadderLevel{level.price, level.volume, level.orderCount, 2});
+    }
+    for (const market_quote::LevelItem& level : levelQuot.bidLevels) {
+        if (usable(level))
+            m_levels.insert(priceKey(level.price), LadderLevel{level.price, level.volume, level.orderCount, 1});
+    }
+    return true;
+}
+
+void LevelQuoteViewC::insertRow(int row, double price, const QString& key)
+{
+    QList<QStandardItem*> items;
+    items.reserve(5);
+    for (int c = 0; c < 5; ++c)
+        items.append(centredItem(c == 2 ? displayText(price) : QString()));
+    m_rowPriceList.insert(row, price);
+    m_rowKeys.insert(row, key);
+    m_model->insertRow(row, items);
+}
+
+void LevelQuoteViewC::removeRow(int row)
+{
+    m_rowPriceList.remove(row);
+    m_rowKeys.remove(row);
+    m_model->removeRow(row);
+}
+
+// The rows follow the level map's prices in descending order. A two-pointer
+// merge over the recorded prices keeps every row whose price stays, so a
+// quote that only changes volumes inserts and removes nothing, and the work
+// depends on the number of levels only, never on the span in ticks.
+void LevelQuoteViewC::mergeRows()
+{
+    QVector<const LadderLevel*> wanted;
+    wanted.reserve(m_levels.size());
+    for (auto it = m_levels.cbegin(); it != m_levels.cend(); ++it)
+        wanted.append(&it.value());
+    // Text order is not price order ("99.5" sorts after "100").
+    std::sort(wanted.begin(), wanted.end(),
+              [](const LadderLevel* a, const LadderLevel* b) { return a->price > b->price; });
+
+    int i = 0;
+    int j = 0;
+    while (j < wanted.size()) {
+        const double v = wanted.at(j)->price;
+        if (i >= m_rowPriceList.size()) {
+            insertRow(i, v, priceKey(v));
+        } else {
+            const double p = m_rowPriceList.at(i);
+            if (std::fabs(v - p) < kEps) {
+                const QString key = priceKey(v);
+                if (m_rowKeys.at(i) != key)
+                    m_rowKeys[i] = key;
+                m_rowPriceList[i] = v;
+                setCellText(i, 2, displayText(v));
+            } else if (v > p) {
+                insertRow(i, v, priceKey(v));
+            } else {
+                removeRow(i);
+                continue;
+            }
+        }
+        ++i;
+        ++j;
+    }
+    while (m_rowPriceList.size() > i)
+        removeRow(m_rowPriceList.size() - 1);
+}
+
+void LevelQuoteViewC::setCellText(int row, int column, const QString& text)
+{
+    QStandardItem* item = m_model->item(row, column);
+    if (!item) {
+        item = centredItem(text);
+        m_model->setItem(row, column, item);
+        return;
+    }
+    if (item->text() != text)
+        item->setText(text);
+}
+
+void LevelQuoteViewC::fillRow(int row)
+{
+    const QString& key = m_rowKeys.at(row);
+    auto level = m_levels.constFind(key);
+    if (level != m_levels.constEnd()) {
+        const QColor c = UiData::instance()->getUpDownColor2(level->price, m_previousClose);
+        QStandardItem* price = m_model->item(row, 2);
+        if (price && price->foreground().color() != c)
+            price->setForeground(c);
+        const QString volume = formatIntKM(level->volume, 2);
+        setCellText(row, 1, level->side == 1 ? volume : QString());
+        setCellText(row, 3, level->side == 2 ? volume : QString());
+        QStandardItem* bid = m_model->item(row, 1);
+        QStandardItem* ask = m_model->item(row, 3);
+        if (bid->foreground().color() != c)
+            bid->setForeground(c);
+        if (ask->foreground().color() != c)
+            ask->setForeground(c);
+        if (bid->background().color() != m_buyBackground)
+            bid->setBackground(m_buyBackground);
+        if (ask->background().color() != m_sellBackground)
+            ask->setBackground(m_sellBackground);
+        if (m_keepCenter && std::fabs(level->price - m_bestAsk) < kEps)
+            m_table->scrollTo(m_model->index(qMax(0, row - 1), 2), QAbstractItemView::PositionAtCenter);
+    }
+    auto order = m_orders.constFind(key);
+    if (order != m_orders.constEnd()) {
+        const int net = order->netQuantity;
+        setCellText(row, 0, net > 0 ? QString::number(net) : QString());
+        setCellText(row, 4, net < 0 ? QString::number(-net) : QString());
+    } else {
+        setCellText(row, 0, QString());
+        setCellText(row, 4, QString());
+    }
+}
+
+void LevelQuoteViewC::refreshRows()
+{
+    mergeRows();
+    for (int row = 0; row < m_rowPriceList.size(); ++row)
+        fillRow(row);
+    setHeaderTexts(m_buyQuantity, m_sellQuantity);
+}
+
+bool LevelQuoteViewC::updateOrders(const QList<UIShowStruct::STOrderData>& orders)
+{
+    clearOrders();
+    if (!hasQuoteDisplayRight(m_securityInfo))
+        return false;
+    const QString symbol = SecurityBaseInfoManage::instance()->getMainContract(m_securityInfo.symbol);
+    for (const UIShowStruct::STOrderData& order : orders) {
+        if (order.symbol != symbol || (order.status != 2 && order.status != 3))
+            continue;
+        if (order.direction != 0 && order.direction != 1)
+            continue;
+        const double remaining = order.quantity - order.filledQty;
+        // Nothing left to fill: nothing to show or cancel at that price.
+        if (!(remaining > 0))
+            continue;
+        const QString key = priceKey(order.price);
+        auto entry = m_orders.find(key);
+        if (entry == m_orders.end())
+            entry = m_orders.insert(key, LadderOrderEntry{order.price, 0, {}});
+        entry->orderNumbers.append(order.orderNo);
+        if (order.direction == 0) {
+            entry->netQuantity = int(entry->netQuantity + remaining);
+            m_buyOrderNumbers.append(order.orderNo);
+            m_buyQuantity = int(m_buyQuantity + remaining);
+        } else {
+            entry->netQuantity = int(entry->netQuantity - remaining);
+            m_sellOrderNumbers.append(order.orderNo);
+            m_sellQuantity = int(m_sellQuantity + remaining);
+        }
+    }
+    refreshRows();
+    return true;
+}
+
+bool LevelQuoteViewC::clearData()
+{
+    m_model->removeRows(0, m_model->rowCount());
+    m_rowPriceList.clear();
+    m_rowKeys.clear();
+    m_hasSecurityInfo = false;
+    m_levels.clear();
+    m_orders.clear();
+    if (m_tip) {
+        m_tip->setText(tr("Price\n%1").arg(0));
+        m_tip->hide();
+    }
+    m_buyQuantity = 0;
+    m_sellQuantity = 0;
+    m_buyOrderNumbers.clear();
+    m_sellOrderNumbers.clear();
+    m_pressValid = false;
+    return true;
+}
+
+void LevelQuoteViewC::clearOrders()
+{
+    m_orders.clear();
+    m_buyQuantity = 0;
+    m_sellQuantity = 0;
+    m_buyOrderNumbers.clear();
+    m_sellOrderNumbers.clear();
+}
+
+QMap<int, double> LevelQuoteViewC::rowPrices() const
+{
+    QMap<int, double> prices;
+    for (int row = 0; row < m_rowPriceList.size(); ++row)
+        prices.insert(row, m_rowPriceList.at(row));
+    return prices;
+}
+
+int LevelQuoteViewC::rowOfPrice(double price) const
+{
+    for (int row = 0; row < m_rowPriceList.size(); ++row) {
+        if (std::fabs(m_rowPriceList.at(row) - price) < kEps)
+            return row;
+    }
+    return -1;
+}
+
+void LevelQuoteViewC::on_tableWidgetLevelQuot_doubleClicked(const QModelIndex& index)
+{
+    LOG_INFO(LogModule::UI, QStringLiteral("[LevelQuoteViewC] LevelQuot double clicked"));
+    if (m_model->rowCount() == 0) {
+        LOG_ERROR(LogModule::UI, QStringLiteral("[LevelQuoteViewC] double click, but has not level data."));
+        return;
+    }
+    const int row = index.row();
+    if (row < 0 || row >= m_rowPriceList.size())
+        return;
+    const double price = m_rowPriceList.at(row);
+    // The user clicked the price that was under the cursor at the press.
+    const bool samePrice = m_pressValid && std::fabs(price - m_pressPrice) < kEps;
+    m_pressValid = false;
+    if (!samePrice) {
+        LOG_INFO(LogModule::UI, QStringLiteral("[LevelQuoteViewC] rows moved under the cursor, nothing sent"));
+        return;
+    }
+    const QString key = m_rowKeys.at(row);
+    switch (index.column()) {
+    case 1:
+        emit PriceClickedSignal(0, price, 0);
+        break;
+    case 3:
+        emit PriceClickedSignal(1, price, 0);
+        break;
+    case 0:
+    case 4: {
+        auto entry = m_orders.constFind(key);
+        if (entry == m_orders.constEnd())
+            break;
+        const QStringList& side = index.column() == 0 ? m_buyOrderNumbers : m_sellOrderNumbers;
+        QStringList list;
+        for (const QString& number : entry->orderNumbers) {
+            if (side.contains(number))
+                list.append(number);
+        }
+        if (!list.isEmpty())
+            emit cancellOrderSingal(index.column() == 0 ? 0 : 1, list, 1);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void LevelQuoteViewC::onCancellAllOrder(int column)
+{
+    LOG_INFO(LogModule::UI, QStringLiteral("[LevelQuoteViewC] LevelQuot cancel double clicked"));
+    if (column == 0 && !m_buyOrderNumbers.isEmpty())
+        emit cancellOrderSingal(0, m_buyOrderNumbers, 0);
+    else if (column == 4 && !m_sellOrderNumbers.isEmpty())
+        emit cancellOrderSingal(1, m_sellOrderNumbers, 0);
+}
+
+void LevelQuoteViewC::onQuoteColorChange()
+{
+    refreshRows();
+}
+
+void LevelQuoteViewC::scrollToBestAsk()
+{
+    const int row = rowOfPrice(m_bestAsk);
+    if (row >= 0)
+        m_table->scrollTo(m_model->index(qMax(0, row - 1), 2), QAbstractItemView::PositionAtCenter);
+}
+
+void LevelQuoteViewC::onClickLatestPriceTipSlot()
+{
+    LOG_INFO(LogModule::UI, QStringLiteral("[LevelQuoteViewC] price tip Clicked"));
+    if (m_tip)
+        m_tip->hide();
+    scrollToBestAsk();
+}
+
+void LevelQuoteViewC::updatePriceTip()
+{
+    if (!m_tip || m_keepCenter)
+        return;
+    const int first = m_table->verticalScrollBar()->value();
+    const int page = m_table->verticalScrollBar()->pageStep();
+    const double a = first >= 0 && first < m_rowPriceList.size() ? m_rowPriceList.at(first) : 0;
+    const int after = first + page;
+    const double b = after >= 0 && after < m_rowPriceList.size() ? m_rowPriceList.at(after) : 0;
+    if (m_bestAsk - a > kEps && page > 3) {
+        m_tip->setGeometry(95, 15, 100, 60);
+        m_tip->setArrowDirection(2);
+        m_tip->show();
+    } else if (b - m_bestAsk > kEps && page > 3) {
+        m_tip->setGeometry(95, height() - 55, 100, 60);
+        m_tip->setArrowDirection(3);
+        m_tip->show();
+    } else {
+        m_tip->hide();
+    }
+}
+
+void LevelQuoteViewC::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        setWindowTitle(QCoreApplication::translate("LevelQuoteViewC", "Form"));
+        retranslateHeaders();
+    }
+    QWidget::changeEvent(event);
+}
+
+bool LevelQuoteViewC::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_table->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const int row = m_table->indexAt(mouse->position().toPoint()).row();
+            m_pressValid = row >= 0 && row < m_rowPriceList.size();
+            m_pressPrice = m_pressValid ? m_rowPriceList.at(row) : 0;
+        }
+        return false;
+    }
+    if (watched == m_table->verticalScrollBar()) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonRelease || type == QEvent::Wheel || type == QEvent::Resize)
+            updatePriceTip();
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,125 @@
+#pragma once
+// The one-click price ladder: one row per price of the order book, highest
+// at the top, with the market depth and the user's working orders at each
+// price. A click (or double click) on a depth cell asks to buy or sell at
+// that row's price; on an order cell or header, to cancel orders.
+#include <QColor>
+#include <QMap>
+#include <QStringList>
+#include <QVector>
+#include <QWidget>
+
+#include "QuoteRecords.h"
+#include "STOrderData.h"
+#include "SecurityInfo.h"
+#include "SpreadTable.h"
+
+class QModelIndex;
+class QStandardItem;
+class QStandardItemModel;
+class QTableView;
+class CCommonToolTip;
+
+struct LadderLevel
+{
+    double price = 0;
+    int volume = 0;
+    int orderCount = 0;
+    int side = 0; // 1 bid, 2 ask
+};
+
+struct LadderOrderEntry
+{
+    double price = 0;
+    int netQuantity = 0; // buys positive, sells negative
+    QStringList orderNumbers;
+};
+
+class LevelQuoteViewC : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit LevelQuoteViewC(QWidget* parent = nullptr);
+    ~LevelQuoteViewC() override;
+
+    void setDoubleClickTrade(bool on);
+    void setKeepCenter(bool on);
+    void setSpreadTable(const CSpreadTable& table);
+    bool setSecurityInfo(const market_quote::SecurityInfo& info);
+    bool updateLevelQuot(const market_quote::LevelQuot& levelQuot);
+    bool updateOrders(const QList<UIShowStruct::STOrderData>& orders);
+    bool clearData();
+    void clearOrders();
+
+    // Read access for the owner's checks and the tests.
+    QTableView* tableView() const { return m_table; }
+    QStandardItemModel* model() const { return m_model; }
+    CCommonToolTip* priceTip() const { return m_tip; }
+    const QMap<QString, LadderLevel>& levelMap() const { return m_levels; }
+    const QMap<QString, LadderOrderEntry>& orderMap() const { return m_orders; }
+    QMap<int, double> rowPrices() const;
+    double bestAsk() const { return m_bestAsk; }
+    int buyQuantity() const { return m_buyQuantity; }
+    int sellQuantity() const { return m_sellQuantity; }
+    bool keepCenter() const { return m_keepCenter; }
+    // The row holding the price, -1 when none does.
+    int rowOfPrice(double price) const;
+
+signals:
+    void PriceClickedSignal(int dir, double price, double quantity);
+    void cancellOrderSingal(int dir, QStringList orderList, int cancelType);
+
+public slots:
+    void on_tableWidgetLevelQuot_doubleClicked(const QModelIndex& index);
+    void onCancellAllOrder(int column);
+    void onQuoteColorChange();
+    void onClickLatestPriceTipSlot();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString priceKey(double price) const;
+    QString displayText(double price) const;
+    QString tipText(double lastPrice) const;
+    bool computeDepth(const market_quote::LevelQuot& levelQuot);
+    void refreshRows();
+    void mergeRows();
+    void insertRow(int row, double price, const QString& key);
+    void removeRow(int row);
+    void fillRow(int row);
+    void setCellText(int row, int column, const QString& text);
+    void scrollToBestAsk();
+    void updatePriceTip();
+    void setHeaderTexts(int buy, int sell);
+    void retranslateHeaders();
+
+    QTableView* m_table = nullptr;
+    QStandardItemModel* m_model = nullptr;
+    QMap<QString, LadderLevel> m_levels;
+    QMap<QString, LadderOrderEntry> m_orders;
+    // Recorded price and key of each row, by row: rows are compared by
+    // these, never by the text shown (a fraction does not read back).
+    QVector<double> m_rowPriceList;
+    QVector<QString> m_rowKeys;
+    int m_buyQuantity = 0;
+    QStringList m_buyOrderNumbers;
+    int m_sellQuantity = 0;
+    QStringList m_sellOrderNumbers;
+    double m_bestAsk = 0;
+    double m_previousClose = 0;
+    CSpreadTable m_spreadTable;
+    market_quote::SecurityInfo m_securityInfo;
+    bool m_hasSecurityInfo = false;
+    bool m_keepCenter = false;
+    bool m_doubleClickTrade = true;
+    CCommonToolTip* m_tip = nullptr;
+    bool m_bestAskSeen = false;
+    // The price of the row under the last press: a quote may move rows
+    // between press and activation.
+    double m_pressPrice = 0;
+    bool m_pressValid = false;
+    const QColor m_buyBackground{0x27, 0x7B, 0xFF, 0x2B};
+    const QColor m_sellBackground{0xFF, 0xA4, 0x3F, 0x24};
+};

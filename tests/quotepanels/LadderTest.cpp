@@ -1,0 +1,454 @@
+// The one-click price ladder: rows from the book, own orders, clicks,
+// cancels, the price tip and keep-centre, over stepped, empty and fraction
+// spread tables.
+#include "LadderTestSupport.h"
+#include "LogCapture.h"
+#include "TestSupport.h"
+#include "PanelsTestSupport.h"
+#include "SecurityBaseInfoManage.h"
+#include "CommonToolTip.h"
+#include "ProducMasterRecords.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace laddertest;
+
+namespace {
+
+void sendMouse(QWidget* target, QEvent::Type type, const QPoint& pos)
+{
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(pos), target->mapToGlobal(QPointF(pos)), Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+// The platform's order of a double click.
+void doubleClick(QWidget* target, const QPoint& pos)
+{
+    sendMouse(target, QEvent::MouseButtonPress, pos);
+    sendMouse(target, QEvent::MouseButtonRelease, pos);
+    sendMouse(target, QEvent::MouseButtonDblClick, pos);
+    sendMouse(target, QEvent::MouseButtonRelease, pos);
+}
+
+void click(QWidget* target, const QPoint& pos)
+{
+    sendMouse(target, QEvent::MouseButtonPress, pos);
+    sendMouse(target, QEvent::MouseButtonRelease, pos);
+}
+
+bool rowVisible(const LevelQuoteViewC& view, int row)
+{
+    const QRect r = view.tableView()->visualRect(view.model()->index(row, 2));
+    return r.isValid() && view.tableView()->viewport()->rect().contains(r.center());
+}
+
+} // namespace
+
+// The book's edge cases, each from a new ladder on a tick-1 table.
+TEST(Ladder, RowsFollowTheUsableLevelsOfTheBook)
+{
+    struct Case
+    {
+        const char* name;
+        Levels asks;
+        Levels bids;
+        QStringList prices;
+        QStringList bidColumn;
+        QStringList askColumn;
+        double bestAsk;
+    };
+    const QList<Case> cases{
+        {"both sides", {{101, 5}, {102, 6}, {103, 7}}, {{100, 8}, {99, 9}},
+         {"103", "102", "101", "100", "99"}, {"", "", "", "8", "9"}, {"7", "6", "5", "", ""}, 101},
+        {"asks only, deepest first", {{101, 5}, {102, 6}}, {}, {"102", "101"}, {"", ""}, {"6", "5"}, 101},
+        {"bids only, level 1 first", {}, {{100, 8}, {99, 9}}, {"100", "99"}, {"8", "9"}, {"", ""}, 0},
+        {"zero volume and off-grid levels get no row", {{101, 0}, {101.5, 4}, {102, 2}}, {{100, 3}, {99.25, 1}},
+         {"102", "100"}, {"", "3"}, {"2", ""}, 0},
+        {"crossed book keeps both sides", {{99, 1}}, {{100, 2}}, {"100", "99"}, {"2", ""}, {"", "1"}, 99},
+        {"volumes abbreviated", {{101, 1500}}, {{100, 2000000}}, {"101", "100"}, {"", "2M"}, {"1.50K", ""}, 101},
+    };
+    for (const Case& c : cases) {
+        Ladder ladder(unitTable(), QStringLiteral("HSIZ6"), false, false);
+        ASSERT_TRUE(ladder.quote(c.asks, c.bids)) << c.name;
+        EXPECT_EQ(column(ladder.view, 2), c.prices) << c.name;
+        EXPECT_EQ(column(ladder.view, 1), c.bidColumn) << c.name;
+        EXPECT_EQ(column(ladder.view, 3), c.askColumn) << c.name;
+        EXPECT_DOUBLE_EQ(ladder.view.bestAsk(), c.bestAsk) << c.name;
+    }
+}
+
+// Ours works on recorded prices: an empty table (quotes before the spread
+// table arrives) makes rows and never walks; text order is not price order;
+// a fraction ladder shows fractions but merges by price; a bid-only book
+// keeps the best ask.
+TEST(Ladder, SpreadTablesWithoutStepsStepsAndFractions)
+{
+    {
+        Ladder ladder(CSpreadTable(), QStringLiteral("HSIZ6"), false, false);
+        ASSERT_TRUE(ladder.quote({{100.5, 1}, {101, 1}}, {{99.5, 2}, {99, 3}}));
+        ASSERT_TRUE(ladder.quote({{100.5, 4}, {101, 1}}, {{99.5, 2}, {98, 3}}));
+        EXPECT_EQ(column(ladder.view, 2), QStringList({"101.000", "100.500", "99.500", "98.000"}));
+        // A book that spans the whole range is one row per level, not a walk.
+        ASSERT_TRUE(ladder.quote({{999999, 1}}, {{0.001, 1}}));
+        EXPECT_EQ(column(ladder.view, 2), QStringList({"999999.000", "0.001"}));
+    }
+    {
+        Ladder ladder(steppedTable(), QStringLiteral("00700"), false, false);
+        ASSERT_TRUE(ladder.quote({{100.1, 2}, {100.2, 3}}, {{100, 4}, {99.95, 5}, {99.5, 6}}));
+        EXPECT_EQ(column(ladder.view, 2), QStringList({"100.2", "100.1", "100.00", "99.95", "99.50"}));
+        // A bid-only book: no crash, the reference row stays where it was.
+        ASSERT_TRUE(ladder.quote({}, {{100, 4}}));
+        EXPECT_EQ(column(ladder.view, 2), QStringList({"100.00"}));
+        EXPECT_DOUBLE_EQ(ladder.view.bestAsk(), 100.1);
+        // An unusable ask level 1 does not move it either.
+        ASSERT_TRUE(ladder.quote({{100.13, 9}, {100.3, 1}}, {{100, 4}}));
+        EXPECT_DOUBLE_EQ(ladder.view.bestAsk(), 100.1);
+    }
+    {
+        Ladder ladder(fractionTable(), QStringLiteral("ZNH7"), true);
+        const double tick = 0.0078125;
+        Levels asks, bids;
+        for (int i = 0; i < 10; ++i) {
+            asks.push_back({120.5 + tick * (i + 1), 10 + i});
+            bids.push_back({120.5 - tick * i, 20 + i});
+        }
+        ASSERT_TRUE(ladder.quote(asks, bids, 120.5));
+        asks.erase(asks.begin() + 3);
+        bids.push_back({120.5 - tick * 12, 1});
+        ASSERT_TRUE(ladder.quote(asks, bids, 120.5));
+        const QMap<int, double> rows = ladder.view.rowPrices();
+        ASSERT_EQ(rows.size(), 20);
+        for (int r = 1; r < rows.size(); ++r)
+            EXPECT_GT(rows.value(r - 1), rows.value(r));
+        EXPECT_EQ(ladder.view.model()->item(0, 2)->text(), QStringLiteral("120'074"));
+        EXPECT_TRUE(ladder.view.priceTip()->text().endsWith(QStringLiteral("120'064")));
+        // Keep-centre finds the best-ask row by price at once.
+        ladder.view.tableView()->scrollToTop();
+        ladder.view.setKeepCenter(true);
+        EXPECT_TRUE(rowVisible(ladder.view, ladder.view.rowOfPrice(ladder.view.bestAsk())));
+    }
+}
+
+TEST(Ladder, VolumeOnlyQuotesKeepEveryRow)
+{
+    Ladder ladder(steppedTable(), QStringLiteral("00700"), false, false);
+    ASSERT_TRUE(ladder.quote({{100.1, 2}, {100.2, 3}}, {{100, 4}, {99.95, 5}}));
+    QSignalSpy inserted(ladder.view.model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(ladder.view.model(), &QAbstractItemModel::rowsRemoved);
+    ASSERT_TRUE(ladder.quote({{100.1, 7}, {100.2, 1}}, {{100, 9}, {99.95, 12}}));
+    EXPECT_EQ(inserted.count(), 0);
+    EXPECT_EQ(removed.count(), 0);
+    EXPECT_EQ(column(ladder.view, 3), QStringList({"1", "7", "", ""}));
+    EXPECT_EQ(column(ladder.view, 1), QStringList({"", "", "9", "12"}));
+}
+
+TEST(Ladder, OwnOrdersPerPriceAndInTheHeaders)
+{
+    Ladder ladder(unitTable(), QStringLiteral("HSIZ6"), false, false);
+    ASSERT_TRUE(ladder.quote({{101, 5}, {102, 6}, {103, 7}}, {{100, 8}, {99, 9}}));
+    const QString s = QStringLiteral("HSIZ6");
+    const QList<UIShowStruct::STOrderData> orders{
+        order("B1", s, 0, 100, 3),
+        order("B2", s, 0, 100, 2, 1, 3),
+        order("S1", s, 1, 102, 5),
+        order("B3", s, 0, 98, 6),               // not in the depth: only in the total
+        order("P1", s, 0, 101, 1, 0, 1),        // pending
+        order("F1", s, 0, 101, 1, 1, 4),        // filled
+        order("C1", s, 1, 101, 1, 0, 5),        // cancelled
+        order("I1", s, 1, 101, 1, 0, 6),        // inactive
+        order("X1", QStringLiteral("HSIH7"), 1, 101, 1),
+        order("Z1", s, 1, 103, 2, 2, 3),        // nothing remains
+        order("D1", s, 2, 103, 2),              // no such direction
+    };
+    ASSERT_TRUE(ladder.view.updateOrders(orders));
+    EXPECT_EQ(column(ladder.view, 0), QStringList({"", "", "", "4", ""}));
+    EXPECT_EQ(column(ladder.view, 4), QStringList({"", "5", "", "", ""}));
+    EXPECT_EQ(headers(ladder.view), QStringList({"buy(10)", "sell(5)"}));
+    EXPECT_EQ(ladder.view.rowOfPrice(98), -1);
+    EXPECT_FALSE(ladder.view.orderMap().contains(QStringLiteral("103")));
+
+    // An account change forgets the orders; the cells wait for the next refresh.
+    ladder.view.clearOrders();
+    EXPECT_EQ(headers(ladder.view), QStringList({"buy(10)", "sell(5)"}));
+    EXPECT_EQ(column(ladder.view, 0).at(3), QStringLiteral("4"));
+    ASSERT_TRUE(ladder.quote({{101, 5}, {102, 6}, {103, 7}}, {{100, 8}, {99, 9}}));
+    EXPECT_EQ(headers(ladder.view), QStringList({"buy(0)", "sell(0)"}));
+    EXPECT_EQ(column(ladder.view, 0), QStringList({"", "", "", "", ""}));
+}
+
+TEST(Ladder, MainSymbolCountsTheOrdersOfItsCurrentContract)
+{
+    auto series = std::make_shared<ProducMaster::SeriesBaseInfo>();
+    series->globalSymbol = QStringLiteral("HSIZ6");
+    SecurityBaseInfoManage::instance()->setSeriesBaseInfo(QStringLiteral("HSImain"), series);
+    {
+        Ladder ladder(unitTable(), QStringLiteral("HSImain"), false, false);
+        ASSERT_TRUE(ladder.quote({{101, 5}}, {{100, 8}}));
+        ASSERT_TRUE(ladder.view.updateOrders({order("B1", QStringLiteral("HSIZ6"), 0, 100, 3),
+                                              order("B2", QStringLiteral("HSImain"), 0, 100, 1)}));
+        EXPECT_EQ(column(ladder.view, 0), QStringList({"", "3"}));
+    }
+    SecurityBaseInfoManage::instance()->clear();
+}
+
+TEST(Ladder, RefusalsAndTheDisplayRight)
+{
+    Ladder ladder(unitTable(), QStringLiteral("HSIZ6"), false, false);
+    EXPECT_FALSE(ladder.view.updateLevelQuot(book(QStringLiteral("HSIH7"), {{101, 1}}, {{100, 1}})));
+    EXPECT_EQ(ladder.view.model()->rowCount(), 0);
+    ASSERT_TRUE(ladder.quote({{101, 1}}, {{100, 1}}));
+    // A quote without levels keeps the depth on screen.
+    ASSERT_TRUE(ladder.quote({}, {}));
+    EXPECT_EQ(column(ladder.view, 2), QStringList({"101", "100"}));
+    // After clearData every quote is refused until the security info returns.
+    ASSERT_TRUE(ladder.view.clearData());
+    EXPECT_EQ(ladder.view.model()->rowCount(), 0);
+    EXPECT_FALSE(ladder.quote({{101, 1}}, {{100, 1}}));
+    EXPECT_EQ(ladder.view.model()->rowCount(), 0);
+    ladder.view.setSecurityInfo(ladder.info);
+    EXPECT_TRUE(ladder.quote({{101, 1}}, {{100, 1}}));
+
+    // An ICE security without right 15: no depth, an empty tip price, no orders.
+    Ladder ice(unitTable(), QStringLiteral("BRNZ6"), false, false);
+    ice.view.clearData();
+    ice.info.exchange = QStringLiteral("ICE");
+    ice.view.setSecurityInfo(ice.info);
+    ASSERT_TRUE(ice.quote({{101, 1}}, {{100, 1}}, 100.5));
+    EXPECT_EQ(ice.view.model()->rowCount(), 0);
+    EXPECT_EQ(ice.view.priceTip()->text(), QStringLiteral("Price\n"));
+    EXPECT_FALSE(ice.view.updateOrders({order("B1", QStringLiteral("BRNZ6"), 0, 100, 1)}));
+    EXPECT_TRUE(ice.view.orderMap().isEmpty());
+}
+
+// Clicks in both modes on depth, order and price cells, and on the headers.
+TEST(Ladder, ClicksPlaceAndCancelInBothModes)
+{
+    const QString s = QStringLiteral("HSIZ6");
+    for (bool doubleClickMode : {false, true}) {
+        Ladder ladder(unitTable());
+        ladder.view.setDoubleClickTrade(doubleClickMode);
+        ASSERT_TRUE(ladder.quote({{101, 5}, {102, 6}}, {{100, 8}, {99, 9}}));
+        ASSERT_TRUE(ladder.view.updateOrders({order("B1", s, 0, 100, 3), order("B2", s, 0, 99, 1),
+                                              order("S1", s, 1, 102, 5)}));
+        QSignalSpy placed(&ladder.view, &LevelQuoteViewC::PriceClickedSignal);
+        QSignalSpy cancelled(&ladder.view, &LevelQuoteViewC::cancellOrderSingal);
+        QWidget* viewport = ladder.view.tableView()->viewport();
+        auto act = [&](int row, int c) {
+            if (doubleClickMode)
+                doubleClick(viewport, ladder.cellCentre(row, c));
+            else
+                click(viewport, ladder.cellCentre(row, c));
+        };
+        act(2, 1); // buy at 100
+        act(1, 3); // sell at 101
+        act(2, 2); // price: nothing
+        act(1, 0); // no own buy at 101: nothing
+        act(2, 0); // cancel the buys at 100
+        act(0, 4); // cancel the sells at 102
+        ASSERT_EQ(placed.count(), 2) << doubleClickMode;
+        EXPECT_EQ(placed.at(0), QVariantList({0, 100.0, 0.0}));
+        EXPECT_EQ(placed.at(1), QVariantList({1, 101.0, 0.0}));
+        ASSERT_EQ(cancelled.count(), 2);
+        EXPECT_EQ(cancelled.at(0), QVariantList({0, QStringList{"B1"}, 1}));
+        EXPECT_EQ(cancelled.at(1), QVariantList({1, QStringList{"S1"}, 1}));
+
+        // The other gesture does nothing in each mode.
+        placed.clear();
+        if (doubleClickMode)
+            click(viewport, ladder.cellCentre(2, 1));
+        EXPECT_EQ(placed.count(), 0);
+
+        // Headers cancel everything of a side; the price header nothing.
+        QHeaderView* header = ladder.view.tableView()->horizontalHeader();
+        cancelled.clear();
+        for (int c : {0, 2, 4}) {
+            if (doubleClickMode)
+                emit header->sectionDoubleClicked(c);
+            else
+                emit header->sectionClicked(c);
+        }
+        ASSERT_EQ(cancelled.count(), 2);
+        EXPECT_EQ(cancelled.at(0), QVariantList({0, QStringList({"B1", "B2"}), 0}));
+        EXPECT_EQ(cancelled.at(1), QVariantList({1, QStringList{"S1"}, 0}));
+        // Without orders a header sends no empty cancel.
+        ladder.view.clearOrders();
+        cancelled.clear();
+        emit header->sectionClicked(0);
+        emit header->sectionDoubleClicked(4);
+        EXPECT_EQ(cancelled.count(), 0);
+    }
+}
+
+// A double click in click mode is one order, not two.
+TEST(Ladder, DoubleClickInClickModeSendsOneOrder)
+{
+    Ladder ladder(unitTable());
+    ladder.view.setDoubleClickTrade(false);
+    ASSERT_TRUE(ladder.quote({{101, 5}}, {{100, 8}}));
+    QSignalSpy placed(&ladder.view, &LevelQuoteViewC::PriceClickedSignal);
+    doubleClick(ladder.view.tableView()->viewport(), ladder.cellCentre(1, 1));
+    ASSERT_EQ(placed.count(), 1);
+    EXPECT_EQ(placed.at(0), QVariantList({0, 100.0, 0.0}));
+}
+
+// A quote that moves rows between press and activation must not send the
+// price that now lies under the cursor; when the pressed price is still in
+// that row the order goes out.
+TEST(Ladder, RowsMovingUnderTheCursorSendOnlyThePressedPrice)
+{
+    for (bool doubleClickMode : {false, true}) {
+        Ladder ladder(unitTable());
+        ladder.view.setDoubleClickTrade(doubleClickMode);
+        QSignalSpy placed(&ladder.view, &LevelQuoteViewC::PriceClickedSignal);
+        QWidget* viewport = ladder.view.tableView()->viewport();
+        const QPoint pos = ladder.cellCentre(2, 1);
+        auto gesture = [&](const Levels& asksBetween) {
+            sendMouse(viewport, QEvent::MouseButtonPress, pos);
+            if (doubleClickMode)
+                sendMouse(viewport, QEvent::MouseButtonRelease, pos);
+            ASSERT_TRUE(ladder.quote(asksBetween, {{100, 8}}));
+            if (doubleClickMode)
+                sendMouse(viewport, QEvent::MouseButtonDblClick, pos);
+            sendMouse(viewport, QEvent::MouseButtonRelease, pos);
+        };
+        ASSERT_TRUE(ladder.quote({{101, 5}, {102, 6}}, {{100, 8}}));
+        ASSERT_DOUBLE_EQ(ladder.view.rowPrices().value(2), 100);
+        // A new ask on top pushes 100 one row down: row 2 is now 101.
+        gesture({{101, 5}, {102, 6}, {103, 1}});
+        ASSERT_DOUBLE_EQ(ladder.view.rowPrices().value(2), 101);
+        EXPECT_EQ(placed.count(), 0) << doubleClickMode;
+        // 103 replaced by 104 above: row 3 keeps 100 and is the one sent.
+        const QPoint keep = ladder.cellCentre(3, 1);
+        sendMouse(viewport, QEvent::MouseButtonPress, keep);
+        if (doubleClickMode)
+            sendMouse(viewport, QEvent::MouseButtonRelease, keep);
+        ASSERT_TRUE(ladder.quote({{101, 5}, {102, 6}, {104, 1}}, {{100, 8}}));
+        ASSERT_DOUBLE_EQ(ladder.view.rowPrices().value(3), 100);
+        if (doubleClickMode)
+            sendMouse(viewport, QEvent::MouseButtonDblClick, keep);
+        sendMouse(viewport, QEvent::MouseButtonRelease, keep);
+        ASSERT_EQ(placed.count(), 1) << doubleClickMode;
+        EXPECT_EQ(placed.at(0), QVariantList({0, 100.0, 0.0}));
+    }
+}
+
+TEST(Ladder, ActivationOfAnEmptyLadderOnlyLogs)
+{
+    LogCapture log(3);
+    Ladder ladder(unitTable(), QStringLiteral("HSIZ6"), false, false);
+    QSignalSpy placed(&ladder.view, &LevelQuoteViewC::PriceClickedSignal);
+    ladder.view.on_tableWidgetLevelQuot_doubleClicked(ladder.view.model()->index(0, 1));
+    EXPECT_EQ(placed.count(), 0);
+    EXPECT_EQ(log.count(QStringLiteral("[LevelQuoteViewC] double click, but has not level data."), "ui"), 1);
+}
+
+// 30 rows in a 250-px ladder: the tip points up when the best ask is above
+// the view, down when below, and hides when it is in view or keep-centre is
+// on.
+TEST(Ladder, PriceTipAboveBelowAndKeepCentre)
+{
+    Levels asks, bids;
+    for (int i = 0; i < 15; ++i) {
+        asks.push_back({101.0 + i, 1 + i});
+        bids.push_back({100.0 - i, 1 + i});
+    }
+    Ladder ladder(unitTable());
+    ASSERT_TRUE(ladder.quote(asks, bids, 100.0));
+    ASSERT_EQ(ladder.view.model()->rowCount(), 30);
+    CCommonToolTip* tip = ladder.view.priceTip();
+    ASSERT_NE(tip, nullptr);
+    QScrollBar* bar = ladder.view.tableView()->verticalScrollBar();
+    // The view lays its new rows out on the next event turn.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return bar->pageStep() > 3; }));
+    ASSERT_TRUE(ladder.quote(asks, bids, 100.0));
+    // At the top the best ask (row 14) lies below the view.
+    EXPECT_TRUE(tip->isVisible());
+    EXPECT_EQ(tip->geometry(), QRect(95, ladder.view.height() - 55, 100, 60));
+    EXPECT_TRUE(tip->text().endsWith(QStringLiteral("100")));
+
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(ladder.quote(asks, bids, 100.0));
+    EXPECT_TRUE(tip->isVisible());
+    EXPECT_EQ(tip->geometry(), QRect(95, 15, 100, 60));
+
+    bar->setValue(10);
+    sendMouse(bar, QEvent::MouseButtonRelease, QPoint(1, 1));
+    EXPECT_FALSE(tip->isVisible());
+
+    // A click on the tip brings the best ask into view.
+    bar->setValue(0);
+    ASSERT_TRUE(ladder.quote(asks, bids, 100.0));
+    ASSERT_TRUE(tip->isVisible());
+    emit tip->clickSignal();
+    EXPECT_FALSE(tip->isVisible());
+    EXPECT_TRUE(rowVisible(ladder.view, 14));
+
+    // Keep-centre: the best-ask row stays in view and the tip hidden.
+    bar->setValue(0);
+    ASSERT_TRUE(ladder.quote(asks, bids, 100.0));
+    ASSERT_TRUE(tip->isVisible());
+    ladder.view.setKeepCenter(true);
+    EXPECT_FALSE(tip->isVisible());
+    EXPECT_TRUE(rowVisible(ladder.view, 14));
+    bar->setValue(0);
+    ASSERT_TRUE(ladder.quote(asks, bids, 100.0));
+    EXPECT_TRUE(rowVisible(ladder.view, 14));
+    EXPECT_FALSE(tip->isVisible());
+
+    // Keep-centre on at the first quote: no tip at all.
+    Ladder centred(unitTable(), QStringLiteral("HSIZ6"));
+    centred.view.setKeepCenter(true);
+    ASSERT_TRUE(centred.quote(asks, bids, 100.0));
+    EXPECT_EQ(centred.view.priceTip(), nullptr);
+
+    // clearData hides the tip and resets its text.
+    ladder.view.setKeepCenter(false);
+    ASSERT_TRUE(ladder.view.clearData());
+    EXPECT_FALSE(tip->isVisible());
+    EXPECT_EQ(tip->text(), QStringLiteral("Price\n0"));
+}
+
+TEST(Ladder, LanguageChangePutsTheHeadersBack)
+{
+    Ladder ladder(unitTable(), QStringLiteral("HSIZ6"), false, false);
+    ASSERT_TRUE(ladder.quote({{101, 1}}, {{100, 1}}));
+    ASSERT_TRUE(ladder.view.updateOrders({order("B1", QStringLiteral("HSIZ6"), 0, 100, 2)}));
+    EXPECT_EQ(headers(ladder.view), QStringList({"buy(2)", "sell(0)"}));
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(&ladder.view, &change);
+    EXPECT_EQ(headers(ladder.view), QStringList({"buy(0)", "sell(0)"}));
+    EXPECT_EQ(ladder.view.model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Price"));
+}
+
+TEST(Ladder, ReviewGrabs)
+{
+    if (qEnvironmentVariableIsEmpty("TERMINAL_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "grabs only for review";
+    const QString s = QStringLiteral("HSIZ6");
+    Levels asks, bids;
+    for (int i = 0; i < 10; ++i) {
+        asks.push_back({24001.0 + i, 3 + i * 7});
+        bids.push_back({24000.0 - i, 5 + i * 11});
+    }
+    for (int theme : panelstest::grabThemes()) {
+        panelstest::ThemeScope scope(theme);
+        for (bool top : {true, false}) {
+            Ladder ladder(unitTable(), s);
+            ASSERT_TRUE(ladder.quote(asks, bids, 24000.0, 23990.0));
+            ladder.view.updateOrders({order("B1", s, 0, 23998, 3), order("B2", s, 0, 23995, 2),
+                                      order("S1", s, 1, 24003, 4)});
+            QScrollBar* bar = ladder.view.tableView()->verticalScrollBar();
+            bar->setValue(top ? bar->maximum() : 0);
+            ladder.quote(asks, bids, 24000.0, 23990.0);
+            testui::grabForReview(&ladder.view, QStringLiteral("quotepanels"),
+                                  top ? QStringLiteral("ladder_tip_top") : QStringLiteral("ladder_tip_bottom"), theme);
+        }
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Scopes that put the process-wide theme and user settings back as found.
+#include "LoginDataManager.h"
+#include "TestUi.h"
+#include "UiData.h"
+
+#include <QApplication>
+#include <memory>
+
+namespace panelstest {
+
+// The UI theme (colours) and its style sheet; the previous theme and the
+// application's sheet come back at the end.
+class ThemeScope
+{
+public:
+    explicit ThemeScope(int theme)
+        : m_previousTheme(UiData::instance()->getThemesType())
+        , m_previousSheet(qApp->styleSheet())
+    {
+        UiData::instance()->setThemes(theme);
+        m_sheet = std::make_unique<testui::ThemeFixture>(theme == 3 ? 3 : 0);
+    }
+    ~ThemeScope()
+    {
+        m_sheet.reset();
+        UiData::instance()->setThemes(m_previousTheme);
+        qApp->setStyleSheet(m_previousSheet);
+    }
+
+private:
+    int m_previousTheme;
+    QString m_previousSheet;
+    std::unique_ptr<testui::ThemeFixture> m_sheet;
+};
+
+// One user setting by id (11 rise/fall colours, 25 fill mode).
+class SettingScope
+{
+public:
+    SettingScope(int id, int value)
+        : m_id(id)
+        , m_previous(CLoginDataManager::instance()->getViewParam(id))
+    {
+        CLoginDataManager::instance()->setViewParam(id, value);
+    }
+    ~SettingScope() { CLoginDataManager::instance()->setViewParam(m_id, m_previous); }
+
+private:
+    int m_id;
+    int m_previous;
+};
+
+// The themes of the review grabs: dark, dark blue (text flips like dark)
+// and white.
+inline QList<int> grabThemes()
+{
+    return {0, 1, 3};
+}
+
+} // namespace panelstest
