@@ -61,7 +61,7 @@ bool CUILoginManage::init()
 bool CUILoginManage::init(const Links& links)
 {
     m_duvDataCenter = links.duv ? links.duv : CDataCenterManage::instance()->getDuvDataCenter();
-    m_store = links.store ? links.store : CLoginDataManager::instance();
+    m_store = links.store;
     m_notify = links.notify;
     connect(m_heartbeatTimer, &QTimer::timeout, this, &CUILoginManage::outSendHeartBeat, Qt::UniqueConnection);
     // The centre lives on its own thread: the automatic connection is queued.
@@ -105,6 +105,11 @@ CUILoginManage::Route CUILoginManage::route(bool isLogin) const
     const bool ready =
         !isLogin || threads->getState(ThreadSlot::CustomerCenterReceive) == CThreadStateRegistry::Started;
     return c->m_ccsConnected && ready ? Route::CustomerCenter : Route::Refused;
+}
+
+CLoginDataManager* CUILoginManage::store() const
+{
+    return m_store ? m_store : CLoginDataManager::instance();
 }
 
 void CUILoginManage::showMessage(const QString& text)
@@ -207,11 +212,17 @@ void CUILoginManage::setLoginFinished()
 
 int CUILoginManage::heartbeatIntervalMs(const QString& expireTime)
 {
+    const QString text = expireTime.trimmed();
     bool ok = false;
-    const qulonglong seconds = expireTime.trimmed().toULongLong(&ok);
+    const qulonglong seconds = text.toULongLong(&ok);
+    // Digits beyond 64 bits are a huge time-out, not an unreadable one.
+    const bool huge = !ok && !text.isEmpty()
+                      && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= '0' && c <= '9'; });
+    if (huge)
+        return kMaxHeartbeatMs;
     if (!ok || seconds == 0)
         return kDefaultHeartbeatMs;
-    // A third of the time-out, computed wide so a huge one cannot wrap.
+    // A third of the time-out, computed wide so a large one cannot wrap.
     constexpr qulonglong maxSeconds = qulonglong(kMaxHeartbeatMs) * 3 / 1000;
     if (seconds >= maxSeconds)
         return kMaxHeartbeatMs;
@@ -322,8 +333,8 @@ void CUILoginManage::heartbeatControl(const STErrResponse& outcome)
     if (!m_heartbeatTimer->isActive())
         return;  // a verification during login: the dialog handles it
     m_heartbeatTimer->stop();
-    if (m_store)
-        m_store->setCcsRetCode(-1);
+    // From now on changes of the user's configuration are not saved.
+    store()->setCcsRetCode(-1);
     showMessage(tr("Session timed out, please log in again!"));
     emit outReloginsignal();
 }
@@ -362,8 +373,8 @@ void CUILoginManage::LoginSession(const QVariant& var)
                         .arg(maskedSessionId(push.sessionID))
                         .arg(push.status));
     m_heartbeatTimer->stop();
-    if (m_store)
-        m_store->setCcsRetCode(-1);
+    // From now on changes of the user's configuration are not saved.
+    store()->setCcsRetCode(-1);
     if (push.status == 2) {
         // Logged in on another device: the next dialog tells why and does
         // not log in by itself.

@@ -118,6 +118,7 @@ private:
     Route route(bool isLogin) const;
     void refuse();
     void showMessage(const QString& text);
+    CLoginDataManager* store() const;
     void loginResult(const QVariant& var);
     void requestOutcome(uint msgType, const QVariant& var);
     void heartbeatControl(const STErrResponse& outcome);
@@ -127,7 +128,7 @@ private:
     QList<ILoginProcessObserver*> m_observers;  // not owned
     IQuitAppObserver* m_quitAppObserver = nullptr;
     CDuvDataCenter* m_duvDataCenter = nullptr;
-    CLoginDataManager* m_store = nullptr;
+    CLoginDataManager* m_store = nullptr;  // the process-wide one when null
     UiMsgNotifyManage* m_notify = nullptr;
     QTimer* m_heartbeatTimer = nullptr;
     bool m_loggingOut = false;
