@@ -41,6 +41,8 @@
 #include "ScriptedUsers.h"
 #include "SandboxTickPublisher.h"
 
+#include <tuple>
+
 namespace {
 
 constexpr uint16_t kLoadBalancerPort = 17001;
@@ -128,6 +130,19 @@ int main(int argc, char** argv)
     gatewayAccount.account = account;
     gatewayAccount.password = password;
     gateway.addAccount(gatewayAccount);
+    // The client's trading account holds money in three currencies: the
+    // per-currency account reply lists all three.
+    for (const auto& [ccy, cash, rate] : {std::tuple<const char*, double, double>{"HKD", 1000000, 1},
+                                          {"USD", 50000, 7.8}, {"CNY", 200000, 1.08}}) {
+        sandbox::SandboxAccountFigures figures;
+        figures.clientId = account;
+        figures.account = account;
+        figures.currency = ccy;
+        figures.cashBalance = figures.bodCashBalance = figures.equity = cash;
+        figures.tradeLimit = figures.bodTradeLimit = cash * 2;
+        figures.exchangeRate = rate;
+        gateway.addTradingAccount(figures);
+    }
 
     // Services not built yet point at ports where nothing listens.
     sandbox::CcsAddresses ccsAddresses;
@@ -144,6 +159,8 @@ int main(int argc, char** argv)
     ccsAccount.password = password;
     customerCenter.addAccount(ccsAccount);
     customerCenter.setAddresses(ccsAddresses);
+    customerCenter.setSessionTable(gateway.sessionTable());
+    sandbox::addScriptedUsers(gateway, customerCenter, account, password);
     // Stored configurations: the account's own in the current layout;
     // "<account>-old" holds one in the older layout (sections under their
     // ids), "<account>-new" none, so its watch groups come from the hot symbols.
@@ -159,8 +176,6 @@ int main(int argc, char** argv)
         return QJsonArray{QJsonObject{{"watchGroupType", 1}, {"market", "all"}, {"groupName", "ALL"}, {"groupId", 0},
                                       {"watchList", QJsonArray{QJsonObject{{"symbol", symbol}, {"market", "HKFE"},
                                                                            {"chiName", ""}, {"gbName", ""},
-    customerCenter.setSessionTable(gateway.sessionTable());
-    sandbox::addScriptedUsers(gateway, customerCenter, account, password);
                                                                            {"engName", ""}, {"shortName", ""},
                                                                            {"expiryDate", ""}}}}}};
     };
@@ -315,6 +330,7 @@ int main(int argc, char** argv)
                 // Two live ticks out of order, then the symbol's ticks numbered from 1.
                 tickPublisher.scriptOutOfOrderAndRestart(words.at(1).toStdString());
                 out << "sandbox: ticks of " << words.at(1) << " start over on the next tick\n";
+            } else if (sandbox::runSessionCommand(words, gateway, customerCenter, out)) {
             } else if (!words.isEmpty() && !words.at(0).isEmpty()) {
                 out << "sandbox: unknown command\n";
             }
@@ -330,7 +346,6 @@ int main(int argc, char** argv)
     out.flush();
 
     const int code = app.exec();
-            } else if (sandbox::runSessionCommand(words, gateway, customerCenter, out)) {
     delayedHistoryTicker.stop();
     delayedTickPublisher.stop();
     delayedKlineFast.stop();
