@@ -12,6 +12,7 @@ PACKAGES=(
   libssh-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   fonts-wqy-microhei  # a CJK font for the Chinese texts in widget grabs
   locales  # locale sources: the quote-feed tests build a decimal-comma locale with localedef
+  libqt6svg6  # the SVG image plugin (imageformats/libqsvg.so): ticker arrows and icons
 )
 
 missing=()
@@ -27,3 +28,7 @@ if ((${#missing[@]})); then
   $SUDO apt-get update -qq
   $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 fi
+
+# The ticker arrows are SVG resources read through the image plugin.
+qsvg=$(find /usr/lib -path '*qt6/plugins/imageformats/libqsvg.so' 2>/dev/null | head -n 1)
+[[ -n "$qsvg" ]] || echo "warning: imageformats/libqsvg.so not found: SVG icons will not load" >&2

@@ -34,7 +34,9 @@ private:
     std::unique_ptr<testui::ThemeFixture> m_sheet;
 };
 
-// One user setting by id (11 rise/fall colours, 25 fill mode).
+// One user setting by id (11 rise/fall colours, 25 fill mode), read by the
+// colour rules through the store as at run time. The store's seam is
+// withdrawn again at the end (a test process starts without it).
 class SettingScope
 {
 public:
@@ -42,9 +44,15 @@ public:
         : m_id(id)
         , m_previous(CLoginDataManager::instance()->getViewParam(id))
     {
+        BaseConfig::instance()->setViewParamProvider(
+            [](int key) { return CLoginDataManager::instance()->getViewParam(key); });
         CLoginDataManager::instance()->setViewParam(id, value);
     }
-    ~SettingScope() { CLoginDataManager::instance()->setViewParam(m_id, m_previous); }
+    ~SettingScope()
+    {
+        CLoginDataManager::instance()->setViewParam(m_id, m_previous);
+        BaseConfig::instance()->setViewParamProvider({});
+    }
 
 private:
     int m_id;
