@@ -6,6 +6,12 @@
 #include "UILoginManage.h"
 #include "LoginDataManager.h"
 #include "UiMarketDataManage.h"
+#include "OrderDataCenter.h"
+#include "OrderMsgAnalysisManage.h"
+#include "PositionDataCenter.h"
+#include "TVCommunicate.h"
+#include "UIOrderDataManage.h"
+#include "UIPositionDataManage.h"
 
 CUIDataManage* CUIDataManage::instance()
 {
@@ -21,6 +27,8 @@ CUIDataManage::CUIDataManage()
 {
     m_accountDataManage = new CUIAccountDataManage();
     m_marketDataManage = new UiMarketDataManage();
+    m_orderDataManage = new CUIOrderDataManage();
+    m_positionDataManage = new CUIPositionDataManage();
 }
 
 CUIDataManage::~CUIDataManage()
@@ -33,6 +41,13 @@ CUIDataManage::~CUIDataManage()
     m_accountDataManage = nullptr;
     delete m_marketDataManage;
     m_marketDataManage = nullptr;
+    // The order gate must not keep a manager that is gone.
+    if (COrderMsgAnalysisManage::instance()->orderDataManage() == m_orderDataManage)
+        COrderMsgAnalysisManage::instance()->setOrderDataManage(nullptr);
+    delete m_orderDataManage;
+    m_orderDataManage = nullptr;
+    delete m_positionDataManage;
+    m_positionDataManage = nullptr;
 }
 
 bool CUIDataManage::start(CDataCenterManage* centres)
@@ -55,5 +70,10 @@ bool CUIDataManage::start(CDataCenterManage* centres)
     market.market = centres->getMarketDataCenter();
     market.store = CLoginDataManager::instance();
     m_marketDataManage->init(market);
+    m_orderDataManage->init(centres->getOrderDataCenter());
+    COrderMsgAnalysisManage::instance()->setOrderDataManage(m_orderDataManage);
+    m_positionDataManage->init(centres->getPositionDataCenter());
+    // The chart page (a lower library) asks the one permission rule here.
+    TVCommunicate::setOrderOperability(&COrderMsgAnalysisManage::withOperabilityFlags);
     return true;
 }

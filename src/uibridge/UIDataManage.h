@@ -9,6 +9,8 @@ class CDataCenterManage;
 class CUIAccountDataManage;
 class CUIConnectServerManage;
 class CUILoginManage;
+class CUIOrderDataManage;
+class CUIPositionDataManage;
 class UiMarketDataManage;
 
 class CUIDataManage : public QObject
@@ -19,13 +21,16 @@ public:
     static CUIDataManage* instance();
 
     CUIDataManage();
-    // Deletes the managers: login, connection states, accounts, market data.
+    // Deletes the managers: login, connection states, accounts, market data,
+    // orders, positions.
     ~CUIDataManage() override;
 
     CUILoginManage* getUILoginManage() const { return m_loginManage; }
     CUIAccountDataManage* getUIAccountDataManage() const { return m_accountDataManage; }
     CUIConnectServerManage* getUIConnectServerManage() const { return m_connectServerManage; }
     UiMarketDataManage* getUiMarketDataManage() const { return m_marketDataManage; }
+    CUIOrderDataManage* getUIOrderDataManage() const { return m_orderDataManage; }
+    CUIPositionDataManage* getUIPositionDataManage() const { return m_positionDataManage; }
 
     // Wires every manager to its centre of `centres` (the process-wide
     // data-centre manager when null) and hands the connection-state manager
@@ -37,4 +42,6 @@ private:
     CUIAccountDataManage* m_accountDataManage = nullptr;
     CUIConnectServerManage* m_connectServerManage = nullptr;
     UiMarketDataManage* m_marketDataManage = nullptr;
+    CUIOrderDataManage* m_orderDataManage = nullptr;
+    CUIPositionDataManage* m_positionDataManage = nullptr;
 };

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "DataCenterManage.h"
+#include "DataCenterTestSupport.h"
 #include "LogCapture.h"
 #include "LoginRecords.h"
 #include "OrderBridgeSupport.h"
@@ -18,8 +20,10 @@
 #include "PositionDataCenter.h"
 #include "SecurityInfo.h"
 #include "SessionInfo.h"
+#include "SessionManagement.h"
 #include "SpreadTableManage.h"
 #include "TestSupport.h"
+#include "UIDataManage.h"
 
 namespace {
 
@@ -559,4 +563,47 @@ TEST(PositionBridge, SubscriptionsTimerAndDistribution)
     manage.unsubscribePosition(&twice);
     EXPECT_EQ(pairs(queries), QStringList({"|C,C"}));
     EXPECT_FALSE(manage.isRefreshing());
+}
+
+// ---------------------------------------------------------------- registry
+
+TEST_F(UserFolderTest, RegistryCreatesAndStartsTheOrderAndPositionManagers)
+{
+    CSessionManagement::Options options;
+    options.useConfig = false;
+    CSessionManagement sessions(options);
+    CDataCenterManage centres({&sessions, store.get(), nullptr});
+    RecordingNotifier notifier;
+    COrderMsgAnalysisManage::instance()->setNotifier(&notifier);
+    {
+        CUIDataManage registry;
+        CUIOrderDataManage* orders = registry.getUIOrderDataManage();
+        ASSERT_TRUE(orders && registry.getUIPositionDataManage());
+        EXPECT_TRUE(registry.start(&centres));
+        EXPECT_EQ(orders, COrderMsgAnalysisManage::instance()->orderDataManage());
+
+        // The order centre's pushes reach a subscriber; the gate sends
+        // through this manager to this centre.
+        TodayObserver observer;
+        orders->subscribeThatDayOrder({"A"}, &observer);
+        emit centres.getOrderDataCenter()->outAddOrderSignal(QVariant::fromValue(makeOrder("A", "O1")));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !observer.pushes.isEmpty(); }));
+        STCancelOrderRequest cancel;
+        cancel.orderNo = "O1";
+        cancel.runner = "R";
+        QSignalSpy cancels(centres.getOrderDataCenter(), &COrderDataCenter::inCancelOrderSignal);
+        EXPECT_TRUE(COrderMsgAnalysisManage::instance()->checkOrderRequest(QVariant::fromValue(cancel)));
+        EXPECT_EQ(cancels.size(), 1);
+        orders->unsubscribeThatDayOrder(&observer);
+
+        PositionView view;
+        QSignalSpy positionQueries(centres.getPositionDataCenter(),
+                                   &CPositionDataCenter::inQueryAccountPositionSignal);
+        registry.getUIPositionDataManage()->subscribePosition({"A"}, &view);
+        EXPECT_EQ(positionQueries.size(), 1);
+        registry.getUIPositionDataManage()->unsubscribePosition(&view);
+    }
+    // A registry that is gone leaves no manager in the gate.
+    EXPECT_EQ(nullptr, COrderMsgAnalysisManage::instance()->orderDataManage());
+    COrderMsgAnalysisManage::instance()->setNotifier(nullptr);
 }
