@@ -325,11 +325,7 @@ CCommonTableView::CCommonTableView(QWidget* parent)
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, &CCommonTableView::onsectionMoved);
 }
 
-CCommonTableView::~CCommonTableView()
-{
-    // The view's style must not outlive the view's use of it.
-    setStyle(nullptr);
-}
+CCommonTableView::~CCommonTableView() = default;
 
 void CCommonTableView::setModel(QAbstractItemModel* model)
 {

@@ -695,7 +695,7 @@ TEST(CommonTableViewGrabTest, HoveredTableWithMenuAndChooser)
         auto* chooser = new CTableClumnSelect;
         chooser->setColumns(columns, {0});
         testui::grabForReview(chooser, "widgets", "column_chooser", theme);
-        chooser->close();
+        delete chooser;
     }
 }
 
