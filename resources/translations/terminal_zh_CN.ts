@@ -379,4 +379,19 @@
         <translation>错误码：%1，错误信息：%2</translation>
     </message>
 </context>
+<context>
+    <name>CUILoginManage</name>
+    <message>
+        <source>Connecting service, please log in again!</source>
+        <translation>正在连接服务，请重新登录！</translation>
+    </message>
+    <message>
+        <source>Session timed out, please log in again!</source>
+        <translation>会话超时，请重新登录！</translation>
+    </message>
+    <message>
+        <source>Your customer number has been forced offline!</source>
+        <translation>您的客户号已被强制下线！</translation>
+    </message>
+</context>
 </TS>

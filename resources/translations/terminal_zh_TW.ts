@@ -379,4 +379,19 @@
         <translation>錯誤碼：%1，錯誤信息：%2</translation>
     </message>
 </context>
+<context>
+    <name>CUILoginManage</name>
+    <message>
+        <source>Connecting service, please log in again!</source>
+        <translation>正在連接服務，請重新登錄！</translation>
+    </message>
+    <message>
+        <source>Session timed out, please log in again!</source>
+        <translation>會話超時，請重新登錄！</translation>
+    </message>
+    <message>
+        <source>Your customer number has been forced offline!</source>
+        <translation>您的客戶號已被強制下線！</translation>
+    </message>
+</context>
 </TS>
