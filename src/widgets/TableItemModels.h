@@ -1,0 +1,55 @@
+#pragma once
+// Two model bases behind the common table: a standard item model whose cell
+// texts follow the theme, and a table model whose rows the user reorders by
+// dragging them inside the same view.
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QStandardItemModel>
+
+#include "BaseConfig.h"
+
+class QMimeData;
+
+class CCommonTableItemModel : public QStandardItemModel
+{
+    Q_OBJECT
+public:
+    explicit CCommonTableItemModel(QObject* parent = nullptr);
+
+    // align 0: left, 1: right (both vertically centred); other values keep
+    // the item's own alignment.
+    void setHeaderItem(int column, QStandardItem* item, int align);
+    // The column must have a header item.
+    void setThemeItem(int row, int column, QStandardItem* item);
+
+    static QColor themeTextColor(int theme);
+
+public slots:
+    void onThemeChanged(BaseConfig::ThemesType themesType);
+};
+
+class CommonDragTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit CommonDragTableModel(QObject* parent = nullptr);
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    Qt::DropActions supportedDropActions() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
+
+    // The "rows" text as distinct row numbers of this model; empty when it
+    // is anything else.
+    QList<int> parseRows(const QByteArray& rows) const;
+
+signals:
+    void moveRowSignal(QString rows, int to);
+
+private:
+    // The data of the drag this model started last: a drop is taken only
+    // from it, so text from other programs or rows of another table never
+    // reorder this one.
+    mutable QPointer<QMimeData> m_dragData;
+};
