@@ -20,29 +20,6 @@ using namespace laddertest;
 
 namespace {
 
-void sendMouse(QWidget* target, QEvent::Type type, const QPoint& pos)
-{
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(pos), target->mapToGlobal(QPointF(pos)), Qt::LeftButton, buttons,
-                      Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
-
-// The platform's order of a double click.
-void doubleClick(QWidget* target, const QPoint& pos)
-{
-    sendMouse(target, QEvent::MouseButtonPress, pos);
-    sendMouse(target, QEvent::MouseButtonRelease, pos);
-    sendMouse(target, QEvent::MouseButtonDblClick, pos);
-    sendMouse(target, QEvent::MouseButtonRelease, pos);
-}
-
-void click(QWidget* target, const QPoint& pos)
-{
-    sendMouse(target, QEvent::MouseButtonPress, pos);
-    sendMouse(target, QEvent::MouseButtonRelease, pos);
-}
-
 bool rowVisible(const LevelQuoteViewC& view, int row)
 {
     const QRect r = view.tableView()->visualRect(view.model()->index(row, 2));

@@ -2,6 +2,8 @@
 // Books, spread tables and a shown ladder for the ladder tests.
 #include "LevelQuoteViewC.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QStandardItemModel>
 #include <QStringList>
 #include <QTableView>
@@ -86,6 +88,29 @@ inline QStringList headers(const LevelQuoteViewC& view)
 {
     return {view.model()->headerData(0, Qt::Horizontal).toString(),
             view.model()->headerData(4, Qt::Horizontal).toString()};
+}
+
+inline void sendMouse(QWidget* target, QEvent::Type type, const QPoint& pos)
+{
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(pos), target->mapToGlobal(QPointF(pos)), Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+// A double click in the platform's order: press, release, double click, release.
+inline void doubleClick(QWidget* target, const QPoint& pos)
+{
+    sendMouse(target, QEvent::MouseButtonPress, pos);
+    sendMouse(target, QEvent::MouseButtonRelease, pos);
+    sendMouse(target, QEvent::MouseButtonDblClick, pos);
+    sendMouse(target, QEvent::MouseButtonRelease, pos);
+}
+
+inline void click(QWidget* target, const QPoint& pos)
+{
+    sendMouse(target, QEvent::MouseButtonPress, pos);
+    sendMouse(target, QEvent::MouseButtonRelease, pos);
 }
 
 struct Ladder
