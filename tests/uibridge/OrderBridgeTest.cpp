@@ -58,7 +58,7 @@ struct BridgeFixture : ::testing::Test
     {
         gate.reset();
         manage.reset();
-        CSessionInfo::instance()->clearLoginInfo();
+        CSessionInfo::instance()->reset();
         CSpreadTableManage::instance()->clear();
         CUIOrderDataManage::setAmendDialogFactory({});
     }

@@ -531,7 +531,7 @@ TEST(OrderAlerts, PriceDeviationByKindOfSecurity)
         QString text = "stale";
         EXPECT_EQ(checkPriceDeviation(c.symbol, c.order, c.market, c.security, text), !c.expected.isEmpty());
         EXPECT_EQ(text, c.expected);
-        CSessionInfo::instance()->setLoginInfo(STLoginInfo{});
+        CSessionInfo::instance()->reset();  // rights accumulate: leave none behind
     }
 }
 

@@ -98,7 +98,7 @@ struct OrderRoadEndToEndTest : UserFolderTest
         orderCentre.reset();
         positionCentre.reset();
         rig.reset();
-        CSessionInfo::instance()->clearLoginInfo();
+        CSessionInfo::instance()->reset();
         CSpreadTableManage::instance()->clear();
         SecurityBaseInfoManage::instance()->clear();
         UserFolderTest::TearDown();

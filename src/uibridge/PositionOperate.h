@@ -1,0 +1,39 @@
+#pragma once
+// The steps the position table and order entry share to close or reverse a
+// position and to confirm and send an order: login and trading right, the
+// question about working orders, the closing price from the quote, and the
+// confirmation before the order gate.
+#include <QList>
+#include <QString>
+
+#include "MarketRecords.h"
+#include "OrderRecords.h"
+#include "STOrderData.h"
+
+class QWidget;
+
+class PositionOperate
+{
+public:
+    enum Operation { Reverse = 3, Close = 4 };
+
+    // Fills account, client id, runner and the (main-contract resolved)
+    // symbol; false with an "Error" box without the exchange's trading right
+    // or a stored login.
+    static bool checkLoginAndRight(STAddOrderRequest& request, const market_quote::SecurityInfo& security,
+                                   const QString& account, QWidget* parent);
+    // The order confirmation (notice 1, subject to the user's setting), then
+    // the order gate; whether the order was sent.
+    static bool confirmAndSendOrder(STAddOrderRequest& request, const market_quote::TradeDataItem& tradeData);
+    // Asks whether to go on when working orders of the symbol have unfilled
+    // quantity; true when nothing is unfilled or the user accepts.
+    static bool confirmOpenOrders(int operation, const QList<UIShowStruct::STOrderData>& orders,
+                                  const QString& symbol, double position, QWidget* parent);
+    // Side, quantity, limit price, exchange and instruction words of the
+    // closing (4) or reversing (3) order; false with an "Error" box when the
+    // position or the quote does not allow one.
+    static bool getClosePrice(int operation, STAddOrderRequest& request, const market_quote::TradeDataItem& tradeData,
+                              double position, int afterHoursFlag, QWidget* parent);
+    // Checks the price against the user's alert, then confirms and sends.
+    static bool closeOrReversePosition(STAddOrderRequest& request, const market_quote::TradeDataItem& tradeData);
+};
