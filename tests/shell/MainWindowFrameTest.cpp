@@ -1,0 +1,465 @@
+// The main window's frame: border rules, dragging with the follow windows,
+// maximise and restore, keys and the keyboard wizard, page switching, the
+// save and close sequences, the dormant notice and the expired question.
+#include "MainWindowRig.h"
+
+#include "ChartConfigDataManage.h"
+#include "KeyboardWizardOpener.h"
+#include "ScreemLockWidget.h"
+#include "CustomTabWidget.h"
+#include "NavigateBar.h"
+#include "QuoteService.h"
+#include "TestSupport.h"
+#include "TestUi.h"
+#include "TitleBar.h"
+#include "UiData.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+using W = WexoClientMainWindow;
+
+// The keyboard wizard's stand-in: the slot and signal the window uses.
+class TestWizard : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TestWizard(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+    {
+        resize(300, 200);
+        m_edit = new QLineEdit(this);
+    }
+    QString searchText() const { return m_edit->text(); }
+public slots:
+    void setSearchText(const QString& text) { m_edit->setText(text); }
+signals:
+    void symbolChangeSignal(const QString& symbol);
+
+private:
+    QLineEdit* m_edit;
+};
+
+void sendMouse(QWidget* w, QEvent::Type type, const QPoint& global, Qt::MouseButton button,
+               Qt::MouseButtons buttons)
+{
+    const QPointF local = w->mapFromGlobal(QPointF(global));
+    QMouseEvent event(type, local, QPointF(global), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+void resetMoveCounter(QWidget* w)
+{
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(w, &enter);
+}
+
+QPoint titleBarPoint(W* w, int dx, int dy)
+{
+    return w->titleBar()->mapToGlobal(QPoint(dx, dy));
+}
+
+TEST(MainWindowFrameTest, BorderEdgesCursorsAndResizeLimits)
+{
+    const QRect frame(100, 100, 400, 300);  // right 499, bottom 399
+    struct EdgeCase
+    {
+        QPoint pos;
+        int edges;
+        Qt::CursorShape cursor;
+    };
+    const QList<EdgeCase> edgeCases = {
+        {{300, 98}, W::EdgeTop, Qt::SizeVerCursor},
+        {{300, 401}, W::EdgeBottom, Qt::SizeVerCursor},
+        {{97, 250}, 0, Qt::ArrowCursor},
+        {{102, 250}, W::EdgeLeft, Qt::SizeHorCursor},
+        {{501, 250}, W::EdgeRight, Qt::SizeHorCursor},
+        {{100, 100}, W::EdgeTop | W::EdgeLeft, Qt::SizeFDiagCursor},
+        {{499, 399}, W::EdgeBottom | W::EdgeRight, Qt::SizeFDiagCursor},
+        {{100, 399}, W::EdgeBottom | W::EdgeLeft, Qt::SizeBDiagCursor},
+        {{499, 100}, W::EdgeTop | W::EdgeRight, Qt::SizeBDiagCursor},
+        {{300, 250}, 0, Qt::ArrowCursor},
+    };
+    for (const EdgeCase& c : edgeCases) {
+        SCOPED_TRACE(QStringLiteral("%1,%2").arg(c.pos.x()).arg(c.pos.y()).toStdString());
+        EXPECT_EQ(W::edgesAt(c.pos, frame), c.edges);
+        EXPECT_EQ(W::cursorFor(c.edges), c.cursor);
+    }
+    // Four pixels high and wide: top and left win.
+    EXPECT_EQ(W::edgesAt({11, 11}, QRect(10, 10, 4, 4)), W::EdgeTop | W::EdgeLeft);
+
+    const QSize minimum(200, 150), maximum(1000, 800);
+    struct ResizeCase
+    {
+        const char* label;
+        int edges;
+        QPoint pos;
+        QRect expected;
+    };
+    const QList<ResizeCase> resizeCases = {
+        {"top free", W::EdgeTop, {0, 150}, QRect(QPoint(100, 150), QPoint(499, 399))},
+        {"top past the bottom stops at the minimum", W::EdgeTop, {0, 390},
+         QRect(QPoint(100, 399 - 150), QPoint(499, 399))},
+        {"top beyond the maximum", W::EdgeTop, {0, -900}, QRect(QPoint(100, 399 - 800), QPoint(499, 399))},
+        {"bottom free", W::EdgeBottom, {0, 500}, QRect(QPoint(100, 100), QPoint(499, 500))},
+        {"bottom at the minimum", W::EdgeBottom, {0, 120}, QRect(QPoint(100, 100), QPoint(499, 250))},
+        {"left at the minimum", W::EdgeLeft, {450, 0}, QRect(QPoint(299, 100), QPoint(499, 399))},
+        {"right at the maximum", W::EdgeRight, {1500, 0}, QRect(QPoint(100, 100), QPoint(1100, 399))},
+        {"corner", W::EdgeBottom | W::EdgeRight, {600, 450}, QRect(QPoint(100, 100), QPoint(600, 450))},
+    };
+    for (const ResizeCase& c : resizeCases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(W::resizedRect(c.edges, c.pos, frame, minimum, maximum), c.expected);
+    }
+}
+
+TEST(MainWindowFrameTest, DragMaximiseAndResizeWithRealMouseEvents)
+{
+    MainWindowRig rig;
+    W* w = rig.make();
+    ASSERT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->isMaximizedFlag());
+    EXPECT_EQ(w->normalGeometryStored().size(), QSize(1550, 842));
+    EXPECT_EQ(w->titleBar()->m_btnMax->property("SelectedWidget").toString(), "false");
+
+    // Maximised to the work area one pixel wider and taller.
+    w->maximizeToScreen();
+    const QRect area = w->screen()->availableGeometry();
+    EXPECT_EQ(w->geometry(), QRect(area.x(), area.y(), area.width() + 1, area.height() + 1));
+    const QRect normal = w->normalGeometryStored();
+
+    // A press exactly on the title bar's edge starts no drag; a double click
+    // there toggles nothing.
+    const QRect maximised = w->geometry();
+    QSignalSpy toggles(w, &W::showMinimizedSignal);
+    const QPoint edge = titleBarPoint(w, 0, 10);
+    resetMoveCounter(w);
+    sendMouse(w, QEvent::MouseButtonPress, edge, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 0; i < 3; ++i)
+        sendMouse(w, QEvent::MouseMove, edge + QPoint(40, 40), Qt::NoButton, Qt::LeftButton);
+    sendMouse(w, QEvent::MouseButtonRelease, edge + QPoint(40, 40), Qt::LeftButton, Qt::NoButton);
+    sendMouse(w, QEvent::MouseButtonDblClick, edge, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(w->geometry(), maximised);
+    EXPECT_EQ(toggles.count(), 0);
+
+    // A drag inside the title bar moves on every third move only, restores
+    // the normal size first and takes the follow windows along.
+    QWidget follower(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    follower.setGeometry(40, 50, 100, 80);
+    follower.show();
+    W::addFollowWindow(&follower);
+    const QPoint press = titleBarPoint(w, 200, 20);
+    resetMoveCounter(w);
+    sendMouse(w, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(w, QEvent::MouseMove, press + QPoint(10, 5), Qt::NoButton, Qt::LeftButton);
+    sendMouse(w, QEvent::MouseMove, press + QPoint(20, 10), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(w->geometry(), maximised);
+    sendMouse(w, QEvent::MouseMove, press + QPoint(30, 15), Qt::NoButton, Qt::LeftButton);
+    sendMouse(w, QEvent::MouseButtonRelease, press + QPoint(30, 15), Qt::LeftButton, Qt::NoButton);
+    W::removeFollowWindow(&follower);
+    EXPECT_FALSE(w->isMaximizedFlag());
+    EXPECT_EQ(w->size(), normal.size());
+    EXPECT_EQ(w->pos(), maximised.topLeft() + QPoint(30, 15));
+    EXPECT_EQ(follower.pos(), QPoint(70, 65));
+    EXPECT_EQ(w->titleBar()->m_btnMax->property("SelectedWidget").toString(), "true");
+
+    // The button maximises, then restores the geometry stored at maximise.
+    const QRect restored = w->geometry();
+    w->titleBar()->m_btnMax->click();
+    EXPECT_TRUE(w->isMaximizedFlag());
+    EXPECT_EQ(w->geometry().size(), QSize(area.width() + 1, area.height() + 1));
+    EXPECT_EQ(w->titleBar()->m_btnMax->property("SelectedWidget").toString(), "false");
+
+    // A border resize of the maximised window keeps the flag: the button
+    // then returns to the stored normal geometry.
+    const QRect before = w->frameGeometry();
+    const QPoint corner = before.bottomRight();
+    sendMouse(w, QEvent::MouseButtonPress, corner, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(w->cursor().shape(), Qt::SizeFDiagCursor);
+    sendMouse(w, QEvent::MouseMove, corner - QPoint(100, 50), Qt::NoButton, Qt::LeftButton);
+    sendMouse(w, QEvent::MouseButtonRelease, corner - QPoint(100, 50), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(w->frameGeometry().bottomRight(), corner - QPoint(100, 50));
+    EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(w->isMaximizedFlag());
+    w->titleBar()->m_btnMax->click();
+    EXPECT_EQ(w->geometry(), restored);
+
+    // A double click inside the title bar toggles.
+    sendMouse(w, QEvent::MouseButtonDblClick, titleBarPoint(w, 200, 20), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(toggles.count(), 1);
+    EXPECT_TRUE(w->isMaximizedFlag());
+}
+
+TEST(MainWindowFrameTest, KeysReachHotKeysOrTheWizard)
+{
+    MainWindowRig rig;
+    TestWizard* wizard = nullptr;
+    W::setKeyboardWizardCreator([&](QWidget* parent) { return wizard = new TestWizard(parent); });
+    // Ctrl+1 → 5 (allowed), F6 → 8 (a premium hot key), F5 → 2.
+    rig.store.setShotcutKey({{int(Qt::Key_1) + int(Qt::ControlModifier), 5}, {int(Qt::Key_F6), 8},
+                             {int(Qt::Key_F5), 2}});
+    W* w = rig.make();
+    QSignalSpy hotkeys(UiData::instance(), &UiData::hotkeyTriggerSignal);
+
+    struct Case
+    {
+        const char* label;
+        int shortCut;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QList<int> hotkeys;   // emitted ids
+        QString wizardText;   // empty: no wizard shown
+    };
+    const QList<Case> cases = {
+        {"hot keys off: a letter opens the wizard", 0, Qt::Key_A, Qt::NoModifier, {}, "A"},
+        {"hot keys off: F5 does nothing", 0, Qt::Key_F5, Qt::NoModifier, {}, ""},
+        {"a hit", 1, Qt::Key_1, Qt::ControlModifier, {5}, ""},
+        {"F5 with hot keys on", 1, Qt::Key_F5, Qt::NoModifier, {2}, ""},
+        {"a premium hot key without right 22", 1, Qt::Key_F6, Qt::NoModifier, {}, ""},
+        {"not in the table: a digit", 1, Qt::Key_7, Qt::NoModifier, {}, "7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        rig.store.setViewParam(4, c.shortCut);
+        if (wizard)
+            wizard->hide();
+        hotkeys.clear();
+        QTest::keyClick(w, c.key, c.modifiers);
+        QList<int> seen;
+        for (const QList<QVariant>& args : std::as_const(hotkeys))
+            seen << args.at(0).toInt();
+        EXPECT_EQ(seen, c.hotkeys);
+        const bool shown = wizard && wizard->isVisible();
+        EXPECT_EQ(shown, !c.wizardText.isEmpty());
+        if (shown)
+            EXPECT_EQ(wizard->searchText(), c.wizardText);
+    }
+    EXPECT_EQ(rig.log.count("[WexoClientMainWindow] press hotkey(", "ui"), 2);
+}
+
+TEST(MainWindowFrameTest, WizardPlacementAndSymbolToTheWorkspace)
+{
+    MainWindowRig rig;
+    TestWizard* wizard = nullptr;
+    W::setKeyboardWizardCreator([&](QWidget* parent) { return wizard = new TestWizard(parent); });
+    rig.store.setViewParam(4, 0);
+    W* w = rig.make();
+    w->setGeometry(100, 100, 1550, 842);
+    QTest::keyClick(w, Qt::Key_A);
+    ASSERT_TRUE(wizard);
+    EXPECT_EQ(wizard->frameGeometry().topLeft() + QPoint(wizard->width(), wizard->height()), QPoint(1600, 892));
+
+    // The keys the views leave alone come through the uikit hook.
+    EXPECT_TRUE(CKeyboardWizardOpener::isSet());
+
+    // Page switching by the navigation buttons.
+    EXPECT_EQ(w->currentPage(), w->workspace());
+    EXPECT_EQ(w->navigateBar()->m_btnTrade->property("SelectedWidget").toString(), "true");
+    w->navigateBar()->m_btnQuot->click();
+    EXPECT_EQ(w->currentPage(), w->quotePage());
+    EXPECT_TRUE(w->quotePage()->isVisible());
+    EXPECT_FALSE(w->workspace()->isVisible());
+    EXPECT_EQ(w->navigateBar()->m_btnTrade->property("SelectedWidget").toString(), "false");
+    EXPECT_EQ(w->navigateBar()->m_btnQuot->property("SelectedWidget").toString(), "true");
+    EXPECT_EQ(rig.log.count("[CCustomTabWidget] hideToolBox", "ui"), 1);
+    w->navigateBar()->m_btnQuot->click();  // already current: nothing
+    EXPECT_EQ(rig.log.count("[CCustomTabWidget] hideToolBox", "ui"), 1);
+
+    // A symbol chosen while the quote page shows switches to the workspace
+    // and reaches its views once; an empty one is ignored.
+    emit wizard->symbolChangeSignal(QString());
+    EXPECT_EQ(w->currentPage(), w->quotePage());
+    emit wizard->symbolChangeSignal(QStringLiteral("HSIZ6"));
+    EXPECT_EQ(w->currentPage(), w->workspace());
+    EXPECT_TRUE(w->workspace()->isVisible());
+    EXPECT_EQ(rig.log.count("[CCustomTabWidget] restoreToolBox", "ui"), 1);
+    EXPECT_EQ(rig.log.count("[CCustomTabWidget] sendKeyboardSymbol(HSIZ6)", "ui"), 1);
+
+    rig.window.reset();
+    EXPECT_FALSE(CKeyboardWizardOpener::isSet());
+}
+
+// A chart view that answers at once and notes when it was asked.
+class RecordingChart : public CChartConfigDataCallback
+{
+public:
+    explicit RecordingChart(std::function<void()> onAsk) : m_onAsk(std::move(onAsk))
+    {
+        CChartConfigDataManage::instance()->addCallback(this);
+    }
+    ~RecordingChart() override { CChartConfigDataManage::instance()->removeCallback(this); }
+    void saveChartConfig() override
+    {
+        ++asked;
+        m_onAsk();
+        QTimer::singleShot(0, [this] { CChartConfigDataManage::instance()->recvChartConfigData(this); });
+    }
+    int asked = 0;
+
+private:
+    std::function<void()> m_onAsk;
+};
+
+// Runs f under the application's event loop, as the start sequence does (the
+// window's close ends it), and returns the loop's code. The application's
+// own loop also clears the quit mark an exit leaves behind, which would
+// otherwise end every later nested loop of this process at once.
+int runLoop(const std::function<void()>& f)
+{
+    QObject context;
+    QTimer::singleShot(0, &context, f);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(-99); });
+    guard.start(20000);
+    return QCoreApplication::exec();
+}
+
+TEST(MainWindowFrameTest, CloseAsksSavesInOrderAndEndsTheLoop)
+{
+    MainWindowRig rig;
+    W* w = rig.make();
+    int chartAsks = 0;
+    RecordingChart chart([&] {
+        ++chartAsks;
+        // A second close and a save while the sequence runs do nothing.
+        w->close();
+        emit w->saveConfigSignal();
+        w->screemLockSlot(true);
+    });
+
+    // No: the window stays and nothing is saved.
+    rig.runner->queue({"CancelBtn", false, {}});
+    w->titleBar()->m_btnClose->click();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(chartAsks, 0);
+    ASSERT_EQ(rig.runner->seen().size(), 1);
+    EXPECT_EQ(rig.runner->seen().at(0).content, "Exit the program?");
+
+    rig.runner->queue({"OKBtn", false, {}});
+    EXPECT_EQ(runLoop([&] { w->titleBar()->m_btnClose->click(); }), 0);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(w->isClosing());
+    EXPECT_EQ(chartAsks, 1);
+    EXPECT_EQ(w->screenLock(), nullptr);
+    const QString ui = rig.log.text("ui");
+    const QStringList order = {"[WexoClientMainWindow] Close application", "[CCustomTabWidget] closeWorkspace",
+                               "[CCustomTabWidget] saveTabsLayout(1)", "[CQuoteService] saveViewParamAndClose"};
+    int at = -1;
+    for (const QString& step : order) {
+        const int next = ui.indexOf(step);
+        EXPECT_GT(next, at) << qPrintable(step);
+        at = next;
+        EXPECT_EQ(ui.count(step), 1) << qPrintable(step);
+    }
+    EXPECT_EQ(ui.count("[WexoClientMainWindow] save config"), 0);
+}
+
+TEST(MainWindowFrameTest, ChangeOfAccountAndLostSessionEndWithSix)
+{
+    const QList<std::pair<const char*, std::function<void(W*, MainWindowRig&)>>> cases = {
+        {"account switch", [](W* w, MainWindowRig&) { w->on_changeAccount(); }},
+        {"settings window login again", [](W* w, MainWindowRig&) { emit w->loginAgainSignal(); }},
+        {"heartbeat failed", [](W*, MainWindowRig& rig) { emit rig.login.outReloginsignal(); }},
+        {"session invalid", [](W* w, MainWindowRig&) { w->onQuitApp(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        MainWindowRig rig;
+        W* w = rig.make();
+        EXPECT_EQ(runLoop([&] { c.second(w, rig); }), 6);
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_TRUE(rig.runner->seen().isEmpty());  // no exit question
+        EXPECT_EQ(rig.log.count("[CCustomTabWidget] closeWorkspace", "ui"), 1);
+    }
+}
+
+TEST(MainWindowFrameTest, ASaveFromAnotherThreadRunsOnTheGuiThread)
+{
+    MainWindowRig rig;
+    W* w = rig.make();
+    std::thread worker([w] { emit w->saveConfigSignal(); });
+    worker.join();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return rig.log.count("[CQuoteService] saveViewParam", "ui") == 1; }));
+    const QString ui = rig.log.text("ui");
+    EXPECT_LT(ui.indexOf("[WexoClientMainWindow] save config"), ui.indexOf("[CCustomTabWidget] saveTabsLayout(0)"));
+    EXPECT_LT(ui.indexOf("[CCustomTabWidget] saveTabsLayout(0)"), ui.indexOf("[CQuoteService] saveViewParam"));
+}
+
+QString watchGroupsWithExpired()
+{
+    return QStringLiteral(R"([{"watchGroupType":1,"market":"all","groupName":"ALL","groupId":0,"watchList":[
+        {"symbol":"OLD1","market":"HKFE","chiName":"c","gbName":"g","engName":"e","shortName":"s","expiryDate":"2001-02-03"},
+        {"symbol":"LIVE","market":"HKFE","chiName":"c","gbName":"g","engName":"e","shortName":"s","expiryDate":"2999-01-01"}]}])");
+}
+
+TEST(MainWindowFrameTest, DormantNoticeFirstThenTheExpiredQuestionOnce)
+{
+    MainWindowRig rig;
+    STLoginInfo info;
+    info.clientId = QStringLiteral("C1");
+    info.isDormancy = QStringLiteral("Y");
+    info.accountList = QStringLiteral("ACC9,ACC1");
+    CSessionInfo::instance()->setLoginInfo(info);
+    rig.store.loadWatchGroups(QJsonDocument::fromJson(watchGroupsWithExpired().toUtf8()).array());
+    ASSERT_TRUE(rig.store.hasExpiredWatchSymbols());
+
+    // The user reads the dormant notice for longer than the question's delay.
+    bool questionWhileOpen = false;
+    rig.runner->queue({"OKBtn", false, [&] {
+                           QTest::qWait(1300);
+                           questionWhileOpen = rig.runner->seen().size() > 1;
+                       }});
+    rig.runner->queue({"OKBtn", false, {}});
+    W* w = rig.make();  // construction waits for the dormant notice
+    ASSERT_GE(rig.runner->seen().size(), 1);
+    EXPECT_TRUE(rig.runner->seen().at(0).content.startsWith(
+        "Your trading account(ACC9) is currently in a inactive status, the functions for fund withdrawal will be "
+        "restricted."));
+    EXPECT_FALSE(questionWhileOpen);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return rig.runner->seen().size() == 2; }));
+    EXPECT_EQ(rig.runner->seen().at(1).content, "Do you want to delete expired WatchLists?");
+    EXPECT_FALSE(rig.store.hasExpiredWatchSymbols());
+    EXPECT_TRUE(w->isVisible());
+
+    // Asked once per process: a second window does not ask again.
+    rig.store.loadWatchGroups(QJsonDocument::fromJson(watchGroupsWithExpired().toUtf8()).array());
+    rig.window.reset();
+    CSessionInfo::instance()->reset();
+    rig.make();
+    QTest::qWait(1300);  // past the question's delay
+    EXPECT_EQ(rig.runner->seen().size(), 2);
+    EXPECT_TRUE(rig.store.hasExpiredWatchSymbols());
+}
+
+TEST(MainWindowFrameTest, ReviewGrabs)
+{
+    for (int theme : testui::reviewThemes()) {
+        testui::ThemeFixture fixture(theme);
+        MainWindowRig rig;
+        W* w = rig.make();
+        w->setGeometry(0, 0, 1280, 760);
+        testui::grabForReview(w, "shell", "main_window_restored", theme);
+        w->maximizeToScreen();
+        testui::grabForReview(w, "shell", "main_window_maximised", theme);
+        w->navigateBar()->m_btnQuot->click();
+        testui::grabForReview(w, "shell", "main_window_quote_page", theme);
+    }
+}
+
+} // namespace
+
+#include "MainWindowFrameTest.moc"
