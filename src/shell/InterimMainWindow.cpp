@@ -1,22 +1,34 @@
 #include "InterimMainWindow.h"
 
 #include "BaseConfig.h"
+#include "UIDataManage.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
-CInterimMainWindow::CInterimMainWindow(QWidget* parent)
+CInterimMainWindow::CInterimMainWindow(CUILoginManage* login, QWidget* parent)
     : QMainWindow(parent)
+    , m_login(login ? login : CUIDataManage::instance()->getUILoginManage())
 {
+    m_login->setQuitAppObserver(this);
+    connect(m_login, &CUILoginManage::outReloginsignal, this, &CInterimMainWindow::on_changeAccount);
     setObjectName(QStringLiteral("interimMainWindow"));
     setWindowTitle(BaseConfig::instance()->getApplicationSuffix());
     setAttribute(Qt::WA_DeleteOnClose, false);
     show();
 }
 
-CInterimMainWindow::~CInterimMainWindow() = default;
+CInterimMainWindow::~CInterimMainWindow()
+{
+    m_login->clearQuitAppObserver();
+}
+
+void CInterimMainWindow::onQuitApp()
+{
+    on_changeAccount();
+}
 
 void CInterimMainWindow::maximizeToScreen()
 {

@@ -4,18 +4,25 @@
 // with 6 so that the start sequence starts the program again.
 #include <QMainWindow>
 
-class CInterimMainWindow : public QMainWindow
+#include "UILoginManage.h"
+
+class CInterimMainWindow : public QMainWindow, public IQuitAppObserver
 {
     Q_OBJECT
 public:
     // Exit code of a change of account or a lost session.
     static constexpr int kExitSwitchAccount = 6;
 
-    explicit CInterimMainWindow(QWidget* parent = nullptr);
+    // Registers as the login bridge's quit observer (the registry's bridge
+    // when null) and takes its relogin signal.
+    explicit CInterimMainWindow(CUILoginManage* login = nullptr, QWidget* parent = nullptr);
     ~CInterimMainWindow() override;
 
-    // Kept by name for the full frame that replaces this window.
-    void maximizeToScreen();
+    // Called by name by the start sequence.
+    Q_INVOKABLE void maximizeToScreen();
+
+    // The session ended: leave with 6.
+    void onQuitApp() override;
 
 public slots:
     // Closes the window and leaves the event loop with 6.
@@ -25,6 +32,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    CUILoginManage* m_login = nullptr;
     // The code the loop ends with once the window closes.
     int m_exitCode = 0;
 };
