@@ -2,6 +2,159 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>CNavigateBar</name>
+    <message>
+        <source>Trade</source>
+        <translation>交易</translation>
+    </message>
+    <message>
+        <source>Quote</source>
+        <translation>行情</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>通用</translation>
+    </message>
+    <message>
+        <source>Flash</source>
+        <translation>闪电</translation>
+    </message>
+    <message>
+        <source>Chart</source>
+        <translation>图表</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>设置</translation>
+    </message>
+</context>
+<context>
+    <name>CStatusBar</name>
+    <message>
+        <source>Trade Server</source>
+        <translation>交易服务器</translation>
+    </message>
+    <message>
+        <source>Quote Server</source>
+        <translation>行情服务器</translation>
+    </message>
+    <message>
+        <source>Message Bus</source>
+        <translation>消息总线</translation>
+    </message>
+</context>
+<context>
+    <name>CTitleBar</name>
+    <message>
+        <source>Not Login</source>
+        <translation>未登录</translation>
+    </message>
+    <message>
+        <source>Save Default Layout</source>
+        <translation>保存默认布局</translation>
+    </message>
+    <message>
+        <source>Load Default Layout</source>
+        <translation>加载默认布局</translation>
+    </message>
+</context>
+<context>
+    <name>CTodoListDialog</name>
+    <message>
+        <source>Announcement</source>
+        <translation>公告</translation>
+    </message>
+    <message>
+        <source>Last</source>
+        <translation>上一条</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>下一条</translation>
+    </message>
+</context>
+<context>
+    <name>ScreemLockWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Client is locked</source>
+        <translation>客户端已锁定</translation>
+    </message>
+    <message>
+        <source>account</source>
+        <translation>账号</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Configuration read error</source>
+        <translation>配置读取错误</translation>
+    </message>
+    <message>
+        <source>The account is empty, please re-enter</source>
+        <translation>账号为空，请重新输入</translation>
+    </message>
+    <message>
+        <source>The password is empty, please re-enter</source>
+        <translation>密码为空，请重新输入</translation>
+    </message>
+    <message>
+        <source>The Version number is empty</source>
+        <translation>版本号为空</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Password error, please re-enter</source>
+        <translation>密码错误，请重新输入</translation>
+    </message>
+</context>
+<context>
+    <name>UploadLogView</name>
+    <message>
+        <source>Log Upload</source>
+        <translation>日志上传</translation>
+    </message>
+    <message>
+        <source>date</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>WexoClientMainWindow</name>
+    <message>
+        <source>Your trading account(%1) is currently in a inactive status, the functions for fund withdrawal will be restricted. You can reactivate your account by using the mobile application. For help, please contact our customer service by telephone or e-mail.</source>
+        <translation>您的交易账户(%1)目前处于非活跃状态，资金提取功能将受到限制。您可以通过手机应用程序重新激活账户。如需帮助，请通过电话或电子邮件联系我们的客户服务。</translation>
+    </message>
+    <message>
+        <source>Do you want to delete expired WatchLists?</source>
+        <translation>是否删除已过期的自选合约？</translation>
+    </message>
+</context>
+<context>
     <name>AccountLineView</name>
     <message>
         <source>Form</source>

@@ -2,6 +2,159 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
 <context>
+    <name>CNavigateBar</name>
+    <message>
+        <source>Trade</source>
+        <translation>交易</translation>
+    </message>
+    <message>
+        <source>Quote</source>
+        <translation>行情</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>通用</translation>
+    </message>
+    <message>
+        <source>Flash</source>
+        <translation>閃電</translation>
+    </message>
+    <message>
+        <source>Chart</source>
+        <translation>圖表</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>設置</translation>
+    </message>
+</context>
+<context>
+    <name>CStatusBar</name>
+    <message>
+        <source>Trade Server</source>
+        <translation>交易伺服器</translation>
+    </message>
+    <message>
+        <source>Quote Server</source>
+        <translation>行情伺服器</translation>
+    </message>
+    <message>
+        <source>Message Bus</source>
+        <translation>消息總線</translation>
+    </message>
+</context>
+<context>
+    <name>CTitleBar</name>
+    <message>
+        <source>Not Login</source>
+        <translation>未登錄</translation>
+    </message>
+    <message>
+        <source>Save Default Layout</source>
+        <translation>保存默認佈局</translation>
+    </message>
+    <message>
+        <source>Load Default Layout</source>
+        <translation>載入默認佈局</translation>
+    </message>
+</context>
+<context>
+    <name>CTodoListDialog</name>
+    <message>
+        <source>Announcement</source>
+        <translation>公告</translation>
+    </message>
+    <message>
+        <source>Last</source>
+        <translation>上一條</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>下一條</translation>
+    </message>
+</context>
+<context>
+    <name>ScreemLockWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Client is locked</source>
+        <translation>客戶端已鎖定</translation>
+    </message>
+    <message>
+        <source>account</source>
+        <translation>賬號</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>密碼</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>登錄</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Configuration read error</source>
+        <translation>配置讀取錯誤</translation>
+    </message>
+    <message>
+        <source>The account is empty, please re-enter</source>
+        <translation>賬號為空，請重新輸入</translation>
+    </message>
+    <message>
+        <source>The password is empty, please re-enter</source>
+        <translation>密碼為空，請重新輸入</translation>
+    </message>
+    <message>
+        <source>The Version number is empty</source>
+        <translation>版本號為空</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>Password error, please re-enter</source>
+        <translation>密碼錯誤，請重新輸入</translation>
+    </message>
+</context>
+<context>
+    <name>UploadLogView</name>
+    <message>
+        <source>Log Upload</source>
+        <translation>日誌上傳</translation>
+    </message>
+    <message>
+        <source>date</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>WexoClientMainWindow</name>
+    <message>
+        <source>Your trading account(%1) is currently in a inactive status, the functions for fund withdrawal will be restricted. You can reactivate your account by using the mobile application. For help, please contact our customer service by telephone or e-mail.</source>
+        <translation>您的交易賬戶(%1)目前處於非活躍狀態，資金提取功能將受到限制。您可以通過手機應用程式重新激活賬戶。如需幫助，請通過電話或電子郵件聯繫我們的客戶服務。</translation>
+    </message>
+    <message>
+        <source>Do you want to delete expired WatchLists?</source>
+        <translation>是否刪除已過期的自選合約？</translation>
+    </message>
+</context>
+<context>
     <name>AccountLineView</name>
     <message>
         <source>Form</source>
