@@ -2,15 +2,18 @@
 // customer centre and gateway, which share their sessions: a login at the
 // customer centre verified and logged out at the gateway, a lost customer
 // centre that moves the next login to the gateway, a short session whose
-// heartbeat fails, and an invalid-session push.
+// heartbeat fails, and an invalid-session push; the sandbox program's
+// scripted users and session commands.
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 #include "CentreRig.h"
 #include "LoginBridgeSupport.h"
+#include "ScriptedUsers.h"
 #include "SessionInfo.h"
 #include "TestSupport.h"
+#include "ThreadStateRegistry.h"
 
 namespace {
 
@@ -48,6 +51,12 @@ struct LoginEndToEndTest : LoginBridgeFixture
         ASSERT_TRUE(rig->connectCustomerCenter());
         ASSERT_TRUE(rig->connectGateway());
         ASSERT_TRUE(testsupport::waitUntil([&] { return connection.m_ccsConnected && connection.m_duvConnected; }));
+        // A login waits for the receiving threads, which start on their own.
+        ASSERT_TRUE(testsupport::waitUntil([] {
+            CThreadStateRegistry* threads = CThreadStateRegistry::instance();
+            return threads->getState(ThreadSlot::CustomerCenterReceive) == CThreadStateRegistry::Started
+                   && threads->getState(ThreadSlot::GatewayReceive) == CThreadStateRegistry::Started;
+        }));
     }
     void TearDown() override
     {
@@ -119,7 +128,8 @@ TEST_F(LoginEndToEndTest, ALostCustomerCentreMovesTheNextLoginToTheGateway)
     rig->ccs.dropConnection();
     ASSERT_TRUE(testsupport::waitUntil([&] { return connection.m_gatewayRoute == 1; }));
     const QString session = logInAndVerify("c1001", "pw-1001");  // any letter case
-    EXPECT_TRUE(session.startsWith("SBX-SESSION-")) << observer.calls.join(", ").toStdString();
+    EXPECT_TRUE(session.startsWith("SBX-SESSION-"))
+        << (observer.calls + boxTexts()).join(", ").toStdString() << connection.m_duvConnected;
     EXPECT_EQ(1u, rig->gateway.peer().framesOf(200000).size());
 }
 
@@ -147,4 +157,135 @@ TEST_F(LoginEndToEndTest, AnInvalidSessionPushEndsTheProgram)
     ASSERT_TRUE(testsupport::waitUntil([&] { return quit.quits == 1; }));
     EXPECT_EQ(QStringList{"Session timed out, please log in again!"}, boxTexts());
     EXPECT_FALSE(login->isHeartbeatActive());
+}
+
+TEST_F(LoginEndToEndTest, ScriptedUsersAnswerAsTheirScriptsSay)
+{
+    sandbox::addScriptedUsers(rig->gateway, rig->ccs, "demo", "demo123");
+    const auto send = [&](const QString& id, const QString& password) {
+        observer.calls.clear();
+        STLoginReq req;
+        req.account = id;
+        req.password = password;
+        req.appVersion = "1.0.0";
+        EXPECT_TRUE(login->login(QVariant::fromValue(req)));
+        EXPECT_TRUE(testsupport::waitUntil([&] { return !observer.calls.isEmpty(); }));
+        STLoginInfo info;
+        CSessionInfo::instance()->getLoginInfo(info);
+        return info;
+    };
+    const auto answer = [&](const std::function<void()>& request) {
+        observer.calls.clear();
+        request();
+        EXPECT_TRUE(testsupport::waitUntil([&] { return !observer.calls.isEmpty(); }));
+        return observer.calls.value(0);
+    };
+    struct Refusal
+    {
+        const char* id;
+        const char* password;
+        const char* heard;
+    };
+    for (const Refusal& r : {Refusal{"DEMO-EXPIRED", "demo123", "result:200000:0:200020:The password has expired, please change the password"},
+                             Refusal{"DEMO-UNPAID", "demo123",
+                                     "result:200000:0:600001:The service has not been purchased"},
+                             Refusal{"DEMO", "demo124", "result:200000:0:101004:Incorrect client ID or password"}}) {
+        SCOPED_TRACE(r.id);
+        send(r.id, r.password);
+        EXPECT_EQ(QStringList{r.heard}, observer.calls);
+    }
+
+    // The page sends upper-cased ids; the users were added in lower case.
+    STLoginInfo twoFactor = send("DEMO-2FA", "demo123");
+    EXPECT_EQ(1, twoFactor.need2FA);
+    EXPECT_TRUE(answer([&] { login->checkToken(twoFactor.clientId, "000000", QString(), twoFactor.sessionId); })
+                    .startsWith("result:200002:0:"));
+    EXPECT_EQ("result:200002:1:0:",
+              answer([&] { login->checkToken(twoFactor.clientId, "123456", QString(), twoFactor.sessionId); }));
+
+    const STLoginInfo expiring = send("DEMO-EXPIRING", "demo123");
+    const qint64 days = QDateTime::currentDateTime().daysTo(expiring.pwdExpiryTime);
+    EXPECT_TRUE(days >= 1 && days <= 2) << days;
+
+    EXPECT_EQ("3", send("DEMO-SHORT", "demo123").expireTime);
+
+    const STLoginInfo change = send("DEMO-CHANGE", "demo123");
+    EXPECT_EQ(2, change.status);
+    EXPECT_EQ("result:200009:1:0:", answer([&] { login->changePwd(change.clientId, "NewPass123", "demo123"); }));
+    EXPECT_TRUE(answer([&] { login->changePwd(change.clientId, "Other1234", "demo123"); })
+                    .startsWith("result:200009:0:"));
+    const STLoginInfo changed = send("DEMO-CHANGE", "NewPass123");
+    EXPECT_EQ(0, changed.status);
+    EXPECT_GT(QDateTime::currentDateTime().daysTo(changed.pwdExpiryTime), 3);
+
+    EXPECT_EQ("result:200015:1:0:", answer([&] {
+                  login->regeneratePwd(STRegeneratePwdRequest{{}, "DEMO-SHORT", "internet", 1, "demo-short@example.com"});
+              }));
+    EXPECT_TRUE(answer([&] {
+                    login->regeneratePwd(STRegeneratePwdRequest{{}, "DEMO-SHORT", "internet", 2, "85200000000"});
+                }).startsWith("result:200015:0:"));
+}
+
+TEST_F(LoginEndToEndTest, SessionCommandsOfTheSandboxProgram)
+{
+    sandbox::addScriptedUsers(rig->gateway, rig->ccs, "demo", "demo123");
+    rig->gateway.addAccount({"demo", "demo123"});
+    rig->ccs.addAccount({"demo", "demo123"});
+    QString printed;
+    QTextStream out(&printed);
+    const auto run = [&](const QByteArray& line) {
+        printed.clear();
+        const bool handled = sandbox::runSessionCommand(line.split(' '), rig->gateway, rig->ccs, out);
+        out.flush();
+        return handled;
+    };
+    const QString session = logInAndVerify("DEMO", "demo123");
+    ASSERT_FALSE(session.isEmpty()) << observer.calls.join(", ").toStdString();
+
+    ASSERT_TRUE(run("fail-heartbeat"));
+    observer.calls.clear();
+    login->verifySession("DEMO", session, CUILoginManage::kInstance);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !observer.calls.isEmpty(); }));
+    EXPECT_TRUE(observer.calls.first().startsWith("result:200004:0:"));
+    // It ended the session in use: the heartbeat stopped.
+    EXPECT_EQ(QStringList{"Session timed out, please log in again!"}, boxTexts());
+    EXPECT_FALSE(login->isHeartbeatActive());
+    observer.calls.clear();
+    login->verifySession("DEMO", session, CUILoginManage::kInstance);  // only the next one failed
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !observer.calls.isEmpty(); }));
+    EXPECT_EQ("result:200004:1:0:", observer.calls.first());
+
+    const struct
+    {
+        const char* line;
+        bool handled;
+        const char* printed;
+    } others[] = {
+        {"push-session-invalid x", true, "sandbox: bad session status\n"},
+        {"push-session-invalid 1 2", false, ""},
+        {"drop nothing", false, ""},
+        {"fail-heartbeat now", false, ""},
+        {"nonsense", false, ""},
+    };
+    for (const auto& o : others) {
+        EXPECT_EQ(o.handled, run(o.line)) << o.line;
+        EXPECT_EQ(QString::fromLatin1(o.printed), printed) << o.line;
+    }
+    EXPECT_EQ(0, quit.quits);
+
+    ASSERT_TRUE(run("push-session-invalid -2"));
+    EXPECT_EQ("sandbox: session push -2 sent\n", printed);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return quit.quits == 1; }));
+    EXPECT_EQ("Your customer number has been forced offline!", boxTexts().last());
+
+    observer.calls.clear();
+    login->logout("DEMO", session);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !observer.calls.isEmpty(); }));
+    ASSERT_TRUE(run("push-session-invalid"));
+    EXPECT_EQ("sandbox: no live session\n", printed);
+
+    ASSERT_TRUE(run("drop ccs"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !connection.m_ccsConnected; }));
+    ASSERT_TRUE(run("drop gateway"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !connection.m_duvConnected; }));
 }
