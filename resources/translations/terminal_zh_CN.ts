@@ -435,6 +435,13 @@
     </message>
 </context>
 <context>
+    <name>QuoteStatusView</name>
+    <message>
+        <source>Premium/Discount:</source>
+        <translation>溢价/折价:</translation>
+    </message>
+</context>
+<context>
     <name>TradeRight</name>
     <message>
         <source>No Hong Kong futures trading authority!</source>
@@ -467,6 +474,21 @@
     <message>
         <source>No ICE trading authority!</source>
         <translation>没有ICE交易权限！</translation>
+    </message>
+</context>
+<context>
+    <name>UiMarketDataManage</name>
+    <message>
+        <source>Since you have logged in to other devices(%1), %2 the real-time quotation of this device has been degraded. If you need to recover, please log in again after exiting the software.</source>
+        <translation>由于您已在其他设备(%1)登录，本设备%2实时行情已被降级。如需恢复，请退出软件后重新登录。</translation>
+    </message>
+    <message>
+        <source>all</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>some</source>
+        <translation>部分</translation>
     </message>
 </context>
 <context>

@@ -435,6 +435,13 @@
     </message>
 </context>
 <context>
+    <name>QuoteStatusView</name>
+    <message>
+        <source>Premium/Discount:</source>
+        <translation>溢價/折價:</translation>
+    </message>
+</context>
+<context>
     <name>TradeRight</name>
     <message>
         <source>No Hong Kong futures trading authority!</source>
@@ -467,6 +474,21 @@
     <message>
         <source>No ICE trading authority!</source>
         <translation>沒有ICE交易權限！</translation>
+    </message>
+</context>
+<context>
+    <name>UiMarketDataManage</name>
+    <message>
+        <source>Since you have logged in to other devices(%1), %2 the real-time quotation of this device has been degraded. If you need to recover, please log in again after exiting the software.</source>
+        <translation>由於您已在其他設備(%1)登錄，本設備%2實時行情已被降級。如需恢復，請退出軟件後重新登錄。</translation>
+    </message>
+    <message>
+        <source>all</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>some</source>
+        <translation>部分</translation>
     </message>
 </context>
 <context>

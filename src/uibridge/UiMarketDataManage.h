@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include "InnerMessage.h"
 #include "ProducMasterRecords.h"
@@ -108,6 +109,7 @@ public:
     // For the tests and the benchmark.
     bool isDepthTimerActive() const;
     int depthTimerInterval() const;
+    QStringList quoteStatusViewIds() const { return quoteStatusCallbacks.keys(); }
 
 signals:
     void fuzzySearchResultSignal(QList<market_quote::FuzzySearchResults> result);
