@@ -4,6 +4,7 @@
 #include "UIAccountDataManage.h"
 #include "UIConnectServerManage.h"
 #include "UILoginManage.h"
+#include "UiMsgNotifyManage.h"
 #include "LoginDataManager.h"
 #include "UiMarketDataManage.h"
 #include "OrderDataCenter.h"
@@ -50,12 +51,14 @@ CUIDataManage::~CUIDataManage()
     m_positionDataManage = nullptr;
 }
 
-bool CUIDataManage::start(CDataCenterManage* centres)
+bool CUIDataManage::start(CDataCenterManage* centres, CLoginDataManager* store, UiMsgNotifyManage* notify)
 {
     if (!centres)
         centres = CDataCenterManage::instance();
     CUILoginManage::Links login;
     login.duv = centres->getDuvDataCenter();
+    login.store = store;
+    login.notify = notify;
     m_loginManage->init(login);
     CUIConnectServerManage::Sources sources;
     sources.duv = centres->getDuvDataCenter();
@@ -68,12 +71,17 @@ bool CUIDataManage::start(CDataCenterManage* centres)
     // notification manager when it comes.
     UiMarketDataManage::Sources market;
     market.market = centres->getMarketDataCenter();
-    market.store = CLoginDataManager::instance();
+    market.store = store ? store : CLoginDataManager::instance();
     m_marketDataManage->init(market);
     m_orderDataManage->init(centres->getOrderDataCenter());
     COrderMsgAnalysisManage::instance()->setOrderDataManage(m_orderDataManage);
     m_positionDataManage->init(centres->getPositionDataCenter());
     // The chart page (a lower library) asks the one permission rule here.
     TVCommunicate::setOrderOperability(&COrderMsgAnalysisManage::withOperabilityFlags);
+    // The store may tip from any thread: the box opens on this one.
+    connect(store ? store : CLoginDataManager::instance(), &CLoginDataManager::notificationTipSignal, this,
+            [notify](int type, QString text) {
+                (notify ? notify : UiMsgNotifyManage::instance())->notify(type, text, QVariant());
+            });
     return true;
 }

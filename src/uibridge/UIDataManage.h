@@ -6,6 +6,8 @@
 #include <QObject>
 
 class CDataCenterManage;
+class CLoginDataManager;
+class UiMsgNotifyManage;
 class CUIAccountDataManage;
 class CUIConnectServerManage;
 class CUILoginManage;
@@ -32,10 +34,12 @@ public:
     CUIOrderDataManage* getUIOrderDataManage() const { return m_orderDataManage; }
     CUIPositionDataManage* getUIPositionDataManage() const { return m_positionDataManage; }
 
-    // Wires every manager to its centre of `centres` (the process-wide
-    // data-centre manager when null) and hands the connection-state manager
-    // to the login manager. Always true.
-    bool start(CDataCenterManage* centres = nullptr);
+    // Wires every manager to its centre of `centres`, hands the
+    // connection-state manager to the login manager and routes the store's
+    // tips (the watch-group limit) to the notification manager. Null
+    // arguments take the process-wide objects. Always true.
+    bool start(CDataCenterManage* centres = nullptr, CLoginDataManager* store = nullptr,
+               UiMsgNotifyManage* notify = nullptr);
 
 private:
     CUILoginManage* m_loginManage = nullptr;

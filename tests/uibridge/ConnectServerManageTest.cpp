@@ -8,6 +8,7 @@
 #include "DataCenterManage.h"
 #include "DataCenterTestSupport.h"
 #include "DuvDataCenter.h"
+#include "FakeDialogRunner.h"
 #include "LogCapture.h"
 #include "LoginRecords.h"
 #include "MarketDataCenter.h"
@@ -16,6 +17,7 @@
 #include "UIConnectServerManage.h"
 #include "UIDataManage.h"
 #include "UILoginManage.h"
+#include "UiMsgNotifyManage.h"
 
 namespace {
 
@@ -155,7 +157,12 @@ TEST_F(UserFolderTest, RegistryStartWiresEachManagerToItsCentre)
     EXPECT_EQ(nullptr, login->m_connectServerManage);
     EXPECT_TRUE(accounts->accountList().isEmpty());
 
-    EXPECT_TRUE(registry.start(&centres));
+    UiMsgNotifyManage::Sources sources;
+    sources.store = store.get();
+    UiMsgNotifyManage notify(sources);
+    auto runner = std::make_shared<testui::FakeDialogRunner>();
+    notify.setDialogRunner(runner);
+    EXPECT_TRUE(registry.start(&centres, store.get(), &notify));
     EXPECT_EQ(connection, login->m_connectServerManage);
     emit centres.getDuvDataCenter()->outConnectStatusDuvSignal(true);
     emit centres.getDuvDataCenter()->outConnectCustomerCenterSignal(true);
@@ -175,4 +182,9 @@ TEST_F(UserFolderTest, RegistryStartWiresEachManagerToItsCentre)
     EXPECT_EQ(QStringList{"C1001-A"}, accounts->accountList());
     EXPECT_EQ(QList<int>{200009}, observer.types);
     login->removeObserver(&observer);
+
+    // The store's watch-group limit tip becomes a notice of its type.
+    emit store->notificationTipSignal(14, "Too many items");
+    ASSERT_EQ(1, runner->seen().size());
+    EXPECT_EQ("Too many items", runner->seen().first().content);
 }
