@@ -389,3 +389,41 @@ TEST(SandboxMarketTicks, HistoryBooksStartAtTheMarketsPrices)
 }
 
 } // namespace
+
+// The feed's updates of the indexes and the mini main contract walk on their
+// ladder, and "MHImain" swings across HSI, so the premium changes sign.
+TEST(SandboxMarketWalk, IndexesWalkAndTheMiniMainCrossesHsi)
+{
+    sandbox::ScriptedMarket market;
+    ASSERT_TRUE(market.load(sandbox::ScriptedMarket::defaultDataFile()));
+    sandbox::QuoteFeedLines lines(7);
+    lines.setSymbols(market.symbols());
+    auto last = [](const std::string& line) {
+        const size_t at = line.find("|3|");
+        return at == std::string::npos ? -1.0 : std::stod(line.substr(at + 3));
+    };
+    double previousHsi = 24150;
+    int above = 0, below = 0, crossings = 0, previousSign = 1;
+    for (int i = 0; i < 200; ++i) {
+        const double hsi = last(lines.update("HSI"));
+        const double hhi = last(lines.update("HHI"));
+        const double mini = last(lines.update("MHImain"));
+        SCOPED_TRACE(i);
+        ASSERT_GT(hsi, 0);
+        EXPECT_LE(std::abs(hsi - previousHsi), 3.0); // whole ticks, at most three a step
+        EXPECT_EQ(hsi, std::round(hsi));
+        EXPECT_LE(std::abs(hsi - 24150), 200.0);
+        EXPECT_LE(std::abs(hhi - 8650), 200 * 1.0);
+        const double spread = mini - hsi;
+        EXPECT_LE(std::abs(spread), 23.0);
+        above += spread > 0;
+        below += spread < 0;
+        const int sign = spread > 0 ? 1 : spread < 0 ? -1 : previousSign;
+        crossings += sign != previousSign;
+        previousSign = sign;
+        previousHsi = hsi;
+    }
+    EXPECT_GT(above, 20);
+    EXPECT_GT(below, 20);
+    EXPECT_GE(crossings, 4); // back and forth, not once
+}

@@ -183,7 +183,12 @@ TEST_F(ShippedConf, HkfeIndexesAreReadFromGbk)
     for (const auto& item : items)
         symbols << item.symbol;
     EXPECT_TRUE(symbols.contains("HHI"));
-    EXPECT_TRUE(symbols.contains("HTI"));
+    // The third row is the mini main contract whose premium the status bar
+    // shows against its index.
+    EXPECT_EQ("MHImain", items.at(2).symbol);
+    EXPECT_EQ(QStringList({QString::fromUtf8("小型恒指主连"), QString::fromUtf8("小型恆指主連"),
+                           "Mini Hang Seng Index Futures Main"}),
+              items.at(2).names);
 }
 
 TEST_F(ShippedConf, SizeValuesFollowTheDisplaySize)

@@ -195,6 +195,8 @@ bool ScriptedMarket::load(const std::string& path, const QDate& today)
         s.series = text(o, "series");
         s.underlier = text(o, "underlier");
         s.zeroPriceLevel = o.value(QLatin1String("zeroPriceLevel")).toInt(0);
+        s.walk = o.value(QLatin1String("walk")).toBool(false);
+        s.follows = text(o, "follows");
         m_symbols.push_back(std::move(s));
     }
     return true;

@@ -1,5 +1,7 @@
 #include "QuoteFeedLines.h"
 
+#include <cmath>
+
 #include <charconv>
 #include <system_error>
 #include <utility>
@@ -203,8 +205,9 @@ std::string QuoteFeedLines::update(const std::string& symbol)
     const double ladder = s.scripted ? ladderTick(s.spreadTable, s.basePrice) : 0;
     // A scripted symbol trades on its spread table's ladder.
     const double spreadWidth = ladder > 0 ? ladder : s.basePrice * 0.002 + 0.001;
-    const double last = ladder > 0 ? s.basePrice + ladder * (int(next() % 11) - 5)
-                                   : jitter(s.basePrice, spreadWidth * 5);
+    const double last = s.walk && ladder > 0 ? walkStep(s, ladder)
+                        : ladder > 0         ? s.basePrice + ladder * (int(next() % 11) - 5)
+                                             : jitter(s.basePrice, spreadWidth * 5);
     m_volume += 1 + next() % 500;
     ++m_clock;
     std::string line = "update|" + symbol + "|";
@@ -232,6 +235,43 @@ std::string QuoteFeedLines::update(const std::string& symbol)
     std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", secs / 3600, secs / 60 % 60, secs % 60);
     field(line, 33, clock);
     return line;
+}
+
+QuoteFeedLines::Walk& QuoteFeedLines::walkOf(const std::string& symbol)
+{
+    Walk& w = m_walks[symbol];
+    if (!w.started) {
+        w.started = true;
+        w.price = info(symbol).basePrice;
+    }
+    return w;
+}
+
+double QuoteFeedLines::walkStep(const QuoteFeedSymbol& s, double tick)
+{
+    constexpr int kRangeTicks = 200;
+    constexpr int kSwingTicks = 20;
+    const bool first = !m_walks[s.symbol].started;
+    Walk& w = walkOf(s.symbol);
+    if (!s.follows.empty()) {
+        const double followed = walkOf(s.follows).price;
+        if (first)
+            w.spread = std::round((s.basePrice - info(s.follows).basePrice) / tick);
+        // Mostly towards the far side, sometimes back: random, yet it crosses
+        // the followed price every few dozen updates.
+        w.spread += w.direction * (int(next() % 5) - 1);  // -1 .. 3 ticks
+        if (w.spread >= kSwingTicks)
+            w.direction = -1;
+        else if (w.spread <= -kSwingTicks)
+            w.direction = 1;
+        w.price = followed + w.spread * tick;
+        return w.price;
+    }
+    double moved = w.price + tick * (int(next() % 7) - 3);
+    if (std::abs(moved - s.basePrice) > kRangeTicks * tick)
+        moved = w.price - (moved - w.price);  // turned back at the edge
+    w.price = moved;
+    return w.price;
 }
 
 std::string QuoteFeedLines::ticker(const std::string& symbol)

@@ -5,6 +5,7 @@
 // numbers are written without the locale. Names come in Latin-1, Big5 and
 // GB2312 (GBK) bytes, some with a second byte of 0x7C ("|").
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,12 @@ struct QuoteFeedSymbol
     // ("position:quantity:price:count," per order); empty: made-up levels.
     std::string depthBids;
     std::string depthAsks;
+    // Updates walk the price at random on its ladder (within 200 ticks of the
+    // base) instead of jumping around the base.
+    bool walk = false;
+    // With walk: the price walks as a spread over this symbol's walking
+    // price, swinging between 20 ticks above and 20 below, so it crosses it.
+    std::string follows;
 };
 
 class QuoteFeedLines
@@ -77,8 +84,22 @@ public:
     static std::string number(double value, int decimals);
 
 private:
+    struct Walk
+    {
+        bool started = false;
+        double price = 0;
+        double spread = 0;   // followers: ticks over the followed price
+        int direction = -1;  // followers: the side the spread is heading to
+    };
+
     uint32_t next();
     double jitter(double base, double spread);
+    // The next price of a walking symbol (one step per update).
+    double walkStep(const QuoteFeedSymbol& s, double tick);
+    // The walk of a symbol, started at its base price.
+    Walk& walkOf(const std::string& symbol);
+
+    std::map<std::string, Walk> m_walks;
 
     std::vector<QuoteFeedSymbol> m_symbols;
     uint32_t m_state;

@@ -17,6 +17,11 @@
 // The customer centre and the gateway share one session table; scripted
 // users and the session commands "push-session-invalid [status]",
 // "fail-heartbeat", "drop ccs" and "drop gateway": ScriptedUsers.h.
+// "drop feed [seconds]" closes the quote feed's connections (and refuses
+// new ones that long). HSI, HHI and "MHImain" walk at random, "MHImain"
+// swinging across HSI (premium and discount). Users "<account>-dormant" (a
+// dormant account) and "<account>-watch" (an expired contract in its watch
+// list).
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -186,6 +191,35 @@ int main(int argc, char** argv)
     customerCenter.setStoredConfig(account + "-old", QJsonObject{{"UpdateTime", "2024-06-01 09:30:00"},
                                                                  {"1", QJsonObject{{"symbolHistory", "MHImain"}}},
                                                                  {"9", watchGroup("MHImain")}});
+    // "<account>-dormant": a dormant account with two sub-accounts, told of
+    // its restrictions after login. "<account>-watch": a watch list holding
+    // a contract that expired, offered for deletion once after start.
+    {
+        sandbox::GatewayAccount g = gatewayAccount;
+        sandbox::CcsAccount c = ccsAccount;
+        g.account = c.account = account + "-dormant";
+        c.isDormancy = "Y";
+        c.accountList = "ACC9,ACC1";
+        gateway.addAccount(g);
+        customerCenter.addAccount(c);
+        g.account = c.account = account + "-watch";
+        c.isDormancy = "N";
+        c.accountList.clear();
+        gateway.addAccount(g);
+        customerCenter.addAccount(c);
+        const QJsonObject expired{{"symbol", "HSIH4"}, {"market", "HKFE"}, {"chiName", ""}, {"gbName", ""},
+                                  {"engName", "Hang Seng Index Futures Mar 2024"}, {"shortName", "HSIH4"},
+                                  {"expiryDate", "2024-03-27"}};
+        QJsonArray groups = watchGroup("HSImain");
+        QJsonObject all = groups.at(0).toObject();
+        QJsonArray list = all.value("watchList").toArray();
+        list.append(expired);
+        all.insert("watchList", list);
+        groups.replace(0, all);
+        customerCenter.setStoredConfig(account + "-watch", QJsonObject{{"UpdateTime", "2025-01-02 09:30:00"},
+                                                                      {"version", "1.0.0"},
+                                                                      {"WatchLis", groups}});
+    }
     // Quote-change answers: the real-time set (mode 0) and the delayed set
     // (mode 1) 100 ports above it.
     const auto marketDataSet = [](int mode) {
@@ -210,13 +244,38 @@ int main(int argc, char** argv)
     lbAddresses.productMaster = ccsAddresses.productMaster;
     loadBalancer.setAddresses(lbAddresses);
 
-    sandbox::NoticeItem welcome;
-    welcome.planCode = "sandbox-1";
-    welcome.enTitle = "Sandbox";
-    welcome.enContent = "You are connected to the local sandbox services.";
-    welcome.cnTitle = welcome.tcTitle = welcome.enTitle;
-    welcome.cnContent = welcome.tcContent = welcome.enContent;
-    notice.setNotices({welcome});
+    // Three notices in the three languages, titles long enough to scroll in
+    // the status bar: one with a link in "[text](address)" form (its address
+    // holds "%2F"), one with markup in its title and hostile addresses.
+    std::vector<sandbox::NoticeItem> notices(3);
+    notices[0].planCode = "sandbox-1";
+    notices[0].cnTitle = "关于香港期货交易所节假日交易时间安排及小型恒生指数期货合约保证金调整的通知";
+    notices[0].tcTitle = "關於香港期貨交易所節假日交易時間安排及小型恒生指數期貨合約保證金調整的通知";
+    notices[0].enTitle = "Notice on the holiday trading hours of the Hong Kong Futures Exchange and the margin of "
+                         "Mini-Hang Seng Index Futures";
+    notices[0].cnContent = "节假日期间交易时间有所调整，详情请阅读[交易时间安排](https://127.0.0.1/notice?path=a%2Fb)。";
+    notices[0].tcContent = "節假日期間交易時間有所調整，詳情請閱讀[交易時間安排](https://127.0.0.1/notice?path=a%2Fb)。";
+    notices[0].enContent = "Trading hours change over the holidays; read the [trading hours]"
+                           "(https://127.0.0.1/notice?path=a%2Fb) for details.";
+    notices[1].planCode = "sandbox-2";
+    notices[1].cnTitle = "<b>系统维护</b><script>alert(1)</script> 周六凌晨行情及交易服务暂停两小时，请提前做好安排";
+    notices[1].tcTitle = "<b>系統維護</b><script>alert(1)</script> 週六凌晨行情及交易服務暫停兩小時，請提前做好安排";
+    notices[1].enTitle = "<b>System maintenance</b><script>alert(1)</script>: quotes and trading pause for two "
+                         "hours early on Saturday morning";
+    const std::string hostile = " [one](javascript:alert(1)) [two](file:///etc/passwd) "
+                                "[three](https://a\" onclick=\"x) <img src=x onerror=alert(1)>";
+    notices[1].cnContent = "维护期间请勿下单。" + hostile;
+    notices[1].tcContent = "維護期間請勿下單。" + hostile;
+    notices[1].enContent = "Do not place orders during the maintenance." + hostile;
+    notices[2].planCode = "sandbox-3";
+    notices[2].cnTitle = "沙盒环境：您已连接到本地模拟服务，所有行情与成交均为模拟数据，仅供测试使用";
+    notices[2].tcTitle = "沙盒環境：您已連接到本地模擬服務，所有行情與成交均為模擬數據，僅供測試使用";
+    notices[2].enTitle = "Sandbox: you are connected to the local stand-in services; every quote and trade is "
+                         "simulated and for testing only";
+    notices[2].cnContent = "[text] (https://127.0.0.1) ](https://127.0.0.1)[ 方括号与圆括号不成链接。";
+    notices[2].tcContent = "[text] (https://127.0.0.1) ](https://127.0.0.1)[ 方括號與圓括號不成鏈接。";
+    notices[2].enContent = "[text] (https://127.0.0.1) ](https://127.0.0.1)[ brackets that make no link.";
+    notice.setNotices(notices);
 
     if (!customerCenter.start(fixed(kCustomerCenterPort), quint16(fixed(kCustomerCenterHttpPort)))) {
         // Which of the two: the one no longer free.
@@ -330,6 +389,17 @@ int main(int argc, char** argv)
                 // Two live ticks out of order, then the symbol's ticks numbered from 1.
                 tickPublisher.scriptOutOfOrderAndRestart(words.at(1).toStdString());
                 out << "sandbox: ticks of " << words.at(1) << " start over on the next tick\n";
+            } else if (words.size() >= 2 && words.size() <= 3 && words.at(0) == "drop" && words.at(1) == "feed") {
+                // The quote feed closes every connection; with a number of
+                // seconds it also refuses new ones that long (a feed down).
+                const int seconds = words.size() == 3 ? qBound(0, words.at(2).toInt(), 600) : 0;
+                if (seconds > 0)
+                    quoteFeed.refuseFor(std::chrono::seconds(seconds));
+                quoteFeed.dropConnections();
+                out << "sandbox: quote feed connections dropped";
+                if (seconds > 0)
+                    out << ", refused for " << seconds << " s";
+                out << "\n";
             } else if (sandbox::runSessionCommand(words, gateway, customerCenter, out)) {
             } else if (!words.isEmpty() && !words.at(0).isEmpty()) {
                 out << "sandbox: unknown command\n";
