@@ -1,5 +1,6 @@
 #include "DataCenterTestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -94,4 +95,19 @@ QString UserFolderTest::summary(const QList<WatchGroupInfo>& groups)
                      .arg(symbols.join(QLatin1Char(',')));
     }
     return parts.join(QStringLiteral(" | "));
+}
+
+TableTranslator::TableTranslator(QMap<QPair<QString, QString>, QString> table) : m_table(std::move(table))
+{
+    QCoreApplication::installTranslator(this);
+}
+
+TableTranslator::~TableTranslator()
+{
+    QCoreApplication::removeTranslator(this);
+}
+
+QString TableTranslator::translate(const char* context, const char* source, const char*, int) const
+{
+    return m_table.value({QString::fromUtf8(context), QString::fromUtf8(source)});
 }

@@ -6,8 +6,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
+#include <QPair>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QVariant>
 
 #include <gtest/gtest.h>
@@ -46,4 +49,19 @@ struct UserFolderTest : ::testing::Test
     QList<QJsonObject> uploads;
     // The groups as "type/market/name/id[sym,sym]" joined with " | ".
     static QString summary(const QList<WatchGroupInfo>& groups);
+};
+
+// A translator from a table of (context, source) -> text, installed for its
+// lifetime: the tests switch languages without shipping .qm files.
+class TableTranslator : public QTranslator
+{
+public:
+    explicit TableTranslator(QMap<QPair<QString, QString>, QString> table);
+    ~TableTranslator() override;
+    bool isEmpty() const override { return m_table.isEmpty(); }
+    QString translate(const char* context, const char* source, const char* disambiguation = nullptr,
+                      int n = -1) const override;
+
+private:
+    QMap<QPair<QString, QString>, QString> m_table;
 };

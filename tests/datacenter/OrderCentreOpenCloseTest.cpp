@@ -242,3 +242,48 @@ TEST_F(OpenCloseTest, RecomputeFollowsSeededCountAndReplacedBeginningOfDay)
     EXPECT_TRUE(log.text("center").contains(
         "[OpenAndColsePosition] The requested data is out of range, benginRow(1) count(5) dataCount(1)"));
 }
+
+TEST_F(OpenCloseTest, LanguageChangeRewordsDirectionsAndKeepsProfitSigns)
+{
+    auto words = [](const char* longText, const char* shortText) {
+        return QMap<QPair<QString, QString>, QString>{{{"OpenAndColsePosition", "Long"}, QString::fromUtf8(longText)},
+                                                      {{"OpenAndColsePosition", "Short"}, QString::fromUtf8(shortText)}};
+    };
+    auto directionsAndProfits = [this]() {
+        QStringList out;
+        for (const ClosePositionInfo& r : model->records())
+            out << r.directionText + " " + r.pnlText;
+        return out;
+    };
+    // Long 5 from the start; a sell of 6 closes 5 and leaves short 1 at 110,
+    // which a buy at 100 closes: a Short row and a Long row.
+    position(5, 0, 0, 0);
+    bodPrice(100);
+    trades["A"] = {tradeOf("T1", 1, 6, 110, 1), tradeOf("T2", 0, 1, 100, 2)};
+    // The symbol unknown: rows without profit yet.
+    SecurityBaseInfoManage::instance()->clear();
+    EXPECT_EQ(QStringList({"T2 Long 1 110.000 100.000  HKD", "T1 Short 5 100.000 110.000  HKD"}), page());
+
+    {
+        // The translator changes before the model hears of it: a page in
+        // between still signs the profit by the trade's side.
+        TableTranslator simplified(words("买入", "卖出"));
+        market_quote::SecurityInfo info;
+        info.symbol = "HSI";
+        info.contract_multiplier = 50;
+        SecurityBaseInfoManage::instance()->updateSecurityInfo(info);
+        page();
+        EXPECT_EQ(QStringList({"Long 500.00", "Short 2500.00"}), directionsAndProfits());
+        emit CLoginDataManager::instance()->updateLanguageSignal(0);
+        EXPECT_EQ(QStringList({"买入 500.00", "卖出 2500.00"}), directionsAndProfits());
+    }
+    {
+        TableTranslator traditional(words("買入", "賣出"));
+        emit CLoginDataManager::instance()->updateLanguageSignal(1);
+        EXPECT_EQ(QStringList({"買入 500.00", "賣出 2500.00"}), directionsAndProfits());
+    }
+    emit CLoginDataManager::instance()->updateLanguageSignal(2);
+    EXPECT_EQ(QStringList({"Long 500.00", "Short 2500.00"}), directionsAndProfits());
+    // The whole rows after the round trip.
+    EXPECT_EQ(QStringList({"T2 Long 1 110.000 100.000 500.00 HKD", "T1 Short 5 100.000 110.000 2500.00 HKD"}), page());
+}

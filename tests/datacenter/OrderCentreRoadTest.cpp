@@ -670,3 +670,71 @@ TEST_F(OrderCentreRoadTest, CloseOrdersAreForwardedToThePositionCentreByTheSecon
     EXPECT_EQ("C1001-B", forwarded[0].account);
     QObject::disconnect(seen);
 }
+
+TEST_F(OrderCentreRoadTest, LanguageChangeRebuildsEveryGridFromTheWholeCache)
+{
+    // The store's language is put back for the tests after this one.
+    struct LanguageRestore
+    {
+        ~LanguageRestore() { CLoginDataManager::instance()->setViewParam(3, 0); }
+    } restore;
+    CLoginDataManager::instance()->setViewParam(3, 0);
+    market_quote::SecurityInfo info;
+    info.symbol = "00700";
+    info.gb_name = QStringLiteral("腾讯控股");
+    info.chi_name = QStringLiteral("騰訊控股");
+    info.eng_name = QStringLiteral("TENCENT");
+    info.is_product_master_init = true;
+    info.is_quote_init = true;
+    SecurityBaseInfoManage::instance()->updateSecurityInfo(info);
+    rig->gateway.setTodayOrders("C1001-A", {bookOrder("C1001-A", "A1", "2", "2026-12-14 09:30:00")});
+    rig->gateway.setTodayOrders("C1001-B", {bookOrder("C1001-B", "B1", "1", "2026-12-14 09:32:00")});
+    rig->gateway.setTodayTrades("C1001-A", {trade("C1001-A", "A1", "T1", "2026-12-14 09:31:00")});
+    emit COrderDataModelControl::instance()->updateOmsOrderSortSignal("grid1", 0, 0);
+    emit COrderDataModelControl::instance()->updateTransSortSignal("trades1", 0, 0);
+    QMap<int, UIShowStruct::STGridTransData> tradePage;
+    QObject::connect(COrderDataModelControl::instance(), &COrderDataModelControl::outQueryTransDataSignal, &context,
+                     [&tradePage](QString, QVariant rows) {
+                         tradePage = rows.value<QMap<int, UIShowStruct::STGridTransData>>();
+                     });
+    emit centre->inQueryOrderItemSignal({"C1001-A", "C1001-B"}, {});
+    emit centre->inQueryTodayTransItemSignal({"C1001-A"}, {});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return orderLists.size() >= 2 && !tradeLists.isEmpty(); }));
+
+    auto names = [this](const QString& view) {
+        pages.remove(view);
+        emit COrderDataModelControl::instance()->queryOmsOrderDataSignal(view, 0, 10);
+        QStringList out;
+        if (!testsupport::waitUntil([&] { return pages.contains(view); }))
+            return QStringList{"<no page>"};
+        for (const auto& r : pages[view])
+            out << r.orderNo + " " + r.symbolName + " " + r.directionText + " " + r.statusText;
+        return out;
+    };
+    auto tradeNames = [&tradePage]() {
+        tradePage.clear();
+        emit COrderDataModelControl::instance()->queryTransDataSignal("trades1", 0, 10);
+        QStringList out;
+        if (!testsupport::waitUntil([&] { return !tradePage.isEmpty(); }))
+            return QStringList{"<no page>"};
+        for (const auto& r : tradePage)
+            out << r.tradeNo + " " + r.symbolName + " " + r.directionText;
+        return out;
+    };
+    EXPECT_EQ(QStringList({"A1 腾讯控股 Long Queue", "B1 腾讯控股 Long Pending"}), names("grid1"));
+    EXPECT_EQ(QStringList({"T1 腾讯控股 Long"}), tradeNames());
+
+    // Traditional Chinese with its words: both accounts' rows are rebuilt
+    // from the cache, names and texts in the new language.
+    TableTranslator words({{{"COrderConversion", "Long"}, QStringLiteral("買入")},
+                           {{"COrderConversion", "Queue"}, QStringLiteral("排隊中")},
+                           {{"COrderConversion", "Pending"}, QStringLiteral("等待中")}});
+    CLoginDataManager::instance()->setViewParam(3, 1);
+    EXPECT_EQ(QStringList({"A1 騰訊控股 買入 排隊中", "B1 騰訊控股 買入 等待中"}), names("grid1"));
+    EXPECT_EQ(QStringList({"T1 騰訊控股 買入"}), tradeNames());
+    // A view registered later is built in the new language as well.
+    emit COrderDataModelControl::instance()->updateOmsOrderSortSignal("grid2", 0, 1);
+    EXPECT_EQ(QStringList({"B1 騰訊控股 買入 等待中", "A1 騰訊控股 買入 排隊中"}), names("grid2"));
+    CLoginDataManager::instance()->setViewParam(3, 2);
+    EXPECT_EQ(QStringList({"A1 TENCENT 買入 排隊中", "B1 TENCENT 買入 等待中"}), names("grid1"));
+}
