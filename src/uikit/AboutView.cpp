@@ -4,6 +4,7 @@
 #include "LogThread.h"
 #include "Rights.h"
 #include "SessionInfo.h"
+#include "WebAddress.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -86,11 +87,7 @@ void CAboutView::onDocUrlClicked()
 bool CAboutView::openGuideAddress(const QString& address)
 {
     const QUrl url(address, QUrl::TolerantMode);
-    const QString scheme = url.scheme().toLower();
-    // The address comes from the server configuration: only web pages may
-    // reach the desktop's handler, never a local file or a script.
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-        || url.host().isEmpty()) {
+    if (!isWebPageAddress(url)) {
         LOG_ERROR("ui", QStringLiteral("[CAboutView] guide address refused: %1").arg(address));
         return false;
     }

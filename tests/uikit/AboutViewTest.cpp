@@ -1,14 +1,19 @@
 // The About box's texts by edition and the guide address's scheme rule,
 // caught with a desktop URL handler.
 #include "AboutView.h"
+#include "BaseConfig.h"
+#include "LoginDataManager.h"
 #include "LoginRecords.h"
 #include "SessionInfo.h"
+#include "TestSupport.h"
 #include "TestUi.h"
+#include "UiData.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -82,6 +87,64 @@ TEST(CAboutViewTest, OnlyWebAddressesReachTheBrowser)
     }
     for (const char* scheme : {"http", "https", "file", "javascript"})
         QDesktopServices::unsetUrlHandler(scheme);
+}
+
+// The shipped server configuration, the user's language in the settings
+// store (with its translation installed) and right 22 of the login record:
+// the button's text and the address the desktop is asked to open.
+TEST(CAboutViewTest, GuideAddressByRightAndLanguageThroughTheButton)
+{
+    SessionRestore session;
+    struct Restore
+    {
+        ~Restore()
+        {
+            CLoginDataManager::instance()->setViewParam(3, 0);
+            UiData::instance()->setLanguage(2);
+            BaseConfig::instance()->setViewParamProvider(nullptr);
+            BaseConfig::instance()->setApplicationDir(QString());  // no program folder, as before
+            for (const char* scheme : {"http", "https"})
+                QDesktopServices::unsetUrlHandler(scheme);
+        }
+    } restore;
+    BaseConfig::instance()->setApplicationDir(testsupport::sourcePath("resources"));
+    // As start-up wires it: the configuration reads the store's settings.
+    BaseConfig::instance()->setViewParamProvider([](int id) { return CLoginDataManager::instance()->getViewParam(id); });
+    UrlCatcher catcher;
+    for (const char* scheme : {"http", "https"})
+        QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+
+    struct Case
+    {
+        bool premium;
+        int language;
+        const char* button;
+        const char* address;
+    };
+    const char* base = "http://127.0.0.1:17080/";
+    const Case cases[] = {
+        {false, 0, "《CorvuLite 使用手册》", "guide_lite_sc.html"},
+        {false, 1, "《CorvuLite 使用手冊》", "guide_lite_tc.html"},
+        {false, 2, "《CorvuLite Document》", "guide_lite_tc.html"},
+        {true, 0, "《CorvuPro 使用手册》", "guide_pro_sc.html"},
+        {true, 1, "《CorvuPro 使用手冊》", "guide_pro_tc.html"},
+        {true, 2, "《CorvuPro Document》", "guide_pro_tc.html"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("premium %1 language %2").arg(c.premium).arg(c.language).toStdString());
+        session.premium(c.premium);
+        CLoginDataManager::instance()->setViewParam(3, c.language);
+        UiData::instance()->setLanguage(c.language);
+        CAboutView about;
+        about.show();
+        auto* button = about.findChild<QPushButton*>("docUrlButton");
+        EXPECT_EQ(QString::fromUtf8(c.button), button->text());
+        catcher.opened.clear();
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_EQ(1, catcher.opened.size());
+        EXPECT_EQ(QString::fromLatin1(base) + c.address, catcher.opened.front().toString());
+        EXPECT_TRUE(about.isVisible());  // the box stays open
+    }
 }
 
 } // namespace
