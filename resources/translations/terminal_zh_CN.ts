@@ -569,4 +569,245 @@
         <translation>您的客户号已被强制下线！</translation>
     </message>
 </context>
+<context>
+    <name>COrderMsgAnalysisManage</name>
+    <message>
+        <source>Reject</source>
+        <translation>拒绝</translation>
+    </message>
+    <message>
+        <source>Pending</source>
+        <translation>待处理</translation>
+    </message>
+    <message>
+        <source>Queue</source>
+        <translation>排队</translation>
+    </message>
+    <message>
+        <source>Part Fill</source>
+        <translation>部分成交</translation>
+    </message>
+    <message>
+        <source>Filled</source>
+        <translation>全部成交</translation>
+    </message>
+    <message>
+        <source>Canceled</source>
+        <translation>已撤单</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>未激活</translation>
+    </message>
+    <message>
+        <source>Approval</source>
+        <translation>审批中</translation>
+    </message>
+    <message>
+        <source>Account is empty!</source>
+        <translation>账户为空！</translation>
+    </message>
+    <message>
+        <source>Operatorflag is empty!</source>
+        <translation>操作标志为空！</translation>
+    </message>
+    <message>
+        <source>Symbol is empty!</source>
+        <translation>代码为空！</translation>
+    </message>
+    <message>
+        <source>Quantity is empty!</source>
+        <translation>数量为空！</translation>
+    </message>
+    <message>
+        <source>Runner is empty!</source>
+        <translation>下单人为空！</translation>
+    </message>
+    <message>
+        <source>Exchange is empty!</source>
+        <translation>交易所为空！</translation>
+    </message>
+    <message>
+        <source>Principaltype is empty!</source>
+        <translation>委托类型为空！</translation>
+    </message>
+    <message>
+        <source>instruction1 error!</source>
+        <translation>指令字错误！</translation>
+    </message>
+    <message>
+        <source>AlgoCmd error!</source>
+        <translation>算法指令错误！</translation>
+    </message>
+    <message>
+        <source>TolerPrice must be greater than 0!</source>
+        <translation>容差价必须大于0！</translation>
+    </message>
+    <message>
+        <source>OrderNo is empty!</source>
+        <translation>订单号为空！</translation>
+    </message>
+    <message>
+        <source>Quantity invalid!</source>
+        <translation>数量无效！</translation>
+    </message>
+    <message>
+        <source>Symbol is empty</source>
+        <translation>代码为空</translation>
+    </message>
+    <message>
+        <source>Exchange is empty</source>
+        <translation>交易所为空</translation>
+    </message>
+    <message>
+        <source>Quantity is empty</source>
+        <translation>数量为空</translation>
+    </message>
+</context>
+<context>
+    <name>COrderAnalysisAssist</name>
+    <message>
+        <source>Long</source>
+        <translation>买入</translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation>卖出</translation>
+    </message>
+    <message>
+        <source>Deposit</source>
+        <translation>存入</translation>
+    </message>
+    <message>
+        <source>Withdraw</source>
+        <translation>取出</translation>
+    </message>
+    <message>
+        <source>Hold</source>
+        <translation>冻结</translation>
+    </message>
+    <message>
+        <source>Release</source>
+        <translation>解冻</translation>
+    </message>
+    <message>
+        <source>Inative-algo</source>
+        <translation>未激活-算法</translation>
+    </message>
+    <message>
+        <source>Pending Submit</source>
+        <translation>待提交</translation>
+    </message>
+</context>
+<context>
+    <name>CUIOrderDataManage</name>
+    <message>
+        <source>Failed to obtain user information</source>
+        <translation>获取用户信息失败</translation>
+    </message>
+    <message>
+        <source>Unable to get clientId!</source>
+        <translation>无法获取客户号！</translation>
+    </message>
+    <message>
+        <source>Active account: %1 OrderNo:%2</source>
+        <translation>激活 账户：%1 订单号：%2</translation>
+    </message>
+    <message>
+        <source>Inactive account: %1 OrderNo:%2</source>
+        <translation>停用 账户：%1 订单号：%2</translation>
+    </message>
+    <message>
+        <source>Cannot modify the order without the SpreadTable parameter!</source>
+        <translation>缺少价位表参数，无法改单！</translation>
+    </message>
+</context>
+<context>
+    <name>PositionOperate</name>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Failed to obtain user login info. Please check it.</source>
+        <translation>获取用户登录信息失败，请检查。</translation>
+    </message>
+    <message>
+        <source>reverse</source>
+        <translation>反手</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>平仓</translation>
+    </message>
+    <message>
+        <source>long</source>
+        <translation>多头</translation>
+    </message>
+    <message>
+        <source>short</source>
+        <translation>空头</translation>
+    </message>
+    <message>
+        <source>Long</source>
+        <translation>买入</translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation>卖出</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Sell</source>
+        <translation>卖</translation>
+    </message>
+    <message>
+        <source>Buy</source>
+        <translation>买</translation>
+    </message>
+    <message>
+        <source>Current position:%1 %2. Current long quantity %3 and short quantity %4 don&apos;t deal yet. 
+Are you sure to %5 current position?</source>
+        <translation>当前持仓：%1 %2。当前买入数量 %3 和卖出数量 %4 尚未成交。
+确定要%5当前持仓吗？</translation>
+    </message>
+    <message>
+        <source>Position quantity is zero.</source>
+        <translation>持仓数量为零。</translation>
+    </message>
+    <message>
+        <source>%1 1 price is invalid. Can not %2 the position.</source>
+        <translation>%1一价无效，无法%2持仓。</translation>
+    </message>
+    <message>
+        <source>Failed to set price. Maybe the quote data is invalid.</source>
+        <translation>设置价格失败，行情数据可能无效。</translation>
+    </message>
+</context>
+<context>
+    <name>COrderConversion</name>
+    <message>
+        <source>Order price deviates from the market price by more than %1 times, do you want to confirm that it still needs to be sent?</source>
+        <translation>委托价偏离市价超过%1倍，确定仍要发送吗？</translation>
+    </message>
+    <message>
+        <source>The price deviates from the set warning value. Are you sure you want to continue placing the order?</source>
+        <translation>价格偏离设定的警示值，确定要继续下单吗？</translation>
+    </message>
+    <message>
+        <source>The order quantity deviates from the set warning value. Are you sure you want to continue placing the order?</source>
+        <translation>下单数量偏离设定的警示值，确定要继续下单吗？</translation>
+    </message>
+</context>
 </TS>

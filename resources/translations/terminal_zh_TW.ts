@@ -569,4 +569,245 @@
         <translation>您的客戶號已被強制下線！</translation>
     </message>
 </context>
+<context>
+    <name>COrderMsgAnalysisManage</name>
+    <message>
+        <source>Reject</source>
+        <translation>拒絕</translation>
+    </message>
+    <message>
+        <source>Pending</source>
+        <translation>待處理</translation>
+    </message>
+    <message>
+        <source>Queue</source>
+        <translation>排隊</translation>
+    </message>
+    <message>
+        <source>Part Fill</source>
+        <translation>部分成交</translation>
+    </message>
+    <message>
+        <source>Filled</source>
+        <translation>全部成交</translation>
+    </message>
+    <message>
+        <source>Canceled</source>
+        <translation>已撤單</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>未激活</translation>
+    </message>
+    <message>
+        <source>Approval</source>
+        <translation>審批中</translation>
+    </message>
+    <message>
+        <source>Account is empty!</source>
+        <translation>賬戶為空！</translation>
+    </message>
+    <message>
+        <source>Operatorflag is empty!</source>
+        <translation>操作標誌為空！</translation>
+    </message>
+    <message>
+        <source>Symbol is empty!</source>
+        <translation>代碼為空！</translation>
+    </message>
+    <message>
+        <source>Quantity is empty!</source>
+        <translation>數量為空！</translation>
+    </message>
+    <message>
+        <source>Runner is empty!</source>
+        <translation>下單人為空！</translation>
+    </message>
+    <message>
+        <source>Exchange is empty!</source>
+        <translation>交易所為空！</translation>
+    </message>
+    <message>
+        <source>Principaltype is empty!</source>
+        <translation>委託類型為空！</translation>
+    </message>
+    <message>
+        <source>instruction1 error!</source>
+        <translation>指令字錯誤！</translation>
+    </message>
+    <message>
+        <source>AlgoCmd error!</source>
+        <translation>算法指令錯誤！</translation>
+    </message>
+    <message>
+        <source>TolerPrice must be greater than 0!</source>
+        <translation>容差價必須大於0！</translation>
+    </message>
+    <message>
+        <source>OrderNo is empty!</source>
+        <translation>訂單號為空！</translation>
+    </message>
+    <message>
+        <source>Quantity invalid!</source>
+        <translation>數量無效！</translation>
+    </message>
+    <message>
+        <source>Symbol is empty</source>
+        <translation>代碼為空</translation>
+    </message>
+    <message>
+        <source>Exchange is empty</source>
+        <translation>交易所為空</translation>
+    </message>
+    <message>
+        <source>Quantity is empty</source>
+        <translation>數量為空</translation>
+    </message>
+</context>
+<context>
+    <name>COrderAnalysisAssist</name>
+    <message>
+        <source>Long</source>
+        <translation>買入</translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation>賣出</translation>
+    </message>
+    <message>
+        <source>Deposit</source>
+        <translation>存入</translation>
+    </message>
+    <message>
+        <source>Withdraw</source>
+        <translation>取出</translation>
+    </message>
+    <message>
+        <source>Hold</source>
+        <translation>凍結</translation>
+    </message>
+    <message>
+        <source>Release</source>
+        <translation>解凍</translation>
+    </message>
+    <message>
+        <source>Inative-algo</source>
+        <translation>未激活-算法</translation>
+    </message>
+    <message>
+        <source>Pending Submit</source>
+        <translation>待提交</translation>
+    </message>
+</context>
+<context>
+    <name>CUIOrderDataManage</name>
+    <message>
+        <source>Failed to obtain user information</source>
+        <translation>獲取用戶信息失敗</translation>
+    </message>
+    <message>
+        <source>Unable to get clientId!</source>
+        <translation>無法獲取客戶號！</translation>
+    </message>
+    <message>
+        <source>Active account: %1 OrderNo:%2</source>
+        <translation>激活 賬戶：%1 訂單號：%2</translation>
+    </message>
+    <message>
+        <source>Inactive account: %1 OrderNo:%2</source>
+        <translation>停用 賬戶：%1 訂單號：%2</translation>
+    </message>
+    <message>
+        <source>Cannot modify the order without the SpreadTable parameter!</source>
+        <translation>缺少價位表參數，無法改單！</translation>
+    </message>
+</context>
+<context>
+    <name>PositionOperate</name>
+    <message>
+        <source>Error</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Failed to obtain user login info. Please check it.</source>
+        <translation>獲取用戶登錄信息失敗，請檢查。</translation>
+    </message>
+    <message>
+        <source>reverse</source>
+        <translation>反手</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>平倉</translation>
+    </message>
+    <message>
+        <source>long</source>
+        <translation>多頭</translation>
+    </message>
+    <message>
+        <source>short</source>
+        <translation>空頭</translation>
+    </message>
+    <message>
+        <source>Long</source>
+        <translation>買入</translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation>賣出</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Sell</source>
+        <translation>賣</translation>
+    </message>
+    <message>
+        <source>Buy</source>
+        <translation>買</translation>
+    </message>
+    <message>
+        <source>Current position:%1 %2. Current long quantity %3 and short quantity %4 don&apos;t deal yet. 
+Are you sure to %5 current position?</source>
+        <translation>當前持倉：%1 %2。當前買入數量 %3 和賣出數量 %4 尚未成交。
+確定要%5當前持倉嗎？</translation>
+    </message>
+    <message>
+        <source>Position quantity is zero.</source>
+        <translation>持倉數量為零。</translation>
+    </message>
+    <message>
+        <source>%1 1 price is invalid. Can not %2 the position.</source>
+        <translation>%1一價無效，無法%2持倉。</translation>
+    </message>
+    <message>
+        <source>Failed to set price. Maybe the quote data is invalid.</source>
+        <translation>設置價格失敗，行情數據可能無效。</translation>
+    </message>
+</context>
+<context>
+    <name>COrderConversion</name>
+    <message>
+        <source>Order price deviates from the market price by more than %1 times, do you want to confirm that it still needs to be sent?</source>
+        <translation>委託價偏離市價超過%1倍，確定仍要發送嗎？</translation>
+    </message>
+    <message>
+        <source>The price deviates from the set warning value. Are you sure you want to continue placing the order?</source>
+        <translation>價格偏離設定的警示值，確定要繼續下單嗎？</translation>
+    </message>
+    <message>
+        <source>The order quantity deviates from the set warning value. Are you sure you want to continue placing the order?</source>
+        <translation>下單數量偏離設定的警示值，確定要繼續下單嗎？</translation>
+    </message>
+</context>
 </TS>

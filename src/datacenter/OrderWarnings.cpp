@@ -1,22 +1,11 @@
 // The two order-entry alerts, read from the user's trade limits.
 #include "OrderConversion.h"
 
-#include <QCoreApplication>
-
 #include <cmath>
 
 #include "LoginDataManager.h"
 #include "RightsHelpers.h"
 #include "SecurityInfo.h"
-
-namespace {
-
-QString translate(const char* text)
-{
-    return QCoreApplication::translate("COrderConversion", text);
-}
-
-} // namespace
 
 bool checkPriceDeviation(const QByteArray& symbol, double orderPrice, double marketPrice,
                          const market_quote::SecurityInfo& security, QString& text)
@@ -33,7 +22,7 @@ bool checkPriceDeviation(const QByteArray& symbol, double orderPrice, double mar
         if (times <= 0)
             times = 3;
         if (orderPrice < marketPrice / times || orderPrice > marketPrice * times) {
-            text = translate("Order price deviates from the market price by more than %1 times, do you want to "
+            text = COrderConversion::tr("Order price deviates from the market price by more than %1 times, do you want to "
                              "confirm that it still needs to be sent?")
                        .arg(times);
             return true;
@@ -46,7 +35,7 @@ bool checkPriceDeviation(const QByteArray& symbol, double orderPrice, double mar
         return false;
     const double warnPercent = limit.WarnPrice.toDouble();  // QString::toDouble ignores the locale
     if (std::fabs(orderPrice - marketPrice) > std::fabs(warnPercent * 0.01 * marketPrice)) {
-        text = translate("The price deviates from the set warning value. Are you sure you want to continue placing "
+        text = COrderConversion::tr("The price deviates from the set warning value. Are you sure you want to continue placing "
                          "the order?");
         return true;
     }
@@ -59,7 +48,7 @@ bool checkQuantityWarning(const QByteArray& symbol, double quantity, QString& te
     text.clear();
     const STTradeLimit limit = CLoginDataManager::instance()->getTradeLimit();
     if (limit.CountNeedCheck && quantity - limit.WarnCount.toDouble() > 1e-9) {
-        text = translate("The order quantity deviates from the set warning value. Are you sure you want to continue "
+        text = COrderConversion::tr("The order quantity deviates from the set warning value. Are you sure you want to continue "
                          "placing the order?");
         return true;
     }

@@ -144,6 +144,9 @@ bool COrderMsgAnalysisManage::refuse(const char* text)
 
 bool COrderMsgAnalysisManage::checkOrderRequest(const QVariant& request, bool unused)
 {
+    const auto checkThreeTexts = [this](const auto& r) {
+        return checkOrderNoRunnerFlag(r.orderNo, r.runner, r.operFlag);
+    };
     Q_UNUSED(unused);
     // Exact types only: a request never passes as another request type.
     bool passed = false;
@@ -152,13 +155,13 @@ bool COrderMsgAnalysisManage::checkOrderRequest(const QVariant& request, bool un
     else if (holds<STAddOrderRequest>(request))
         passed = checkAdd(request);
     else if (holds<STCancelOrderRequest>(request))
-        passed = checkOrderNoRunnerFlag<STCancelOrderRequest>(request);
+        passed = checkThreeTexts(request.value<STCancelOrderRequest>());
     else if (holds<STBulkCancelRequest>(request))
         passed = checkBulkCancel(request);
     else if (holds<STActiveOrderRequest>(request))
-        passed = checkOrderNoRunnerFlag<STActiveOrderRequest>(request);
+        passed = checkThreeTexts(request.value<STActiveOrderRequest>());
     else if (holds<STInActiveOrderRequest>(request))
-        passed = checkOrderNoRunnerFlag<STInActiveOrderRequest>(request);
+        passed = checkThreeTexts(request.value<STInActiveOrderRequest>());
     else if (holds<STQuoteRequest>(request))
         passed = checkQuote(request);
     else
@@ -244,15 +247,14 @@ bool COrderMsgAnalysisManage::checkChange(const QVariant& v)
     return true;
 }
 
-template <class Request>
-bool COrderMsgAnalysisManage::checkOrderNoRunnerFlag(const QVariant& v)
+bool COrderMsgAnalysisManage::checkOrderNoRunnerFlag(const QString& orderNo, const QString& runner,
+                                                     const QString& flag)
 {
-    const Request r = v.value<Request>();
-    if (r.orderNo.isEmpty())
+    if (orderNo.isEmpty())
         return refuse(QT_TR_NOOP("OrderNo is empty!"));
-    if (r.runner.isEmpty())
+    if (runner.isEmpty())
         return refuse(QT_TR_NOOP("Runner is empty!"));
-    if (!isOperatorFlag(r.operFlag, "I"))
+    if (!isOperatorFlag(flag, "I"))
         return refuse(QT_TR_NOOP("Operatorflag is empty!"));
     return true;
 }

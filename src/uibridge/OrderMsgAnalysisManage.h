@@ -57,8 +57,7 @@ private:
     bool refuse(const char* text);
     bool checkAdd(const QVariant& v);
     bool checkChange(const QVariant& v);
-    template <class Request>
-    bool checkOrderNoRunnerFlag(const QVariant& v);
+    bool checkOrderNoRunnerFlag(const QString& orderNo, const QString& runner, const QString& flag);
     bool checkBulkCancel(const QVariant& v);
     bool checkQuote(const QVariant& v);
 

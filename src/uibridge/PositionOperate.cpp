@@ -1,6 +1,5 @@
 #include "PositionOperate.h"
 
-#include <QCoreApplication>
 #include <QVariant>
 
 #include <cmath>
@@ -19,15 +18,10 @@
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("PositionOperate", text);
-}
-
 // A modal one-button box titled "Error".
 void showError(const QString& text, QWidget* parent)
 {
-    CommonMessageBox box(1, tr("Error"), text, parent);
+    CommonMessageBox box(1, PositionOperate::tr("Error"), text, parent);
     box.exec();
 }
 
@@ -39,7 +33,7 @@ bool ask(const QString& title, const QString& text, QWidget* parent)
 
 QString operationWord(int operation)
 {
-    return operation == PositionOperate::Reverse ? tr("reverse") : tr("close");
+    return operation == PositionOperate::Reverse ? PositionOperate::tr("reverse") : PositionOperate::tr("close");
 }
 
 bool levelValid(const QVector<market_quote::LevelItem>& levels)

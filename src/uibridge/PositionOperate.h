@@ -3,6 +3,7 @@
 // position and to confirm and send an order: login and trading right, the
 // question about working orders, the closing price from the quote, and the
 // confirmation before the order gate.
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 
@@ -14,6 +15,8 @@ class QWidget;
 
 class PositionOperate
 {
+    Q_DECLARE_TR_FUNCTIONS(PositionOperate)
+
 public:
     enum Operation { Reverse = 3, Close = 4 };
 
