@@ -3,6 +3,7 @@
 #include "CHttpClient.h"
 #include "CheckBox.h"
 #include "LoginDataManager.h"
+#include "QuoteStatusView.h"
 #include "ScrollLabel.h"
 #include "TodoListDialog.h"
 #include "UiData.h"
@@ -24,8 +25,12 @@ CStatusBar::CStatusBar(QWidget* parent, const Links& links) : QWidget(parent)
     m_layout = new QHBoxLayout(this);
     m_layout->setObjectName(QStringLiteral("horizontalLayout_2"));
     m_layout->setContentsMargins(1, 1, 1, 1);
-    // The premium/discount line's place.
-    m_quoteWidget = new QWidget(this);
+    if (links.market) {
+        m_quoteView = new QuoteStatusView(this, links.market);
+        m_quoteWidget = m_quoteView;
+    } else {
+        m_quoteWidget = new QWidget(this);
+    }
     m_quoteWidget->setObjectName(QStringLiteral("m_quoteWidget"));
     m_quoteWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_layout->addWidget(m_quoteWidget);
@@ -200,6 +205,8 @@ void CStatusBar::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
         retranslateForm();
+        if (m_quoteView)
+            m_quoteView->retranslate();
         m_language = m_store->getViewParam(3);
         onTodoListSlot(m_todoList);
     }

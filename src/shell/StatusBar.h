@@ -15,6 +15,8 @@ class CLoginDataManager;
 class CScrollLabel;
 class QHBoxLayout;
 class QPushButton;
+class QuoteStatusView;
+class UiMarketDataManage;
 
 class CStatusBar : public QWidget, public IConnectStatusObserver
 {
@@ -26,6 +28,7 @@ public:
         CUIConnectServerManage* connect = nullptr;  // not registered when null
         CHttpClient* notices = nullptr;             // no polling when null
         CLoginDataManager* store = nullptr;         // the process-wide one when null
+        UiMarketDataManage* market = nullptr;       // no premium line when null
     };
     // Opens the announcement dialog for a clicked title; the real dialog
     // (modal) unless a test replaces it.
@@ -46,8 +49,9 @@ public:
     static QString highlightColorOf(int theme);
 
     void setDialogOpener(DialogOpener opener) { m_dialogOpener = std::move(opener); }
-    // Premium/discount line (a placeholder until that view exists).
+    // The premium/discount line (an empty placeholder without a market link).
     QWidget* quoteWidget() const { return m_quoteWidget; }
+    QuoteStatusView* quoteStatusView() const { return m_quoteView; }
     CCheckBox* tradeLight() const { return m_ckbTradeServer; }
     CCheckBox* quoteLight() const { return m_ckbQuoteServer; }
     QWidget* todoWidget() const { return m_todoWidget; }
@@ -74,6 +78,7 @@ private:
 
     QHBoxLayout* m_layout = nullptr;
     QWidget* m_quoteWidget = nullptr;
+    QuoteStatusView* m_quoteView = nullptr;
     CCheckBox* m_ckbTradeServer = nullptr;
     CCheckBox* m_ckbQuoteServer = nullptr;
     CCheckBox* m_ckbDataBus = nullptr;

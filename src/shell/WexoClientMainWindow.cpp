@@ -70,6 +70,7 @@ WexoClientMainWindow::Links WexoClientMainWindow::Links::processWide(GlobalFilte
     CUIDataManage* ui = CUIDataManage::instance();
     links.login = ui->getUILoginManage();
     links.connect = ui->getUIConnectServerManage();
+    links.market = ui->getUiMarketDataManage();
     CSessionManagement* sessions = CSessionManagement::getInstance();
     links.notices = sessions->getHttpClient();
     links.kline = sessions->getKlineFileDownloadServer();
@@ -196,6 +197,7 @@ void WexoClientMainWindow::setupForm()
     bar.connect = m_links.connect;
     bar.notices = m_links.notices;
     bar.store = m_store;
+    bar.market = m_links.market;
     m_statusBar = new CStatusBar(m_centralWidget, bar);
     m_statusBar->setObjectName(QStringLiteral("m_statusBar"));
     m_statusBar->setEnabled(true);

@@ -31,6 +31,7 @@ class GlobalFilter;
 class QKeyEvent;
 class QVBoxLayout;
 class ScreemLockWidget;
+class UiMarketDataManage;
 class UiMsgNotifyManage;
 
 class WexoClientMainWindow : public QMainWindow, public IQuitAppObserver
@@ -48,6 +49,7 @@ public:
         CKlineFileDownloadServer* kline = nullptr;
         CCustomerCenterSession* customerCenter = nullptr;
         GlobalFilter* filter = nullptr;
+        UiMarketDataManage* market = nullptr;  // the premium line's source
         CLoginDataManager* store = nullptr;    // the process-wide one when null
         UiMsgNotifyManage* notify = nullptr;   // the process-wide one when null
         static Links processWide(GlobalFilter* filter);

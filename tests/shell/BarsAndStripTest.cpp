@@ -13,7 +13,9 @@
 #include "TestSupport.h"
 #include "TestUi.h"
 #include "TitleBar.h"
+#include "QuoteStatusView.h"
 #include "UIConnectServerManage.h"
+#include "UiMarketDataManage.h"
 #include "UiData.h"
 
 #include <QApplication>
@@ -213,6 +215,26 @@ TEST(StatusBarTest, LightsFollowTheConnectionManager)
     QTest::mouseClick(bar.tradeLight(), Qt::LeftButton);
     EXPECT_FALSE(bar.tradeLight()->isChecked());
     EXPECT_FALSE(bar.tradeLight()->isEnabled());
+}
+
+TEST(StatusBarTest, HostsThePremiumLineWhenLinkedToTheMarket)
+{
+    {
+        CStatusBar bar;
+        EXPECT_EQ(bar.quoteStatusView(), nullptr);
+        EXPECT_EQ(bar.quoteWidget()->objectName(), "m_quoteWidget");
+    }
+    UiMarketDataManage market;
+    CStatusBar::Links links;
+    links.market = &market;
+    {
+        CStatusBar bar(nullptr, links);
+        ASSERT_NE(bar.quoteStatusView(), nullptr);
+        EXPECT_EQ(bar.quoteWidget(), bar.quoteStatusView());
+        EXPECT_EQ(bar.quoteWidget()->objectName(), "m_quoteWidget");
+        EXPECT_EQ(bar.quoteWidget()->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+        EXPECT_TRUE(bar.quoteStatusView()->refreshTimer().isActive());
+    }
 }
 
 TEST(StatusBarTest, StripShowsHidesAndStaysClosed)

@@ -460,6 +460,41 @@ TEST(MainWindowFrameTest, ReviewGrabs)
     }
 }
 
+// The open box of the notification manager, grabbed while it is shown.
+std::function<void()> grabOpenBox(const char* name, int theme)
+{
+    return [name, theme] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && top->inherits("CommonMessageBox"))
+                testui::grabForReview(top, "shell", QString::fromLatin1(name), theme);
+        }
+    };
+}
+
+TEST(MainWindowFrameTest, ReviewGrabsOfTheBoxes)
+{
+    for (int theme : testui::reviewThemes()) {
+        testui::ThemeFixture fixture(theme);
+        MainWindowRig rig;
+        STLoginInfo info;
+        info.isDormancy = QStringLiteral("Y");
+        info.accountList = QStringLiteral("ACC9,ACC1");
+        CSessionInfo::instance()->setLoginInfo(info);
+        rig.store.loadWatchGroups(QJsonDocument::fromJson(watchGroupsWithExpired().toUtf8()).array());
+        rig.runner->queue({"OKBtn", false, grabOpenBox("dormant_box", theme)});
+        rig.runner->queue({"CancelBtn", false, grabOpenBox("expired_question", theme)});
+        rig.runner->queue({"CancelBtn", false, grabOpenBox("exit_question", theme)});
+        W* w = rig.make();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return rig.runner->seen().size() == 2; }));
+        w->titleBar()->m_btnClose->click();
+        EXPECT_EQ(rig.runner->seen().size(), 3);
+        // The navigation hint over the page area.
+        QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), QPointF(3, 3));
+        QApplication::sendEvent(w->navigateBar()->m_btnQuot, &enter);
+        testui::grabForReview(w, "shell", "navigation_hint", theme);
+    }
+}
+
 } // namespace
 
 #include "MainWindowFrameTest.moc"
