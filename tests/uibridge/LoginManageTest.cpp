@@ -340,3 +340,15 @@ TEST_F(LoginManageTest, ObserversAndTheQuitObserverRegisterOnce)
     EXPECT_EQ(0, quit.quits);
     EXPECT_EQ(1, second.calls.size());
 }
+
+TEST_F(LoginManageTest, TheStoredSessionIsLoggedOutOnlyWhenOneIsStored)
+{
+    connection.m_ccsConnected = true;
+    EXPECT_FALSE(login->logoutStoredSession());
+    EXPECT_TRUE(requests.isEmpty());
+    EXPECT_FALSE(login->isLoggingOut());
+    storeLogin("C9", "S9", "180");
+    EXPECT_TRUE(login->logoutStoredSession());
+    EXPECT_EQ(QStringList{"inCCSLogoutSignal:C9|S9"}, requests);
+    EXPECT_TRUE(login->isLoggingOut());
+}
