@@ -810,4 +810,26 @@ Are you sure to %5 current position?</source>
         <translation>下单数量偏离设定的警示值，确定要继续下单吗？</translation>
     </message>
 </context>
+<context>
+    <name>NewInfoDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>OpenAndColsePosition</name>
+    <message>
+        <source>Long</source>
+        <translation>买入</translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation>卖出</translation>
+    </message>
+</context>
 </TS>

@@ -810,4 +810,26 @@ Are you sure to %5 current position?</source>
         <translation>下單數量偏離設定的警示值，確定要繼續下單嗎？</translation>
     </message>
 </context>
+<context>
+    <name>NewInfoDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+</context>
+<context>
+    <name>OpenAndColsePosition</name>
+    <message>
+        <source>Long</source>
+        <translation>買入</translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation>賣出</translation>
+    </message>
+</context>
 </TS>
