@@ -832,4 +832,238 @@ Are you sure to %5 current position?</source>
         <translation>卖出</translation>
     </message>
 </context>
+<context>
+    <name>CLoginDialog</name>
+    <message>
+        <source>Configuration read error</source>
+        <translation>配置读取错误</translation>
+    </message>
+    <message>
+        <source>The clientID is empty, please re-enter</source>
+        <translation>客户号为空，请重新输入</translation>
+    </message>
+    <message>
+        <source>The password is empty, please re-enter</source>
+        <translation>密码为空，请重新输入</translation>
+    </message>
+    <message>
+        <source>The Version number is empty</source>
+        <translation>版本号为空</translation>
+    </message>
+    <message>
+        <source>Please change the password.</source>
+        <translation>请修改密码。</translation>
+    </message>
+    <message>
+        <source>The password is about to expire, please change the password.</source>
+        <translation>密码即将过期，请修改密码。</translation>
+    </message>
+    <message>
+        <source>Change password successfully, please login again.</source>
+        <translation>修改密码成功，请重新登录。</translation>
+    </message>
+    <message>
+        <source>Reset password successfully, please check.</source>
+        <translation>重置密码成功，请查收。</translation>
+    </message>
+    <message>
+        <source>The password has expired, please change the password</source>
+        <translation>密码已过期，请修改密码</translation>
+    </message>
+    <message>
+        <source>Verification code cannot be empty</source>
+        <translation>验证码不能为空</translation>
+    </message>
+    <message>
+        <source>New password cannot be empty!</source>
+        <translation>新密码不能为空！</translation>
+    </message>
+    <message>
+        <source>confirm password can not be blank!</source>
+        <translation>确认密码不能为空！</translation>
+    </message>
+    <message>
+        <source>The two passwords entered are inconsistent!</source>
+        <translation>两次输入的密码不一致！</translation>
+    </message>
+    <message>
+        <source>Password should be 8-16 digits</source>
+        <translation>密码应为8-16位</translation>
+    </message>
+    <message>
+        <source>Spaces not allowed in Password!</source>
+        <translation>密码中不允许有空格！</translation>
+    </message>
+    <message>
+        <source>The password must contains numbers, letters and special characters at the same time!</source>
+        <translation>密码必须同时包含数字、字母和特殊字符！</translation>
+    </message>
+    <message>
+        <source>ClientID cannot be empty</source>
+        <translation>客户号不能为空</translation>
+    </message>
+    <message>
+        <source>Email </source>
+        <translation>邮箱</translation>
+    </message>
+    <message>
+        <source>Phone number </source>
+        <translation>手机号</translation>
+    </message>
+    <message>
+        <source>cannot be empty</source>
+        <translation>不能为空</translation>
+    </message>
+    <message>
+        <source>You have successfully logged in, you cannot cancel.</source>
+        <translation>您已成功登录，无法取消。</translation>
+    </message>
+    <message>
+        <source>Connecting service, please log in again!</source>
+        <translation>正在连接服务，请重新登录！</translation>
+    </message>
+    <message>
+        <source>buy service</source>
+        <translation>购买服务</translation>
+    </message>
+</context>
+<context>
+    <name>CMainLoginWidget</name>
+    <message>
+        <source>Input clientID</source>
+        <translation>请输入客户号</translation>
+    </message>
+    <message>
+        <source>Input password</source>
+        <translation>请输入密码</translation>
+    </message>
+    <message>
+        <source>Remember me</source>
+        <translation>记住密码</translation>
+    </message>
+    <message>
+        <source>Auto Login</source>
+        <translation>自动登录</translation>
+    </message>
+    <message>
+        <source>Log in</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>Reset password</source>
+        <translation>重置密码</translation>
+    </message>
+    <message>
+        <source>Your account is logged in other devices!</source>
+        <translation>您的账号已在其他设备登录！</translation>
+    </message>
+    <message>
+        <source>I agree to </source>
+        <translation>我已阅读并同意</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>《隐私政策》</translation>
+    </message>
+    <message>
+        <source>and</source>
+        <translation>和</translation>
+    </message>
+    <message>
+        <source>Terms of Service</source>
+        <translation>《服务条款》</translation>
+    </message>
+    <message>
+        <source>Terms </source>
+        <translation>《服务条款</translation>
+    </message>
+    <message>
+        <source>of Service</source>
+        <translation>》</translation>
+    </message>
+    <message>
+        <source>Please read and agree to the privacy policy and service agreement</source>
+        <translation>请阅读并同意隐私政策和服务协议</translation>
+    </message>
+</context>
+<context>
+    <name>CCheckTokenWidget</name>
+    <message>
+        <source>Input verification code</source>
+        <translation>请输入验证码</translation>
+    </message>
+    <message>
+        <source>Verify</source>
+        <translation>验证</translation>
+    </message>
+    <message>
+        <source>Return login</source>
+        <translation>返回登录</translation>
+    </message>
+</context>
+<context>
+    <name>CLoggingInWidget</name>
+    <message>
+        <source>Logging in...</source>
+        <translation>正在登录...</translation>
+    </message>
+    <message>
+        <source>Cancel Login</source>
+        <translation>取消登录</translation>
+    </message>
+</context>
+<context>
+    <name>CModifyPasswordWidget</name>
+    <message>
+        <source>Input old password</source>
+        <translation>请输入旧密码</translation>
+    </message>
+    <message>
+        <source>Input new password</source>
+        <translation>请输入新密码</translation>
+    </message>
+    <message>
+        <source>Please enter the new password again</source>
+        <translation>请再次输入新密码</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Return login</source>
+        <translation>返回登录</translation>
+    </message>
+</context>
+<context>
+    <name>CResetPwdWidget</name>
+    <message>
+        <source>Input clientID</source>
+        <translation>请输入客户号</translation>
+    </message>
+    <message>
+        <source>Input phone number</source>
+        <translation>请输入手机号</translation>
+    </message>
+    <message>
+        <source>Input email</source>
+        <translation>请输入邮箱</translation>
+    </message>
+    <message>
+        <source>Reset password via email</source>
+        <translation>通过邮箱重置密码</translation>
+    </message>
+    <message>
+        <source>Reset password via phone</source>
+        <translation>通过手机重置密码</translation>
+    </message>
+    <message>
+        <source>Reset password</source>
+        <translation>重置密码</translation>
+    </message>
+    <message>
+        <source>Return login</source>
+        <translation>返回登录</translation>
+    </message>
+</context>
 </TS>

@@ -832,4 +832,238 @@ Are you sure to %5 current position?</source>
         <translation>賣出</translation>
     </message>
 </context>
+<context>
+    <name>CLoginDialog</name>
+    <message>
+        <source>Configuration read error</source>
+        <translation>配置讀取錯誤</translation>
+    </message>
+    <message>
+        <source>The clientID is empty, please re-enter</source>
+        <translation>客戶號為空，請重新輸入</translation>
+    </message>
+    <message>
+        <source>The password is empty, please re-enter</source>
+        <translation>密碼為空，請重新輸入</translation>
+    </message>
+    <message>
+        <source>The Version number is empty</source>
+        <translation>版本號為空</translation>
+    </message>
+    <message>
+        <source>Please change the password.</source>
+        <translation>請修改密碼。</translation>
+    </message>
+    <message>
+        <source>The password is about to expire, please change the password.</source>
+        <translation>密碼即將過期，請修改密碼。</translation>
+    </message>
+    <message>
+        <source>Change password successfully, please login again.</source>
+        <translation>修改密碼成功，請重新登錄。</translation>
+    </message>
+    <message>
+        <source>Reset password successfully, please check.</source>
+        <translation>重置密碼成功，請查收。</translation>
+    </message>
+    <message>
+        <source>The password has expired, please change the password</source>
+        <translation>密碼已過期，請修改密碼</translation>
+    </message>
+    <message>
+        <source>Verification code cannot be empty</source>
+        <translation>驗證碼不能為空</translation>
+    </message>
+    <message>
+        <source>New password cannot be empty!</source>
+        <translation>新密碼不能為空！</translation>
+    </message>
+    <message>
+        <source>confirm password can not be blank!</source>
+        <translation>確認密碼不能為空！</translation>
+    </message>
+    <message>
+        <source>The two passwords entered are inconsistent!</source>
+        <translation>兩次輸入的密碼不一致！</translation>
+    </message>
+    <message>
+        <source>Password should be 8-16 digits</source>
+        <translation>密碼應為8-16位</translation>
+    </message>
+    <message>
+        <source>Spaces not allowed in Password!</source>
+        <translation>密碼中不允許有空格！</translation>
+    </message>
+    <message>
+        <source>The password must contains numbers, letters and special characters at the same time!</source>
+        <translation>密碼必須同時包含數字、字母和特殊字符！</translation>
+    </message>
+    <message>
+        <source>ClientID cannot be empty</source>
+        <translation>客戶號不能為空</translation>
+    </message>
+    <message>
+        <source>Email </source>
+        <translation>郵箱</translation>
+    </message>
+    <message>
+        <source>Phone number </source>
+        <translation>手機號</translation>
+    </message>
+    <message>
+        <source>cannot be empty</source>
+        <translation>不能為空</translation>
+    </message>
+    <message>
+        <source>You have successfully logged in, you cannot cancel.</source>
+        <translation>您已成功登錄，無法取消。</translation>
+    </message>
+    <message>
+        <source>Connecting service, please log in again!</source>
+        <translation>正在連接服務，請重新登錄！</translation>
+    </message>
+    <message>
+        <source>buy service</source>
+        <translation>購買服務</translation>
+    </message>
+</context>
+<context>
+    <name>CMainLoginWidget</name>
+    <message>
+        <source>Input clientID</source>
+        <translation>請輸入客戶號</translation>
+    </message>
+    <message>
+        <source>Input password</source>
+        <translation>請輸入密碼</translation>
+    </message>
+    <message>
+        <source>Remember me</source>
+        <translation>記住密碼</translation>
+    </message>
+    <message>
+        <source>Auto Login</source>
+        <translation>自動登錄</translation>
+    </message>
+    <message>
+        <source>Log in</source>
+        <translation>登錄</translation>
+    </message>
+    <message>
+        <source>Reset password</source>
+        <translation>重置密碼</translation>
+    </message>
+    <message>
+        <source>Your account is logged in other devices!</source>
+        <translation>您的賬號已在其他設備登錄！</translation>
+    </message>
+    <message>
+        <source>I agree to </source>
+        <translation>我已閱讀並同意</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>《隱私政策》</translation>
+    </message>
+    <message>
+        <source>and</source>
+        <translation>和</translation>
+    </message>
+    <message>
+        <source>Terms of Service</source>
+        <translation>《服務條款》</translation>
+    </message>
+    <message>
+        <source>Terms </source>
+        <translation>《服務條款</translation>
+    </message>
+    <message>
+        <source>of Service</source>
+        <translation>》</translation>
+    </message>
+    <message>
+        <source>Please read and agree to the privacy policy and service agreement</source>
+        <translation>請閱讀並同意隱私政策和服務協議</translation>
+    </message>
+</context>
+<context>
+    <name>CCheckTokenWidget</name>
+    <message>
+        <source>Input verification code</source>
+        <translation>請輸入驗證碼</translation>
+    </message>
+    <message>
+        <source>Verify</source>
+        <translation>驗證</translation>
+    </message>
+    <message>
+        <source>Return login</source>
+        <translation>返回登錄</translation>
+    </message>
+</context>
+<context>
+    <name>CLoggingInWidget</name>
+    <message>
+        <source>Logging in...</source>
+        <translation>正在登錄...</translation>
+    </message>
+    <message>
+        <source>Cancel Login</source>
+        <translation>取消登錄</translation>
+    </message>
+</context>
+<context>
+    <name>CModifyPasswordWidget</name>
+    <message>
+        <source>Input old password</source>
+        <translation>請輸入舊密碼</translation>
+    </message>
+    <message>
+        <source>Input new password</source>
+        <translation>請輸入新密碼</translation>
+    </message>
+    <message>
+        <source>Please enter the new password again</source>
+        <translation>請再次輸入新密碼</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Return login</source>
+        <translation>返回登錄</translation>
+    </message>
+</context>
+<context>
+    <name>CResetPwdWidget</name>
+    <message>
+        <source>Input clientID</source>
+        <translation>請輸入客戶號</translation>
+    </message>
+    <message>
+        <source>Input phone number</source>
+        <translation>請輸入手機號</translation>
+    </message>
+    <message>
+        <source>Input email</source>
+        <translation>請輸入郵箱</translation>
+    </message>
+    <message>
+        <source>Reset password via email</source>
+        <translation>通過郵箱重置密碼</translation>
+    </message>
+    <message>
+        <source>Reset password via phone</source>
+        <translation>通過手機重置密碼</translation>
+    </message>
+    <message>
+        <source>Reset password</source>
+        <translation>重置密碼</translation>
+    </message>
+    <message>
+        <source>Return login</source>
+        <translation>返回登錄</translation>
+    </message>
+</context>
 </TS>
