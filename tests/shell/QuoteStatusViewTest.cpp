@@ -10,6 +10,8 @@
 #include "QuoteStatusView.h"
 #include "ScriptedMarket.h"
 #include "TestSupport.h"
+#include "TestUi.h"
+#include "UiData.h"
 #include "UiMarketDataManage.h"
 
 #include <QCoreApplication>
@@ -285,4 +287,39 @@ TEST(QuoteStatusView, PremiumFromTheFeedEndToEnd)
         EXPECT_EQ(cells(view).value(1), QLatin1String(step.price));
     }
     EXPECT_EQ(view.arrowCell()->label()->property("price").toString(), "up");
+}
+
+// Review grabs (only with TERMINAL_SCREENSHOT_DIR): the line at a premium
+// and at a discount, in the dark and the white theme.
+TEST(QuoteStatusView, ReviewGrabs)
+{
+    ProgramFolder folder(kThreeIndexes, 0);
+    UiMarketDataManage manager;
+    for (int theme : testui::reviewThemes()) {
+        testui::ThemeFixture themed(theme);
+        QWidget bar;
+        bar.setObjectName(QStringLiteral("statusBarHost"));
+        bar.resize(700, 28);
+        auto* view = new QuoteStatusView(&bar, &manager);
+        view->resize(700, 28);
+        const struct
+        {
+            const char* name;
+            const char* last;
+            const char* trend;
+            const char* premium;
+            double sign;
+        } states[] = {{"lift", "24175.00", "up", "25", 1}, {"discount", "24138.00", "down", "-12", -1}};
+        for (const auto& s : states) {
+            auto answer = std::make_shared<ST_IMsg_QuoteStatus_Out>();
+            answer->msgType = IMsg_QuoteStatus_Out;
+            const QColor colour = UiData::instance()->getUpDownColor2(s.sign, 0);
+            answer->items.insert("MHImain", item(QStringLiteral("小型恒指主连"), s.last, colour, s.trend));
+            answer->premium = s.premium;
+            answer->premiumColor = colour;
+            manager.onIMsgSlot(answer);
+            EXPECT_EQ(view->table()->item(0, 4)->text(), QLatin1String(s.premium));
+            testui::grabForReview(&bar, QStringLiteral("premium_line"), QLatin1String(s.name), theme);
+        }
+    }
 }
