@@ -1,7 +1,9 @@
 // The order gate (every step of every request type, exact types), the
 // order display rows and the one permission rule, the order records'
 // defaults, and the two order-entry alerts.
+#include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTranslator>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include "OrderRecords.h"
 #include "SecurityInfo.h"
 #include "SessionInfo.h"
+#include "UiData.h"
 
 namespace {
 
@@ -561,4 +564,24 @@ TEST(OrderAlerts, QuantityWarningAboveTheLimitByMoreThanAHair)
         EXPECT_EQ(checkQuantityWarning("HSIZ6", c.quantity, text), c.asks);
         EXPECT_EQ(text, c.asks ? question : QString());
     }
+}
+
+TEST(OrderDisplayRows, StatusTextsFollowTheLanguageSwitch)
+{
+    COrderMsgAnalysisManage* m = COrderMsgAnalysisManage::instance();
+    QTranslator chinese;
+    ASSERT_TRUE(chinese.load(QStringLiteral(":/i18n/terminal_zh_CN.qm")));
+    QCoreApplication::installTranslator(&chinese);
+    emit UiData::instance()->languageChangedSignal(0);
+    EXPECT_EQ(m->statusTexts().value(3), QString::fromUtf8("部分成交"));
+    EXPECT_EQ(m->statusTexts().value(0), "");
+    // The tips follow at once (they are translated when shown).
+    RecordingNotifier notifier;
+    m->setNotifier(&notifier);
+    EXPECT_FALSE(m->checkOrderRequest(QVariant::fromValue(STAddOrderRequest())));
+    EXPECT_EQ(notifier.tips(), QStringList{QString::fromUtf8("账户为空！")});
+    m->setNotifier(nullptr);
+    QCoreApplication::removeTranslator(&chinese);
+    emit UiData::instance()->languageChangedSignal(2);
+    EXPECT_EQ(m->statusTexts().value(3), "Part Fill");
 }
