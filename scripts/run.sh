@@ -21,6 +21,11 @@ if [[ "${TERMINAL_NO_SANDBOX:-0}" != "1" ]]; then
 fi
 
 RUN=("$BUILD/bin/terminal" "$@")
+# As root, Chromium starts no renderer while its sandbox is on: the web pages
+# (agreements, the purchase page) need it off, for root only.
+if [[ $(id -u) -eq 0 ]]; then
+  export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
   echo "No display found: starting under a virtual X server (xvfb-run)."
   RUN=(xvfb-run -a -s "-screen 0 1280x800x24" "${RUN[@]}")
