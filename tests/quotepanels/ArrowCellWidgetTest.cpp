@@ -1,5 +1,6 @@
 // The arrow cell widget: its label's properties select the theme's arrow.
 #include "ArrowCellWidget.h"
+#include "PanelsTestSupport.h"
 #include "TestUi.h"
 
 #include <QApplication>
@@ -60,8 +61,7 @@ TEST(ArrowCellWidget, ThemeSheetDrawsTheArrowOfEachCombination)
                 for (const QImage& earlier : arrows)
                     EXPECT_NE(image, earlier) << colour << direction;
                 arrows.append(image);
-                testui::grabForReview(&w, QStringLiteral("quotepanels"),
-                                      QStringLiteral("arrow_%1_%2").arg(colour, direction), theme);
+                panelstest::grab(&w, QStringLiteral("arrow_%1_%2").arg(colour, direction), theme);
             }
         }
     }

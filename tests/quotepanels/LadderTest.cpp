@@ -418,14 +418,16 @@ TEST(Ladder, ReviewGrabs)
         panelstest::ThemeScope scope(theme);
         for (bool top : {true, false}) {
             Ladder ladder(unitTable(), s);
+            // Short enough that the best-ask row lies a full row outside the view.
+            ladder.view.resize(413, 220);
             ASSERT_TRUE(ladder.quote(asks, bids, 24000.0, 23990.0));
             ladder.view.updateOrders({order("B1", s, 0, 23998, 3), order("B2", s, 0, 23995, 2),
                                       order("S1", s, 1, 24003, 4)});
             QScrollBar* bar = ladder.view.tableView()->verticalScrollBar();
+            ASSERT_TRUE(testsupport::waitUntil([&] { return bar->pageStep() > 3; }));
             bar->setValue(top ? bar->maximum() : 0);
             ladder.quote(asks, bids, 24000.0, 23990.0);
-            testui::grabForReview(&ladder.view, QStringLiteral("quotepanels"),
-                                  top ? QStringLiteral("ladder_tip_top") : QStringLiteral("ladder_tip_bottom"), theme);
+            panelstest::grab(&ladder.view, top ? QStringLiteral("ladder_tip_top") : QStringLiteral("ladder_tip_bottom"), theme);
         }
     }
 }

@@ -349,14 +349,13 @@ TEST(LevelTables, ReviewGrabs)
         asks[1].ordersColor = UiData::instance()->getThemeColor(2);
         asks[0].priceColor = QColor(QStringLiteral("#E24C65"));
         a.updateLevelQuot(record("HSIZ6", bids, asks));
-        testui::grabForReview(&a, QStringLiteral("quotepanels"), QStringLiteral("level_table_a"), theme);
+        panelstest::grab(&a, QStringLiteral("level_table_a"), theme);
         for (const char* ask : {"24001.0", "123456.789"}) {
             LevelQuoteViewB b;
             QVector<LevelRow> bAsks = asks;
             bAsks[0].price = QString::fromLatin1(ask);
             b.updateLevelQuot(record("HSIZ6", bids, bAsks));
-            testui::grabForReview(&b, QStringLiteral("quotepanels"),
-                                  QStringLiteral("level_table_b_%1px").arg(qstrlen(ask) > 8 ? 12 : 16), theme);
+            panelstest::grab(&b, QStringLiteral("level_table_b_%1px").arg(qstrlen(ask) > 8 ? 12 : 16), theme);
         }
     }
 }

@@ -66,4 +66,11 @@ inline QList<int> grabThemes()
     return {0, 1, 3};
 }
 
+// A review grab; the dark-blue theme gets its own file beside the dark one.
+inline void grab(QWidget* widget, const QString& name, int theme)
+{
+    const QString file = theme == 1 || theme == 2 ? name + QStringLiteral("_darkblue") : name;
+    testui::grabForReview(widget, QStringLiteral("quotepanels"), file, theme);
+}
+
 } // namespace panelstest

@@ -405,3 +405,43 @@ TEST(TickerFrame, NoRightOrNoDialogRegisteredOpensNothing)
     EXPECT_EQ(log.count(QStringLiteral("[CTickerWidget] No history ticker dialog registered"), "ui"), 1);
     EXPECT_EQ(log.count(QStringLiteral("[CTickerWidget] History Button Clicked"), "ui"), 1);
 }
+
+TEST(TickerModel, ReviewGrabs)
+{
+    if (qEnvironmentVariableIsEmpty("TERMINAL_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "grabs only for review";
+    for (int theme : panelstest::grabThemes()) {
+        panelstest::ThemeScope scope(theme);
+        for (int setting : {0, 1}) {
+            panelstest::SettingScope colours(11, setting);
+            CTickerDataModel model;
+            model.setRowCount(20);
+            auto* delegate = new CArrowCellDelegate(nullptr, 1);
+            QTableView view;
+            view.setModel(&model);
+            view.setItemDelegateForColumn(3, delegate);
+            view.horizontalHeader()->hide();
+            view.verticalHeader()->hide();
+            view.setShowGrid(false);
+            view.verticalHeader()->setDefaultSectionSize(25);
+            view.setColumnWidth(0, 80);
+            view.setColumnWidth(1, 70);
+            view.setColumnWidth(2, 60);
+            view.setColumnWidth(3, 15);
+            view.resize(240, 20 * 25 + 4);
+            delegate->setVisibleRows(20);
+            Rows rows;
+            for (int r = 0; r < 20; ++r) {
+                const int side = r % 5 == 4 ? 0 : 1 + (r * 7) % 2;
+                rows.insert(r, tick(QStringLiteral("HSIZ6"), QStringLiteral("10:%1:00").arg(r, 2, 10, QLatin1Char('0')),
+                                    QString::number(24000 + r % 7), side, 1 + r % 3));
+            }
+            rows[19].background1 = rows[19].background2 = rows[19].background3 = rows[19].background4 =
+                UiData::instance()->getThemeColor(rows[19].tradeSide == 1 ? 2 : 1);
+            model.setLeftRows(rows);
+            delegate->setTickerRows(rows);
+            panelstest::grab(&view, QStringLiteral("ticker_20_rows_setting%1").arg(setting), theme);
+            delete delegate;
+        }
+    }
+}
