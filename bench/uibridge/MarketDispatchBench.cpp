@@ -4,7 +4,8 @@
 // bus channels and dispatched on this thread. The same run measures a
 // baseline that copies the payload for each delivery (a detached copy of the
 // record, as a by-value signal would make) before the same dispatch.
-// Reports µs per message (post to last delivery) and the ratio.
+// Reports µs per message (post to last delivery, and the dispatch alone on
+// this thread) and the ratios.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -23,7 +24,7 @@ namespace {
 constexpr int kMessages = 100000;
 constexpr int kViews = 100;
 constexpr int kRows = 40;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 struct CountingView : UiQuotationDataCallBack, UiQuotDataCallBack
 {
@@ -129,6 +130,31 @@ double run(UiMarketDataManage& manager, const std::vector<IMsgPtr>& messages)
     return us;
 }
 
+// µs per message of the dispatch alone: the same messages handed to the
+// manager's slot on this thread, without the queue.
+double runDirect(UiMarketDataManage& manager, const std::vector<IMsgPtr>& messages)
+{
+    long long received = 0;
+    std::vector<CountingView> views(kViews);
+    for (int v = 0; v < kViews; ++v) {
+        views[v].received = &received;
+        manager.addQuotationCallback(QString::number(v), &views[v]);
+        manager.addQuotDataCallback(v, &views[v]);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    for (const IMsgPtr& m : messages)
+        manager.onIMsgSlot(m);
+    const double us = clock.nsecsElapsed() / 1000.0 / kMessages;
+    if (received != kMessages)
+        std::printf("lost deliveries: %lld\n", kMessages - received);
+    for (int v = 0; v < kViews; ++v) {
+        manager.removeQuotDataCallback(v);
+        manager.unsubQuotation(QString::number(v));
+    }
+    return us;
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -141,22 +167,28 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const std::vector<IMsgPtr> messages = buildMessages();
-    std::vector<double> shared, copying;
+    std::vector<double> shared, copying, sharedDirect, copyingDirect;
     for (int round = 0; round < kRounds; ++round) {
         // One manager at a time: both listen to the same channels.
         {
             UiMarketDataManage manager;
             shared.push_back(run(manager, messages));
+            sharedDirect.push_back(runDirect(manager, messages));
         }
         {
             CopyingManage manager;
             copying.push_back(run(manager, messages));
+            copyingDirect.push_back(runDirect(manager, messages));
         }
-        std::printf("round %d: shared %.3f us/msg, copying %.3f us/msg\n", round + 1, shared.back(), copying.back());
+        std::printf("round %d: posted shared %.3f / copying %.3f us/msg; dispatch alone shared %.3f / copying %.3f\n",
+                    round + 1, shared.back(), copying.back(), sharedDirect.back(), copyingDirect.back());
     }
+    std::printf("%d messages (types 25 and 12, %d-row maps) to %d views\n", kMessages, kRows, kViews);
     const double s = median(shared), c = median(copying);
-    std::printf("dispatch of %d messages (types 25 and 12, %d-row maps) to %d views from a worker thread\n",
-                kMessages, kRows, kViews);
-    std::printf("median: shared %.3f us/msg, copying baseline %.3f us/msg, ratio %.2fx\n", s, c, c / s);
+    const double sd = median(sharedDirect), cd = median(copyingDirect);
+    std::printf("posted from a worker thread (median): shared %.3f us/msg, copying baseline %.3f us/msg, ratio %.2fx\n",
+                s, c, c / s);
+    std::printf("dispatch alone (median): shared %.3f us/msg, copying baseline %.3f us/msg, ratio %.2fx\n", sd, cd,
+                cd / sd);
     return 0;
 }
