@@ -15,6 +15,7 @@
 #include "OrderDataCenter.h"
 #include "OrderMsgAnalysisManage.h"
 #include "OrderRecords.h"
+#include "SecurityBaseInfoManage.h"
 #include "SecurityInfo.h"
 #include "SessionInfo.h"
 #include "UiData.h"
@@ -416,6 +417,11 @@ TEST(OrderOperability, OneRuleForRowsGridRowsAndTheChart)
         {"kind 3", 3, 2, 0, 0, -1, 0, 1, 0, false, false, false, false},
     };
     COrderConversion conversion;
+    // A known security: grid rows then ask no process-wide centre.
+    market_quote::SecurityInfo known;
+    known.symbol = "HSIZ6";
+    known.is_product_master_init = known.is_quote_init = true;
+    SecurityBaseInfoManage::instance()->updateSecurityInfo(known);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UIShowStruct::STOrderData o = makeOrder("A", "O1", c.status, c.kind);
@@ -450,6 +456,7 @@ TEST(OrderOperability, OneRuleForRowsGridRowsAndTheChart)
     COrderMsgAnalysisManage::instance()->orderDataToGridRow(makeOrder("A", "O1", 3), row, QString());
     EXPECT_EQ(row.statusText, "Part Fill");
     EXPECT_EQ(conversion.toGridOrderData(makeOrder("A", "O1", 3)).statusText, "Partial Filled");
+    SecurityBaseInfoManage::instance()->clear();
 }
 
 // ---------------------------------------------------------------- alerts

@@ -54,6 +54,14 @@ struct OrderRoadEndToEndTest : UserFolderTest
     void SetUp() override
     {
         UserFolderTest::SetUp();
+        // A known security: the conversion then asks no process-wide centre.
+        market_quote::SecurityInfo info;
+        info.symbol = "00700";
+        info.exchange = "HKEX";
+        info.contract_multiplier = 1;
+        info.is_product_master_init = true;
+        info.is_quote_init = true;
+        SecurityBaseInfoManage::instance()->updateSecurityInfo(info);
         rig = std::make_unique<CentreRig>();
         rig->start();
         positionCentre = std::make_unique<CPositionDataCenter>();
@@ -131,11 +139,6 @@ struct OrderRoadEndToEndTest : UserFolderTest
 
 TEST_F(OrderRoadEndToEndTest, AnOrderItsGridRowsFillsPositionsOpenCloseRowsAndHistory)
 {
-    market_quote::SecurityInfo info;
-    info.symbol = "00700";
-    info.contract_multiplier = 1;
-    SecurityBaseInfoManage::instance()->updateSecurityInfo(info);
-
     // A checked add reaches the sandbox and comes back as a push.
     const QString buy = place(request(0, 300, 350.2));
     ASSERT_FALSE(buy.isEmpty());
