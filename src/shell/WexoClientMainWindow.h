@@ -69,7 +69,7 @@ public:
     static bool removeFollowWindow(QWidget* window);
     static void setKeyboardWizardCreator(KeyboardWizardCreator creator);
 
-    void maximizeToScreen();
+    Q_INVOKABLE void maximizeToScreen();
     void showKeyboardWizard(QKeyEvent* event);
     void onQuitApp() override;
 

@@ -399,6 +399,29 @@ TEST(MainWindowFrameTest, ASaveFromAnotherThreadRunsOnTheGuiThread)
     EXPECT_LT(ui.indexOf("[CCustomTabWidget] saveTabsLayout(0)"), ui.indexOf("[CQuoteService] saveViewParam"));
 }
 
+TEST(MainWindowFrameTest, OneScreenLockAtATimeCentredOnTheWindow)
+{
+    MainWindowRig rig;
+    W* w = rig.make();
+    w->setGeometry(100, 100, 1200, 700);
+    EXPECT_TRUE(QMetaObject::invokeMethod(w, "maximizeToScreen"));  // as the start sequence calls it
+    w->setGeometry(100, 100, 1200, 700);
+    w->screemLockSlot(true);
+    QPointer<ScreemLockWidget> lock = w->screenLock();
+    ASSERT_FALSE(lock.isNull());
+    EXPECT_TRUE(lock->isVisible());
+    EXPECT_EQ(lock->windowModality(), Qt::ApplicationModal);
+    EXPECT_LE((lock->frameGeometry().center() - w->frameGeometry().center()).manhattanLength(), 2);
+    // The idle timer re-armed by a setting change fires again: still one.
+    w->screemLockSlot(true);
+    EXPECT_EQ(w->screenLock(), lock.data());
+    EXPECT_EQ(rig.log.count("[WexoClientMainWindow] screem Lock Slot", "ui"), 1);
+    lock->close();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return lock.isNull(); }));
+    w->screemLockSlot(true);
+    EXPECT_NE(w->screenLock(), nullptr);
+}
+
 QString watchGroupsWithExpired()
 {
     return QStringLiteral(R"([{"watchGroupType":1,"market":"all","groupName":"ALL","groupId":0,"watchList":[
