@@ -22,6 +22,12 @@ namespace {
 
 using testsupport::waitUntil;
 
+// A text as the dialog shows it in the language now installed.
+QString L(const char* source)
+{
+    return QCoreApplication::translate("CLoginDialog", source);
+}
+
 struct LoginDialogFixture : ShellFixture
 {
     std::unique_ptr<CLoginDialog> dialog;
@@ -38,6 +44,7 @@ struct LoginDialogFixture : ShellFixture
         auto* combo = dialog->findChild<QComboBox*>("cmbUserName");
         combo->lineEdit()->clear();
         QTest::keyClicks(combo->lineEdit(), id);
+        useEnglish();  // the typed user's settings chose the language
         dialog->findChild<QLineEdit*>("edtPwd")->setText(pwd);
         clickLogin();
     }
@@ -78,7 +85,7 @@ TEST_F(LoginDialogFixture, LoginVerifiesTheSessionAndAccepts)
     EXPECT_EQ(dialog->sessionState(), 2);
     EXPECT_TRUE(QFileInfo(usersDir() + "/DEMO/UserInfo.cfg").isFile());
     dialog->onCancelLogin();
-    EXPECT_EQ(boxTexts(), QStringList({"You have successfully logged in, you cannot cancel."}));
+    EXPECT_EQ(boxTexts(), QStringList({L("You have successfully logged in, you cannot cancel.")}));
     EXPECT_EQ(runner->seen().last().parent, nullptr);
 }
 
@@ -121,7 +128,7 @@ TEST_F(LoginDialogFixture, CancelWithAStoredLoginLogsItOutAtOnce)
 TEST_F(LoginDialogFixture, UnansweredOrCancelledVerificationEndsThatSession)
 {
     struct Case { const char* name; bool cancel; QStringList boxes; };
-    const Case cases[] = {{"time-out", false, {"Connecting service, please log in again!"}},
+    const Case cases[] = {{"time-out", false, {L("Connecting service, please log in again!")}},
                           {"cancel", true, {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,9 +160,9 @@ TEST_F(LoginDialogFixture, LoginReplyLeadsToVerificationCodeOrPasswordChange)
         {"plain", 0, 0, now.addDays(30), 4, ""},
         {"past expiry", 0, 0, now.addDays(-1), 4, ""},
         {"second factor", 0, 1, now.addDays(30), 2, ""},
-        {"must change", 2, 0, now.addDays(30), 3, "Please change the password."},
-        {"expires in 2 days", 0, 0, now.addDays(2), 3, "The password is about to expire, please change the password."},
-        {"no expiry", 0, 0, QDateTime(), 3, "The password is about to expire, please change the password."},
+        {"must change", 2, 0, now.addDays(30), 3, L("Please change the password.")},
+        {"expires in 2 days", 0, 0, now.addDays(2), 3, L("The password is about to expire, please change the password.")},
+        {"no expiry", 0, 0, QDateTime(), 3, L("The password is about to expire, please change the password.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,7 +199,7 @@ TEST_F(LoginDialogFixture, VerificationCodeThenSession)
     auto* edit = dialog->findChild<QLineEdit*>("CheckTokenWidget_edit");
     auto* verify = dialog->findChild<QPushButton*>("CheckTokenWidget_OKButton");
     QTest::mouseClick(verify, Qt::LeftButton);
-    EXPECT_EQ(boxTexts(), QStringList({"Verification code cannot be empty"}));
+    EXPECT_EQ(boxTexts(), QStringList({L("Verification code cannot be empty")}));
     edit->setText("123456");
     QTest::mouseClick(verify, Qt::LeftButton);
     EXPECT_EQ(requests.last(), "checkToken:DEMO|123456||S1");
@@ -233,7 +240,7 @@ TEST_F(LoginDialogFixture, FailuresByCode)
         EXPECT_EQ(dialog->findChild<QLineEdit*>("edtPwd")->text().isEmpty(), c.pwdCleared);
         ASSERT_EQ(runner->seen().size(), 1);
         if (c.code == 200020)
-            EXPECT_EQ(boxTexts().at(0), "The password has expired, please change the password");
+            EXPECT_EQ(boxTexts().at(0), L("The password has expired, please change the password"));
         else
             EXPECT_FALSE(boxTexts().at(0).isEmpty());
         dialog.reset();
@@ -244,8 +251,8 @@ TEST_F(LoginDialogFixture, LoginChecksAndPasswordRules)
 {
     open();
     struct Login { const char* name; QString id; QString pwd; QString box; };
-    const Login logins[] = {{"no id", "", "x", "The clientID is empty, please re-enter"},
-                            {"no password", "demo", "", "The password is empty, please re-enter"}};
+    const Login logins[] = {{"no id", "", "x", L("The clientID is empty, please re-enter")},
+                            {"no password", "demo", "", L("The password is empty, please re-enter")}};
     for (const Login& l : logins) {
         SCOPED_TRACE(l.name);
         runner = std::make_shared<testui::FakeDialogRunner>();
@@ -255,15 +262,15 @@ TEST_F(LoginDialogFixture, LoginChecksAndPasswordRules)
     }
     EXPECT_TRUE(requests.isEmpty());
 
-    const QString weak = "The password must contains numbers, letters and special characters at the same time!";
+    const QString weak = L("The password must contains numbers, letters and special characters at the same time!");
     struct Rule { QString next; QString confirm; QString box; };
     const Rule rules[] = {
-        {"", "x", "New password cannot be empty!"},
-        {"Abcdefg1", "", "confirm password can not be blank!"},
-        {"Abcdefg1", "Abcdefg2", "The two passwords entered are inconsistent!"},
-        {"Abcdef1", "Abcdef1", "Password should be 8-16 digits"},
-        {"Abcdefghijklmno12", "Abcdefghijklmno12", "Password should be 8-16 digits"},
-        {"Abcd efg1", "Abcd efg1", "Spaces not allowed in Password!"},
+        {"", "x", L("New password cannot be empty!")},
+        {"Abcdefg1", "", L("confirm password can not be blank!")},
+        {"Abcdefg1", "Abcdefg2", L("The two passwords entered are inconsistent!")},
+        {"Abcdef1", "Abcdef1", L("Password should be 8-16 digits")},
+        {"Abcdefghijklmno12", "Abcdefghijklmno12", L("Password should be 8-16 digits")},
+        {"Abcd efg1", "Abcd efg1", L("Spaces not allowed in Password!")},
         {"abcdefgh1", "abcdefgh1", weak},
         {"ABCDEFGH1", "ABCDEFGH1", weak},
         {"Abcdefghi", "Abcdefghi", weak},
@@ -284,7 +291,7 @@ TEST_F(LoginDialogFixture, LoginChecksAndPasswordRules)
     notify->setDialogRunner(runner);
     deliver(CUILoginManage::MsgChangePwd, QVariant::fromValue(outcome(true)));
     EXPECT_EQ(dialog->currentPageIndex(), 0);
-    EXPECT_EQ(boxTexts(), QStringList({"Change password successfully, please login again."}));
+    EXPECT_EQ(boxTexts(), QStringList({L("Change password successfully, please login again.")}));
     EXPECT_TRUE(dialog->findChild<QLineEdit*>("edtPwd")->text().isEmpty());
 }
 
@@ -293,13 +300,14 @@ TEST_F(LoginDialogFixture, ResetPassword)
     open();
     auto* combo = dialog->findChild<QComboBox*>("cmbUserName");
     QTest::keyClicks(combo->lineEdit(), "demo");
+    useEnglish();
     QTest::mouseClick(dialog->findChild<QPushButton*>("btnResetPwd"), Qt::LeftButton);
     ASSERT_EQ(dialog->currentPageIndex(), 1);
     EXPECT_EQ(dialog->findChildren<QLineEdit*>("ResetPwdWidget_Eddit").at(0)->text(), "demo");
     struct Case { QString account; QString msg; int type; QString box; };
-    const Case cases[] = {{"", "a@b.c", 1, "ClientID cannot be empty"},
-                          {"DEMO", "", 1, "Email cannot be empty"},
-                          {"DEMO", "", 2, "Phone number cannot be empty"},
+    const Case cases[] = {{"", "a@b.c", 1, L("ClientID cannot be empty")},
+                          {"DEMO", "", 1, L("Email ") + L("cannot be empty")},
+                          {"DEMO", "", 2, L("Phone number ") + L("cannot be empty")},
                           {"DEMO", "a@b.c", 1, ""}};
     for (const Case& c : cases) {
         runner = std::make_shared<testui::FakeDialogRunner>();
@@ -315,7 +323,7 @@ TEST_F(LoginDialogFixture, ResetPassword)
     }
     deliver(CUILoginManage::MsgRegeneratePwd, QVariant::fromValue(outcome(true)));
     EXPECT_EQ(dialog->currentPageIndex(), 0);
-    EXPECT_EQ(boxTexts().last(), "Reset password successfully, please check.");
+    EXPECT_EQ(boxTexts().last(), L("Reset password successfully, please check."));
 }
 
 TEST_F(LoginDialogFixture, AutoLoginOnceAndNotAfterASwitch)

@@ -32,12 +32,10 @@ CCheckBox* agreementBox(QWidget* page)
     return nullptr;
 }
 
-CCheckBox* boxNamed(QWidget* page, const QString& text)
+// "Remember me": the first of the page's three boxes (its text is translated).
+CCheckBox* rememberBox(QWidget* page)
 {
-    for (CCheckBox* box : page->findChildren<CCheckBox*>(QStringLiteral("chkBox")))
-        if (box->text() == text)
-            return box;
-    return nullptr;
+    return page->findChildren<CCheckBox*>(QStringLiteral("chkBox")).value(0);
 }
 
 QList<QLineEdit*> edits(QWidget* page, const char* name)
@@ -79,7 +77,7 @@ TEST_F(PagesFixture, TypedIdIsNormalisedAndLooksUpSavedUsers)
     // The only saved user is preselected with its remembered password.
     EXPECT_EQ(combo->currentText(), "DEMO");
     EXPECT_EQ(pwd->text(), "demo123");
-    EXPECT_TRUE(boxNamed(&page, "Remember me")->isChecked());
+    EXPECT_TRUE(rememberBox(&page)->isChecked());
 
     combo->lineEdit()->clear();
     EXPECT_TRUE(pwd->text().isEmpty());
@@ -122,7 +120,7 @@ TEST_F(PagesFixture, SaveRememberAndDeleteUsers)
         CMainLoginWidget page;
         QTest::keyClicks(page.findChild<QComboBox*>("cmbUserName")->lineEdit(), "alpha");
         page.findChild<QLineEdit*>("edtPwd")->setText("pw-a");
-        boxNamed(&page, "Remember me")->setChecked(false);
+        rememberBox(&page)->setChecked(false);
         page.saveLoginInfo();
     }
     saveUser("BETA", true, "pw-b");
@@ -135,7 +133,7 @@ TEST_F(PagesFixture, SaveRememberAndDeleteUsers)
     combo->setCurrentIndex(combo->findText("ALPHA"));
     EXPECT_EQ(combo->currentText(), "ALPHA");
     EXPECT_TRUE(page.findChild<QLineEdit*>("edtPwd")->text().isEmpty());
-    EXPECT_FALSE(boxNamed(&page, "Remember me")->isChecked());
+    EXPECT_FALSE(rememberBox(&page)->isChecked());
 
     // Deleting the selected user selects the other one and loads it.
     page.onDeleteUser("ALPHA");
