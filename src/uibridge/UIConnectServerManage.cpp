@@ -51,20 +51,25 @@ void CUIConnectServerManage::removeObserver(IConnectStatusObserver* observer)
     m_observers.removeAll(observer);
 }
 
+namespace {
+
 // An observer may unregister itself while being called: walk a copy and
 // skip the ones that left.
-#define FOR_EACH_OBSERVER(call)                                   \
-    do {                                                          \
-        const QList<IConnectStatusObserver*> observers = m_observers; \
-        for (IConnectStatusObserver* o : observers)               \
-            if (m_observers.contains(o))                          \
-                o->call;                                          \
-    } while (false)
+template <class Call>
+void callEach(const QList<IConnectStatusObserver*>& registered, Call call)
+{
+    const QList<IConnectStatusObserver*> observers = registered;
+    for (IConnectStatusObserver* o : observers)
+        if (registered.contains(o))
+            call(o);
+}
+
+} // namespace
 
 void CUIConnectServerManage::outConnectStatusDuvSlot(bool bOk)
 {
     m_duvConnected = bOk;
-    FOR_EACH_OBSERVER(onConnectStatusDuv(m_duvConnected));
+    callEach(m_observers, [this](IConnectStatusObserver* o) { o->onConnectStatusDuv(m_duvConnected); });
 }
 
 void CUIConnectServerManage::outConnectCustomerCenterSlot(bool bOk)
@@ -75,7 +80,7 @@ void CUIConnectServerManage::outConnectCustomerCenterSlot(bool bOk)
     if (!bOk)
         m_gatewayRoute = 1;
     m_ccsConnected = bOk;
-    FOR_EACH_OBSERVER(onConnectCustomerCenter(m_ccsConnected));
+    callEach(m_observers, [this](IConnectStatusObserver* o) { o->onConnectCustomerCenter(m_ccsConnected); });
 }
 
 void CUIConnectServerManage::outUpdateQuoteServerStatusSlot(bool bOk)
@@ -83,5 +88,5 @@ void CUIConnectServerManage::outUpdateQuoteServerStatusSlot(bool bOk)
     if (bOk == m_quoteServerOk)
         return;
     m_quoteServerOk = bOk;
-    FOR_EACH_OBSERVER(onUpdateQuoteServerStatus(m_quoteServerOk));
+    callEach(m_observers, [this](IConnectStatusObserver* o) { o->onUpdateQuoteServerStatus(m_quoteServerOk); });
 }
