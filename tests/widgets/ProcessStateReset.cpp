@@ -2,6 +2,7 @@
 // login, no wizard opener, the shipped program folder, the initial hot-key
 // and font settings, the production dialog runner.
 #include "BaseConfig.h"
+#include <QJsonArray>
 #include "KeyboardWizardOpener.h"
 #include "LoginDataManager.h"
 #include "ProcessStateReset.h"
@@ -28,6 +29,7 @@ const bool registered = resetProcessStateAroundEachTest([] {
     store->setViewParam(6, initial.hideClosed);
     store->setViewParam(7, initial.doubleClick);
     store->setShotcutKey({});
+    store->loadWatchGroups(QJsonArray());
     BaseConfig::instance()->setApplicationDir(testsupport::sourcePath(QStringLiteral("resources")));
 });
 
