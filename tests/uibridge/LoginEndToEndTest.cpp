@@ -26,7 +26,7 @@ struct LoginEndToEndTest : LoginBridgeFixture
     {
         LoginBridgeFixture::SetUp();
         rig = std::make_unique<CentreRig>();
-        rig->ccs.setSessionTable(rig->gateway.sessionTable());
+        sandbox::linkPeers(rig->gateway, rig->ccs);
         // A session that times out after 3 s: a heartbeat a second.
         sandbox::GatewayAccount g;
         g.account = "C3003";
@@ -214,6 +214,8 @@ TEST_F(LoginEndToEndTest, ScriptedUsersAnswerAsTheirScriptsSay)
     EXPECT_EQ("result:200009:1:0:", answer([&] { login->changePwd(change.clientId, "NewPass123", "demo123"); }));
     EXPECT_TRUE(answer([&] { login->changePwd(change.clientId, "Other1234", "demo123"); })
                     .startsWith("result:200009:0:"));
+    // One broker: the gateway knows the new password too.
+    EXPECT_EQ("NewPass123", rig->gateway.passwordOf("DEMO-CHANGE"));
     const STLoginInfo changed = send("DEMO-CHANGE", "NewPass123");
     EXPECT_EQ(0, changed.status);
     EXPECT_GT(QDateTime::currentDateTime().daysTo(changed.pwdExpiryTime), 3);

@@ -72,6 +72,24 @@ void SandboxCustomerCenter::setSessionTable(std::shared_ptr<SessionTable> table)
     m_table = std::move(table);
 }
 
+void SandboxCustomerCenter::setPasswordChangedHandler(PasswordChanged handler)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_passwordChanged = std::move(handler);
+}
+
+bool SandboxCustomerCenter::setPassword(const std::string& account, const std::string& password)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_accounts.find(upperId(account));
+    if (it == m_accounts.end())
+        return false;
+    it->second.password = password;
+    it->second.status = 0;
+    it->second.pwdExpiry = CcsAccount().pwdExpiry;
+    return true;
+}
+
 std::shared_ptr<SessionTable> SandboxCustomerCenter::sessionTable() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -313,6 +331,8 @@ void SandboxCustomerCenter::doChangePwd(const Frame& request)
 {
     CCS::changePassword req;
     bool ok = false;
+    PasswordChanged changed;
+    std::string account;
     if (req.ParseFromString(request.body)) {
         std::lock_guard<std::mutex> lock(m_mutex);
         auto it = m_accounts.find(upperId(req.account()));
@@ -322,8 +342,12 @@ void SandboxCustomerCenter::doChangePwd(const Frame& request)
             it->second.password = req.newpasswd();
             it->second.status = 0;
             it->second.pwdExpiry = CcsAccount().pwdExpiry;
+            account = it->second.account;
+            changed = m_passwordChanged;
         }
     }
+    if (ok && changed)
+        changed(account, req.newpasswd());
     if (ok)
         replyOk(request);
     else

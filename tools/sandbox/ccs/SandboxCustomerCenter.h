@@ -36,6 +36,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -170,6 +171,12 @@ public:
     // The session table, shared with the gateway of the same sandbox.
     void setSessionTable(std::shared_ptr<SessionTable> table);
     std::shared_ptr<SessionTable> sessionTable() const;
+    // Told (outside the lock) of each password changed here: account, password.
+    using PasswordChanged = std::function<void(const std::string& account, const std::string& password)>;
+    void setPasswordChangedHandler(PasswordChanged handler);
+    // Sets a password as a change does (no longer to be changed or expiring);
+    // false for an unknown account. Tells no handler.
+    bool setPassword(const std::string& account, const std::string& password);
     void setAddresses(const CcsAddresses& addresses);
     void setReply(uint32_t cmd, Reply reply, int code = 0, const std::string& text = std::string());
     void setQuoteChange(const CcsQuoteChange& change);
@@ -249,6 +256,7 @@ private:
     std::map<uint32_t, Override> m_overrides;
     std::map<std::string, CcsAccount> m_accounts;  // by upper-cased client id
     std::shared_ptr<SessionTable> m_table = std::make_shared<SessionTable>();
+    PasswordChanged m_passwordChanged;
     std::map<std::string, QJsonObject> m_configs;   // account -> stored configuration
     std::map<QString, HttpScript> m_httpScripts;
     std::vector<CcsLoginSeen> m_logins;

@@ -63,6 +63,24 @@ std::shared_ptr<SessionTable> SandboxGateway::sessionTable() const
     return m_table;
 }
 
+void SandboxGateway::setPasswordChangedHandler(PasswordChanged handler)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_passwordChanged = std::move(handler);
+}
+
+bool SandboxGateway::setPassword(const std::string& account, const std::string& password)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto acc = m_accounts.find(upperId(account));
+    if (acc == m_accounts.end())
+        return false;
+    acc->second.password = password;
+    acc->second.status = 0;
+    acc->second.pwdExpiry = GatewayAccount().pwdExpiry;
+    return true;
+}
+
 void SandboxGateway::failNextVerify()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -217,6 +235,8 @@ void SandboxGateway::doChangePwd(const Frame& request)
 {
     corvu::duv::changePassword req;
     int code = kBadOldPassword;
+    PasswordChanged changed;
+    std::string account;
     if (req.ParseFromString(request.body)) {
         std::lock_guard<std::mutex> lock(m_mutex);
         auto acc = m_accounts.find(upperId(req.account()));
@@ -227,9 +247,13 @@ void SandboxGateway::doChangePwd(const Frame& request)
             acc->second.password = req.newpasswd();
             acc->second.status = 0;
             acc->second.pwdExpiry = GatewayAccount().pwdExpiry;
+            account = acc->second.account;
+            changed = m_passwordChanged;
             code = 0;
         }
     }
+    if (code == 0 && changed)
+        changed(account, req.newpasswd());
     if (code == 0)
         replyOk(request);
     else

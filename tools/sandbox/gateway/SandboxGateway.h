@@ -239,6 +239,12 @@ public:
     std::shared_ptr<SessionTable> sessionTable() const;
     // The next session verification fails.
     void failNextVerify();
+    // Told (outside the lock) of each password changed here: account, password.
+    using PasswordChanged = std::function<void(const std::string& account, const std::string& password)>;
+    void setPasswordChangedHandler(PasswordChanged handler);
+    // Sets a password as a change does (no longer to be changed or expiring);
+    // false for an unknown account. Tells no handler.
+    bool setPassword(const std::string& account, const std::string& password);
     // Adds or replaces the handler of a command.
     void setHandler(uint32_t cmd, Handler handler);
     void setReply(uint32_t cmd, Reply reply, int code = 0, const std::string& text = std::string());
@@ -351,6 +357,7 @@ private:
     std::map<std::string, GatewayAccount> m_accounts;  // by upper-cased client id
     std::shared_ptr<SessionTable> m_table = std::make_shared<SessionTable>();
     bool m_failNextVerify = false;
+    PasswordChanged m_passwordChanged;
 
     std::vector<SandboxAccountFigures> m_figures;
     std::map<std::pair<std::string, std::string>, SandboxPosition> m_positions;  // (account, symbol)

@@ -22,6 +22,17 @@ struct Script
 
 } // namespace
 
+void linkPeers(SandboxGateway& gateway, SandboxCustomerCenter& customerCenter)
+{
+    customerCenter.setSessionTable(gateway.sessionTable());
+    gateway.setPasswordChangedHandler([&customerCenter](const std::string& account, const std::string& password) {
+        customerCenter.setPassword(account, password);
+    });
+    customerCenter.setPasswordChangedHandler([&gateway](const std::string& account, const std::string& password) {
+        gateway.setPassword(account, password);
+    });
+}
+
 void addScriptedUsers(SandboxGateway& gateway, SandboxCustomerCenter& customerCenter, const std::string& account,
                       const std::string& password)
 {

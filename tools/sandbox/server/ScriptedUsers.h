@@ -11,6 +11,10 @@ namespace sandbox {
 class SandboxCustomerCenter;
 class SandboxGateway;
 
+// One broker: the customer centre shares the gateway's sessions, and a
+// password changed at either is changed at both.
+void linkPeers(SandboxGateway& gateway, SandboxCustomerCenter& customerCenter);
+
 // Client ids (all with the plain user's password):
 //   <account>-2fa       asks for a verification code ("123456", no PIN)
 //   <account>-expiring  password expires in two days (from the start)

@@ -14,7 +14,7 @@
 // books hold 2,000 ticks a symbol; the market also quotes the HSI and HHI
 // indexes, "HSImain" (a bid level at price 0) and "MHImain", a warrant, an
 // inline warrant and a callable bull/bear contract over 00700.
-// The customer centre and the gateway share one session table; scripted
+// The customer centre and the gateway share sessions and passwords; scripted
 // users and the session commands "push-session-invalid [status]",
 // "fail-heartbeat", "drop ccs" and "drop gateway": ScriptedUsers.h.
 // "drop feed [seconds]" closes the quote feed's connections (and refuses
@@ -164,7 +164,7 @@ int main(int argc, char** argv)
     ccsAccount.password = password;
     customerCenter.addAccount(ccsAccount);
     customerCenter.setAddresses(ccsAddresses);
-    customerCenter.setSessionTable(gateway.sessionTable());
+    sandbox::linkPeers(gateway, customerCenter);
     sandbox::addScriptedUsers(gateway, customerCenter, account, password);
     // Stored configurations: the account's own in the current layout;
     // "<account>-old" holds one in the older layout (sections under their
