@@ -1,5 +1,6 @@
 #pragma once
-// Link payload of a symbol handed to the views of a link group.
+// Link payload of a symbol handed to the views of a link group (the quote
+// pages, the keyboard wizard and the workspace pass it along).
 #include <QMetaType>
 #include <QString>
 
