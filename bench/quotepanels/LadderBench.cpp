@@ -263,12 +263,8 @@ Result run(QWidget* widget, const std::function<void()>& update, int updates)
 
 } // namespace
 
-int main(int argc, char** argv)
+int runLadderBench(int updates)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int updates = argc > 1 ? std::max(50, atoi(argv[1])) : 1000;
 
     CSpreadTable unit;
     unit.parse(QStringLiteral("1000000,1"), 1, -1);
