@@ -33,8 +33,9 @@ QStringList CFuzzyMatchingModule::symbolList() const
 
 void CFuzzyMatchingModule::setSearchText(const QString& text)
 {
-    // The text keeps its pattern meaning: "." stands for any character.
-    const QRegularExpression pattern(QStringLiteral("^%1").arg(text), QRegularExpression::CaseInsensitiveOption);
+    // Typed text is a literal prefix: "." or "|" would otherwise match every symbol.
+    const QRegularExpression pattern(QStringLiteral("^%1").arg(QRegularExpression::escape(text)),
+                                     QRegularExpression::CaseInsensitiveOption);
     m_patternValid = pattern.isValid();
     if (!m_patternValid)
         return; // answered empty; the filter would only warn row by row

@@ -223,10 +223,12 @@ TEST(SymbolSearch, PrefixSearchesOnChannelZero)
         {"hsi", {"HSI00", "HSI01", "HSI02", "HSI03", "HSI04", "HSI05"}}, // six, ascending; case ignored
         {"HSI3", {"HSI30", "HSI31", "HSI32", "HSI33", "HSI34", "HSI35"}},
         {"xh", {"XHSI"}},                                           // found only from its start
-        {".", {"00700", "A.B", "HSI00", "HSI01", "HSI02", "HSI03"}}, // "." is any character
+        {".", {}},          // the typed text is literal, not a pattern
+        {"a|", {}},         // would match every symbol as a pattern
+        {"h.i", {}},
         {"A.", {"A.B"}},
         {"ZZ", {}},
-        {"(", {}}, // not a valid pattern: nothing
+        {"(", {}},
         {"", {"00700", "A.B", "HSI00", "HSI01", "HSI02", "HSI03"}},
     };
     for (const Case& c : cases)
