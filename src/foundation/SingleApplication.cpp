@@ -35,6 +35,11 @@ SingleApplication::SingleApplication(int& argc, char** argv) : QApplication(argc
 
 SingleApplication::~SingleApplication()
 {
+    releaseInstance();
+}
+
+void SingleApplication::releaseInstance()
+{
     if (m_server)
         m_server->close();
     if (m_memory.isAttached())

@@ -37,6 +37,10 @@ public:
     // removed.
     bool startInstance();
     bool isRunning() const { return m_otherRunning; }
+    // Gives the key up before the process ends (the local server closed,
+    // the segment detached, the instance lock released), so that a copy
+    // started now becomes the first one. Safe to call twice.
+    void releaseInstance();
 
     // Sends a text to the running copy; false when none answers in time.
     bool sendMessage(const QString& message, int timeoutMs = kConnectTimeoutMs);

@@ -468,7 +468,10 @@ void CMainLoginWidget::saveLoginInfo()
     const bool remember = m_ckbRememberPwd->isChecked();
     info.setRememberPwd(remember);
     info.setPassword(remember ? getPassword() : QString());
-    info.saveLoginInfo();
+    // A first login has just made the user's directory: the two flags
+    // below go to that user's settings, not nowhere.
+    if (info.saveLoginInfo())
+        BaseConfig::instance()->setCurrentUser(getAccount());
     CLoginDataManager* store = CLoginDataManager::instance();
     store->setViewParam(kParamAutoLogin, m_ckbAutoLogin->isChecked() ? 1 : 0);
     store->setViewParam(kParamHaveRead, m_checkBox->isChecked() ? 1 : 0);

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSettings>
 #include <QTest>
 #include <QKeyEvent>
 #include <QTextEdit>
@@ -123,6 +124,10 @@ TEST_F(PagesFixture, SaveRememberAndDeleteUsers)
         rememberBox(&page)->setChecked(false);
         page.saveLoginInfo();
     }
+    // The first login's flags reach the user's new settings file.
+    QSettings alpha(usersDir() + "/ALPHA/UserInfo.cfg", QSettings::IniFormat);
+    EXPECT_TRUE(alpha.contains("General/AutoLoginEnable"));
+    EXPECT_TRUE(alpha.contains("General/haveReadEnable"));
     saveUser("BETA", true, "pw-b");
     CUserLoginInfo::getUserList().clear();
     CMainLoginWidget page;

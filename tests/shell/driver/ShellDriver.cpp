@@ -1,0 +1,748 @@
+// Test-only driver of the whole start against sandbox_server. Run with a
+// scenario name it is the parent: it starts sandbox_server on a free port
+// offset, writes an enciphered server configuration for it into a temporary
+// program directory, and runs itself as the child in an isolated home. The
+// child runs the real start sequence (init, startUi) with a robot that types
+// into the login dialog, answers message boxes and ends the main window;
+// the parent feeds the sandbox its standard-input commands on the child's
+// cues and checks exit codes, logs and what the sandbox saw.
+#include "AppContext.h"
+#include "BaseConfig.h"
+#include "CheckBox.h"
+#include "CrashHandler.h"
+#include "LogThread.h"
+#include "LoginDialog.h"
+#include "MainLoginWidget.h"
+#include "ServerConfigCipher.h"
+#include "SessionManagement.h"
+#include "SingleApplication.h"
+#include "TestSupport.h"
+#include "TestUi.h"
+#include "ThreadStateRegistry.h"
+#include "UIConnectServerManage.h"
+#include "UIDataManage.h"
+#include "UiStartManage.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr const char* kChildEnv = "TERMINAL_DRIVER_CHILD";
+constexpr const char* kAppDirEnv = "TERMINAL_DRIVER_APP_DIR";
+constexpr int kChildTimeoutMs = 90000;
+
+void say(const QString& text)
+{
+    std::fprintf(stdout, "driver: %s\n", qPrintable(text));
+    std::fflush(stdout);
+}
+
+int fail(const QString& text)
+{
+    std::fprintf(stderr, "driver: FAILED: %s\n", qPrintable(text));
+    std::fflush(stderr);
+    return 99;
+}
+
+// ---------------------------------------------------------------- child ----
+
+// Steps run one after another on a timer in whatever loop runs (the login
+// dialog's, the main window's); a step returns true when it is done.
+class Robot : public QObject
+{
+public:
+    using Step = std::function<bool()>;
+    explicit Robot(QList<Step> steps)
+        : m_steps(std::move(steps))
+    {
+        connect(&m_timer, &QTimer::timeout, this, &Robot::tick);
+        m_timer.start(50);
+    }
+    bool finished() const { return m_next >= m_steps.size(); }
+
+private:
+    void tick()
+    {
+        if (m_busy || finished())
+            return;
+        m_busy = true;  // a step may open a nested loop
+        if (m_steps.at(m_next)())
+            ++m_next;
+        m_busy = false;
+    }
+    QList<Step> m_steps;
+    int m_next = 0;
+    bool m_busy = false;
+    QTimer m_timer;
+};
+
+CLoginDialog* loginDialog()
+{
+    auto* dialog = g_appContext ? qobject_cast<CLoginDialog*>(g_appContext->m_loginDialog) : nullptr;
+    return dialog && dialog->isVisible() ? dialog : nullptr;
+}
+
+QWidget* mainWindow()
+{
+    return g_appContext && g_appContext->m_mainWindow && g_appContext->m_mainWindow->isVisible()
+               ? g_appContext->m_mainWindow
+               : nullptr;
+}
+
+Robot::Step typeLogin(const QString& id, const QString& password)
+{
+    return [=] {
+        CLoginDialog* dialog = loginDialog();
+        if (!dialog || dialog->currentPageIndex() != 0)
+            return false;
+        auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("cmbUserName"));
+        combo->lineEdit()->clear();
+        QTest::keyClicks(combo->lineEdit(), id);
+        dialog->findChild<QLineEdit*>(QStringLiteral("edtPwd"))->setText(password);
+        for (CCheckBox* box : dialog->findChildren<CCheckBox*>(QStringLiteral("chkBox")))
+            if (box->text().isEmpty())
+                box->setChecked(true);
+        say(QStringLiteral("typed %1").arg(id));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnLogin")), Qt::LeftButton);
+        return true;
+    };
+}
+
+Robot::Step onPage(int page)
+{
+    return [=] {
+        CLoginDialog* dialog = loginDialog();
+        if (!dialog || dialog->currentPageIndex() != page)
+            return false;
+        say(QStringLiteral("page %1").arg(page));
+        return true;
+    };
+}
+
+// A message box over everything: its text is printed, then OK.
+Robot::Step answerBox(const QString& expected = QString())
+{
+    return [=] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || box->objectName() != QLatin1String("CommonMessageBox") || !box->isVisible())
+            return false;
+        QString text;
+        for (QLabel* label : box->findChildren<QLabel*>())
+            if (label->objectName().contains(QLatin1String("content"), Qt::CaseInsensitive))
+                text = label->text();
+        say(QStringLiteral("box \"%1\"").arg(text));
+        if (!expected.isEmpty() && !text.contains(expected))
+            say(QStringLiteral("unexpected box text"));
+        auto* ok = box->findChild<QPushButton*>(QStringLiteral("OKBtn"));
+        if (ok)
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else
+            box->close();
+        return true;
+    };
+}
+
+Robot::Step grabDialog(const QString& name)
+{
+    return [=] {
+        CLoginDialog* dialog = loginDialog();
+        if (!dialog)
+            return false;
+        testui::grabForReview(dialog, QStringLiteral("shell"), name, 0);
+        return true;
+    };
+}
+
+Robot::Step waitMainWindow(const QString& cue)
+{
+    return [=] {
+        if (!mainWindow())
+            return false;
+        testui::grabForReview(mainWindow(), QStringLiteral("shell"), QStringLiteral("driver_main_window"), 0);
+        say(cue);
+        return true;
+    };
+}
+
+Robot::Step run(std::function<void()> action)
+{
+    return [=] {
+        action();
+        return true;
+    };
+}
+
+Robot::Step typeIn(const char* objectName, int index, const QString& text)
+{
+    return [=] {
+        CLoginDialog* dialog = loginDialog();
+        if (!dialog)
+            return false;
+        const QList<QLineEdit*> edits = dialog->findChildren<QLineEdit*>(QLatin1String(objectName));
+        if (edits.size() <= index || !edits.at(index)->isVisible())
+            return false;
+        edits.at(index)->setText(text);
+        return true;
+    };
+}
+
+Robot::Step click(const char* objectName)
+{
+    return [=] {
+        CLoginDialog* dialog = loginDialog();
+        if (!dialog)
+            return false;
+        for (QPushButton* b : dialog->findChildren<QPushButton*>(QLatin1String(objectName)))
+            if (b->isVisible()) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                return true;
+            }
+        return false;
+    };
+}
+
+// The lock path the start sequence will use (its steps 1 and 2 ahead of it).
+QString expectedLockPath(const QString& appDir)
+{
+    BaseConfig::instance()->setApplicationDir(appDir);
+    const QString suffix = BaseConfig::instance()->getApplicationSuffix();
+    const QString previous = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(suffix);
+    const QString data = QStandardPaths::standardLocations(QStandardPaths::AppLocalDataLocation).value(0);
+    QCoreApplication::setApplicationName(previous);
+    QDir().mkpath(data);
+    return data + QStringLiteral("/application.lock");
+}
+
+int runChild(int argc, char** argv, const QString& scenario)
+{
+    // As the program's entry does.
+    setProcessCrashHandlers();
+    CSingleApplication app(argc, argv);
+    installQuitOnTerminationSignals();
+    const QString appDir = qEnvironmentVariable(kAppDirEnv);
+    CSessionManagement::setChartBridgeFactory(nullptr);
+    CUiStartManage* start = CUiStartManage::instance();
+    CUiStartManage::Seams seams;
+    seams.programDir = appDir;
+    seams.threadWaitMs = qEnvironmentVariableIntValue("TERMINAL_DRIVER_THREAD_WAIT_MS") > 0
+                             ? qEnvironmentVariableIntValue("TERMINAL_DRIVER_THREAD_WAIT_MS")
+                             : CUiStartManage::kThreadWaitMs;
+    int launches = 0;
+    seams.restartLauncher = [&](const QString& program) {
+        ++launches;
+        // At the launcher the lock is free and the key released.
+        QLockFile lock(BaseConfig::instance()->getLockFilePath());
+        const bool lockFree = lock.tryLock(0);
+        if (lockFree)
+            lock.unlock();
+        QLocalSocket socket;
+        socket.connectToServer(app.key());
+        const bool keyFree = !socket.waitForConnected(500);
+        say(QStringLiteral("launcher lock-free=%1 key-free=%2").arg(lockFree).arg(keyFree));
+        if (scenario == QLatin1String("restart")) {
+            qint64 pid = 0;
+            const bool started = QProcess::startDetached(
+                testsupport::binaryPath(QStringLiteral("bin/terminal")), {}, QString(), &pid);
+            say(QStringLiteral("restarted %1 pid %2").arg(started).arg(pid));
+        }
+        Q_UNUSED(program);
+        return true;
+    };
+
+    QList<Robot::Step> steps;
+    const auto closeMain = run([] {
+        if (QWidget* w = mainWindow())
+            w->close();
+    });
+    if (scenario == QLatin1String("plain")) {
+        steps << grabDialog(QStringLiteral("driver_dialog")) << typeLogin(QStringLiteral("demo"), QStringLiteral("demo123"))
+              << waitMainWindow(QStringLiteral("main window")) << closeMain;
+    } else if (scenario == QLatin1String("cancel")) {
+        steps << onPage(0) << click("btnQuit");
+    } else if (scenario == QLatin1String("twofa")) {
+        steps << typeLogin(QStringLiteral("demo-2fa"), QStringLiteral("demo123")) << onPage(2)
+              << typeIn("CheckTokenWidget_edit", 0, QStringLiteral("123456")) << click("CheckTokenWidget_OKButton")
+              << waitMainWindow(QStringLiteral("main window")) << closeMain;
+    } else if (scenario == QLatin1String("expiring")) {
+        steps << typeLogin(QStringLiteral("demo-expiring"), QStringLiteral("demo123")) << answerBox() << onPage(3)
+              << typeIn("ModifyPasswordWidget_edit", 1, QStringLiteral("Newpass123"))
+              << typeIn("ModifyPasswordWidget_edit", 2, QStringLiteral("Newpass123"))
+              << click("ModifyPasswordWidge_OKButton") << answerBox() << onPage(0)
+              << typeLogin(QStringLiteral("demo-expiring"), QStringLiteral("Newpass123"))
+              << waitMainWindow(QStringLiteral("main window")) << closeMain;
+    } else if (scenario == QLatin1String("push0") || scenario == QLatin1String("push2")) {
+        steps << typeLogin(QStringLiteral("demo"), QStringLiteral("demo123"))
+              << waitMainWindow(QStringLiteral("main window, push now"));
+        if (scenario == QLatin1String("push0"))
+            steps << answerBox();
+    } else if (scenario == QLatin1String("tip")) {
+        steps << [] {
+            CLoginDialog* dialog = loginDialog();
+            if (!dialog)
+                return false;
+            auto* tip = dialog->findChild<QTextEdit*>(QStringLiteral("tipTextEdit"));
+            say(QStringLiteral("tip \"%1\"").arg(tip ? tip->toPlainText() : QString()));
+            testui::grabForReview(dialog, QStringLiteral("shell"), QStringLiteral("login_page0_tip"), 0);
+            return true;
+        } << click("btnQuit");
+    } else if (scenario == QLatin1String("heartbeat")) {
+        steps << typeLogin(QStringLiteral("demo-short"), QStringLiteral("demo123"))
+              << waitMainWindow(QStringLiteral("main window, fail heartbeat now")) << answerBox();
+    } else if (scenario == QLatin1String("second")) {
+        steps << onPage(0) << run([] { say(QStringLiteral("dialog up, start another")); })
+              << [] { return qEnvironmentVariableIsSet("TERMINAL_DRIVER_NEVER"); };
+    } else if (scenario == QLatin1String("restart")) {
+        steps << typeLogin(QStringLiteral("demo"), QStringLiteral("demo123"))
+              << waitMainWindow(QStringLiteral("main window")) << run([] {
+                     QMetaObject::invokeMethod(mainWindow(), "on_changeAccount", Qt::QueuedConnection);
+                 });
+    } else if (scenario == QLatin1String("dropccs")) {
+        // The customer centre's link fails: the login goes to the gateway.
+        steps << onPage(0) << run([] { say(QStringLiteral("dialog up, drop the customer centre now")); })
+              << [] {
+                     CUIConnectServerManage* c = CUIDataManage::instance()->getUIConnectServerManage();
+                     return c->m_gatewayRoute != 0 && c->m_duvConnected;
+                 }
+              << run([] { say(QStringLiteral("route: gateway")); })
+              << typeLogin(QStringLiteral("demo"), QStringLiteral("demo123"))
+              << waitMainWindow(QStringLiteral("main window")) << closeMain;
+    } else if (scenario == QLatin1String("threads")) {
+        // One worker seems never to start: the wait ends with an error.
+        seams.threadWaitMs = 300;
+        seams.beforeThreadWait = [] {
+            CThreadStateRegistry* registry = CThreadStateRegistry::instance();
+            QElapsedTimer t;
+            t.start();
+            while (!registry->isAllStarted() && t.elapsed() < 10000)
+                QThread::msleep(5);
+            registry->setState(ThreadSlot::MarketDataCenter, -1);
+        };
+    } else if (scenario == QLatin1String("lock")) {
+        // Another process holds the lock file (no running copy to raise).
+        auto* holder = new QProcess(&app);
+        holder->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        holder->start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--hold-lock"), expectedLockPath(appDir)});
+        if (!holder->waitForReadyRead(10000))
+            return fail(QStringLiteral("lock holder did not start"));
+    } else {
+        return fail(QStringLiteral("unknown scenario ") + scenario);
+    }
+    start->setSeams(seams);
+    Robot robot(steps);
+    // Start-to-dialog time and memory, for the record.
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    QTimer dialogProbe;
+    QObject::connect(&dialogProbe, &QTimer::timeout, [&] {
+        if (!loginDialog())
+            return;
+        dialogProbe.stop();
+        QFile status(QStringLiteral("/proc/self/status"));
+        QByteArray rss;
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("VmRSS:"))
+                    rss = line.mid(6).simplified();
+        say(QStringLiteral("dialog shown %1 ms after start, RSS %2").arg(sinceStart.elapsed())
+                .arg(QString::fromLatin1(rss)));
+    });
+    dialogProbe.start(5);
+
+    QElapsedTimer clock;
+    clock.start();
+    QObject timing;
+    QTimer::singleShot(0, &timing, [&] {});
+    int code = start->init();
+    say(QStringLiteral("init %1 after %2 ms").arg(code).arg(clock.elapsed()));
+    if (code == 0) {
+        code = start->startUi();
+    } else if (app.isRunning()) {
+        app.sendMessage(QString::fromLatin1(CSingleApplication::kRunningMessage));
+        code = 0;
+    } else {
+        code = start->startFailed() ? 1 : 0;
+    }
+    say(QStringLiteral("exit %1 launches %2").arg(code).arg(launches));
+    CLogThread::instance()->stopLogThread();
+    return code;
+}
+
+// --------------------------------------------------------------- parent ----
+
+struct Run
+{
+    int code = -1;
+    QByteArray output;
+};
+
+class Parent
+{
+public:
+    bool setUp(QByteArray* error)
+    {
+        if (!m_dir.isValid())
+            return false;
+        m_appDir = m_dir.filePath(QStringLiteral("program"));
+        QDir().mkpath(m_appDir + QStringLiteral("/themes"));
+        for (const char* sheet : {"dark_thm.qss", "light_thm.qss"})
+            QFile::copy(testsupport::sourcePath(QStringLiteral("resources/themes/") + QLatin1String(sheet)),
+                        m_appDir + QStringLiteral("/themes/") + QLatin1String(sheet));
+        const QString conf = m_appDir + QStringLiteral("/conf");
+        QDir().mkpath(conf);
+        QDirIterator files(testsupport::sourcePath(QStringLiteral("resources/conf")), QDir::Files);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            if (!path.contains(QLatin1String("serverConfig")))
+                QFile::copy(path, conf + QLatin1Char('/') + QFileInfo(path).fileName());
+        }
+        m_sandbox.setProcessChannelMode(QProcess::MergedChannels);
+        if (!testsupport::startSandboxServer(m_sandbox, m_offset, error))
+            return false;
+        QByteArray privatePem;
+        QByteArray publicPem;
+        QString why;
+        if (!ServerConfigCipher::generateKeyPair(2048, privatePem, publicPem, &why))
+            return false;
+        const QByteArray ini = QStringLiteral("[LoadBalance_server]\nip=127.0.0.1\nport=%1\n"
+                                              "[CustomerCenter_server]\nip=127.0.0.1\nport=%2\nhttpPort=%3\n"
+                                              "[KlineFile_server]\nip=127.0.0.1\nport=%4\n"
+                                              "[QuertHisTick_server]\nip=127.0.0.1\nport=%5\n"
+                                              "[Announcement]\nurl=http://127.0.0.1:%6/api/todo/list\nversion=1\n")
+                                   .arg(17001 + m_offset)
+                                   .arg(17002 + m_offset)
+                                   .arg(17080 + m_offset)
+                                   .arg(17003 + m_offset)
+                                   .arg(17004 + m_offset)
+                                   .arg(17081 + m_offset)
+                                   .toUtf8();
+        QByteArray enciphered;
+        if (!ServerConfigCipher::encrypt(publicPem, ini, enciphered, &why))
+            return false;
+        QFile enc(conf + QStringLiteral("/serverConfig.enc"));
+        QFile key(conf + QStringLiteral("/serverConfig_key.pem"));
+        if (!enc.open(QIODevice::WriteOnly) || !key.open(QIODevice::WriteOnly))
+            return false;
+        enc.write(enciphered);
+        key.write(privatePem);
+        m_home = m_dir.filePath(QStringLiteral("home"));
+        for (const char* sub : {"", "/data", "/run", "/tmp", "/config"})
+            QDir().mkpath(m_home + QLatin1String(sub));
+        QFile::setPermissions(m_home + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                   QFileDevice::ExeOwner);
+        return true;
+    }
+
+    ~Parent()
+    {
+        for (QProcess* p : m_children) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+            delete p;
+        }
+        if (m_sandbox.state() != QProcess::NotRunning) {
+            m_sandbox.terminate();
+            if (!m_sandbox.waitForFinished(5000))
+                m_sandbox.kill();
+        }
+    }
+
+    QProcessEnvironment environment(const QString& scenario) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kChildEnv), scenario);
+        env.insert(QString::fromLatin1(kAppDirEnv), m_appDir);
+        env.insert(QStringLiteral("HOME"), m_home);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home + QStringLiteral("/data"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home + QStringLiteral("/config"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home + QStringLiteral("/run"));
+        env.insert(QStringLiteral("TMPDIR"), m_home + QStringLiteral("/tmp"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.remove(QStringLiteral("TERMINAL_SERVER_CONFIG_KEY"));
+        return env;
+    }
+
+    QProcess* start(const QString& scenario)
+    {
+        auto* child = new QProcess;
+        m_children << child;
+        child->setProcessEnvironment(environment(scenario));
+        child->setProcessChannelMode(QProcess::MergedChannels);
+        child->start(QCoreApplication::applicationFilePath(), {});
+        return child;
+    }
+
+    // Runs until the child ends; `cues` answer lines of its output with
+    // lines for the sandbox's standard input.
+    Run finish(QProcess* child, const QList<QPair<QByteArray, QByteArray>>& cues = {},
+               const std::function<void(const QByteArray&)>& onOutput = {})
+    {
+        Run run;
+        int nextCue = 0;
+        const bool ended = testsupport::waitUntil([&] {
+            run.output += child->readAll();
+            m_sandboxOutput += m_sandbox.readAll();
+            while (nextCue < cues.size() && run.output.contains(cues.at(nextCue).first)) {
+                m_sandbox.write(cues.at(nextCue).second + '\n');
+                ++nextCue;
+            }
+            if (onOutput)
+                onOutput(run.output);
+            return child->state() == QProcess::NotRunning;
+        }, kChildTimeoutMs);
+        run.output += child->readAll();
+        if (!ended) {
+            child->kill();
+            child->waitForFinished(5000);
+            run.output += "\n<killed: no end within the time limit>";
+            return run;
+        }
+        run.code = child->exitStatus() == QProcess::NormalExit ? child->exitCode() : -2;
+        return run;
+    }
+
+    // Asks the sandbox and returns what it printed in answer.
+    QByteArray askSandbox(const QByteArray& line, const QByteArray& until)
+    {
+        const int from = m_sandboxOutput.size();
+        m_sandbox.write(line + '\n');
+        testsupport::waitUntil([&] {
+            m_sandboxOutput += m_sandbox.readAll();
+            return m_sandboxOutput.indexOf(until, from) >= 0;
+        }, 5000);
+        return m_sandboxOutput.mid(from);
+    }
+
+    // Every log line the children wrote below the isolated home.
+    QString logs() const
+    {
+        QString all;
+        QDirIterator it(m_home, {QStringLiteral("*.log"), QStringLiteral("*.txt")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (f.open(QIODevice::ReadOnly))
+                all += QString::fromUtf8(f.readAll());
+        }
+        return all;
+    }
+
+    QByteArray sandboxOutput() const { return m_sandboxOutput; }
+
+    // The saved users' settings files, for a failure report.
+    QByteArray userSettings() const
+    {
+        QByteArray all;
+        QDirIterator it(m_home, {QStringLiteral("UserInfo.cfg")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (f.open(QIODevice::ReadOnly))
+                all += f.fileName().toUtf8() + ":\n" + f.readAll();
+        }
+        return all;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_appDir;
+    QString m_home;
+    QProcess m_sandbox;
+    QByteArray m_sandboxOutput;
+    int m_offset = 0;
+    QList<QProcess*> m_children;
+};
+
+struct Checks
+{
+    QStringList failures;
+    void expect(bool ok, const QString& what)
+    {
+        if (!ok)
+            failures << what;
+    }
+};
+
+// Each line of `expected` appears in `text`, in this order.
+bool inOrder(const QString& text, const QStringList& expected)
+{
+    int at = 0;
+    for (const QString& line : expected) {
+        at = text.indexOf(line, at);
+        if (at < 0)
+            return false;
+        at += line.size();
+    }
+    return true;
+}
+
+int runParent(const QString& scenario)
+{
+    Parent parent;
+    QByteArray error;
+    if (!parent.setUp(&error))
+        return fail(QStringLiteral("set-up: ") + QString::fromUtf8(error));
+    Checks c;
+    Run run;
+    QString report;
+    if (scenario == QLatin1String("plain") || scenario == QLatin1String("twofa")
+        || scenario == QLatin1String("expiring")) {
+        run = parent.finish(parent.start(scenario));
+        c.expect(run.code == 0, QStringLiteral("exit 0"));
+        c.expect(run.output.contains("driver: main window"), QStringLiteral("main window reached"));
+        c.expect(run.output.contains("launches 0"), QStringLiteral("exit 0 launches nothing"));
+        // The logout reached the gateway: no live session is left to push to
+        // (the expiring user's first session, before the change, stays).
+        if (scenario != QLatin1String("expiring")) {
+            const QByteArray answer = parent.askSandbox("push-session-invalid", "sandbox: ");
+            c.expect(answer.contains("no live session"),
+                     QStringLiteral("session logged out: ") + QString::fromUtf8(answer));
+        }
+        const QString logs = parent.logs();
+        c.expect(inOrder(logs, {"[CUiStartManage] init Lock File.", "[CUiStartManage] start Session.",
+                                "[CUiStartManage] start Data Center.", "[CUiStartManage] start UI Data.",
+                                "[CUiStartManage] init CLoginDialog.", "[CUiStartManage] start Trader terminal.",
+                                "[CUiStartManage] shut Down Session.", "[CUiStartManage] shut Down Data Center.",
+                                "[CUiStartManage] shut Down UI Data.",
+                                "[CUiStartManage] Application exit close: result(0)"}),
+                 QStringLiteral("log order"));
+        c.expect(!logs.contains("No logout signal sent"), QStringLiteral("logout sent"));
+    } else if (scenario == QLatin1String("dropccs")) {
+        run = parent.finish(parent.start(scenario), {{"drop the customer centre now", "drop ccs"}});
+        c.expect(run.code == 0, QStringLiteral("exit 0"));
+        c.expect(run.output.contains("driver: route: gateway"), QStringLiteral("route switched to the gateway"));
+        c.expect(run.output.contains("driver: main window"), QStringLiteral("main window reached"));
+} else if (scenario == QLatin1String("cancel")) {
+        run = parent.finish(parent.start(scenario));
+        c.expect(run.code == 0, QStringLiteral("exit 0"));
+        const QString logs = parent.logs();
+        c.expect(logs.contains("[CUiStartManage] Close the login window."), QStringLiteral("close logged"));
+        c.expect(!logs.contains("start Trader terminal"), QStringLiteral("no main window"));
+        c.expect(logs.contains("[CUiStartManage] shut Down Session."), QStringLiteral("sessions shut down"));
+    } else if (scenario == QLatin1String("push0") || scenario == QLatin1String("push2")
+               || scenario == QLatin1String("heartbeat")) {
+        const QByteArray cue = scenario == QLatin1String("heartbeat") ? QByteArray("fail-heartbeat")
+                               : scenario == QLatin1String("push0")   ? QByteArray("push-session-invalid 0")
+                                                                      : QByteArray("push-session-invalid 2");
+        run = parent.finish(parent.start(scenario), {{"now", cue}});
+        c.expect(run.code == 6, QStringLiteral("exit 6"));
+        // Logged in elsewhere ends without a box; the others show one.
+        c.expect(run.output.contains("driver: box") == (scenario != QLatin1String("push2")),
+                 QStringLiteral("a box was answered"));
+        c.expect(run.output.contains("launcher lock-free=1 key-free=1"), QStringLiteral("lock and key free at the launcher"));
+        c.expect(run.output.contains("launches 1"), QStringLiteral("one restart"));
+        if (scenario == QLatin1String("push2")) {
+            // The next start tells the user the account was used elsewhere.
+            run.output += "\n--- user settings ---\n" + parent.userSettings();
+            const Run next = parent.finish(parent.start(QStringLiteral("tip")));
+            run.output += "\n--- next start ---\n" + next.output;
+            c.expect(next.code == 0, QStringLiteral("next start exit 0"));
+            c.expect(next.output.contains("driver: tip \"Your account is logged in other devices!\"") ||
+                         (next.output.contains("driver: tip \"") && !next.output.contains("driver: tip \"\"")),
+                     QStringLiteral("tip shown at the next start"));
+        }
+    } else if (scenario == QLatin1String("second")) {
+        QProcess* first = parent.start(scenario);
+        Run second;
+        bool started = false;
+        run = parent.finish(first, {}, [&](const QByteArray& out) {
+            if (started || !out.contains("dialog up, start another"))
+                return;
+            started = true;
+            second = parent.finish(parent.start(QStringLiteral("cancel")));
+            // The first copy raised its dialog; end it now.
+            first->terminate();
+        });
+        run.output += "\n--- second start ---\n" + second.output;
+        c.expect(run.code == 0, QStringLiteral("first copy ends with 0 on SIGTERM"));
+        c.expect(second.code == 0, QStringLiteral("second start exit 0"));
+        c.expect(second.output.contains("driver: init -1"), QStringLiteral("second start hands over"));
+        c.expect(parent.logs().contains("[SingleApplication] Message from a later start: running"),
+                 QStringLiteral("first copy got \"running\""));
+    } else if (scenario == QLatin1String("restart")) {
+        run = parent.finish(parent.start(scenario));
+        c.expect(run.code == 6, QStringLiteral("exit 6"));
+        c.expect(run.output.contains("launcher lock-free=1 key-free=1"), QStringLiteral("lock and key free"));
+        const QByteArray pidText = run.output.mid(run.output.indexOf("pid ") + 4).split('\n').value(0);
+        const qint64 pid = pidText.toLongLong();
+        // The terminal program started anew reaches its login dialog.
+        const bool reached = testsupport::waitUntil([&] {
+            return parent.logs().count(QStringLiteral("[CUiStartManage] init CLoginDialog.")) >= 2;
+        }, 30000);
+        c.expect(pid > 0 && reached, QStringLiteral("the new terminal reached its dialog"));
+        if (pid > 0)
+            QProcess::execute(QStringLiteral("kill"), {QString::number(pid)});
+    } else if (scenario == QLatin1String("threads")) {
+        run = parent.finish(parent.start(scenario));
+        c.expect(run.code == 1, QStringLiteral("exit 1"));
+        const QString logs = parent.logs();
+        c.expect(logs.contains("Threads not started after 300 ms, slots: 13"), QStringLiteral("missing slot named"));
+        c.expect(!logs.contains("init CLoginDialog"), QStringLiteral("no dialog"));
+    } else if (scenario == QLatin1String("lock")) {
+        run = parent.finish(parent.start(scenario));
+        c.expect(run.code == 1, QStringLiteral("exit 1"));
+        c.expect(parent.logs().contains("[CUiStartManage] Failed to lock file, unable to start program."),
+                 QStringLiteral("lock failure logged"));
+    } else {
+        return fail(QStringLiteral("unknown scenario ") + scenario);
+    }
+    std::fprintf(stdout, "%s\n", run.output.constData());
+    if (!c.failures.isEmpty()) {
+        // The shell's own lines: what the start, the dialog and the bridge did.
+        QStringList shellLines;
+        for (const QString& line : parent.logs().split(QLatin1Char('\n')))
+            if (line.contains(QLatin1String("[CUi")) || line.contains(QLatin1String("[CLogin"))
+                || line.contains(QLatin1String("[BaseConfig]")) || line.contains(QLatin1String("[CMainLogin")))
+                shellLines << line;
+        std::fprintf(stdout, "--- sandbox ---\n%s\n--- shell log lines ---\n%s\n", parent.sandboxOutput().constData(),
+                     qPrintable(shellLines.join(QLatin1Char('\n'))));
+        return fail(c.failures.join(QStringLiteral("; ")));
+    }
+    say(QStringLiteral("PASSED ") + scenario);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Holds a lock file until its standard input closes.
+    if (argc == 3 && qstrcmp(argv[1], "--hold-lock") == 0) {
+        QCoreApplication app(argc, argv);
+        QLockFile lock(QString::fromLocal8Bit(argv[2]));
+        if (!lock.tryLock(0))
+            return 1;
+        std::fprintf(stdout, "held\n");
+        std::fflush(stdout);
+        std::getchar();
+        return 0;
+    }
+    const QString child = qEnvironmentVariable(kChildEnv);
+    if (!child.isEmpty())
+        return runChild(argc, argv, child);
+    if (argc != 2)
+        return fail(QStringLiteral("usage: shell_driver <scenario>"));
+    QCoreApplication app(argc, argv);
+    return runParent(QString::fromLocal8Bit(argv[1]));
+}
