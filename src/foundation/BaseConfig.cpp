@@ -202,6 +202,12 @@ QString BaseConfig::getSftpPassword() const { return serverValue(QStringLiteral(
 QString BaseConfig::getSftpUploadPath() const { return serverValue(QStringLiteral("Sftp_Server/uploadPath")); }
 int BaseConfig::getSftpUploadPort() const { return serverInt(QStringLiteral("Sftp_Server/upLoadPort")); }
 QString BaseConfig::getUpgradeUrl() const { return serverValue(QStringLiteral("ApplicationUpgrade/url")); }
+QString BaseConfig::getSftpHostKeySha256() const { return serverValue(QStringLiteral("Sftp_Server/hostKeySha256")); }
+QString BaseConfig::getUpgradePublicKeyPath() const
+{
+    QMutexLocker lock(&m_mutex);
+    return confPath(QStringLiteral("upgrade_pub.pem"));
+}
 
 QString BaseConfig::getProgramDocumentUrl() const
 {

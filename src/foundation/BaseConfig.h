@@ -226,6 +226,11 @@ public:
     QString getSftpUploadPath() const;
     int getSftpUploadPort() const;
     QString getUpgradeUrl() const;
+    // "SHA256:<base64>" of the SFTP server's host key, as ssh-keygen -l
+    // prints it; the upload refuses a server whose key differs.
+    QString getSftpHostKeySha256() const;
+    // "conf/upgrade_pub.pem": the Ed25519 key that signs upgrade packages.
+    QString getUpgradePublicKeyPath() const;
 
     // The user's view parameters live in a higher library (the login-data
     // manager); it registers itself here at start. Until then the initial

@@ -2,6 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTimeZone>
+
+#include <JlCompress.h>
+
+#include "BaseConfig.h"
+#include "LogThread.h"
 
 #include <quazip.h>
 #include <quazipfile.h>
@@ -144,4 +151,40 @@ QString CQuazip::saveAndExtract(const QString& name, const QByteArray& bytes, co
     zip.close();
     QFile::remove(archivePath);
     return outPath;
+}
+
+QString CQuazip::logZipName(const QString& clientId, const QString& day, const QString& suffix,
+                            const QDateTime& now)
+{
+    // The stamp is the broker's time (UTC+8) whatever the machine's zone.
+    const QDateTime t = now.toOffsetFromUtc(28800);
+    const QDate d = t.date();
+    const QTime c = t.time();
+    const QString stamp = QString::asprintf("uploadtime%04d%02d%02d%02d%02d%02d%03d", d.year(), d.month(),
+                                            d.day(), c.hour(), c.minute(), c.second(), c.msec());
+    return QStringLiteral("%1-%2-%3-%4.zip").arg(clientId, day, suffix, stamp);
+}
+
+QString CQuazip::compressLogOfDay(const QString& logDir, const QString& clientId, const QString& suffix,
+                                  const QString& day, const QDateTime& now)
+{
+    // The day names a folder below the log directory: nothing else may be zipped.
+    if (day.isEmpty() || logDir.isEmpty() || !isPlainFileName(day))
+        return QString();
+    const QString zip = logDir + QLatin1Char('/') + logZipName(clientId, day, suffix, now);
+    const QString source = logDir + QLatin1Char('/') + day;
+    const QFileInfo info(source);
+    if (!info.isDir() || info.isSymLink() || !JlCompress::compressDir(zip, source, true)) {
+        QFile::remove(zip);
+        LOG_ERROR(LogModule::UI, QStringLiteral("[CQuazip] Failed to compress file"));
+        return QString();
+    }
+    return zip;
+}
+
+QString CQuazip::CompressTheLogOfTheDay(const QString& day)
+{
+    BaseConfig* config = BaseConfig::instance();
+    return compressLogOfDay(config->getLogPath(), config->getUserId(), config->getApplicationSuffix(), day,
+                            QDateTime::currentDateTimeUtc());
 }

@@ -6,6 +6,7 @@
 // link), and extraction stops at a size cap.
 #include <QByteArray>
 #include <QObject>
+#include <QDateTime>
 #include <QString>
 
 class CQuazip : public QObject
@@ -24,6 +25,20 @@ public:
     // no partial output is left). `reason` says why, for the caller's log.
     QString saveAndExtract(const QString& name, const QByteArray& bytes, const QString& suffix,
                            const QString& directory, QString* reason = nullptr) const;
+
+    // Zips the log directory of one day (<log dir>/<day>) into
+    // <log dir>/<client>-<day>-<suffix>-uploadtime<stamp>.zip, the stamp
+    // being the moment of zipping at UTC+8. Returns the zip's path, or an
+    // empty text (empty or unsafe day, missing directory, write failure).
+    // The client id, log directory and suffix come from BaseConfig.
+    static QString CompressTheLogOfTheDay(const QString& day);
+    // The same with every input given (the clock seam of the tests).
+    static QString compressLogOfDay(const QString& logDir, const QString& clientId,
+                                    const QString& suffix, const QString& day,
+                                    const QDateTime& now);
+    // "<client>-<day>-<suffix>-uploadtime%04d%02d%02d%02d%02d%02d%03d.zip".
+    static QString logZipName(const QString& clientId, const QString& day, const QString& suffix,
+                              const QDateTime& now);
 
     // True for a name that can only mean a file inside a directory: not
     // empty, no "/", "\\" or NUL, not absolute, not "." or "..".

@@ -55,7 +55,16 @@ protected:
         r.headers = request.headers();
         const HttpAnswer a = m_peer->answer(r);
         QHttpServerResponder responder = makeResponder(request, socket);
-        responder.write(a.body, a.contentType, static_cast<QHttpServerResponder::StatusCode>(a.status));
+        if (a.headers.isEmpty()) {
+            responder.write(a.body, a.contentType, static_cast<QHttpServerResponder::StatusCode>(a.status));
+        } else {
+            responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(a.status));
+            responder.writeHeader("Content-Type", a.contentType);
+            responder.writeHeader("Content-Length", QByteArray::number(a.body.size()));
+            for (const auto& header : a.headers)
+                responder.writeHeader(header.first, header.second);
+            responder.writeBody(a.body);
+        }
         return true;
     }
 

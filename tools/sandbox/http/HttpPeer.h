@@ -42,6 +42,8 @@ struct HttpAnswer
     QByteArray body;
     QByteArray contentType = "application/json";
     int delayMs = 0;  // wait this long before answering
+    // Further headers (a redirect's Location, for instance).
+    QList<QPair<QByteArray, QByteArray>> headers;
 };
 
 class HttpPeer
