@@ -1,0 +1,163 @@
+#pragma once
+// The table of an account's positions: one row per (account, symbol), the
+// last price and previous close from the symbol's trade data, a Close /
+// Reverse bar per row, the orders attached to positions cancelled from the
+// context menu, and an export to CSV.
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+#include "MarketRecords.h"
+#include "OrderMenus.h"
+#include "PositionDisplayRecords.h"
+#include "STOrderData.h"
+#include "UIOrderDataManage.h"
+#include "UiMarketCallbacks.h"
+
+class CCommonTableView;
+class QPushButton;
+class QTimer;
+class UiMarketDataManage;
+
+class CPositionViewModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    static constexpr int kColumnCount = 22;
+    static constexpr int kOperationColumn = 3;
+    static constexpr int kNetColumn = 8;
+    static constexpr int kOrderNoColumn = 21;
+
+    CPositionViewModel(const QStringList& headers, QObject* parent = nullptr);
+
+    void setColumnAlignment(int column, int alignment);
+    void setHeaderList(const QStringList& headers);
+    void refreshRow(int row);
+    void updatePosition(const UIShowStruct::STPositionInfo& record);
+    void clear();
+
+    // The row of (account, symbol); -1 when none.
+    int findRow(const QString& account, const QString& symbol) const;
+    // The first row of the symbol; -1 when none.
+    int findSymbolRow(const QString& symbol) const;
+    const UIShowStruct::STPositionInfo& row(int i) const { return m_rows.at(i); }
+    int rowsHeld() const { return int(m_rows.size()); }
+    static QString cellText(const UIShowStruct::STPositionInfo& record, int column);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+signals:
+    void updateOperateWidget(QModelIndex index, UIShowStruct::STPositionInfo record);
+
+private:
+    static bool isShown(const UIShowStruct::STPositionInfo& record);
+    void announceRowCount();
+    void rebuildIndex();
+
+    QStringList m_headers;
+    QList<UIShowStruct::STPositionInfo> m_rows;
+    QMap<int, int> m_alignments;
+    int m_rowCount = 0;
+    // (account, symbol) -> row, rebuilt after every insertion, removal or sort.
+    QHash<QPair<QString, QString>, int> m_index;
+};
+
+class PositionViewA : public QWidget, public UiTradeDataCallback, public UiOrderDataCallback
+{
+    Q_OBJECT
+public:
+    using SaveFileNameFunction =
+        std::function<QString(QWidget* parent, const QString& title, const QString& suggested, const QString& filter)>;
+
+    explicit PositionViewA(int mode, QWidget* parent = nullptr);
+    ~PositionViewA() override;
+
+    // The managers the table asks; the process-wide ones when unset.
+    void setMarketDataManage(UiMarketDataManage* manager);
+    void setOrderDataManage(CUIOrderDataManage* manager);
+    // How the export asks for a file name; a save dialog when unset.
+    void setSaveFileNameFunction(SaveFileNameFunction function);
+
+    void updatePositionList(const UIShowStruct::STAccountPositionInfo& list);
+    void updatePosition(const UIShowStruct::STPositionInfo& record);
+    bool clearPositions();
+    bool setAccount(const QString& account);
+    void getViewParam(QJsonObject& params) const;
+    void setViewParam(const QJsonObject& params);
+    void refreshTranslation();
+    void setDetailColumnsShown(bool shown);
+    void excludeAccountColumn();
+    void onHotkeyTrigger(int type);
+
+    void updateTradeData(QString viewId, const market_quote::TradeDataItem& item) override;
+    void onOrderDataByCache(const QString& viewId, int type, const UIShowStruct::STOrderData& order) override;
+    void onOrderListByCache(const QString& viewId, int type, const QList<UIShowStruct::STOrderData>& orders) override;
+    void onOrderDataByCacheEmpty(const QString& viewId, int type) override;
+
+    QString viewId() const { return m_viewId; }
+    CCommonTableView* tableView() const { return m_table; }
+    CPositionViewModel* model() const { return m_model; }
+    QPushButton* exportButton() const { return m_exportBtn; }
+    int pendingOperations() const { return int(m_operationRequests.size()); }
+    int pendingCacheRequest() const { return m_pendingCacheRequest; }
+    // CSV text of one cell as the export writes it.
+    static QString csvCell(QString text);
+    static QStringList headerTexts();
+
+signals:
+    void DoubleClickedSignal(QString symbol, QString account);
+    void addOrderSignal(QVariant order);
+    void createTradeViewSignal(QJsonObject obj);
+    void createModifyOrderViewSignal(UIShowStruct::STOrderData order);
+
+public slots:
+    void onUpdataSecurityInfo();
+    void tableViewSingleClicked(const QModelIndex& index);
+    void tableViewDoubleClicked(const QModelIndex& index);
+    void onExportBtnClicked();
+    void createOperateWidget(const QModelIndex& index, const UIShowStruct::STPositionInfo& record);
+    void onOperateSlot(int type, QString account, QString symbol, int afht);
+    void onOperateSlot(int type, QString account, QString symbol);
+    void onOrderOperMenuTriggered(OrderOperMenu::OperType type);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    UiMarketDataManage* marketManager() const;
+    CUIOrderDataManage* orderManager() const;
+    UIShowStruct::STPositionInfo withTradeData(const UIShowStruct::STPositionInfo& record) const;
+    void runPositionOperation(const QJsonObject& request, const QList<UIShowStruct::STOrderData>& orders);
+    void unregister();
+    QStringList selectedOrderNumbers() const;
+
+    QWidget* m_bar = nullptr;
+    QPushButton* m_exportBtn = nullptr;
+    CCommonTableView* m_table = nullptr;
+    CPositionViewModel* m_model = nullptr;
+    QString m_account;
+    QMap<QString, market_quote::TradeDataItem> m_tradeData;
+    QTimer* m_refreshTimer = nullptr;
+    QString m_viewId;
+    QJsonObject m_tradeViewRequest;
+    // Close/Reverse presses waiting for their order-list answer, oldest
+    // first: answers come in question order, so each takes the oldest.
+    QList<QJsonObject> m_operationRequests;
+    int m_pendingCacheRequest = -1;
+    int m_mode = 0;
+    bool m_registered = false;
+    UiMarketDataManage* m_marketManager = nullptr;
+    CUIOrderDataManage* m_orderManager = nullptr;
+    SaveFileNameFunction m_saveFileName;
+};
