@@ -99,6 +99,12 @@ void UiMarketDataManage::removeQuotDataCallback(int viewId)
     quotListCallbacks.remove(viewId);
 }
 
+void UiMarketDataManage::removeQuotDataCallback(int viewId, UiQuotDataCallBack* callback)
+{
+    if (quotListCallbacks.value(viewId) == callback)
+        quotListCallbacks.remove(viewId);
+}
+
 void UiMarketDataManage::addWatchListCallback(const QString& viewId, UiWatchListDataCallBack* callback)
 {
     if (!watchListCallbacks.contains(viewId))
@@ -147,6 +153,12 @@ void UiMarketDataManage::addSecuritiesQuotCallback(int modelId, UiSecuritiesQuot
 {
     if (!securitiesCallbacks.contains(modelId))
         securitiesCallbacks.insert(modelId, callback);
+}
+
+void UiMarketDataManage::removeSecuritiesQuotCallback(int modelId, UiSecuritiesQuotDataCallBack* callback)
+{
+    if (securitiesCallbacks.value(modelId) == callback)
+        securitiesCallbacks.remove(modelId);
 }
 
 void UiMarketDataManage::addOptionQuotCallback(const QString& viewId, UiFuturesOptionQuotCallBack* callback)

@@ -53,6 +53,9 @@ public:
     // Registrations (no message is sent).
     void addQuotDataCallback(int viewId, UiQuotDataCallBack* callback);
     void removeQuotDataCallback(int viewId);
+    // Removes the entry only when it still is the caller's, so a view that
+    // goes after a newer one of the same id leaves the newer registered.
+    void removeQuotDataCallback(int viewId, UiQuotDataCallBack* callback);
     void addWatchListCallback(const QString& viewId, UiWatchListDataCallBack* callback);
     void removeWatchListCallback(const QString& viewId);
     void addQuotationCallback(const QString& viewId, UiQuotationDataCallBack* callback);
@@ -64,6 +67,9 @@ public:
     void removeTradeDataCallback(const QString& viewId);
     void removeHisTickCallback(const QString& viewId);
     void addSecuritiesQuotCallback(int modelId, UiSecuritiesQuotDataCallBack* callback);
+    // Called by a list model's destructor (only its own entry goes), so that
+    // no late answer reaches freed memory.
+    void removeSecuritiesQuotCallback(int modelId, UiSecuritiesQuotDataCallBack* callback);
     void addOptionQuotCallback(const QString& viewId, UiFuturesOptionQuotCallBack* callback);
     void removeOptionQuotCallback(const QString& viewId);
     void addOrderDepthCallback(const QString& viewId, UiOrderDepthDataCallback* callback);

@@ -1,0 +1,23 @@
+// Every quote page test starts and ends with the records of a new process:
+// no login rights, no watch groups, no known securities, the dark theme,
+// the production dialog runner and no application style sheet.
+#include <QApplication>
+#include <QJsonArray>
+
+#include "LoginDataManager.h"
+#include "ProcessStateReset.h"
+#include "QuoteViewId.h"
+#include "SecurityBaseInfoManage.h"
+#include "SessionInfo.h"
+#include "UiData.h"
+
+namespace {
+
+const bool registered = resetProcessStateAroundEachTest([] {
+    registerQuotePagesMetaTypes();
+    CSessionInfo::instance()->reset();
+    CLoginDataManager::instance()->loadWatchGroups(QJsonArray());
+    SecurityBaseInfoManage::instance()->clear();
+});
+
+} // namespace
