@@ -254,6 +254,8 @@ void installQuitOnTerminationSignals()
         char buf[16];
         while (::read(g_quitPipe[0], buf, sizeof buf) > 0) {
         }
-        QCoreApplication::quit();
+        // exit, not quit: quit does nothing outside the application's own
+        // loop, and a modal dialog (the login) runs a loop of its own.
+        QCoreApplication::exit(0);
     });
 }

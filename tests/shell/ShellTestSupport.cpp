@@ -80,6 +80,10 @@ void ShellFixture::TearDown()
     threads->setState(ThreadSlot::GatewayReceive, previousGatewaySlot);
     CSessionInfo::instance()->reset();
     CUserLoginInfo::getUserList().clear();
+    // The pages loaded users' settings into the process-wide store: back to
+    // the initial ones, and no current user.
+    BaseConfig::instance()->setCurrentUser(QString());
+    CLoginDataManager::instance()->loadUserSettings(QString());
     BaseConfig::instance()->setSystemAppDataDir(previousDataDir);
     useEnglish();
     qApp->setStyleSheet(previousSheet);

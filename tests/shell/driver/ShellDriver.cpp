@@ -675,7 +675,7 @@ int runParent(const QString& scenario)
             first->terminate();
         });
         run.output += "\n--- second start ---\n" + second.output;
-        c.expect(run.code == 0, QStringLiteral("first copy ends with 0 on SIGTERM"));
+        c.expect(run.code == 0, QStringLiteral("first copy ends with 0 on SIGTERM, not %1").arg(run.code));
         c.expect(second.code == 0, QStringLiteral("second start exit 0"));
         c.expect(second.output.contains("driver: init -1"), QStringLiteral("second start hands over"));
         c.expect(parent.logs().contains("[SingleApplication] Message from a later start: running"),
