@@ -7,6 +7,7 @@
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
+#include <QProcess>
 #include <QSaveFile>
 #include <QSet>
 #include <QThread>
@@ -368,4 +369,17 @@ void CApplicationUpgrade::cancelUpdateSlot()
         reply->deleteLater();
     }
     m_checkReply = nullptr;
+}
+
+bool launchVerifiedInstaller(const QString& path, const QString& packageDir)
+{
+    const QFileInfo file(path);
+    const QString folder = QFileInfo(packageDir).canonicalFilePath();
+    if (folder.isEmpty() || file.isSymLink() || !file.isFile() || file.canonicalPath() != folder ||
+        !CApplicationUpgrade::isVerifiedPackage(path))
+        return false;
+    const QFile::Permissions wanted = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    if (!QFile::setPermissions(file.canonicalFilePath(), wanted))
+        return false;
+    return QProcess::startDetached(file.canonicalFilePath(), {});
 }

@@ -104,3 +104,8 @@ private:
     QCryptographicHash m_hash{QCryptographicHash::Sha256};
     bool m_stopped = false;
 };
+
+// Starts a downloaded installer: only a package this process verified,
+// canonically inside the package folder, owner-only and executable, started
+// directly (no shell) and detached. False when refused or not started.
+bool launchVerifiedInstaller(const QString& path, const QString& packageDir);
