@@ -157,6 +157,8 @@ CMainLoginWidget::CMainLoginWidget(QWidget* parent)
     m_checkBox->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     m_agreementLabel = new QLabel(this);
     m_agreementLabel->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);
+    // The translated line is wider than the page: it wraps instead of being cut.
+    m_agreementLabel->setWordWrap(true);
     m_gridLayout->addWidget(m_checkBox, 0, 0);
     m_gridLayout->addWidget(m_agreementLabel, 0, 1);
     lower->addLayout(m_gridLayout);

@@ -16,7 +16,11 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
+#include "UiData.h"
 
 namespace {
 
@@ -371,6 +375,73 @@ TEST_F(LoginDialogFixture, ReviewGrabsOfTheMainPage)
         testui::grabForReview(dialog.get(), "shell", "login_page3_change", theme);
         dialog.reset();
         CSessionInfo::instance()->reset();
+    }
+}
+
+// The next box is drawn over the dialog into a review picture, then closed.
+void grabNextBoxOver(testui::FakeDialogRunner& runner, QWidget* dialog, const QString& name, int theme)
+{
+    testui::FakeDialogRunner::Answer answer;
+    answer.whileOpen = [dialog, name, theme] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || w == dialog || !w->inherits("QDialog"))
+                continue;
+            QImage picture = dialog->grab().toImage();
+            const QImage box = w->grab().toImage();
+            QPainter painter(&picture);
+            painter.drawImage((picture.width() - box.width()) / 2, (picture.height() - box.height()) / 2, box);
+            painter.end();
+            testui::saveReviewImage(picture, "shell", name, theme);
+        }
+    };
+    runner.queue(answer);
+}
+
+TEST_F(LoginDialogFixture, ReviewGrabsOfTheBoxesAndOtherLanguages)
+{
+    if (qEnvironmentVariableIsEmpty("TERMINAL_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "review grabs only";
+    for (int theme : testui::reviewThemes()) {
+        testui::ThemeFixture fixture(theme);
+        open();
+        // No route to a back end: the bridge's refusal.
+        connection.m_ccsConnected = false;
+        grabNextBoxOver(*runner, dialog.get(), "box_refusal", theme);
+        typeAndLogIn();
+        connection.m_ccsConnected = true;
+        grabNextBoxOver(*runner, dialog.get(), "box_error", theme);
+        typeAndLogIn();
+        deliver(CUILoginManage::MsgLogin, QVariant::fromValue(outcome(false, 101004, "Wrong password")));
+        grabNextBoxOver(*runner, dialog.get(), "box_purchase", theme);
+        typeAndLogIn();
+        deliver(CUILoginManage::MsgLogin, QVariant::fromValue(outcome(false, 600001, "Service not purchased")));
+        dialog->showPage(1);
+        testui::grabForReview(dialog.get(), "shell", "login_page1_phone", theme);
+        dialog->findChildren<QPushButton*>("ResetPwdWidget_button").at(0)->click();
+        testui::grabForReview(dialog.get(), "shell", "login_page1_email", theme);
+        // Simplified Chinese: the agreement line and a server error.
+        dialog->showPage(0);
+        UiData::instance()->setLanguage(0);
+        testui::grabForReview(dialog.get(), "shell", "login_page0_zh_CN", theme);
+        grabNextBoxOver(*runner, dialog.get(), "box_error_zh_CN", theme);
+        typeAndLogIn();
+        UiData::instance()->setLanguage(0);
+        deliver(CUILoginManage::MsgLogin, QVariant::fromValue(outcome(false, 101004, QString())));
+        dialog.reset();
+        useEnglish();
+    }
+    {
+        CUserLoginInfo saved("DEMO");
+        saved.setRememberPwd(true);
+        saved.setPassword("demo123");
+        saved.saveLoginInfo();
+    }
+    for (int theme : testui::reviewThemes()) {
+        testui::ThemeFixture fixture(theme);
+        CUserLoginInfo::getUserList().clear();
+        open();
+        testui::grabForReview(dialog.get(), "shell", "login_page0_saved_users", theme);
+        dialog.reset();
     }
 }
 
