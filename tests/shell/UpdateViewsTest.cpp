@@ -1,0 +1,380 @@
+// The update views over a real upgrade worker and the sandbox upgrade
+// service; boxes answered by the fake runner of the notification manager.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+#include "AppContext.h"
+#include "ApplicationUpgrade.h"
+#include "BaseConfig.h"
+#include "CheckBox.h"
+#include "DialogRunner.h"
+#include "FakeDialogRunner.h"
+#include "LoginDataManager.h"
+#include "SoftwareUpdateView.h"
+#include "TestSupport.h"
+#include "TestUi.h"
+#include "UiMsgNotifyManage.h"
+#include "UpgradePeer.h"
+
+namespace {
+
+// Shows the view without a nested loop; the test clicks.
+struct ShowRunner : CDialogRunner
+{
+    int exec(QDialog* dialog) override
+    {
+        dialog->show();
+        return 0;
+    }
+};
+
+QJsonObject offer(int upgrade, const QString& version = QStringLiteral("2.1.0"))
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("upgrade"), upgrade);
+    o.insert(QStringLiteral("upgradeVersion"), version);
+    o.insert(QStringLiteral("releaseNotes_cn"), QStringLiteral("简体说明"));
+    o.insert(QStringLiteral("releaseNotes_tc"), QStringLiteral("繁體說明"));
+    o.insert(QStringLiteral("releaseNotes_en"), QStringLiteral("English notes"));
+    o.insert(QStringLiteral("updatePath"), QStringLiteral("http://127.0.0.1:1/packages/p.sh"));
+    return o;
+}
+
+struct UpdateRig
+{
+    QTemporaryDir data;
+    QString previousDataDir = BaseConfig::instance()->getSystemAppDataDir();
+    CAppContext* previousContext = g_appContext;
+    CAppContext context;
+    CLoginDataManager store;
+    std::shared_ptr<testui::FakeDialogRunner> boxes = std::make_shared<testui::FakeDialogRunner>();
+    std::unique_ptr<UiMsgNotifyManage> notify;
+    std::pair<QByteArray, QByteArray> keys = sandbox::UpgradePeer::generateKeyPair();
+    sandbox::UpgradePeer peer{keys.first, keys.second};
+    QString packageDir;
+    bool afterLogin = true;
+    std::unique_ptr<CApplicationUpgrade> worker;
+    QStringList launched;
+    bool realLauncher = false;
+
+    UpdateRig()
+    {
+        BaseConfig::instance()->setSystemAppDataDir(data.path());
+        g_appContext = &context;
+        UiMsgNotifyManage::Sources sources;
+        sources.store = &store;
+        notify = std::make_unique<UiMsgNotifyManage>(sources);
+        notify->setDialogRunner(boxes);
+        EXPECT_TRUE(peer.start());
+        // A folder with spaces: the installer is started without a shell.
+        packageDir = data.filePath(QStringLiteral("Upgrade Package"));
+        QDir().mkpath(packageDir);
+        UpgradeSettings s;
+        s.upgradeUrl = peer.checkUrl();
+        s.version = QStringLiteral("2.0.0");
+        s.applicationSuffix = QStringLiteral("Terminal");
+        s.packageDir = packageDir;
+        s.publicKeyPath = data.filePath(QStringLiteral("upgrade_pub.pem"));
+        QFile key(s.publicKeyPath);
+        EXPECT_TRUE(key.open(QIODevice::WriteOnly));
+        key.write(keys.second);
+        key.close();
+        s.uncheckVersion = [] { return BaseConfig::instance()->getUncheckVersion(); };
+        s.afterLogin = [this] { return afterLogin; };
+        worker = std::make_unique<CApplicationUpgrade>(s);
+    }
+    ~UpdateRig()
+    {
+        worker.reset();
+        peer.stop();
+        g_appContext = previousContext;
+        BaseConfig::instance()->setSystemAppDataDir(previousDataDir);
+    }
+    SoftwareUpdateViewBase::Links links()
+    {
+        SoftwareUpdateViewBase::Links l;
+        l.worker = worker.get();
+        l.notify = notify.get();
+        l.store = &store;
+        l.runner = std::make_shared<ShowRunner>();
+        const QString folder = packageDir;
+        l.launcher = [this, folder](const QString& path) {
+            launched << path;
+            return realLauncher ? launchVerifiedInstaller(path, folder) : true;
+        };
+        return l;
+    }
+};
+
+template <typename T>
+T* part(QWidget* view, const char* name)
+{
+    return view->findChild<T*>(QString::fromLatin1(name));
+}
+
+QString statusOf(QWidget* view) { return part<QLabel>(view, "m_statuslabel")->text(); }
+QString titleOf(QWidget* view) { return part<QLabel>(view, "m_titlelabel")->text(); }
+
+} // namespace
+
+TEST(UpdateViews, OffersShowVersionNotesAndTheSkipBox)
+{
+    struct Case
+    {
+        int upgrade;
+        int language;
+        QString status;
+        QString notes;
+        bool checkBox;
+        bool mandatory;
+    };
+    const Case cases[] = {
+        {2, 0, QStringLiteral("Version: 2.1.0"), QStringLiteral("简体说明"), true, false},
+        {3, 1, QStringLiteral("Version: 2.1.0.Mandatory upgrade package"), QStringLiteral("繁體說明"), false, true},
+        {2, 2, QStringLiteral("Version: 2.1.0"), QStringLiteral("English notes"), true, false},
+        {1, 7, QStringLiteral("Version: 2.1.0"), QStringLiteral("English notes"), true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.upgrade * 10 + c.language);
+        UpdateRig rig;
+        rig.store.setViewParam(3, c.language);
+        CLoginSoftwareUpdateView startUp(nullptr, rig.links());
+        startUp.initLoginUpdateInfo(offer(c.upgrade));
+        EXPECT_EQ(statusOf(&startUp), c.status);
+        EXPECT_EQ(part<QTextEdit>(&startUp, "m_textEdit")->toPlainText(), c.notes + QStringLiteral("\n"));
+        EXPECT_EQ(part<CCheckBox>(&startUp, "m_checkBox")->isVisible(), c.checkBox);
+        EXPECT_TRUE(part<QPushButton>(&startUp, "upgradeContinueButton")->isVisible());
+        EXPECT_EQ(startUp.state(), 1);
+        EXPECT_EQ(startUp.isMandatory(), c.mandatory);
+        EXPECT_EQ(startUp.offeredVersion(), QStringLiteral("2.1.0"));
+
+        auto* menuView = new CSoftwareUpdateView(nullptr, rig.links());
+        QPointer<CSoftwareUpdateView> guard(menuView);
+        menuView->show();
+        menuView->initUpdateInfo(true, offer(c.upgrade));
+        EXPECT_EQ(statusOf(menuView), c.status);
+        EXPECT_EQ(titleOf(menuView), QStringLiteral("Update Available"));
+        menuView->close();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return guard.isNull(); }));
+    }
+}
+
+TEST(UpdateViews, CancelAsksOverTheOverlayAndStoresTheSkippedVersion)
+{
+    UpdateRig rig;
+    CLoginSoftwareUpdateView view(nullptr, rig.links());
+    view.initLoginUpdateInfo(offer(2));
+    part<CCheckBox>(&view, "m_checkBox")->setChecked(true);
+    bool overlayShown = false;
+    rig.boxes->queue({QStringLiteral("CancelBtn"), false, [&] {
+                          overlayShown = view.findChild<QWidget*>(QStringLiteral("upgradeOverlay"))->isVisible();
+                      }});
+    part<QPushButton>(&view, "upgradeCancelButton")->click();
+    EXPECT_TRUE(overlayShown);
+    EXPECT_EQ(rig.boxes->seen().last().content, QStringLiteral("Update is not finished, exit?"));
+    EXPECT_FALSE(view.findChild<QWidget*>(QStringLiteral("upgradeOverlay"))->isVisible());
+    EXPECT_EQ(view.state(), 1);
+    EXPECT_TRUE(view.isVisible());
+    EXPECT_TRUE(BaseConfig::instance()->getUncheckVersion().isEmpty());
+
+    rig.boxes->queue({QStringLiteral("OKBtn"), false, {}});
+    part<QPushButton>(&view, "upgradeCancelButton")->click();
+    EXPECT_EQ(view.state(), 0);
+    EXPECT_FALSE(view.isVisible());
+    EXPECT_EQ(BaseConfig::instance()->getUncheckVersion(), QStringLiteral("2.1.0"));
+}
+
+TEST(UpdateViews, DecliningAMandatoryOfferEndsTheProgramUnlessAnErrorCameFirst)
+{
+    UpdateRig rig;
+    QDialog login;
+    login.show();
+    rig.context.m_loginDialog = &login;
+    {
+        CLoginSoftwareUpdateView view(nullptr, rig.links());
+        view.initLoginUpdateInfo(offer(3));
+        rig.boxes->queue({QStringLiteral("OKBtn"), false, {}});
+        part<QPushButton>(&view, "upgradeCancelButton")->click();
+        EXPECT_FALSE(login.isVisible());
+        EXPECT_EQ(login.result(), QDialog::Rejected);
+        EXPECT_TRUE(BaseConfig::instance()->getUncheckVersion().isEmpty());
+    }
+    login.show();
+    {
+        // After an error the view closes at once and the program goes on.
+        CLoginSoftwareUpdateView view(nullptr, rig.links());
+        view.initLoginUpdateInfo(offer(3));
+        view.OnErrorInfo(QStringLiteral("Failed to update data"));
+        EXPECT_EQ(titleOf(&view), QStringLiteral("Failed"));
+        EXPECT_EQ(statusOf(&view), QStringLiteral("Failed to update data"));
+        EXPECT_FALSE(view.isMandatory());
+        const int boxesBefore = rig.boxes->seen().size();
+        part<QPushButton>(&view, "upgradeCancelButton")->click();
+        EXPECT_FALSE(view.isVisible());
+        EXPECT_EQ(rig.boxes->seen().size(), boxesBefore);
+        EXPECT_TRUE(login.isVisible());
+    }
+}
+
+TEST(UpdateViews, ProgressAndFinishedAndInstall)
+{
+    UpdateRig rig;
+    QWidget mainWindow;
+    mainWindow.show();
+    rig.context.m_mainWindow = &mainWindow;
+    auto* view = new CSoftwareUpdateView(nullptr, rig.links());
+    QPointer<CSoftwareUpdateView> guard(view);
+    view->show();
+    view->initUpdateInfo(true, offer(2));
+    view->OnApplicationUpdateProgress(512, 1024);
+    auto* bar = part<QProgressBar>(view, "m_progressBar");
+    EXPECT_EQ(bar->format(), QStringLiteral("50%"));
+    view->OnApplicationUpdateProgress(100, -1);
+    EXPECT_EQ(bar->maximum(), 0);  // busy
+    // Install without a path: the notes say so and nothing starts.
+    part<QPushButton>(view, "upgradeContinueButton")->click();  // state 1 -> 2
+    EXPECT_EQ(view->state(), 2);
+    EXPECT_TRUE(bar->isVisible());
+    view->OnApplicationUpdateFinished(QString());
+    part<QPushButton>(view, "upgradeContinueButton")->click();
+    EXPECT_EQ(part<QTextEdit>(view, "m_textEdit")->toPlainText(), QStringLiteral("The upgrade package is abnormal"));
+    EXPECT_TRUE(rig.launched.isEmpty());
+    view->OnApplicationUpdateFinished(QStringLiteral("/no/such/setup.sh"));
+    EXPECT_EQ(part<QPushButton>(view, "upgradeContinueButton")->text(), QStringLiteral("Install"));
+    EXPECT_EQ(titleOf(view), QStringLiteral("Finished"));
+    EXPECT_EQ(statusOf(view), QStringLiteral("Download completed, please reinstall."));
+    part<QPushButton>(view, "upgradeContinueButton")->click();
+    EXPECT_EQ(rig.launched, QStringList{QStringLiteral("/no/such/setup.sh")});
+    EXPECT_FALSE(mainWindow.isVisible());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return guard.isNull(); }));
+}
+
+TEST(UpdateViews, LatestVersionAndCancelClosesAtOnce)
+{
+    UpdateRig rig;
+    auto* view = new CSoftwareUpdateView(nullptr, rig.links());
+    QPointer<CSoftwareUpdateView> guard(view);
+    view->show();
+    EXPECT_EQ(statusOf(view), QStringLiteral("Checking for updates, please wait a moment..."));
+    QObject::connect(rig.worker.get(), &CApplicationUpgrade::softwareUpdateInfoSignal, view,
+                     &CSoftwareUpdateView::initUpdateInfo);
+    emit rig.worker->checkApplicationUpdateStatusSignal();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return titleOf(view) == QStringLiteral("Lastest Version"); }));
+    EXPECT_EQ(statusOf(view), QStringLiteral("Version: ") + QCoreApplication::applicationVersion());
+    part<QPushButton>(view, "upgradeCancelButton")->click();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return guard.isNull(); }));
+}
+
+TEST(UpdateViews, SignedPackageDownloadedAndInstalledByARealScript)
+{
+    UpdateRig rig;
+    rig.realLauncher = true;
+    const QString marker = rig.data.filePath(QStringLiteral("installed marker"));
+    rig.peer.addPackage(QStringLiteral("setup-2.1.0.sh"), sandbox::UpgradePeer::markerScript(marker),
+                        sandbox::UpgradePeer::Signing::Signed);
+    rig.peer.setOffer(2, QStringLiteral("2.1.0"), rig.peer.packageUrl(QStringLiteral("setup-2.1.0.sh")));
+    auto* view = new CSoftwareUpdateView(nullptr, rig.links());
+    QPointer<CSoftwareUpdateView> guard(view);
+    view->show();
+    QObject::connect(rig.worker.get(), &CApplicationUpgrade::softwareUpdateInfoSignal, view,
+                     &CSoftwareUpdateView::initUpdateInfo);
+    emit rig.worker->checkApplicationUpdateStatusSignal();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return view->state() == 1; }));
+    part<QPushButton>(view, "upgradeContinueButton")->click();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return titleOf(view) == QStringLiteral("Finished"); }));
+    part<QPushButton>(view, "upgradeContinueButton")->click();
+    ASSERT_EQ(rig.launched.size(), 1);
+    EXPECT_TRUE(rig.launched.first().startsWith(rig.packageDir));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return QFile::exists(marker); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return guard.isNull(); }));
+    // A file this run did not verify is never started.
+    QFile other(rig.packageDir + QStringLiteral("/other.sh"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write(sandbox::UpgradePeer::markerScript(marker + QStringLiteral("2")));
+    other.close();
+    other.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_FALSE(launchVerifiedInstaller(other.fileName(), rig.packageDir));
+}
+
+TEST(UpdateViews, ExpiredPackagesAreRemovedButLinksAndFoldersStay)
+{
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto make = [](const QString& path, const QDateTime& modified) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        f.flush();  // a later flush would stamp the file anew
+        EXPECT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
+    };
+    make(dir.filePath(QStringLiteral("old.sh")), now.addDays(-8));
+    make(dir.filePath(QStringLiteral("new.sh")), now.addDays(-6));
+    make(outside.filePath(QStringLiteral("target.sh")), now.addDays(-30));
+    QFile::link(outside.filePath(QStringLiteral("target.sh")), dir.filePath(QStringLiteral("link.sh")));
+    QDir(dir.path()).mkdir(QStringLiteral("folder"));
+    EXPECT_EQ(CLoginSoftwareUpdateView::deleteExpiredUpdateFile(dir.path(), now), 1);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("old.sh"))));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("new.sh"))));
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("link.sh"))).isSymLink());
+    EXPECT_TRUE(QFile::exists(outside.filePath(QStringLiteral("target.sh"))));
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("folder"))).exists());
+}
+
+TEST(UpdateViews, ReviewGrabs)
+{
+    for (int theme : testui::reviewThemes()) {
+        testui::ThemeFixture fixture(theme);
+        UpdateRig rig;
+        {
+            auto* view = new CSoftwareUpdateView(nullptr, rig.links());
+            testui::grabForReview(view, QStringLiteral("update"), QStringLiteral("menu_checking"), theme);
+            view->initUpdateInfo(false, QJsonObject());
+            testui::grabForReview(view, QStringLiteral("update"), QStringLiteral("menu_latest"), theme);
+            rig.store.setViewParam(3, 0);
+            view->initUpdateInfo(true, offer(2));
+            testui::grabForReview(view, QStringLiteral("update"), QStringLiteral("menu_optional_zh_CN"), theme);
+            rig.store.setViewParam(3, 2);
+            view->initUpdateInfo(true, offer(2));
+            testui::grabForReview(view, QStringLiteral("update"), QStringLiteral("menu_optional_en"), theme);
+            view->initUpdateInfo(true, offer(3));
+            testui::grabForReview(view, QStringLiteral("update"), QStringLiteral("menu_mandatory"), theme);
+            part<QPushButton>(view, "upgradeContinueButton")->click();
+            view->OnApplicationUpdateProgress(512, 1024);
+            testui::grabForReview(view, QStringLiteral("update"), QStringLiteral("menu_50"), theme);
+            view->OnApplicationUpdateProgress(512, 0);
+            testui::grabForReview(view, QStringLiteral("update"), QStringLiteral("menu_busy"), theme);
+            view->OnApplicationUpdateFinished(QStringLiteral("/x/setup.sh"));
+            testui::grabForReview(view, QStringLiteral("update"), QStringLiteral("menu_finished"), theme);
+            view->OnErrorInfo(QStringLiteral("Failed to verify update file"));
+            testui::grabForReview(view, QStringLiteral("update"), QStringLiteral("menu_failed"), theme);
+            delete view;
+        }
+        for (int kind : {2, 3}) {
+            CLoginSoftwareUpdateView view(nullptr, rig.links());
+            view.initLoginUpdateInfo(offer(kind));
+            testui::grabForReview(&view, QStringLiteral("update"),
+                                  kind == 3 ? QStringLiteral("startup_mandatory") : QStringLiteral("startup_optional"),
+                                  theme);
+            if (kind == 3) {
+                rig.boxes->queue({QStringLiteral("CancelBtn"), false, [&] {
+                                      testui::grabForReview(&view, QStringLiteral("update"),
+                                                            QStringLiteral("exit_question_overlay"), theme);
+                                  }});
+                part<QPushButton>(&view, "upgradeCancelButton")->click();
+            }
+        }
+    }
+    QThreadPool::globalInstance()->waitForDone();
+}
