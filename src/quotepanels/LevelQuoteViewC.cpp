@@ -155,14 +155,18 @@ bool LevelQuoteViewC::updateLevelQuot(const market_quote::LevelQuot& levelQuot)
     if (!m_tip && !m_keepCenter) {
         m_tip = new CCommonToolTip(this);
         m_tip->setArrowDirection(2);
+        m_tipSide = 2;
         m_tip->setGeometry(95, 15, 100, 60);
         m_tip->setArrowOffset(m_tip->width() / 2 - 5);
         m_tip->setText(tr("Price\n%1").arg(0));
         connect(m_tip, &CCommonToolTip::clickSignal, this, &LevelQuoteViewC::onClickLatestPriceTipSlot);
         m_tip->show();
     }
-    if (m_tip)
-        m_tip->setText(tipText(levelQuot.lastPrice));
+    if (m_tip) {
+        const QString text = tipText(levelQuot.lastPrice);
+        if (m_tip->text() != text)
+            m_tip->setText(text);
+    }
     m_previousClose = levelQuot.previousClose;
     computeDepth(levelQuot);
     refreshRows();
@@ -199,64 +203,75 @@ bool LevelQuoteViewC::computeDepth(const market_quote::LevelQuot& levelQuot)
     return true;
 }
 
-void LevelQuoteViewC::insertRow(int row, double price, const QString& key)
+void LevelQuoteViewC::insertRows(int row, const QVector<double>& prices)
 {
-    QList<QStandardItem*> items;
-    items.reserve(5);
-    for (int c = 0; c < 5; ++c)
-        items.append(centredItem(c == 2 ? displayText(price) : QString()));
-    m_rowPriceList.insert(row, price);
-    m_rowKeys.insert(row, key);
-    m_model->insertRow(row, items);
+    if (prices.isEmpty())
+        return;
+    // One insertion for the run: the view lays out once, not once a row.
+    m_model->insertRows(row, prices.size());
+    for (int k = 0; k < prices.size(); ++k) {
+        const double price = prices.at(k);
+        m_rowPriceList.insert(row + k, price);
+        m_rowKeys.insert(row + k, priceKey(price));
+        for (int c = 0; c < 5; ++c)
+            m_model->setItem(row + k, c, centredItem(c == 2 ? displayText(price) : QString()));
+    }
 }
 
-void LevelQuoteViewC::removeRow(int row)
+void LevelQuoteViewC::removeRows(int row, int count)
 {
-    m_rowPriceList.remove(row);
-    m_rowKeys.remove(row);
-    m_model->removeRow(row);
+    if (count <= 0)
+        return;
+    m_rowPriceList.remove(row, count);
+    m_rowKeys.remove(row, count);
+    m_model->removeRows(row, count);
 }
 
 // The rows follow the level map's prices in descending order. A two-pointer
 // merge over the recorded prices keeps every row whose price stays, so a
 // quote that only changes volumes inserts and removes nothing, and the work
-// depends on the number of levels only, never on the span in ticks.
+// depends on the number of levels only, never on the span in ticks. Runs of
+// new or gone prices are inserted or removed in one step each.
 void LevelQuoteViewC::mergeRows()
 {
-    QVector<const LadderLevel*> wanted;
+    QVector<double> wanted;
     wanted.reserve(m_levels.size());
     for (auto it = m_levels.cbegin(); it != m_levels.cend(); ++it)
-        wanted.append(&it.value());
+        wanted.append(it->price);
     // Text order is not price order ("99.5" sorts after "100").
-    std::sort(wanted.begin(), wanted.end(),
-              [](const LadderLevel* a, const LadderLevel* b) { return a->price > b->price; });
+    std::sort(wanted.begin(), wanted.end(), std::greater<double>());
 
     int i = 0;
     int j = 0;
     while (j < wanted.size()) {
-        const double v = wanted.at(j)->price;
         if (i >= m_rowPriceList.size()) {
-            insertRow(i, v, priceKey(v));
-        } else {
-            const double p = m_rowPriceList.at(i);
-            if (std::fabs(v - p) < kEps) {
-                const QString key = priceKey(v);
-                if (m_rowKeys.at(i) != key)
-                    m_rowKeys[i] = key;
-                m_rowPriceList[i] = v;
-                setCellText(i, 2, displayText(v));
-            } else if (v > p) {
-                insertRow(i, v, priceKey(v));
-            } else {
-                removeRow(i);
-                continue;
-            }
+            insertRows(i, wanted.mid(j));
+            i += wanted.size() - j;
+            break;
         }
-        ++i;
-        ++j;
+        const double p = m_rowPriceList.at(i);
+        const double v = wanted.at(j);
+        if (std::fabs(v - p) < kEps) {
+            m_rowKeys[i] = priceKey(v);
+            m_rowPriceList[i] = v;
+            setCellText(i, 2, displayText(v));
+            ++i;
+            ++j;
+        } else if (v > p) {
+            int k = 1;
+            while (j + k < wanted.size() && wanted.at(j + k) > p + kEps)
+                ++k;
+            insertRows(i, wanted.mid(j, k));
+            i += k;
+            j += k;
+        } else {
+            int k = 1;
+            while (i + k < m_rowPriceList.size() && m_rowPriceList.at(i + k) > v + kEps)
+                ++k;
+            removeRows(i, k);
+        }
     }
-    while (m_rowPriceList.size() > i)
-        removeRow(m_rowPriceList.size() - 1);
+    removeRows(i, m_rowPriceList.size() - i);
 }
 
 void LevelQuoteViewC::setCellText(int row, int column, const QString& text)
@@ -479,17 +494,27 @@ void LevelQuoteViewC::updatePriceTip()
     const double a = first >= 0 && first < m_rowPriceList.size() ? m_rowPriceList.at(first) : 0;
     const int after = first + page;
     const double b = after >= 0 && after < m_rowPriceList.size() ? m_rowPriceList.at(after) : 0;
-    if (m_bestAsk - a > kEps && page > 3) {
-        m_tip->setGeometry(95, 15, 100, 60);
-        m_tip->setArrowDirection(2);
-        m_tip->show();
-    } else if (b - m_bestAsk > kEps && page > 3) {
-        m_tip->setGeometry(95, height() - 55, 100, 60);
-        m_tip->setArrowDirection(3);
-        m_tip->show();
-    } else {
+    if (m_bestAsk - a > kEps && page > 3)
+        placeTip(15, 2);
+    else if (b - m_bestAsk > kEps && page > 3)
+        placeTip(height() - 55, 3);
+    else
         m_tip->hide();
+}
+
+void LevelQuoteViewC::placeTip(int y, int side)
+{
+    // Only a real move repaints the tip (its shadow is costly to draw).
+    const QRect geometry(95, y, 100, 60);
+    if (m_tip->geometry() != geometry)
+        m_tip->setGeometry(geometry);
+    if (m_tipSide != side) {
+        m_tip->setArrowDirection(side);
+        m_tipSide = side;
+        m_tip->update();
     }
+    if (!m_tip->isVisible())
+        m_tip->show();
 }
 
 void LevelQuoteViewC::changeEvent(QEvent* event)

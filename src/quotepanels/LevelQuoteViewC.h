@@ -86,8 +86,9 @@ private:
     bool computeDepth(const market_quote::LevelQuot& levelQuot);
     void refreshRows();
     void mergeRows();
-    void insertRow(int row, double price, const QString& key);
-    void removeRow(int row);
+    void insertRows(int row, const QVector<double>& prices);
+    void removeRows(int row, int count);
+    void placeTip(int y, int side);
     void fillRow(int row);
     void setCellText(int row, int column, const QString& text);
     void scrollToBestAsk();
@@ -116,6 +117,7 @@ private:
     bool m_doubleClickTrade = true;
     CCommonToolTip* m_tip = nullptr;
     bool m_bestAskSeen = false;
+    int m_tipSide = 2;
     // The price of the row under the last press: a quote may move rows
     // between press and activation.
     double m_pressPrice = 0;
