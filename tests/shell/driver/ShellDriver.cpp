@@ -42,6 +42,8 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <csignal>
+#include <sys/types.h>
 #include <functional>
 
 namespace {
@@ -691,8 +693,19 @@ int runParent(const QString& scenario)
             return parent.logs().count(QStringLiteral("[CUiStartManage] init CLoginDialog.")) >= 2;
         }, 30000);
         c.expect(pid > 0 && reached, QStringLiteral("the new terminal reached its dialog"));
-        if (pid > 0)
-            QProcess::execute(QStringLiteral("kill"), {QString::number(pid)});
+        if (pid > 0) {
+            // SIGTERM ends it at its dialog; a copy that does not end is killed.
+            ::kill(static_cast<pid_t>(pid), SIGTERM);
+            const QString proc = QStringLiteral("/proc/%1/status").arg(pid);
+            const auto ended = [&] {
+                QFile status(proc);
+                return !status.open(QIODevice::ReadOnly) || status.readAll().contains("State:\tZ");
+            };
+            if (!testsupport::waitUntil(ended, 10000)) {
+                ::kill(static_cast<pid_t>(pid), SIGKILL);
+                c.expect(false, QStringLiteral("the new terminal ends on SIGTERM"));
+            }
+        }
     } else if (scenario == QLatin1String("threads")) {
         run = parent.finish(parent.start(scenario));
         c.expect(run.code == 1, QStringLiteral("exit 1"));
