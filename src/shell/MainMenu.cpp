@@ -157,7 +157,7 @@ void MainMenu::onUploadLogSlot(const QString& date)
     BaseConfig* config = BaseConfig::instance();
     const QString host = config->getSftpHost();
     const QString user = config->getSftpUserName();
-    const QString uploadPath = config->getSftpUploadPath();
+    const QString uploadPath = m_links.uploadPath.isEmpty() ? config->getSftpUploadPath() : m_links.uploadPath;
     const int port = config->getSftpUploadPort();
     LOG_INFO(LogModule::UI, QStringLiteral("[MainMenu] on Upload Log host(%1), userName(%2), port(%3), uploadPath(%4)")
                                 .arg(host, user)

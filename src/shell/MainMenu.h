@@ -9,10 +9,12 @@
 #include <functional>
 #include <memory>
 
+#include "SoftwareUpdateView.h"
+
 class CApplicationUpgrade;
 class CDialogRunner;
 class CLoginDataManager;
-class CSoftwareUpdateView;
+
 class PLAVFtpTools;
 class QPushButton;
 class QVBoxLayout;
@@ -38,8 +40,9 @@ public:
         std::function<void(const QString& url, const QString& title)> openPage;
         // Sees each new upload worker before its first task (tests).
         std::function<void(PLAVFtpTools*)> workerCreated;
-        // The log folder; empty: BaseConfig's.
+        // The log folder and the remote folder; empty: the configuration's.
         QString logPath;
+        QString uploadPath;
     };
 
     explicit MainMenu(QWidget* parent);
