@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-websockets-dev qt6-webengine-dev qt6-multimedia-dev qt6-httpserver-dev qt6-5compat-dev qt6-svg-dev
   libquazip1-qt6-dev libqcustomplot-dev libprotobuf-dev protobuf-compiler libgrpc++-dev
   protobuf-compiler-grpc libzmq3-dev cppzmq-dev libevent-dev libsqlite3-dev libssl-dev
-  libssh-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  libssh-dev openssh-sftp-server libxtst-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   fonts-wqy-microhei  # a CJK font for the Chinese texts in widget grabs
   locales  # locale sources: the quote-feed tests build a decimal-comma locale with localedef
   libqt6svg6  # the SVG image plugin (imageformats/libqsvg.so): ticker arrows and icons

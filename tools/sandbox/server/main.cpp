@@ -9,6 +9,11 @@
 // change (150002) with the set of the mode asked for, and the line
 // "push-quote-change <mode>" on standard input pushes one unasked. Prints
 // "sandbox: ready" once every peer listens; exits 1 naming a port taken.
+// Upgrade service 17011 (no offer until "upgrade-offer <0-3>" on standard
+// input: the kind of a signed package that writes
+// $TMPDIR/terminal-sandbox-upgrade.marker) and SFTP 17012 (user and password
+// of the shipped configuration, files into a temporary folder "upload",
+// host key pinned by the configuration).
 // "restart-ticks <symbol>" on standard input sends two live ticks of the
 // symbol out of order, then starts its ticks over at number 1. History
 // books hold 2,000 ticks a symbol; the market also quotes the HSI and HHI
@@ -24,6 +29,9 @@
 // list).
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QSocketNotifier>
 #include <QDate>
 #include <QJsonArray>
@@ -44,6 +52,8 @@
 #include "SandboxQuoteFeed.h"
 #include "ScriptedMarket.h"
 #include "ScriptedUsers.h"
+#include "SftpPeer.h"
+#include "UpgradePeer.h"
 #include "SandboxTickPublisher.h"
 
 #include <tuple>
@@ -54,6 +64,8 @@ constexpr uint16_t kLoadBalancerPort = 17001;
 constexpr uint16_t kCustomerCenterPort = 17002;
 constexpr quint16 kCustomerCenterHttpPort = 17080;
 constexpr quint16 kNoticePort = 17081;
+constexpr quint16 kUpgradePort = 17011;
+constexpr quint16 kSftpPort = 17012;
 constexpr uint16_t kGatewayPort = 17005;
 constexpr int kProductMasterPort = 17010;
 constexpr uint16_t kHistoryTickerPort = 17004;
@@ -287,6 +299,29 @@ int main(int argc, char** argv)
     if (!notice.start(quint16(fixed(kNoticePort))))
         return portTaken(out, fixed(kNoticePort));
 
+    // The deployment replaces both keys; these sign and serve the sandbox only.
+    const auto readFile = [](const char* path) {
+        QFile file(QString::fromUtf8(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    sandbox::UpgradePeer upgradeService(readFile(SANDBOX_UPGRADE_KEY), readFile(SANDBOX_UPGRADE_PUBLIC_KEY));
+    const QString packageName = QStringLiteral("terminal-sandbox-setup.sh");
+    const QString marker = QDir::tempPath() + QStringLiteral("/terminal-sandbox-upgrade.marker");
+    if (!upgradeService.start(quint16(fixed(kUpgradePort))))
+        return portTaken(out, fixed(kUpgradePort));
+    upgradeService.addPackage(packageName, sandbox::UpgradePeer::markerScript(marker),
+                              sandbox::UpgradePeer::Signing::Signed);
+    QTemporaryDir sftpRoot;
+    QDir(sftpRoot.path()).mkdir(QStringLiteral("upload"));
+    sandbox::SftpPeer::Options sftpOptions;
+    sftpOptions.root = sftpRoot.path();
+    sftpOptions.user = QStringLiteral("terminal");
+    sftpOptions.password = QStringLiteral("change-me");
+    sftpOptions.hostKeyFile = QStringLiteral(SANDBOX_SFTP_HOST_KEY);
+    sandbox::SftpPeer sftpService(sftpOptions);
+    if (!sftpService.start(quint16(fixed(kSftpPort))))
+        return portTaken(out, fixed(kSftpPort));
+
     // History ticks from a generated book per symbol; live ticks as a slow
     // random walk of every subscribed symbol.
     sandbox::SandboxHistoryTicker historyTicker;
@@ -385,6 +420,11 @@ int main(int argc, char** argv)
                 const int mode = words.at(1).toInt();
                 const bool pushed = customerCenter.pushQuoteChange(marketDataSet(mode));
                 out << "sandbox: quote change " << mode << (pushed ? " pushed" : " not pushed (no connection)") << "\n";
+            } else if (words.size() == 2 && words.at(0) == "upgrade-offer" && words.at(1).size() == 1 &&
+                       words.at(1).at(0) >= '0' && words.at(1).at(0) <= '3') {
+                const int kind = words.at(1).toInt();
+                upgradeService.setOffer(kind, QStringLiteral("9.9.9"), upgradeService.packageUrl(packageName));
+                out << "sandbox: upgrade offer " << kind << "\n";
             } else if (words.size() == 2 && words.at(0) == "restart-ticks") {
                 // Two live ticks out of order, then the symbol's ticks numbered from 1.
                 tickPublisher.scriptOutOfOrderAndRestart(words.at(1).toStdString());
@@ -411,6 +451,8 @@ int main(int argc, char** argv)
     out << "sandbox: load balancer 127.0.0.1:" << fixed(kLoadBalancerPort) << ", customer centre 127.0.0.1:"
         << fixed(kCustomerCenterPort) << " (HTTP " << fixed(kCustomerCenterHttpPort) << "), notices " << notice.url()
         << ", gateway 127.0.0.1:" << fixed(kGatewayPort) << ", product master " << productMaster.target().c_str()
+        << ", upgrade " << upgradeService.checkUrl() << ", SFTP 127.0.0.1:" << sftpService.port() << " ("
+        << sftpService.hostKeySha256() << ", folder " << sftpRoot.path() << ")"
         << "\nsandbox: account " << account.c_str() << "\n";
     out << "sandbox: ready\n";
     out.flush();
