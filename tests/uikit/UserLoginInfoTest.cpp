@@ -2,6 +2,7 @@
 // password form, file and directory modes, the user list and what may be
 // deleted.
 #include "BaseConfig.h"
+#include "UikitFuzz.h"
 #include "UserLoginInfo.h"
 
 #include <QDateTime>
@@ -158,6 +159,30 @@ TEST_F(SavedUsersFixture, DeleteRemovesOnlyARealUserDirectory)
     for (const QString& id : {QString(".."), QString("."), QString("")})
         EXPECT_FALSE(CUserLoginInfo::deleteUserInfo(id));
     EXPECT_TRUE(QFileInfo(m_dir.path()).isDir());
+}
+
+TEST_F(SavedUsersFixture, FuzzSeedsRunThroughTheEntryPoint)
+{
+    const QDir dir(QStringLiteral(TERMINAL_SOURCE_DIR "/tests/fuzz/corpus/user_info"));
+    const QStringList seeds = dir.entryList(QDir::Files);
+    EXPECT_GE(seeds.size(), 3);
+    for (const QString& seed : seeds) {
+        SCOPED_TRACE(seed.toStdString());
+        QFile f(dir.filePath(seed));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        EXPECT_EQ(fuzzUserInfoBytes(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())), 0);
+        // The entry puts the data directory back.
+        EXPECT_EQ(BaseConfig::instance()->getSystemAppDataDir(), m_dir.path());
+    }
+    // What the seed with a remembered password holds.
+    save("SEED", false, "");
+    QFile::remove(users() + "/SEED/UserInfo.cfg");
+    ASSERT_TRUE(QFile::copy(dir.filePath("remembered"), users() + "/SEED/UserInfo.cfg"));
+    CUserLoginInfo read("SEED");
+    read.readLoginInfo();
+    EXPECT_TRUE(read.isRememberPwd());
+    EXPECT_EQ(read.getPassword(), "demo123");
 }
 
 } // namespace
