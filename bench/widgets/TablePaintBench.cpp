@@ -51,11 +51,8 @@ double median(std::vector<double> v)
 
 } // namespace
 
-int main(int argc, char** argv)
+int runTablePaintBench()
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
 
     QStandardItemModel model(kRows, kColumns);
     for (int r = 0; r < kRows; ++r) {

@@ -1,0 +1,142 @@
+// 200 positions in a shown position table, merged at 50 updates a second:
+// the cost of one merge including the repaint it causes, and the share of
+// the GUI thread that 50 merges a second take. Beside it the literal merge:
+// a linear search for the row and 22 single-cell change notices per merge.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "CommonTableView.h"
+#include "LoginRecords.h"
+#include "PositionViewA.h"
+#include "SessionInfo.h"
+
+namespace {
+
+constexpr int kPositions = 200;
+constexpr int kMerges = 1000;
+constexpr int kRounds = 3;
+constexpr int kRate = 50;
+
+UIShowStruct::STPositionInfo record(int i, int tick)
+{
+    UIShowStruct::STPositionInfo p;
+    p.account = QStringLiteral("C1001-A");
+    p.symbol = QStringLiteral("SYM%1").arg(i, 3, 10, QLatin1Char('0'));
+    p.name = p.symbol + QStringLiteral(" name");
+    p.netPosition = QString::number(1 + (i + tick) % 7);
+    p.dayLong = QStringLiteral("1");
+    p.dayShort = QStringLiteral("0");
+    p.pnl = QString::number((i * 37 + tick) % 1000);
+    p.unrealizedPnl = p.pnl;
+    p.avgPrice = QString::number(100 + i);
+    p.time = 1000 + i;
+    return p;
+}
+
+// The literal form: rows in a list, a linear search per merge, one notice
+// per cell.
+class LiteralModel : public QAbstractTableModel
+{
+public:
+    int rowCount(const QModelIndex& = QModelIndex()) const override { return int(rows.size()); }
+    int columnCount(const QModelIndex& = QModelIndex()) const override { return 22; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || index.row() >= rows.size())
+            return QVariant();
+        return CPositionViewModel::cellText(rows.at(index.row()), index.column());
+    }
+    void merge(const UIShowStruct::STPositionInfo& r)
+    {
+        for (int i = 0; i < rows.size(); ++i) {
+            if (rows.at(i).account == r.account && rows.at(i).symbol == r.symbol) {
+                rows[i] = r;
+                for (int c = 0; c < 22; ++c)
+                    emit dataChanged(index(i, c), index(i, c), {Qt::DisplayRole, Qt::EditRole});
+                return;
+            }
+        }
+        beginInsertRows(QModelIndex(), int(rows.size()), int(rows.size()));
+        rows.append(r);
+        endInsertRows();
+    }
+    QList<UIShowStruct::STPositionInfo> rows;
+};
+
+template <class Merge>
+double microsPerMerge(Merge merge)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (int n = 0; n < kMerges; ++n) {
+        merge(n);
+        // The repaint the merge asked for.
+        QCoreApplication::processEvents();
+    }
+    return double(timer.nsecsElapsed()) / 1000.0 / kMerges;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int runPositionMergeBench()
+{
+    STLoginInfo login;
+    login.result = true;
+    login.entitlement = QStringLiteral("CORPRO.PREMIUM");
+    CSessionInfo::instance()->setLoginInfo(login);
+
+    PositionViewA view(0);
+    view.resize(1400, 800);
+    view.show();
+    for (int i = 0; i < kPositions; ++i)
+        view.updatePosition(record(i, 0));
+    QCoreApplication::processEvents();
+
+    // The models alone, each behind a plain shown table.
+    CPositionViewModel model(PositionViewA::headerTexts());
+    CCommonTableView modelView;
+    modelView.setModel(&model);
+    modelView.resize(1400, 800);
+    modelView.show();
+    for (int i = 0; i < kPositions; ++i)
+        model.updatePosition(record(i, 0));
+    QCoreApplication::processEvents();
+
+    LiteralModel literal;
+    CCommonTableView literalView;
+    literalView.setModel(&literal);
+    literalView.resize(1400, 800);
+    literalView.show();
+    for (int i = 0; i < kPositions; ++i)
+        literal.merge(record(i, 0));
+    QCoreApplication::processEvents();
+
+    std::vector<double> full, ours, plain;
+    for (int round = 0; round < kRounds; ++round) {
+        full.push_back(microsPerMerge([&](int n) { view.updatePosition(record((n * 7919) % kPositions, n)); }));
+        ours.push_back(microsPerMerge([&](int n) { model.updatePosition(record((n * 7919) % kPositions, n)); }));
+        plain.push_back(microsPerMerge([&](int n) { literal.merge(record((n * 7919) % kPositions, n)); }));
+        std::printf("round %d: whole table %.1f us/merge, model %.1f us/merge, literal model %.1f us/merge\n",
+                    round + 1, full.back(), ours.back(), plain.back());
+    }
+    const double f = median(full);
+    const double o = median(ours);
+    const double p = median(plain);
+    std::printf("median per merge with its repaint: whole table (bars, trade data) %.1f us; model %.1f us, "
+                "literal model %.1f us (ratio %.2f)\n", f, o, p, o / p);
+    std::printf("GUI-thread share at %d merges/s: whole table %.2f %%, model %.2f %%, literal %.2f %%\n", kRate,
+                f * kRate / 1e4, o * kRate / 1e4, p * kRate / 1e4);
+    CSessionInfo::instance()->reset();
+    return 0;
+}
