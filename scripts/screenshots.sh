@@ -3,6 +3,8 @@
 # TERMINAL_SCREENSHOT_DIR set, so every window they build is grabbed in the
 # dark and the white theme.
 #   scripts/screenshots.sh [ctest regex filter]
+# SCREENSHOT_BUILD_DIR picks the build folder (default build/screenshots-build);
+# JOBS limits the parallel compile jobs.
 # Output: build/screenshots/<short sha>/<suite>/<name>__<theme>.png, an
 # index.txt and, when ImageMagick is installed, montage.png.
 set -euo pipefail
@@ -10,13 +12,18 @@ source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 "$ROOT/scripts/deps.sh"
 
 FILTER="${1:-}"
-BUILD="$ROOT/build/screenshots-build"
+BUILD="${SCREENSHOT_BUILD_DIR:-$ROOT/build/screenshots-build}"
 SHA="$(git -C "$ROOT" rev-parse --short HEAD 2>/dev/null || echo nogit)"
 OUT="${TERMINAL_SCREENSHOT_DIR:-$ROOT/build/screenshots/$SHA}"
 mkdir -p "$OUT"
 
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build "$BUILD" -j "$JOBS"
+# Only the test programs of the libraries whose tests carry the "ui" label,
+# with the programs those folders add for their tests (drivers).
+UI_LISTS=$(grep -l 'LABELS ui' "$ROOT"/src/*/CMakeLists.txt)
+mapfile -t UI_TARGETS < <(for f in $UI_LISTS; do echo "test_$(basename "$(dirname "$f")")"; done;
+                           grep -h -o 'add_executable([A-Za-z0-9_]*' $UI_LISTS | sed 's/add_executable(//')
+cmake --build "$BUILD" -j "$JOBS" --target "${UI_TARGETS[@]}"
 
 # Our own X server: -displayfd tells which display it took.
 DISPLAY_FILE="$(mktemp)"
