@@ -1,4 +1,5 @@
 // Global hot keys through the in-process backend (the tests run offscreen).
+#include <QGuiApplication>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -75,6 +76,8 @@ TEST(HotKeys, RegistrySemantics)
 
 TEST(HotKeys, RefusedCombinations)
 {
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        GTEST_SKIP() << "the in-process backend serves the other platforms";
     OccupiedReset reset;
     hotkeys::FallbackHotKeyBackend::setOccupied({NativePair(0x41, 2)});
     QxtGlobalShortcut shortcut;
