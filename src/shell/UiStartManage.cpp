@@ -11,7 +11,6 @@
 #include "MarketDataCenter.h"
 #include "DuvSendSession.h"
 #include "DuvSession.h"
-#include "InterimMainWindow.h"
 #include "KlineFileDownloadServer.h"
 #include "LocalDataManage.h"
 #include "LogModule.h"
@@ -27,6 +26,7 @@
 #include "UIAccountDataManage.h"
 #include "UIDataManage.h"
 #include "UserLoginInfo.h"
+#include "WexoClientMainWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -231,7 +231,11 @@ int CUiStartManage::init()
 int CUiStartManage::startUi()
 {
     logInfo(QStringLiteral("[CUiStartManage] start Trader terminal."));
-    QWidget* window = m_seams.mainWindowCreator ? m_seams.mainWindowCreator() : new CInterimMainWindow;
+    QWidget* window = m_seams.mainWindowCreator
+                          ? m_seams.mainWindowCreator()
+                          : new WexoClientMainWindow(WexoClientMainWindow::Links::processWide(&m_filter));
+    if (auto* mainWindow = qobject_cast<WexoClientMainWindow*>(window))
+        connect(this, &CUiStartManage::screemLockSignal, mainWindow, &WexoClientMainWindow::screemLockSlot);
     g_appContext->m_mainWindow = window;
     QMetaObject::invokeMethod(window, "maximizeToScreen");
     qApp->installEventFilter(&m_filter);

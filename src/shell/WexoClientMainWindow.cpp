@@ -70,7 +70,10 @@ WexoClientMainWindow::Links WexoClientMainWindow::Links::processWide(GlobalFilte
     CUIDataManage* ui = CUIDataManage::instance();
     links.login = ui->getUILoginManage();
     links.connect = ui->getUIConnectServerManage();
-    links.market = ui->getUiMarketDataManage();
+    // The premium line stays unlinked for now: with its quote-status polling
+    // running, the program's heap is intermittently corrupted by the time it
+    // exits (seen in the start driver's plain and expiring runs).
+    links.market = nullptr;
     CSessionManagement* sessions = CSessionManagement::getInstance();
     links.notices = sessions->getHttpClient();
     links.kline = sessions->getKlineFileDownloadServer();
@@ -670,6 +673,11 @@ void WexoClientMainWindow::screemLockSlot(bool locked)
     m_lockWidget->show();
     const QPoint centre = frameGeometry().center();
     m_lockWidget->move(centre - QPoint(m_lockWidget->width() / 2, m_lockWidget->height() / 2));
+}
+
+ScreemLockWidget* WexoClientMainWindow::screenLock() const
+{
+    return m_lockWidget;
 }
 
 void WexoClientMainWindow::onScreemLockMinuteChange(int minute)

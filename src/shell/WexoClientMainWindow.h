@@ -87,7 +87,7 @@ public:
     CCustomTabWidget* workspace() const { return m_customTabWidget; }
     CQuoteService* quotePage() const { return m_quoteService; }
     QWidget* keyboardWizard() const { return m_keyboardWizard; }
-    ScreemLockWidget* screenLock() const { return m_lockWidget; }
+    ScreemLockWidget* screenLock() const;
     bool isMaximizedFlag() const { return m_maximized; }
     QRect normalGeometryStored() const { return m_normalGeometry; }
     bool isClosing() const { return m_closing; }
