@@ -250,13 +250,19 @@ Result run(QWidget* widget, const std::function<void()>& update, int updates)
     }
     QElapsedTimer timer;
     timer.start();
+    qint64 updateNs = 0;
     for (int i = 0; i < updates; ++i) {
+        QElapsedTimer part;
+        part.start();
         update();
+        updateNs += part.nsecsElapsed();
         // The paint the update asked for happens here.
         widget->repaint();
         QApplication::processEvents();
     }
     const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (qEnvironmentVariableIsSet("BENCH_SPLIT"))
+        std::printf("    (update alone %.3f ms)\n", double(updateNs) / 1e6 / updates);
     widget->hide();
     return {updates * 1000.0 / ms, ms / updates};
 }
@@ -312,12 +318,16 @@ int runLadderBench(int updates)
             info.symbol = QStringLiteral("BENCH");
             ours.setSpreadTable(s.table);
             ours.setSecurityInfo(info);
+            if (qEnvironmentVariableIsSet("BENCH_KEEP_CENTRE"))
+                ours.setKeepCenter(true);
             Market market(s.table, s.middle, s.tick, s.span);
             ours.updateLevelQuot(market.next());
             ours.updateOrders(orderList);
             report("ours", run(&ours, [&] { ours.updateLevelQuot(market.next()); }, updates));
         }
         for (bool naive : {false, true}) {
+            if (qEnvironmentVariableIsSet("BENCH_ONLY_OURS"))
+                break;
             ReferenceLadder reference(s.table, naive);
             reference.setOrders(orders, 55, 155);
             Market market(s.table, s.middle, s.tick, s.span);

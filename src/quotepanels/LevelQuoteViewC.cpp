@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <algorithm>
@@ -325,8 +326,17 @@ void LevelQuoteViewC::fillRow(int row)
 void LevelQuoteViewC::refreshRows()
 {
     mergeRows();
-    for (int row = 0; row < m_rowPriceList.size(); ++row)
-        fillRow(row);
+    const int rows = m_rowPriceList.size();
+    {
+        // Each cell change would make the view place that cell again (with
+        // columns sized to their contents, a pass over the column): the
+        // cells change silently and the view hears one notice for the rows.
+        const QSignalBlocker silent(m_model);
+        for (int row = 0; row < rows; ++row)
+            fillRow(row);
+    }
+    if (rows > 0)
+        emit m_model->dataChanged(m_model->index(0, 0), m_model->index(rows - 1, 4));
     setHeaderTexts(m_buyQuantity, m_sellQuantity);
 }
 
