@@ -1,6 +1,5 @@
 // Every quote page test starts and ends with the records of a new process:
-// no login rights, no watch groups, no known securities, the dark theme,
-// the production dialog runner and no application style sheet.
+// no login rights, no watch groups, no known securities or spread tables.
 #include <QApplication>
 #include <QJsonArray>
 
@@ -9,6 +8,7 @@
 #include "QuoteViewId.h"
 #include "SecurityBaseInfoManage.h"
 #include "SessionInfo.h"
+#include "SpreadTableManage.h"
 #include "UiData.h"
 
 namespace {
@@ -18,6 +18,7 @@ const bool registered = resetProcessStateAroundEachTest([] {
     CSessionInfo::instance()->reset();
     CLoginDataManager::instance()->loadWatchGroups(QJsonArray());
     SecurityBaseInfoManage::instance()->clear();
+    CSpreadTableManage::instance()->clear();
 });
 
 } // namespace
