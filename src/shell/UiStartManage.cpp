@@ -1,6 +1,7 @@
 #include "UiStartManage.h"
 
 #include "AppContext.h"
+#include "ApplicationUpgrade.h"
 #include "BaseConfig.h"
 #include "CrashHandler.h"
 #include "DataCenterManage.h"
@@ -13,6 +14,7 @@
 #include "DuvSession.h"
 #include "KlineFileDownloadServer.h"
 #include "LocalDataManage.h"
+#include "SoftwareUpdateView.h"
 #include "LogModule.h"
 #include "LogThread.h"
 #include "LoginDataManager.h"
@@ -159,6 +161,18 @@ int CUiStartManage::init()
     LocalDataManage* localData = LocalDataManage::instance();
     localData->load();
 
+    // An upgrade offered before login opens this view by itself.
+    CApplicationUpgrade* upgrade = CApplicationUpgrade::instance();
+    auto* loginUpdateView = new CLoginSoftwareUpdateView;
+    connect(upgrade, &CApplicationUpgrade::applicationUpdateInfoSignal, loginUpdateView,
+            &CLoginSoftwareUpdateView::initLoginUpdateInfo, Qt::QueuedConnection);
+    // The view goes once the login is decided; an offer arriving later must
+    // not leave the worker holding it (state 1), or later checks stay silent.
+    const auto dropLoginUpdateView = [upgrade, loginUpdateView] {
+        emit upgrade->cancelUpdateSignal();
+        delete loginUpdateView;
+    };
+
     // The centres' manager registers the store's seams with the sessions:
     // it must exist before they start.
     CSessionManagement* sessions = CSessionManagement::getInstance();
@@ -176,11 +190,13 @@ int CUiStartManage::init()
     if (m_seams.beforeThreadWait)
         m_seams.beforeThreadWait();
     if (!waitForWorkers()) {
+        dropLoginUpdateView();
         shutDownAll();
         m_startFailed = true;
         return -1;
     }
     sessions->connectCustomerCenter();
+    emit upgrade->checkApplicationUpdateStatusSignal();
 
     logInfo(QStringLiteral("[CUiStartManage] init CLoginDialog."));
     QDialog* dialog = nullptr;
@@ -199,6 +215,7 @@ int CUiStartManage::init()
         dialog->close();
         delete dialog;
         g_appContext->m_loginDialog = nullptr;
+        dropLoginUpdateView();
         if (CProducMasterSession* pms = sessions->getProducMasterSession())
             emit pms->inConnectnnsSignal();
         if (CKlineFileDownloadServer* kline = sessions->getKlineFileDownloadServer())
@@ -224,6 +241,7 @@ int CUiStartManage::init()
     dialog->close();
     delete dialog;
     g_appContext->m_loginDialog = nullptr;
+    dropLoginUpdateView();
     shutDownAll();
     return -1;
 }
@@ -237,12 +255,14 @@ int CUiStartManage::startUi()
     if (auto* mainWindow = qobject_cast<WexoClientMainWindow*>(window))
         connect(this, &CUiStartManage::screemLockSignal, mainWindow, &WexoClientMainWindow::screemLockSlot);
     g_appContext->m_mainWindow = window;
+    CApplicationUpgrade::setMainWindowExists(true);
     QMetaObject::invokeMethod(window, "maximizeToScreen");
     qApp->installEventFilter(&m_filter);
 
     const int code = QApplication::exec();
 
     qApp->removeEventFilter(&m_filter);
+    CApplicationUpgrade::setMainWindowExists(false);
     delete g_appContext->m_mainWindow;
     g_appContext->m_mainWindow = nullptr;
     // Windows the main window did not own end with it.
@@ -268,6 +288,8 @@ void CUiStartManage::shutDownAll()
     // The logout first: the sessions' shut-down stops the gateway link.
     loginOut();
     safeClose();
+    // The upgrade worker's thread ends within 5 s.
+    CApplicationUpgrade::shutdownInstance();
     releaseLock();
 }
 
