@@ -1,4 +1,5 @@
 #include "AccountDataCenter.h"
+#include "CentreThread.h"
 
 #include <QThread>
 #include <QTime>
@@ -71,7 +72,7 @@ CAccountDataCenter::CAccountDataCenter()
 CAccountDataCenter::~CAccountDataCenter()
 {
     shutDown();
-    delete m_thread;
+    datacenter::deleteCentreThread(m_thread, QStringLiteral("CAccountDataCenter"));
 }
 
 void CAccountDataCenter::setLinks(const Links& links)
@@ -86,13 +87,10 @@ bool CAccountDataCenter::startUp()
     return true;
 }
 
-void CAccountDataCenter::shutDown()
+bool CAccountDataCenter::shutDown(int waitMs)
 {
     LOG_INFO("center", QStringLiteral("[CAccountDataCenter] Stop CAccountDataCenter thread"));
-    if (m_thread->isRunning()) {
-        m_thread->quit();
-        m_thread->wait();
-    }
+    return datacenter::stopCentreThread(m_thread, QStringLiteral("CAccountDataCenter"), waitMs);
 }
 
 void CAccountDataCenter::init()

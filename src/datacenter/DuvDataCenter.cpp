@@ -1,4 +1,5 @@
 #include "DuvDataCenter.h"
+#include "CentreThread.h"
 
 #include <QThread>
 
@@ -25,7 +26,7 @@ CDuvDataCenter::CDuvDataCenter()
 CDuvDataCenter::~CDuvDataCenter()
 {
     shutDown();
-    delete m_thread;
+    datacenter::deleteCentreThread(m_thread, QStringLiteral("CDuvDataCenter"));
 }
 
 void CDuvDataCenter::setLinks(const Links& links)
@@ -40,13 +41,10 @@ bool CDuvDataCenter::startUp()
     return true;
 }
 
-void CDuvDataCenter::shutDown()
+bool CDuvDataCenter::shutDown(int waitMs)
 {
     LOG_INFO("center", QStringLiteral("[CDuvDataCenter] Stop CDuvDataCenter thread"));
-    if (m_thread->isRunning()) {
-        m_thread->quit();
-        m_thread->wait();
-    }
+    return datacenter::stopCentreThread(m_thread, QStringLiteral("CDuvDataCenter"), waitMs);
 }
 
 void CDuvDataCenter::run()

@@ -1,4 +1,5 @@
 #include "OrderDataCenter.h"
+#include "CentreThread.h"
 
 #include <QThread>
 
@@ -81,7 +82,7 @@ COrderDataCenter::~COrderDataCenter()
     openClosePositionModels.clear();
     delete orderConversion;
     orderConversion = nullptr;
-    delete m_thread;
+    datacenter::deleteCentreThread(m_thread, QStringLiteral("COrderDataCenter"));
 }
 
 void COrderDataCenter::setLinks(const Links& links)
@@ -96,13 +97,10 @@ bool COrderDataCenter::startUp()
     return true;
 }
 
-void COrderDataCenter::shutDown()
+bool COrderDataCenter::shutDown(int waitMs)
 {
     LOG_INFO("center", QStringLiteral("[COrderDataCenter] Stop COrderDataCenter thread"));
-    if (m_thread->isRunning()) {
-        m_thread->quit();
-        m_thread->wait();
-    }
+    return datacenter::stopCentreThread(m_thread, QStringLiteral("COrderDataCenter"), waitMs);
 }
 
 void COrderDataCenter::init()

@@ -1,4 +1,5 @@
 #include "PositionDataCenter.h"
+#include "CentreThread.h"
 
 #include <QThread>
 
@@ -66,7 +67,7 @@ CPositionDataCenter::CPositionDataCenter()
 CPositionDataCenter::~CPositionDataCenter()
 {
     shutDown();
-    delete m_thread;
+    datacenter::deleteCentreThread(m_thread, QStringLiteral("CPositionDataCenter"));
 }
 
 void CPositionDataCenter::setLinks(const Links& links)
@@ -81,13 +82,10 @@ bool CPositionDataCenter::startUp()
     return true;
 }
 
-void CPositionDataCenter::shutDown()
+bool CPositionDataCenter::shutDown(int waitMs)
 {
     LOG_INFO("center", QStringLiteral("[CPositionDataCenter] Stop CPositionDataCenter thread"));
-    if (m_thread->isRunning()) {
-        m_thread->quit();
-        m_thread->wait();
-    }
+    return datacenter::stopCentreThread(m_thread, QStringLiteral("CPositionDataCenter"), waitMs);
 }
 
 void CPositionDataCenter::init()

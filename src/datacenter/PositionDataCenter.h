@@ -39,7 +39,8 @@ public:
 
     void setLinks(const Links& links);
     bool startUp();
-    void shutDown();
+    // Bounded: false when the thread did not end in time (it is then left running).
+    bool shutDown(int waitMs = 5000);
     QThread* workerThread() const { return m_thread; }
 
 signals:
