@@ -6,6 +6,7 @@
 #include "ChartConfigDataManage.h"
 #include "KeyboardWizardOpener.h"
 #include "ScreemLockWidget.h"
+#include "StatusBar.h"
 #include "CustomTabWidget.h"
 #include "NavigateBar.h"
 #include "QuoteService.h"
@@ -134,6 +135,13 @@ TEST(MainWindowFrameTest, DragMaximiseAndResizeWithRealMouseEvents)
     EXPECT_TRUE(w->isMaximizedFlag());
     EXPECT_EQ(w->normalGeometryStored().size(), QSize(1550, 842));
     EXPECT_EQ(w->titleBar()->m_btnMax->property("SelectedWidget").toString(), "false");
+
+    // The window's layout wins over the bars' own fixed sizes.
+    EXPECT_EQ(w->navigateBar()->width(), 52);
+    EXPECT_EQ(w->titleBar()->height(), 42);
+    EXPECT_EQ(w->statusBar()->height(), 24);
+    EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_FALSE(w->isMaximized());  // maximised by geometry, not by the window system
 
     // Maximised to the work area one pixel wider and taller.
     w->maximizeToScreen();
