@@ -10,6 +10,7 @@
 #include "SessionManagement.h"
 #include "SingleApplication.h"
 #include "TVCommunicate.h"
+#include "TickDetailedDialog.h"
 #include "UiStartManage.h"
 
 int main(int argc, char** argv)
@@ -27,6 +28,9 @@ int main(int argc, char** argv)
     TVCommunicate::registerMetaTypes();
     CSessionManagement::setChartBridgeFactory(
         [] { return new TVCommunicate(CSessionManagement::getInstance()); });
+
+    // The tick history dialog lives above the quote panels that open it.
+    CTickDetailedDialog::registerCreator();
 
     CUiStartManage* start = CUiStartManage::instance();
     int code = 0;
