@@ -24,6 +24,7 @@
 #include "SymbolMsg.h"
 #include "TitleBar.h"
 #include "UIDataManage.h"
+#include "MainMenu.h"
 #include "UiData.h"
 #include "UiMsgNotifyManage.h"
 
@@ -73,7 +74,7 @@ WexoClientMainWindow::Links WexoClientMainWindow::Links::processWide(GlobalFilte
     // The premium line stays unlinked for now: with its quote-status polling
     // running, the program's heap is intermittently corrupted by the time it
     // exits (seen in the start driver's plain and expiring runs).
-    links.market = nullptr;
+    links.market = ui->getUiMarketDataManage();
     CSessionManagement* sessions = CSessionManagement::getInstance();
     links.notices = sessions->getHttpClient();
     links.kline = sessions->getKlineFileDownloadServer();
@@ -114,8 +115,16 @@ WexoClientMainWindow::WexoClientMainWindow(const Links& links, QWidget* parent)
     connect(m_statusBar, &CStatusBar::enterSignal, this, &WexoClientMainWindow::resetCursor);
     connect(m_titleBar, &CTitleBar::enterSignal, this, &WexoClientMainWindow::resetCursor);
     connect(m_widgetWindow, &CMainWidget::enterSignal, this, &WexoClientMainWindow::resetCursor);
-    // The main and themes menus join here once they exist; until then their
-    // buttons open nothing.
+    // The main and themes menus, opened by their buttons.
+    MainMenu::Links menuLinks;
+    menuLinks.notify = m_notify;
+    menuLinks.store = m_store;
+    auto* mainMenu = new MainMenu(this, menuLinks);
+    mainMenu->initMenu();
+    connect(mainMenu, &MainMenu::quit, this, &QWidget::close);
+    connect(mainMenu, &MainMenu::changeAccount, this, &WexoClientMainWindow::on_changeAccount);
+    auto* themesMenu = new ThemesMenu(this, m_store);
+    themesMenu->initMenu();
 
     if (m_links.login) {
         connect(m_links.login, &CUILoginManage::outReloginsignal, this, &WexoClientMainWindow::on_changeAccount);
@@ -310,14 +319,18 @@ void WexoClientMainWindow::buttonChartTrade_clicked(bool checked)
 void WexoClientMainWindow::buttonMenu_clicked(bool checked)
 {
     Q_UNUSED(checked);
-    // The main menu opens here once it exists.
+    QWidget* button = m_navigateBar->m_btnMainMenu;
+    if (auto* menu = findChild<MainMenu*>(QString(), Qt::FindDirectChildrenOnly))
+        menu->popup(button->mapToGlobal(QPoint(button->width(), 0)));
 }
 
 void WexoClientMainWindow::buttonThemes_clicked(bool checked)
 {
     Q_UNUSED(checked);
     LOG_INFO("ui", QStringLiteral("[WexoClientMainWindow] Thems button clicked"));
-    // The themes menu opens here once it exists.
+    QWidget* button = m_titleBar->m_btnThemes;
+    if (auto* menu = findChild<ThemesMenu*>(QString(), Qt::FindDirectChildrenOnly))
+        menu->popup(button->mapToGlobal(QPoint(0, button->height())));
 }
 
 // ---- keys and the keyboard wizard ----

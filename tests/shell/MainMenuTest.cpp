@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QWidgetAction>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "FtpTools.h"
 #include "LoginDataManager.h"
 #include "MainMenu.h"
+#include "MainWindowRig.h"
 #include "SftpPeer.h"
 #include "TestSupport.h"
 #include "TestUi.h"
@@ -240,4 +242,27 @@ TEST(MainMenu, ThemeSlotsStoreAndApplyEveryTheme)
     rig.store.setViewParam(10, before);
     UiData::instance()->setThemes(before);
     qApp->setStyleSheet(sheet);
+}
+
+TEST(MainMenu, TheMainWindowOwnsBothMenus)
+{
+    MainWindowRig rig;
+    WexoClientMainWindow* window = rig.make();
+    auto* menu = window->findChild<MainMenu*>();
+    auto* themes = window->findChild<ThemesMenu*>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(themes, nullptr);
+    EXPECT_EQ(menu->actions().size(), 7);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QMetaObject::invokeMethod(window, "buttonMenu_clicked", Q_ARG(bool, false));
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
+    QMetaObject::invokeMethod(window, "buttonThemes_clicked", Q_ARG(bool, false));
+    EXPECT_TRUE(themes->isVisible());
+    themes->hide();
+    // "Log Out" answered OK closes the window.
+    rig.runner->queue({QStringLiteral("OKBtn"), false, {}});
+    menu->onActionQuit();
+    EXPECT_FALSE(window->isVisible());
 }
