@@ -1544,4 +1544,206 @@ Are you sure to %5 current position?</source>
         <translation>低水</translation>
     </message>
 </context>
+<context>
+    <name>CApplicationUpgrade</name>
+    <message>
+        <source>Failed to update data</source>
+        <translation>更新数据失败</translation>
+    </message>
+    <message>
+        <source>Failed to update data, errcode:%1</source>
+        <translation>更新数据失败，错误码：%1</translation>
+    </message>
+    <message>
+        <source>Failed to obtain the current version</source>
+        <translation>获取当前版本失败</translation>
+    </message>
+    <message>
+        <source>No update guide</source>
+        <translation>没有可用的更新</translation>
+    </message>
+    <message>
+        <source>Failed to save update file</source>
+        <translation>保存更新文件失败</translation>
+    </message>
+    <message>
+        <source>Failed to verify update file</source>
+        <translation>更新文件校验失败</translation>
+    </message>
+</context>
+<context>
+    <name>SoftwareUpdateViewBase</name>
+    <message>
+        <source>Version: </source>
+        <translation>版本：</translation>
+    </message>
+    <message>
+        <source>.Mandatory upgrade package</source>
+        <translation>，强制升级包</translation>
+    </message>
+    <message>
+        <source>Updating</source>
+        <translation>正在更新</translation>
+    </message>
+    <message>
+        <source>Update files downloading, please wait a moment...</source>
+        <translation>更新文件下载中，请稍候...</translation>
+    </message>
+    <message>
+        <source>Update files downloading, please wait a moment ...</source>
+        <translation>更新文件下载中，请稍候 ...</translation>
+    </message>
+    <message>
+        <source>The upgrade package is abnormal</source>
+        <translation>升级包异常</translation>
+    </message>
+    <message>
+        <source>Update is not finished, exit?</source>
+        <translation>更新尚未完成，确定退出？</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>安装</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>Download completed, please reinstall.</source>
+        <translation>下载完成，请重新安装。</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>失败</translation>
+    </message>
+</context>
+<context>
+    <name>CLoginSoftwareUpdateView</name>
+    <message>
+        <source>Continue</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <source>Software Update</source>
+        <translation>软件更新</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Don&apos;t upgrade this version</source>
+        <translation>不再提示此版本</translation>
+    </message>
+    <message>
+        <source>Update Available</source>
+        <translation>有可用更新</translation>
+    </message>
+</context>
+<context>
+    <name>CSoftwareUpdateView</name>
+    <message>
+        <source>Online Update</source>
+        <translation>在线更新</translation>
+    </message>
+    <message>
+        <source>Checking for updates, please wait a moment...</source>
+        <translation>正在检查更新，请稍候...</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Software Update</source>
+        <translation>软件更新</translation>
+    </message>
+    <message>
+        <source>Update Available</source>
+        <translation>有可用更新</translation>
+    </message>
+    <message>
+        <source>Lastest Version</source>
+        <translation>已是最新版本</translation>
+    </message>
+    <message>
+        <source>Version: </source>
+        <translation>版本：</translation>
+    </message>
+</context>
+<context>
+    <name>MainMenu</name>
+    <message>
+        <source>System Settings</source>
+        <translation>系统设置</translation>
+    </message>
+    <message>
+        <source>Software Update</source>
+        <translation>软件更新</translation>
+    </message>
+    <message>
+        <source>Log Upload</source>
+        <translation>日志上传</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>隐私政策</translation>
+    </message>
+    <message>
+        <source>Server Agreement</source>
+        <translation>服务协议</translation>
+    </message>
+    <message>
+        <source>ClientID Switch</source>
+        <translation>切换客户号</translation>
+    </message>
+    <message>
+        <source>Log Out</source>
+        <translation>退出登录</translation>
+    </message>
+    <message>
+        <source>Please select date!</source>
+        <translation>请选择日期！</translation>
+    </message>
+    <message>
+        <source>Failed to compress logs! Logs date:%1</source>
+        <translation>日志压缩失败！日志日期：%1</translation>
+    </message>
+    <message>
+        <source>Upload logs Finished! Logs date:%1</source>
+        <translation>日志上传完成！日志日期：%1</translation>
+    </message>
+    <message>
+        <source>Failed to Upload logs! Logs date:%1</source>
+        <translation>日志上传失败！日志日期：%1</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Do you want to switch clientID?</source>
+        <translation>确定要切换客户号吗？</translation>
+    </message>
+</context>
+<context>
+    <name>ThemesMenu</name>
+    <message>
+        <source>Dark</source>
+        <translation>深色</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>白色</translation>
+    </message>
+</context>
 </TS>
