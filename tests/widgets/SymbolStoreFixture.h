@@ -13,6 +13,8 @@
 #include "FuzzyMatchingModule.h"
 #include "LoginDataManager.h"
 #include "SecurityBaseInfoManage.h"
+#include "UIDataManage.h"
+#include "UiMarketDataManage.h"
 
 namespace ordertest {
 
@@ -49,6 +51,8 @@ protected:
         m_history = CLoginDataManager::instance()->getSymbolHistory();
         m_language = CLoginDataManager::instance()->getViewParam(3);
         CLoginDataManager::instance()->setViewParam(3, 2); // English names
+        m_providerLanguage = market()->getLanguage();
+        market()->updateLanguageSlot(2);
         // The search module reads the language as the running program does.
         BaseConfig::instance()->setViewParamProvider(
             [](int id) { return CLoginDataManager::instance()->getViewParam(id); });
@@ -61,11 +65,14 @@ protected:
     void TearDown() override
     {
         m_search.reset();
+        market()->updateLanguageSlot(m_providerLanguage);
         BaseConfig::instance()->setViewParamProvider({});
         SecurityBaseInfoManage::instance()->clear();
         CLoginDataManager::instance()->addSymbolHistory(m_history.join(QLatin1Char(',')), true);
         CLoginDataManager::instance()->setViewParam(3, m_language);
     }
+
+    static UiMarketDataManage* market() { return CUIDataManage::instance()->getUiMarketDataManage(); }
 
     static void alias(const QString& main, const QString& contract)
     {
@@ -85,6 +92,7 @@ protected:
     std::unique_ptr<CFuzzyMatchingModule> m_search;
     QStringList m_history;
     int m_language = 0;
+    int m_providerLanguage = 0;
 };
 
 } // namespace ordertest
