@@ -124,13 +124,16 @@ QVariant CQuoteBaseModel::data(const QModelIndex& index, int role) const
         QString text;
         return SecuritiesQuoteField::fieldText(row, field, text) ? QVariant(text) : QVariant();
     }
+    // A colour the data side left unset takes the default, as in uncoloured fields.
     case Qt::BackgroundRole: {
         QColor fore, back;
-        return SecuritiesQuoteField::fieldColours(row, field, fore, back) ? back : m_defaultBackground;
+        return SecuritiesQuoteField::fieldColours(row, field, fore, back) && back.isValid() ? back
+                                                                                            : m_defaultBackground;
     }
     case Qt::ForegroundRole: {
         QColor fore, back;
-        return SecuritiesQuoteField::fieldColours(row, field, fore, back) ? fore : neutralTextColour();
+        return SecuritiesQuoteField::fieldColours(row, field, fore, back) && fore.isValid() ? fore
+                                                                                            : neutralTextColour();
     }
     default:
         return QVariant();

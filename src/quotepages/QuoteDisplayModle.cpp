@@ -132,12 +132,15 @@ QVariant CQuoteDisplayModle::data(const QModelIndex& index, int role) const
             return cellText(row, column);
         return QVariant();
     case Qt::ForegroundRole: {
+        // A colour the data side left unset paints with the view's default.
         const int slot = colouredColumns().indexOf(column);
-        return slot < 0 ? QVariant() : QVariant(foreColor(row, slot));
+        const QColor colour = slot < 0 ? QColor() : foreColor(row, slot);
+        return colour.isValid() ? QVariant(colour) : QVariant();
     }
     case Qt::BackgroundRole: {
         const int slot = colouredColumns().indexOf(column);
-        return slot < 0 ? QVariant() : QVariant(*backColor(const_cast<QuoteDisplayData&>(row), slot)); // read only
+        const QColor colour = slot < 0 ? QColor() : *backColor(const_cast<QuoteDisplayData&>(row), slot); // read only
+        return colour.isValid() ? QVariant(colour) : QVariant();
     }
     default:
         return QVariant();

@@ -146,16 +146,16 @@ TEST(RowModels, CellsOfDeliveredAndUndeliveredRows)
             SCOPED_TRACE(column);
             const QVariant fore = m->data(m->index(0, column), Qt::ForegroundRole);
             const QVariant back = m->data(m->index(0, column), Qt::BackgroundRole);
-            if (t.colouredColumns.contains(column)) {
+            if (t.colouredColumns.contains(column) && column == 3) {
                 // Only the price column of the fixture rows is coloured.
-                if (column == 3) {
-                    EXPECT_EQ(fore.value<QColor>(), QColor("#18B894"));
-                    EXPECT_EQ(back.value<QColor>(), QColor("#E24C65"));
-                }
+                EXPECT_EQ(fore.value<QColor>(), QColor("#18B894"));
+                EXPECT_EQ(back.value<QColor>(), QColor("#E24C65"));
             } else if (t.undeliveredBackground.isValid()) {
                 EXPECT_EQ(back, t.undeliveredBackground);
                 EXPECT_EQ(fore, t.undeliveredForeground);
             } else {
+                // Uncoloured columns, and coloured ones the data side left
+                // unset, paint with the view's defaults (never black).
                 EXPECT_FALSE(fore.isValid());
                 EXPECT_FALSE(back.isValid());
             }
