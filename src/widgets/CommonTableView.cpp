@@ -25,12 +25,6 @@ namespace {
 
 const char* const kLayoutVersion = "1.2.3.01";
 
-QColor themeTextColor()
-{
-    return UiData::instance()->getThemesType() == BaseConfig::Themes_White ? QColor(0x12, 0x1C, 0x32)
-                                                                           : QColor(Qt::white);
-}
-
 QColor colorOf(const QVariant& value)
 {
     if (!value.isValid())
@@ -149,8 +143,12 @@ void CCommonTableItemDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     const int theme = UiData::instance()->getThemesType();
 
     QColor text = colorOf(index.data(Qt::ForegroundRole));
-    if (!text.isValid())
+    if (!text.isValid()) {
         text = theme == BaseConfig::Themes_White ? QColor(0x12, 0x1C, 0x32) : QColor(Qt::white);
+        // Cells without a colour of their own read in the theme's text
+        // colour, whatever palette the view's style left.
+        opt.palette.setColor(QPalette::Text, text);
+    }
     opt.palette.setColor(QPalette::HighlightedText, text);
 
     const QColor background = colorOf(index.data(Qt::BackgroundRole));
@@ -298,6 +296,10 @@ CCommonTableView::CCommonTableView(QWidget* parent)
     m_style = new CCommonTableStyle;
     m_style->setParent(this);
     setStyle(m_style);
+    // After a theme switch the new sheet is in place: take the style again
+    // so the sheet wraps it (a widget with its own style keeps the old one).
+    connect(UiData::instance(), &UiData::themeChangedSignal, this, [this] { setStyle(m_style); },
+            Qt::QueuedConnection);
 
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -621,6 +623,18 @@ bool CCommonTableView::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QTableView::eventFilter(watched, event);
+}
+
+bool CCommonTableView::event(QEvent* event)
+{
+    // A widget with a style of its own keeps the palette the old sheet gave
+    // it; taking the style again wraps it in the new sheet.
+    if (event->type() == QEvent::StyleChange && !m_restyling) {
+        m_restyling = true;
+        setStyle(m_style);
+        m_restyling = false;
+    }
+    return QTableView::event(event);
 }
 
 void CCommonTableView::mouseMoveEvent(QMouseEvent* event)

@@ -163,6 +163,7 @@ public slots:
     void onsectionMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex);
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -191,4 +192,5 @@ private:
     int m_activateMode = 0;
     bool m_navigating = false;
     QPersistentModelIndex m_pendingClick;
+    bool m_restyling = false;
 };

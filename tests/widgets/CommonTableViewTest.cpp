@@ -700,3 +700,23 @@ TEST(CommonTableViewGrabTest, HoveredTableWithMenuAndChooser)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CommonTableViewTest, ATableMadeBeforeAThemeSwitchTakesTheNewSheet)
+{
+    QStandardItemModel model(1, 2);
+    CCommonTableView view;
+    view.setModel(&model);
+    view.resize(300, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const int before = UiData::instance()->getThemesType();
+    const int other = before == 3 ? 0 : 3;
+    widgetstest::ThemeScope scope(other);
+    const QColor expected = other == 3 ? QColor("#FFFFFF") : QColor("#23263E");
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return view.viewport()->grab().toImage().pixelColor(150, 150) == expected; }, 2000));
+}
+
+} // namespace

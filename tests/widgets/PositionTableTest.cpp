@@ -200,6 +200,8 @@ TEST(PositionTableTest, BarsAndRightsOfTheOperationColumn)
             EXPECT_EQ(bar->reverseButton()->objectName(), "btnPush");
         }
         if (premium) {
+            CLoginDataManager::instance()->setViewParam(5, 1);
+            view.tableView()->setTableKey(view.tableView()->tableKey());
             for (int theme : testui::reviewThemes()) {
                 widgetstest::ThemeScope scope(theme);
                 testui::grabForReview(&view, "widgets", "position_table", theme);
