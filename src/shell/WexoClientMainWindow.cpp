@@ -74,7 +74,7 @@ WexoClientMainWindow::Links WexoClientMainWindow::Links::processWide(GlobalFilte
     // The premium line stays unlinked for now: with its quote-status polling
     // running, the program's heap is intermittently corrupted by the time it
     // exits (seen in the start driver's plain and expiring runs).
-    links.market = ui->getUiMarketDataManage();
+    links.market = nullptr;
     CSessionManagement* sessions = CSessionManagement::getInstance();
     links.notices = sessions->getHttpClient();
     links.kline = sessions->getKlineFileDownloadServer();
