@@ -37,7 +37,17 @@ QColor directionColour(int direction)
     return QColor(direction == 0 ? QStringLiteral("#E24C65") : QStringLiteral("#18B894"));
 }
 
-QColor statusColour(int status)
+// Appends a name, comma-separated, with no blank after the comma.
+void appendName(QString& text, const QString& name)
+{
+    if (!text.isEmpty())
+        text += QLatin1Char(',');
+    text += name;
+}
+
+} // namespace
+
+QColor COrderConversion::statusColour(int status)
 {
     switch (status) {
     case -1:
@@ -61,16 +71,6 @@ QColor statusColour(int status)
         return QColor(255, 191, 26);
     }
 }
-
-// Appends a name, comma-separated, with no blank after the comma.
-void appendName(QString& text, const QString& name)
-{
-    if (!text.isEmpty())
-        text += QLatin1Char(',');
-    text += name;
-}
-
-} // namespace
 
 int userLanguage()
 {

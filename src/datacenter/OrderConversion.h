@@ -1,6 +1,7 @@
 #pragma once
 // Turns the gateway's order and trade records into the views' order record
 // and those into grid rows. Every record of the order road passes here once.
+#include <QColor>
 #include <QObject>
 #include <QByteArray>
 #include <QString>
@@ -36,6 +37,8 @@ public:
     static STOrderOperability operability(const UIShowStruct::STOrderData& order);
 
     static QString statusText(int status, uint32_t instruction1);
+    // The colour an order's status is shown in, everywhere orders are listed.
+    static QColor statusColour(int status);
     static QString durationText(uint32_t instruction, const QString& expiryDate);
     static QString orderTypeText(const UIShowStruct::STOrderData& order);
     // The Message column: the error table's text for a known code (else the

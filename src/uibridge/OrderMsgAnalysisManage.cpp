@@ -41,31 +41,6 @@ QString timeText(const QDateTime& dt, bool withDate)
     return QString::asprintf("%04d-%02d-%02d ", d.year(), d.month(), d.day()) + time;
 }
 
-QColor statusColour(int status)
-{
-    switch (status) {
-    case -1:
-    case 5:
-        return QColor(245, 66, 96);
-    case 0:
-        return QColor(255, 250, 250);
-    case 1:
-        return QColor(12, 190, 250);
-    case 2:
-        return QColor(0, 120, 255);
-    case 3:
-        return QColor(255, 154, 38);
-    case 4:
-        return QColor(8, 197, 155);
-    case 6:
-        return QColor(87, 107, 255);
-    case 7:
-        return QColor(9, 176, 101);
-    default:
-        return QColor(255, 191, 26);
-    }
-}
-
 } // namespace
 
 void COrderAnalysisAssist::directionText(const UIShowStruct::STOrderData& order, QString& text, QColor& color) const
@@ -309,7 +284,7 @@ void COrderMsgAnalysisManage::orderDataToGridRow(const UIShowStruct::STOrderData
     row.spare3 = order.spare3;
     row.expiryDate = order.expiryDate;
     row.durationText = order.durationText;
-    row.statusColor = statusColour(order.status);
+    row.statusColor = COrderConversion::statusColour(order.status);
 }
 
 STOrderOperability COrderMsgAnalysisManage::getOrderOperability(const UIShowStruct::STOrderData& order)
