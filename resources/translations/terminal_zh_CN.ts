@@ -1746,4 +1746,434 @@ Are you sure to %5 current position?</source>
         <translation>白色</translation>
     </message>
 </context>
+<context>
+    <name>CFuturQuote</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>HKFE</source>
+        <translation>港期所</translation>
+    </message>
+    <message>
+        <source>CME</source>
+        <translation>芝商所</translation>
+    </message>
+    <message>
+        <source>SGX</source>
+        <translation>新交所</translation>
+    </message>
+    <message>
+        <source>EUR</source>
+        <translation>欧洲</translation>
+    </message>
+    <message>
+        <source>CN</source>
+        <translation>中国</translation>
+    </message>
+    <message>
+        <source>Main Contracts</source>
+        <translation>主力合约</translation>
+    </message>
+    <message>
+        <source>Related</source>
+        <translation>相关</translation>
+    </message>
+    <message>
+        <source>Contracts</source>
+        <translation>合约</translation>
+    </message>
+    <message>
+        <source>Collapse Filter</source>
+        <translation>收起筛选</translation>
+    </message>
+    <message>
+        <source>Expand filter</source>
+        <translation>展开筛选</translation>
+    </message>
+</context>
+<context>
+    <name>CQuoteDisplayView</name>
+    <message>
+        <source>Seq</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>代码</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>最新价</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>涨跌</translation>
+    </message>
+    <message>
+        <source>Change%</source>
+        <translation>涨跌幅</translation>
+    </message>
+    <message>
+        <source>Bid Vol</source>
+        <translation>买量</translation>
+    </message>
+    <message>
+        <source>Bid Price</source>
+        <translation>买价</translation>
+    </message>
+    <message>
+        <source>Ask Vol</source>
+        <translation>卖量</translation>
+    </message>
+    <message>
+        <source>Ask Price</source>
+        <translation>卖价</translation>
+    </message>
+    <message>
+        <source>PreClose</source>
+        <translation>昨收</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>开盘</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>最高</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>最低</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>成交量</translation>
+    </message>
+    <message>
+        <source>OpenInterest</source>
+        <translation>持仓量</translation>
+    </message>
+    <message>
+        <source>Increase</source>
+        <translation>增仓</translation>
+    </message>
+    <message>
+        <source>Prev Settle</source>
+        <translation>昨结算</translation>
+    </message>
+    <message>
+        <source>Expiration Date</source>
+        <translation>到期日</translation>
+    </message>
+    <message>
+        <source>FND</source>
+        <translation>首次通知日</translation>
+    </message>
+    <message>
+        <source>Liquid Date</source>
+        <translation>最后交易日</translation>
+    </message>
+    <message>
+        <source>The current group is the default group. Deleting the selected content in this group will synchronize to other groups. Do you want to delete the selected content?</source>
+        <translation>当前分组为默认分组，删除该分组中的所选内容将同步到其他分组，是否删除所选内容？</translation>
+    </message>
+    <message>
+        <source>The selected content will be deleted from this group. Do you want to delete the selected?</source>
+        <translation>所选内容将从该分组中删除，是否删除所选内容？</translation>
+    </message>
+</context>
+<context>
+    <name>CQuoteCondit</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>CUSQuoteCondit</name>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Cancel All</source>
+        <translation>取消全选</translation>
+    </message>
+    <message>
+        <source>   Type:</source>
+        <translation>   类型:</translation>
+    </message>
+    <message>
+        <source>Equity index</source>
+        <translation>股指</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Exchange:</source>
+        <translation>交易所:</translation>
+    </message>
+    <message>
+        <source>Currency:</source>
+        <translation>币种:</translation>
+    </message>
+    <message>
+        <source>Energy</source>
+        <translation>能源</translation>
+    </message>
+    <message>
+        <source>Agricultural</source>
+        <translation>农产品</translation>
+    </message>
+    <message>
+        <source>Metals</source>
+        <translation>金属</translation>
+    </message>
+    <message>
+        <source>Intrest Rate</source>
+        <translation>利率</translation>
+    </message>
+    <message>
+        <source>DigitalCurrency</source>
+        <translation>数字货币</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>外汇</translation>
+    </message>
+</context>
+<context>
+    <name>CHKQuoteCondit</name>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Cancel All</source>
+        <translation>取消全选</translation>
+    </message>
+    <message>
+        <source>   Type:</source>
+        <translation>   类型:</translation>
+    </message>
+    <message>
+        <source>Equity index</source>
+        <translation>股指</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Currency:</source>
+        <translation>币种:</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>外汇</translation>
+    </message>
+</context>
+<context>
+    <name>CSGXQuoteCondit</name>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Cancel All</source>
+        <translation>取消全选</translation>
+    </message>
+    <message>
+        <source>   Type:</source>
+        <translation>   类型:</translation>
+    </message>
+    <message>
+        <source>Equity index</source>
+        <translation>股指</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Currency:</source>
+        <translation>币种:</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>外汇</translation>
+    </message>
+</context>
+<context>
+    <name>CCNQuoteCondit</name>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Cancel All</source>
+        <translation>取消全选</translation>
+    </message>
+    <message>
+        <source>   Type:</source>
+        <translation>   类型:</translation>
+    </message>
+    <message>
+        <source>Equity index</source>
+        <translation>股指</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Exchange:</source>
+        <translation>交易所:</translation>
+    </message>
+    <message>
+        <source>Energy</source>
+        <translation>能源</translation>
+    </message>
+    <message>
+        <source>Agricultural</source>
+        <translation>农产品</translation>
+    </message>
+    <message>
+        <source>Metals</source>
+        <translation>金属</translation>
+    </message>
+</context>
+<context>
+    <name>CSockQuote</name>
+    <message>
+        <source>HK Stocks</source>
+        <translation>港股</translation>
+    </message>
+    <message>
+        <source>US Stocks</source>
+        <translation>美股</translation>
+    </message>
+</context>
+<context>
+    <name>CSecuritiesQuoteView</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The current group is the default group. Deleting the selected content in this group will synchronize to other groups. Do you want to delete the selected content?</source>
+        <translation>当前分组为默认分组，删除该分组中的所选内容将同步到其他分组，是否删除所选内容？</translation>
+    </message>
+    <message>
+        <source>The selected content will be deleted from this group. Do you want to delete the selected?</source>
+        <translation>所选内容将从该分组中删除，是否删除所选内容？</translation>
+    </message>
+</context>
+<context>
+    <name>CHKSockModle</name>
+    <message>
+        <source>Seq</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>代码</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>最新价</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>涨跌</translation>
+    </message>
+    <message>
+        <source>Change%</source>
+        <translation>涨跌幅</translation>
+    </message>
+    <message>
+        <source>Bid Vol</source>
+        <translation>买量</translation>
+    </message>
+    <message>
+        <source>Bid Price</source>
+        <translation>买价</translation>
+    </message>
+    <message>
+        <source>Ask Vol</source>
+        <translation>卖量</translation>
+    </message>
+    <message>
+        <source>Ask Price</source>
+        <translation>卖价</translation>
+    </message>
+    <message>
+        <source>PreClose</source>
+        <translation>昨收</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>开盘</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>最高</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>最低</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>成交量</translation>
+    </message>
+    <message>
+        <source>Turnover</source>
+        <translation>成交额</translation>
+    </message>
+    <message>
+        <source>Amplitude %</source>
+        <translation>振幅</translation>
+    </message>
+    <message>
+        <source>TOR %</source>
+        <translation>换手率</translation>
+    </message>
+    <message>
+        <source>Volumn %</source>
+        <translation>量比</translation>
+    </message>
+    <message>
+        <source>Bid/Ask %</source>
+        <translation>委比</translation>
+    </message>
+    <message>
+        <source>52wk High</source>
+        <translation>52周最高</translation>
+    </message>
+    <message>
+        <source>52wk Low</source>
+        <translation>52周最低</translation>
+    </message>
+    <message>
+        <source>P/B</source>
+        <translation>市净率</translation>
+    </message>
+</context>
 </TS>

@@ -1746,4 +1746,434 @@ Are you sure to %5 current position?</source>
         <translation>白色</translation>
     </message>
 </context>
+<context>
+    <name>CFuturQuote</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>HKFE</source>
+        <translation>港期所</translation>
+    </message>
+    <message>
+        <source>CME</source>
+        <translation>芝商所</translation>
+    </message>
+    <message>
+        <source>SGX</source>
+        <translation>新交所</translation>
+    </message>
+    <message>
+        <source>EUR</source>
+        <translation>歐洲</translation>
+    </message>
+    <message>
+        <source>CN</source>
+        <translation>中國</translation>
+    </message>
+    <message>
+        <source>Main Contracts</source>
+        <translation>主力合約</translation>
+    </message>
+    <message>
+        <source>Related</source>
+        <translation>相關</translation>
+    </message>
+    <message>
+        <source>Contracts</source>
+        <translation>合約</translation>
+    </message>
+    <message>
+        <source>Collapse Filter</source>
+        <translation>收起篩選</translation>
+    </message>
+    <message>
+        <source>Expand filter</source>
+        <translation>展開篩選</translation>
+    </message>
+</context>
+<context>
+    <name>CQuoteDisplayView</name>
+    <message>
+        <source>Seq</source>
+        <translation>序號</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>代碼</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>最新價</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>漲跌</translation>
+    </message>
+    <message>
+        <source>Change%</source>
+        <translation>漲跌幅</translation>
+    </message>
+    <message>
+        <source>Bid Vol</source>
+        <translation>買量</translation>
+    </message>
+    <message>
+        <source>Bid Price</source>
+        <translation>買價</translation>
+    </message>
+    <message>
+        <source>Ask Vol</source>
+        <translation>賣量</translation>
+    </message>
+    <message>
+        <source>Ask Price</source>
+        <translation>賣價</translation>
+    </message>
+    <message>
+        <source>PreClose</source>
+        <translation>昨收</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>開盤</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>最高</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>最低</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>成交量</translation>
+    </message>
+    <message>
+        <source>OpenInterest</source>
+        <translation>持倉量</translation>
+    </message>
+    <message>
+        <source>Increase</source>
+        <translation>增倉</translation>
+    </message>
+    <message>
+        <source>Prev Settle</source>
+        <translation>昨結算</translation>
+    </message>
+    <message>
+        <source>Expiration Date</source>
+        <translation>到期日</translation>
+    </message>
+    <message>
+        <source>FND</source>
+        <translation>首次通知日</translation>
+    </message>
+    <message>
+        <source>Liquid Date</source>
+        <translation>最後交易日</translation>
+    </message>
+    <message>
+        <source>The current group is the default group. Deleting the selected content in this group will synchronize to other groups. Do you want to delete the selected content?</source>
+        <translation>當前分組為默認分組，刪除該分組中的所選內容將同步到其他分組，是否刪除所選內容？</translation>
+    </message>
+    <message>
+        <source>The selected content will be deleted from this group. Do you want to delete the selected?</source>
+        <translation>所選內容將從該分組中刪除，是否刪除所選內容？</translation>
+    </message>
+</context>
+<context>
+    <name>CQuoteCondit</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>CUSQuoteCondit</name>
+    <message>
+        <source>Select All</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>Cancel All</source>
+        <translation>取消全選</translation>
+    </message>
+    <message>
+        <source>   Type:</source>
+        <translation>   類型:</translation>
+    </message>
+    <message>
+        <source>Equity index</source>
+        <translation>股指</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Exchange:</source>
+        <translation>交易所:</translation>
+    </message>
+    <message>
+        <source>Currency:</source>
+        <translation>幣種:</translation>
+    </message>
+    <message>
+        <source>Energy</source>
+        <translation>能源</translation>
+    </message>
+    <message>
+        <source>Agricultural</source>
+        <translation>農產品</translation>
+    </message>
+    <message>
+        <source>Metals</source>
+        <translation>金屬</translation>
+    </message>
+    <message>
+        <source>Intrest Rate</source>
+        <translation>利率</translation>
+    </message>
+    <message>
+        <source>DigitalCurrency</source>
+        <translation>數字貨幣</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>外匯</translation>
+    </message>
+</context>
+<context>
+    <name>CHKQuoteCondit</name>
+    <message>
+        <source>Select All</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>Cancel All</source>
+        <translation>取消全選</translation>
+    </message>
+    <message>
+        <source>   Type:</source>
+        <translation>   類型:</translation>
+    </message>
+    <message>
+        <source>Equity index</source>
+        <translation>股指</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Currency:</source>
+        <translation>幣種:</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>外匯</translation>
+    </message>
+</context>
+<context>
+    <name>CSGXQuoteCondit</name>
+    <message>
+        <source>Select All</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>Cancel All</source>
+        <translation>取消全選</translation>
+    </message>
+    <message>
+        <source>   Type:</source>
+        <translation>   類型:</translation>
+    </message>
+    <message>
+        <source>Equity index</source>
+        <translation>股指</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Currency:</source>
+        <translation>幣種:</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>外匯</translation>
+    </message>
+</context>
+<context>
+    <name>CCNQuoteCondit</name>
+    <message>
+        <source>Select All</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>Cancel All</source>
+        <translation>取消全選</translation>
+    </message>
+    <message>
+        <source>   Type:</source>
+        <translation>   類型:</translation>
+    </message>
+    <message>
+        <source>Equity index</source>
+        <translation>股指</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Exchange:</source>
+        <translation>交易所:</translation>
+    </message>
+    <message>
+        <source>Energy</source>
+        <translation>能源</translation>
+    </message>
+    <message>
+        <source>Agricultural</source>
+        <translation>農產品</translation>
+    </message>
+    <message>
+        <source>Metals</source>
+        <translation>金屬</translation>
+    </message>
+</context>
+<context>
+    <name>CSockQuote</name>
+    <message>
+        <source>HK Stocks</source>
+        <translation>港股</translation>
+    </message>
+    <message>
+        <source>US Stocks</source>
+        <translation>美股</translation>
+    </message>
+</context>
+<context>
+    <name>CSecuritiesQuoteView</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The current group is the default group. Deleting the selected content in this group will synchronize to other groups. Do you want to delete the selected content?</source>
+        <translation>當前分組為默認分組，刪除該分組中的所選內容將同步到其他分組，是否刪除所選內容？</translation>
+    </message>
+    <message>
+        <source>The selected content will be deleted from this group. Do you want to delete the selected?</source>
+        <translation>所選內容將從該分組中刪除，是否刪除所選內容？</translation>
+    </message>
+</context>
+<context>
+    <name>CHKSockModle</name>
+    <message>
+        <source>Seq</source>
+        <translation>序號</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>代碼</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>最新價</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>漲跌</translation>
+    </message>
+    <message>
+        <source>Change%</source>
+        <translation>漲跌幅</translation>
+    </message>
+    <message>
+        <source>Bid Vol</source>
+        <translation>買量</translation>
+    </message>
+    <message>
+        <source>Bid Price</source>
+        <translation>買價</translation>
+    </message>
+    <message>
+        <source>Ask Vol</source>
+        <translation>賣量</translation>
+    </message>
+    <message>
+        <source>Ask Price</source>
+        <translation>賣價</translation>
+    </message>
+    <message>
+        <source>PreClose</source>
+        <translation>昨收</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>開盤</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>最高</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>最低</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>成交量</translation>
+    </message>
+    <message>
+        <source>Turnover</source>
+        <translation>成交額</translation>
+    </message>
+    <message>
+        <source>Amplitude %</source>
+        <translation>振幅</translation>
+    </message>
+    <message>
+        <source>TOR %</source>
+        <translation>換手率</translation>
+    </message>
+    <message>
+        <source>Volumn %</source>
+        <translation>量比</translation>
+    </message>
+    <message>
+        <source>Bid/Ask %</source>
+        <translation>委比</translation>
+    </message>
+    <message>
+        <source>52wk High</source>
+        <translation>52周最高</translation>
+    </message>
+    <message>
+        <source>52wk Low</source>
+        <translation>52周最低</translation>
+    </message>
+    <message>
+        <source>P/B</source>
+        <translation>市淨率</translation>
+    </message>
+</context>
 </TS>

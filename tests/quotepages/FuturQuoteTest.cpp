@@ -65,7 +65,8 @@ struct PageRig
         page->resize(1000, 700);
         if (show) {
             page->show();
-            QTest::qWaitForWindowExposed(page.get());
+            if (!QTest::qWaitForWindowExposed(page.get()))
+                ADD_FAILURE() << "the page was not exposed";
         }
     }
     void report(int region, QMap<int, quotModel::FilterStruct> map = {})
