@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "OrderMenus.h"
 #include "QuoteDisplayRecords.h"
 #include "WatchSymbolData.h"
 
@@ -19,7 +20,7 @@ class CDialogRunner;
 class CSessionManagement;
 class GroupButtonControl;
 class GroupSetView;
-class GroupsListMenuWidget;
+
 class QAction;
 class QLabel;
 class QMenu;

@@ -31,6 +31,14 @@ inline market_quote::SecurityInfo security(const QString& symbol, const QString&
     return info;
 }
 
+// Three rows as the search answers them.
+inline QList<market_quote::FuzzySearchResults> recentRows()
+{
+    return {{QStringLiteral("00700"), QStringLiteral("SEHK"), QStringLiteral("00700 Ltd")},
+            {QStringLiteral("HSIZ4"), QStringLiteral("HKFE"), QStringLiteral("HSIZ4 Ltd")},
+            {QStringLiteral("00005"), QStringLiteral("SEHK"), QStringLiteral("00005 Ltd")}};
+}
+
 class SymbolStoreFixture : public ::testing::Test
 {
 protected:

@@ -1,0 +1,147 @@
+// Review grabs of the order-entry inputs and title bars in dark and white
+// (only with TERMINAL_SCREENSHOT_DIR set).
+#include "GroupSetView.h"
+#include "HistoryQueryCondit.h"
+#include "OrderSelectors.h"
+#include "PriceLines.h"
+#include "SessionManagement.h"
+#include "SymbolInputs.h"
+#include "SymbolStoreFixture.h"
+#include "TitleBars.h"
+#include "WidgetsTestSupport.h"
+
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+class OrderInputsGrabTest : public ordertest::SymbolStoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("TERMINAL_SCREENSHOT_DIR"))
+            GTEST_SKIP() << "review grabs only";
+        SymbolStoreFixture::SetUp();
+    }
+};
+
+CSpreadTable ladder(const char* text)
+{
+    CSpreadTable t;
+    t.parse(QLatin1String(text), 0, -1);
+    return t;
+}
+
+TEST_F(OrderInputsGrabTest, InputsAndTitleBars)
+{
+    CSessionManagement::Options options;
+    options.useConfig = false;
+    CSessionManagement sessions(options);
+    for (int theme : testui::reviewThemes()) {
+        widgetstest::ThemeScope scope(theme);
+
+        // Symbol line with its pop-up, then locked.
+        QWidget host;
+        host.resize(320, 260);
+        auto* line = new SymbolLineView(&host);
+        host.show();
+        line->setSymbol(QStringLiteral("00700"));
+        line->setSymbolName(QStringLiteral("00700 Ltd"));
+        line->fuzzySearchResultSlot(ordertest::recentRows());
+        testui::grabForReview(&host, "widgets", "symbol_line", theme);
+        if (line->searchView())
+            testui::grabForReview(line->searchView(), "widgets", "symbol_search_popup", theme);
+        line->onBtnSymbolLockClicked();
+        testui::grabForReview(&host, "widgets", "symbol_line_locked", theme);
+
+        // Price lines in their three states, locked, and a fraction line.
+        QWidget prices;
+        auto* layout = new QVBoxLayout(&prices);
+        market_quote::SecurityInfo stock = ordertest::security("00700", "SEHK", 1);
+        const char* states[] = {"none", "hover", "focus"};
+        for (const char* state : states) {
+            auto* p = new SymbolPriceLineView(&prices);
+            p->setSecurityInfo(stock, ladder("10,0.01,100,0.05"));
+            p->setPrice(12.5, 0);
+            for (QWidget* w : {static_cast<QWidget*>(p->getLineEdit()),
+                               static_cast<QWidget*>(p->editWidget()->downButton())}) {
+                w->setProperty("SelectedState", QLatin1String(state));
+                refreshWidgetStyle(w);
+            }
+            layout->addWidget(p);
+        }
+        auto* locked = new SymbolTypePriceLineView(&prices);
+        locked->setSecurityInfo(stock, ladder("10,0.01,100,0.05"));
+        locked->setPrice(12.5, 0);
+        locked->onBtnPriceLockClicked();
+        layout->addWidget(locked);
+        auto* fraction = new SymbolPriceLineView(&prices);
+        market_quote::SecurityInfo future = ordertest::security("ZN", "CBOT", 2);
+        future.is_converted_score = true;
+        future.price_multiplier = 3.125;
+        future.price_decimal = 3;
+        future.prcice_multiplier2 = 4;
+        fraction->setSecurityInfo(future, ladder("100000,0.0078125"));
+        fraction->setPrice(120.5078125, 0);
+        layout->addWidget(fraction);
+        auto* quantity = new SymbolQuantityLineView(&prices);
+        quantity->setLotSize(500);
+        layout->addWidget(quantity);
+        auto* dura = new OrderDuraComboBox(&prices);
+        layout->addWidget(dura);
+        auto* disabled = new OrderDuraComboBox(&prices);
+        disabled->updateItems(2, stock, false);
+        layout->addWidget(disabled);
+        layout->addWidget(new OpenClosePositionBox(&prices));
+        prices.resize(300, 300);
+        testui::grabForReview(&prices, "widgets", "price_quantity_selectors", theme);
+
+        CHistoryQueryCondit history(nullptr, QDate(2026, 12, 14));
+        history.setAccountList({"C1001-A", "C1001-B"});
+        history.resize(1159, 60);
+        testui::grabForReview(&history, "widgets", "history_query_bar", theme);
+
+        SymbolTittleView symbolBar(nullptr, &sessions);
+        symbolBar.resize(684, 40);
+        symbolBar.setSymbol(QStringLiteral("00700"));
+        symbolBar.setSymbolName(QStringLiteral("00700 Ltd"));
+        symbolBar.setDelayTagVisible(true);
+        symbolBar.setGroupId(3);
+        testui::grabForReview(&symbolBar, "widgets", "symbol_title_group3", theme);
+        symbolBar.setGroupId(10);
+        symbolBar.setLockStatus(true);
+        testui::grabForReview(&symbolBar, "widgets", "symbol_title_group10_locked", theme);
+
+        ChartTradeTitleView chartBar(nullptr, &sessions);
+        chartBar.resize(684, 40);
+        chartBar.setSymbol(QStringLiteral("HSIZ4"));
+        chartBar.updateTipLabelText(QStringLiteral("Chart trade"));
+        testui::grabForReview(&chartBar, "widgets", "chart_trade_title", theme);
+
+        AccountTittleView accountBar;
+        accountBar.resize(400, 40);
+        accountBar.setAccountList({"C1001-A", "C1001-B"}, true);
+        accountBar.setTitle(QStringLiteral("Position"));
+        testui::grabForReview(&accountBar, "widgets", "account_title_all", theme);
+
+        OrderDepthTitleView depthBar;
+        depthBar.resize(400, 40);
+        depthBar.updateSymbolList();
+        testui::grabForReview(&depthBar, "widgets", "order_depth_title", theme);
+
+        ToolTittleView toolBar;
+        toolBar.resize(464, 40);
+        toolBar.setTitle(QStringLiteral("A very long title of a tool window that cannot fit in its label"));
+        testui::grabForReview(&toolBar, "widgets", "tool_title_elided", theme);
+        toolBar.groupButton()->click();
+        if (GroupSetView* selector = toolBar.groupControl()->selector())
+            testui::grabForReview(selector, "widgets", "group_selector", theme);
+        if (GroupSetView* selector = toolBar.groupControl()->selector())
+            selector->close();
+    }
+}
+
+} // namespace
