@@ -2176,4 +2176,272 @@ Are you sure to %5 current position?</source>
         <translation>市淨率</translation>
     </message>
 </context>
+<context>
+    <name>AccountTittleView</name>
+    <message>
+        <source>Group settings</source>
+        <translation>分組設置</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+</context>
+<context>
+    <name>CHistoryQueryCondit</name>
+    <message>
+        <source>Begin Date</source>
+        <translation>開始日期</translation>
+    </message>
+    <message>
+        <source>End Date</source>
+        <translation>結束日期</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Long</source>
+        <translation>買入</translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation>賣出</translation>
+    </message>
+    <message>
+        <source>OrderNo</source>
+        <translation>訂單號</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>代碼</translation>
+    </message>
+    <message>
+        <source>Query</source>
+        <translation>查詢</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>導出</translation>
+    </message>
+    <message>
+        <source>You can only query data for %1 days at most</source>
+        <translation>最多只能查詢%1天的數據</translation>
+    </message>
+    <message>
+        <source>Begin date cannot be later than end date</source>
+        <translation>開始日期不能晚於結束日期</translation>
+    </message>
+    <message>
+        <source>%1-HistoryOrderInfo</source>
+        <translation>%1-歷史訂單</translation>
+    </message>
+    <message>
+        <source>Save Historyorder</source>
+        <translation>保存歷史訂單</translation>
+    </message>
+</context>
+<context>
+    <name>GroupSetView</name>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <source>4</source>
+        <translation>4</translation>
+    </message>
+    <message>
+        <source>5</source>
+        <translation>5</translation>
+    </message>
+    <message>
+        <source>6</source>
+        <translation>6</translation>
+    </message>
+    <message>
+        <source>7</source>
+        <translation>7</translation>
+    </message>
+    <message>
+        <source>8</source>
+        <translation>8</translation>
+    </message>
+    <message>
+        <source>9</source>
+        <translation>9</translation>
+    </message>
+    <message>
+        <source>/</source>
+        <translation>/</translation>
+    </message>
+</context>
+<context>
+    <name>OpenClosePositionBox</name>
+    <message>
+        <source>Auto</source>
+        <translation>自動</translation>
+    </message>
+    <message>
+        <source>Open position</source>
+        <translation>開倉</translation>
+    </message>
+    <message>
+        <source>Close position</source>
+        <translation>平倉</translation>
+    </message>
+    <message>
+        <source>Close today position</source>
+        <translation>平今</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>OpenClose</source>
+        <translation>開平</translation>
+    </message>
+</context>
+<context>
+    <name>OrderDuraComboBox</name>
+    <message>
+        <source>Day</source>
+        <translation>當日</translation>
+    </message>
+    <message>
+        <source>GTC</source>
+        <translation>撤單前有效</translation>
+    </message>
+    <message>
+        <source>GTD</source>
+        <translation>指定日期前有效</translation>
+    </message>
+    <message>
+        <source>FAK</source>
+        <translation>FAK</translation>
+    </message>
+    <message>
+        <source>FOK</source>
+        <translation>FOK</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>有效期</translation>
+    </message>
+</context>
+<context>
+    <name>SymbolLineView</name>
+    <message>
+        <source>Symbol</source>
+        <translation>代碼</translation>
+    </message>
+</context>
+<context>
+    <name>SymbolPriceLineView</name>
+    <message>
+        <source>Price</source>
+        <translation>價格</translation>
+    </message>
+</context>
+<context>
+    <name>SymbolQuantityLineView</name>
+    <message>
+        <source>Qty</source>
+        <translation>數量</translation>
+    </message>
+</context>
+<context>
+    <name>SymbolSearchView</name>
+    <message>
+        <source>Symbol</source>
+        <translation>代碼</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>Exchange</source>
+        <translation>交易所</translation>
+    </message>
+</context>
+<context>
+    <name>SymbolTitleBarBase</name>
+    <message>
+        <source>Delayed at least 15 minutes</source>
+        <translation>延時至少15分鐘</translation>
+    </message>
+    <message>
+        <source>Group settings</source>
+        <translation>分組設置</translation>
+    </message>
+    <message>
+        <source>Contract Info</source>
+        <translation>合約信息</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>代碼</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>Exchange</source>
+        <translation>交易所</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>Symbol is empty cannot be add Customize Symbol!</source>
+        <translation>代碼為空，無法加入自選！</translation>
+    </message>
+    <message>
+        <source>The selected group contains the default group. After deleting the selected content from the default group, it will be synchronized to other groups. Do you want to delete the selected ?</source>
+        <translation>所選分組包含默認分組，從默認分組刪除所選內容後將同步到其他分組。確定刪除所選內容嗎？</translation>
+    </message>
+    <message>
+        <source>The selected content will be deleted from this group. Do you want to delete the selected?</source>
+        <translation>所選內容將從該分組中刪除。確定刪除所選內容嗎？</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
+    <name>SymbolTypePriceLineView</name>
+    <message>
+        <source>Price</source>
+        <translation>價格</translation>
+    </message>
+</context>
+<context>
+    <name>ToolTittleView</name>
+    <message>
+        <source>Group settings</source>
+        <translation>分組設置</translation>
+    </message>
+</context>
 </TS>
