@@ -2444,4 +2444,488 @@ Are you sure to %5 current position?</source>
         <translation>分组设置</translation>
     </message>
 </context>
+<context>
+    <name>CCYAccountInfoWidget</name>
+    <message>
+        <location filename="../work/main/src/widgets/CCYAccountInfoWidget.cpp" line="146"/>
+        <source>Currency</source>
+        <translation>币种</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/CCYAccountInfoWidget.cpp" line="147"/>
+        <source>BOD Trade Limit</source>
+        <translation>日初交易限额</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/CCYAccountInfoWidget.cpp" line="148"/>
+        <source>Net Asset</source>
+        <translation>净资产</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/CCYAccountInfoWidget.cpp" line="148"/>
+        <source>Net Asset Value</source>
+        <translation>资产净值</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/CCYAccountInfoWidget.cpp" line="149"/>
+        <source>Trade Limit</source>
+        <translation>交易限额</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/CCYAccountInfoWidget.cpp" line="150"/>
+        <source>P/L</source>
+        <translation>盈亏</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/CCYAccountInfoWidget.cpp" line="151"/>
+        <source>Cash Balance</source>
+        <translation>现金结余</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/CCYAccountInfoWidget.cpp" line="152"/>
+        <source>BOD Cash Balance</source>
+        <translation>日初现金结余</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/CCYAccountInfoWidget.cpp" line="153"/>
+        <source>Required Margin</source>
+        <translation>所需保证金</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/CCYAccountInfoWidget.cpp" line="154"/>
+        <source>M.Margin</source>
+        <translation>维持保证金</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/CCYAccountInfoWidget.cpp" line="155"/>
+        <source>Exchange rate(/HKD)</source>
+        <translation>汇率(/HKD)</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/CCYAccountInfoWidget.cpp" line="156"/>
+        <source>Deposit Amt</source>
+        <translation>存入金额</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/CCYAccountInfoWidget.cpp" line="157"/>
+        <source>Withdraw Amt</source>
+        <translation>取出金额</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/CCYAccountInfoWidget.cpp" line="158"/>
+        <source>Hold Amt</source>
+        <translation>冻结金额</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/CCYAccountInfoWidget.cpp" line="159"/>
+        <source>Withdrawable Balance</source>
+        <translation>可取余额</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/CCYAccountInfoWidget.cpp" line="160"/>
+        <source>Credit Limit</source>
+        <translation>信用额度</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/CCYAccountInfoWidget.cpp" line="161"/>
+        <source>Update Timer</source>
+        <translation>更新时间</translation>
+    </message>
+</context>
+<context>
+    <name>CCommonTableView</name>
+    <message>
+        <location filename="../work/main/src/widgets/CommonTableView.cpp" line="773"/>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+</context>
+<context>
+    <name>COptionalOperMenu</name>
+    <message>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="212"/>
+        <source>Add to WatchLists</source>
+        <translation>添加到自选</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="218"/>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="239"/>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="252"/>
+        <source>Remove from WatchLists</source>
+        <translation>从自选中删除</translation>
+    </message>
+</context>
+<context>
+    <name>COrderPositionOperWidget</name>
+    <message>
+        <location filename="../work/main/src/widgets/OrderPositionOperWidget.cpp" line="64"/>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/OrderPositionOperWidget.cpp" line="65"/>
+        <source>Close</source>
+        <translation>平仓</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/OrderPositionOperWidget.cpp" line="66"/>
+        <source>Reverse</source>
+        <translation>反手</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/OrderPositionOperWidget.cpp" line="67"/>
+        <source>T+1</source>
+        <translation>T+1</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/OrderPositionOperWidget.cpp" line="111"/>
+        <source>Trade server is not  connected</source>
+        <translation>交易服务器未连接</translation>
+    </message>
+</context>
+<context>
+    <name>CTableClumnSelect</name>
+    <message>
+        <location filename="../work/main/src/widgets/TableClumnSelect.cpp" line="99"/>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/TableClumnSelect.cpp" line="100"/>
+        <source>Select Column</source>
+        <translation>选择列</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/TableClumnSelect.cpp" line="101"/>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/TableClumnSelect.cpp" line="102"/>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/TableClumnSelect.cpp" line="103"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/TableClumnSelect.cpp" line="177"/>
+        <source>Select one column at least!</source>
+        <translation>请至少选择一列！</translation>
+    </message>
+</context>
+<context>
+    <name>CTableViewHeaderMenu</name>
+    <message>
+        <location filename="../work/main/src/widgets/CommonTableView.cpp" line="280"/>
+        <source>List setting</source>
+        <translation>列设置</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/CommonTableView.cpp" line="281"/>
+        <source>Restore default setting</source>
+        <translation>恢复默认设置</translation>
+    </message>
+</context>
+<context>
+    <name>GroupsListDeleteMenu</name>
+    <message>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="173"/>
+        <source>default groups</source>
+        <translation>默认分组</translation>
+    </message>
+</context>
+<context>
+    <name>GroupsListMenu</name>
+    <message>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="122"/>
+        <source>default groups</source>
+        <translation>默认分组</translation>
+    </message>
+</context>
+<context>
+    <name>GroupsListMenuWidget</name>
+    <message>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="338"/>
+        <source>Self selection has been added</source>
+        <translation>已添加自选</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="339"/>
+        <source>Remove the selection from the following group</source>
+        <translation>从以下分组中删除该自选</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="356"/>
+        <source>Default groups</source>
+        <translation>默认分组</translation>
+    </message>
+</context>
+<context>
+    <name>KYKeyboadWizard</name>
+    <message>
+        <location filename="../work/main/src/widgets/KYKeyboadWizard.cpp" line="98"/>
+        <source>Symbol</source>
+        <translation>代码</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/KYKeyboadWizard.cpp" line="99"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/KYKeyboadWizard.cpp" line="100"/>
+        <source>Exchange</source>
+        <translation>交易所</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/KYKeyboadWizard.cpp" line="116"/>
+        <location filename="../work/main/src/widgets/KYKeyboadWizard.cpp" line="189"/>
+        <source>Keyboard wizard</source>
+        <translation>键盘精灵</translation>
+    </message>
+</context>
+<context>
+    <name>MoreGroupWidget</name>
+    <message>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="520"/>
+        <source>Question</source>
+        <translation>询问</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="521"/>
+        <source>Do you want to delete Groups?After the group is deleted, the self selection in the group will only exist in the default group</source>
+        <translation>确定删除分组吗？删除后，该分组内的自选只保留在默认分组中</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="566"/>
+        <source>Group name is empty !</source>
+        <translation>分组名称为空！</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="570"/>
+        <source>Duplicate group name !</source>
+        <translation>分组名称重复！</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="577"/>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
+    <name>OptionalGroupMenu</name>
+    <message>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="407"/>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="414"/>
+        <source>Add to Groups</source>
+        <translation>添加分组</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="409"/>
+        <source>Delete from Groups</source>
+        <translation>删除分组</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="411"/>
+        <source>Rename Groups</source>
+        <translation>重命名分组</translation>
+    </message>
+</context>
+<context>
+    <name>OrderOperMenu</name>
+    <message>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="53"/>
+        <source>Cancel selections</source>
+        <translation>撤销所选</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="55"/>
+        <source>Inactive selections</source>
+        <translation>失效所选</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="58"/>
+        <source>Active selections</source>
+        <translation>生效所选</translation>
+    </message>
+</context>
+<context>
+    <name>PositionViewA</name>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="244"/>
+        <source>Account</source>
+        <translation>账户</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="244"/>
+        <source>Symbol</source>
+        <translation>代码</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="244"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="245"/>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="245"/>
+        <source>BOD Position</source>
+        <translation>日初持仓</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="245"/>
+        <source>Day Long</source>
+        <translation>今日买入</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="246"/>
+        <source>Day Short</source>
+        <translation>今日卖出</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="246"/>
+        <source>Day Net</source>
+        <translation>今日净额</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="246"/>
+        <source>Net Pos</source>
+        <translation>净持仓</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="247"/>
+        <source>Last Price</source>
+        <translation>最新价</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="247"/>
+        <source>Avg Price</source>
+        <translation>均价</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="247"/>
+        <source>P/L</source>
+        <translation>盈亏</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="248"/>
+        <source>Unrealized P/L</source>
+        <translation>未实现盈亏</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="248"/>
+        <source>Realized P/L</source>
+        <translation>已实现盈亏</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="248"/>
+        <source>PreClose</source>
+        <translation>昨收</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="249"/>
+        <source>Contract Size</source>
+        <translation>合约乘数</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="249"/>
+        <source>Currency</source>
+        <translation>币种</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="249"/>
+        <source>Exchange Rate(/HKD)</source>
+        <translation>汇率(/HKD)</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="250"/>
+        <source>ExpiryDate</source>
+        <translation>到期日</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="250"/>
+        <source>Stop Profit</source>
+        <translation>止盈</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="250"/>
+        <source>Stop Loss</source>
+        <translation>止损</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="251"/>
+        <source>OrderNo</source>
+        <translation>订单号</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="260"/>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="448"/>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="273"/>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="449"/>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="534"/>
+        <source>Failed to get this security&apos;s trade data.</source>
+        <translation>获取该证券的交易数据失败。</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="544"/>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="572"/>
+        <source>OCO</source>
+        <translation>OCO</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="591"/>
+        <source>The order cannot be modified!</source>
+        <translation>该订单不能修改！</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="637"/>
+        <source>Cancel selected orders?</source>
+        <translation>撤销所选订单？</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="661"/>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="662"/>
+        <source>Save position</source>
+        <translation>保存持仓</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="667"/>
+        <source>Export position info</source>
+        <translation>导出持仓信息</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="668"/>
+        <source>The file is open, please close the file first!</source>
+        <translation>文件已打开，请先关闭文件！</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="684"/>
+        <source>Export position</source>
+        <translation>导出持仓</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="684"/>
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+</context>
 </TS>

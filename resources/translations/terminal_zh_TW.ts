@@ -2444,4 +2444,488 @@ Are you sure to %5 current position?</source>
         <translation>分組設置</translation>
     </message>
 </context>
+<context>
+    <name>CCYAccountInfoWidget</name>
+    <message>
+        <location filename="../work/main/src/widgets/CCYAccountInfoWidget.cpp" line="146"/>
+        <source>Currency</source>
+        <translation>幣種</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/CCYAccountInfoWidget.cpp" line="147"/>
+        <source>BOD Trade Limit</source>
+        <translation>日初交易限額</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/CCYAccountInfoWidget.cpp" line="148"/>
+        <source>Net Asset</source>
+        <translation>淨資產</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/CCYAccountInfoWidget.cpp" line="148"/>
+        <source>Net Asset Value</source>
+        <translation>資產淨值</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/CCYAccountInfoWidget.cpp" line="149"/>
+        <source>Trade Limit</source>
+        <translation>交易限額</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/CCYAccountInfoWidget.cpp" line="150"/>
+        <source>P/L</source>
+        <translation>盈虧</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/CCYAccountInfoWidget.cpp" line="151"/>
+        <source>Cash Balance</source>
+        <translation>現金結餘</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/CCYAccountInfoWidget.cpp" line="152"/>
+        <source>BOD Cash Balance</source>
+        <translation>日初現金結餘</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/CCYAccountInfoWidget.cpp" line="153"/>
+        <source>Required Margin</source>
+        <translation>所需保證金</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/CCYAccountInfoWidget.cpp" line="154"/>
+        <source>M.Margin</source>
+        <translation>維持保證金</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/CCYAccountInfoWidget.cpp" line="155"/>
+        <source>Exchange rate(/HKD)</source>
+        <translation>匯率(/HKD)</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/CCYAccountInfoWidget.cpp" line="156"/>
+        <source>Deposit Amt</source>
+        <translation>存入金額</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/CCYAccountInfoWidget.cpp" line="157"/>
+        <source>Withdraw Amt</source>
+        <translation>取出金額</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/CCYAccountInfoWidget.cpp" line="158"/>
+        <source>Hold Amt</source>
+        <translation>凍結金額</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/CCYAccountInfoWidget.cpp" line="159"/>
+        <source>Withdrawable Balance</source>
+        <translation>可取餘額</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/CCYAccountInfoWidget.cpp" line="160"/>
+        <source>Credit Limit</source>
+        <translation>信用額度</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/CCYAccountInfoWidget.cpp" line="161"/>
+        <source>Update Timer</source>
+        <translation>更新時間</translation>
+    </message>
+</context>
+<context>
+    <name>CCommonTableView</name>
+    <message>
+        <location filename="../work/main/src/widgets/CommonTableView.cpp" line="773"/>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+</context>
+<context>
+    <name>COptionalOperMenu</name>
+    <message>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="212"/>
+        <source>Add to WatchLists</source>
+        <translation>添加到自選</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="218"/>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="239"/>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="252"/>
+        <source>Remove from WatchLists</source>
+        <translation>從自選中刪除</translation>
+    </message>
+</context>
+<context>
+    <name>COrderPositionOperWidget</name>
+    <message>
+        <location filename="../work/main/src/widgets/OrderPositionOperWidget.cpp" line="64"/>
+        <source>Form</source>
+        <translation>窗體</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/OrderPositionOperWidget.cpp" line="65"/>
+        <source>Close</source>
+        <translation>平倉</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/OrderPositionOperWidget.cpp" line="66"/>
+        <source>Reverse</source>
+        <translation>反手</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/OrderPositionOperWidget.cpp" line="67"/>
+        <source>T+1</source>
+        <translation>T+1</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/OrderPositionOperWidget.cpp" line="111"/>
+        <source>Trade server is not  connected</source>
+        <translation>交易服務器未連接</translation>
+    </message>
+</context>
+<context>
+    <name>CTableClumnSelect</name>
+    <message>
+        <location filename="../work/main/src/widgets/TableClumnSelect.cpp" line="99"/>
+        <source>Form</source>
+        <translation>窗體</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/TableClumnSelect.cpp" line="100"/>
+        <source>Select Column</source>
+        <translation>選擇列</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/TableClumnSelect.cpp" line="101"/>
+        <source>Select All</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/TableClumnSelect.cpp" line="102"/>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/TableClumnSelect.cpp" line="103"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/TableClumnSelect.cpp" line="177"/>
+        <source>Select one column at least!</source>
+        <translation>請至少選擇一列！</translation>
+    </message>
+</context>
+<context>
+    <name>CTableViewHeaderMenu</name>
+    <message>
+        <location filename="../work/main/src/widgets/CommonTableView.cpp" line="280"/>
+        <source>List setting</source>
+        <translation>列設置</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/CommonTableView.cpp" line="281"/>
+        <source>Restore default setting</source>
+        <translation>恢復默認設置</translation>
+    </message>
+</context>
+<context>
+    <name>GroupsListDeleteMenu</name>
+    <message>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="173"/>
+        <source>default groups</source>
+        <translation>默認分組</translation>
+    </message>
+</context>
+<context>
+    <name>GroupsListMenu</name>
+    <message>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="122"/>
+        <source>default groups</source>
+        <translation>默認分組</translation>
+    </message>
+</context>
+<context>
+    <name>GroupsListMenuWidget</name>
+    <message>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="338"/>
+        <source>Self selection has been added</source>
+        <translation>已添加自選</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="339"/>
+        <source>Remove the selection from the following group</source>
+        <translation>從以下分組中刪除該自選</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="356"/>
+        <source>Default groups</source>
+        <translation>默認分組</translation>
+    </message>
+</context>
+<context>
+    <name>KYKeyboadWizard</name>
+    <message>
+        <location filename="../work/main/src/widgets/KYKeyboadWizard.cpp" line="98"/>
+        <source>Symbol</source>
+        <translation>代碼</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/KYKeyboadWizard.cpp" line="99"/>
+        <source>Name</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/KYKeyboadWizard.cpp" line="100"/>
+        <source>Exchange</source>
+        <translation>交易所</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/KYKeyboadWizard.cpp" line="116"/>
+        <location filename="../work/main/src/widgets/KYKeyboadWizard.cpp" line="189"/>
+        <source>Keyboard wizard</source>
+        <translation>鍵盤精靈</translation>
+    </message>
+</context>
+<context>
+    <name>MoreGroupWidget</name>
+    <message>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="520"/>
+        <source>Question</source>
+        <translation>詢問</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="521"/>
+        <source>Do you want to delete Groups?After the group is deleted, the self selection in the group will only exist in the default group</source>
+        <translation>確定刪除分組吗？刪除後，該分組內的自選只保留在默認分組中</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="566"/>
+        <source>Group name is empty !</source>
+        <translation>分組名稱為空！</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="570"/>
+        <source>Duplicate group name !</source>
+        <translation>分組名稱重復！</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="577"/>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
+    <name>OptionalGroupMenu</name>
+    <message>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="407"/>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="414"/>
+        <source>Add to Groups</source>
+        <translation>添加分組</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="409"/>
+        <source>Delete from Groups</source>
+        <translation>刪除分組</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="411"/>
+        <source>Rename Groups</source>
+        <translation>重命名分組</translation>
+    </message>
+</context>
+<context>
+    <name>OrderOperMenu</name>
+    <message>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="53"/>
+        <source>Cancel selections</source>
+        <translation>撤銷所選</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="55"/>
+        <source>Inactive selections</source>
+        <translation>失效所選</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/OrderMenus.cpp" line="58"/>
+        <source>Active selections</source>
+        <translation>生效所選</translation>
+    </message>
+</context>
+<context>
+    <name>PositionViewA</name>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="244"/>
+        <source>Account</source>
+        <translation>賬戶</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="244"/>
+        <source>Symbol</source>
+        <translation>代碼</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="244"/>
+        <source>Name</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="245"/>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="245"/>
+        <source>BOD Position</source>
+        <translation>日初持倉</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="245"/>
+        <source>Day Long</source>
+        <translation>今日買入</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="246"/>
+        <source>Day Short</source>
+        <translation>今日賣出</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="246"/>
+        <source>Day Net</source>
+        <translation>今日淨額</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="246"/>
+        <source>Net Pos</source>
+        <translation>淨持倉</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="247"/>
+        <source>Last Price</source>
+        <translation>最新價</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="247"/>
+        <source>Avg Price</source>
+        <translation>均價</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="247"/>
+        <source>P/L</source>
+        <translation>盈虧</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="248"/>
+        <source>Unrealized P/L</source>
+        <translation>未實現盈虧</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="248"/>
+        <source>Realized P/L</source>
+        <translation>已實現盈虧</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="248"/>
+        <source>PreClose</source>
+        <translation>昨收</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="249"/>
+        <source>Contract Size</source>
+        <translation>合約乘數</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="249"/>
+        <source>Currency</source>
+        <translation>幣種</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="249"/>
+        <source>Exchange Rate(/HKD)</source>
+        <translation>匯率(/HKD)</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="250"/>
+        <source>ExpiryDate</source>
+        <translation>到期日</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="250"/>
+        <source>Stop Profit</source>
+        <translation>止盈</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="250"/>
+        <source>Stop Loss</source>
+        <translation>止損</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="251"/>
+        <source>OrderNo</source>
+        <translation>訂單號</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="260"/>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="448"/>
+        <source>Form</source>
+        <translation>窗體</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="273"/>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="449"/>
+        <source>Export</source>
+        <translation>導出</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="534"/>
+        <source>Failed to get this security&apos;s trade data.</source>
+        <translation>獲取該證券的交易數據失敗。</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="544"/>
+        <source>Error</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="572"/>
+        <source>OCO</source>
+        <translation>OCO</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="591"/>
+        <source>The order cannot be modified!</source>
+        <translation>該訂單不能修改！</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="637"/>
+        <source>Cancel selected orders?</source>
+        <translation>撤銷所選訂單？</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="661"/>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="662"/>
+        <source>Save position</source>
+        <translation>保存持倉</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="667"/>
+        <source>Export position info</source>
+        <translation>導出持倉信息</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="668"/>
+        <source>The file is open, please close the file first!</source>
+        <translation>文件已打開，請先關閉文件！</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="684"/>
+        <source>Export position</source>
+        <translation>導出持倉</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="684"/>
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+</context>
 </TS>
