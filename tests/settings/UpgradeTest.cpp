@@ -326,3 +326,27 @@ TEST(Upgrade, UnsafeRedirectsAreRefused)
     emit rig.worker->applicationUpdateSignal();
     ASSERT_TRUE(testsupport::waitUntil([&] { return rig.finished->size() == 1; }));
 }
+
+TEST(Upgrade, CancelAfterProgressStopsEverySignal)
+{
+    UpgradeRig rig;
+    // 1 MiB in 64 KiB pieces, 100 ms apart: about 1.6 s in all.
+    rig.peer.addPackage(QStringLiteral("streamed.sh"), QByteArray(1024 * 1024, 'x'),
+                        sandbox::UpgradePeer::Signing::Signed, 0, 64 * 1024, 100);
+    rig.offer(3, QStringLiteral("streamed.sh"));
+    emit rig.worker->applicationUpdateSignal();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !rig.progress->isEmpty(); }));
+    const qint64 total = rig.progress->last().at(1).toLongLong();
+    EXPECT_EQ(total, 1024 * 1024);
+    emit rig.worker->cancelUpdateSignal();
+    // The answer to a later check comes after everything the cancel left.
+    rig.peer.setCheckAnswer(200, R"({"data":{"list":[]}})");
+    emit rig.worker->checkApplicationUpdateStatusSignal();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return rig.softwareInfo->size() == 1; }));
+    const int progressAtCancel = rig.progress->size();
+    // Nothing more arrives while the peer would still be streaming.
+    EXPECT_FALSE(testsupport::waitUntil([&] { return rig.progress->size() > progressAtCancel; }, 600));
+    EXPECT_EQ(rig.finished->size(), 0);
+    EXPECT_LT(rig.progress->last().at(0).toLongLong(), total);
+    EXPECT_TRUE(rig.packageFiles().isEmpty());
+}

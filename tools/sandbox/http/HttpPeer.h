@@ -44,6 +44,10 @@ struct HttpAnswer
     int delayMs = 0;  // wait this long before answering
     // Further headers (a redirect's Location, for instance).
     QList<QPair<QByteArray, QByteArray>> headers;
+    // Streamed: the body goes out in pieces of this size with a pause
+    // between them (a slow download); 0 sends it at once.
+    int chunkBytes = 0;
+    int chunkPauseMs = 0;
 };
 
 class HttpPeer
@@ -80,6 +84,11 @@ private:
     HttpAnswer answer(const HttpRequest& request);
     // Waits ms unless the peer stops meanwhile.
     void delay(int ms);
+    bool stopping() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_stopping;
+    }
 
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;

@@ -103,14 +103,17 @@ void UpgradePeer::setCheckAnswer(int status, const QByteArray& body)
     });
 }
 
-void UpgradePeer::addPackage(const QString& name, const QByteArray& bytes, Signing signing, int delayMs)
+void UpgradePeer::addPackage(const QString& name, const QByteArray& bytes, Signing signing, int delayMs,
+                             int chunkBytes, int chunkPauseMs)
 {
     const QString path = QStringLiteral("/packages/") + name;
-    m_http.setHandler(path, [bytes, delayMs](const HttpRequest&) {
+    m_http.setHandler(path, [bytes, delayMs, chunkBytes, chunkPauseMs](const HttpRequest&) {
         HttpAnswer answer;
         answer.body = bytes;
         answer.contentType = "application/octet-stream";
         answer.delayMs = delayMs;
+        answer.chunkBytes = chunkBytes;
+        answer.chunkPauseMs = chunkPauseMs;
         return answer;
     });
     if (signing == Signing::Unsigned)

@@ -39,8 +39,10 @@ public:
     void setOffer(int upgrade, const QString& version, const QString& updatePath);
     // Any check answer (an empty list, non-JSON, a 500, ...).
     void setCheckAnswer(int status, const QByteArray& body);
-    // Serves bytes at /packages/<name> (and its signature) with a delay.
-    void addPackage(const QString& name, const QByteArray& bytes, Signing signing, int delayMs = 0);
+    // Serves bytes at /packages/<name> (and its signature) with a delay;
+    // with chunkBytes, streamed in pieces with chunkPauseMs between them.
+    void addPackage(const QString& name, const QByteArray& bytes, Signing signing, int delayMs = 0,
+                    int chunkBytes = 0, int chunkPauseMs = 0);
     // /packages/<name> answers with a redirect to location.
     void addRedirect(const QString& name, const QByteArray& location);
 
