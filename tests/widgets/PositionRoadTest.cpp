@@ -1,0 +1,100 @@
+// Close and Reverse from the position table to the sandbox trade gateway on
+// 127.0.0.1: the real order and position centres on their threads, the
+// order manager answering the table's order-list questions, and two presses
+// before the first answer giving one close and one reverse order.
+#include "CentreRig.h"
+#include "DataCenterTestSupport.h"
+#include "OrderDataCenter.h"
+#include "OrderMsgAnalysisManage.h"
+#include "PositionDataCenter.h"
+#include "PositionViewA.h"
+#include "SecurityBaseInfoManage.h"
+#include "SessionInfo.h"
+#include "TestSupport.h"
+#include "UIOrderDataManage.h"
+#include "UiMsgNotification.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct YesNotifier : KyMsgNotification::IUiMsgNotification
+{
+    bool notify(int, const QString&, const QVariant&) override { return true; }
+};
+
+TEST_F(UserFolderTest, PositionTableClosesAndReversesThroughTheSandboxGateway)
+{
+    market_quote::SecurityInfo info;
+    info.symbol = "HSIZ6";
+    info.exchange = "HKFE";
+    info.prod_type = 2;
+    info.contract_multiplier = 50;
+    info.is_product_master_init = true;
+    info.is_quote_init = true;
+    SecurityBaseInfoManage::instance()->updateSecurityInfo(info);
+
+    CentreRig rig;
+    rig.start();
+    CPositionDataCenter positions;
+    positions.setLinks({rig.duv.get()});
+    COrderDataCenter orders;
+    orders.setLinks({rig.duv.get(), &positions});
+    bool orderRan = false, positionRan = false;
+    QObject context;
+    QObject::connect(&orders, &COrderDataCenter::initFinishedSignal, &context, [&] { orderRan = true; });
+    QObject::connect(&positions, &CPositionDataCenter::initFinishedSignal, &context, [&] { positionRan = true; });
+    ASSERT_TRUE(positions.startUp());
+    ASSERT_TRUE(orders.startUp());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return orderRan && positionRan; }));
+    ASSERT_TRUE(rig.connectGateway());
+    rig.gateway.setAutoFill(false);
+    STLoginInfo login;
+    login.result = true;
+    login.clientId = kClient;
+    login.entitlement = "TRADE.HKFE,CORPRO.PREMIUM";
+    CSessionInfo::instance()->setLoginInfo(login);
+
+    {
+        CUIOrderDataManage manage;
+        manage.init(&orders);
+        YesNotifier notifier;
+        COrderMsgAnalysisManage::instance()->setNotifier(&notifier);
+        COrderMsgAnalysisManage::instance()->setOrderDataManage(&manage);
+
+        PositionViewA view(0);
+        view.setOrderDataManage(&manage);
+        view.show();
+        UIShowStruct::STPositionInfo p;
+        p.account = "C1001-A";
+        p.symbol = "HSIZ6";
+        p.netPosition = "2";
+        p.dayLong = "2";
+        p.dayShort = "0";
+        view.updatePosition(p);
+        market_quote::TradeDataItem book;
+        book.symbol = "HSIZ6";
+        book.securityInfo = info;
+        book.spreadTable.parse("100000,1", 1e-9, -1);
+        book.levelQuot.bidLevels.append({20000, 5, 1});
+        book.levelQuot.askLevels.append({20002, 3, 1});
+        book.lastPrice = 20001;
+        view.updateTradeData(view.viewId(), book);
+
+        const size_t before = rig.gateway.peer().framesOf(300001).size();
+        view.onOperateSlot(4, "C1001-A", "HSIZ6", 0);
+        view.onOperateSlot(3, "C1001-A", "HSIZ6", 0);
+        EXPECT_TRUE(testsupport::waitUntil(
+            [&] { return rig.gateway.peer().framesOf(300001).size() == before + 2; }, 10000));
+        EXPECT_EQ(view.pendingOperations(), 0);
+
+        COrderMsgAnalysisManage::instance()->setNotifier(nullptr);
+        COrderMsgAnalysisManage::instance()->setOrderDataManage(nullptr);
+    }
+    orders.shutDown();
+    positions.shutDown();
+    CSessionInfo::instance()->reset();
+    SecurityBaseInfoManage::instance()->clear();
+}
+
+} // namespace
