@@ -281,6 +281,24 @@ int runChild(int argc, char** argv, const QString& scenario)
               << waitMainWindow(QStringLiteral("main window")) << closeMain;
     } else if (scenario == QLatin1String("cancel")) {
         steps << onPage(0) << click("btnQuit");
+    } else if (scenario == QLatin1String("upgrade")) {
+        // The mandatory offer opens before the login; declining it ends the program.
+        steps << [] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->objectName() != QLatin1String("softwareUpdateView") || !w->isVisible())
+                    continue;
+                auto* status = w->findChild<QLabel*>(QStringLiteral("m_statuslabel"));
+                auto* cancel = w->findChild<QPushButton*>(QStringLiteral("upgradeCancelButton"));
+                if (!status || !cancel)
+                    return false;
+                say(QStringLiteral("update view \"%1\"").arg(status->text()));
+                testui::grabForReview(w, QStringLiteral("shell"), QStringLiteral("driver_startup_update"), 0);
+                // Queued: the exit question runs its own loop.
+                QMetaObject::invokeMethod(cancel, "click", Qt::QueuedConnection);
+                return true;
+            }
+            return false;
+        } << answerBox();
     } else if (scenario == QLatin1String("twofa")) {
         steps << typeLogin(QStringLiteral("demo-2fa"), QStringLiteral("demo123")) << onPage(2)
               << typeIn("CheckTokenWidget_edit", 0, QStringLiteral("123456")) << click("CheckTokenWidget_OKButton")
@@ -430,13 +448,15 @@ public:
                                               "[CustomerCenter_server]\nip=127.0.0.1\nport=%2\nhttpPort=%3\n"
                                               "[KlineFile_server]\nip=127.0.0.1\nport=%4\n"
                                               "[QuertHisTick_server]\nip=127.0.0.1\nport=%5\n"
-                                              "[Announcement]\nurl=http://127.0.0.1:%6/api/todo/list\nversion=1\n")
+                                              "[Announcement]\nurl=http://127.0.0.1:%6/api/todo/list\nversion=1\n"
+                                              "[ApplicationUpgrade]\nurl=http://127.0.0.1:%7/upgrade/check\n")
                                    .arg(17001 + m_offset)
                                    .arg(17002 + m_offset)
                                    .arg(17080 + m_offset)
                                    .arg(17003 + m_offset)
                                    .arg(17004 + m_offset)
                                    .arg(17081 + m_offset)
+                                   .arg(17011 + m_offset)
                                    .toUtf8();
         QByteArray enciphered;
         if (!ServerConfigCipher::encrypt(publicPem, ini, enciphered, &why))
@@ -635,7 +655,18 @@ int runParent(const QString& scenario)
         c.expect(run.code == 0, QStringLiteral("exit 0"));
         c.expect(run.output.contains("driver: route: gateway"), QStringLiteral("route switched to the gateway"));
         c.expect(run.output.contains("driver: main window"), QStringLiteral("main window reached"));
-} else if (scenario == QLatin1String("cancel")) {
+    } else if (scenario == QLatin1String("upgrade")) {
+        parent.askSandbox("upgrade-offer 3", "sandbox: upgrade offer 3");
+        run = parent.finish(parent.start(scenario));
+        c.expect(run.code == 0, QStringLiteral("exit 0"));
+        c.expect(run.output.contains("driver: update view") && run.output.contains("9.9.9"),
+                 QStringLiteral("the offer shown before the login"));
+        c.expect(run.output.contains("driver: box"), QStringLiteral("the exit question answered"));
+        const QString logs = parent.logs();
+        c.expect(logs.contains("[CLoginSoftwareUpdateView] upgrade=3"), QStringLiteral("mandatory offer logged"));
+        c.expect(logs.contains("[CUiStartManage] Close the login window."), QStringLiteral("login dialog closed"));
+        c.expect(!logs.contains("start Trader terminal"), QStringLiteral("no main window"));
+    } else if (scenario == QLatin1String("cancel")) {
         run = parent.finish(parent.start(scenario));
         c.expect(run.code == 0, QStringLiteral("exit 0"));
         const QString logs = parent.logs();
