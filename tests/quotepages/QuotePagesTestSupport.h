@@ -137,28 +137,6 @@ inline QMap<int, SecuritiesDisplayData> stockRows(int first, int end, const QStr
     return rows;
 }
 
-// The UI theme and its style sheet; the previous ones come back at the end.
-class ThemeScope
-{
-public:
-    explicit ThemeScope(int theme)
-        : m_previousTheme(UiData::instance()->getThemesType())
-        , m_previousSheet(qApp->styleSheet())
-    {
-        UiData::instance()->setThemes(theme);
-        m_sheet = std::make_unique<testui::ThemeFixture>(theme == 3 ? 3 : 0);
-    }
-    ~ThemeScope()
-    {
-        m_sheet.reset();
-        UiData::instance()->setThemes(m_previousTheme);
-        qApp->setStyleSheet(m_previousSheet);
-    }
-
-private:
-    int m_previousTheme;
-    QString m_previousSheet;
-    std::unique_ptr<testui::ThemeFixture> m_sheet;
-};
+using ThemeScope = testui::UiThemeScope;
 
 } // namespace pagestest

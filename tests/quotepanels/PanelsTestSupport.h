@@ -9,30 +9,7 @@
 
 namespace panelstest {
 
-// The UI theme (colours) and its style sheet; the previous theme and the
-// application's sheet come back at the end.
-class ThemeScope
-{
-public:
-    explicit ThemeScope(int theme)
-        : m_previousTheme(UiData::instance()->getThemesType())
-        , m_previousSheet(qApp->styleSheet())
-    {
-        UiData::instance()->setThemes(theme);
-        m_sheet = std::make_unique<testui::ThemeFixture>(theme == 3 ? 3 : 0);
-    }
-    ~ThemeScope()
-    {
-        m_sheet.reset();
-        UiData::instance()->setThemes(m_previousTheme);
-        qApp->setStyleSheet(m_previousSheet);
-    }
-
-private:
-    int m_previousTheme;
-    QString m_previousSheet;
-    std::unique_ptr<testui::ThemeFixture> m_sheet;
-};
+using ThemeScope = testui::UiThemeScope;
 
 // One user setting by id (11 rise/fall colours, 25 fill mode), read by the
 // colour rules through the store as at run time. The store's seam is

@@ -1,5 +1,7 @@
 #include "TestUi.h"
 
+#include "UiData.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -76,6 +78,21 @@ ThemeFixture::ThemeFixture(int theme)
 ThemeFixture::~ThemeFixture()
 {
     qApp->setStyleSheet(m_previous);
+}
+
+UiThemeScope::UiThemeScope(int theme)
+    : m_previousTheme(UiData::instance()->getThemesType())
+    , m_previousSheet(qApp->styleSheet())
+{
+    UiData::instance()->setThemes(theme);
+    m_sheet = std::make_unique<ThemeFixture>(theme == 3 ? 3 : 0);
+}
+
+UiThemeScope::~UiThemeScope()
+{
+    m_sheet.reset();
+    UiData::instance()->setThemes(m_previousTheme);
+    qApp->setStyleSheet(m_previousSheet);
 }
 
 QString ThemeFixture::themeName(int theme)

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 class QWidget;
 class QDialog;
@@ -59,6 +60,22 @@ public:
 private:
     int m_theme;
     QString m_previous;
+};
+
+// The UI theme (colours) and its style sheet; the previous theme and the
+// application's sheet come back at the end.
+class UiThemeScope
+{
+public:
+    explicit UiThemeScope(int theme);
+    ~UiThemeScope();
+    UiThemeScope(const UiThemeScope&) = delete;
+    UiThemeScope& operator=(const UiThemeScope&) = delete;
+
+private:
+    int m_previousTheme;
+    QString m_previousSheet;
+    std::unique_ptr<ThemeFixture> m_sheet;
 };
 
 // The themes the review grabs cover.
