@@ -26,6 +26,7 @@
 #include "RightsHelpers.h"
 #include "SecurityBaseInfoManage.h"
 #include "SessionInfo.h"
+#include "TableItemModels.h"
 #include "UIDataManage.h"
 #include "UiMarketDataManage.h"
 #include "UiMsgNotifyManage.h"
@@ -226,15 +227,7 @@ QVariant CPositionViewModel::data(const QModelIndex& index, int role) const
 
 QVariant CPositionViewModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Vertical)
-        return QVariant();
-    if (role == Qt::TextAlignmentRole)
-        return m_alignments.value(section, 130);
-    if (role == Qt::InitialSortOrderRole)
-        return int(Qt::DescendingOrder);
-    if (role == Qt::DisplayRole && section >= 0 && section < m_headers.size())
-        return m_headers.at(section);
-    return QVariant();
+    return fixedColumnHeaderData(m_headers, m_alignments, section, orientation, role);
 }
 
 // ------------------------------------------------------------------ widget

@@ -121,3 +121,17 @@ bool CommonDragTableModel::dropMimeData(const QMimeData* data, Qt::DropAction ac
     emit moveRowSignal(QString::fromLocal8Bit(rows), parent.row());
     return true;
 }
+
+QVariant fixedColumnHeaderData(const QStringList& headers, const QMap<int, int>& alignments, int section,
+                               Qt::Orientation orientation, int role)
+{
+    if (orientation == Qt::Vertical)
+        return QVariant();
+    if (role == Qt::TextAlignmentRole)
+        return alignments.value(section, 130);
+    if (role == Qt::InitialSortOrderRole)
+        return int(Qt::DescendingOrder);
+    if (role == Qt::DisplayRole && section >= 0 && section < headers.size())
+        return headers.at(section);
+    return QVariant();
+}

@@ -3,12 +3,20 @@
 // texts follow the theme, and a table model whose rows the user reorders by
 // dragging them inside the same view.
 #include <QAbstractTableModel>
+#include <QMap>
 #include <QPointer>
 #include <QStandardItemModel>
+#include <QStringList>
+#include <QVariant>
 
 #include "BaseConfig.h"
 
 class QMimeData;
+
+// Header of a table with fixed column titles: no row header, the column's
+// alignment (130 where none is set) and a first sort that is descending.
+QVariant fixedColumnHeaderData(const QStringList& headers, const QMap<int, int>& alignments, int section,
+                               Qt::Orientation orientation, int role);
 
 class CCommonTableItemModel : public QStandardItemModel
 {
