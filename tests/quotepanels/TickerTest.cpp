@@ -47,6 +47,20 @@ QString colourAt(const QAbstractItemModel& model, int row, int column, int role)
     return model.data(model.index(row, column), role).value<QColor>().name().toUpper();
 }
 
+// A bare table over the ticker model with the arrow column drawn by the
+// ticker's delegate (the caller deletes it), 25-pixel rows.
+CArrowCellDelegate* arrowTable(QTableView& view, CTickerDataModel& model)
+{
+    auto* delegate = new CArrowCellDelegate(nullptr, 1);
+    view.setModel(&model);
+    view.setItemDelegateForColumn(3, delegate);
+    view.horizontalHeader()->hide();
+    view.verticalHeader()->hide();
+    view.setShowGrid(false);
+    view.verticalHeader()->setDefaultSectionSize(25);
+    return delegate;
+}
+
 // Counts the ticker's own change notices (roles, cells).
 struct ChangeCount
 {
@@ -224,17 +238,11 @@ TEST(TickerArrows, PaintedCellsBySideAndSetting)
         panelstest::SettingScope setting(11, c.setting);
         CTickerDataModel model;
         model.setRowCount(3);
-        auto* delegate = new CArrowCellDelegate(nullptr, 1);
         QTableView view;
-        view.setModel(&model);
-        view.setItemDelegateForColumn(3, delegate);
-        view.horizontalHeader()->hide();
-        view.verticalHeader()->hide();
-        view.setShowGrid(false);
+        auto* delegate = arrowTable(view, model);
         for (int c = 0; c < 3; ++c)
             view.setColumnWidth(c, 40);
         view.setColumnWidth(3, 25);
-        view.verticalHeader()->setDefaultSectionSize(25);
         view.resize(300, 100);
         Rows rows{{0, tick(QString(), "10:00:00", "1", c.side, 0)},
                   {1, tick(QString(), "10:00:00", "1", 0, 0)}};
@@ -416,14 +424,8 @@ TEST(TickerModel, ReviewGrabs)
             panelstest::SettingScope colours(11, setting);
             CTickerDataModel model;
             model.setRowCount(20);
-            auto* delegate = new CArrowCellDelegate(nullptr, 1);
             QTableView view;
-            view.setModel(&model);
-            view.setItemDelegateForColumn(3, delegate);
-            view.horizontalHeader()->hide();
-            view.verticalHeader()->hide();
-            view.setShowGrid(false);
-            view.verticalHeader()->setDefaultSectionSize(25);
+            auto* delegate = arrowTable(view, model);
             view.setColumnWidth(0, 80);
             view.setColumnWidth(1, 70);
             view.setColumnWidth(2, 60);
