@@ -173,21 +173,9 @@ SymbolPriceLineView::SymbolPriceLineView(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Form"));
     resize(238, 28);
     setFixedHeight(28);
-    auto* layout = new QHBoxLayout(this);
-    layout->setObjectName(QStringLiteral("horizontalLayout"));
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* inner = new QHBoxLayout;
-    inner->setObjectName(QStringLiteral("horizontalLayout_3"));
-    inner->setSpacing(1);
-    m_labelPrice = new QLabel(QCoreApplication::translate("SymbolPriceLineView", "Price"), this);
-    m_labelPrice->setMinimumWidth(30);
-    m_edit = new LineEditWithUpDown(this);
-    inner->addWidget(m_labelPrice);
-    inner->addWidget(m_edit);
+    auto* layout = buildPriceRow(QCoreApplication::translate("SymbolPriceLineView", "Price"));
     m_btnPriceLock = new QPushButton(this);
     m_btnPriceLock->setFixedSize(20, 20);
-    layout->addLayout(inner);
     layout->addWidget(m_btnPriceLock);
     connectParts();
 }
@@ -199,18 +187,7 @@ SymbolPriceLineView::SymbolPriceLineView(TypedForm, QWidget* parent) : QWidget(p
     setWindowTitle(QStringLiteral("Form"));
     resize(260, 31);
     setMinimumHeight(28);
-    auto* layout = new QHBoxLayout(this);
-    layout->setObjectName(QStringLiteral("horizontalLayout"));
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* inner = new QHBoxLayout;
-    inner->setObjectName(QStringLiteral("horizontalLayout_3"));
-    inner->setSpacing(1);
-    m_labelPrice = new QLabel(QCoreApplication::translate("SymbolTypePriceLineView", "Price"), this);
-    m_labelPrice->setMinimumWidth(30);
-    m_edit = new LineEditWithUpDown(this);
-    inner->addWidget(m_labelPrice);
-    inner->addWidget(m_edit);
+    auto* layout = buildPriceRow(QCoreApplication::translate("SymbolTypePriceLineView", "Price"));
     m_btnFollowPrice = new QPushButton(this);
     m_btnFollowPrice->setObjectName(QStringLiteral("btnmore"));
     m_btnFollowPrice->setFixedSize(28, 28);
@@ -222,10 +199,29 @@ SymbolPriceLineView::SymbolPriceLineView(TypedForm, QWidget* parent) : QWidget(p
     m_btnPriceLock = new QPushButton(this);
     m_btnPriceLock->setFixedSize(20, 20);
     lockColumn->addWidget(m_btnPriceLock);
-    layout->addLayout(inner);
     layout->addWidget(m_btnFollowPrice);
     layout->addLayout(lockColumn);
     connectParts();
+}
+
+// The row both forms share: the outer layout holding the price label and
+// the edit; the caller adds its buttons after them.
+QHBoxLayout* SymbolPriceLineView::buildPriceRow(const QString& priceText)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setObjectName(QStringLiteral("horizontalLayout"));
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* inner = new QHBoxLayout;
+    inner->setObjectName(QStringLiteral("horizontalLayout_3"));
+    inner->setSpacing(1);
+    m_labelPrice = new QLabel(priceText, this);
+    m_labelPrice->setMinimumWidth(30);
+    m_edit = new LineEditWithUpDown(this);
+    inner->addWidget(m_labelPrice);
+    inner->addWidget(m_edit);
+    layout->addLayout(inner);
+    return layout;
 }
 
 // The edit reports its focus loss while the children go: not to a half-destroyed line.

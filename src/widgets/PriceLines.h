@@ -7,6 +7,7 @@
 #include "SecurityInfo.h"
 #include "SpreadTable.h"
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -83,6 +84,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     virtual const char* className() const { return "SymbolPriceLineView"; }
     void connectParts();
+    QHBoxLayout* buildPriceRow(const QString& priceText);
     void installValidator(bool fraction);
 
     QLabel* m_labelPrice = nullptr;
