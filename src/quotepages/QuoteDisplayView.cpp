@@ -203,11 +203,7 @@ QString CQuoteDisplayView::selectedSymbol() const
 
 void CQuoteDisplayView::addToWatchList(const QList<int>& groups)
 {
-    const QString symbol = selectedSymbol();
-    WatchSymbolInfo info;
-    if (!quotepages::watchInfoForSymbol(symbol, info))
-        return;
-    emit CLoginDataManager::instance()->addCustomizeSymbolSignals(info, groups);
+    quotepages::addSymbolToWatchList(selectedSymbol(), groups);
 }
 
 void CQuoteDisplayView::onAddOptionalSlot()

@@ -3,6 +3,7 @@
 #include <QStyle>
 #include <QWidget>
 
+#include "LoginDataManager.h"
 #include "SecurityBaseInfoManage.h"
 #include "UIDataManage.h"
 
@@ -29,6 +30,14 @@ bool watchInfoForSymbol(const QString& symbol, WatchSymbolInfo& info)
                                        : QString();
     info.initFlag = false;
     return true;
+}
+
+void addSymbolToWatchList(const QString& symbol, const QList<int>& groups)
+{
+    WatchSymbolInfo info;
+    if (!watchInfoForSymbol(symbol, info))
+        return;
+    emit CLoginDataManager::instance()->addCustomizeSymbolSignals(info, groups);
 }
 
 void setSelectedProperty(QWidget* widget, bool selected)

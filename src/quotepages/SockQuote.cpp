@@ -114,10 +114,7 @@ void CSecuritiesQuoteView::doubleClickedProcess(const QModelIndex& index)
 
 void CSecuritiesQuoteView::addToWatchList(const QList<int>& groups)
 {
-    WatchSymbolInfo info;
-    if (!quotepages::watchInfoForSymbol(selectedSymbol(), info))
-        return;
-    emit CLoginDataManager::instance()->addCustomizeSymbolSignals(info, groups);
+    quotepages::addSymbolToWatchList(selectedSymbol(), groups);
 }
 
 void CSecuritiesQuoteView::onAddOptionalSlot()
