@@ -97,26 +97,9 @@ QVariant CTickerDataModel::data(const QModelIndex& index, int role) const
         return QVariant();
     const int r = index.row();
     const int column = index.column();
-    auto left = m_leftPage.constFind(r);
-    if (left == m_leftPage.constEnd()) {
-        // A row shows only when the left page holds it.
-        switch (role) {
-        case Qt::ForegroundRole:
-            return QColor(Qt::gray);
-        case Qt::BackgroundRole:
-            return m_baseColor;
-        case Qt::TextAlignmentRole:
-            if (column % 4 == 3)
-                return int(Qt::AlignCenter);
-            return int((column % 4 == 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-        default:
-            return QVariant();
-        }
-    }
-    if (column < 4)
-        return cellData(*left, column, true, role);
-    auto right = m_rightPage.constFind(r);
-    if (right == m_rightPage.constEnd()) {
+    // A cell of a row its page does not hold: grey on the table's colour,
+    // aligned as a filled one.
+    const auto emptyCell = [&]() -> QVariant {
         switch (role) {
         case Qt::ForegroundRole:
             return QColor(Qt::gray);
@@ -127,7 +110,16 @@ QVariant CTickerDataModel::data(const QModelIndex& index, int role) const
         default:
             return QVariant();
         }
-    }
+    };
+    auto left = m_leftPage.constFind(r);
+    // A row shows only when the left page holds it.
+    if (left == m_leftPage.constEnd())
+        return emptyCell();
+    if (column < 4)
+        return cellData(*left, column, true, role);
+    auto right = m_rightPage.constFind(r);
+    if (right == m_rightPage.constEnd())
+        return emptyCell();
     return cellData(*right, column, false, role);
 }
 
