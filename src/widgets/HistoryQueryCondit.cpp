@@ -331,10 +331,7 @@ void CHistoryQueryCondit::fuzzySearchResultSlot(QList<market_quote::FuzzySearchR
         m_searchView = new SymbolSearchView(this);
         connect(m_searchView, &SymbolSearchView::symbolChangeSignal, this, &CHistoryQueryCondit::setSymbol);
     }
-    if (m_searchView->isHidden())
-        m_searchView->show();
-    m_searchView->placeBelow(this, m_symbolEdit->mapToGlobal(QPoint(0, 0)), 0, 0);
-    m_searchView->setSearchResults(result);
+    m_searchView->showResults(this, m_symbolEdit->mapToGlobal(QPoint(0, 0)), 0, 0, result);
 }
 
 bool CHistoryQueryCondit::setSymbol(QString symbol)

@@ -234,6 +234,15 @@ void SymbolSearchView::onMouseEnter(const QModelIndex& index)
     selectRow(index.row());
 }
 
+void SymbolSearchView::showResults(QWidget* anchor, QPoint topLeft, int xOffset, int rightGap,
+                                   QList<market_quote::FuzzySearchResults> results)
+{
+    if (isHidden())
+        show();
+    placeBelow(anchor, topLeft, xOffset, rightGap);
+    setSearchResults(results);
+}
+
 void SymbolSearchView::placeBelow(QWidget* anchor, QPoint p, int xOffset, int rightGap)
 {
     QScreen* screen = anchor->screen();
@@ -407,10 +416,7 @@ void SymbolLineView::fuzzySearchResultSlot(QList<market_quote::FuzzySearchResult
         m_searchView = new SymbolSearchView(this);
         connect(m_searchView, &SymbolSearchView::symbolChangeSignal, this, &SymbolLineView::setSymbol);
     }
-    if (m_searchView->isHidden())
-        m_searchView->show();
-    m_searchView->placeBelow(this, mapToGlobal(QPoint(0, 0)), 30, 20);
-    m_searchView->setSearchResults(result);
+    m_searchView->showResults(this, mapToGlobal(QPoint(0, 0)), 30, 20, result);
 }
 
 void SymbolLineView::onComboBoxClicked()

@@ -68,6 +68,9 @@ public:
     // Places the pop-up below a point, kept inside the available area of the
     // screen showing `anchor` (right edges meet when it would pass them).
     void placeBelow(QWidget* anchor, QPoint topLeft, int xOffset, int rightGap);
+    // Shows the pop-up (if hidden) placed as above, then the results in it.
+    void showResults(QWidget* anchor, QPoint topLeft, int xOffset, int rightGap,
+                     QList<market_quote::FuzzySearchResults> results);
 
 signals:
     void symbolChangeSignal(QString symbol);
