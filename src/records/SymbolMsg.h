@@ -7,7 +7,7 @@
 struct SymbolMsg
 {
     QString symbol;
-    int type = 0;
+    int reserved = 0;
 };
 
 Q_DECLARE_METATYPE(SymbolMsg)

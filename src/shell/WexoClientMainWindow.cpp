@@ -10,6 +10,7 @@
 #include "FollowWindows.h"
 #include "GlobalFilter.h"
 #include "KeyboardWizardOpener.h"
+#include "KYKeyboadWizard.h"
 #include "KlineFileDownloadServer.h"
 #include "LogThread.h"
 #include "LoginDataManager.h"
@@ -44,12 +45,6 @@
 namespace {
 
 bool g_expiredPromptOffered = false;
-
-WexoClientMainWindow::KeyboardWizardCreator& wizardCreator()
-{
-    static WexoClientMainWindow::KeyboardWizardCreator creator;
-    return creator;
-}
 
 void repolish(QWidget* widget)
 {
@@ -251,11 +246,6 @@ bool WexoClientMainWindow::removeFollowWindow(QWidget* window)
     return CFollowWindows::removeFollowWindow(window);
 }
 
-void WexoClientMainWindow::setKeyboardWizardCreator(KeyboardWizardCreator creator)
-{
-    wizardCreator() = std::move(creator);
-}
-
 void WexoClientMainWindow::resetExpiredPromptFlag()
 {
     g_expiredPromptOffered = false;
@@ -365,24 +355,20 @@ bool WexoClientMainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void WexoClientMainWindow::showKeyboardWizard(QKeyEvent* event)
 {
-    const int key = event->key();
-    const bool typed = (key >= 0x30 && key <= 0x39) || (key >= 0x41 && key <= 0x5A) || (key >= 0x61 && key <= 0x7A);
-    if (!typed)
+    const QString text = KYKeyboadWizard::keyText(event->key());
+    if (text.isEmpty())
         return;
     if (!m_keyboardWizard) {
-        if (!wizardCreator())
-            return;
-        m_keyboardWizard = wizardCreator()(this);
-        if (!m_keyboardWizard)
-            return;
-        connect(m_keyboardWizard, SIGNAL(symbolChangeSignal(QString)), this,
-                SLOT(onKYKeyboardSymbolChange(QString)));
+        // Made once and reused: closing only hides it.
+        m_keyboardWizard = new KYKeyboadWizard(this);
+        if (m_links.market)
+            m_keyboardWizard->setMarketDataManage(m_links.market);
+        connect(m_keyboardWizard, &KYKeyboadWizard::symbolChangeSignal, this,
+                &WexoClientMainWindow::onKYKeyboardSymbolChange);
     }
-    QMetaObject::invokeMethod(m_keyboardWizard, "setSearchText", Q_ARG(QString, QString(QChar(key))));
+    m_keyboardWizard->setSearchText(text);
     m_keyboardWizard->show();
-    const QPoint bottomRight = mapToGlobal(QPoint(width(), height())) - QPoint(50, 50);
-    const QPoint topLeft = bottomRight - QPoint(m_keyboardWizard->width(), m_keyboardWizard->height());
-    m_keyboardWizard->move(m_keyboardWizard->isWindow() ? topLeft : mapFromGlobal(topLeft));
+    m_keyboardWizard->move(KYKeyboadWizard::placement(this, m_keyboardWizard->size()));
 }
 
 void WexoClientMainWindow::onKYKeyboardSymbolChange(const QString& symbol)
@@ -394,7 +380,7 @@ void WexoClientMainWindow::onKYKeyboardSymbolChange(const QString& symbol)
     if (m_customTabWidget && m_currentPage == m_customTabWidget) {
         SymbolMsg msg;
         msg.symbol = symbol;
-        msg.type = 0;
+        msg.reserved = 0;
         m_customTabWidget->sendKeyboardSymbol(QVariant::fromValue(msg));
     }
 }

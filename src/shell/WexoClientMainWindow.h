@@ -28,6 +28,7 @@ class CStatusBar;
 class CTitleBar;
 class CUIConnectServerManage;
 class GlobalFilter;
+class KYKeyboadWizard;
 class QKeyEvent;
 class QVBoxLayout;
 class ScreemLockWidget;
@@ -49,16 +50,11 @@ public:
         CKlineFileDownloadServer* kline = nullptr;
         CCustomerCenterSession* customerCenter = nullptr;
         GlobalFilter* filter = nullptr;
-        UiMarketDataManage* market = nullptr;  // the premium line's source
+        UiMarketDataManage* market = nullptr;  // the premium line's and the wizard's source
         CLoginDataManager* store = nullptr;    // the process-wide one when null
         UiMsgNotifyManage* notify = nullptr;   // the process-wide one when null
         static Links processWide(GlobalFilter* filter);
     };
-    // The keyboard wizard lives in a higher layer: the application registers
-    // how to make it. The made widget has a slot setSearchText(QString) and
-    // a signal symbolChangeSignal(QString). Unset, no wizard opens.
-    using KeyboardWizardCreator = std::function<QWidget*(QWidget* parent)>;
-
     static constexpr int kBorder = 2;
     enum Edge { EdgeTop = 1, EdgeBottom = 2, EdgeLeft = 4, EdgeRight = 8 };
 
@@ -67,7 +63,6 @@ public:
 
     static bool addFollowWindow(QWidget* window);
     static bool removeFollowWindow(QWidget* window);
-    static void setKeyboardWizardCreator(KeyboardWizardCreator creator);
 
     Q_INVOKABLE void maximizeToScreen();
     void showKeyboardWizard(QKeyEvent* event);
@@ -86,7 +81,7 @@ public:
     QWidget* currentPage() const { return m_currentPage; }
     CCustomTabWidget* workspace() const { return m_customTabWidget; }
     CQuoteService* quotePage() const { return m_quoteService; }
-    QWidget* keyboardWizard() const { return m_keyboardWizard; }
+    KYKeyboadWizard* keyboardWizard() const { return m_keyboardWizard; }
     ScreemLockWidget* screenLock() const;
     bool isMaximizedFlag() const { return m_maximized; }
     QRect normalGeometryStored() const { return m_normalGeometry; }
@@ -172,7 +167,7 @@ private:
     QWidget* m_selectedButton = nullptr;
     CCustomTabWidget* m_customTabWidget = nullptr;
     CQuoteService* m_quoteService = nullptr;
-    QWidget* m_keyboardWizard = nullptr;
+    KYKeyboadWizard* m_keyboardWizard = nullptr;
     QPointer<ScreemLockWidget> m_lockWidget;
 
     // Once the close sequence runs, saves, the lock and another close do

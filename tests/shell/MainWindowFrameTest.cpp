@@ -4,6 +4,7 @@
 #include "MainWindowRig.h"
 
 #include "ChartConfigDataManage.h"
+#include "KYKeyboadWizard.h"
 #include "KeyboardWizardOpener.h"
 #include "ScreemLockWidget.h"
 #include "StatusBar.h"
@@ -33,26 +34,6 @@
 namespace {
 
 using W = WexoClientMainWindow;
-
-// The keyboard wizard's stand-in: the slot and signal the window uses.
-class TestWizard : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit TestWizard(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
-    {
-        resize(300, 200);
-        m_edit = new QLineEdit(this);
-    }
-    QString searchText() const { return m_edit->text(); }
-public slots:
-    void setSearchText(const QString& text) { m_edit->setText(text); }
-signals:
-    void symbolChangeSignal(const QString& symbol);
-
-private:
-    QLineEdit* m_edit;
-};
 
 void sendMouse(QWidget* w, QEvent::Type type, const QPoint& global, Qt::MouseButton button,
                Qt::MouseButtons buttons)
@@ -214,8 +195,6 @@ TEST(MainWindowFrameTest, DragMaximiseAndResizeWithRealMouseEvents)
 TEST(MainWindowFrameTest, KeysReachHotKeysOrTheWizard)
 {
     MainWindowRig rig;
-    TestWizard* wizard = nullptr;
-    W::setKeyboardWizardCreator([&](QWidget* parent) { return wizard = new TestWizard(parent); });
     // Ctrl+1 → 5 (allowed), F6 → 8 (a premium hot key), F5 → 2.
     rig.store.setShotcutKey({{int(Qt::Key_1) + int(Qt::ControlModifier), 5}, {int(Qt::Key_F6), 8},
                              {int(Qt::Key_F5), 2}});
@@ -242,7 +221,7 @@ TEST(MainWindowFrameTest, KeysReachHotKeysOrTheWizard)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         rig.store.setViewParam(4, c.shortCut);
-        if (wizard)
+        if (KYKeyboadWizard* wizard = w->keyboardWizard())
             wizard->hide();
         hotkeys.clear();
         QTest::keyClick(w, c.key, c.modifiers);
@@ -250,10 +229,11 @@ TEST(MainWindowFrameTest, KeysReachHotKeysOrTheWizard)
         for (const QList<QVariant>& args : std::as_const(hotkeys))
             seen << args.at(0).toInt();
         EXPECT_EQ(seen, c.hotkeys);
+        KYKeyboadWizard* wizard = w->keyboardWizard();
         const bool shown = wizard && wizard->isVisible();
         EXPECT_EQ(shown, !c.wizardText.isEmpty());
         if (shown)
-            EXPECT_EQ(wizard->searchText(), c.wizardText);
+            EXPECT_EQ(wizard->symbolEdit()->text(), c.wizardText);
     }
     EXPECT_EQ(rig.log.count("[WexoClientMainWindow] press hotkey(", "ui"), 2);
 }
@@ -261,12 +241,11 @@ TEST(MainWindowFrameTest, KeysReachHotKeysOrTheWizard)
 TEST(MainWindowFrameTest, WizardPlacementAndSymbolToTheWorkspace)
 {
     MainWindowRig rig;
-    TestWizard* wizard = nullptr;
-    W::setKeyboardWizardCreator([&](QWidget* parent) { return wizard = new TestWizard(parent); });
     rig.store.setViewParam(4, 0);
     W* w = rig.make();
     w->setGeometry(100, 100, 1550, 842);
     QTest::keyClick(w, Qt::Key_A);
+    KYKeyboadWizard* wizard = w->keyboardWizard();
     ASSERT_TRUE(wizard);
     EXPECT_EQ(wizard->frameGeometry().topLeft() + QPoint(wizard->width(), wizard->height()), QPoint(1600, 892));
 
@@ -527,5 +506,3 @@ TEST(MainWindowFrameTest, ReviewGrabsOfTheBoxes)
 }
 
 } // namespace
-
-#include "MainWindowFrameTest.moc"

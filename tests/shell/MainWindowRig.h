@@ -35,7 +35,6 @@ struct MainWindowRig
     {
         window.reset();
         CSessionInfo::instance()->reset();
-        WexoClientMainWindow::setKeyboardWizardCreator({});
         WexoClientMainWindow::resetExpiredPromptFlag();
     }
     WexoClientMainWindow* make()
