@@ -17,6 +17,7 @@
 #include <QWheelEvent>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 #include "LogThread.h"
 #include "ValueFormat.h"
@@ -65,6 +66,18 @@ int takeWheelSteps(int& rest, QPoint angleDelta)
     const int steps = rest / 120;
     rest -= steps * 120;
     return steps;
+}
+
+// Turns a wheel turn over the focused edit into whole up (true) or down
+// (false) steps; a line whose edit has no focus ignores the wheel.
+static void stepByWheel(QWheelEvent* event, LineEditWithUpDown* edit, int& rest, const std::function<void(bool)>& step)
+{
+    if (!edit->lineEdit()->hasFocus())
+        return;
+    const int steps = takeWheelSteps(rest, event->angleDelta());
+    for (int i = 0; i < std::abs(steps); ++i)
+        step(steps > 0);
+    event->accept();
 }
 
 // ------------------------------------------------------- LineEditWithUpDown
@@ -463,17 +476,13 @@ void SymbolPriceLineView::onBtnPriceLockClicked()
 
 void SymbolPriceLineView::wheelEvent(QWheelEvent* event)
 {
-    if (!m_edit->lineEdit()->hasFocus())
-        return;
-    const int steps = takeWheelSteps(m_wheelRest, event->angleDelta());
-    for (int i = 0; i < std::abs(steps); ++i) {
+    stepByWheel(event, m_edit, m_wheelRest, [this](bool up) {
         emit signWheelChangePrice();
-        if (steps > 0)
+        if (up)
             onBtnPriceUpClicked();
         else
             onBtnPriceDownClicked();
-    }
-    event->accept();
+    });
 }
 
 SymbolTypePriceLineView::SymbolTypePriceLineView(QWidget* parent) : SymbolPriceLineView(TypedForm{}, parent)
@@ -743,17 +752,13 @@ void SymbolQuantityLineView::onLineEditQuantityDitingFinished()
 
 void SymbolQuantityLineView::wheelEvent(QWheelEvent* event)
 {
-    if (!m_edit->lineEdit()->hasFocus())
-        return;
-    const int steps = takeWheelSteps(m_wheelRest, event->angleDelta());
-    for (int i = 0; i < std::abs(steps); ++i) {
+    stepByWheel(event, m_edit, m_wheelRest, [this](bool up) {
         emit signWheelQuantity();
-        if (steps > 0)
+        if (up)
             onBtnQuantityUpClicked();
         else
             onBtnQuantityDownClicked();
-    }
-    event->accept();
+    });
 }
 
 void SymbolQuantityLineView::changeEvent(QEvent* event)
