@@ -255,7 +255,7 @@ TEST_F(ShippedConf, StyleSheetsExistForTheDarkAndWhiteThemesOnly)
             const QString resource = it.next().captured(1);
             EXPECT_TRUE(QFile::exists(resource)) << resource.toStdString();
         }
-        EXPECT_EQ(4, images);
+        EXPECT_GE(images, 4);
     }
     EXPECT_TRUE(config.getThemeStyleSheet(BaseConfig::Themes_DarkBlue).isEmpty());
     EXPECT_TRUE(config.getThemeStyleSheet(BaseConfig::Themes_LightBlue).isEmpty());

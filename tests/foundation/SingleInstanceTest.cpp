@@ -21,7 +21,8 @@
 
 namespace {
 
-const char kReady[] = "[CUiStartManage] start Trader terminal.";
+// The first copy is up (instance held, login dialog shown).
+const char kReady[] = "[CUiStartManage] init CLoginDialog.";
 const char kRunningReceived[] = "[SingleApplication] Message from a later start: running";
 
 struct Home : ::testing::Test
