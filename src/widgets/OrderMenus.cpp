@@ -106,13 +106,36 @@ void BrokerMenu::onActionTen()
     emit BrokerTenSignal();
 }
 
+// ---------------------------------------------------------- WatchGroupsMenu
+
+WatchGroupsMenu::WatchGroupsMenu(const QString& objectName, QWidget* parent)
+    : QMenu(parent)
+{
+    setObjectName(objectName);
+    setWindowFlags(windowFlags() | Qt::NoDropShadowWindowHint);
+}
+
+void WatchGroupsMenu::paintEvent(QPaintEvent* event)
+{
+    QMenu::paintEvent(event);
+    emit ShowEventSignal();
+}
+
+QList<int> WatchGroupsMenu::groupIdsNamed(const QString& text) const
+{
+    QList<int> ids;
+    for (const WatchGroupInfo& group : m_groups) {
+        if (group.groupName == text)
+            ids.append(group.groupId);
+    }
+    return ids;
+}
+
 // ----------------------------------------------------------- GroupsListMenu
 
 GroupsListMenu::GroupsListMenu(QWidget* parent)
-    : QMenu(parent)
+    : WatchGroupsMenu(QStringLiteral("GroupsListMenu"), parent)
 {
-    setObjectName(QStringLiteral("GroupsListMenu"));
-    setWindowFlags(windowFlags() | Qt::NoDropShadowWindowHint);
     connect(this, &QMenu::triggered, this, &GroupsListMenu::onAddGroupNames);
 }
 
@@ -145,25 +168,15 @@ void GroupsListMenu::onAddGroupNames(QAction* action)
     emit addGroupsName(0);
     if (action == m_defaultAction)
         return;
-    for (const WatchGroupInfo& group : std::as_const(m_groups)) {
-        if (group.groupName == action->text())
-            emit addGroupsName(group.groupId);
-    }
-}
-
-void GroupsListMenu::paintEvent(QPaintEvent* event)
-{
-    QMenu::paintEvent(event);
-    emit ShowEventSignal();
+    for (int id : groupIdsNamed(action->text()))
+        emit addGroupsName(id);
 }
 
 // ----------------------------------------------------- GroupsListDeleteMenu
 
 GroupsListDeleteMenu::GroupsListDeleteMenu(QWidget* parent)
-    : QMenu(parent)
+    : WatchGroupsMenu(QStringLiteral("GroupsListDeleteMenu"), parent)
 {
-    setObjectName(QStringLiteral("GroupsListDeleteMenu"));
-    setWindowFlags(windowFlags() | Qt::NoDropShadowWindowHint);
     connect(this, &QMenu::triggered, this, &GroupsListDeleteMenu::onAddGroupNames);
 }
 
@@ -188,16 +201,8 @@ void GroupsListDeleteMenu::onAddGroupNames(QAction* action)
         emit DeleteOptionfromGroups(0);
         return;
     }
-    for (const WatchGroupInfo& group : std::as_const(m_groups)) {
-        if (group.groupName == action->text())
-            emit DeleteOptionfromGroups(group.groupId);
-    }
-}
-
-void GroupsListDeleteMenu::paintEvent(QPaintEvent* event)
-{
-    QMenu::paintEvent(event);
-    emit ShowEventSignal();
+    for (int id : groupIdsNamed(action->text()))
+        emit DeleteOptionfromGroups(id);
 }
 
 // -------------------------------------------------------- COptionalOperMenu

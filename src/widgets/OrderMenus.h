@@ -48,7 +48,28 @@ public slots:
     void onActionTen();
 };
 
-class GroupsListMenu : public QMenu
+// What the add and delete group menus share: the user's watch groups, the
+// default group's action, and a notice on each paint so that the owner can
+// place the menu beside its own.
+class WatchGroupsMenu : public QMenu
+{
+    Q_OBJECT
+public:
+    WatchGroupsMenu(const QString& objectName, QWidget* parent);
+
+signals:
+    void ShowEventSignal();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    // The ids of the groups whose name is the text (names need not be unique).
+    QList<int> groupIdsNamed(const QString& text) const;
+
+    QAction* m_defaultAction = nullptr;
+    QList<WatchGroupInfo> m_groups;
+};
+
+class GroupsListMenu : public WatchGroupsMenu
 {
     Q_OBJECT
 public:
@@ -59,21 +80,15 @@ public:
 signals:
     void addGroupsName(int i);
     void addDefaultGroups();
-    void ShowEventSignal();
 
 public slots:
     void onAddGroupNames(QAction* action);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
-    QAction* m_defaultAction = nullptr;
-    QList<WatchGroupInfo> m_groups;
     int m_markedCount = 0;
 };
 
-class GroupsListDeleteMenu : public QMenu
+class GroupsListDeleteMenu : public WatchGroupsMenu
 {
     Q_OBJECT
 public:
@@ -82,17 +97,9 @@ public:
 
 signals:
     void DeleteOptionfromGroups(int groupid);
-    void ShowEventSignal();
 
 public slots:
     void onAddGroupNames(QAction* action);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QAction* m_defaultAction = nullptr;
-    QList<WatchGroupInfo> m_groups;
 };
 
 class COptionalOperMenu : public QMenu
