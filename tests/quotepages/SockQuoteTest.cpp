@@ -69,6 +69,8 @@ TEST(SockQuote, PagesTheShownListEveryQuarterSecondAndOnScroll)
     // Rows arrive; a scroll asks for its range at once.
     rig.model.answerSecurities(1, 600, stockRows(0, 30));
     ASSERT_TRUE(waitUntil([&] { return rig.page->hkView()->model()->rowCount() == 600; }));
+    // The scroll range follows the rows through a posted layout pass.
+    ASSERT_TRUE(waitUntil([&] { return table->verticalScrollBar()->maximum() >= 300; }));
     rig.model.requests.clear();
     table->verticalScrollBar()->setValue(300);
     ASSERT_FALSE(rig.queries(1).isEmpty());
