@@ -296,9 +296,15 @@ void CUiStartManage::shutDownAll()
 void CUiStartManage::safeClose()
 {
     logInfo(QStringLiteral("[CUiStartManage] shut Down Session."));
+    CDataCenterManage* centres = CDataCenterManage::instance();
+    // The market centre's thread calls into the quote feed directly (its
+    // subscriptions), and the feed is deleted on its own thread as the
+    // sessions shut down: that thread ends first, or a late call writes into
+    // freed memory (the premium line polls until the window goes).
+    if (MarketDataCenter* c = centres->getMarketDataCenter())
+        c->shutDown();
     CSessionManagement::getInstance()->shutDown();
     logInfo(QStringLiteral("[CUiStartManage] shut Down Data Center."));
-    CDataCenterManage* centres = CDataCenterManage::instance();
     if (CDuvDataCenter* c = centres->getDuvDataCenter())
         c->shutDown();
     if (CAccountDataCenter* c = centres->getAccountDataCenter())
@@ -306,8 +312,6 @@ void CUiStartManage::safeClose()
     if (COrderDataCenter* c = centres->getOrderDataCenter())
         c->shutDown();
     if (CPositionDataCenter* c = centres->getPositionDataCenter())
-        c->shutDown();
-    if (MarketDataCenter* c = centres->getMarketDataCenter())
         c->shutDown();
     logInfo(QStringLiteral("[CUiStartManage] shut Down UI Data."));
 }

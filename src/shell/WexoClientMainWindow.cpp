@@ -66,10 +66,7 @@ WexoClientMainWindow::Links WexoClientMainWindow::Links::processWide(GlobalFilte
     CUIDataManage* ui = CUIDataManage::instance();
     links.login = ui->getUILoginManage();
     links.connect = ui->getUIConnectServerManage();
-    // The premium line stays unlinked for now: with its quote-status polling
-    // running, the program's heap is intermittently corrupted by the time it
-    // exits (seen in the start driver's plain and expiring runs).
-    links.market = nullptr;
+    links.market = ui->getUiMarketDataManage();
     CSessionManagement* sessions = CSessionManagement::getInstance();
     links.notices = sessions->getHttpClient();
     links.kline = sessions->getKlineFileDownloadServer();
