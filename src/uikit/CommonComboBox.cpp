@@ -1,4 +1,5 @@
 #include "CommonComboBox.h"
+#include "StoredHotKey.h"
 
 #include "BaseConfig.h"
 #include "LogThread.h"
@@ -23,19 +24,7 @@ void CCommonComboBox::wheelEvent(QWheelEvent*) {}
 
 void CCommonComboBox::keyPressEvent(QKeyEvent* event)
 {
-    CLoginDataManager* store = CLoginDataManager::instance();
-    if (store->getViewParam(4) != 0) {
-        const int code = event->key() + int(event->modifiers());
-        const auto map = store->getShotcutKey();
-        const auto it = map.find(code);
-        if (it != map.end() && !BaseConfig::isHotkeyForbidden(uint(it.value()))) {
-            LOG_INFO("ui", QStringLiteral("[CCommonComboBox] press hotkey(%1) type(%2)")
-                               .arg(code)
-                               .arg(int(it.value())));
-            emit UiData::instance()->hotkeyTriggerSignal(
-                static_cast<BaseConfig::HotKeyFunType>(int(it.value())));
-            return;
-        }
-    }
+    if (emitStoredHotKey(event->key() + int(event->modifiers()), QStringLiteral("CCommonComboBox")))
+        return;
     QComboBox::keyPressEvent(event);
 }

@@ -1,4 +1,5 @@
 #include "CommonTableView.h"
+#include "StoredHotKey.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -672,20 +673,8 @@ void CCommonTableView::keyPressEvent(QKeyEvent* event)
         break;
     }
     m_navigating = false;
-    CLoginDataManager* store = CLoginDataManager::instance();
-    if (store->getViewParam(4) != 0) {
-        const int code = event->key() + int(event->modifiers());
-        const auto map = store->getShotcutKey();
-        const auto it = map.find(code);
-        if (it != map.end() && !BaseConfig::isHotkeyForbidden(uint(it.value()))) {
-            LOG_INFO("ui", QStringLiteral("[CCommonTableView] press hotkey(%1) type(%2)")
-                               .arg(code)
-                               .arg(int(it.value())));
-            emit UiData::instance()->hotkeyTriggerSignal(
-                static_cast<BaseConfig::HotKeyFunType>(int(it.value())));
-            return;
-        }
-    }
+    if (emitStoredHotKey(event->key() + int(event->modifiers()), QStringLiteral("CCommonTableView")))
+        return;
     // Everything else goes to the keyboard wizard; the table itself does not
     // move on page, arrow-side, Home or End keys.
     CKeyboardWizardOpener::open(event);

@@ -1,4 +1,5 @@
 #include "WebEngineView.h"
+#include "StoredHotKey.h"
 
 #include <QChildEvent>
 #include <QGuiApplication>
@@ -30,14 +31,8 @@ bool CWebEngineView::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Tab) {
             emit tabPressSignal();
-        } else if (CLoginDataManager::instance()->getViewParam(4) != 0) {
-            const int code = key->key() + int(QGuiApplication::keyboardModifiers());
-            const auto map = CLoginDataManager::instance()->getShotcutKey();
-            const auto it = map.find(code);
-            if (it != map.end() && !BaseConfig::isHotkeyForbidden(uint(it.value()))) {
-                LOG_INFO("ui", QStringLiteral("[CWebEngineView] press hotkey(%1) type(%2)").arg(code).arg(int(it.value())));
-                emit UiData::instance()->hotkeyTriggerSignal(static_cast<BaseConfig::HotKeyFunType>(int(it.value())));
-            }
+        } else {
+            emitStoredHotKey(key->key() + int(QGuiApplication::keyboardModifiers()), QStringLiteral("CWebEngineView"));
         }
     }
     return QObject::eventFilter(watched, event);
