@@ -97,16 +97,34 @@ std::vector<IMsgPtr> buildMessages()
     return messages;
 }
 
+// kViews counting views registered as quotation and list views for the
+// scope of one run.
+struct RegisteredViews
+{
+    UiMarketDataManage& manager;
+    std::vector<CountingView> views;
+    RegisteredViews(UiMarketDataManage& m, long long* received) : manager(m), views(kViews)
+    {
+        for (int v = 0; v < kViews; ++v) {
+            views[v].received = received;
+            manager.addQuotationCallback(QString::number(v), &views[v]);
+            manager.addQuotDataCallback(v, &views[v]);
+        }
+    }
+    ~RegisteredViews()
+    {
+        for (int v = 0; v < kViews; ++v) {
+            manager.removeQuotDataCallback(v);
+            manager.unsubQuotation(QString::number(v));
+        }
+    }
+};
+
 // µs per message from the first post to the last delivery.
 double run(UiMarketDataManage& manager, const std::vector<IMsgPtr>& messages)
 {
     long long received = 0;
-    std::vector<CountingView> views(kViews);
-    for (int v = 0; v < kViews; ++v) {
-        views[v].received = &received;
-        manager.addQuotationCallback(QString::number(v), &views[v]);
-        manager.addQuotDataCallback(v, &views[v]);
-    }
+    RegisteredViews registered(manager, &received);
     const CDataModelControl::Registry& channels = CDataModelControl::channelMap();
     CDataModelControl* quotation = CDataModelControl::getChannel(channels, QuotationChannel);
     CDataModelControl* lists = CDataModelControl::getChannel(channels, QuotListChannel);
@@ -123,10 +141,6 @@ double run(UiMarketDataManage& manager, const std::vector<IMsgPtr>& messages)
     const double us = clock.nsecsElapsed() / 1000.0 / kMessages;
     worker->wait();
     delete worker;
-    for (int v = 0; v < kViews; ++v) {
-        manager.removeQuotDataCallback(v);
-        manager.unsubQuotation(QString::number(v));
-    }
     return us;
 }
 
@@ -135,12 +149,7 @@ double run(UiMarketDataManage& manager, const std::vector<IMsgPtr>& messages)
 double runDirect(UiMarketDataManage& manager, const std::vector<IMsgPtr>& messages)
 {
     long long received = 0;
-    std::vector<CountingView> views(kViews);
-    for (int v = 0; v < kViews; ++v) {
-        views[v].received = &received;
-        manager.addQuotationCallback(QString::number(v), &views[v]);
-        manager.addQuotDataCallback(v, &views[v]);
-    }
+    RegisteredViews registered(manager, &received);
     QElapsedTimer clock;
     clock.start();
     for (const IMsgPtr& m : messages)
@@ -148,10 +157,6 @@ double runDirect(UiMarketDataManage& manager, const std::vector<IMsgPtr>& messag
     const double us = clock.nsecsElapsed() / 1000.0 / kMessages;
     if (received != kMessages)
         std::printf("lost deliveries: %lld\n", kMessages - received);
-    for (int v = 0; v < kViews; ++v) {
-        manager.removeQuotDataCallback(v);
-        manager.unsubQuotation(QString::number(v));
-    }
     return us;
 }
 
