@@ -79,8 +79,10 @@ TEST_F(LbFixture, ThreadStartConnectsOnce)
     EXPECT_EQ(statuses, QList<bool>{true});
     EXPECT_TRUE(lb.waitForAccepted(1));
     EXPECT_EQ(CThreadStateRegistry::instance()->getState(ThreadSlot::LoadBalance), 0);
-    EXPECT_TRUE(log.text().contains(
-        QStringLiteral("[CLoadBalanceSession] Connect LoadBalance server(ip:127.0.0.1,port:%1) success").arg(lb.port())));
+    // The session thread reports the link before it writes its log line.
+    const QString line =
+        QStringLiteral("[CLoadBalanceSession] Connect LoadBalance server(ip:127.0.0.1,port:%1) success").arg(lb.port());
+    EXPECT_TRUE(waitUntil([&] { return log.text().contains(line); }));
 }
 
 TEST_F(LbFixture, ReplyShapesThatCarryTheAddresses)
