@@ -26,7 +26,7 @@
 // new ones that long). HSI, HHI and "MHImain" walk at random, "MHImain"
 // swinging across HSI (premium and discount). Users "<account>-dormant" (a
 // dormant account) and "<account>-watch" (an expired contract in its watch
-// list).
+// list). Watch lists of the quote pages: WatchListUsers.h.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -52,6 +52,7 @@
 #include "SandboxQuoteFeed.h"
 #include "ScriptedMarket.h"
 #include "ScriptedUsers.h"
+#include "WatchListUsers.h"
 #include "SftpPeer.h"
 #include "UpgradePeer.h"
 #include "SandboxTickPublisher.h"
@@ -200,6 +201,14 @@ int main(int argc, char** argv)
                                                         {"version", "1.0.0"},
                                                         {"symbolHistory", "HSImain"},
                                                         {"WatchLis", watchGroup("HSImain")}});
+    // The quote pages' watch lists replace it: three groups, a 9-group user
+    // and a user without "Quot" (WatchListUsers.h).
+    {
+        const std::vector<std::string> usContracts = market.symbolsOf("CME", 2);
+        const QString usSymbol = usContracts.empty() ? QStringLiteral("ESmain")
+                                                     : QString::fromStdString(usContracts.front());
+        sandbox::addWatchListUsers(gateway, customerCenter, gatewayAccount, ccsAccount, usSymbol);
+    }
     customerCenter.setStoredConfig(account + "-old", QJsonObject{{"UpdateTime", "2024-06-01 09:30:00"},
                                                                  {"1", QJsonObject{{"symbolHistory", "MHImain"}}},
                                                                  {"9", watchGroup("MHImain")}});
