@@ -1,0 +1,44 @@
+#include "SettingsPageTools.h"
+
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "WidgetHelpers.h"
+
+void markSelectedWidget(QWidget* widget, bool selected)
+{
+    if (!widget)
+        return;
+    widget->setProperty("SelectedWidget", selected ? QStringLiteral("true") : QStringLiteral("false"));
+    repolishWidget(widget);
+}
+
+SettingPageArea::SettingPageArea(QWidget* area) : m_layout(new QVBoxLayout(area))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+}
+
+void SettingPageArea::start(QWidget* button, QWidget* page)
+{
+    m_selected = button;
+    markSelectedWidget(button, true);
+    m_current = page;
+    m_layout->addWidget(page);
+    page->show();
+}
+
+void SettingPageArea::switchTo(QWidget* button, QWidget* page)
+{
+    if (!m_current || m_current == page)
+        return;
+    m_current->hide();
+    if (m_selected)
+        markSelectedWidget(m_selected, false);
+    m_selected = button;
+    markSelectedWidget(button, true);
+    m_layout->removeWidget(m_current);
+    m_current = page;
+    m_layout->addWidget(page);
+    page->show();
+}
