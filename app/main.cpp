@@ -9,6 +9,8 @@
 #include "LogThread.h"
 #include "SessionManagement.h"
 #include "SingleApplication.h"
+#include "StatisticsView.h"
+#include "SubTradeWidget.h"
 #include "TVCommunicate.h"
 #include "TickDetailedDialog.h"
 #include "UiStartManage.h"
@@ -31,6 +33,9 @@ int main(int argc, char** argv)
 
     // The tick history dialog lives above the quote panels that open it.
     CTickDetailedDialog::registerCreator();
+    // So do the quote column's symbol header and order panel.
+    CStatisticsView::registerCreator();
+    CSubTradeWidget::registerCreator();
 
     CUiStartManage* start = CUiStartManage::instance();
     int code = 0;
