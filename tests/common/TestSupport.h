@@ -10,7 +10,9 @@ class QProcess;
 namespace testsupport {
 
 // Runs the Qt event loop until pred() holds or timeoutMs passes; returns pred().
-bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
+// The default is generous because a loaded two-core CI machine can take
+// seconds to schedule a peer's thread; a passing wait returns at once.
+bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 10000);
 
 // Absolute path of a file below the source tree ("resources/conf/x.cfg").
 QString sourcePath(const QString& relative);
