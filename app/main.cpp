@@ -7,6 +7,7 @@
 
 #include "CrashHandler.h"
 #include "LogThread.h"
+#include "QuotOptionView.h"
 #include "SessionManagement.h"
 #include "SingleApplication.h"
 #include "StatisticsView.h"
@@ -33,6 +34,8 @@ int main(int argc, char** argv)
 
     // The tick history dialog lives above the quote panels that open it.
     CTickDetailedDialog::registerCreator();
+    // The option page's T-quote table lives above the quote pages.
+    QuotOptionView::registerCreator();
     // So do the quote column's symbol header and order panel.
     CStatisticsView::registerCreator();
     CSubTradeWidget::registerCreator();
