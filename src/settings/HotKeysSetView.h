@@ -8,10 +8,12 @@
 #include <QMap>
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 #include "BaseConfig.h"
 
 class CCheckBox;
+class CDialogRunner;
 class CLoginDataManager;
 class QEvent;
 class QKeyEvent;
@@ -57,6 +59,8 @@ public:
     ~HotKeysSetView() override;
 
     int saveHotkeySettings();
+    // How the conflict question runs; modal when unset.
+    void setDialogRunner(std::shared_ptr<CDialogRunner> runner);
 
     QTableWidget* table() const { return m_hotkeySetTable; }
     CCheckBox* enableBox() const { return m_enableKeysBox; }
@@ -78,6 +82,7 @@ private:
     void fillHotkeyTable();
     QTableWidgetItem* statusItem(int status) const;
     int probe(const QString& text);
+    int rowOf(QObject* field) const;
     CLoginDataManager* store() const;
     void retranslateUi();
 
@@ -91,4 +96,5 @@ private:
     CLoginDataManager* m_store = nullptr;
     CCheckBox* m_enableKeysBox = nullptr;
     QPushButton* m_restoreButton = nullptr;
+    std::shared_ptr<CDialogRunner> m_runner;
 };
