@@ -128,7 +128,8 @@ public:
         kBadCredentials = 101004,
         kBadSession = 10002,
         kBadToken = 20003,
-        kBadOldPassword = 20004,
+        // A wrong old password in a change (the gateway answers 200041).
+        kBadOldPassword = 200008,
         kBadCheckMessage = 20005,
         kBadData = 20007,
     };

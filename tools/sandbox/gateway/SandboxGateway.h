@@ -184,7 +184,9 @@ public:
         kBadCredentials = 101004,
         kBadSession = 10002,
         kBadToken = 10003,
-        kBadOldPassword = 10004,
+        // A wrong old password in a change: one of the two codes the
+        // terminal reads as such (the customer centre answers the other).
+        kBadOldPassword = 200041,
         kBadCheckMessage = 10005,
         kUnknownAccount = 10006,
         kInvalidOrder = 20001,    // quantity or price not above 0
