@@ -2928,4 +2928,391 @@ Are you sure to %5 current position?</source>
         <translation>成功</translation>
     </message>
 </context>
+<context>
+    <name>TradeComfirmSet</name>
+    <message>
+        <source>Confirmation-order submit</source>
+        <translation>下单确认</translation>
+    </message>
+    <message>
+        <source>Confirmation-order cancel</source>
+        <translation>撤单确认</translation>
+    </message>
+    <message>
+        <source>Confirmation-order active</source>
+        <translation>激活订单确认</translation>
+    </message>
+    <message>
+        <source>Confirmation-order inactive</source>
+        <translation>暂停订单确认</translation>
+    </message>
+    <message>
+        <source>Confirmation-order cancel all</source>
+        <translation>全部撤单确认</translation>
+    </message>
+    <message>
+        <source>Confirmation-order active all</source>
+        <translation>全部激活确认</translation>
+    </message>
+    <message>
+        <source>Confirmation-order inactive all</source>
+        <translation>全部暂停确认</translation>
+    </message>
+    <message>
+        <source>Confirmation-order ComboTrade</source>
+        <translation>组合下单确认</translation>
+    </message>
+</context>
+<context>
+    <name>OneClickOrderConfimSet</name>
+    <message>
+        <source>Confirmation- order submit</source>
+        <translation>一键下单确认</translation>
+    </message>
+    <message>
+        <source>Confirmation- order cancel</source>
+        <translation>一键撤单确认</translation>
+    </message>
+    <message>
+        <source>Confirmation- order cancel all</source>
+        <translation>一键全部撤单确认</translation>
+    </message>
+</context>
+<context>
+    <name>ConfirmSetBarView</name>
+    <message>
+        <source>General orders</source>
+        <translation>普通订单</translation>
+    </message>
+    <message>
+        <source>One click order</source>
+        <translation>一键下单</translation>
+    </message>
+</context>
+<context>
+    <name>TradeInputSet</name>
+    <message>
+        <source>Order input settings:</source>
+        <translation>下单输入设置：</translation>
+    </message>
+    <message>
+        <source>Auto clear order containt after order placed</source>
+        <translation>下单后自动清空下单内容</translation>
+    </message>
+</context>
+<context>
+    <name>TradeDefaultFill</name>
+    <message>
+        <source>Fill order when clicking the data on the Bid&amp;Ask</source>
+        <translation>点击买卖盘数据时填充订单</translation>
+    </message>
+    <message>
+        <source>Single Click</source>
+        <translation>单击</translation>
+    </message>
+    <message>
+        <source>Double Click</source>
+        <translation>双击</translation>
+    </message>
+</context>
+<context>
+    <name>TradeSetView</name>
+    <message>
+        <source>Confirmations</source>
+        <translation>确认设置</translation>
+    </message>
+    <message>
+        <source>Order Settings</source>
+        <translation>下单设置</translation>
+    </message>
+    <message>
+        <source>Transaction Alert</source>
+        <translation>交易提醒</translation>
+    </message>
+    <message>
+        <source>Default Fill</source>
+        <translation>默认填充</translation>
+    </message>
+</context>
+<context>
+    <name>TradeAlertSet</name>
+    <message>
+        <source>Future Price Alert</source>
+        <translation>期货价格提醒</translation>
+    </message>
+    <message>
+        <source>Order price alert:</source>
+        <translation>下单价格提醒：</translation>
+    </message>
+    <message>
+        <source>Option Price Alert</source>
+        <translation>期权价格提醒</translation>
+    </message>
+    <message>
+        <source>times</source>
+        <translation>倍</translation>
+    </message>
+    <message>
+        <source>Order Quantity Alert</source>
+        <translation>下单数量提醒</translation>
+    </message>
+    <message>
+        <source>Order quantity alert:</source>
+        <translation>下单数量提醒：</translation>
+    </message>
+    <message>
+        <source>Show alert msg when order price deviates from 
+the market price more than the set condition</source>
+        <translation>订单价格偏离市场价格超过设定条件时
+显示提醒信息</translation>
+    </message>
+    <message>
+        <source>Show alert msg when order quantity is more than 
+the set condition</source>
+        <translation>订单数量超过设定条件时
+显示提醒信息</translation>
+    </message>
+    <message>
+        <source>Between 2 and 10</source>
+        <translation>介于2和10之间</translation>
+    </message>
+</context>
+<context>
+    <name>OrderSoundSetView</name>
+    <message>
+        <source>Order reminders</source>
+        <translation>下单提醒</translation>
+    </message>
+    <message>
+        <source>Deal reminders</source>
+        <translation>成交提醒</translation>
+    </message>
+    <message>
+        <source>Order error reminders</source>
+        <translation>订单错误提醒</translation>
+    </message>
+</context>
+<context>
+    <name>SystemSoundSetView</name>
+    <message>
+        <source>Trade Server connect/disconnect warning</source>
+        <translation>交易服务器连接/断开提醒</translation>
+    </message>
+    <message>
+        <source>Quot Server connect/disconnect warning</source>
+        <translation>行情服务器连接/断开提醒</translation>
+    </message>
+    <message>
+        <source>Message Bus connect/disconnect warning</source>
+        <translation>消息总线连接/断开提醒</translation>
+    </message>
+</context>
+<context>
+    <name>SoundSetBarView</name>
+    <message>
+        <source>Order Reminder</source>
+        <translation>订单提醒</translation>
+    </message>
+    <message>
+        <source>System Reminder</source>
+        <translation>系统提醒</translation>
+    </message>
+</context>
+<context>
+    <name>RemindersSetView</name>
+    <message>
+        <source>Sound</source>
+        <translation>声音</translation>
+    </message>
+    <message>
+        <source>Margin Level</source>
+        <translation>保证金水平</translation>
+    </message>
+</context>
+<context>
+    <name>SkinSetView</name>
+    <message>
+        <source>Skin settings:</source>
+        <translation>皮肤设置：</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>深色</translation>
+    </message>
+    <message>
+        <source>Dark Bule</source>
+        <translation>深蓝</translation>
+    </message>
+    <message>
+        <source>Light Bule</source>
+        <translation>浅蓝</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>白色</translation>
+    </message>
+</context>
+<context>
+    <name>ColcorSetView</name>
+    <message>
+        <source>Quote Color:</source>
+        <translation>行情颜色：</translation>
+    </message>
+    <message>
+        <source>Green Up/Red Down</source>
+        <translation>绿涨红跌</translation>
+    </message>
+    <message>
+        <source>Red Up/Green Down</source>
+        <translation>红涨绿跌</translation>
+    </message>
+</context>
+<context>
+    <name>StyleSetView</name>
+    <message>
+        <source>Skin Settings</source>
+        <translation>皮肤设置</translation>
+    </message>
+    <message>
+        <source>Color Display</source>
+        <translation>颜色显示</translation>
+    </message>
+</context>
+<context>
+    <name>CContractInfo</name>
+    <message>
+        <source>ContractName</source>
+        <translation>合约名称</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>代码</translation>
+    </message>
+    <message>
+        <source>Underlying</source>
+        <translation>标的</translation>
+    </message>
+    <message>
+        <source>Exchange</source>
+        <translation>交易所</translation>
+    </message>
+    <message>
+        <source>First Trading Day</source>
+        <translation>首个交易日</translation>
+    </message>
+    <message>
+        <source>LTD</source>
+        <translation>最后交易日</translation>
+    </message>
+    <message>
+        <source>First Delivery Day</source>
+        <translation>首个交割日</translation>
+    </message>
+    <message>
+        <source>Last Delivery Day</source>
+        <translation>最后交割日</translation>
+    </message>
+    <message>
+        <source>FND </source>
+        <translation>首次通知日</translation>
+    </message>
+    <message>
+        <source>Last Notice Day</source>
+        <translation>最后通知日</translation>
+    </message>
+    <message>
+        <source>ContractSize</source>
+        <translation>合约规模</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>货币</translation>
+    </message>
+    <message>
+        <source>I.Margin</source>
+        <translation>初始保证金</translation>
+    </message>
+    <message>
+        <source>M.Margin</source>
+        <translation>维持保证金</translation>
+    </message>
+    <message>
+        <source>Minmum Fluctuation</source>
+        <translation>最小变动价位</translation>
+    </message>
+    <message>
+        <source>To Expiry Date</source>
+        <translation>距到期日</translation>
+    </message>
+    <message>
+        <source>Trade Period</source>
+        <translation>交易时段</translation>
+    </message>
+    <message>
+        <source>Contract Info</source>
+        <translation>合约信息</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Expired</source>
+        <translation>已到期</translation>
+    </message>
+</context>
+<context>
+    <name>CSubTradeWidget</name>
+    <message>
+        <source>Buy</source>
+        <translation>买入</translation>
+    </message>
+    <message>
+        <source>Sell</source>
+        <translation>卖出</translation>
+    </message>
+    <message>
+        <source>Reverse</source>
+        <translation>反手</translation>
+    </message>
+    <message>
+        <source>Close All</source>
+        <translation>全部平仓</translation>
+    </message>
+</context>
+<context>
+    <name>Ccustomtradelist</name>
+    <message>
+        <source>History Ticker</source>
+        <translation>历史成交</translation>
+    </message>
+    <message>
+        <source>Widget</source>
+        <translation>Widget</translation>
+    </message>
+    <message>
+        <source>Ticker</source>
+        <translation>成交明细</translation>
+    </message>
+    <message>
+        <source>Bid</source>
+        <translation>买盘</translation>
+    </message>
+    <message>
+        <source>Ask</source>
+        <translation>卖盘</translation>
+    </message>
+    <message>
+        <source>5</source>
+        <translation>5</translation>
+    </message>
+    <message>
+        <source>Bid Brokers</source>
+        <translation>买盘经纪</translation>
+    </message>
+    <message>
+        <source>Ask Brokers</source>
+        <translation>卖盘经纪</translation>
+    </message>
+</context>
 </TS>

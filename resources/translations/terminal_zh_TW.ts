@@ -2928,4 +2928,391 @@ Are you sure to %5 current position?</source>
         <translation>成功</translation>
     </message>
 </context>
+<context>
+    <name>TradeComfirmSet</name>
+    <message>
+        <source>Confirmation-order submit</source>
+        <translation>下單確認</translation>
+    </message>
+    <message>
+        <source>Confirmation-order cancel</source>
+        <translation>撤單確認</translation>
+    </message>
+    <message>
+        <source>Confirmation-order active</source>
+        <translation>激活訂單確認</translation>
+    </message>
+    <message>
+        <source>Confirmation-order inactive</source>
+        <translation>暫停訂單確認</translation>
+    </message>
+    <message>
+        <source>Confirmation-order cancel all</source>
+        <translation>全部撤單確認</translation>
+    </message>
+    <message>
+        <source>Confirmation-order active all</source>
+        <translation>全部激活確認</translation>
+    </message>
+    <message>
+        <source>Confirmation-order inactive all</source>
+        <translation>全部暫停確認</translation>
+    </message>
+    <message>
+        <source>Confirmation-order ComboTrade</source>
+        <translation>組合下單確認</translation>
+    </message>
+</context>
+<context>
+    <name>OneClickOrderConfimSet</name>
+    <message>
+        <source>Confirmation- order submit</source>
+        <translation>一鍵下單確認</translation>
+    </message>
+    <message>
+        <source>Confirmation- order cancel</source>
+        <translation>一鍵撤單確認</translation>
+    </message>
+    <message>
+        <source>Confirmation- order cancel all</source>
+        <translation>一鍵全部撤單確認</translation>
+    </message>
+</context>
+<context>
+    <name>ConfirmSetBarView</name>
+    <message>
+        <source>General orders</source>
+        <translation>普通訂單</translation>
+    </message>
+    <message>
+        <source>One click order</source>
+        <translation>一鍵下單</translation>
+    </message>
+</context>
+<context>
+    <name>TradeInputSet</name>
+    <message>
+        <source>Order input settings:</source>
+        <translation>下單輸入設置：</translation>
+    </message>
+    <message>
+        <source>Auto clear order containt after order placed</source>
+        <translation>下單後自動清空下單內容</translation>
+    </message>
+</context>
+<context>
+    <name>TradeDefaultFill</name>
+    <message>
+        <source>Fill order when clicking the data on the Bid&amp;Ask</source>
+        <translation>點擊買賣盤數據時填充訂單</translation>
+    </message>
+    <message>
+        <source>Single Click</source>
+        <translation>單擊</translation>
+    </message>
+    <message>
+        <source>Double Click</source>
+        <translation>雙擊</translation>
+    </message>
+</context>
+<context>
+    <name>TradeSetView</name>
+    <message>
+        <source>Confirmations</source>
+        <translation>確認設置</translation>
+    </message>
+    <message>
+        <source>Order Settings</source>
+        <translation>下單設置</translation>
+    </message>
+    <message>
+        <source>Transaction Alert</source>
+        <translation>交易提醒</translation>
+    </message>
+    <message>
+        <source>Default Fill</source>
+        <translation>默認填充</translation>
+    </message>
+</context>
+<context>
+    <name>TradeAlertSet</name>
+    <message>
+        <source>Future Price Alert</source>
+        <translation>期貨價格提醒</translation>
+    </message>
+    <message>
+        <source>Order price alert:</source>
+        <translation>下單價格提醒：</translation>
+    </message>
+    <message>
+        <source>Option Price Alert</source>
+        <translation>期權價格提醒</translation>
+    </message>
+    <message>
+        <source>times</source>
+        <translation>倍</translation>
+    </message>
+    <message>
+        <source>Order Quantity Alert</source>
+        <translation>下單數量提醒</translation>
+    </message>
+    <message>
+        <source>Order quantity alert:</source>
+        <translation>下單數量提醒：</translation>
+    </message>
+    <message>
+        <source>Show alert msg when order price deviates from 
+the market price more than the set condition</source>
+        <translation>訂單價格偏離市場價格超過設定條件時
+顯示提醒信息</translation>
+    </message>
+    <message>
+        <source>Show alert msg when order quantity is more than 
+the set condition</source>
+        <translation>訂單數量超過設定條件時
+顯示提醒信息</translation>
+    </message>
+    <message>
+        <source>Between 2 and 10</source>
+        <translation>介於2和10之間</translation>
+    </message>
+</context>
+<context>
+    <name>OrderSoundSetView</name>
+    <message>
+        <source>Order reminders</source>
+        <translation>下單提醒</translation>
+    </message>
+    <message>
+        <source>Deal reminders</source>
+        <translation>成交提醒</translation>
+    </message>
+    <message>
+        <source>Order error reminders</source>
+        <translation>訂單錯誤提醒</translation>
+    </message>
+</context>
+<context>
+    <name>SystemSoundSetView</name>
+    <message>
+        <source>Trade Server connect/disconnect warning</source>
+        <translation>交易伺服器連接/斷開提醒</translation>
+    </message>
+    <message>
+        <source>Quot Server connect/disconnect warning</source>
+        <translation>行情伺服器連接/斷開提醒</translation>
+    </message>
+    <message>
+        <source>Message Bus connect/disconnect warning</source>
+        <translation>消息總線連接/斷開提醒</translation>
+    </message>
+</context>
+<context>
+    <name>SoundSetBarView</name>
+    <message>
+        <source>Order Reminder</source>
+        <translation>訂單提醒</translation>
+    </message>
+    <message>
+        <source>System Reminder</source>
+        <translation>系統提醒</translation>
+    </message>
+</context>
+<context>
+    <name>RemindersSetView</name>
+    <message>
+        <source>Sound</source>
+        <translation>聲音</translation>
+    </message>
+    <message>
+        <source>Margin Level</source>
+        <translation>保證金水平</translation>
+    </message>
+</context>
+<context>
+    <name>SkinSetView</name>
+    <message>
+        <source>Skin settings:</source>
+        <translation>皮膚設置：</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>深色</translation>
+    </message>
+    <message>
+        <source>Dark Bule</source>
+        <translation>深藍</translation>
+    </message>
+    <message>
+        <source>Light Bule</source>
+        <translation>淺藍</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>白色</translation>
+    </message>
+</context>
+<context>
+    <name>ColcorSetView</name>
+    <message>
+        <source>Quote Color:</source>
+        <translation>行情顏色：</translation>
+    </message>
+    <message>
+        <source>Green Up/Red Down</source>
+        <translation>綠漲紅跌</translation>
+    </message>
+    <message>
+        <source>Red Up/Green Down</source>
+        <translation>紅漲綠跌</translation>
+    </message>
+</context>
+<context>
+    <name>StyleSetView</name>
+    <message>
+        <source>Skin Settings</source>
+        <translation>皮膚設置</translation>
+    </message>
+    <message>
+        <source>Color Display</source>
+        <translation>顏色顯示</translation>
+    </message>
+</context>
+<context>
+    <name>CContractInfo</name>
+    <message>
+        <source>ContractName</source>
+        <translation>合約名稱</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>代碼</translation>
+    </message>
+    <message>
+        <source>Underlying</source>
+        <translation>標的</translation>
+    </message>
+    <message>
+        <source>Exchange</source>
+        <translation>交易所</translation>
+    </message>
+    <message>
+        <source>First Trading Day</source>
+        <translation>首個交易日</translation>
+    </message>
+    <message>
+        <source>LTD</source>
+        <translation>最後交易日</translation>
+    </message>
+    <message>
+        <source>First Delivery Day</source>
+        <translation>首個交割日</translation>
+    </message>
+    <message>
+        <source>Last Delivery Day</source>
+        <translation>最後交割日</translation>
+    </message>
+    <message>
+        <source>FND </source>
+        <translation>首次通知日</translation>
+    </message>
+    <message>
+        <source>Last Notice Day</source>
+        <translation>最後通知日</translation>
+    </message>
+    <message>
+        <source>ContractSize</source>
+        <translation>合約規模</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>貨幣</translation>
+    </message>
+    <message>
+        <source>I.Margin</source>
+        <translation>初始保證金</translation>
+    </message>
+    <message>
+        <source>M.Margin</source>
+        <translation>維持保證金</translation>
+    </message>
+    <message>
+        <source>Minmum Fluctuation</source>
+        <translation>最小變動價位</translation>
+    </message>
+    <message>
+        <source>To Expiry Date</source>
+        <translation>距到期日</translation>
+    </message>
+    <message>
+        <source>Trade Period</source>
+        <translation>交易時段</translation>
+    </message>
+    <message>
+        <source>Contract Info</source>
+        <translation>合約信息</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Expired</source>
+        <translation>已到期</translation>
+    </message>
+</context>
+<context>
+    <name>CSubTradeWidget</name>
+    <message>
+        <source>Buy</source>
+        <translation>買入</translation>
+    </message>
+    <message>
+        <source>Sell</source>
+        <translation>賣出</translation>
+    </message>
+    <message>
+        <source>Reverse</source>
+        <translation>反手</translation>
+    </message>
+    <message>
+        <source>Close All</source>
+        <translation>全部平倉</translation>
+    </message>
+</context>
+<context>
+    <name>Ccustomtradelist</name>
+    <message>
+        <source>History Ticker</source>
+        <translation>歷史成交</translation>
+    </message>
+    <message>
+        <source>Widget</source>
+        <translation>Widget</translation>
+    </message>
+    <message>
+        <source>Ticker</source>
+        <translation>成交明細</translation>
+    </message>
+    <message>
+        <source>Bid</source>
+        <translation>買盤</translation>
+    </message>
+    <message>
+        <source>Ask</source>
+        <translation>賣盤</translation>
+    </message>
+    <message>
+        <source>5</source>
+        <translation>5</translation>
+    </message>
+    <message>
+        <source>Bid Brokers</source>
+        <translation>買盤經紀</translation>
+    </message>
+    <message>
+        <source>Ask Brokers</source>
+        <translation>賣盤經紀</translation>
+    </message>
+</context>
 </TS>
