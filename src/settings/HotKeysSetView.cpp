@@ -285,7 +285,7 @@ void HotKeysSetView::fillHotkeyTable()
     m_hotkeySetTable->setHorizontalHeaderLabels({tr("Function description"), tr("Key settings"), tr("Note")});
 
     for (int i = 0; i < m_hotkeyTable.size(); ++i) {
-        const HotkeyEntry& entry = m_hotkeyTable.at(i);
+        const HotkeyEntry entry = m_hotkeyTable.at(i);
         if (BaseConfig::isHotkeyForbidden(uint(entry.hotkeyType)))
             continue;
         const int r = m_hotkeySetTable->rowCount();
@@ -295,6 +295,10 @@ void HotKeysSetView::fillHotkeyTable()
         field->setProperty("index", i);
         const QString key = entry.key.trimmed();
         const bool unset = isUnsetText(key);
+        // A mark saved in some language is the plain mark from here on, so
+        // that it still reads as unset after a language switch.
+        if (unset && !key.isEmpty())
+            m_hotkeyTable[i].key = kPlainNone;
         // An unset combination shows the translated mark, whatever language
         // it was stored under.
         field->setText(unset && !key.isEmpty() ? translatedNone() : key);
