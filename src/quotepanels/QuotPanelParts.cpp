@@ -1,0 +1,147 @@
+#include "QuotPanelParts.h"
+
+#include "ArrowCellDelegate.h"
+#include "CommonTableView.h"
+#include "TickerDataModel.h"
+#include "UiData.h"
+#include "ValueFormat.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QTableWidget>
+
+namespace quotpanel {
+
+namespace {
+const int kLabelCells[6][2] = {{0, 0}, {0, 2}, {0, 4}, {1, 0}, {1, 2}, {1, 4}};
+
+QColor valueColor(int theme)
+{
+    return theme == 3 ? QColor(QStringLiteral("#484646")) : QColor(QStringLiteral("#FFFFFF"));
+}
+} // namespace
+
+QLabel* plainLabel(QWidget* parent, const char* objectName)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(objectName));
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+void setupDailyMiniTable(QTableWidget* table, const QStringList& labels)
+{
+    table->setColumnCount(6);
+    table->setRowCount(2);
+    QTableWidgetItem templ;
+    templ.setTextAlignment(Qt::AlignCenter);
+    templ.setFlags(templ.flags() & ~(Qt::ItemIsSelectable | Qt::ItemIsEnabled));
+    QFont bold = table->font();
+    bold.setWeight(QFont::Bold);
+    const QColor value = valueColor(UiData::instance()->getThemesType());
+    const QColor label = UiData::instance()->getThemeColor(4);
+    for (int r = 0; r < 2; ++r) {
+        for (int c = 0; c < 6; ++c) {
+            auto* item = templ.clone();
+            if (c % 2) {
+                item->setFont(bold);
+                item->setForeground(value);
+            } else {
+                item->setForeground(label);
+            }
+            table->setItem(r, c, item);
+        }
+    }
+    setDailyMiniLabels(table, labels);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
+
+void setDailyMiniLabels(QTableWidget* table, const QStringList& labels)
+{
+    for (int i = 0; i < 6 && i < labels.size(); ++i)
+        table->item(kLabelCells[i][0], kLabelCells[i][1])->setText(labels.at(i));
+}
+
+void recolorDailyMiniTable(QTableWidget* table, int theme)
+{
+    const QColor value = valueColor(theme);
+    const QColor label = UiData::instance()->getThemeColor(4);
+    for (int r = 0; r < table->rowCount(); ++r) {
+        for (int c = 0; c < table->columnCount(); ++c) {
+            if (QTableWidgetItem* item = table->item(r, c))
+                item->setForeground(c % 2 ? value : label);
+        }
+    }
+}
+
+void setDailyCell(QTableWidget* table, int row, int column, const QString& text, const QColor& color)
+{
+    QTableWidgetItem* item = table->item(row, column);
+    if (!item)
+        return;
+    // Each set re-measures the size-to-contents columns: skip unchanged ones.
+    if (item->text() != text)
+        item->setText(text);
+    if (color.isValid() && item->foreground().color() != color)
+        item->setForeground(color);
+}
+
+void clearDailyValues(QTableWidget* table)
+{
+    for (int r = 0; r < table->rowCount(); ++r) {
+        for (int c = 1; c < table->columnCount(); c += 2) {
+            if (QTableWidgetItem* item = table->item(r, c))
+                item->setText(QString());
+        }
+    }
+}
+
+QString volumeText(const QString& volume)
+{
+    bool ok = false;
+    const qint64 v = QLocale::c().toLongLong(volume, &ok);
+    return ok ? formatLongKMB(v, 2) : volume;
+}
+
+void setupTickerTable(const QWidget* panel, CCommonTableView* table, CTickerDataModel* model, CArrowCellDelegate* arrows,
+                      int visibleRows, const TickerTableSpec& spec)
+{
+    model->setRowCount(visibleRows);
+    model->setColumnCount(4);
+    table->setModel(model);
+    table->horizontalHeader()->hide();
+    table->setHoverMode(0);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    QHeaderView* header = table->horizontalHeader();
+    header->setMinimumSectionSize(10);
+    for (int c : {0, 1, 3})
+        header->setSectionResizeMode(c, QHeaderView::Fixed);
+    header->setSectionResizeMode(2, QHeaderView::Stretch);
+    table->setColumnWidth(0, tickerTimeWidth(panel));
+    table->setColumnWidth(1, spec.priceColumnWidth);
+    table->setColumnWidth(3, 15);
+    table->setIconSize(QSize(10, spec.iconHeight));
+    table->verticalHeader()->setDefaultSectionSize(25);
+    table->verticalHeader()->setMaximumSectionSize(25);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (spec.hideHorizontalScrollBar)
+        table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setGridShown(false);
+    arrows->setVisibleRows(visibleRows);
+    table->setItemDelegateForColumn(3, arrows);
+}
+
+int tickerTimeWidth(const QWidget* panel)
+{
+    return panel->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00 U")) + 4;
+}
+
+int tickerPriceWidth(const QWidget* panel, const QString& samplePrice)
+{
+    return panel->fontMetrics().horizontalAdvance(samplePrice + QLatin1Char('0')) + 4;
+}
+
+} // namespace quotpanel

@@ -1,0 +1,48 @@
+#pragma once
+// Pieces the quote panels build alike: the daily mini table, the one-page
+// ticker table and plain-text labels.
+#include <QColor>
+#include <QStringList>
+
+class QFont;
+class QLabel;
+class QTableWidget;
+class QWidget;
+class CArrowCellDelegate;
+class CCommonTableView;
+class CTickerDataModel;
+
+namespace quotpanel {
+
+// A label that shows server texts as typed.
+QLabel* plainLabel(QWidget* parent, const char* objectName);
+
+// The 2 x 6 daily mini table: six label cells (even columns) in the order
+// (0,0) (0,2) (0,4) (1,0) (1,2) (1,4), value cells (odd columns) empty and
+// bold; nothing selectable or enabled.
+void setupDailyMiniTable(QTableWidget* table, const QStringList& labels);
+void setDailyMiniLabels(QTableWidget* table, const QStringList& labels);
+// Label cells in theme colour role 4, value cells "#484646" on the light
+// theme, else white.
+void recolorDailyMiniTable(QTableWidget* table, int theme);
+// Sets a value cell's text (and colour when valid) only when it changed.
+void setDailyCell(QTableWidget* table, int row, int column, const QString& text, const QColor& color = QColor());
+void clearDailyValues(QTableWidget* table);
+// The volume with K/M/B and two decimals; a text that is no integer ("--"
+// before the first trade) stays as it is rather than reading 0.
+QString volumeText(const QString& volume);
+
+// The one-page ticker table of panels A, B and C.
+struct TickerTableSpec
+{
+    int priceColumnWidth = 65;
+    int iconHeight = 25;
+    bool hideHorizontalScrollBar = true;
+};
+void setupTickerTable(const QWidget* panel, CCommonTableView* table, CTickerDataModel* model, CArrowCellDelegate* arrows,
+                      int visibleRows, const TickerTableSpec& spec);
+// Column 0 fits "00:00:00 U", column 1 the sample price and one digit more.
+int tickerTimeWidth(const QWidget* panel);
+int tickerPriceWidth(const QWidget* panel, const QString& samplePrice);
+
+} // namespace quotpanel

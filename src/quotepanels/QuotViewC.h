@@ -1,0 +1,73 @@
+#pragma once
+// Quote panel C: price line above the daily statistics table of the
+// symbol's type on the left; ticker and compact level table on the right.
+#include <QMap>
+#include <QWidget>
+#include <memory>
+
+#include "BaseConfig.h"
+#include "QuotViewBase.h"
+
+class CArrowCellDelegate;
+class CCommonTableView;
+class CDailyTableBase;
+class CTickerDataModel;
+class CTickerWidget;
+class LevelQuoteViewB;
+
+class QuotViewC : public QWidget, public QuotViewBase
+{
+    Q_OBJECT
+public:
+    explicit QuotViewC(QWidget* parent = nullptr);
+    ~QuotViewC() override;
+
+    void setQuotationData(const QuotationDisplayData& record) override;
+    void setTradeTickerData(int a, int b, const QMap<int, Quotation::TradeTickerItem>& rows) override;
+    bool clearData() override;
+    bool closeView() override;
+    int getViewWidth() override;
+    int getViewHeight() override;
+    QString getViewMode() override;
+    void refreshTranslation() override;
+    void setSymbol(const QString& symbol) override;
+    QWidget* getInnerWidget() override;
+
+    CTickerDataModel* tickerModel() const { return m_tickerModel; }
+    CArrowCellDelegate* arrowDelegate() const { return m_arrowDelegate.get(); }
+    CDailyTableBase* dailyTable() const { return m_dailyTable; }
+    int dailyTableType() const { return m_dailyTableType; }
+    LevelQuoteViewB* levelView() const;
+    CTickerWidget* tickerWidget() const;
+    CCommonTableView* tickerTable() const;
+    const QMap<int, Quotation::TradeTickerItem>& tickerRows() const { return m_tickerRows; }
+    int visibleRows() const { return m_visibleRows; }
+
+public slots:
+    void on_themeChanged(BaseConfig::ThemesType themesType);
+    void onQuoteColorChange();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Ui;
+    void retranslateUi();
+    void initTickerTable();
+    void createDailyTable(int securityType);
+    void updatePriceLabels(const QuotationDisplayData& record);
+
+    std::unique_ptr<Ui> ui;
+    CTickerDataModel* m_tickerModel = nullptr;
+    QMap<int, Quotation::TradeTickerItem> m_tickerRows;
+    std::unique_ptr<CArrowCellDelegate> m_arrowDelegate;
+    CDailyTableBase* m_dailyTable = nullptr;
+    int m_visibleRows = 0;
+    QString m_lastSymbol;
+    int m_dailyTableType = 0;
+    PriceLineStyle m_style;
+};
+
+// The daily table of panels C and F for a security type, its fixed height
+// in the single-column layout.
+int singleColumnDailyHeight(int securityType);

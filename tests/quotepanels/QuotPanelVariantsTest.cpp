@@ -1,0 +1,352 @@
+// What each quote panel does beyond the common interface: A's per-symbol
+// layout, B's bottom-right daily pair, the daily tables of C and F, and L's
+// level choice, compact table and expansion.
+#include "CommonTableView.h"
+#include "DailyTables.h"
+#include "LevelQuoteModel.h"
+#include "LevelQuoteViewA.h"
+#include "LevelQuoteViewD.h"
+#include "TickerDataModel.h"
+#include "TickDetailedDialogHook.h"
+#include "TickerWidget.h"
+#include "MiniViewDriver.h"
+#include "OrderMenus.h"
+#include "QuotFutureView.h"
+#include "QuotView.h"
+#include "QuotViewB.h"
+#include "QuotViewC.h"
+#include "QuotViewL.h"
+#include "TestSupport.h"
+#include "UiData.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace panelstest;
+
+namespace {
+
+QString cell(const QTableWidget* t, int r, int c)
+{
+    return t->item(r, c) ? t->item(r, c)->text() : QStringLiteral("<none>");
+}
+
+QString levelCell(const LevelQuoteViewA* view, int row, int column)
+{
+    const auto* model = view->model();
+    return model->data(model->index(row, column)).toString();
+}
+
+} // namespace
+
+TEST(QuotPanelA, FuturesAndStocksSwitchBrokersAndLevelCountOncePerSymbol)
+{
+    RealSizeConfigScope sizes;
+    QuotView panel;
+    panel.resize(575, 395);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    auto* brokers = panel.findChild<QWidget*>("m_widgetBroker");
+    auto* brokerLabel = panel.findChild<QLabel*>("labelBrokerBuy");
+    struct Step
+    {
+        QuotationDisplayData record;
+        bool brokersShown;
+        int levels;
+    };
+    const QList<Step> steps{{hkStock(), true, 5}, {future(10), false, 10}, {hkStock(), true, 5}};
+    for (const Step& s : steps) {
+        panel.setQuotationData(s.record);
+        EXPECT_EQ(brokers->isVisible(), s.brokersShown) << s.record.symbol.toStdString();
+        EXPECT_EQ(brokerLabel->isVisible(), s.brokersShown);
+        EXPECT_EQ(panel.levelView()->levelCount(), s.levels);
+        EXPECT_EQ(panel.tickerWidget()->symbol(), s.record.symbol);
+    }
+    // The same symbol with a longer price keeps the ticker's price column.
+    const int width = panel.tickerTable()->columnWidth(1);
+    panel.setQuotationData(hkStock(QStringLiteral("1352.400")));
+    EXPECT_EQ(panel.tickerTable()->columnWidth(1), width);
+    panel.setQuotationData(future(10, QStringLiteral("124018.5")));
+    EXPECT_GT(panel.tickerTable()->columnWidth(1), width);
+}
+
+TEST(QuotPanelA, AFiveLevelFuturesBookAtTenLevelsShowsItsLevelsAndDashesBelow)
+{
+    RealSizeConfigScope sizes;
+    for (const QString& mode : {QStringLiteral("A"), QStringLiteral("L")}) {
+        MiniViewDriver driver(QStringLiteral("HSIZ6"));
+        ASSERT_TRUE(driver.init(mode));
+        LevelQuoteViewA* level = mode == "A" ? driver.panelAs<QuotView>()->levelView()
+                                             : driver.panelAs<QuotViewL>()->levelView();
+        if (auto* l = driver.panelAs<QuotViewL>())
+            l->OnBtnTenGearClicked();
+        driver.feedQuotation(future(5));
+        ASSERT_EQ(level->levelCount(), 10) << mode.toStdString();
+        EXPECT_EQ(levelCell(level, 0, 1), "24017") << mode.toStdString();
+        EXPECT_EQ(levelCell(level, 4, 5), "24022") << mode.toStdString();
+        for (int r = 5; r < 10; ++r)
+            EXPECT_EQ(levelCell(level, r, 1).trimmed(), "--") << mode.toStdString() << " row " << r;
+        // The next answer moves the book: it is not frozen.
+        driver.feedQuotation(future(5, QStringLiteral("24019")));
+        QuotationDisplayData moved = future(5);
+        for (LevelRow& row : moved.bidLevels)
+            row.price = QString::number(row.price.toInt() + 1);
+        driver.feedQuotation(moved);
+        EXPECT_EQ(levelCell(level, 0, 1), "24018") << mode.toStdString();
+    }
+}
+
+TEST(QuotPanelB, BottomRightPairReadsAmountForStocksAndIsBlankForFutures)
+{
+    RealSizeConfigScope sizes;
+    QuotViewB panel;
+    QTableWidget* t = panel.dailyTable();
+    EXPECT_EQ(cell(t, 1, 4), "Turnover");
+    panel.setQuotationData(future(10));
+    EXPECT_EQ(cell(t, 1, 4), "");
+    EXPECT_EQ(cell(t, 1, 5), "");
+    EXPECT_EQ(cell(t, 0, 5), "999");
+    EXPECT_TRUE(panel.findChild<QWidget*>("m_widgetBroker")->isVisibleTo(&panel));
+    panel.setQuotationData(hkStock());
+    EXPECT_EQ(cell(t, 1, 4), "Amount");
+    EXPECT_EQ(cell(t, 1, 5), "4.41B");
+    EXPECT_EQ(cell(t, 0, 5), "12.50K");
+    panel.refreshTranslation();
+    EXPECT_EQ(cell(t, 1, 4), "Turnover");
+}
+
+TEST(QuotPanelCF, DailyTableFollowsTheSecurityTypeWithItsHeight)
+{
+    RealSizeConfigScope sizes;
+    struct Case
+    {
+        int type;
+        const char* className;
+        int heightC; // C and F share the single-column heights
+    };
+    const QList<Case> cases{{1, "CDailyTableWidget", 250},          {2, "CFutureDailyTableWidget", 280},
+                            {3, "CFutureDailyTableWidget", 280},    {4, "CWarrantDailyQuotView", 290},
+                            {8, "CInlineWarrantDailyQuotView", 290}, {9, "CBBCDailyQuotView", 290},
+                            {10, "CIndexDailyTableWidget", 150},    {7, "CDailyTableWidget", 250}};
+    QuotViewC c;
+    QuotFutureView f;
+    EXPECT_STREQ(c.dailyTable()->metaObject()->className(), "CDailyTableWidget");
+    EXPECT_EQ(f.dailyTable()->height(), 250);
+    for (const Case& k : cases) {
+        QuotationDisplayData r = hkStock();
+        r.securityType = k.type;
+        r.fieldMap.insert(0, QStringLiteral("H%1").arg(k.type));
+        c.setQuotationData(r);
+        f.setQuotationData(r);
+        for (CDailyTableBase* table : {c.dailyTable(), f.dailyTable()}) {
+            EXPECT_STREQ(table->metaObject()->className(), k.className) << k.type;
+            EXPECT_EQ(table->minimumHeight(), k.heightC) << k.type;
+            EXPECT_EQ(table->maximumHeight(), k.heightC) << k.type;
+            // A table built for this record shows it at once.
+            EXPECT_EQ(table->cells().first()->valueLabel()->text(), QStringLiteral("H%1").arg(k.type)) << k.type;
+        }
+        EXPECT_EQ(c.dailyTableType(), k.type);
+        EXPECT_EQ(f.dailyTableType(), k.type);
+    }
+}
+
+TEST(QuotPanelCF, SetSymbolAloneNeitherOpensTheTickerNorNamesTheFrame)
+{
+    RealSizeConfigScope sizes;
+    QuotFutureView f;
+    f.setSymbol(QStringLiteral("HSIZ6"));
+    EXPECT_EQ(f.tickerWidget()->symbol(), QString());
+    f.setTradeTickerData(0, 3, ticks(QStringLiteral("HSIZ6"), {0, 1, 2}));
+    EXPECT_TRUE(f.tradeQuoteView()->model()->leftPage().isEmpty());
+    f.setQuotationData(future(10));
+    EXPECT_EQ(f.tickerWidget()->symbol(), "HSIZ6");
+    f.setTradeTickerData(0, 3, ticks(QStringLiteral("HSIZ6"), {0, 1, 2}));
+    EXPECT_EQ(f.tradeQuoteView()->model()->leftPage().size(), 3);
+    f.levelView()->setLevelCount(10);
+    f.clearData();
+    EXPECT_EQ(f.levelView()->levelCount(), 5);
+}
+
+TEST(QuotPanelL, LevelChoiceSetsCountButtonTextAndAreaHeight)
+{
+    struct Case
+    {
+        const char* name;
+        void (QuotViewL::*choose)();
+        int levels;
+        const char* text;
+        int area;
+    };
+    const QList<Case> cases{{"one", &QuotViewL::OnBtnOneGearClicked, 1, "1", 50},
+                            {"ten", &QuotViewL::OnBtnTenGearClicked, 10, "10", 150},
+                            {"five", &QuotViewL::OnBtnFiveGearClicked, 5, "5", 150}};
+    QuotViewL panel;
+    EXPECT_EQ(panel.moreButton()->text(), "5");
+    EXPECT_EQ(panel.levelCount(), 5);
+    for (const Case& c : cases) {
+        (panel.*c.choose)();
+        EXPECT_EQ(panel.levelCount(), c.levels) << c.name;
+        EXPECT_EQ(panel.levelView()->levelCount(), c.levels) << c.name;
+        EXPECT_EQ(panel.moreButton()->text(), QLatin1String(c.text)) << c.name;
+        EXPECT_EQ(panel.levelArea()->minimumHeight(), c.area) << c.name;
+        EXPECT_EQ(panel.levelArea()->maximumHeight(), c.area) << c.name;
+    }
+}
+
+TEST(QuotPanelL, UnitedStatesSecuritiesShowOneLevelAndKeepTheUsersChoice)
+{
+    QuotViewL panel;
+    panel.OnBtnTenGearClicked();
+    struct Step
+    {
+        const char* name;
+        QuotationDisplayData record;
+        int shown;
+        int kept;
+    };
+    const QList<Step> steps{
+        {"NASDAQ stock", usStock(), 1, 10},
+        {"HK stock", hkStock(), 10, 10},
+        {"USSE stock", usStock(QStringLiteral("USSE"), 1), 1, 10},
+        // USSE counts as United States only with security type 1.
+        {"USSE warrant", usStock(QStringLiteral("USSE"), 4), 10, 10},
+    };
+    for (const Step& s : steps) {
+        panel.setQuotationData(s.record);
+        EXPECT_EQ(panel.levelView()->levelCount(), s.shown) << s.name;
+        EXPECT_EQ(panel.levelCount(), s.kept) << s.name;
+        EXPECT_EQ(panel.moreButton()->text(), QString::number(s.shown)) << s.name;
+    }
+    // Once a US symbol forced one level, choosing "1" shows one level but
+    // keeps the stored count: the next symbol shows it again.
+    panel.OnBtnFiveGearClicked();
+    panel.setQuotationData(usStock());
+    panel.setQuotationData(hkStock());
+    ASSERT_TRUE(panel.oneLevelForced());
+    panel.OnBtnOneGearClicked();
+    EXPECT_EQ(panel.levelView()->levelCount(), 1);
+    EXPECT_EQ(panel.levelCount(), 5);
+    panel.setQuotationData(future(10));
+    EXPECT_EQ(panel.levelView()->levelCount(), 5);
+}
+
+TEST(QuotPanelL, CompactTableVolumeAndFuturesTurnover)
+{
+    QuotViewL panel;
+    QTableWidget* t = panel.compactTable();
+    EXPECT_EQ(cell(t, 1, 4), "Turnover");
+    panel.setQuotationData(hkStock());
+    EXPECT_EQ(cell(t, 0, 5), "12.50K");
+    EXPECT_EQ(cell(t, 1, 4), "Amount");
+    EXPECT_EQ(cell(t, 1, 5), "4.41B");
+    EXPECT_EQ(cell(t, 0, 1), "355.00");
+    EXPECT_EQ(t->item(0, 1)->foreground().color(), QColor("#18B894"));
+    panel.setQuotationData(future(10));
+    EXPECT_EQ(cell(t, 0, 5), "999");
+    EXPECT_EQ(cell(t, 1, 4), "");
+    EXPECT_EQ(cell(t, 1, 5), "");
+}
+
+TEST(QuotPanelL, ExpandSwapsTablesAndANewTypeCollapsesWithAnEmptyFullTable)
+{
+    QuotViewL panel;
+    panel.resize(425, 440);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    // The first stock record replaces the type-0 table built at start; the
+    // second fills the new one.
+    panel.setQuotationData(hkStock());
+    panel.setQuotationData(hkStock());
+    EXPECT_FALSE(panel.isDailyExpanded());
+    EXPECT_EQ(panel.expandButton()->property("SelectedWidget").toString(), "false");
+    EXPECT_FALSE(panel.dailyTable()->isVisible());
+    QTest::mouseClick(panel.expandButton(), Qt::LeftButton);
+    EXPECT_TRUE(panel.isDailyExpanded());
+    EXPECT_TRUE(panel.dailyTable()->isVisible());
+    EXPECT_FALSE(panel.compactTable()->isVisible());
+    EXPECT_EQ(panel.expandButton()->property("SelectedWidget").toString(), "true");
+    EXPECT_EQ(panel.dailyTable()->minimumHeight(), 100);
+    EXPECT_EQ(panel.dailyTable()->cells().first()->valueLabel()->text(), "355.00");
+
+    panel.setQuotationData(future(10));
+    EXPECT_FALSE(panel.isDailyExpanded());
+    EXPECT_TRUE(panel.compactTable()->isVisible());
+    EXPECT_EQ(panel.expandButton()->property("SelectedWidget").toString(), "false");
+    EXPECT_STREQ(panel.dailyTable()->metaObject()->className(), "CFutureDailyTableWidget");
+    EXPECT_EQ(panel.dailyTable()->minimumHeight(), 80);
+    EXPECT_EQ(panel.dailyTable()->cells().first()->valueLabel()->text(), "");
+    panel.setQuotationData(future(10));
+    EXPECT_EQ(panel.dailyTable()->cells().first()->valueLabel()->text(), "24120");
+    QTest::mouseClick(panel.expandButton(), Qt::LeftButton);
+    QTest::mouseClick(panel.expandButton(), Qt::LeftButton);
+    EXPECT_FALSE(panel.isDailyExpanded());
+}
+
+TEST(QuotPanelL, MoreButtonMenuOpensAtTheLevelAreaAndChoosesTen)
+{
+    QuotViewL panel;
+    panel.resize(425, 440);
+    panel.move(100, 80);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    QPoint menuPos;
+    QSize menuHint;
+    bool answered = false;
+    // The menu runs modally: answer it from the event loop it runs.
+    QTimer::singleShot(0, &panel, [&] {
+        auto* menu = panel.findChild<BrokerMenu*>();
+        if (!menu)
+            return;
+        testsupport::waitUntil([&] { return menu->isVisible(); });
+        menuPos = menu->pos();
+        menuHint = menu->sizeHint();
+        for (QAction* a : menu->actions())
+            if (a->text() == "10")
+                a->trigger();
+        menu->close();
+        answered = true;
+    });
+    panel.moreButton()->click();
+    ASSERT_TRUE(answered);
+    const QPoint p = panel.mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(menuPos.x(), p.x() + panel.width() - menuHint.width() + 7);
+    EXPECT_EQ(menuPos.y(), p.y() + panel.height() - panel.levelArea()->height());
+    EXPECT_EQ(panel.levelCount(), 10);
+    EXPECT_EQ(panel.moreButton()->text(), "10");
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return panel.findChild<BrokerMenu*>() == nullptr;
+    }));
+}
+
+TEST(QuotPanelL, LanguageChangeKeepsTheChosenCountAndResetsTheFormTexts)
+{
+    MiniViewDriver driver(QStringLiteral("00700"));
+    ASSERT_TRUE(driver.init(QStringLiteral("L")));
+    auto* panel = driver.panelAs<QuotViewL>();
+    EXPECT_EQ(panel->currentSymbol(), "00700");
+    panel->OnBtnTenGearClicked();
+    QuotationDisplayData r = hkStock();
+    r.isConvertedScore = true;
+    r.fractionText = QStringLiteral("'16");
+    r.decimalLastPrice = QStringLiteral("<b>352.5</b>");
+    driver.feedQuotation(r);
+    auto* fraction = panel->findChild<QLabel*>("m_Fractionlabel");
+    EXPECT_EQ(fraction->text(), "'16");
+    EXPECT_FALSE(fraction->isHidden());
+    EXPECT_TRUE(panel->findChild<QLabel*>("labelNowPrice")->toolTip().contains("&lt;b&gt;352.5&lt;/b&gt;"));
+    EXPECT_EQ(cell(panel->compactTable(), 1, 4), "Amount");
+    emit UiData::instance()->languageChangedSignal(2);
+    EXPECT_EQ(panel->moreButton()->text(), "10");
+    EXPECT_EQ(cell(panel->compactTable(), 1, 4), "Turnover");
+    EXPECT_EQ(fraction->text(), "");
+    // A record without a fraction hides the label again.
+    driver.feedQuotation(hkStock());
+    EXPECT_TRUE(fraction->isHidden());
+}
