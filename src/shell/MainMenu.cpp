@@ -16,10 +16,12 @@
 #include "LogThread.h"
 #include "LoginDataManager.h"
 #include "NewInfoDialog.h"
+#include "SettingWidget.h"
 #include "SoftwareUpdateView.h"
 #include "UiData.h"
 #include "UiMsgNotifyManage.h"
 #include "UploadLogView.h"
+#include "WexoClientMainWindow.h"
 
 MainMenu::MainMenu(QWidget* parent) : MainMenu(parent, Links()) {}
 
@@ -110,10 +112,24 @@ void MainMenu::tip(const QString& text)
     notifierOf(m_links)->notify(14, text, QVariant());
 }
 
+SettingWidget* MainMenu::settingWidget() const
+{
+    return m_settingWidget.data();
+}
+
 void MainMenu::onSystemSteting()
 {
-    // The settings window joins with the settings pages.
     LOG_INFO(LogModule::UI, QStringLiteral("[MainMenu] SystemSetting button clicked"));
+    SettingWidget::Links links;
+    links.store = m_links.store;
+    links.notify = dynamic_cast<UiMsgNotifyManage*>(m_links.notify);
+    links.runner = m_links.runner;
+    m_settingWidget = new SettingWidget(nullptr, links);
+    // A successful password change restarts through the main window.
+    if (auto* mainWindow = qobject_cast<WexoClientMainWindow*>(parentWidget()))
+        connect(m_settingWidget.data(), &SettingWidget::loginAgainSignal, mainWindow,
+                &WexoClientMainWindow::loginAgainSignal);
+    m_settingWidget->show();
 }
 
 void MainMenu::onActionUpdate()

@@ -19,6 +19,7 @@ class PLAVFtpTools;
 class QPushButton;
 class QVBoxLayout;
 class QWidgetAction;
+class SettingWidget;
 
 namespace KyMsgNotification {
 class IUiMsgNotification;
@@ -60,6 +61,8 @@ public:
 
     PLAVFtpTools* uploadWorker() const { return m_ftpTools; }
     CSoftwareUpdateView* updateView() const { return m_updateView; }
+    // The settings window the menu opened last, while it is open.
+    SettingWidget* settingWidget() const;
 
 signals:
     void quit();
@@ -94,6 +97,7 @@ private:
     QPushButton* m_quitButton = nullptr;
     PLAVFtpTools* m_ftpTools = nullptr;
     QPointer<CSoftwareUpdateView> m_updateView;
+    QPointer<SettingWidget> m_settingWidget;
     QList<QAction*> m_actions;
     // Tasks handed to the worker and results 0, 2 or 3 seen for them.
     int m_tasksQueued = 0;
