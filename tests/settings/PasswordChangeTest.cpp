@@ -1,0 +1,397 @@
+// The password change of the settings window: the rules in their order, the
+// Security page's in-memory fields and blank check, and the request and its
+// answers against the sandbox customer centre and gateway over the real
+// login bridge (success, the two wrong-old-password codes, another code, no
+// route). No password ever reaches the staging file.
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "BaseConfig.h"
+#include "CentreRig.h"
+#include "ConfirmView.h"
+#include "DataCenterTestSupport.h"
+#include "DuvDataCenter.h"
+#include "FakeDialogRunner.h"
+#include "PasswordChangeStep.h"
+#include "SecuirtySetView.h"
+#include "SessionInfo.h"
+#include "SymbolInputs.h"
+#include "TestSupport.h"
+#include "ThreadStateRegistry.h"
+#include "UIConnectServerManage.h"
+#include "UILoginManage.h"
+#include "UiMsgNotifyManage.h"
+#include "UserLoginInfo.h"
+
+namespace {
+
+constexpr const char* kNewPassword = "NewPass123";
+
+PasswordFields present(const QString& oldPwd, const QString& newPwd, const QString& confirm)
+{
+    PasswordFields f;
+    f.oldPresent = f.newPresent = f.confirmPresent = true;
+    f.oldPassword = oldPwd;
+    f.newPassword = newPwd;
+    f.confirmPassword = confirm;
+    return f;
+}
+
+QStringList seenTexts(const testui::FakeDialogRunner& runner)
+{
+    QStringList out;
+    for (const auto& seen : runner.seen())
+        out << seen.content;
+    return out;
+}
+
+// Types a text into a field and finishes the edit as Return does.
+void finish(QLineEdit* input, const QString& text)
+{
+    input->setText(text);
+    emit input->editingFinished();
+}
+
+struct SecurityPageTest : UserFolderTest
+{
+    std::shared_ptr<testui::FakeDialogRunner> runner = std::make_shared<testui::FakeDialogRunner>();
+    std::unique_ptr<UiMsgNotifyManage> notify;
+    std::unique_ptr<SecuirtySetView> page;
+
+    void SetUp() override
+    {
+        UserFolderTest::SetUp();
+        store->setViewParam(3, 2);
+        UiMsgNotifyManage::Sources sources;
+        sources.store = store.get();
+        notify = std::make_unique<UiMsgNotifyManage>(sources);
+        notify->setDialogRunner(runner);
+        page = std::make_unique<SecuirtySetView>();
+        page->setNotifier(notify.get());
+    }
+    void TearDown() override
+    {
+        page.reset();
+        notify.reset();
+        UserFolderTest::TearDown();
+    }
+    QByteArray stagingBytes() const { return readFile(BaseConfig::instance()->getTempSystemSetPath()); }
+};
+
+} // namespace
+
+TEST(PasswordRules, TheFirstFailedRuleGivesItsMessageInOrder)
+{
+    struct Case
+    {
+        const char* oldPwd;
+        const char* newPwd;
+        const char* confirm;
+        const char* message;  // empty: the change may be sent
+    };
+    const QList<Case> cases = {
+        {"", "NewPass123", "NewPass123", "Please enter the old password!"},
+        {"Old12345", "", "NewPass123", "Please enter the new password!"},
+        {"Old12345", "NewPass123", "", "Please enter the confirmation password!"},
+        {"Old12345", "NewPass123", "NewPass124", "The two inputed passwords are inconsistent!"},
+        {"Same1234x", "Same1234x", "Same1234x", "The new password cannot match the old password."},
+        {"Old12345", "Ab1cdef", "Ab1cdef", "Password should be 8-16 digits!"},
+        {"Old12345", "Ab1cdefghijklmnop", "Ab1cdefghijklmnop", "Password should be 8-16 digits!"},
+        // The blank is named before the pattern is tried.
+        {"Old12345", "ab cdefg", "ab cdefg", "Spaces not allowed in Password!"},
+        {"Old12345", "abc12345", "abc12345",
+         "The password must contains both numbers and uppercase and lowercase letters, and special characters are "
+         "optional!"},
+        {"Old12345", "ABCDEFGH1", "ABCDEFGH1",
+         "The password must contains both numbers and uppercase and lowercase letters, and special characters are "
+         "optional!"},
+        {"Old12345", "Abcdefgh", "Abcdefgh",
+         "The password must contains both numbers and uppercase and lowercase letters, and special characters are "
+         "optional!"},
+        {"Old12345", "Abcdefg1", "Abcdefg1", ""},
+        {"Old12345", "Ab1#defghijklmno", "Ab1#defghijklmno", ""},
+    };
+    auto runner = std::make_shared<testui::FakeDialogRunner>();
+    PasswordChangeStep::Links links;
+    links.runner = runner;
+    PasswordChangeStep step(nullptr, links);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.newPwd) + " / " + c.oldPwd);
+        const QString message = QString::fromLatin1(c.message);
+        EXPECT_EQ(message, PasswordChangeStep::firstError(c.oldPwd, c.newPwd, c.confirm));
+        if (message.isEmpty())
+            continue;
+        // The window's check shows it in an error box and stops the commit.
+        const int before = runner->seen().size();
+        EXPECT_EQ(PasswordChangeStep::Outcome::Refused, step.check(present(c.oldPwd, c.newPwd, c.confirm), nullptr));
+        ASSERT_EQ(before + 1, runner->seen().size());
+        EXPECT_EQ(message, runner->seen().last().content);
+        EXPECT_EQ(QStringList({"OKBtn"}), runner->seen().last().visibleButtons);
+    }
+}
+
+TEST(PasswordRules, NoChangeIsRequestedWhenOldAndNewAreAbsentOrEmpty)
+{
+    auto runner = std::make_shared<testui::FakeDialogRunner>();
+    PasswordChangeStep::Links links;
+    links.runner = runner;
+    PasswordChangeStep step(nullptr, links);
+    PasswordFields absent;
+    PasswordFields onlyConfirm;
+    onlyConfirm.confirmPresent = true;
+    onlyConfirm.confirmPassword = "Abcdefg1";
+    PasswordFields emptied = present("", "", "Abcdefg1");
+    PasswordFields oldCleared;
+    oldCleared.oldPresent = true;
+    for (const PasswordFields& f : {absent, onlyConfirm, emptied, oldCleared})
+        EXPECT_EQ(PasswordChangeStep::Outcome::NothingToDo, step.check(f, nullptr));
+    EXPECT_TRUE(runner->seen().isEmpty());
+    // An absent new password next to a given old one is an empty one.
+    PasswordFields onlyOld;
+    onlyOld.oldPresent = true;
+    onlyOld.oldPassword = "Old12345";
+    EXPECT_EQ(PasswordChangeStep::Outcome::Refused, step.check(onlyOld, nullptr));
+    EXPECT_EQ(QStringList({"Please enter the new password!"}), seenTexts(*runner));
+}
+
+TEST_F(SecurityPageTest, FieldsArePresentOnceFinishedAndNeverReachTheStagingFile)
+{
+    ModifyPassword* sub = page->modifyPassword();
+    EXPECT_EQ(QLineEdit::Password, sub->oldInput()->echoMode());
+    EXPECT_EQ(QStringLiteral("oldPWInput"), sub->oldInput()->objectName());
+    EXPECT_EQ(QStringLiteral("true"), sub->newInput()->property("IndependentWidget").toString());
+
+    PasswordFields f = page->passwordFields();
+    EXPECT_FALSE(f.oldPresent || f.newPresent || f.confirmPresent);
+    // Typed but not finished: still absent.
+    sub->newInput()->setText("Typed1234");
+    EXPECT_FALSE(page->passwordFields().newPresent);
+    finish(sub->oldInput(), "pw-1001");
+    finish(sub->newInput(), kNewPassword);
+    finish(sub->newInput(), "NewPass456");  // the last text counts
+    finish(sub->confirmInput(), "");
+    f = page->passwordFields();
+    EXPECT_TRUE(f.oldPresent && f.newPresent && f.confirmPresent);
+    EXPECT_EQ("pw-1001", f.oldPassword);
+    EXPECT_EQ("NewPass456", f.newPassword);
+    EXPECT_EQ("", f.confirmPassword);
+    // Neither the texts nor their Base64 form are written anywhere in the
+    // staging file.
+    const QByteArray staged = stagingBytes();
+    for (const QByteArray& secret : {QByteArray("pw-1001"), QByteArray("NewPass456"), QByteArray("pw-1001").toBase64(),
+                                     QByteArray("NewPass456").toBase64(), QByteArray("Security")})
+        EXPECT_FALSE(staged.contains(secret)) << secret.toStdString();
+
+    page->clearPasswords();
+    f = page->passwordFields();
+    EXPECT_FALSE(f.oldPresent || f.newPresent || f.confirmPresent);
+    EXPECT_TRUE(f.oldPassword.isEmpty() && f.newPassword.isEmpty());
+}
+
+TEST_F(SecurityPageTest, ApplyRefusesThreeBlankFieldsAndRelaysOtherwise)
+{
+    QSignalSpy applied(ConfirmView::instance(), &ConfirmView::btApplyClickedSignal);
+    QSignalSpy confirmed(ConfirmView::instance(), &ConfirmView::btOkClickedSignal);
+    QSignalSpy cancelled(ConfirmView::instance(), &ConfirmView::btCancellClickedSignal);
+    ConfirmView* bar = page->confirmView();
+    QTest::mouseClick(bar->applyButton(), Qt::LeftButton);
+    EXPECT_EQ(0, applied.size());
+    EXPECT_EQ(QStringList({"The password is blank!"}), seenTexts(*runner));
+    // OK is relayed whatever the fields hold; so is Cancel.
+    QTest::mouseClick(bar->okButton(), Qt::LeftButton);
+    QTest::mouseClick(bar->cancelButton(), Qt::LeftButton);
+    EXPECT_EQ(1, confirmed.size());
+    EXPECT_EQ(1, cancelled.size());
+    // One filled field is enough, even the confirmation alone.
+    page->modifyPassword()->confirmInput()->setText("x");
+    QTest::mouseClick(bar->applyButton(), Qt::LeftButton);
+    EXPECT_EQ(1, applied.size());
+    EXPECT_EQ(1, runner->seen().size());
+}
+
+namespace {
+
+// The sandbox peers behind the real gateway centre, connection-state manager
+// and login bridge; the user C1001 logged in.
+struct PasswordRoadTest : UserFolderTest
+{
+    std::unique_ptr<CentreRig> rig;
+    std::unique_ptr<CDuvDataCenter> centre;
+    CUIConnectServerManage connection;
+    std::shared_ptr<testui::FakeDialogRunner> runner = std::make_shared<testui::FakeDialogRunner>();
+    std::unique_ptr<UiMsgNotifyManage> notify;
+    std::unique_ptr<CUILoginManage> login;
+    std::unique_ptr<PasswordChangeStep> step;
+    QObject context;
+    int savedCcsSlot = -1;
+    int savedGatewaySlot = -1;
+
+    // Stands in for the settings window's observer part.
+    struct Window : ILoginProcessObserver
+    {
+        PasswordChangeStep* step = nullptr;
+        QList<PasswordChangeStep::Result> results;
+        void onLoginInfo(const STLoginInfo&) override {}
+        void onLoginProcessResult(int type, const STErrResponse& r) override
+        {
+            results << step->handleResult(type, r);
+        }
+    } window;
+
+    void SetUp() override
+    {
+        UserFolderTest::SetUp();
+        store->setViewParam(3, 2);
+        savedCcsSlot = CThreadStateRegistry::instance()->getState(ThreadSlot::CustomerCenterReceive);
+        savedGatewaySlot = CThreadStateRegistry::instance()->getState(ThreadSlot::GatewayReceive);
+        rig = std::make_unique<CentreRig>();
+        store->registerSeams(rig->ccsSession());
+        rig->start();
+        centre = std::make_unique<CDuvDataCenter>();
+        centre->setLinks({rig->duv.get(), rig->ccsSession(), store.get()});
+        bool ran = false;
+        QObject::connect(centre.get(), &CDuvDataCenter::runFinishedSignal, &context, [&ran] { ran = true; });
+        ASSERT_TRUE(connection.init({centre.get(), nullptr}));
+        UiMsgNotifyManage::Sources sources;
+        sources.store = store.get();
+        notify = std::make_unique<UiMsgNotifyManage>(sources);
+        notify->setDialogRunner(runner);
+        login = std::make_unique<CUILoginManage>();
+        CUILoginManage::Links links;
+        links.duv = centre.get();
+        links.store = store.get();
+        links.notify = notify.get();
+        ASSERT_TRUE(login->init(links));
+        login->m_connectServerManage = &connection;
+        ASSERT_TRUE(centre->startUp());
+        ASSERT_TRUE(testsupport::waitUntil([&] { return ran; }));
+        ASSERT_TRUE(rig->connectCustomerCenter());
+        ASSERT_TRUE(rig->connectGateway());
+        ASSERT_TRUE(testsupport::waitUntil([&] { return connection.m_ccsConnected && connection.m_duvConnected; }));
+
+        STLoginInfo info;
+        info.result = true;
+        info.clientId = kClient;
+        info.sessionId = "S-1";
+        CSessionInfo::instance()->setLoginInfo(info);
+        store->setLoginInfo(info);
+
+        PasswordChangeStep::Links stepLinks;
+        stepLinks.login = login.get();
+        stepLinks.store = store.get();
+        stepLinks.notify = notify.get();
+        stepLinks.runner = runner;
+        step = std::make_unique<PasswordChangeStep>(nullptr, stepLinks);
+        window.step = step.get();
+    }
+    void TearDown() override
+    {
+        if (login)
+            login->removeObserver(&window);
+        step.reset();
+        login.reset();
+        notify.reset();
+        centre.reset();
+        rig.reset();
+        CThreadStateRegistry::instance()->setState(ThreadSlot::CustomerCenterReceive, savedCcsSlot);
+        CThreadStateRegistry::instance()->setState(ThreadSlot::GatewayReceive, savedGatewaySlot);
+        CSessionInfo::instance()->reset();
+        UserFolderTest::TearDown();
+    }
+    QString userInfoPath() const { return userDir + QStringLiteral("/UserInfo.cfg"); }
+};
+
+} // namespace
+
+TEST_F(PasswordRoadTest, AnswersOfTheCustomerCentreAndTheGateway)
+{
+    enum class Peer { Ccs, Gateway };
+    struct Case
+    {
+        const char* name;
+        Peer peer;
+        const char* oldPwd;
+        int scriptedCode;  // non-zero: the peer answers this error code
+        PasswordChangeStep::Result result;
+        const char* message;  // empty: nothing shown
+        const char* passwordAfter;
+    };
+    using R = PasswordChangeStep::Result;
+    const char* wrong = "Old password input error, modification failed.";
+    const QList<Case> cases = {
+        {"wrong old password at the customer centre", Peer::Ccs, "not-it", 0, R::WrongOldPassword, wrong, "pw-1001"},
+        {"wrong old password at the gateway", Peer::Gateway, "not-it", 0, R::WrongOldPassword, wrong, "pw-1001"},
+        {"another code", Peer::Ccs, "pw-1001", 300123, R::Ignored, "", "pw-1001"},
+        {"scripted 200041 at the customer centre", Peer::Ccs, "pw-1001", 200041, R::WrongOldPassword, wrong,
+         "pw-1001"},
+        {"success at the gateway", Peer::Gateway, "pw-1001", 0, R::Succeeded, "Password modified successfully.",
+         kNewPassword},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        connection.m_gatewayRoute = c.peer == Peer::Gateway ? 1 : 0;
+        if (c.scriptedCode)
+            rig->ccs.setReply(200009, sandbox::SandboxCustomerCenter::Reply::ErrorWithBody, c.scriptedCode, "refused");
+        else
+            rig->ccs.setReply(200009, sandbox::SandboxCustomerCenter::Reply::Normal);
+        const size_t ccsBefore = rig->ccs.peer().framesOf(200009).size();
+        const size_t gatewayBefore = rig->gateway.peer().framesOf(200009).size();
+        window.results.clear();
+        const int boxesBefore = runner->seen().size();
+
+        EXPECT_EQ(PasswordChangeStep::Outcome::Sent,
+                  step->check(present(c.oldPwd, kNewPassword, kNewPassword), &window));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !window.results.isEmpty(); }));
+        EXPECT_EQ(QList<R>{c.result}, window.results);
+        EXPECT_EQ(ccsBefore + (c.peer == Peer::Ccs ? 1 : 0), rig->ccs.peer().framesOf(200009).size());
+        EXPECT_EQ(gatewayBefore + (c.peer == Peer::Gateway ? 1 : 0), rig->gateway.peer().framesOf(200009).size());
+        const QStringList shown = seenTexts(*runner).mid(boxesBefore);
+        EXPECT_EQ(*c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList(), shown);
+        const std::string& after = c.passwordAfter;
+        EXPECT_EQ(after, c.peer == Peer::Ccs ? rig->ccs.passwordOf(kClient) : rig->gateway.passwordOf(kClient));
+    }
+}
+
+TEST_F(PasswordRoadTest, SuccessForgetsTheSavedPassword)
+{
+    // The saved login remembers the old password.
+    {
+        CUserLoginInfo saved(kClient);
+        saved.setRememberPwd(true);
+        saved.setPassword("pw-1001");
+        ASSERT_TRUE(saved.saveLoginInfo());
+    }
+    ASSERT_EQ(PasswordChangeStep::Outcome::Sent, step->check(present("pw-1001", kNewPassword, kNewPassword), &window));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !window.results.isEmpty(); }));
+    EXPECT_EQ(QList<PasswordChangeStep::Result>{PasswordChangeStep::Result::Succeeded}, window.results);
+    EXPECT_EQ(kNewPassword, rig->ccs.passwordOf(kClient));
+    CUserLoginInfo saved(kClient);
+    ASSERT_TRUE(saved.readLoginInfo());
+    EXPECT_FALSE(saved.isRememberPwd());
+    EXPECT_TRUE(saved.getPassword().isEmpty());
+    QSettings file(userInfoPath(), QSettings::IniFormat);
+    EXPECT_EQ("0", file.value("LoginInfo/isRememberPwd").toString());
+    EXPECT_EQ("", file.value("LoginInfo/pwd").toString());
+}
+
+TEST_F(PasswordRoadTest, WithoutARouteNothingIsSentAndTheUserIsTold)
+{
+    CUIConnectServerManage offline;  // neither link connected
+    login->m_connectServerManage = &offline;
+    QSignalSpy toGateway(centre.get(), &CDuvDataCenter::inChangePwdSignal);
+    QSignalSpy toCcs(centre.get(), &CDuvDataCenter::inCCSChangePwdSignal);
+    EXPECT_EQ(PasswordChangeStep::Outcome::Sent,
+              step->check(present("pw-1001", kNewPassword, kNewPassword), &window));
+    EXPECT_EQ(QStringList({"Connecting service, please log in again!"}), seenTexts(*runner));
+    // Nothing went towards either peer, so no answer can come.
+    EXPECT_EQ(0, toGateway.size());
+    EXPECT_EQ(0, toCcs.size());
+    EXPECT_TRUE(window.results.isEmpty());
+    login->m_connectServerManage = &connection;
+}
