@@ -108,6 +108,11 @@ void AddGroupNameConfig::on_m_BtnCanel_clicked()
     emit CloseSignal();
 }
 
+void AddGroupNameConfig::reject()
+{
+    emit CloseSignal();
+}
+
 AddGroupNameConfigDialog::AddGroupNameConfigDialog(QWidget* parent)
     : CommonDialog(parent)
     , m_form(new AddGroupNameConfig(this))

@@ -31,6 +31,9 @@ signals:
 public slots:
     void on_m_BtnSave_clicked();
     void on_m_BtnCanel_clicked();
+    // Escape in the form closes the whole dialog, as Cancel does, instead
+    // of hiding the form alone inside an open frame.
+    void reject() override;
 
 private:
     void setupUi();

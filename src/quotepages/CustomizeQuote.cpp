@@ -107,6 +107,10 @@ CcustomizeQuote::CcustomizeQuote(QWidget* parent, int tableStyle, UiMarketDataMa
 CcustomizeQuote::~CcustomizeQuote()
 {
     LOG_INFO("ui", QStringLiteral("[CcustomizeQuote] delete CcustomizeQuote"));
+    // An open name editor commits when its focus goes while the children
+    // are destroyed: no announcement may reach this half-destroyed page.
+    disconnect(UiData::instance(), nullptr, this, nullptr);
+    disconnect(CLoginDataManager::instance(), nullptr, this, nullptr);
     m_timer.stop();
     m_manager->removeWatchListCallback(m_viewId);
 }
