@@ -136,6 +136,10 @@ TEST(QuotPanelCF, DailyTableFollowsTheSecurityTypeWithItsHeight)
                             {10, "CIndexDailyTableWidget", 150},    {7, "CDailyTableWidget", 250}};
     QuotViewC c;
     QuotFutureView f;
+    // C's right column keeps its ten-letter sheet name; F follows no theme.
+    EXPECT_NE(c.findChild<QWidget*>("widgetRigh"), nullptr);
+    EXPECT_NE(f.findChild<QWidget*>("dailyTableWidget"), nullptr);
+    EXPECT_EQ(f.metaObject()->indexOfSlot("on_themeChanged(BaseConfig::ThemesType)"), -1);
     EXPECT_STREQ(c.dailyTable()->metaObject()->className(), "CDailyTableWidget");
     EXPECT_EQ(f.dailyTable()->height(), 250);
     for (const Case& k : cases) {
