@@ -3315,4 +3315,165 @@ the set condition</source>
         <translation>卖盘经纪</translation>
     </message>
 </context>
+<context>
+    <name>ConfirmView</name>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+</context>
+<context>
+    <name>SetMenuBar</name>
+    <message>
+        <source>Basic</source>
+        <translation>基本</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>外观</translation>
+    </message>
+    <message>
+        <source>Trade</source>
+        <translation>交易</translation>
+    </message>
+    <message>
+        <source>Warnings</source>
+        <translation>提醒</translation>
+    </message>
+    <message>
+        <source>Security</source>
+        <translation>安全</translation>
+    </message>
+</context>
+<context>
+    <name>SettingWidget</name>
+    <message>
+        <source>System Settings</source>
+        <translation>系统设置</translation>
+    </message>
+    <message>
+        <source>Tips:Font settings need to log out and log in to take effect.</source>
+        <translation>提示：字体设置需要退出并重新登录后生效。</translation>
+    </message>
+</context>
+<context>
+    <name>BasicSetView</name>
+    <message>
+        <source>General Settings</source>
+        <translation>常规设置</translation>
+    </message>
+    <message>
+        <source>Language Settings</source>
+        <translation>语言设置</translation>
+    </message>
+    <message>
+        <source>Font settings</source>
+        <translation>字体设置</translation>
+    </message>
+    <message>
+        <source>Hotkeys</source>
+        <translation>快捷键</translation>
+    </message>
+</context>
+<context>
+    <name>GeneralSetView</name>
+    <message>
+        <source>Login Settings:</source>
+        <translation>登录设置：</translation>
+    </message>
+    <message>
+        <source>Auto login</source>
+        <translation>自动登录</translation>
+    </message>
+    <message>
+        <source>Window Settings:</source>
+        <translation>窗口设置：</translation>
+    </message>
+    <message>
+        <source>Closed positions are not displayed
+in the Account Trade Position window</source>
+        <translation>账户交易持仓窗口中
+不显示已平仓的持仓</translation>
+    </message>
+    <message>
+        <source>Double click Account Trade Position
+ view pop up trade view</source>
+        <translation>双击账户交易持仓
+弹出交易窗口</translation>
+    </message>
+    <message>
+        <source>Subscription settings:</source>
+        <translation>订阅设置：</translation>
+    </message>
+    <message>
+        <source>Auto Screem Lock:</source>
+        <translation>自动锁屏：</translation>
+    </message>
+    <message>
+        <source>minute</source>
+        <translation>分钟</translation>
+    </message>
+    <message>
+        <source>Please enter an integer between 1 and 30.</source>
+        <translation>请输入1到30之间的整数。</translation>
+    </message>
+    <message>
+        <source>If the mouse or keyboard remains inactive for a set period of time, the software will automatically lock, requiring the password to be entered again to unlock it.</source>
+        <translation>鼠标或键盘在设定时间内无操作时，软件将自动锁屏，需再次输入密码解锁。</translation>
+    </message>
+    <message>
+        <source>Quote authority</source>
+        <translation>行情权限</translation>
+    </message>
+    <message>
+        <source> Turn on / off subscription</source>
+        <translation> 开通/关闭订阅</translation>
+    </message>
+    <message>
+        <source>buy service</source>
+        <translation>购买服务</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageSet</name>
+    <message>
+        <source>Language Settings：</source>
+        <translation>语言设置：</translation>
+    </message>
+</context>
+<context>
+    <name>fontsettingwidget</name>
+    <message>
+        <source>Font Size：</source>
+        <translation>字体大小：</translation>
+    </message>
+    <message>
+        <source>10 pix (small)</source>
+        <translation>10像素（小）</translation>
+    </message>
+    <message>
+        <source>12 pix (medium)  recommend</source>
+        <translation>12像素（中）推荐</translation>
+    </message>
+    <message>
+        <source>14 pix (large)</source>
+        <translation>14像素（大）</translation>
+    </message>
+    <message>
+        <source>16 pix (super large）</source>
+        <translation>16像素（超大）</translation>
+    </message>
+</context>
 </TS>

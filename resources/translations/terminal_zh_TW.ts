@@ -3315,4 +3315,165 @@ the set condition</source>
         <translation>賣盤經紀</translation>
     </message>
 </context>
+<context>
+    <name>ConfirmView</name>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>應用</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+</context>
+<context>
+    <name>SetMenuBar</name>
+    <message>
+        <source>Basic</source>
+        <translation>基本</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>外觀</translation>
+    </message>
+    <message>
+        <source>Trade</source>
+        <translation>交易</translation>
+    </message>
+    <message>
+        <source>Warnings</source>
+        <translation>提醒</translation>
+    </message>
+    <message>
+        <source>Security</source>
+        <translation>安全</translation>
+    </message>
+</context>
+<context>
+    <name>SettingWidget</name>
+    <message>
+        <source>System Settings</source>
+        <translation>系統設置</translation>
+    </message>
+    <message>
+        <source>Tips:Font settings need to log out and log in to take effect.</source>
+        <translation>提示：字體設置需要登出並重新登入後生效。</translation>
+    </message>
+</context>
+<context>
+    <name>BasicSetView</name>
+    <message>
+        <source>General Settings</source>
+        <translation>常規設置</translation>
+    </message>
+    <message>
+        <source>Language Settings</source>
+        <translation>語言設置</translation>
+    </message>
+    <message>
+        <source>Font settings</source>
+        <translation>字體設置</translation>
+    </message>
+    <message>
+        <source>Hotkeys</source>
+        <translation>快捷鍵</translation>
+    </message>
+</context>
+<context>
+    <name>GeneralSetView</name>
+    <message>
+        <source>Login Settings:</source>
+        <translation>登入設置：</translation>
+    </message>
+    <message>
+        <source>Auto login</source>
+        <translation>自動登入</translation>
+    </message>
+    <message>
+        <source>Window Settings:</source>
+        <translation>視窗設置：</translation>
+    </message>
+    <message>
+        <source>Closed positions are not displayed
+in the Account Trade Position window</source>
+        <translation>賬戶交易持倉視窗中
+不顯示已平倉的持倉</translation>
+    </message>
+    <message>
+        <source>Double click Account Trade Position
+ view pop up trade view</source>
+        <translation>雙擊賬戶交易持倉
+彈出交易視窗</translation>
+    </message>
+    <message>
+        <source>Subscription settings:</source>
+        <translation>訂閱設置：</translation>
+    </message>
+    <message>
+        <source>Auto Screem Lock:</source>
+        <translation>自動鎖屏：</translation>
+    </message>
+    <message>
+        <source>minute</source>
+        <translation>分鐘</translation>
+    </message>
+    <message>
+        <source>Please enter an integer between 1 and 30.</source>
+        <translation>請輸入1到30之間的整數。</translation>
+    </message>
+    <message>
+        <source>If the mouse or keyboard remains inactive for a set period of time, the software will automatically lock, requiring the password to be entered again to unlock it.</source>
+        <translation>滑鼠或鍵盤在設定時間內無操作時，軟件將自動鎖屏，需再次輸入密碼解鎖。</translation>
+    </message>
+    <message>
+        <source>Quote authority</source>
+        <translation>行情權限</translation>
+    </message>
+    <message>
+        <source> Turn on / off subscription</source>
+        <translation> 開通/關閉訂閱</translation>
+    </message>
+    <message>
+        <source>buy service</source>
+        <translation>購買服務</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageSet</name>
+    <message>
+        <source>Language Settings：</source>
+        <translation>語言設置：</translation>
+    </message>
+</context>
+<context>
+    <name>fontsettingwidget</name>
+    <message>
+        <source>Font Size：</source>
+        <translation>字體大小：</translation>
+    </message>
+    <message>
+        <source>10 pix (small)</source>
+        <translation>10像素（小）</translation>
+    </message>
+    <message>
+        <source>12 pix (medium)  recommend</source>
+        <translation>12像素（中）推薦</translation>
+    </message>
+    <message>
+        <source>14 pix (large)</source>
+        <translation>14像素（大）</translation>
+    </message>
+    <message>
+        <source>16 pix (super large）</source>
+        <translation>16像素（超大）</translation>
+    </message>
+</context>
 </TS>
