@@ -5,6 +5,7 @@
 // route). No password ever reaches the staging file.
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -21,8 +22,10 @@
 #include "PasswordChangeStep.h"
 #include "SecuirtySetView.h"
 #include "SessionInfo.h"
+#include "SettingWidget.h"
 #include "SymbolInputs.h"
 #include "TestSupport.h"
+#include "TempSystemSet.h"
 #include "ThreadStateRegistry.h"
 #include "UIConnectServerManage.h"
 #include "UILoginManage.h"
@@ -394,4 +397,123 @@ TEST_F(PasswordRoadTest, WithoutARouteNothingIsSentAndTheUserIsTold)
     EXPECT_EQ(0, toCcs.size());
     EXPECT_TRUE(window.results.isEmpty());
     login->m_connectServerManage = &connection;
+}
+
+namespace {
+
+// The settings window over the same road: the password check runs first in
+// OK and Apply, and the window handles the answer.
+struct PasswordWindowTest : PasswordRoadTest
+{
+    QPointer<SettingWidget> window;
+    const QByteArrayList secrets = {"pw-1001", kNewPassword, QByteArray("pw-1001").toBase64(),
+                                    QByteArray(kNewPassword).toBase64(), "Security"};
+
+    void SetUp() override
+    {
+        PasswordRoadTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        SettingWidget::Links links;
+        links.store = store.get();
+        links.login = login.get();
+        links.notify = notify.get();
+        links.runner = runner;
+        window = new SettingWidget(nullptr, links);
+        window->show();
+        window->on_securityBtClicked();
+    }
+    void TearDown() override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete window.data();
+        PasswordRoadTest::TearDown();
+    }
+    // The staging file never holds a password, in any form.
+    void expectNoSecretStaged(const char* step) const
+    {
+        const QByteArray staged = readFile(TempSystemSet::path());
+        for (const QByteArray& secret : secrets)
+            EXPECT_FALSE(staged.contains(secret)) << step << ": " << secret.toStdString();
+    }
+    void typePasswords(const QString& oldPwd, const QString& newPwd, const QString& confirm)
+    {
+        ModifyPassword* sub = window->secuirtySetView()->modifyPassword();
+        finish(sub->oldInput(), oldPwd);
+        expectNoSecretStaged("old password typed");
+        finish(sub->newInput(), newPwd);
+        expectNoSecretStaged("new password typed");
+        finish(sub->confirmInput(), confirm);
+        expectNoSecretStaged("confirmation typed");
+    }
+    void click(const char* name)
+    {
+        auto* button = window->secuirtySetView()->confirmView()->findChild<QPushButton*>(QLatin1String(name));
+        ASSERT_NE(button, nullptr) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+};
+
+} // namespace
+
+TEST_F(PasswordWindowTest, APendingOrRefusedChangeKeepsTheOtherEditsUntilACommitWithoutOne)
+{
+    const int closedBefore = store->getViewParam(6);
+    TempSystemSet::setValue(QStringLiteral("General/ShowClosedPosition"), closedBefore ? "0" : "1");
+    typePasswords("not-it", kNewPassword, kNewPassword);
+    click("btApply");
+    // The request is at the sandbox; nothing else was committed.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return rig->ccs.peer().framesOf(200009).size() == 1; }));
+    expectNoSecretStaged("request sent");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(closedBefore, store->getViewParam(6));
+    EXPECT_TRUE(TempSystemSet::value(QStringLiteral("General/ShowClosedPosition")).isValid());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !runner->seen().isEmpty(); }));
+    EXPECT_EQ(QStringList({"Old password input error, modification failed."}), seenTexts(*runner));
+    expectNoSecretStaged("answer shown");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(closedBefore, store->getViewParam(6));
+
+    // A rule broken: the box, and still nothing committed.
+    typePasswords("pw-1001", "short1A", "short1A");
+    click("btApply");
+    EXPECT_EQ(QStringLiteral("Password should be 8-16 digits!"), seenTexts(*runner).last());
+    EXPECT_EQ(closedBefore, store->getViewParam(6));
+    EXPECT_EQ(1u, rig->ccs.peer().framesOf(200009).size());
+
+    // The fields emptied: the next Apply commits the waiting edit.
+    typePasswords("", "", "");
+    click("btOk");
+    EXPECT_EQ(closedBefore ? 0 : 1, store->getViewParam(6));
+    EXPECT_TRUE(TempSystemSet::value(QStringLiteral("General/ShowClosedPosition")).isNull());
+    EXPECT_EQ(1u, rig->ccs.peer().framesOf(200009).size());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(PasswordWindowTest, SuccessClosesTheWindowForgetsTheSavedPasswordAndAsksForANewLogin)
+{
+    {
+        CUserLoginInfo saved(kClient);
+        saved.setRememberPwd(true);
+        saved.setPassword("pw-1001");
+        ASSERT_TRUE(saved.saveLoginInfo());
+    }
+    QSignalSpy again(window.data(), &SettingWidget::loginAgainSignal);
+    const int closedBefore = store->getViewParam(6);
+    TempSystemSet::setValue(QStringLiteral("General/ShowClosedPosition"), closedBefore ? "0" : "1");
+    typePasswords("pw-1001", kNewPassword, kNewPassword);
+    click("btOk");  // OK with a change closes nothing yet
+    expectNoSecretStaged("request sent");
+    EXPECT_TRUE(window && window->isVisible());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return again.size() == 1; }));
+    EXPECT_EQ(QStringList({"Password modified successfully."}), seenTexts(*runner));
+    EXPECT_EQ(kNewPassword, rig->ccs.passwordOf(kClient));
+    QSettings file(userInfoPath(), QSettings::IniFormat);
+    EXPECT_EQ("0", file.value("LoginInfo/isRememberPwd").toString());
+    EXPECT_EQ("", file.value("LoginInfo/pwd").toString());
+    // The restart comes without the other edits.
+    EXPECT_EQ(closedBefore, store->getViewParam(6));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
 }
