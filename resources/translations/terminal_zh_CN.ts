@@ -3367,6 +3367,50 @@ the set condition</source>
         <source>Tips:Font settings need to log out and log in to take effect.</source>
         <translation>提示：字体设置需要退出并重新登录后生效。</translation>
     </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Please enter the old password!</source>
+        <translation>请输入旧密码！</translation>
+    </message>
+    <message>
+        <source>Please enter the new password!</source>
+        <translation>请输入新密码！</translation>
+    </message>
+    <message>
+        <source>Please enter the confirmation password!</source>
+        <translation>请输入确认密码！</translation>
+    </message>
+    <message>
+        <source>The two inputed passwords are inconsistent!</source>
+        <translation>两次输入的密码不一致！</translation>
+    </message>
+    <message>
+        <source>The new password cannot match the old password.</source>
+        <translation>新密码不能与旧密码相同。</translation>
+    </message>
+    <message>
+        <source>Password should be 8-16 digits!</source>
+        <translation>密码长度应为8-16位！</translation>
+    </message>
+    <message>
+        <source>Spaces not allowed in Password!</source>
+        <translation>密码中不允许有空格！</translation>
+    </message>
+    <message>
+        <source>The password must contains both numbers and uppercase and lowercase letters, and special characters are optional!</source>
+        <translation>密码必须同时包含数字和大小写字母，特殊字符可选！</translation>
+    </message>
+    <message>
+        <source>Password modified successfully.</source>
+        <translation>密码修改成功。</translation>
+    </message>
+    <message>
+        <source>Old password input error, modification failed.</source>
+        <translation>旧密码输入错误，修改失败。</translation>
+    </message>
 </context>
 <context>
     <name>BasicSetView</name>
@@ -3474,6 +3518,95 @@ in the Account Trade Position window</source>
     <message>
         <source>16 pix (super large）</source>
         <translation>16像素（超大）</translation>
+    </message>
+</context>
+<context>
+    <name>SecuirtySetView</name>
+    <message>
+        <source>Modify Password</source>
+        <translation>修改密码</translation>
+    </message>
+    <message>
+        <source>The password is blank!</source>
+        <translation>密码为空！</translation>
+    </message>
+</context>
+<context>
+    <name>ModifyPassword</name>
+    <message>
+        <source>     Old Password:</source>
+        <translation>     旧密码：</translation>
+    </message>
+    <message>
+        <source>    New Password:</source>
+        <translation>    新密码：</translation>
+    </message>
+    <message>
+        <source>  Confirm:</source>
+        <translation>  确认密码：</translation>
+    </message>
+    <message>
+        <source> Current login password</source>
+        <translation> 当前登录密码</translation>
+    </message>
+    <message>
+        <source> Please enter a new password with 8-16 digits and a combination of uppercase and lowercase letters</source>
+        <translation> 请输入8-16位且包含大小写字母组合的新密码</translation>
+    </message>
+    <message>
+        <source> Please enter the new password again</source>
+        <translation> 请再次输入新密码</translation>
+    </message>
+</context>
+<context>
+    <name>HotKeysSetView</name>
+    <message>
+        <source>Function description</source>
+        <translation>功能描述</translation>
+    </message>
+    <message>
+        <source>Key setting</source>
+        <translation>按键设置</translation>
+    </message>
+    <message>
+        <source>Key settings</source>
+        <translation>按键设置</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>Enable shortcut keys</source>
+        <translation>启用快捷键</translation>
+    </message>
+    <message>
+        <source>Reset shortcut settings</source>
+        <translation>恢复默认快捷键</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Already occupied by other software</source>
+        <translation>已被其他软件占用</translation>
+    </message>
+    <message>
+        <source>Not set</source>
+        <translation>未设置</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>提问</translation>
+    </message>
+    <message>
+        <source>The hotkey you set have already been occupied by &quot;%1&quot;. Are you sure to replace it?</source>
+        <translation>您设置的快捷键已被“%1”占用，确定要替换吗？</translation>
     </message>
 </context>
 </TS>

@@ -3367,6 +3367,50 @@ the set condition</source>
         <source>Tips:Font settings need to log out and log in to take effect.</source>
         <translation>提示：字體設置需要登出並重新登入後生效。</translation>
     </message>
+    <message>
+        <source>Error</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>Please enter the old password!</source>
+        <translation>請輸入舊密碼！</translation>
+    </message>
+    <message>
+        <source>Please enter the new password!</source>
+        <translation>請輸入新密碼！</translation>
+    </message>
+    <message>
+        <source>Please enter the confirmation password!</source>
+        <translation>請輸入確認密碼！</translation>
+    </message>
+    <message>
+        <source>The two inputed passwords are inconsistent!</source>
+        <translation>兩次輸入的密碼不一致！</translation>
+    </message>
+    <message>
+        <source>The new password cannot match the old password.</source>
+        <translation>新密碼不能與舊密碼相同。</translation>
+    </message>
+    <message>
+        <source>Password should be 8-16 digits!</source>
+        <translation>密碼長度應為8-16位！</translation>
+    </message>
+    <message>
+        <source>Spaces not allowed in Password!</source>
+        <translation>密碼中不允許有空格！</translation>
+    </message>
+    <message>
+        <source>The password must contains both numbers and uppercase and lowercase letters, and special characters are optional!</source>
+        <translation>密碼必須同時包含數字和大小寫字母，特殊字符可選！</translation>
+    </message>
+    <message>
+        <source>Password modified successfully.</source>
+        <translation>密碼修改成功。</translation>
+    </message>
+    <message>
+        <source>Old password input error, modification failed.</source>
+        <translation>舊密碼輸入錯誤，修改失敗。</translation>
+    </message>
 </context>
 <context>
     <name>BasicSetView</name>
@@ -3474,6 +3518,95 @@ in the Account Trade Position window</source>
     <message>
         <source>16 pix (super large）</source>
         <translation>16像素（超大）</translation>
+    </message>
+</context>
+<context>
+    <name>SecuirtySetView</name>
+    <message>
+        <source>Modify Password</source>
+        <translation>修改密碼</translation>
+    </message>
+    <message>
+        <source>The password is blank!</source>
+        <translation>密碼為空！</translation>
+    </message>
+</context>
+<context>
+    <name>ModifyPassword</name>
+    <message>
+        <source>     Old Password:</source>
+        <translation>     舊密碼：</translation>
+    </message>
+    <message>
+        <source>    New Password:</source>
+        <translation>    新密碼：</translation>
+    </message>
+    <message>
+        <source>  Confirm:</source>
+        <translation>  確認密碼：</translation>
+    </message>
+    <message>
+        <source> Current login password</source>
+        <translation> 當前登錄密碼</translation>
+    </message>
+    <message>
+        <source> Please enter a new password with 8-16 digits and a combination of uppercase and lowercase letters</source>
+        <translation> 請輸入8-16位且包含大小寫字母組合的新密碼</translation>
+    </message>
+    <message>
+        <source> Please enter the new password again</source>
+        <translation> 請再次輸入新密碼</translation>
+    </message>
+</context>
+<context>
+    <name>HotKeysSetView</name>
+    <message>
+        <source>Function description</source>
+        <translation>功能描述</translation>
+    </message>
+    <message>
+        <source>Key setting</source>
+        <translation>按鍵設置</translation>
+    </message>
+    <message>
+        <source>Key settings</source>
+        <translation>按鍵設置</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>備註</translation>
+    </message>
+    <message>
+        <source>Enable shortcut keys</source>
+        <translation>啟用快捷鍵</translation>
+    </message>
+    <message>
+        <source>Reset shortcut settings</source>
+        <translation>恢復默認快捷鍵</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Already occupied by other software</source>
+        <translation>已被其他軟件佔用</translation>
+    </message>
+    <message>
+        <source>Not set</source>
+        <translation>未設置</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>無</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>提問</translation>
+    </message>
+    <message>
+        <source>The hotkey you set have already been occupied by &quot;%1&quot;. Are you sure to replace it?</source>
+        <translation>您設置的快捷鍵已被「%1」佔用，確定要替換嗎？</translation>
     </message>
 </context>
 </TS>
