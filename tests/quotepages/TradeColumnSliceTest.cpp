@@ -1,0 +1,140 @@
+// The quote column over the whole road: the sandbox quote feed serving the
+// scripted market (127.0.0.1), the market data centre with its quotation
+// and ticker models, bus channel 3 and the real bridge. A Hong Kong stock
+// shows the feed's broker queue, a United States stock one level and no
+// brokers, and a delivered future its contract fields in the table.
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "BrokerViews.h"
+#include "CentreTestSupport.h"
+#include "ContractInfo.h"
+#include "LevelQuoteModel.h"
+#include "LevelQuoteViewA.h"
+#include "ScriptedMarket.h"
+#include "SpreadTableManage.h"
+#include "TradeColumnTestSupport.h"
+
+using namespace markettest;
+using testsupport::waitUntil;
+
+namespace {
+
+void knowFromMarket(const sandbox::QuoteFeedSymbol& s, std::function<void(market_quote::SecurityInfo&)> more = {})
+{
+    market_quote::SecurityInfo info;
+    info.symbol = QString::fromStdString(s.symbol);
+    info.exchange = QString::fromStdString(s.exchange);
+    info.prod_type = s.securityType;
+    info.lot_size = s.lotSize;
+    info.series = QString::fromStdString(s.series);
+    info.currency = QString::fromStdString(s.currency);
+    // The names the terminal shows in every language.
+    info.eng_name = info.gb_name = info.chi_name = QString::fromLatin1(s.name.c_str());
+    info.spread_code = QString::fromStdString(s.spreadCode);
+    info.leg_count = 1;
+    if (more)
+        more(info);
+    SecurityBaseInfoManage::instance()->updateSecurityInfo(info);
+    CSpreadTableManage::instance()->initSpreadTable(info, CSpreadTableManage::LiveData);
+}
+
+QString bookPrice(Ccustomtradelist& c, int row, int column)
+{
+    const QAbstractItemModel& m = *c.levelView()->model();
+    return m.data(m.index(row, column)).toString();
+}
+
+} // namespace
+
+TEST(TradeColumnSlice, HongKongUsAndDeliveredFutureFromTheSandboxFeed)
+{
+    sandbox::ScriptedMarket market;
+    ASSERT_TRUE(market.load(sandbox::ScriptedMarket::defaultDataFile(), QDate(2026, 3, 20)));
+    const sandbox::QuoteFeedSymbol* hk = market.find("00700");
+    const sandbox::QuoteFeedSymbol* us = market.find("AAPL");
+    ASSERT_NE(hk, nullptr);
+    ASSERT_NE(us, nullptr);
+    ASSERT_FALSE(market.symbolsOf("COMEX", 2).empty());
+    const sandbox::QuoteFeedSymbol* gold = market.find(market.symbolsOf("COMEX", 2).front());
+
+    sandbox::SandboxQuoteFeed feed;
+    feed.setUpdateInterval(std::chrono::milliseconds(0));
+    feed.setSymbols(market.symbols());
+    ASSERT_TRUE(feed.start());
+    FeedWorker worker(feed.port());
+    Centre c({worker.worker.data(), nullptr});
+    QMap<QString, QString> tables;
+    for (const sandbox::QuoteFeedSymbol* s : {hk, us, gold})
+        tables.insert(QString::fromStdString(s->spreadCode), QString::fromStdString(s->spreadTable));
+    CSpreadTableManage::instance()->setSpreadTableMap(tables);
+    knowFromMarket(*hk);
+    knowFromMarket(*us);
+    // The contract fields as the product master sends a physically
+    // delivered contract.
+    knowFromMarket(*gold, [](market_quote::SecurityInfo& i) {
+        i.lement_display = 2;
+        i.first_trading_date = QStringLiteral("2025-03-27");
+        i.last_trade_date = QStringLiteral("2026-03-27");
+        i.first_delivery_date = QStringLiteral("2026-03-02");
+        i.last_delivery_date = QStringLiteral("2026-03-30");
+        i.first_notice_date = QStringLiteral("2026-02-26");
+        i.last_notice_date = QStringLiteral("2026-03-26");
+        i.init_margin = 9500;
+        i.trading_hours = QStringLiteral("06:00-05:00");
+    });
+
+    UiMarketDataManage manager;
+    UiMarketDataManage::Sources sources;
+    sources.market = c.centre.get();
+    manager.init(sources);
+    CUIPositionDataManage positions;
+    columntest::registerStandIns();
+    Ccustomtradelist column(nullptr, &manager, &positions);
+    column.resize(262, 1000);
+    column.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&column));
+    auto* header = static_cast<CStatisticsView*>(column.statisticsView());
+
+    // Hong Kong: the feed's bid queue (its broker numbers in order) and a
+    // five-level book from the feed's image.
+    column.setSymbol(QStringLiteral("00700"));
+    ASSERT_TRUE(waitUntil([&] { return header->nameLabel()->text() == "TENCENT" && !bookPrice(column, 0, 1).startsWith("--"); }, 10000))
+        << header->nameLabel()->text().toStdString() << " / " << bookPrice(column, 0, 1).toStdString() << " / "
+        << header->calls().join(',').toStdString();
+    EXPECT_TRUE(column.brokerWidget()->isVisible());
+    EXPECT_FALSE(column.contractInfo()->isVisible());
+    const QAbstractItemModel& bids = *column.brokerViewB()->bidModel();
+    ASSERT_TRUE(waitUntil([&] { return bids.data(bids.index(0, 0)).toString() == "1799"; }, 10000))
+        << bids.data(bids.index(0, 0)).toString().toStdString();
+    EXPECT_EQ(column.levelView()->levelCount(), 5);
+
+    // United States: one level, no brokers, no contract table.
+    column.setSymbol(QStringLiteral("AAPL"));
+    EXPECT_EQ(column.levelView()->levelCount(), 1);
+    EXPECT_EQ(column.moreButton()->text(), "1");
+    ASSERT_TRUE(waitUntil([&] { return header->nameLabel()->text() == "APPLE INC"; }, 10000));
+    EXPECT_FALSE(column.brokerWidget()->isVisible());
+    EXPECT_FALSE(column.contractInfo()->isVisible());
+
+    // The delivered future: its contract fields, brokers hidden.
+    const QString goldSymbol = QString::fromStdString(gold->symbol);
+    column.OnBtnTenGearClicked();
+    column.setSymbol(goldSymbol);
+    CContractInfo* table = column.contractInfo();
+    ASSERT_TRUE(waitUntil([&] { return table->isVisible() && table->valueText(CContractInfo::SymbolRow) == goldSymbol; }, 10000));
+    EXPECT_FALSE(column.brokerWidget()->isVisible());
+    EXPECT_EQ(table->valueText(CContractInfo::ExchangeRow), "COMEX");
+    EXPECT_EQ(table->valueText(CContractInfo::UnderlyingRow), "GC");
+    EXPECT_EQ(table->valueText(CContractInfo::FirstNoticeDayRow), "2026-02-26");
+    EXPECT_EQ(table->valueText(CContractInfo::LastDeliveryDayRow), "2026-03-30");
+    EXPECT_EQ(table->valueText(CContractInfo::CurrencyRow), "USD");
+    EXPECT_FALSE(table->table()->isRowHidden(CContractInfo::FirstNoticeDayRow));
+    EXPECT_TRUE(table->table()->isRowHidden(CContractInfo::MaintenanceMarginRow));
+    // Ten levels asked, the feed's image has ten a side.
+    ASSERT_TRUE(waitUntil([&] { return !bookPrice(column, 9, 1).startsWith("--"); }, 10000));
+    column.hide();
+}
