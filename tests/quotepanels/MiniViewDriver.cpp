@@ -265,6 +265,9 @@ QMap<int, Quotation::TradeTickerItem> ticks(const QString& symbol, const QList<i
         t.volume = QString::number(100 * (key + 1));
         t.tradeSide = 1 + key % 2;
         t.upDown = 1 + key % 2;
+        t.priceColor = t.sideColor = QColor(key % 2 ? QStringLiteral("#18B894") : QStringLiteral("#E24C65"));
+        // The quotation model paints unflashed cells in the theme's base.
+        t.background1 = t.background2 = t.background3 = t.background4 = UiData::instance()->getThemeColor(0);
         rows.insert(key, t);
     }
     return rows;

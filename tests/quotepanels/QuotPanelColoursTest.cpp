@@ -241,6 +241,10 @@ TEST(QuotPanelColours, ReviewGrabs)
             for (const Sample& s : samples) {
                 MiniViewDriver driver(s.record.symbol);
                 ASSERT_TRUE(driver.init(mode));
+                // Shown first, as the mini view is: the ticker rows that fit
+                // follow the laid-out height.
+                driver.show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&driver));
                 driver.feedQuotation(s.record);
                 driver.feedTicker(0, 50, ticks(s.record.symbol, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
                 driver.feedQuotation(s.record);
@@ -250,6 +254,8 @@ TEST(QuotPanelColours, ReviewGrabs)
         MiniViewDriver driver(QStringLiteral("00700"));
         ASSERT_TRUE(driver.init(QStringLiteral("L")));
         auto* l = driver.panelAs<QuotViewL>();
+        driver.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&driver));
         driver.feedQuotation(hkStock());
         driver.feedQuotation(hkStock());
         driver.feedTicker(0, 50, ticks(QStringLiteral("00700"), {0, 1, 2, 3, 4, 5, 6, 7}));
@@ -258,8 +264,6 @@ TEST(QuotPanelColours, ReviewGrabs)
         l->expandButton()->click();
         if (!qEnvironmentVariableIsSet("TERMINAL_SCREENSHOT_DIR"))
             continue;
-        driver.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&driver));
         QTimer::singleShot(0, l, [&] {
             auto* menu = l->findChild<BrokerMenu*>();
             if (!menu)
