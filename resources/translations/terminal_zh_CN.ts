@@ -3609,4 +3609,175 @@ in the Account Trade Position window</source>
         <translation>您设置的快捷键已被“%1”占用，确定要替换吗？</translation>
     </message>
 </context>
+<context>
+    <name>QuotFutureView</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Bid</source>
+        <translation>买盘</translation>
+    </message>
+    <message>
+        <source>Ask</source>
+        <translation>卖盘</translation>
+    </message>
+</context>
+<context>
+    <name>QuotView</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>最高</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>开盘</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>成交量</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>最低</translation>
+    </message>
+    <message>
+        <source>PreClose</source>
+        <translation>昨收</translation>
+    </message>
+    <message>
+        <source>Turnover</source>
+        <translation>成交额</translation>
+    </message>
+    <message>
+        <source>Bid</source>
+        <translation>买盘</translation>
+    </message>
+    <message>
+        <source>Ask</source>
+        <translation>卖盘</translation>
+    </message>
+    <message>
+        <source>Bid Brokers</source>
+        <translation>买盘经纪</translation>
+    </message>
+    <message>
+        <source>Ask Brokers</source>
+        <translation>卖盘经纪</translation>
+    </message>
+</context>
+<context>
+    <name>QuotViewB</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Bid</source>
+        <translation>买盘</translation>
+    </message>
+    <message>
+        <source>Ask</source>
+        <translation>卖盘</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>最高</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>开盘</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>成交量</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>最低</translation>
+    </message>
+    <message>
+        <source>PreClose</source>
+        <translation>昨收</translation>
+    </message>
+    <message>
+        <source>Turnover</source>
+        <translation>成交额</translation>
+    </message>
+    <message>
+        <source>Bid Brokers</source>
+        <translation>买盘经纪</translation>
+    </message>
+    <message>
+        <source>Ask Brokers</source>
+        <translation>卖盘经纪</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>成交额</translation>
+    </message>
+</context>
+<context>
+    <name>QuotViewC</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Bid</source>
+        <translation>买盘</translation>
+    </message>
+    <message>
+        <source>Ask</source>
+        <translation>卖盘</translation>
+    </message>
+</context>
+<context>
+    <name>QuotViewL</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>最高</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>开盘</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>成交量</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>最低</translation>
+    </message>
+    <message>
+        <source>PreClose</source>
+        <translation>昨收</translation>
+    </message>
+    <message>
+        <source>Turnover</source>
+        <translation>成交额</translation>
+    </message>
+    <message>
+        <source>Bid</source>
+        <translation>买盘</translation>
+    </message>
+    <message>
+        <source>Ask</source>
+        <translation>卖盘</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>成交额</translation>
+    </message>
+</context>
 </TS>

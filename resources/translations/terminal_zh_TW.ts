@@ -3609,4 +3609,175 @@ in the Account Trade Position window</source>
         <translation>您設置的快捷鍵已被「%1」佔用，確定要替換嗎？</translation>
     </message>
 </context>
+<context>
+    <name>QuotFutureView</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Bid</source>
+        <translation>買盤</translation>
+    </message>
+    <message>
+        <source>Ask</source>
+        <translation>賣盤</translation>
+    </message>
+</context>
+<context>
+    <name>QuotView</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>最高</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>開盤</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>成交量</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>最低</translation>
+    </message>
+    <message>
+        <source>PreClose</source>
+        <translation>昨收</translation>
+    </message>
+    <message>
+        <source>Turnover</source>
+        <translation>成交額</translation>
+    </message>
+    <message>
+        <source>Bid</source>
+        <translation>買盤</translation>
+    </message>
+    <message>
+        <source>Ask</source>
+        <translation>賣盤</translation>
+    </message>
+    <message>
+        <source>Bid Brokers</source>
+        <translation>買盤經紀</translation>
+    </message>
+    <message>
+        <source>Ask Brokers</source>
+        <translation>賣盤經紀</translation>
+    </message>
+</context>
+<context>
+    <name>QuotViewB</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Bid</source>
+        <translation>買盤</translation>
+    </message>
+    <message>
+        <source>Ask</source>
+        <translation>賣盤</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>最高</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>開盤</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>成交量</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>最低</translation>
+    </message>
+    <message>
+        <source>PreClose</source>
+        <translation>昨收</translation>
+    </message>
+    <message>
+        <source>Turnover</source>
+        <translation>成交額</translation>
+    </message>
+    <message>
+        <source>Bid Brokers</source>
+        <translation>買盤經紀</translation>
+    </message>
+    <message>
+        <source>Ask Brokers</source>
+        <translation>賣盤經紀</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>成交額</translation>
+    </message>
+</context>
+<context>
+    <name>QuotViewC</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Bid</source>
+        <translation>買盤</translation>
+    </message>
+    <message>
+        <source>Ask</source>
+        <translation>賣盤</translation>
+    </message>
+</context>
+<context>
+    <name>QuotViewL</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>最高</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>開盤</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>成交量</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>最低</translation>
+    </message>
+    <message>
+        <source>PreClose</source>
+        <translation>昨收</translation>
+    </message>
+    <message>
+        <source>Turnover</source>
+        <translation>成交額</translation>
+    </message>
+    <message>
+        <source>Bid</source>
+        <translation>買盤</translation>
+    </message>
+    <message>
+        <source>Ask</source>
+        <translation>賣盤</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>成交額</translation>
+    </message>
+</context>
 </TS>
