@@ -3780,4 +3780,315 @@ in the Account Trade Position window</source>
         <translation>成交额</translation>
     </message>
 </context>
+<context>
+    <name>AddGroupNameConfig</name>
+    <message>
+        <location filename="../work/main/src/quotepages/AddGroupNameConfig.cpp" line="87"/>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/AddGroupNameConfig.cpp" line="88"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/AddGroupNameConfig.cpp" line="90"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/AddGroupNameConfig.cpp" line="91"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/AddGroupNameConfig.cpp" line="98"/>
+        <source>Name is Null,Please enter a group name</source>
+        <translation>名称为空，请输入分组名称</translation>
+    </message>
+</context>
+<context>
+    <name>AddGroupNameConfigDialog</name>
+    <message>
+        <location filename="../work/main/src/quotepages/AddGroupNameConfig.cpp" line="120"/>
+        <location filename="../work/main/src/quotepages/AddGroupNameConfig.cpp" line="141"/>
+        <source>Add Groups</source>
+        <translation>添加分组</translation>
+    </message>
+</context>
+<context>
+    <name>CWatchListCommonModel</name>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="164"/>
+        <source>Delay</source>
+        <translation>延时</translation>
+    </message>
+</context>
+<context>
+    <name>CWatchListCommonView</name>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="519"/>
+        <source>Seq</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="519"/>
+        <source>Symbol</source>
+        <translation>代码</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="519"/>
+        <source>Price</source>
+        <translation>最新价</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="519"/>
+        <source>Change</source>
+        <translation>涨跌</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="519"/>
+        <source>Change%</source>
+        <translation>涨跌幅</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="520"/>
+        <source>Bid Vol</source>
+        <translation>买量</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="520"/>
+        <source>Bid</source>
+        <translation>买价</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="520"/>
+        <source>Ask Vol</source>
+        <translation>卖量</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="520"/>
+        <source>Ask</source>
+        <translation>卖价</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="520"/>
+        <source>Close</source>
+        <translation>昨收</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="521"/>
+        <source>Open</source>
+        <translation>开盘</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="521"/>
+        <source>High</source>
+        <translation>最高</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="521"/>
+        <source>Low</source>
+        <translation>最低</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="521"/>
+        <source>Volume</source>
+        <translation>成交量</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="521"/>
+        <source>OpenInterest</source>
+        <translation>持仓量</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="522"/>
+        <source>Increase</source>
+        <translation>增仓</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="522"/>
+        <source>Prev Settle</source>
+        <translation>昨结算</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="522"/>
+        <source>Expiration Date</source>
+        <translation>到期日</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="522"/>
+        <source>FND</source>
+        <translation>首次通知日</translation>
+    </message>
+</context>
+<context>
+    <name>CWatchListQuoteView</name>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="550"/>
+        <source>Seq</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="550"/>
+        <source>Symbol</source>
+        <translation>代码</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="550"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="550"/>
+        <source>Price</source>
+        <translation>最新价</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="550"/>
+        <source>Change</source>
+        <translation>涨跌</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="551"/>
+        <source>Change%</source>
+        <translation>涨跌幅</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="551"/>
+        <source>Bid Vol</source>
+        <translation>买量</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="551"/>
+        <source>Bid</source>
+        <translation>买价</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="551"/>
+        <source>Ask Vol</source>
+        <translation>卖量</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="551"/>
+        <source>Ask</source>
+        <translation>卖价</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="552"/>
+        <source>Close</source>
+        <translation>昨收</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="552"/>
+        <source>Open</source>
+        <translation>开盘</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="552"/>
+        <source>High</source>
+        <translation>最高</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="552"/>
+        <source>Low</source>
+        <translation>最低</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="552"/>
+        <source>Volume</source>
+        <translation>成交量</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="553"/>
+        <source>OpenInterest</source>
+        <translation>持仓量</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="553"/>
+        <source>Increase</source>
+        <translation>增仓</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="553"/>
+        <source>Prev Settle</source>
+        <translation>昨结算</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="553"/>
+        <source>Expiration Date</source>
+        <translation>到期日</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="553"/>
+        <source>FND</source>
+        <translation>首次通知日</translation>
+    </message>
+</context>
+<context>
+    <name>CWatchListViewBase</name>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="459"/>
+        <source>The selected content will be deleted from this group. Do you want to delete the selected?</source>
+        <translation>所选内容将从该分组中删除，确定删除所选内容吗？</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="460"/>
+        <source>The current group is the default group. Deleting the selected content in this group will synchronize to other groups.Do you want to delete the selected content?</source>
+        <translation>当前分组为默认分组，在此分组中删除所选内容将同步到其他分组。确定删除所选内容吗？</translation>
+    </message>
+</context>
+<context>
+    <name>CcustomizeQuote</name>
+    <message>
+        <location filename="../work/main/src/quotepages/CustomizeQuote.cpp" line="197"/>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/CustomizeQuote.cpp" line="385"/>
+        <source>All(%1)</source>
+        <translation>全部(%1)</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/CustomizeQuote.cpp" line="524"/>
+        <location filename="../work/main/src/quotepages/CustomizeQuote.cpp" line="538"/>
+        <location filename="../work/main/src/quotepages/CustomizeQuote.cpp" line="659"/>
+        <location filename="../work/main/src/quotepages/CustomizeQuote.cpp" line="666"/>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/CustomizeQuote.cpp" line="524"/>
+        <location filename="../work/main/src/quotepages/CustomizeQuote.cpp" line="538"/>
+        <source>Only eight groups can be added !</source>
+        <translation>最多只能添加八个分组！</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/CustomizeQuote.cpp" line="543"/>
+        <source>Duplicate naming, Please enter a group name </source>
+        <translation>名称重复，请重新输入分组名称</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/CustomizeQuote.cpp" line="575"/>
+        <source>Question</source>
+        <translation>询问</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/CustomizeQuote.cpp" line="576"/>
+        <source>Do you want to delete Groups?After the group is deleted, the self selection in the group will only exist in the default group</source>
+        <translation>确定删除分组吗？删除后，该分组内的自选只保留在默认分组中</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/CustomizeQuote.cpp" line="659"/>
+        <source>Group name is empty !</source>
+        <translation>分组名称为空！</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/CustomizeQuote.cpp" line="666"/>
+        <source>Duplicate group name !</source>
+        <translation>分组名称重复！</translation>
+    </message>
+</context>
 </TS>

@@ -3780,4 +3780,315 @@ in the Account Trade Position window</source>
         <translation>成交額</translation>
     </message>
 </context>
+<context>
+    <name>AddGroupNameConfig</name>
+    <message>
+        <location filename="../work/main/src/quotepages/AddGroupNameConfig.cpp" line="87"/>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/AddGroupNameConfig.cpp" line="88"/>
+        <source>Name</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/AddGroupNameConfig.cpp" line="90"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/AddGroupNameConfig.cpp" line="91"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/AddGroupNameConfig.cpp" line="98"/>
+        <source>Name is Null,Please enter a group name</source>
+        <translation>名稱為空，請輸入分組名稱</translation>
+    </message>
+</context>
+<context>
+    <name>AddGroupNameConfigDialog</name>
+    <message>
+        <location filename="../work/main/src/quotepages/AddGroupNameConfig.cpp" line="120"/>
+        <location filename="../work/main/src/quotepages/AddGroupNameConfig.cpp" line="141"/>
+        <source>Add Groups</source>
+        <translation>添加分組</translation>
+    </message>
+</context>
+<context>
+    <name>CWatchListCommonModel</name>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="164"/>
+        <source>Delay</source>
+        <translation>延時</translation>
+    </message>
+</context>
+<context>
+    <name>CWatchListCommonView</name>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="519"/>
+        <source>Seq</source>
+        <translation>序號</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="519"/>
+        <source>Symbol</source>
+        <translation>代碼</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="519"/>
+        <source>Price</source>
+        <translation>最新價</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="519"/>
+        <source>Change</source>
+        <translation>漲跌</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="519"/>
+        <source>Change%</source>
+        <translation>漲跌幅</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="520"/>
+        <source>Bid Vol</source>
+        <translation>買量</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="520"/>
+        <source>Bid</source>
+        <translation>買價</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="520"/>
+        <source>Ask Vol</source>
+        <translation>賣量</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="520"/>
+        <source>Ask</source>
+        <translation>賣價</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="520"/>
+        <source>Close</source>
+        <translation>昨收</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="521"/>
+        <source>Open</source>
+        <translation>開盤</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="521"/>
+        <source>High</source>
+        <translation>最高</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="521"/>
+        <source>Low</source>
+        <translation>最低</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="521"/>
+        <source>Volume</source>
+        <translation>成交量</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="521"/>
+        <source>OpenInterest</source>
+        <translation>持倉量</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="522"/>
+        <source>Increase</source>
+        <translation>增倉</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="522"/>
+        <source>Prev Settle</source>
+        <translation>昨結算</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="522"/>
+        <source>Expiration Date</source>
+        <translation>到期日</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="522"/>
+        <source>FND</source>
+        <translation>首次通知日</translation>
+    </message>
+</context>
+<context>
+    <name>CWatchListQuoteView</name>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="550"/>
+        <source>Seq</source>
+        <translation>序號</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="550"/>
+        <source>Symbol</source>
+        <translation>代碼</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="550"/>
+        <source>Name</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="550"/>
+        <source>Price</source>
+        <translation>最新價</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="550"/>
+        <source>Change</source>
+        <translation>漲跌</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="551"/>
+        <source>Change%</source>
+        <translation>漲跌幅</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="551"/>
+        <source>Bid Vol</source>
+        <translation>買量</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="551"/>
+        <source>Bid</source>
+        <translation>買價</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="551"/>
+        <source>Ask Vol</source>
+        <translation>賣量</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="551"/>
+        <source>Ask</source>
+        <translation>賣價</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="552"/>
+        <source>Close</source>
+        <translation>昨收</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="552"/>
+        <source>Open</source>
+        <translation>開盤</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="552"/>
+        <source>High</source>
+        <translation>最高</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="552"/>
+        <source>Low</source>
+        <translation>最低</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="552"/>
+        <source>Volume</source>
+        <translation>成交量</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="553"/>
+        <source>OpenInterest</source>
+        <translation>持倉量</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="553"/>
+        <source>Increase</source>
+        <translation>增倉</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="553"/>
+        <source>Prev Settle</source>
+        <translation>昨結算</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="553"/>
+        <source>Expiration Date</source>
+        <translation>到期日</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="553"/>
+        <source>FND</source>
+        <translation>首次通知日</translation>
+    </message>
+</context>
+<context>
+    <name>CWatchListViewBase</name>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="459"/>
+        <source>The selected content will be deleted from this group. Do you want to delete the selected?</source>
+        <translation>所選內容將從該分組中刪除，確定刪除所選內容嗎？</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/WatchListViews.cpp" line="460"/>
+        <source>The current group is the default group. Deleting the selected content in this group will synchronize to other groups.Do you want to delete the selected content?</source>
+        <translation>當前分組為默認分組，在此分組中刪除所選內容將同步到其他分組。確定刪除所選內容嗎？</translation>
+    </message>
+</context>
+<context>
+    <name>CcustomizeQuote</name>
+    <message>
+        <location filename="../work/main/src/quotepages/CustomizeQuote.cpp" line="197"/>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/CustomizeQuote.cpp" line="385"/>
+        <source>All(%1)</source>
+        <translation>全部(%1)</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/CustomizeQuote.cpp" line="524"/>
+        <location filename="../work/main/src/quotepages/CustomizeQuote.cpp" line="538"/>
+        <location filename="../work/main/src/quotepages/CustomizeQuote.cpp" line="659"/>
+        <location filename="../work/main/src/quotepages/CustomizeQuote.cpp" line="666"/>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/CustomizeQuote.cpp" line="524"/>
+        <location filename="../work/main/src/quotepages/CustomizeQuote.cpp" line="538"/>
+        <source>Only eight groups can be added !</source>
+        <translation>最多只能添加八個分組！</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/CustomizeQuote.cpp" line="543"/>
+        <source>Duplicate naming, Please enter a group name </source>
+        <translation>名稱重複，請重新輸入分組名稱</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/CustomizeQuote.cpp" line="575"/>
+        <source>Question</source>
+        <translation>詢問</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/CustomizeQuote.cpp" line="576"/>
+        <source>Do you want to delete Groups?After the group is deleted, the self selection in the group will only exist in the default group</source>
+        <translation>確定刪除分組嗎？刪除後，該分組內的自選只保留在默認分組中</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/CustomizeQuote.cpp" line="659"/>
+        <source>Group name is empty !</source>
+        <translation>分組名稱為空！</translation>
+    </message>
+    <message>
+        <location filename="../work/main/src/quotepages/CustomizeQuote.cpp" line="666"/>
+        <source>Duplicate group name !</source>
+        <translation>分組名稱重複！</translation>
+    </message>
+</context>
 </TS>
