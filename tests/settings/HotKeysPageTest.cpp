@@ -28,6 +28,7 @@
 #include "LoginRecords.h"
 #include "SessionInfo.h"
 #include "TestSupport.h"
+#include "TestUi.h"
 #include "WidgetHelpers.h"
 
 namespace {
@@ -397,4 +398,38 @@ TEST_F(HotKeysPageTest, NoneIsShownTranslatedAndStoredPlainAcrossALanguageSwitch
     EXPECT_EQ("None", storedKey(kShowPositions));
     EXPECT_EQ("None", storedKey(kShowOrders));
     EXPECT_EQ(QStringLiteral("Show Positions"), table()->item(rowOfType(kShowPositions), 0)->text());
+}
+
+TEST_F(HotKeysPageTest, ReviewGrabs)
+{
+    if (qEnvironmentVariableIsEmpty("TERMINAL_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "grabs only for review";
+    HotkeyTable stored = defaults;
+    stored[kShowOrders].key = "None";
+    store->setShotcutKeyList(stored);
+    hotkeys::FallbackHotKeyBackend::setOccupied(
+        {NativePair(hotkeys::mapKeyToNative(Qt::Key_1), hotkeys::mapModifiersToNative(Qt::AltModifier))});
+    for (int theme : testui::reviewThemes()) {
+        testui::UiThemeScope scope(theme);
+        store->setViewParam(3, 2);
+        open();
+        // Occupied, not set and normal in the first rows.
+        testui::grabForReview(page.get(), "settings", "hotkeys_statuses", theme);
+        runner->queue({"CancelBtn", false, [&] {
+                           for (QWidget* w : QApplication::topLevelWidgets())
+                               if (auto* box = qobject_cast<CommonMessageBox*>(w); box && box->isVisible())
+                                   testui::grabForReview(box, "settings", "hotkeys_conflict_question", theme);
+                       }});
+        QTest::keyClick(fieldOfType(kShowFills), Qt::Key_4, Qt::AltModifier);
+        page.reset();
+
+        QTranslator chinese;
+        ASSERT_TRUE(chinese.load(QStringLiteral(":/i18n/terminal_zh_CN.qm")));
+        QCoreApplication::installTranslator(&chinese);
+        store->setViewParam(3, 0);
+        open();
+        testui::grabForReview(page.get(), "settings", "hotkeys_zh_CN", theme);
+        page.reset();
+        QCoreApplication::removeTranslator(&chinese);
+    }
 }

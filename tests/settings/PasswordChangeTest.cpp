@@ -4,6 +4,7 @@
 // login bridge (success, the two wrong-old-password codes, another code, no
 // route). No password ever reaches the staging file.
 #include <QFile>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 
 #include "BaseConfig.h"
 #include "CentreRig.h"
+#include "CommonMessageBox.h"
 #include "ConfirmView.h"
 #include "DataCenterTestSupport.h"
 #include "DuvDataCenter.h"
@@ -25,6 +27,7 @@
 #include "SettingWidget.h"
 #include "SymbolInputs.h"
 #include "TestSupport.h"
+#include "TestUi.h"
 #include "TempSystemSet.h"
 #include "ThreadStateRegistry.h"
 #include "UIConnectServerManage.h"
@@ -216,6 +219,26 @@ TEST_F(SecurityPageTest, ApplyRefusesThreeBlankFieldsAndRelaysOtherwise)
     QTest::mouseClick(bar->applyButton(), Qt::LeftButton);
     EXPECT_EQ(1, applied.size());
     EXPECT_EQ(1, runner->seen().size());
+}
+
+TEST_F(SecurityPageTest, ReviewGrabs)
+{
+    if (qEnvironmentVariableIsEmpty("TERMINAL_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "grabs only for review";
+    PasswordChangeStep::Links links;
+    links.runner = runner;
+    for (int theme : testui::reviewThemes()) {
+        testui::UiThemeScope scope(theme);
+        page->resize(570, 375);
+        testui::grabForReview(page.get(), "settings", "security_modify_password", theme);
+        PasswordChangeStep step(page.get(), links);
+        runner->queue({"OKBtn", false, [&] {
+                           for (QWidget* w : QApplication::topLevelWidgets())
+                               if (auto* box = qobject_cast<CommonMessageBox*>(w); box && box->isVisible())
+                                   testui::grabForReview(box, "settings", "security_password_error", theme);
+                       }});
+        step.check(present("Old12345", "abc12345", "abc12345"), nullptr);
+    }
 }
 
 namespace {
