@@ -418,13 +418,14 @@ TEST_F(ReminderStylePages, ReviewGrabs)
         GTEST_SKIP() << "grabs only for review";
     setParam(10, 0);
     setParam(11, 1);
-    for (int theme : testui::reviewThemes()) {
-        testui::UiThemeScope scope(theme);
-        const QList<QPair<QString, QStringList>> pages = {
-            {"trade", {"Confirmations", "One click order", "Order Settings", "Transaction Alert", "Default Fill"}},
-            {"warnings", {"Order Reminder", "System Reminder"}},
-            {"appearance", {"Skin Settings", "Color Display"}},
-        };
+    const QList<QPair<QString, QStringList>> pages = {
+        {"trade", {"Confirmations", "One click order", "Order Settings", "Transaction Alert", "Default Fill"}},
+        {"warnings", {"Order Reminder", "System Reminder"}},
+        {"appearance", {"Skin Settings", "Color Display"}},
+    };
+    // Every sub-page in English in each theme, and in simplified Chinese in
+    // the dark one (the buttons are found by their English texts first).
+    auto grabAll = [&](int theme, const QTranslator* chinese) {
         for (const TopPage& top : topPages()) {
             std::unique_ptr<QWidget> page(top.make());
             page->resize(573, 375);
@@ -432,13 +433,35 @@ TEST_F(ReminderStylePages, ReviewGrabs)
             for (const auto& p : pages) {
                 if (p.first != top.name)
                     continue;
-                for (const QString& button : p.second) {
-                    buttonByText(page.get(), button)->click();
-                    QString name = QStringLiteral("%1_%2").arg(p.first, button.toLower());
+                QList<QAbstractButton*> buttons;
+                for (const QString& button : p.second)
+                    buttons << buttonByText(page.get(), button);
+                if (chinese) {
+                    QCoreApplication::installTranslator(const_cast<QTranslator*>(chinese));
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+                }
+                for (int i = 0; i < buttons.size(); ++i) {
+                    ASSERT_NE(buttons.at(i), nullptr) << p.second.at(i).toStdString();
+                    buttons.at(i)->click();
+                    QString name = QStringLiteral("%1_%2").arg(p.first, p.second.at(i).toLower());
                     name.replace(QLatin1Char(' '), QLatin1Char('_'));
+                    if (chinese)
+                        name += QStringLiteral("_zh_CN");
                     testui::grabForReview(page.get(), "settings", name, theme);
+                }
+                if (chinese) {
+                    QCoreApplication::removeTranslator(const_cast<QTranslator*>(chinese));
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
                 }
             }
         }
+    };
+    for (int theme : testui::reviewThemes()) {
+        testui::UiThemeScope scope(theme);
+        grabAll(theme, nullptr);
     }
+    QTranslator chinese;
+    ASSERT_TRUE(chinese.load(":/i18n/terminal_zh_CN.qm"));
+    testui::UiThemeScope scope(0);
+    grabAll(0, &chinese);
 }
