@@ -84,6 +84,7 @@ std::vector<QDate> contractMonths(const QDate& today, int months, int quarters)
 struct SeriesDef
 {
     std::string region, exchange, series, engName, chiName, gbName, currency, spreadTableCode;
+    std::string sector; // product-type code; a mini series takes its parent's
     double contractSize = 0;
     double margin = 0;
 };
@@ -102,6 +103,7 @@ SeriesDef seriesDef(const QJsonObject& o, const SeriesDef* parent = nullptr)
         s.exchange = str(o, "exchange");
         s.currency = str(o, "currency");
         s.spreadTableCode = str(o, "spreadTableCode");
+        s.sector = str(o, "sector");
     }
     s.contractSize = o.value(QLatin1String("contractSize")).toDouble();
     s.margin = o.value(QLatin1String("margin")).toDouble();
@@ -127,6 +129,8 @@ void fillBasic(PMS::ProductBasicInfo& p, const SeriesDef& s)
     p.set_legcount(1);
     p.set_margin_inital(s.margin);
     p.set_margin_maintaince(s.margin * 0.8);
+    if (!s.sector.empty())
+        p.set_sectorcode(s.sector);
 }
 
 PMS::ProductBasicInfo contractItem(const SeriesDef& s, const QDate& month)
