@@ -1,8 +1,13 @@
-// The futures page over the whole road: the sandbox quote feed (127.0.0.1),
-// the market data centre with its quote-list model, bus channel 1 and the
-// bridge. The page asks for the stored filters, lists the Hong Kong main
-// contracts, lists a clicked series' months, and a filter change drops the
-// contracts of an unticked type.
+// The futures page over the whole road: the sandbox quote feed and product
+// master (127.0.0.1), the market data centre with its quote-list model, bus
+// channel 1 and the bridge. The page asks for the stored filters, lists the
+// Hong Kong, United States and Singapore main contracts, lists a clicked
+// series' months, a filter change drops the contracts of an unticked type,
+// and the saved view parameters bring the ticks and the region back on a
+// page and a centre built anew.
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -10,6 +15,9 @@
 #include "CheckBox.h"
 #include "CommonTableView.h"
 #include "FuturQuote.h"
+#include "LoginDataManager.h"
+#include "PmsSandboxServer.h"
+#include "ProducMasterSession.h"
 #include "QuotListDataModel.h"
 #include "QuoteCondit.h"
 #include "QuoteDisplayModle.h"
@@ -50,6 +58,39 @@ void knowContract(const QString& symbol, const QString& series, const QString& s
     record->currency = QStringLiteral("HKD");
     record->sectorCode = sector;
     SecurityBaseInfoManage::instance()->setSeriesBaseInfo(symbol, record);
+}
+
+// Connects the centre to the product master and waits until the main lists
+// of the three regions and the series' months are in its quote-list model.
+bool loadProductMaster(Centre& c, CProducMasterSession& session)
+{
+    QObject::connect(&session, &CProducMasterSession::outConnectStatusSignal, c.centre.get(),
+                     &MarketDataCenter::outQueryProducMasterSlot);
+    emit session.outConnectStatusSignal(true);
+    return waitUntil(
+        [&] {
+            FutureMainMap main;
+            FutureRelatedMap related;
+            onThreadOf(c.centre.get(), [&] { c.centre->quotListDataModel()->getMainAndRelatedList(main, related); });
+            return main.contains({"HK", "HKFE"}) && main.contains({"US", "NYMEX"}) && main.contains({"SG", "SGX"})
+                && related.contains("GC") && related.contains("CN")
+                && !SecurityBaseInfoManage::instance()->snapshotSupportedFutures().isEmpty();
+        },
+        15000);
+}
+
+QStringList relatedOf(Centre& c, const QString& series)
+{
+    FutureMainMap main;
+    FutureRelatedMap related;
+    onThreadOf(c.centre.get(), [&] { c.centre->quotListDataModel()->getMainAndRelatedList(main, related); });
+    const QVector<QString> list = related.value(series);
+    return QStringList(list.begin(), list.end());
+}
+
+CCheckBox* box(CFuturQuote& page, int region, const char* name)
+{
+    return page.filterStack()->panel(region)->findChild<CCheckBox*>(QString::fromLatin1(name));
 }
 
 } // namespace
@@ -124,4 +165,112 @@ TEST(QuotePagesEndToEnd, HongKongListsFillAndAFilterDropsAType)
         << symbolsOf(page.mainList()).join(',').toStdString();
     page.hide();
     c.centre.reset();
+}
+
+TEST(QuotePagesEndToEnd, RegionListsFromTheProductMasterAndTheirFiltersComeBackAfterARebuild)
+{
+    PmsSandboxServer server;
+    ASSERT_TRUE(server.loadDataSet(PmsSandboxServer::defaultDataSetPath(), 2026, 3, 20));
+    ASSERT_TRUE(server.start());
+    CProducMasterSession session;
+    ASSERT_TRUE(connectSession(session, server.port()));
+    // The feed quotes the front gold month on its own exchange.
+    sandbox::SandboxQuoteFeed feed;
+    feed.setUpdateInterval(std::chrono::milliseconds(0));
+    feed.setSymbols({{"GCH6", "COMEX", 2, "GOLD MAR26", "", "", 2451.3, 1}});
+    ASSERT_TRUE(feed.start());
+
+    // The stored "Quot" object reaches the quote-list model as at start-up.
+    QuotListDataModel::setQuotConfigProvider([] { return CLoginDataManager::instance()->getQuotConfig(); });
+    struct Unhook
+    {
+        ~Unhook() { QuotListDataModel::setQuotConfigProvider(nullptr); }
+    } unhook;
+
+    QJsonObject saved;
+    {
+        FeedWorker worker(feed.port());
+        Centre c({worker.worker.data(), nullptr, &session});
+        ASSERT_TRUE(loadProductMaster(c, session));
+        onThreadOf(c.centre.get(), [&] { c.centre->quotListDataModel()->onUpdataViewParamSlot(0); });
+
+        UiMarketDataManage manager;
+        UiMarketDataManage::Sources sources;
+        sources.market = c.centre.get();
+        manager.init(sources);
+        CFuturQuote page(nullptr, &manager);
+        page.resize(1100, 800);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+
+        // Only supported series are listed: HHI is not.
+        ASSERT_TRUE(waitUntil([&] { return symbolsOf(page.mainList()) == QStringList({"HSImain"}); }, 10000))
+            << symbolsOf(page.mainList()).join(',').toStdString();
+
+        // The United States: one main contract per exchange, in exchange order.
+        page.regionButton(1)->click();
+        const QStringList us{"ESmain", "GCmain", "ZCmain", "CLmain"};
+        ASSERT_TRUE(waitUntil([&] { return symbolsOf(page.mainList()) == us; }, 10000))
+            << symbolsOf(page.mainList()).join(',').toStdString();
+        const int gold = symbolsOf(page.mainList()).indexOf("GCmain");
+        emit page.mainList()->table()->clicked(page.mainList()->model()->index(gold, 1));
+        // The series' months; the micro gold months the product master
+        // relates to it are left out, as MGC is no supported series.
+        const QStringList goldMonths{"GCH6", "GCJ6", "GCK6", "GCM6", "GCU6"};
+        ASSERT_TRUE(relatedOf(c, "GC").contains("MGCH6")) << relatedOf(c, "GC").join(',').toStdString();
+        ASSERT_TRUE(waitUntil([&] { return symbolsOf(page.relatedList()) == goldMonths; }, 10000))
+            << symbolsOf(page.relatedList()).join(',').toStdString();
+        EXPECT_TRUE(waitUntil([&] { return page.relatedList()->getCellText(0, 3) == "2451.3"; }, 10000))
+            << page.relatedList()->getCellText(0, 3).toStdString();
+
+        // Unticking energy drops crude oil.
+        page.onBtnCollapseFilterClicked();
+        CCheckBox* energy = box(page, 1, "m_EnergycheckBox");
+        ASSERT_NE(energy, nullptr);
+        ASSERT_TRUE(energy->isChecked());
+        energy->click();
+        ASSERT_TRUE(waitUntil([&] { return symbolsOf(page.mainList()) == QStringList({"ESmain", "GCmain", "ZCmain"}); },
+                              10000))
+            << symbolsOf(page.mainList()).join(',').toStdString();
+
+        // Singapore.
+        page.regionButton(2)->click();
+        ASSERT_TRUE(waitUntil([&] { return symbolsOf(page.mainList()) == QStringList({"CNmain"}); }, 10000))
+            << symbolsOf(page.mainList()).join(',').toStdString();
+
+        // Saved as the quote page saves at close.
+        page.getViewParam(saved);
+        CLoginDataManager::instance()->setQuotConfig(saved);
+        page.hide();
+    }
+    EXPECT_EQ(saved.value("RegionId").toString(), "SG");
+    EXPECT_EQ(saved.value("US").toObject().value("031004"), QJsonValue(false))
+        << QJsonDocument(saved).toJson().toStdString();
+
+    // The next login: a new centre reads the stored parameters, a new page
+    // takes its own.
+    Centre c({nullptr, nullptr, &session});
+    ASSERT_TRUE(loadProductMaster(c, session));
+    onThreadOf(c.centre.get(), [&] { c.centre->quotListDataModel()->onUpdataViewParamSlot(0); });
+    UiMarketDataManage manager;
+    UiMarketDataManage::Sources sources;
+    sources.market = c.centre.get();
+    manager.init(sources);
+    CFuturQuote page(nullptr, &manager);
+    page.setViewParam(CLoginDataManager::instance()->getQuotConfig());
+    page.resize(1100, 800);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(waitUntil([&] { return symbolsOf(page.mainList()) == QStringList({"CNmain"}); }, 10000))
+        << symbolsOf(page.mainList()).join(',').toStdString();
+    EXPECT_EQ(page.currentRegion(), 2);
+    EXPECT_TRUE(page.isFilterExpanded());
+    EXPECT_EQ(page.filterStack()->shownPanel(), page.filterStack()->panel(2));
+    ASSERT_FALSE(box(page, 1, "m_EnergycheckBox")->isChecked());
+    EXPECT_TRUE(box(page, 1, "m_MatelcheckBox")->isChecked());
+    page.regionButton(1)->click();
+    EXPECT_TRUE(waitUntil([&] { return symbolsOf(page.mainList()) == QStringList({"ESmain", "GCmain", "ZCmain"}); },
+                          10000))
+        << symbolsOf(page.mainList()).join(',').toStdString();
+    page.hide();
 }

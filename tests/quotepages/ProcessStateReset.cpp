@@ -1,7 +1,9 @@
 // Every quote page test starts and ends with the records of a new process:
-// no login rights, no watch groups, no known securities or spread tables.
+// no login rights, no watch groups, no stored quote-page parameters, no
+// known securities or spread tables.
 #include <QApplication>
 #include <QJsonArray>
+#include <QJsonObject>
 
 #include "LoginDataManager.h"
 #include "ProcessStateReset.h"
@@ -17,6 +19,7 @@ const bool registered = resetProcessStateAroundEachTest([] {
     registerQuotePagesMetaTypes();
     CSessionInfo::instance()->reset();
     CLoginDataManager::instance()->loadWatchGroups(QJsonArray());
+    CLoginDataManager::instance()->setQuotConfig(QJsonObject());
     SecurityBaseInfoManage::instance()->clear();
     CSpreadTableManage::instance()->clear();
 });
