@@ -1,9 +1,14 @@
 // Review grabs of the quote pages in the dark and the white theme (written
 // only with TERMINAL_SCREENSHOT_DIR): the futures page with its filter open
 // and coloured cells, the US panel with the marker, the China panel in
-// simplified Chinese, a sorted list, the stock lists and a list before its
-// first rows.
+// simplified Chinese, a sorted list, the watch menu on a row, the stock
+// lists and a list before its first rows.
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -11,6 +16,8 @@
 
 #include "CommonTableView.h"
 #include "FuturQuote.h"
+#include "LoginDataManager.h"
+#include "OrderMenus.h"
 #include "QuoteBaseModel.h"
 #include "QuoteCondit.h"
 #include "QuoteDisplayModle.h"
@@ -77,6 +84,16 @@ QMap<int, quotModel::FilterStruct> hkAndUsMap(int shown)
     return map;
 }
 
+QJsonObject watchGroup(int type, int id, const QString& name, const QStringList& symbols)
+{
+    QJsonArray list;
+    for (const QString& s : symbols)
+        list.append(QJsonObject{{"symbol", s}, {"market", "HKFE"}, {"chiName", s}, {"gbName", s}, {"engName", s},
+                                {"shortName", s}});
+    return QJsonObject{{"watchGroupType", type}, {"market", type == 1 ? "all" : "HKFE"}, {"groupName", name},
+                       {"groupId", id}, {"watchList", list}};
+}
+
 } // namespace
 
 TEST(QuotePagesReviewGrabs, FuturesPageListsAndPanels)
@@ -115,6 +132,49 @@ TEST(QuotePagesReviewGrabs, FuturesPageListsAndPanels)
         EXPECT_TRUE(page.markerButton()->isVisible());
         page.onBtnCollapseFilterClicked();
         testui::grabForReview(&page, kSuite, QStringLiteral("futures_us_marker"), theme);
+    }
+}
+
+// The menu is a window of its own: it is drawn over the list's grab where
+// it popped up.
+TEST(QuotePagesReviewGrabs, WatchMenuOnARow)
+{
+    // HSIZ2 is watched in the default group and in "Index", not in "Metals".
+    CLoginDataManager::instance()->loadWatchGroups(QJsonArray{watchGroup(1, 0, "ALL", {"HSIZ2"}),
+                                                              watchGroup(2, 11, "Index", {"HSIZ2"}),
+                                                              watchGroup(2, 12, "Metals", {})});
+    for (int theme : testui::reviewThemes()) {
+        SCOPED_TRACE(theme);
+        ThemeScope scope(theme);
+        ScriptedModel model;
+        UiMarketDataManage manager;
+        CQuoteDisplayView list(0, nullptr, &manager);
+        list.resize(900, 330);
+        list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        model.answerRows(0, 8, colouredRows(8));
+        ASSERT_TRUE(waitUntil([&] { return list.model()->cachedRowCount() == 8; }));
+        list.stopRefresh();
+
+        CCommonTableView* table = list.table();
+        table->selectRow(2);
+        const QRect cell = table->visualRect(list.model()->index(2, 1));
+        const QPoint inList = table->viewport()->mapTo(&list, cell.center());
+        QContextMenuEvent event(QContextMenuEvent::Mouse, cell.center(), list.mapToGlobal(inList));
+        QApplication::sendEvent(table, &event);
+        QPointer<COptionalOperMenu> menu = list.findChild<COptionalOperMenu*>();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }));
+        EXPECT_TRUE(menu->deleteSubMenu()->isEnabled());
+
+        QImage picture = list.grab().toImage();
+        QPainter painter(&picture);
+        painter.drawImage(list.mapFromGlobal(menu->pos()), menu->grab().toImage());
+        painter.end();
+        testui::saveReviewImage(picture, kSuite, QStringLiteral("futures_watch_menu"), theme);
+        menu->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(menu.isNull());
     }
 }
 
