@@ -4091,4 +4091,103 @@ in the Account Trade Position window</source>
         <translation>分组名称重复！</translation>
     </message>
 </context>
+<context>
+    <name>CQuoteService</name>
+    <message>
+        <location filename="../../src/quotepages/QuoteService.cpp" line="200"/>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location filename="../../src/quotepages/QuoteService.cpp" line="201"/>
+        <source>WatchLists</source>
+        <translation>自选</translation>
+    </message>
+    <message>
+        <location filename="../../src/quotepages/QuoteService.cpp" line="202"/>
+        <source>Futures</source>
+        <translation>期货</translation>
+    </message>
+    <message>
+        <location filename="../../src/quotepages/QuoteService.cpp" line="203"/>
+        <source>Option</source>
+        <translation>期权</translation>
+    </message>
+    <message>
+        <location filename="../../src/quotepages/QuoteService.cpp" line="204"/>
+        <source>Stock</source>
+        <translation>股票</translation>
+    </message>
+    <message>
+        <location filename="../../src/quotepages/QuoteService.cpp" line="206"/>
+        <source>Expand</source>
+        <translation>展开</translation>
+    </message>
+    <message>
+        <location filename="../../src/quotepages/QuoteService.cpp" line="206"/>
+        <source>Hide</source>
+        <translation>隐藏</translation>
+    </message>
+    <message>
+        <location filename="../../src/quotepages/QuoteService.cpp" line="339"/>
+        <source>Current futures don&apos;t show all</source>
+        <translation>当前期货未全部显示</translation>
+    </message>
+</context>
+<context>
+    <name>COptionQuote</name>
+    <message>
+        <location filename="../../src/quotepages/OptionQuote.cpp" line="26"/>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>QuotOptionView</name>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="168"/>
+        <source>Series</source>
+        <translation>系列</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="169"/>
+        <source>Month</source>
+        <translation>月份</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="170"/>
+        <source>Show Counts</source>
+        <translation>显示数量</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="171"/>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="172"/>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="173"/>
+        <source>Bid</source>
+        <translation>买价</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="173"/>
+        <source>Ask</source>
+        <translation>卖价</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="173"/>
+        <source>Last</source>
+        <translation>最新价</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="173"/>
+        <source>Strike</source>
+        <translation>行使价</translation>
+    </message>
+</context>
 </TS>

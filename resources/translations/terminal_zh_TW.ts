@@ -4091,4 +4091,103 @@ in the Account Trade Position window</source>
         <translation>分組名稱重複！</translation>
     </message>
 </context>
+<context>
+    <name>CQuoteService</name>
+    <message>
+        <location filename="../../src/quotepages/QuoteService.cpp" line="200"/>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location filename="../../src/quotepages/QuoteService.cpp" line="201"/>
+        <source>WatchLists</source>
+        <translation>自選</translation>
+    </message>
+    <message>
+        <location filename="../../src/quotepages/QuoteService.cpp" line="202"/>
+        <source>Futures</source>
+        <translation>期貨</translation>
+    </message>
+    <message>
+        <location filename="../../src/quotepages/QuoteService.cpp" line="203"/>
+        <source>Option</source>
+        <translation>期權</translation>
+    </message>
+    <message>
+        <location filename="../../src/quotepages/QuoteService.cpp" line="204"/>
+        <source>Stock</source>
+        <translation>股票</translation>
+    </message>
+    <message>
+        <location filename="../../src/quotepages/QuoteService.cpp" line="206"/>
+        <source>Expand</source>
+        <translation>展開</translation>
+    </message>
+    <message>
+        <location filename="../../src/quotepages/QuoteService.cpp" line="206"/>
+        <source>Hide</source>
+        <translation>隱藏</translation>
+    </message>
+    <message>
+        <location filename="../../src/quotepages/QuoteService.cpp" line="339"/>
+        <source>Current futures don&apos;t show all</source>
+        <translation>當前期貨未全部顯示</translation>
+    </message>
+</context>
+<context>
+    <name>COptionQuote</name>
+    <message>
+        <location filename="../../src/quotepages/OptionQuote.cpp" line="26"/>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>QuotOptionView</name>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="168"/>
+        <source>Series</source>
+        <translation>系列</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="169"/>
+        <source>Month</source>
+        <translation>月份</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="170"/>
+        <source>Show Counts</source>
+        <translation>顯示數量</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="171"/>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="172"/>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="173"/>
+        <source>Bid</source>
+        <translation>買價</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="173"/>
+        <source>Ask</source>
+        <translation>賣價</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="173"/>
+        <source>Last</source>
+        <translation>最新價</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="173"/>
+        <source>Strike</source>
+        <translation>行使價</translation>
+    </message>
+</context>
 </TS>
