@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextStream>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include "FakeDialogRunner.h"
 #include "PasswordChangeStep.h"
 #include "SecuirtySetView.h"
+#include "ScriptedUsers.h"
 #include "SessionInfo.h"
 #include "SettingWidget.h"
 #include "SymbolInputs.h"
@@ -356,16 +358,19 @@ TEST_F(PasswordRoadTest, AnswersOfTheCustomerCentreAndTheGateway)
         {"another code", Peer::Ccs, "pw-1001", 300123, R::Ignored, "", "pw-1001"},
         {"scripted 200041 at the customer centre", Peer::Ccs, "pw-1001", 200041, R::WrongOldPassword, wrong,
          "pw-1001"},
+        {"scripted 200008 at the gateway", Peer::Gateway, "pw-1001", 200008, R::WrongOldPassword, wrong, "pw-1001"},
+        {"another code at the gateway", Peer::Gateway, "pw-1001", 101004, R::Ignored, "", "pw-1001"},
         {"success at the gateway", Peer::Gateway, "pw-1001", 0, R::Succeeded, "Password modified successfully.",
          kNewPassword},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         connection.m_gatewayRoute = c.peer == Peer::Gateway ? 1 : 0;
-        if (c.scriptedCode)
-            rig->ccs.setReply(200009, sandbox::SandboxCustomerCenter::Reply::ErrorWithBody, c.scriptedCode, "refused");
-        else
-            rig->ccs.setReply(200009, sandbox::SandboxCustomerCenter::Reply::Normal);
+        // Scripted as on the sandbox program's standard input.
+        QString printed;
+        QTextStream out(&printed);
+        const QByteArray command = "password-reply " + (c.scriptedCode ? QByteArray::number(c.scriptedCode) : "normal");
+        ASSERT_TRUE(sandbox::runSessionCommand(command.split(' '), rig->gateway, rig->ccs, out));
         const size_t ccsBefore = rig->ccs.peer().framesOf(200009).size();
         const size_t gatewayBefore = rig->gateway.peer().framesOf(200009).size();
         window.results.clear();

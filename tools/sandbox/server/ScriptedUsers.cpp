@@ -113,6 +113,26 @@ bool runSessionCommand(const QList<QByteArray>& words, SandboxGateway& gateway,
         out << "sandbox: the next session verification fails\n";
         return true;
     }
+    if (verb == "password-reply" && words.size() == 2) {
+        constexpr uint32_t kChangePassword = 200009;
+        if (words.at(1) == "normal") {
+            gateway.setReply(kChangePassword, SandboxGateway::Reply::Normal);
+            customerCenter.setReply(kChangePassword, SandboxCustomerCenter::Reply::Normal);
+            out << "sandbox: password changes answered normally\n";
+            return true;
+        }
+        bool ok = false;
+        const int code = words.at(1).toInt(&ok);
+        if (!ok || code == 0) {
+            out << "sandbox: bad password reply code\n";
+            return true;
+        }
+        gateway.setReply(kChangePassword, SandboxGateway::Reply::ErrorWithBody, code, "Password change refused");
+        customerCenter.setReply(kChangePassword, SandboxCustomerCenter::Reply::ErrorWithBody, code,
+                                "Password change refused");
+        out << "sandbox: password changes answered with " << code << "\n";
+        return true;
+    }
     if (verb == "drop" && words.size() == 2 && (words.at(1) == "ccs" || words.at(1) == "gateway")) {
         if (words.at(1) == "ccs")
             customerCenter.dropConnection();

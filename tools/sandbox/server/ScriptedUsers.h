@@ -28,7 +28,10 @@ void addScriptedUsers(SandboxGateway& gateway, SandboxCustomerCenter& customerCe
 
 // "push-session-invalid [status]" (a 300103 push for the newest live
 // session, status 0 unless given), "fail-heartbeat" (the next session
-// verification fails), "drop ccs", "drop gateway". False for any other line.
+// verification fails), "drop ccs", "drop gateway", "password-reply <code>"
+// (both peers answer every later password change with that error code;
+// "password-reply normal" goes back to checking the old password). False
+// for any other line.
 bool runSessionCommand(const QList<QByteArray>& words, SandboxGateway& gateway,
                        SandboxCustomerCenter& customerCenter, QTextStream& out);
 
