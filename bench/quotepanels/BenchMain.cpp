@@ -1,4 +1,4 @@
-// The quote panel benches: bench_quotepanels [updates] [ladder|ticker].
+// The quote panel benches: bench_quotepanels [updates] [ladder|ticker|panels].
 #include <QApplication>
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 
 int runLadderBench(int updates);
 int runTickerBench(int updates);
+int runPanelBench(int records);
 
 int main(int argc, char** argv)
 {
@@ -20,5 +21,7 @@ int main(int argc, char** argv)
         rc |= runLadderBench(updates);
     if (!*which || std::strcmp(which, "ticker") == 0)
         rc |= runTickerBench(updates);
+    if (!*which || std::strcmp(which, "panels") == 0)
+        rc |= runPanelBench(updates);
     return rc;
 }
