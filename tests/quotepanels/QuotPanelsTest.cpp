@@ -266,6 +266,16 @@ TEST(QuotPanels, TickerRowsStackUpwardFromTheBottomLine)
         EXPECT_EQ(prices, c.prices) << c.name;
         EXPECT_EQ(panel.arrowDelegate()->tickerRows().size(), panel.tickerRows().size()) << c.name;
     }
+    // An empty answer empties the panel's rows; the table keeps its page.
+    panel.setTradeTickerData(0, 0, {});
+    EXPECT_TRUE(panel.tickerRows().isEmpty());
+    EXPECT_EQ(panel.tickerModel()->leftPage().size(), 8);
+    // One more row fitting empties the pages until the next answer.
+    panel.tickerWidget()->setFixedHeight(30 + 9 * 25 + 10);
+    panel.resize(575, 520);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return panel.visibleRows() == 9; }));
+    EXPECT_TRUE(panel.tickerModel()->leftPage().isEmpty());
+    EXPECT_EQ(panel.arrowDelegate()->visibleRows(), 9);
 }
 
 TEST(QuotPanels, RowsThatFitFollowTheTickerHeightAndATinyPanelDoesNotBreak)
