@@ -14,6 +14,7 @@
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolTip>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -432,4 +433,24 @@ TEST_F(HotKeysPageTest, ReviewGrabs)
         page.reset();
         QCoreApplication::removeTranslator(&chinese);
     }
+}
+
+TEST_F(HotKeysPageTest, ATooltipShowsOnlyTextsThatDoNotFitTheirColumn)
+{
+    HotkeyTable stored = defaults;
+    stored[kShowPositions].names[2] = QStringLiteral("Show the positions of every account and every exchange at once");
+    store->setShotcutKeyList(stored);
+    open();
+    page->show();
+    QTableWidgetItem* longName = table()->item(rowOfType(kShowPositions), 0);
+    QTableWidgetItem* shortName = table()->item(rowOfType(kShowOrders), 0);
+    ASSERT_FALSE(QToolTip::isVisible());
+    page->onItemEnter(shortName);
+    EXPECT_FALSE(QToolTip::isVisible());
+    page->onItemEnter(longName);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(longName->text(), QToolTip::text());
+    // Gone before the next test.
+    QToolTip::hideText();
+    EXPECT_TRUE(testsupport::waitUntil([] { return !QToolTip::isVisible(); }, 3000));
 }

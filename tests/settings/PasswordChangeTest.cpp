@@ -5,6 +5,7 @@
 // route). No password ever reaches the staging file.
 #include <QFile>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -241,6 +242,29 @@ TEST_F(SecurityPageTest, ReviewGrabs)
                        }});
         step.check(present("Old12345", "abc12345", "abc12345"), nullptr);
     }
+}
+
+TEST_F(SecurityPageTest, ALanguageChangeRetranslatesLabelsAndPlaceholders)
+{
+    ModifyPassword* sub = page->modifyPassword();
+    auto* label = sub->findChild<QLabel*>(QStringLiteral("labelOldPW"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(QStringLiteral("     Old Password:"), label->text());
+    {
+        TableTranslator chinese({{{"ModifyPassword", "     Old Password:"}, QString::fromUtf8("     \xE6\x97\xA7\xE5\xAF\x86\xE7\xA0\x81\xEF\xBC\x9A")},
+                                 {{"ModifyPassword", " Current login password"}, QStringLiteral(" zh-current")},
+                                 {{"SecuirtySetView", "Modify Password"}, QStringLiteral("zh-modify")}});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        EXPECT_EQ(QString::fromUtf8("     \xE6\x97\xA7\xE5\xAF\x86\xE7\xA0\x81\xEF\xBC\x9A"), label->text());
+        EXPECT_EQ(QStringLiteral(" zh-current"), sub->oldInput()->placeholderText());
+        EXPECT_EQ(QStringLiteral("true"), sub->oldInput()->property("IndependentWidget").toString());
+        auto* button = page->findChild<QPushButton*>(QStringLiteral("toolbtMPassword"));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(QStringLiteral("zh-modify"), button->text());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    EXPECT_EQ(QStringLiteral("     Old Password:"), label->text());
+    EXPECT_EQ(QStringLiteral(" Current login password"), sub->oldInput()->placeholderText());
 }
 
 namespace {
