@@ -228,6 +228,8 @@ TEST(QuotPanelColours, ServerTextsShowAsTyped)
 
 TEST(QuotPanelColours, ReviewGrabs)
 {
+    if (qEnvironmentVariableIsEmpty("TERMINAL_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "grabs only for review";
     RealSizeConfigScope sizes;
     struct Sample
     {
@@ -262,8 +264,6 @@ TEST(QuotPanelColours, ReviewGrabs)
         l->expandButton()->click();
         grab(&driver, QStringLiteral("panelL_expanded"), theme);
         l->expandButton()->click();
-        if (!qEnvironmentVariableIsSet("TERMINAL_SCREENSHOT_DIR"))
-            continue;
         QTimer::singleShot(0, l, [&] {
             auto* menu = l->findChild<BrokerMenu*>();
             if (!menu)
