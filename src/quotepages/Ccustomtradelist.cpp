@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "BrokerViews.h"
@@ -368,6 +369,13 @@ void Ccustomtradelist::applyObjectNames()
     m_detailsBtn->setObjectName(QStringLiteral("btnDetails"));
     m_changeBtn->setObjectName(QStringLiteral("changeBtn"));
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A widget styled before its new name would keep the old name's rules.
+    for (QWidget* w : std::initializer_list<QWidget*>{m_labelLevelQuotBuy, m_labelLevelQuotSell, m_labelBrokerBuy,
+                                                     m_labelBrokerSell, m_tickerLabel, m_MoreButton, m_detailsBtn,
+                                                     m_changeBtn}) {
+        w->style()->unpolish(w);
+        w->style()->polish(w);
+    }
 }
 
 void Ccustomtradelist::changeEvent(QEvent* event)

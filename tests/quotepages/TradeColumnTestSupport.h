@@ -16,6 +16,7 @@
 #include "StatisticsView.h"
 #include "SubTradeWidget.h"
 #include "UIPositionDataManage.h"
+#include "UiData.h"
 #include "UiMarketDataManage.h"
 
 namespace columntest {
@@ -39,6 +40,17 @@ public:
         m->msgType = IMsg_Quotetion_Quote;
         m->viewId = viewId;
         m->quotation = record;
+        QTimer::singleShot(0, this, [m] { emit channel()->outIMsgSignal(m); });
+    }
+    void answerTicker(const QMap<int, Quotation::TradeTickerItem>& rows,
+                      const QString& viewId = QStringLiteral("RightQuoteOffer"))
+    {
+        auto m = std::make_shared<ST_IMsg_Quotetion_QueryTradeTickerData_Out>();
+        m->msgType = IMsg_Quotetion_QueryTradeTickerData_Out;
+        m->viewId = viewId;
+        m->firstRow = 0;
+        m->lastRow = rows.size();
+        m->rows = rows;
         QTimer::singleShot(0, this, [m] { emit channel()->outIMsgSignal(m); });
     }
     QList<int> types() const
@@ -69,6 +81,7 @@ inline QuotationDisplayData record(const QString& symbol, const QString& exchang
         bid.price = QString::number(101 - i);
         bid.volume = QString::number(10 * (i + 1));
         bid.orders = QStringLiteral("(%1)").arg(i + 1);
+        bid.priceColor = UiData::instance()->getUpDownColor(0);
         r.bidLevels << bid;
         LevelRow ask = bid;
         ask.price = QString::number(102 + i);
@@ -124,6 +137,28 @@ inline QuotationDisplayData cashFuture()
     r.currency = QStringLiteral("HKD");
     r.tradingHours = QStringLiteral("09:15-12:00,13:00-16:30,17:15-03:00");
     return r;
+}
+
+// Trades of the symbol, newest first (key 0), alternating sides.
+inline QMap<int, Quotation::TradeTickerItem> tickerRows(const QString& symbol, int count)
+{
+    QMap<int, Quotation::TradeTickerItem> rows;
+    for (int i = 0; i < count; ++i) {
+        Quotation::TradeTickerItem t;
+        t.seq = 1000 - i;
+        t.symbol = symbol;
+        t.time = QStringLiteral("10:%1:%2").arg(59 - i / 60, 2, 10, QLatin1Char('0')).arg(59 - i % 60, 2, 10, QLatin1Char('0'));
+        t.price = QString::number(101 + (i % 3));
+        t.volume = QString::number(5 + i);
+        t.tradeSide = 1 + i % 2;
+        t.upDown = 1 + i % 3;
+        t.priceColor = QColor(i % 2 ? QStringLiteral("#E24C65") : QStringLiteral("#18B894"));
+        t.sideColor = QColor(i % 2 ? QStringLiteral("#FFA800") : QStringLiteral("#277BFF"));
+        // As the ticker model colours them: the base of the theme.
+        t.background1 = t.background2 = t.background3 = t.background4 = UiData::instance()->getThemeColor(0);
+        rows.insert(i, t);
+    }
+    return rows;
 }
 
 inline void knowSecurity(const QString& symbol, const QString& exchange, int type, int lot = 100)
