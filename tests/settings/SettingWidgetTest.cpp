@@ -23,6 +23,7 @@
 #include "BasicSetView.h"
 #include "CentreRig.h"
 #include "CheckBox.h"
+#include "CommonMessageBox.h"
 #include "ConfirmView.h"
 #include "DataCenterTestSupport.h"
 #include "DuvDataCenter.h"
@@ -542,4 +543,45 @@ TEST_F(SettingWindowTest, DraggedByTheTitleRowOnly)
     QTest::mouseRelease(window, Qt::LeftButton, {}, inTitle + QPoint(30, 20));
     EXPECT_FALSE(window->isDragging());
     EXPECT_EQ(window->property("SelectedWidget").toString(), QStringLiteral("false"));
+}
+
+TEST_F(SettingWindowTest, ReviewGrabs)
+{
+    for (int themeType : testui::reviewThemes()) {
+        testui::UiThemeScope scope(themeType);
+        SettingWidget* window = open();
+        const QString suite = QStringLiteral("settings");
+        auto grab = [&](const char* name) {
+            testui::grabForReview(window, suite, QStringLiteral("window_") + QLatin1String(name), themeType);
+        };
+        BasicSetView* basic = window->basicSetView();
+        grab("basic_general");
+        basic->on_languageBtSetClicked();
+        grab("basic_language");
+        basic->on_fontBtSetClicked();
+        grab("basic_font");
+        basic->onHotketBtSetViewClicked();
+        grab("basic_hotkeys");
+        window->on_styleBtClicked();
+        grab("appearance");
+        window->on_tradeBtClicked();
+        grab("trade");
+        window->on_reminderBtClicked();
+        grab("warnings");
+        window->on_securityBtClicked();
+        grab("security");
+        // The font question over the window.
+        window->on_basicBtClicked();
+        stage("Font/FontType", QString::number((store->getViewParam(5) + 1) % 4));
+        runner->queue({"CancelBtn", false, [&] {
+                           for (QWidget* w : QApplication::topLevelWidgets())
+                               if (qobject_cast<CommonMessageBox*>(w) && w->isVisible())
+                                   testui::grabForReview(w, suite, QStringLiteral("window_font_tip"), themeType);
+                       }});
+        click(window, "btApply");
+        EXPECT_EQ(runner->seen().size(), 1);
+        runner = std::make_shared<testui::FakeDialogRunner>();
+        notify->setDialogRunner(runner);
+        delete window;
+    }
 }
