@@ -4,10 +4,14 @@
 // Hong Kong, United States and Singapore main contracts, lists a clicked
 // series' months, a filter change drops the contracts of an unticked type,
 // and the saved view parameters bring the ticks and the region back on a
-// page and a centre built anew.
+// page and a centre built anew. The stock page lists the stocks of a
+// LocalData.db loaded as at start-up.
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -15,14 +19,18 @@
 #include "CheckBox.h"
 #include "CommonTableView.h"
 #include "FuturQuote.h"
+#include "LocalDataManage.h"
 #include "LoginDataManager.h"
 #include "PmsSandboxServer.h"
 #include "ProducMasterSession.h"
 #include "QuotListDataModel.h"
 #include "QuoteCondit.h"
 #include "QuoteDisplayModle.h"
+#include "QuoteBaseModel.h"
 #include "QuoteDisplayView.h"
 #include "SecurityBaseInfoManage.h"
+#include "SockQuote.h"
+#include "Sqlite3LocalDataClient.h"
 #include "SpreadTableManage.h"
 #include "UiMarketDataManage.h"
 
@@ -273,4 +281,80 @@ TEST(QuotePagesEndToEnd, RegionListsFromTheProductMasterAndTheirFiltersComeBackA
                           10000))
         << symbolsOf(page.mainList()).join(',').toStdString();
     page.hide();
+}
+
+TEST(QuotePagesEndToEnd, StockListsFromTheLocalDatabase)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // The fixture: 600 Hong Kong and 300 United States stocks as the
+    // product-master cache stores them.
+    {
+        CSqlite3LocalDataClient client(dir.path());
+        LocalDataManage opener(&client, 600000);
+        ASSERT_TRUE(opener.isDatabaseReady());
+        SeriesBaseInfoMap series;
+        auto add = [&series](const QString& symbol, const char* region, const char* exchange, const QString& name) {
+            auto r = std::make_shared<ProducMaster::SeriesBaseInfo>();
+            r->localSymbol = r->globalSymbol = symbol;
+            r->regionID = QString::fromLatin1(region);
+            r->exchangeID = QString::fromLatin1(exchange);
+            r->productType = QStringLiteral("1");
+            r->engName = r->CHI_Name = r->GB_Name = name;
+            series.insert(symbol, r);
+        };
+        for (int i = 1; i <= 600; ++i) {
+            const QString symbol = QString::number(i).rightJustified(5, QLatin1Char('0'));
+            add(symbol, "HK", "SEHK", symbol + QStringLiteral(" Holdings"));
+        }
+        for (int i = 0; i < 300; ++i) {
+            const QString symbol = QStringLiteral("U%1").arg(i, 3, 10, QLatin1Char('0'));
+            add(symbol, "US", "USSE", symbol + QStringLiteral(" Inc"));
+        }
+        ASSERT_TRUE(client.writeSeriesBaseInfo(series));
+    }
+    QThreadPool::globalInstance()->waitForDone();
+
+    // The next start reads it before any service answers.
+    CSqlite3LocalDataClient client(dir.path());
+    LocalDataManage local(&client, 600000);
+    ASSERT_TRUE(local.load());
+    ASSERT_EQ(SecurityBaseInfoManage::instance()->getSecuritiesCount(1), 600);
+    ASSERT_EQ(SecurityBaseInfoManage::instance()->getSecuritiesCount(2), 300);
+    Centre c({nullptr, nullptr, nullptr, &local});
+    UiMarketDataManage manager;
+    UiMarketDataManage::Sources sources;
+    sources.market = c.centre.get();
+    manager.init(sources);
+    CSockQuote page(nullptr, &manager);
+    page.resize(1280, 700);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+
+    auto cell = [](CSecuritiesQuoteView* list, int row, int field) {
+        CQuoteBaseModel* m = list->model();
+        return m->data(m->index(row, m->columnOfField(field)), Qt::DisplayRole).toString();
+    };
+    using namespace SecuritiesQuoteField;
+    CSecuritiesQuoteView* hk = page.hkView();
+    ASSERT_TRUE(waitUntil([&] { return hk->model()->rowCount() == 600 && cell(hk, 0, Symbol) == "00001"; }, 10000))
+        << hk->model()->rowCount() << " " << cell(hk, 0, Symbol).toStdString();
+    EXPECT_EQ(cell(hk, 0, Name), "00001 Holdings");
+    EXPECT_EQ(cell(hk, 0, Seq), "1");
+    // Rows below the view come only when scrolled to.
+    EXPECT_TRUE(cell(hk, 300, Symbol).isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return hk->table()->verticalScrollBar()->maximum() >= 300; }));
+    hk->table()->verticalScrollBar()->setValue(300);
+    EXPECT_TRUE(waitUntil([&] { return cell(hk, 300, Symbol) == "00301"; }, 10000))
+        << cell(hk, 300, Symbol).toStdString();
+    EXPECT_EQ(cell(hk, 300, Seq), "301");
+
+    page.usButton()->click();
+    CSecuritiesQuoteView* us = page.usView();
+    ASSERT_TRUE(waitUntil([&] { return us->model()->rowCount() == 300 && cell(us, 0, Symbol) == "U000"; }, 10000))
+        << us->model()->rowCount() << " " << cell(us, 0, Symbol).toStdString();
+    EXPECT_EQ(cell(us, 0, Name), "U000 Inc");
+    page.hide();
+    c.centre.reset();
+    QThreadPool::globalInstance()->waitForDone();
 }
