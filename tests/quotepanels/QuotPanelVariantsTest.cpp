@@ -119,6 +119,11 @@ TEST(QuotPanelB, BottomRightPairReadsAmountForStocksAndIsBlankForFutures)
     EXPECT_EQ(cell(t, 0, 5), "12.50K");
     panel.refreshTranslation();
     EXPECT_EQ(cell(t, 1, 4), "Turnover");
+    // Before the first trade the volume is "--": it is not shown as 0.
+    QuotationDisplayData quiet = hkStock();
+    quiet.volume = QStringLiteral("--");
+    panel.setQuotationData(quiet);
+    EXPECT_EQ(cell(t, 0, 5), "--");
 }
 
 TEST(QuotPanelCF, DailyTableFollowsTheSecurityTypeWithItsHeight)
