@@ -250,12 +250,13 @@ TEST_F(SecurityPageTest, ALanguageChangeRetranslatesLabelsAndPlaceholders)
     auto* label = sub->findChild<QLabel*>(QStringLiteral("labelOldPW"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(QStringLiteral("     Old Password:"), label->text());
+    const QString oldLabel = QString::fromUtf8("     \xE6\x97\xA7\xE5\xAF\x86\xE7\xA0\x81\xEF\xBC\x9A");
     {
-        TableTranslator chinese({{{"ModifyPassword", "     Old Password:"}, QString::fromUtf8("     \xE6\x97\xA7\xE5\xAF\x86\xE7\xA0\x81\xEF\xBC\x9A")},
+        TableTranslator chinese({{{"ModifyPassword", "     Old Password:"}, oldLabel},
                                  {{"ModifyPassword", " Current login password"}, QStringLiteral(" zh-current")},
                                  {{"SecuirtySetView", "Modify Password"}, QStringLiteral("zh-modify")}});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-        EXPECT_EQ(QString::fromUtf8("     \xE6\x97\xA7\xE5\xAF\x86\xE7\xA0\x81\xEF\xBC\x9A"), label->text());
+        EXPECT_EQ(oldLabel, label->text());
         EXPECT_EQ(QStringLiteral(" zh-current"), sub->oldInput()->placeholderText());
         EXPECT_EQ(QStringLiteral("true"), sub->oldInput()->property("IndependentWidget").toString());
         auto* button = page->findChild<QPushButton*>(QStringLiteral("toolbtMPassword"));
