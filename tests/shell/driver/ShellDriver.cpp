@@ -8,13 +8,16 @@
 // cues and checks exit codes, logs and what the sandbox saw.
 #include "AppContext.h"
 #include "BaseConfig.h"
+#include "BasicSetView.h"
 #include "CheckBox.h"
 #include "CrashHandler.h"
 #include "LogThread.h"
 #include "LoginDialog.h"
 #include "MainLoginWidget.h"
+#include "MainMenu.h"
 #include "ServerConfigCipher.h"
 #include "SessionManagement.h"
+#include "SettingWidget.h"
 #include "SingleApplication.h"
 #include "TestSupport.h"
 #include "TestUi.h"
@@ -24,6 +27,7 @@
 #include "UiStartManage.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
@@ -336,6 +340,35 @@ int runChild(int argc, char** argv, const QString& scenario)
               << waitMainWindow(QStringLiteral("main window")) << run([] {
                      QMetaObject::invokeMethod(mainWindow(), "on_changeAccount", Qt::QueuedConnection);
                  });
+    } else if (scenario == QLatin1String("settings")) {
+        // The settings window from the main menu: a counted setting and
+        // another font size, committed with OK; the font question accepted
+        // restarts the program.
+        steps << typeLogin(QStringLiteral("demo"), QStringLiteral("demo123"))
+              << waitMainWindow(QStringLiteral("main window")) << run([] {
+                     mainWindow()->findChild<MainMenu*>()->onSystemSteting();
+                 })
+              << [] {
+                     SettingWidget* window = nullptr;
+                     for (QWidget* w : QApplication::topLevelWidgets())
+                         if (auto* s = qobject_cast<SettingWidget*>(w); s && s->isVisible())
+                             window = s;
+                     if (!window)
+                         return false;
+                     BasicSetView* basic = window->basicSetView();
+                     basic->on_fontBtSetClicked();
+                     auto* font = basic->findChild<QComboBox*>(QStringLiteral("comboBox"));
+                     font->setCurrentIndex((font->currentIndex() + 1) % 4);
+                     basic->on_loginBtSetClicked();
+                     basic->findChild<QCheckBox*>(QStringLiteral("m_chkBoxPositionSet"))->click();
+                     testui::grabForReview(window, QStringLiteral("shell"), QStringLiteral("driver_settings"), 0);
+                     say(QStringLiteral("settings staged"));
+                     // Queued: the font question runs its own loop.
+                     QMetaObject::invokeMethod(basic->findChild<QPushButton*>(QStringLiteral("btOk")), "click",
+                                               Qt::QueuedConnection);
+                     return true;
+                 }
+              << answerBox();
     } else if (scenario == QLatin1String("dropccs")) {
         // The customer centre's link fails: the login goes to the gateway.
         steps << onPage(0) << run([] { say(QStringLiteral("dialog up, drop the customer centre now")); })
@@ -695,6 +728,20 @@ int runParent(const QString& scenario)
                          (next.output.contains("driver: tip \"") && !next.output.contains("driver: tip \"\"")),
                      QStringLiteral("tip shown at the next start"));
         }
+    } else if (scenario == QLatin1String("settings")) {
+        run = parent.finish(parent.start(scenario));
+        c.expect(run.code == 6, QStringLiteral("exit 6"));
+        c.expect(run.output.contains("driver: settings staged"), QStringLiteral("settings window opened"));
+        // The user's language is simplified Chinese.
+        c.expect(run.output.contains("driver: box \"提示："), QStringLiteral("font question answered"));
+        c.expect(run.output.contains("launches 1"), QStringLiteral("one restart"));
+        const QString logs = parent.logs();
+        // The commit's upload leaves before the restart closes the main window.
+        c.expect(inOrder(logs, {"[SettingWidget] Init SettingWidget", "[CLoginDataManager] Save client config",
+                                "[UiData] Font changed, restarting"}),
+                 QStringLiteral("commit before the restart"));
+        c.expect(logs.contains("[CCustomerCenterSession] Update Customer Config success"),
+                 QStringLiteral("the customer centre stored the configuration"));
     } else if (scenario == QLatin1String("second")) {
         QProcess* first = parent.start(scenario);
         Run second;
