@@ -246,7 +246,7 @@ QuotationDisplayData usStock(const QString& exchange, int securityType)
     r.preClose = QStringLiteral("231.45");
     r.volume = QStringLiteral("48211733");
     r.turnover = QStringLiteral("11.15B");
-    r.lastColor = QColor(QStringLiteral("#FFFFFF"));
+    r.lastColor = UiData::instance()->getUpDownColor2(1, 1); // unchanged: the theme's neutral text
     r.fieldMap = {{0, r.high}, {1, r.open}, {2, r.low}, {3, r.preClose}, {4, QStringLiteral("48.21M")},
                   {5, r.turnover}};
     book(r, 1, 231.44, 0.01, 2);

@@ -236,9 +236,10 @@ TEST(QuotPanelColours, ReviewGrabs)
         const char* name;
         QuotationDisplayData record;
     };
-    const QList<Sample> samples{{"hk", hkStock()}, {"future", future(10)}, {"us", usStock()}};
     for (int theme : {0, 3}) {
         ThemeScope scope(theme);
+        // Made under the theme: an unchanged price takes its neutral colour.
+        const QList<Sample> samples{{"hk", hkStock()}, {"future", future(10)}, {"us", usStock()}};
         for (const QString& mode : kModes) {
             for (const Sample& s : samples) {
                 MiniViewDriver driver(s.record.symbol);
