@@ -23,10 +23,16 @@ public:
     using Cell = std::function<QVariant(const Row&, int column, int role)>;
     PushModel(int rows, int columns, Cell cell) : m_rows(rows), m_columns(columns), m_cell(std::move(cell)) {}
 
-    // Whole model or the row's range.
-    void replace(int r, const Row& row, bool wholeModel)
+    // Whole model or the row's range; or, with `perCell`, one signal per
+    // cell of the row.
+    void replace(int r, const Row& row, bool wholeModel, bool perCell = false)
     {
         m_rows[r] = row;
+        if (perCell) {
+            for (int c = 0; c < m_columns; ++c)
+                emit dataChanged(index(r, c), index(r, c));
+            return;
+        }
         if (wholeModel)
             emit dataChanged(index(0, 0), index(rowCount() - 1, m_columns - 1));
         else

@@ -154,6 +154,58 @@ void BM_OneAnswerOfTheWindow(benchmark::State& state)
     state.counters["paint_cpu_ms"] = medianOf(paintMs);
 }
 
+// The paint after an answer of the window, signalled per cell as the
+// list models do, per row, or as one range: the GUI-thread CPU of the
+// paint alone (information).
+void BM_WindowPaintBySignalShape(benchmark::State& state)
+{
+    PushModel<QuoteDisplayData> model(kFutures, 21, futuresCell);
+    for (int r = 0; r < kFutures; ++r)
+        model.replace(r, futuresRowOf(r, quoteOf(futureOf(r), 2, 24000, r)), false);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* table = new CCommonTableView(&window);
+    table->verticalHeader()->setDefaultSectionSize(27);
+    table->horizontalHeader()->setDefaultSectionSize(94);
+    table->setModel(&model);
+    layout->addWidget(table);
+    window.resize(21 * 94 + 120, 27 * 24 + 40);
+    window.show();
+    QApplication::processEvents();
+    int paints = 0;
+    struct PaintCounter : QObject
+    {
+        int* paints;
+        explicit PaintCounter(int* p) : paints(p) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++*paints;
+            return false;
+        }
+    } counter(&paints);
+    table->viewport()->installEventFilter(&counter);
+    const char* names[] = {"per_cell_ms", "per_row_ms", "one_range_ms"};
+    for (auto _ : state) {
+        for (int shape = 0; shape < 3; ++shape) {
+            std::vector<double> paintMs;
+            for (int round = 0; round < 61; ++round) {
+                const int before = paints;
+                for (int r = 0; r < 23; ++r)
+                    model.replace(r, futuresRowOf(r, quoteOf(futureOf(r), 2, 24000, round + r)), false, shape == 0);
+                if (shape == 2)
+                    model.changeAll([](QuoteDisplayData&) {}, 0, 20, false, {});
+                const double cpu = threadCpuNs();
+                pumpUntil([&] { return paints > before; }, 2000);
+                paintMs.push_back((threadCpuNs() - cpu) / 1e6);
+            }
+            state.counters[names[shape]] = medianOf(paintMs);
+        }
+    }
+    table->viewport()->removeEventFilter(&counter);
+}
+
 void runRanged(benchmark::State& state, const QString& name, bool perRow)
 {
     PushModel<QuoteDisplayData> model(kCachedRows, 21, futuresCell);
@@ -195,6 +247,7 @@ void BM_ThemeSwitchOneRange(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_OneAnswerOfTheWindow)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowPaintBySignalShape)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ThemeSwitchOurs)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ThemeSwitchRowRange)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ThemeSwitchOneRange)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
