@@ -369,6 +369,9 @@ void CcustomizeQuote::rebuildGroupTabs()
     // Fewer groups than before: the columns of the gone ones go too.
     bar->setColumnCount(m_groups.size());
     bar->setMaximumWidth(m_groups.size() * kTabWidth);
+    // The left-aligned bar row gives the bar no more than its minimum:
+    // every tab must show.
+    bar->setMinimumWidth(m_groups.size() * kTabWidth);
     m_MoreButton->hide();
 }
 

@@ -192,13 +192,16 @@ QVariant CWatchListCommonModel::data(const QModelIndex& index, int role) const
             return QVariant();
         return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped());
     }
+    // A colour the data side left unset paints as the table's own, not black.
     case Qt::ForegroundRole: {
         const int slot = colourSlot(d);
-        return slot < 0 ? QVariant() : QVariant(foreColour(*it, slot));
+        const QColor colour = slot < 0 ? QColor() : foreColour(*it, slot);
+        return colour.isValid() ? QVariant(colour) : QVariant();
     }
     case Qt::BackgroundRole: {
         const int slot = colourSlot(d);
-        return slot < 0 ? QVariant() : QVariant(backColour(*it, slot));
+        const QColor colour = slot < 0 ? QColor() : backColour(*it, slot);
+        return colour.isValid() ? QVariant(colour) : QVariant();
     }
     default:
         return QVariant();

@@ -136,6 +136,10 @@ TEST(WatchListTables, AlignmentForEveryRowColoursOnlyForHeldRows)
         EXPECT_EQ(rig.cell(0, low, Qt::ForegroundRole).value<QColor>(), QColor("#101010"));
         EXPECT_EQ(rig.cell(0, low, Qt::BackgroundRole).value<QColor>(), QColor("#303030"));
         EXPECT_FALSE(rig.cell(0, vol, Qt::ForegroundRole).isValid());
+        // Bid colours left unset by the data side: none, rather than black.
+        const int bid = common ? 6 : 7;
+        EXPECT_FALSE(rig.cell(0, bid, Qt::ForegroundRole).isValid());
+        EXPECT_FALSE(rig.cell(0, bid, Qt::BackgroundRole).isValid());
         EXPECT_FALSE(rig.cell(0, 1, Qt::BackgroundRole).isValid());
         EXPECT_FALSE(rig.cell(0, 1, Qt::DecorationRole).isValid());
         EXPECT_FALSE(rig.model()->data(QModelIndex()).isValid());
