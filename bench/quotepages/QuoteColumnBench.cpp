@@ -55,14 +55,19 @@ QuotationDisplayData columnRecord(bool future, int i)
     return r;
 }
 
-// Microseconds per record, each record followed by its events and paint.
-double runColumn(bool literal, bool future)
+struct PerRecord
+{
+    double withPaint = 0; // each record followed by its events and paint
+    double alone = 0;     // the records back to back, events once at the end
+};
+
+PerRecord runColumn(bool literal, bool future)
 {
     CStatisticsView::registerCreator();
     Ccustomtradelist::setRestyleEveryRecord(literal);
     UiMarketDataManage manager;
     CUIPositionDataManage positions;
-    double perRecord = 0;
+    PerRecord perRecord;
     {
         Ccustomtradelist column(nullptr, &manager, &positions);
         column.resize(262, 1000);
@@ -83,7 +88,12 @@ double runColumn(bool literal, bool future)
             column.updateQuotationData(r);
             QCoreApplication::processEvents();
         }
-        perRecord = double(clock.nsecsElapsed()) / 1000.0 / kRecords;
+        perRecord.withPaint = double(clock.nsecsElapsed()) / 1000.0 / kRecords;
+        clock.restart();
+        for (const QuotationDisplayData& r : records)
+            column.updateQuotationData(r);
+        perRecord.alone = double(clock.nsecsElapsed()) / 1000.0 / kRecords;
+        QCoreApplication::processEvents();
         column.hide();
     }
     Ccustomtradelist::setRestyleEveryRecord(false);
@@ -91,24 +101,29 @@ double runColumn(bool literal, bool future)
     return perRecord;
 }
 
-QMap<QString, double>& figures()
+QMap<QString, PerRecord>& figures()
 {
-    static QMap<QString, double> f;
+    static QMap<QString, PerRecord> f;
     return f;
 }
 
 void record(benchmark::State& state, const QString& name, bool literal, bool future)
 {
-    double us = 0;
+    PerRecord us;
     for (auto _ : state)
         us = runColumn(literal, future);
-    state.counters["us_per_record"] = us;
+    state.counters["us_per_record"] = us.withPaint;
+    state.counters["us_per_record_alone"] = us.alone;
     figures().insert(name, us);
     const QString other = literal ? QString(name).replace(QLatin1String("literal"), QLatin1String("ours"))
                                   : QString(name).replace(QLatin1String("ours"), QLatin1String("literal"));
-    if (literal && figures().contains(other))
-        std::printf("quote column %s: %.1f us/record literal, %.1f us/record ours, literal/ours %.2f\n",
-                    future ? "future" : "HK stock", us, figures()[other], us / figures()[other]);
+    if (literal && figures().contains(other)) {
+        const PerRecord ours = figures()[other];
+        std::printf("quote column %s, with paint: %.1f us/record literal, %.1f ours, literal/ours %.2f\n",
+                    future ? "future" : "HK stock", us.withPaint, ours.withPaint, us.withPaint / ours.withPaint);
+        std::printf("quote column %s, records alone: %.1f us/record literal, %.1f ours, literal/ours %.2f\n",
+                    future ? "future" : "HK stock", us.alone, ours.alone, us.alone / ours.alone);
+    }
 }
 
 void BM_QuoteColumnStockOurs(benchmark::State& state)
