@@ -19,6 +19,7 @@
 #include "PasswordChangeStep.h"
 #include "RemindersSetView.h"
 #include "SecuirtySetView.h"
+#include "SettingsPageTools.h"
 #include "StyleSetView.h"
 #include "TempSystemSet.h"
 #include "TitleBars.h"
@@ -72,12 +73,6 @@ struct StagedFile
 int readInt(const QSettings& s, const QString& key)
 {
     return s.value(key).toString().trimmed().toInt();
-}
-
-void markSelected(QWidget* widget, bool selected)
-{
-    widget->setProperty("SelectedWidget", selected ? QStringLiteral("true") : QStringLiteral("false"));
-    repolishWidget(widget);
 }
 
 } // namespace
@@ -197,15 +192,8 @@ SettingWidget::SettingWidget(QWidget* parent, const Links& links) : QWidget(pare
     auto* titleLayout = new QVBoxLayout(m_titleWidget);
     titleLayout->setContentsMargins(0, 0, 0, 0);
     titleLayout->addWidget(m_titleView);
-    m_pageLayout = new QVBoxLayout(m_settingWidget);
-    m_pageLayout->setContentsMargins(0, 0, 0, 0);
-    m_pageLayout->setSpacing(0);
-
-    m_selectedButton = m_menuBar->m_btBasicSetting;
-    markSelected(m_selectedButton, true);
-    m_currentPage = m_basicSetView;
-    m_pageLayout->addWidget(m_basicSetView);
-    m_basicSetView->show();
+    m_pages = std::make_unique<SettingPageArea>(m_settingWidget);
+    m_pages->start(m_menuBar->m_btBasicSetting, m_basicSetView);
 
     // Whatever the pages staged while showing the stored values is dropped.
     TempSystemSet::clear();
@@ -294,18 +282,15 @@ UiMsgNotifyManage* SettingWidget::notifier() const
 
 void SettingWidget::switchPage(QWidget* button, QWidget* page)
 {
-    if (!m_currentPage || m_currentPage == page)
+    if (!m_pages->currentPage() || m_pages->currentPage() == page)
         return;
-    m_currentPage->hide();
-    if (m_selectedButton)
-        markSelected(m_selectedButton, false);
-    m_selectedButton = button;
-    markSelected(button, true);
+    m_pages->switchTo(button, page);
     repolishWidget(m_menuBar);
-    m_pageLayout->removeWidget(m_currentPage);
-    m_currentPage = page;
-    m_pageLayout->addWidget(page);
-    page->show();
+}
+
+QWidget* SettingWidget::currentPage() const
+{
+    return m_pages->currentPage();
 }
 
 void SettingWidget::on_basicBtClicked()
@@ -351,7 +336,7 @@ void SettingWidget::mousePressEvent(QMouseEvent* event)
     if (press.x() > topLeft.x() && press.y() > topLeft.y() && press.x() < bottomRight.x()
         && press.y() < bottomRight.y()) {
         m_dragging = true;
-        markSelected(this, true);
+        markSelectedWidget(this, true);
         m_pressPos = press;
         m_windowTopLeft = frameGeometry().topLeft();
         m_windowBottomRight = frameGeometry().bottomRight();
@@ -368,7 +353,7 @@ void SettingWidget::mouseMoveEvent(QMouseEvent* event)
 void SettingWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && m_dragging) {
-        markSelected(this, false);
+        markSelectedWidget(this, false);
         m_dragging = false;
     }
 }

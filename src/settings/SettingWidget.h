@@ -20,9 +20,9 @@ class QEvent;
 class QMouseEvent;
 class QPushButton;
 class QToolButton;
-class QVBoxLayout;
 class RemindersSetView;
 class SecuirtySetView;
+class SettingPageArea;
 class StyleSetView;
 class ToolTittleView;
 class TradeSetView;
@@ -80,7 +80,7 @@ public:
     void onLoginProcessResult(int type, const STErrResponse& result) override;
 
     SetMenuBar* menuBar() const { return m_menuBar; }
-    QWidget* currentPage() const { return m_currentPage; }
+    QWidget* currentPage() const;
     BasicSetView* basicSetView() const { return m_basicSetView; }
     StyleSetView* styleSetView() const { return m_styleSetView; }
     TradeSetView* tradeSetView() const { return m_tradeSetView; }
@@ -131,10 +131,9 @@ private:
     QPoint m_pressPos;
     QPoint m_windowTopLeft;
     QPoint m_windowBottomRight;
-    QWidget* m_selectedButton = nullptr;
     ToolTittleView* m_titleView = nullptr;
-    QVBoxLayout* m_pageLayout = nullptr;
-    QWidget* m_currentPage = nullptr;
+    // The page area: the page shown and the menu button marked.
+    std::unique_ptr<SettingPageArea> m_pages;
     BasicSetView* m_basicSetView = nullptr;
     StyleSetView* m_styleSetView = nullptr;
     TradeSetView* m_tradeSetView = nullptr;
