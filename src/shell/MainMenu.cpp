@@ -122,6 +122,7 @@ void MainMenu::onSystemSteting()
     LOG_INFO(LogModule::UI, QStringLiteral("[MainMenu] SystemSetting button clicked"));
     SettingWidget::Links links;
     links.store = m_links.store;
+    links.login = m_links.login;
     links.notify = dynamic_cast<UiMsgNotifyManage*>(m_links.notify);
     links.runner = m_links.runner;
     m_settingWidget = new SettingWidget(nullptr, links);

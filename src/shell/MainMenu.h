@@ -14,6 +14,7 @@
 class CApplicationUpgrade;
 class CDialogRunner;
 class CLoginDataManager;
+class CUILoginManage;
 
 class PLAVFtpTools;
 class QPushButton;
@@ -34,6 +35,7 @@ public:
     {
         KyMsgNotification::IUiMsgNotification* notify = nullptr;
         CLoginDataManager* store = nullptr;
+        CUILoginManage* login = nullptr;  // the settings window's password change
         CApplicationUpgrade* worker = nullptr;
         // Runs the menu's dialogs (exec); none: exec() itself.
         std::shared_ptr<CDialogRunner> runner;

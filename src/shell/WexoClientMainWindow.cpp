@@ -111,6 +111,7 @@ WexoClientMainWindow::WexoClientMainWindow(const Links& links, QWidget* parent)
     MainMenu::Links menuLinks;
     menuLinks.notify = m_notify;
     menuLinks.store = m_store;
+    menuLinks.login = m_links.login;
     auto* mainMenu = new MainMenu(this, menuLinks);
     mainMenu->initMenu();
     connect(mainMenu, &MainMenu::quit, this, &QWidget::close);

@@ -5,8 +5,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidgetAction>
 #include <QtTest/QTest>
 
@@ -20,6 +23,7 @@
 #include "LoginDataManager.h"
 #include "MainMenu.h"
 #include "MainWindowRig.h"
+#include "SettingWidget.h"
 #include "SftpPeer.h"
 #include "TestSupport.h"
 #include "TestUi.h"
@@ -265,4 +269,34 @@ TEST(MainMenu, TheMainWindowOwnsBothMenus)
     rig.runner->queue({QStringLiteral("OKBtn"), false, {}});
     menu->onActionQuit();
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST(MainMenu, SystemSettingsOpensTheSettingsWindowTiedToTheMainWindow)
+{
+    QTemporaryDir data;
+    const QString previousDataDir = BaseConfig::instance()->getSystemAppDataDir();
+    BaseConfig::instance()->setSystemAppDataDir(data.path());
+    {
+        MainWindowRig rig;
+        WexoClientMainWindow* window = rig.make();
+        auto* menu = window->findChild<MainMenu*>();
+        ASSERT_NE(menu, nullptr);
+        menu->onSystemSteting();
+        QPointer<SettingWidget> settings = menu->settingWidget();
+        ASSERT_FALSE(settings.isNull());
+        EXPECT_TRUE(settings->isVisible());
+        EXPECT_EQ(settings->parentWidget(), nullptr);
+        EXPECT_EQ(settings->windowModality(), Qt::ApplicationModal);
+        // A successful password change restarts through the main window.
+        QSignalSpy again(window, &WexoClientMainWindow::loginAgainSignal);
+        QTimer::singleShot(0, settings.data(), [settings] { emit settings->loginAgainSignal(); });
+        EXPECT_EQ(QApplication::exec(), UiData::kRestartExitCode);
+        EXPECT_EQ(again.size(), 1);
+        if (settings)
+            settings->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(settings.isNull());
+        EXPECT_EQ(menu->settingWidget(), nullptr);
+    }
+    BaseConfig::instance()->setSystemAppDataDir(previousDataDir);
 }
