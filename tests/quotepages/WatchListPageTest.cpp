@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -737,4 +738,37 @@ TEST(WatchListPage, ModelsPassTheTesterThroughGroupSwitches)
     EXPECT_EQ(rig.table()->model()->rowCount(), 0);
     rig.page->on_m_OptionalSelectWidget_cellClicked(0, 0);
     EXPECT_EQ(rig.table()->model()->rowCount(), 3);
+}
+
+TEST(WatchListPage, SortStateStaysOverAGroupSwitch)
+{
+    loadDemoGroups();
+    PageRig rig;
+    rig.show(1400);
+    QHeaderView* header = rig.table()->table()->horizontalHeader();
+    auto clickPrice = [&] {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(header->sectionViewportPosition(3) + 5, header->height() / 2));
+    };
+    clickPrice();
+    rig.page->on_m_OptionalSelectWidget_cellClicked(0, 1);
+    clickPrice();
+    ASSERT_EQ(rig.bus.sorts.size(), 2);
+    // Descending in the default group, then ascending in Energy.
+    EXPECT_EQ(rowReq(rig.bus.sorts.at(0)), "Quote  0 3 1");
+    EXPECT_EQ(rowReq(rig.bus.sorts.at(1)), "Quote  1 3 0");
+}
+
+TEST(WatchListPage, TabTipsShowNamesAsPlainText)
+{
+    CLoginDataManager::instance()->loadWatchGroups(groupsJson({"HSImain"}, {{"<i>LongNameX</i>", {}}, {"Oil", {}}}));
+    PageRig rig;
+    rig.show();
+    rig.page->on_m_OptionalSelectWidget_cellEntered(0, 1);
+    EXPECT_EQ(rig.bar()->item(0, 1)->text(), "<i>LongNameX</i>(0)");
+    const QString tip = QToolTip::text();
+    EXPECT_TRUE(tip.contains("&lt;i&gt;LongNameX&lt;/i&gt;(0)")) << tip.toStdString();
+    // A name that fits shows no tip.
+    rig.page->on_m_OptionalSelectWidget_cellEntered(0, 2);
+    EXPECT_TRUE(waitUntil([] { return QToolTip::text().isEmpty(); }));
 }
