@@ -1,8 +1,9 @@
 // The quote column over the whole road: the sandbox quote feed serving the
-// scripted market (127.0.0.1), the market data centre with its quotation
-// and ticker models, bus channel 3 and the real bridge. A Hong Kong stock
-// shows the feed's broker queue, a United States stock one level and no
-// brokers, and a delivered future its contract fields in the table.
+// scripted market and the sandbox product master (127.0.0.1), the market
+// data centre with its quotation and ticker models, bus channel 3 and the
+// real bridge. A Hong Kong stock shows the feed's broker queue, a United
+// States stock one level and no brokers, and a delivered future the
+// contract fields of the product master in the table.
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -12,6 +13,8 @@
 #include "BrokerViews.h"
 #include "CentreTestSupport.h"
 #include "ContractInfo.h"
+#include "PmsSandboxServer.h"
+#include "ProducMasterSession.h"
 #include "LevelQuoteModel.h"
 #include "LevelQuoteViewA.h"
 #include "ScriptedMarket.h"
@@ -61,31 +64,40 @@ TEST(TradeColumnSlice, HongKongUsAndDeliveredFutureFromTheSandboxFeed)
     ASSERT_FALSE(market.symbolsOf("COMEX", 2).empty());
     const sandbox::QuoteFeedSymbol* gold = market.find(market.symbolsOf("COMEX", 2).front());
 
+    PmsSandboxServer server;
+    ASSERT_TRUE(server.loadDataSet(PmsSandboxServer::defaultDataSetPath(), 2026, 3, 20));
+    ASSERT_TRUE(server.start());
+    CProducMasterSession session;
+    ASSERT_TRUE(connectSession(session, server.port()));
     sandbox::SandboxQuoteFeed feed;
     feed.setUpdateInterval(std::chrono::milliseconds(0));
     feed.setSymbols(market.symbols());
     ASSERT_TRUE(feed.start());
     FeedWorker worker(feed.port());
-    Centre c({worker.worker.data(), nullptr});
+    Centre c({worker.worker.data(), nullptr, &session});
     QMap<QString, QString> tables;
     for (const sandbox::QuoteFeedSymbol* s : {hk, us, gold})
         tables.insert(QString::fromStdString(s->spreadCode), QString::fromStdString(s->spreadTable));
     CSpreadTableManage::instance()->setSpreadTableMap(tables);
+    // Stocks come from the local database in the program; here as it
+    // would store them.
     knowFromMarket(*hk);
     knowFromMarket(*us);
-    // The contract fields as the product master sends a physically
-    // delivered contract.
-    knowFromMarket(*gold, [](market_quote::SecurityInfo& i) {
-        i.lement_display = 2;
-        i.first_trading_date = QStringLiteral("2025-03-27");
-        i.last_trade_date = QStringLiteral("2026-03-27");
-        i.first_delivery_date = QStringLiteral("2026-03-02");
-        i.last_delivery_date = QStringLiteral("2026-03-30");
-        i.first_notice_date = QStringLiteral("2026-02-26");
-        i.last_notice_date = QStringLiteral("2026-03-26");
-        i.init_margin = 9500;
-        i.trading_hours = QStringLiteral("06:00-05:00");
-    });
+    // The futures from the product master, as at start-up.
+    const QString goldSymbol = QString::fromStdString(gold->symbol);
+    QObject::connect(&session, &CProducMasterSession::outConnectStatusSignal, c.centre.get(),
+                     &MarketDataCenter::outQueryProducMasterSlot);
+    emit session.outConnectStatusSignal(true);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            market_quote::SecurityInfo info;
+            return SecurityBaseInfoManage::instance()->getSecurityInfo(goldSymbol, info) &&
+                   !info.first_notice_date.isEmpty() &&
+                   !SecurityBaseInfoManage::instance()->snapshotSupportedFutures().isEmpty();
+        },
+        15000));
+    market_quote::SecurityInfo goldInfo;
+    SecurityBaseInfoManage::instance()->getSecurityInfo(goldSymbol, goldInfo);
 
     UiMarketDataManage manager;
     UiMarketDataManage::Sources sources;
@@ -121,7 +133,6 @@ TEST(TradeColumnSlice, HongKongUsAndDeliveredFutureFromTheSandboxFeed)
     EXPECT_FALSE(column.contractInfo()->isVisible());
 
     // The delivered future: its contract fields, brokers hidden.
-    const QString goldSymbol = QString::fromStdString(gold->symbol);
     column.OnBtnTenGearClicked();
     column.setSymbol(goldSymbol);
     CContractInfo* table = column.contractInfo();
@@ -129,8 +140,13 @@ TEST(TradeColumnSlice, HongKongUsAndDeliveredFutureFromTheSandboxFeed)
     EXPECT_FALSE(column.brokerWidget()->isVisible());
     EXPECT_EQ(table->valueText(CContractInfo::ExchangeRow), "COMEX");
     EXPECT_EQ(table->valueText(CContractInfo::UnderlyingRow), "GC");
-    EXPECT_EQ(table->valueText(CContractInfo::FirstNoticeDayRow), "2026-02-26");
-    EXPECT_EQ(table->valueText(CContractInfo::LastDeliveryDayRow), "2026-03-30");
+    EXPECT_EQ(table->valueText(CContractInfo::FirstNoticeDayRow), goldInfo.first_notice_date);
+    EXPECT_EQ(table->valueText(CContractInfo::LastNoticeDayRow), goldInfo.last_notice_date);
+    EXPECT_EQ(table->valueText(CContractInfo::FirstDeliveryDayRow), goldInfo.first_delivery_date);
+    EXPECT_EQ(table->valueText(CContractInfo::LastDeliveryDayRow), goldInfo.last_delivery_date);
+    EXPECT_EQ(table->valueText(CContractInfo::ContractNameRow).isEmpty(), false);
+    // The series' texts of the product master: trading hours, wrapped.
+    EXPECT_EQ(table->valueText(CContractInfo::TradePeriodRow).remove('\n'), "06:00-05:00");
     EXPECT_EQ(table->valueText(CContractInfo::CurrencyRow), "USD");
     EXPECT_FALSE(table->table()->isRowHidden(CContractInfo::FirstNoticeDayRow));
     EXPECT_TRUE(table->table()->isRowHidden(CContractInfo::MaintenanceMarginRow));

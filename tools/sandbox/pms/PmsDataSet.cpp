@@ -87,6 +87,8 @@ struct SeriesDef
     std::string sector; // product-type code; a mini series takes its parent's
     double contractSize = 0;
     double margin = 0;
+    // Physically delivered: contracts carry notice and delivery days.
+    bool delivered = false;
 };
 
 SeriesDef seriesDef(const QJsonObject& o, const SeriesDef* parent = nullptr)
@@ -104,6 +106,7 @@ SeriesDef seriesDef(const QJsonObject& o, const SeriesDef* parent = nullptr)
         s.currency = str(o, "currency");
         s.spreadTableCode = str(o, "spreadTableCode");
         s.sector = str(o, "sector");
+        s.delivered = o.value(QLatin1String("delivered")).toBool(false);
     }
     s.contractSize = o.value(QLatin1String("contractSize")).toDouble();
     s.margin = o.value(QLatin1String("margin")).toDouble();
@@ -152,6 +155,21 @@ PMS::ProductBasicInfo contractItem(const SeriesDef& s, const QDate& month)
     p.set_finalsettlementdate(dateText(expiry.addDays(1)));
     p.set_firsttradedate(dateText(month.addYears(-1)));
     p.set_listingdate(dateText(month.addYears(-1)));
+    if (s.delivered) {
+        // Notices from the last weekday before the contract month up to the
+        // day before expiry; deliveries from the month's first weekday to
+        // the final settlement.
+        QDate firstNotice = month.addDays(-1);
+        while (!isWeekday(firstNotice))
+            firstNotice = firstNotice.addDays(-1);
+        QDate firstDelivery = month;
+        while (!isWeekday(firstDelivery))
+            firstDelivery = firstDelivery.addDays(1);
+        p.set_firstnoticedate(dateText(firstNotice));
+        p.set_lastnoticedate(dateText(expiry.addDays(-1)));
+        p.set_firstdeliverydate(dateText(firstDelivery));
+        p.set_lastdeliverydate(dateText(expiry.addDays(1)));
+    }
     return p;
 }
 
