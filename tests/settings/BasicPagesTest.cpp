@@ -325,6 +325,8 @@ TEST(TempSystemSet, StagingFileIsOwnerOnlyAndSavesKeepTheMode)
 
 TEST(BasicPagesReviewGrabs, EverySubPage)
 {
+    if (qEnvironmentVariableIsEmpty("TERMINAL_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "grabs only for review";
     SettingsTestScope scope({{0, 1}, {3, 2}, {5, 1}, {6, 1}, {7, 0}, {9, 10}});
     for (int theme : testui::reviewThemes()) {
         testui::UiThemeScope themeScope(theme);

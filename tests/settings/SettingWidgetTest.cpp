@@ -547,6 +547,8 @@ TEST_F(SettingWindowTest, DraggedByTheTitleRowOnly)
 
 TEST_F(SettingWindowTest, ReviewGrabs)
 {
+    if (qEnvironmentVariableIsEmpty("TERMINAL_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "grabs only for review";
     for (int themeType : testui::reviewThemes()) {
         testui::UiThemeScope scope(themeType);
         SettingWidget* window = open();
