@@ -25,6 +25,22 @@
 #include "UIConnectServerManage.h"
 #include "UIDataManage.h"
 #include "UiStartManage.h"
+#include "Ccustomtradelist.h"
+#include "CustomizeQuote.h"
+#include "FuturQuote.h"
+#include "LoginDataManager.h"
+#include "CommonTableView.h"
+#include "NavigateBar.h"
+#include "OptionQuote.h"
+#include "QuotOptionView.h"
+#include "QuoteBaseModel.h"
+#include "QuoteDisplayModle.h"
+#include "QuoteDisplayView.h"
+#include "QuotePagesCommon.h"
+#include "QuoteService.h"
+#include "SockQuote.h"
+#include "WatchListViews.h"
+#include "WexoClientMainWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -39,8 +55,11 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTableView>
+#include <QToolButton>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -239,6 +258,117 @@ QString expectedLockPath(const QString& appDir)
     return data + QStringLiteral("/application.lock");
 }
 
+// ------------------------------------------------------- the quote page ----
+
+CQuoteService* quotePage()
+{
+    auto* w = qobject_cast<WexoClientMainWindow*>(mainWindow());
+    return w ? w->quotePage() : nullptr;
+}
+
+// True when a row shows quoted figures: at least three numeric cells (a
+// row not quoted yet has at most its number and a numeric symbol).
+bool liveRow(const QAbstractItemModel* model, int row)
+{
+    if (!model || row < 0 || row >= model->rowCount())
+        return false;
+    static const QRegularExpression number(QStringLiteral("^[+-]?\\d[\\d,]*(\\.\\d+)?%?$"));
+    int numbers = 0;
+    for (int c = 0; c < model->columnCount(); ++c)
+        numbers += number.match(model->index(row, c).data().toString().trimmed()).hasMatch() ? 1 : 0;
+    return numbers >= 3;
+}
+
+// Waits until the right-hand column shows the symbol.
+Robot::Step waitColumn(std::function<QString()> symbol, const QString& cue)
+{
+    return [=] {
+        const QString wanted = symbol();
+        if (!quotePage() || wanted.isEmpty() || quotePage()->rightPanel()->symbol() != wanted)
+            return false;
+        say(cue + QStringLiteral(" ") + wanted);
+        return true;
+    };
+}
+
+int g_uploadAnswers = 0;
+
+QList<Robot::Step> quotePageSteps()
+{
+    static QString clicked;
+    QList<Robot::Step> steps;
+    steps << run([] {
+        static_cast<WexoClientMainWindow*>(mainWindow())->navigateBar()->m_btnQuot->click();
+    });
+    // Futures: the Hong Kong main list fills; a click reaches the column.
+    steps << [] {
+        CQuoteService* page = quotePage();
+        if (!page || !liveRow(page->futuresPage()->mainList()->model(), 0))
+            return false;
+        CQuoteDisplayView* list = page->futuresPage()->mainList();
+        clicked = list->model()->index(0, 1).data().toString();
+        say(QStringLiteral("futures rows %1").arg(list->model()->rowCount()));
+        emit list->table()->clicked(list->model()->index(0, 1));
+        return true;
+    } << waitColumn([] { return clicked; }, QStringLiteral("column follows futures"));
+    // Watch lists: the default group's rows are live; the first show
+    // reports its first symbol.
+    steps << run([] { quotePage()->pageButton(0)->click(); }) << [] {
+        CWatchListQuoteView* view = quotePage()->watchListPage()->quoteView();
+        if (!view || !liveRow(view->model(), 0))
+            return false;
+        say(QStringLiteral("watch list rows %1").arg(view->model()->rowCount()));
+        return true;
+    } << waitColumn([] { return QStringLiteral("HSImain"); }, QStringLiteral("column follows watch lists"))
+          << run([] {
+                 CWatchListQuoteView* view = quotePage()->watchListPage()->quoteView();
+                 emit view->table()->clicked(view->model()->index(1, 1));
+             })
+          << waitColumn([] { return QStringLiteral("MHImain"); }, QStringLiteral("column follows a click"));
+    // Options: the chain of the first series fills. The sandbox's strikes
+    // all lie below the index, so only "All" lists them.
+    steps << run([] { quotePage()->pageButton(3)->click(); }) << [] {
+        auto* view = qobject_cast<QuotOptionView*>(quotePage()->optionPage()->optionView());
+        if (!view || quotePage()->optionPage()->symbol().isEmpty())
+            return false;
+        view->countsBox()->setCurrentIndex(3);
+        emit view->countsBox()->activated(3);
+        return true;
+    } << [] {
+        auto* table = quotePage()->optionPage()->findChild<QTableView*>(QStringLiteral("tableViewOption"));
+        if (!table || !liveRow(table->model(), table->model()->rowCount() / 2))
+            return false;
+        say(QStringLiteral("option rows %1 of %2").arg(table->model()->rowCount()).arg(quotePage()->optionPage()->symbol()));
+        return true;
+    } << waitColumn([] { return quotePage()->optionPage()->symbol(); }, QStringLiteral("column follows options"));
+    // Stocks, behind the hidden button. The program asks the product master
+    // for no stock lists yet, so the page shows without rows; the column
+    // shows the list's remembered symbol, none before a click.
+    steps << run([] { quotePage()->onBtnStockClicked(); }) << [] {
+        CSecuritiesQuoteView* view = quotePage()->stockPage()->shownView();
+        if (!view || !view->isVisible() || !quotePage()->rightPanel()->symbol().isEmpty())
+            return false;
+        say(QStringLiteral("stock page shown, rows %1").arg(view->model()->rowCount()));
+        return true;
+    };
+    // Watch-list edits: a new group and a symbol into "Metals", each saved
+    // and uploaded.
+    steps << run([] {
+        QObject::connect(CLoginDataManager::instance(), &CLoginDataManager::outUpdateCustomerConfRsqSignal,
+                         CLoginDataManager::instance(), [] { ++g_uploadAnswers; });
+        quotePage()->pageButton(0)->click();
+        quotePage()->watchListPage()->AddGroupName(QStringLiteral("Grains"));
+        quotepages::addSymbolToWatchList(QStringLiteral("HSImain"), {2});
+    }) << [] {
+        if (g_uploadAnswers < 2)
+            return false;
+        say(QStringLiteral("uploads answered"));
+        testui::grabForReview(mainWindow(), QStringLiteral("shell"), QStringLiteral("driver_quote_page"), 0);
+        return true;
+    };
+    return steps;
+}
+
 int runChild(int argc, char** argv, const QString& scenario)
 {
     // As the program's entry does.
@@ -247,6 +377,8 @@ int runChild(int argc, char** argv, const QString& scenario)
     installQuitOnTerminationSignals();
     const QString appDir = qEnvironmentVariable(kAppDirEnv);
     CSessionManagement::setChartBridgeFactory(nullptr);
+    // As the program's entry: the option page's table.
+    QuotOptionView::registerCreator();
     CUiStartManage* start = CUiStartManage::instance();
     CUiStartManage::Seams seams;
     seams.programDir = appDir;
@@ -369,6 +501,9 @@ int runChild(int argc, char** argv, const QString& scenario)
                      return true;
                  }
               << answerBox();
+    } else if (scenario == QLatin1String("quotepage")) {
+        steps << typeLogin(QStringLiteral("demo"), QStringLiteral("demo123"))
+              << waitMainWindow(QStringLiteral("main window")) << quotePageSteps() << closeMain;
     } else if (scenario == QLatin1String("dropccs")) {
         // The customer centre's link fails: the login goes to the gateway.
         steps << onPage(0) << run([] { say(QStringLiteral("dialog up, drop the customer centre now")); })
@@ -683,6 +818,20 @@ int runParent(const QString& scenario)
                                 "[CUiStartManage] Application exit close: result(0)"}),
                  QStringLiteral("log order"));
         c.expect(!logs.contains("No logout signal sent"), QStringLiteral("logout sent"));
+    } else if (scenario == QLatin1String("quotepage")) {
+        run = parent.finish(parent.start(scenario));
+        c.expect(run.code == 0, QStringLiteral("exit 0"));
+        for (const char* cue : {"driver: futures rows", "driver: column follows futures", "driver: watch list rows",
+                                "driver: column follows watch lists HSImain", "driver: column follows a click MHImain",
+                                "driver: option rows",
+                                "driver: column follows options", "driver: stock page shown", "driver: uploads answered"})
+            c.expect(run.output.contains(cue), QString::fromLatin1(cue));
+        // The upload is stored under the id the program sends.
+        QByteArray lists = parent.askSandbox("watch-lists demo", "sandbox: watch lists of demo");
+        if (!lists.contains("Grains"))
+            lists = parent.askSandbox("watch-lists DEMO", "sandbox: watch lists of DEMO");
+        c.expect(lists.contains("Grains[]") && lists.contains("Metals[HSImain]") && lists.contains("Energy["),
+                 QStringLiteral("edits uploaded: ") + QString::fromUtf8(lists));
     } else if (scenario == QLatin1String("dropccs")) {
         run = parent.finish(parent.start(scenario), {{"drop the customer centre now", "drop ccs"}});
         c.expect(run.code == 0, QStringLiteral("exit 0"));

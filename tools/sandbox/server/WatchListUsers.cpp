@@ -1,5 +1,7 @@
 #include "WatchListUsers.h"
 
+#include <QStringList>
+
 #include "SandboxCustomerCenter.h"
 #include "SandboxGateway.h"
 
@@ -46,6 +48,19 @@ QJsonArray nineWatchGroups()
     for (int id = 1; id <= 8; ++id)
         groups.append(group(2, "", QStringLiteral("Group%1").arg(id), id, QJsonArray{}));
     return groups;
+}
+
+QString watchListSummary(const QJsonObject& config)
+{
+    QStringList groups;
+    for (const QJsonValue& g : config.value(QLatin1String("WatchLis")).toArray()) {
+        QStringList symbols;
+        for (const QJsonValue& s : g.toObject().value(QLatin1String("watchList")).toArray())
+            symbols << s.toObject().value(QLatin1String("symbol")).toString();
+        groups << QStringLiteral("%1[%2]").arg(g.toObject().value(QLatin1String("groupName")).toString(),
+                                               symbols.join(QLatin1Char(',')));
+    }
+    return groups.join(QLatin1Char(' '));
 }
 
 void addWatchListUsers(SandboxGateway& gateway, SandboxCustomerCenter& customerCenter, const GatewayAccount& plainGateway,

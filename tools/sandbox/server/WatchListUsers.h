@@ -25,6 +25,10 @@ QJsonArray watchListGroups(const QString& usSymbol);
 // Nine groups: ALL holding HSImain, and "Group1" ... "Group8".
 QJsonArray nineWatchGroups();
 
+// One line for tests: "ALL[HSImain,MHImain] Energy[] ..." from a stored
+// configuration's "WatchLis" (the standard-input command "watch-lists <id>").
+QString watchListSummary(const QJsonObject& config);
+
 // Stores <account>'s configuration and adds the two other users with the
 // plain user's records (login, password) under their own ids.
 void addWatchListUsers(SandboxGateway& gateway, SandboxCustomerCenter& customerCenter, const GatewayAccount& plainGateway,

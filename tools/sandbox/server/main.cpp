@@ -27,7 +27,8 @@
 // new ones that long). HSI, HHI and "MHImain" walk at random, "MHImain"
 // swinging across HSI (premium and discount). Users "<account>-dormant" (a
 // dormant account) and "<account>-watch" (an expired contract in its watch
-// list). Watch lists of the quote pages: WatchListUsers.h.
+// list). Watch lists of the quote pages: WatchListUsers.h; "watch-lists <id>"
+// prints what the account's stored configuration holds.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -450,6 +451,11 @@ int main(int argc, char** argv)
                 if (seconds > 0)
                     out << ", refused for " << seconds << " s";
                 out << "\n";
+            } else if (words.size() == 2 && words.at(0) == "watch-lists") {
+                // What the account's last upload (or its start) holds.
+                const std::string id = words.at(1).toStdString();
+                out << "sandbox: watch lists of " << words.at(1) << ": "
+                    << sandbox::watchListSummary(customerCenter.storedConfig(id)) << "\n";
             } else if (sandbox::runSessionCommand(words, gateway, customerCenter, out)) {
             } else if (!words.isEmpty() && !words.at(0).isEmpty()) {
                 out << "sandbox: unknown command\n";
