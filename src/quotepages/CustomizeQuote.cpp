@@ -483,7 +483,8 @@ void CcustomizeQuote::on_m_MoreButton_clicked(bool)
     auto* more = new MoreGroupWidget(this);
     more->updateList(m_currentGroupId, m_visibleTabCount);
     connect(more, &MoreGroupWidget::CuurentgroupIdSignalChanged, this, &CcustomizeQuote::MenuGroupIdClick);
-    more->move(mapFromGlobal(QCursor::pos()));
+    // A pop-up window: screen coordinates.
+    more->move(QCursor::pos());
     more->show();
 }
 

@@ -195,11 +195,11 @@ TEST(WatchListReviewGrabs, PagesMenusAndEditor)
             rig.page->moreButton()->click();
             QPointer<MoreGroupWidget> more = rig.page->findChild<MoreGroupWidget*>();
             ASSERT_NE(more, nullptr);
-            more->move(rig.page->moreButton()->geometry().bottomLeft());
+            more->move(rig.page->mapToGlobal(rig.page->moreButton()->geometry().bottomLeft()));
             QTest::qWait(20);
             QImage picture = rig.page->grab().toImage();
             QPainter painter(&picture);
-            painter.drawImage(more->pos(), more->grab().toImage());
+            painter.drawImage(rig.page->mapFromGlobal(more->pos()), more->grab().toImage());
             painter.end();
             testui::saveReviewImage(picture, kSuite, "common_300_more", theme);
             more->close();
