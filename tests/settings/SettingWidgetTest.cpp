@@ -451,6 +451,8 @@ TEST_F(SettingWindowTest, FontChange)
     stage("Reminders/QuotServer", "0");
     runner->queue({"OKBtn"});
     QTimer::singleShot(0, window, [window] { click(window, "btOk"); });
+    QObject watchdog;  // ends the loop should the restart never come
+    QTimer::singleShot(10000, &watchdog, [] { QCoreApplication::exit(-1); });
     const int code = QApplication::exec();
     g_appContext = previousContext;
     EXPECT_EQ(code, UiData::kRestartExitCode);

@@ -290,6 +290,8 @@ TEST(MainMenu, SystemSettingsOpensTheSettingsWindowTiedToTheMainWindow)
         // A successful password change restarts through the main window.
         QSignalSpy again(window, &WexoClientMainWindow::loginAgainSignal);
         QTimer::singleShot(0, settings.data(), [settings] { emit settings->loginAgainSignal(); });
+        QObject watchdog;  // ends the loop should the restart never come
+        QTimer::singleShot(10000, &watchdog, [] { QCoreApplication::exit(-1); });
         EXPECT_EQ(QApplication::exec(), UiData::kRestartExitCode);
         EXPECT_EQ(again.size(), 1);
         if (settings)
