@@ -18,6 +18,7 @@ SettingsTestScope::SettingsTestScope(const QMap<int, int>& viewParams, const QSt
 {
     BaseConfig* config = BaseConfig::instance();
     m_previousDataDir = config->getSystemAppDataDir();
+    m_previousUserId = config->getUserId();
     config->setSystemAppDataDir(m_dir.path());
     config->setUserId(QStringLiteral("C1001"));
     QDir(m_dir.path()).mkpath(QStringLiteral("Users/C1001"));
@@ -43,9 +44,9 @@ SettingsTestScope::~SettingsTestScope()
             store->setViewParam(it.key(), it.value());
     CSessionInfo::instance()->reset();
     BaseConfig* config = BaseConfig::instance();
-    config->setCurrentUser(QString());
-    config->setUserId(QString());
     config->setSystemAppDataDir(m_previousDataDir);
+    // The previous user again, without making a folder for it.
+    config->setCurrentUser(m_previousUserId);
 }
 
 QString SettingsTestScope::stagingPath() const

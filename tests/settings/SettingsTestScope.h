@@ -33,5 +33,6 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_previousDataDir;
+    QString m_previousUserId;
     QMap<int, int> m_previousParams;
 };
