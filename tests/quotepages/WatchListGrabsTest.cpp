@@ -234,7 +234,9 @@ TEST(WatchListReviewGrabs, BoxesAndAddDialogTips)
             rig.page->tabBar()->clearSelection();
             rig.page->tabBar()->item(0, 1)->setSelected(true);
             rig.page->onReNameOptionSlot();
-            rig.page->tabBar()->closePersistentEditor(rig.page->tabBar()->item(0, 1));
+            if (auto* editor = rig.page->tabBar()->findChild<QLineEdit*>())
+                QTest::keyClick(editor, Qt::Key_Escape);  // no commit
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             rig.grabNextBox(name, theme);
             emit UiData::instance()->GroupItemTextChangeSignal(tab1, typed);
             (void)waitUntil([&] { return rig.runner->pendingAnswers() == 0; });

@@ -86,6 +86,13 @@ struct PageRig
         QResizeEvent e(QSize(width, 300), page->size());
         QApplication::sendEvent(page.get(), &e);
     }
+    // Ends the open name editor without a commit (Escape).
+    void dropEditor()
+    {
+        if (auto* editor = bar()->findChild<QLineEdit*>())
+            QTest::keyClick(editor, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     void selectTab(int column)
     {
         bar()->clearSelection();
@@ -383,7 +390,7 @@ TEST(WatchListPage, SecondAnnouncementAndStaleIndexesDoNothing)
     // editor): one check, one box.
     rig.selectTab(1);
     rig.page->onReNameOptionSlot();
-    rig.bar()->closePersistentEditor(rig.bar()->item(0, 1));
+    rig.dropEditor();
     rig.runner->queue({"OKBtn"});
     emit UiData::instance()->GroupItemTextChangeSignal(tab1, "  ");
     emit UiData::instance()->GroupItemTextChangeSignal(tab1, "  ");
@@ -398,7 +405,7 @@ TEST(WatchListPage, SecondAnnouncementAndStaleIndexesDoNothing)
     for (bool otherList : {false, true}) {
         SCOPED_TRACE(otherList ? "another list" : "beyond the tabs");
         rig.page->onReNameOptionSlot();
-        rig.bar()->closePersistentEditor(rig.bar()->item(0, 1));
+        rig.dropEditor();
         QModelIndex index = other.model()->index(0, 0);
         if (!otherList) {
             // A column the page has no tab for.
