@@ -359,6 +359,7 @@ void CcustomizeQuote::rebuildGroupTabs()
         m_MoreButton->move(bar->geometry().right() + 5, m_MoreButton->y());
         for (int i = 0; i < n; ++i)
             addTab(i, m_groups.at(i));
+        markCurrentTab();
         return;
     }
 
@@ -373,6 +374,17 @@ void CcustomizeQuote::rebuildGroupTabs()
     // every tab must show.
     bar->setMinimumWidth(m_groups.size() * kTabWidth);
     m_MoreButton->hide();
+    markCurrentTab();
+}
+
+void CcustomizeQuote::markCurrentTab()
+{
+    // A rebuilt bar (a resize, a group change elsewhere) keeps showing which
+    // group the table holds.
+    for (const GroupTabInfo& tab : qAsConst(m_tabs)) {
+        if (QTableWidgetItem* item = m_OptionalSelectWidget->item(tab.row, tab.column))
+            item->setSelected(tab.groupId == m_currentGroupId);
+    }
 }
 
 void CcustomizeQuote::updateDefaultGroupTitle()

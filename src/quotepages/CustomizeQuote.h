@@ -116,6 +116,7 @@ private:
     void rebuildGroupTabs();
     void updateDefaultGroupTitle();
     void refreshGroupTabs();
+    void markCurrentTab();
     void selectNextGroup();
     void chooseGroup(int groupId);
     void openAddDialog(const QString& tip);

@@ -180,6 +180,13 @@ TEST(WatchListPage, CommonStyleTabsFollowTheWidth)
         EXPECT_EQ(rig.bar()->maximumWidth(), c.visible * 80);
         EXPECT_EQ(!rig.page->moreButton()->isHidden(), c.more);
     }
+    // The shown group's tab stays marked over a rebuild.
+    rig.page->on_m_OptionalSelectWidget_cellClicked(0, 1);
+    rig.resizeEventOf(500);
+    ASSERT_NE(rig.bar()->item(0, 1), nullptr);
+    EXPECT_TRUE(rig.bar()->item(0, 1)->isSelected());
+    EXPECT_FALSE(rig.bar()->item(0, 0)->isSelected());
+
     // Capped at the number of groups; the more button goes when all fit.
     loadDemoGroups();
     emit rig.store->UpdateWatchGroupsTitleSignal();
