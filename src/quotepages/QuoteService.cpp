@@ -31,6 +31,9 @@ QPushButton* makePageButton(QWidget* parent, const char* name, int minWidth)
     auto* button = new QPushButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setMinimumSize(minWidth, 30);
+    // The text decides the width: the expanding spacer beside the buttons
+    // gives way first when the page is narrow.
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }

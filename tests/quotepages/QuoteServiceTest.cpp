@@ -25,6 +25,7 @@
 #include "SockQuote.h"
 #include "SymbolMsg.h"
 #include "TestSupport.h"
+#include "TestUi.h"
 #include "UIPositionDataManage.h"
 #include "UiMarketDataManage.h"
 
@@ -348,4 +349,57 @@ TEST(QuoteService, LanguageChangeRetranslatesTheForm)
     EXPECT_EQ(rig.service->pageButton(0)->text(), "WatchLists");
     EXPECT_EQ(rig.service->foldButton()->toolTip(), "Expand");
     EXPECT_TRUE(rig.service->foldButton()->text().isEmpty());
+}
+
+// Review grabs (written only with TERMINAL_SCREENSHOT_DIR): the container
+// with each page, folded, and with the marker tip, dark and white.
+TEST(QuoteService, ReviewGrabs)
+{
+    const QString suite = QStringLiteral("quotepages");
+    for (int theme : testui::reviewThemes()) {
+        testui::UiThemeScope scope(theme);
+        ServiceRig rig;
+        CQuoteService& s = *rig.service;
+        testui::grabForReview(&s, suite, QStringLiteral("container_futures"), theme);
+        s.pageButton(0)->click();
+        testui::grabForReview(&s, suite, QStringLiteral("container_watch_lists"), theme);
+        s.pageButton(3)->click();
+        COptionQuote* option = s.optionPage();
+        option->updateOptionSeries({"HSI", "HHI"});
+        option->updateOptionMonth({"2026/12", "2027/01"});
+        QMap<int, OptionQuotRow> rows;
+        for (int i = 0; i < 5; ++i) {
+            OptionQuotRow row;
+            const QString strike = QString::number(24000 + 200 * i);
+            row.callSymbol = "HSI" + strike + "L6";
+            row.putSymbol = "HSI" + strike + "X6";
+            row.strike.strikeText = strike;
+            row.call.bidPrice = QString::number(420 - 60 * i);
+            row.call.askPrice = QString::number(425 - 60 * i);
+            row.call.lastPrice = QString::number(422 - 60 * i);
+            row.put.bidPrice = QString::number(180 + 60 * i);
+            row.put.askPrice = QString::number(185 + 60 * i);
+            row.put.lastPrice = QString::number(182 + 60 * i);
+            rows.insert(i, row);
+        }
+        option->updateOptionQuote(rows);
+        OptionBaseQuotItem base;
+        base.symbol = "HSIZ6";
+        base.lastPrice = "24150";
+        base.change = "+35";
+        base.changeRatio = "+0.15%";
+        option->updateOptionBaseQuote(base);
+        testui::grabForReview(&s, suite, QStringLiteral("container_option"), theme);
+        s.onBtnStockClicked();
+        testui::grabForReview(&s, suite, QStringLiteral("container_stock"), theme);
+        s.foldButton()->click();
+        testui::grabForReview(&s, suite, QStringLiteral("container_folded"), theme);
+        s.foldButton()->click();
+        s.pageButton(1)->click();
+        QPushButton* marker = s.futuresPage()->markerButton();
+        marker->show();
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(marker, &enter);
+        testui::grabForReview(&s, suite, QStringLiteral("container_marker_tip"), theme);
+    }
 }
