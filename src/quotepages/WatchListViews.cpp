@@ -462,11 +462,9 @@ void CWatchListViewBase::onDeleteOptionalSlot()
         ? tr("The selected content will be deleted from this group. Do you want to delete the selected?")
         : tr("The current group is the default group. Deleting the selected content in this group will "
              "synchronize to other groups.Do you want to delete the selected content?");
-    UiMsgNotifyManage* notifier = m_notifier ? m_notifier : UiMsgNotifyManage::instance();
-    if (!notifier->notify(12, text, QVariant()))
-        return;
-    // Each removal resets the model (the row count changes): take every
-    // symbol first. A row not delivered yet has no symbol to remove.
+    // The symbols are taken before the question: the table may be reset
+    // while it is open (and each removal resets it again). A row not
+    // delivered yet has no symbol to remove.
     const int groupId = m_groupId;
     QList<QPair<int, QString>> targets;
     for (const QModelIndex& index : selected) {
@@ -474,6 +472,9 @@ void CWatchListViewBase::onDeleteOptionalSlot()
         if (!symbol.isEmpty())
             targets.append({index.row(), symbol});
     }
+    UiMsgNotifyManage* notifier = m_notifier ? m_notifier : UiMsgNotifyManage::instance();
+    if (!notifier->notify(12, text, QVariant()))
+        return;
     for (const auto& target : targets) {
         m_model->removeRow(target.first);
         emit CLoginDataManager::instance()->removeCustomizeSymbolSignals(groupId, target.second);

@@ -424,3 +424,20 @@ TEST(WatchListTables, NamesAreNeverRichTextInTips)
     EXPECT_TRUE(tip.contains("&lt;b&gt;bold&lt;/b&gt;")) << tip.toStdString();
     EXPECT_FALSE(rig.cell(0, 1, Qt::ToolTipRole).isValid());
 }
+
+TEST(WatchListTables, DeleteRemovesWhatWasSelectedWhenAsked)
+{
+    TableRig rig(false);
+    rig.fill({"A", "B", "C"}, 4);
+    rig.view->table()->selectRow(1);
+    QSignalSpy removed(CLoginDataManager::instance(),
+                       qOverload<int, QString>(&CLoginDataManager::removeCustomizeSymbolSignals));
+    // New rows arrive under the open question (the poll goes on).
+    rig.runner->queue({"OKBtn", false, [&] {
+                           rig.view->setRowCount(4);
+                           rig.view->updateRows(watchRows({"X", "Y", "Z", "W"}), 4);
+                       }});
+    rig.view->onDeleteOptionalSlot();
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed.at(0).at(1).toString(), "B");
+}
