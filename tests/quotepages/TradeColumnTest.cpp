@@ -30,6 +30,7 @@
 #include "SymbolPriceMsg.h"
 #include "TestSupport.h"
 #include "TickDetailedDialog.h"
+#include "TickerDataModel.h"
 #include "TradeColumnTestSupport.h"
 #include "UiData.h"
 
@@ -675,4 +676,46 @@ TEST(TradeColumn, HeaderRestylesOnlyWhenTheLookChanges)
     // The price label's colour is the record's.
     EXPECT_EQ(header->priceLabel()->palette().color(QPalette::WindowText), QColor("#18B894"));
     EXPECT_EQ(header->priceLabel()->textFormat(), Qt::PlainText);
+}
+
+TEST(TradeColumn, ShortBooksAndTickerGapsStillShow)
+{
+    ColumnRig rig(false);
+    Ccustomtradelist& c = *rig.column;
+    c.resize(262, 900);
+    c.show();
+    c.OnBtnTenGearClicked();
+    c.setSymbol(QStringLiteral("HSIZ6"));
+    // A futures book of five levels at ten: five prices, then dashes.
+    QuotationDisplayData r = cashFuture();
+    r.bidLevels.resize(5);
+    r.askLevels.resize(5);
+    answerAndWait(rig, r);
+    const QAbstractItemModel& book = *c.levelView()->model();
+    ASSERT_EQ(book.rowCount(), 10);
+    for (int row = 0; row < 10; ++row) {
+        const QString bid = book.data(book.index(row, 1)).toString();
+        const QString ask = book.data(book.index(row, 5)).toString();
+        if (row < 5) {
+            EXPECT_EQ(bid, r.bidLevels[row].price) << row;
+            EXPECT_EQ(ask, r.askLevels[row].price) << row;
+        } else {
+            EXPECT_TRUE(bid.startsWith("--")) << row << " " << bid.toStdString();
+            EXPECT_TRUE(ask.startsWith("--")) << row << " " << ask.toStdString();
+        }
+    }
+    // A ticker answer without key 2: the other trades still show.
+    QMap<int, Quotation::TradeTickerItem> rows = tickerRows(QStringLiteral("HSIZ6"), 6);
+    rows.remove(2);
+    rig.script.answerTicker(rows);
+    const QAbstractItemModel& ticker = *c.tickerView()->model();
+    // The table keeps as many rows as its height shows; the newest trade is
+    // the bottom row of the left half.
+    auto bottom = [&] { return ticker.index(ticker.rowCount() - 1, 1); };
+    ASSERT_TRUE(waitUntil([&] { return ticker.rowCount() > 0 && ticker.data(bottom()).toString() == rows[0].price; }));
+    QStringList shown;
+    for (int row = ticker.rowCount() - 1; row >= 0; --row)
+        shown << ticker.data(ticker.index(row, 0)).toString();
+    for (int key : {0, 1, 3, 4, 5})
+        EXPECT_TRUE(shown.contains(rows[key].time)) << key;
 }
