@@ -300,9 +300,16 @@ TEST(QuoteService, SavesEveryPageAndRestoresOnlyOnNoticeZero)
     // and watch-list tables nothing while their layout is the default.)
     for (const char* key : {"strikes", "series", "quoteLevel"})
         EXPECT_TRUE(saved.contains(key)) << key << " in " << QJsonDocument(saved).toJson().toStdString();
-    // The filter strip is collapsed at start: no "isCollapse".
+    // The filter strip is collapsed at start: no "isCollapse"; expanded, the
+    // key is there.
     EXPECT_FALSE(rig.service->futuresPage()->isFilterExpanded());
     EXPECT_FALSE(saved.contains("isCollapse"));
+    rig.service->futuresPage()->collapseButton()->click();
+    rig.service->saveViewParam();
+    EXPECT_TRUE(store->getQuotConfig().value("isCollapse").toBool());
+    rig.service->futuresPage()->collapseButton()->click();
+    rig.service->saveViewParam();
+    EXPECT_FALSE(store->getQuotConfig().contains("isCollapse"));
 
     QJsonObject changed = saved;
     changed.insert("strikes", 20);
