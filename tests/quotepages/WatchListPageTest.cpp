@@ -786,3 +786,27 @@ TEST(WatchListPage, TabTipsShowNamesAsPlainText)
     rig.page->on_m_OptionalSelectWidget_cellEntered(0, 2);
     EXPECT_TRUE(waitUntil([] { return QToolTip::text().isEmpty(); }));
 }
+
+TEST(WatchListPage, LanguageChangeRetranslatesTitlesAndTheDefaultTab)
+{
+    loadDemoGroups();
+    PageRig rig;
+    PageRig common(CcustomizeQuote::CommonStyle, "Trade1");
+    common.page->commonView()->setRowCount(1);
+    WatchListDisplayData es = watchRow(0, "ES", true);
+    common.page->commonView()->updateRows({{0, es}}, 0);
+    struct EnglishAfter
+    {
+        ~EnglishAfter() { UiData::instance()->setLanguage(2); }
+    } english;
+    UiData::instance()->setLanguage(0);
+    // The language change reaches the windows as a posted event.
+    EXPECT_TRUE(waitUntil([&] { return rig.tabTexts().value(0) == QStringLiteral("全部(3)"); }));
+    EXPECT_EQ(rig.table()->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("最新价"));
+    EXPECT_EQ(common.table()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("代码"));
+    EXPECT_EQ(common.table()->model()->data(common.table()->model()->index(0, 1)).toString(),
+              QStringLiteral("ES [延时]\r\nES name"));
+    UiData::instance()->setLanguage(2);
+    EXPECT_TRUE(waitUntil([&] { return rig.tabTexts().value(0) == "All(3)"; }));
+    EXPECT_EQ(rig.table()->model()->headerData(3, Qt::Horizontal).toString(), "Price");
+}
