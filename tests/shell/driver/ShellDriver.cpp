@@ -832,6 +832,13 @@ int runParent(const QString& scenario)
             lists = parent.askSandbox("watch-lists DEMO", "sandbox: watch lists of DEMO");
         c.expect(lists.contains("Grains[]") && lists.contains("Metals[HSImain]") && lists.contains("Energy["),
                  QStringLiteral("edits uploaded: ") + QString::fromUtf8(lists));
+        // The other watch-list users as the sandbox starts them.
+        const QByteArray nine = parent.askSandbox("watch-lists demo-groups9", "sandbox: watch lists of demo-groups9");
+        c.expect(nine.contains("ALL[HSImain] Group1[]") && nine.contains("Group8[]") && !nine.contains("Group9"),
+                 QStringLiteral("nine groups: ") + QString::fromUtf8(nine));
+        const QByteArray noQuot = parent.askSandbox("watch-lists demo-noquot", "sandbox: watch lists of demo-noquot");
+        c.expect(noQuot.contains("Energy[HSImain,") && noQuot.contains("Metals[]"),
+                 QStringLiteral("user without Quot: ") + QString::fromUtf8(noQuot));
     } else if (scenario == QLatin1String("dropccs")) {
         run = parent.finish(parent.start(scenario), {{"drop the customer centre now", "drop ccs"}});
         c.expect(run.code == 0, QStringLiteral("exit 0"));
