@@ -148,28 +148,31 @@ TEST(WatchListTables, AlignmentForEveryRowColoursOnlyForHeldRows)
 
 TEST(WatchListTables, ResetOnlyOnACountChangeLateRowsKeptQuietly)
 {
-    TableRig rig(false);
-    QAbstractItemModelTester tester(rig.model(), QAbstractItemModelTester::FailureReportingMode::Warning);
-    QSignalSpy resets(rig.model(), &QAbstractItemModel::modelReset);
-    QSignalSpy changed(rig.model(), &QAbstractItemModel::dataChanged);
-    rig.fill({"A", "B", "C"});
-    EXPECT_EQ(resets.count(), 1);
-    EXPECT_EQ(changed.count(), 3 * 20);  // one signal per cell
-    rig.view->setRowCount(3);
-    EXPECT_EQ(resets.count(), 1);
-    // The rows stay over a count change.
-    rig.view->setRowCount(2);
-    EXPECT_EQ(resets.count(), 2);
-    EXPECT_EQ(rig.model()->heldRowCount(), 3);
-    // A late answer for row 2 (now beyond the count): stored, not signalled.
-    changed.clear();
-    rig.view->updateRows(watchRows({"C2"}, 2), 0);
-    EXPECT_EQ(changed.count(), 0);
-    rig.view->setRowCount(3);
-    EXPECT_EQ(rig.cell(2, 1).toString(), "C2");
-    rig.view->clearData();
-    EXPECT_EQ(rig.model()->rowCount(), 0);
-    EXPECT_EQ(rig.model()->heldRowCount(), 0);
+    for (bool common : {true, false}) {
+        SCOPED_TRACE(common ? "common" : "quote");
+        TableRig rig(common);
+        QAbstractItemModelTester tester(rig.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QSignalSpy resets(rig.model(), &QAbstractItemModel::modelReset);
+        QSignalSpy changed(rig.model(), &QAbstractItemModel::dataChanged);
+        rig.fill({"A", "B", "C"});
+        EXPECT_EQ(resets.count(), 1);
+        EXPECT_EQ(changed.count(), 3 * (common ? 19 : 20));  // one signal per cell
+        rig.view->setRowCount(3);
+        EXPECT_EQ(resets.count(), 1);
+        // The rows stay over a count change.
+        rig.view->setRowCount(2);
+        EXPECT_EQ(resets.count(), 2);
+        EXPECT_EQ(rig.model()->heldRowCount(), 3);
+        // A late answer for row 2 (now beyond the count): stored, not signalled.
+        changed.clear();
+        rig.view->updateRows(watchRows({"C2"}, 2), 0);
+        EXPECT_EQ(changed.count(), 0);
+        rig.view->setRowCount(3);
+        EXPECT_EQ(rig.model()->symbolAt(2), "C2");
+        rig.view->clearData();
+        EXPECT_EQ(rig.model()->rowCount(), 0);
+        EXPECT_EQ(rig.model()->heldRowCount(), 0);
+    }
 }
 
 TEST(WatchListTables, ThemeResetsBackgrounds)
