@@ -53,7 +53,8 @@ void CLoginDataManager::initConfigLocked(const QJsonObject& doc, Pending& pendin
     // The older layout keeps the history inside the flash-order section.
     const QString history = current ? doc.value(QLatin1String("symbolHistory")).toString()
                                     : lightTradeConfig.value(QLatin1String("symbolHistory")).toString();
-    symbolHistory = history.split(QLatin1Char(','));
+    // No stored history is an empty list, not one empty symbol.
+    symbolHistory = history.split(QLatin1Char(','), Qt::SkipEmptyParts);
     applySectionLocked(quotConfig, doc.value(key("Quot", Section_Quot)).toObject(), Section_Quot, pending);
     BaseConfig::parseClientConfigSettings(doc.value(key("Settings", Section_Settings)).toObject(), settings,
                                           configVersion);

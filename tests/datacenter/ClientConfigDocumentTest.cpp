@@ -102,6 +102,24 @@ TEST_F(UserFolderTest, OlderLayoutIsReadByIdsAndSavedInTheCurrentOne)
     EXPECT_EQ("A,B", written.value("symbolHistory").toString());
 }
 
+// A document without a history, in either layout, or with an empty one,
+// leaves the recent symbols empty (no symbol "").
+TEST_F(UserFolderTest, MissingOrEmptyHistoryIsNoSymbol)
+{
+    for (const char* doc : {R"({"version":"1.0.0","Quot":{"page":1}})", R"({"version":"1.0.0","symbolHistory":""})",
+                            R"({"0":{"page":1}})", R"({"1":{"symbolHistory":""}})",
+                            R"({"version":"1.0.0","symbolHistory":"A,,B"})"}) {
+        SCOPED_TRACE(doc);
+        store->initConfig(jsonObject(doc));
+        const QStringList history = store->getSymbolHistory();
+        EXPECT_FALSE(history.contains(QString()));
+        if (QByteArray(doc).contains("A,,B"))
+            EXPECT_EQ(QStringList({"A", "B"}), history);
+        else
+            EXPECT_TRUE(history.isEmpty());
+    }
+}
+
 TEST_F(UserFolderTest, WhichCopyWinsByUpdateTime)
 {
     record();
