@@ -224,11 +224,15 @@ CSockQuote::CSockQuote(QWidget* parent, UiMarketDataManage* manager) : QWidget(p
     m_hkModel = new CHKSockModle(m_hkView, manager);
     m_hkModel->setMarketId(1);
     m_hkView->setModel(m_hkModel);
+    // The table keys name the default column layouts; a saved layout is
+    // what differs from them, so without a key nothing would be kept.
+    m_hkView->table()->setTableKey(QStringLiteral("HkStockQuoteView"));
     m_hkView->hide();
     m_usView = new CSecuritiesQuoteView(this);
     m_usModel = new CHKSockModle(m_usView, manager);
     m_usModel->setMarketId(2);
     m_usView->setModel(m_usModel);
+    m_usView->table()->setTableKey(QStringLiteral("UKStockQuoteView"));
     m_usView->hide();
 
     connect(m_btnHkSock, &QPushButton::clicked, this, &CSockQuote::onBtnHkSockClicked);

@@ -4,8 +4,12 @@
 // Hong Kong, United States and Singapore main contracts, lists a clicked
 // series' months, a filter change drops the contracts of an unticked type,
 // and the saved view parameters bring the ticks and the region back on a
-// page and a centre built anew. The stock page lists the stocks of a
+// page and a centre built anew, as do the lists' column layouts against the
+// program's shipped default layouts. The stock page lists the stocks of a
 // LocalData.db loaded as at start-up.
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
@@ -16,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "CentreTestSupport.h"
+#include "BaseConfig.h"
 #include "CheckBox.h"
 #include "CommonTableView.h"
 #include "FuturQuote.h"
@@ -100,6 +105,35 @@ CCheckBox* box(CFuturQuote& page, int region, const char* name)
 {
     return page.filterStack()->panel(region)->findChild<CCheckBox*>(QString::fromLatin1(name));
 }
+
+// The program folder with the shipped default client configuration (its
+// default column layouts), a stored configuration of the current layout
+// version and the first of the four font types; all go back after.
+class ShippedLayoutsScope
+{
+public:
+    ShippedLayoutsScope()
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("conf"));
+        ok = QFile::copy(QStringLiteral(TERMINAL_SOURCE_DIR "/resources/conf/defaultClientConfig.data"),
+                         m_dir.filePath(QStringLiteral("conf/defaultClientConfig.data")));
+        BaseConfig::instance()->setApplicationDir(m_dir.path());
+        CLoginDataManager::instance()->initConfig(QJsonObject{{"version", "1.2.3.01"}});
+        m_fontType = CLoginDataManager::instance()->getViewParam(5);
+        CLoginDataManager::instance()->setViewParam(5, 0);
+    }
+    ~ShippedLayoutsScope()
+    {
+        CLoginDataManager::instance()->setViewParam(5, m_fontType);
+        CLoginDataManager::instance()->initConfig(QJsonObject());
+        BaseConfig::instance()->setApplicationDir(QCoreApplication::applicationDirPath());
+    }
+    bool ok = false;
+
+private:
+    QTemporaryDir m_dir;
+    int m_fontType = 0;
+};
 
 } // namespace
 
@@ -357,4 +391,45 @@ TEST(QuotePagesEndToEnd, StockListsFromTheLocalDatabase)
     page.hide();
     c.centre.reset();
     QThreadPool::globalInstance()->waitForDone();
+}
+
+TEST(QuotePagesEndToEnd, ColumnLayoutsComeBackOnPagesBuiltAnew)
+{
+    ShippedLayoutsScope layouts;
+    ASSERT_TRUE(layouts.ok);
+    UiMarketDataManage manager;
+    QJsonObject saved;
+    {
+        CFuturQuote futures(nullptr, &manager);
+        CSockQuote stocks(nullptr, &manager);
+        // The shipped widths apply; an untouched layout saves nothing.
+        EXPECT_EQ(stocks.hkView()->table()->columnWidth(0), 50);
+        EXPECT_EQ(stocks.usView()->table()->columnWidth(2), 100);
+        QJsonObject untouched;
+        futures.getViewParam(untouched);
+        stocks.getViewParam(untouched);
+        for (const char* key : {"FuturesMain", "RelatedContracot", "HkStockQuoteView", "UKStockQuoteView"})
+            EXPECT_FALSE(untouched.contains(key)) << key;
+
+        futures.mainList()->table()->setColumnWidth(3, 141);
+        futures.relatedList()->table()->setColumnHiddenChecked(19, true);
+        stocks.hkView()->table()->setColumnWidth(2, 180);
+        stocks.usView()->table()->horizontalHeader()->moveSection(3, 5);
+        futures.getViewParam(saved);
+        stocks.getViewParam(saved);
+    }
+    for (const char* key : {"FuturesMain", "RelatedContracot", "HkStockQuoteView", "UKStockQuoteView"})
+        ASSERT_TRUE(saved.contains(key)) << key << QJsonDocument(saved).toJson().toStdString();
+
+    CFuturQuote futures(nullptr, &manager);
+    CSockQuote stocks(nullptr, &manager);
+    futures.setViewParam(saved);
+    stocks.setViewParam(saved);
+    EXPECT_EQ(futures.mainList()->table()->columnWidth(3), 141);
+    EXPECT_TRUE(futures.relatedList()->table()->isColumnHidden(19));
+    EXPECT_FALSE(futures.mainList()->table()->isColumnHidden(19));
+    EXPECT_EQ(stocks.hkView()->table()->columnWidth(2), 180);
+    EXPECT_EQ(stocks.hkView()->table()->columnWidth(0), 50);
+    EXPECT_EQ(stocks.usView()->table()->horizontalHeader()->visualIndex(3), 5);
+    EXPECT_EQ(stocks.hkView()->table()->horizontalHeader()->visualIndex(3), 3);
 }
