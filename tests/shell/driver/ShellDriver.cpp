@@ -25,6 +25,8 @@
 #include "UIConnectServerManage.h"
 #include "UIDataManage.h"
 #include "UiStartManage.h"
+#include "LocalDataManage.h"
+#include "Sqlite3LocalDataClient.h"
 #include "Ccustomtradelist.h"
 #include "CustomizeQuote.h"
 #include "FuturQuote.h"
@@ -61,6 +63,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QTest>
+#include <QThreadPool>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -341,16 +344,17 @@ QList<Robot::Step> quotePageSteps()
         say(QStringLiteral("option rows %1 of %2").arg(table->model()->rowCount()).arg(quotePage()->optionPage()->symbol()));
         return true;
     } << waitColumn([] { return quotePage()->optionPage()->symbol(); }, QStringLiteral("column follows options"));
-    // Stocks, behind the hidden button. The program asks the product master
-    // for no stock lists yet, so the page shows without rows; the column
-    // shows the list's remembered symbol, none before a click.
+    // Stocks, behind the hidden button: the Hong Kong list of the cached
+    // stocks fills with the feed's quotes; a click reaches the column.
     steps << run([] { quotePage()->onBtnStockClicked(); }) << [] {
         CSecuritiesQuoteView* view = quotePage()->stockPage()->shownView();
-        if (!view || !view->isVisible() || !quotePage()->rightPanel()->symbol().isEmpty())
+        if (!view || !view->isVisible() || !liveRow(view->model(), 0))
             return false;
-        say(QStringLiteral("stock page shown, rows %1").arg(view->model()->rowCount()));
+        clicked = view->model()->index(0, 1).data().toString();
+        say(QStringLiteral("stock rows %1").arg(view->model()->rowCount()));
+        emit view->table()->clicked(view->model()->index(0, 1));
         return true;
-    };
+    } << waitColumn([] { return clicked; }, QStringLiteral("column follows stocks"));
     // Watch-list edits: a new group and a symbol into "Metals", each saved
     // and uploaded.
     steps << run([] {
@@ -367,6 +371,37 @@ QList<Robot::Step> quotePageSteps()
         return true;
     };
     return steps;
+}
+
+// The product-master cache as an earlier run left it: the sandbox's Hong
+// Kong stocks, which the stock page lists (the services send no stock list).
+bool seedStockCache(const QString& appDir)
+{
+    BaseConfig* config = BaseConfig::instance();
+    config->setApplicationDir(appDir);
+    const QString suffix = config->getApplicationSuffix();
+    if (!suffix.isEmpty())
+        QCoreApplication::setApplicationName(suffix);
+    const QStringList locations = QStandardPaths::standardLocations(QStandardPaths::AppLocalDataLocation);
+    if (locations.isEmpty())
+        return false;
+    const QString dir = locations.first() + QStringLiteral("/sqlite_v6");
+    QDir().mkpath(dir);
+    SeriesBaseInfoMap series;
+    for (const char* symbol : {"00001", "00005", "00011", "00388", "00700"}) {
+        auto r = std::make_shared<ProducMaster::SeriesBaseInfo>();
+        r->localSymbol = r->globalSymbol = QString::fromLatin1(symbol);
+        r->regionID = QStringLiteral("HK");
+        r->exchangeID = QStringLiteral("SEHK");
+        r->productType = QStringLiteral("1");
+        r->engName = r->CHI_Name = r->GB_Name = QString::fromLatin1(symbol);
+        series.insert(r->localSymbol, r);
+    }
+    CSqlite3LocalDataClient client(dir);
+    LocalDataManage opener(&client, 600000);  // opens the file and makes its tables
+    const bool written = opener.isDatabaseReady() && client.writeSeriesBaseInfo(series);
+    QThreadPool::globalInstance()->waitForDone();
+    return written;
 }
 
 int runChild(int argc, char** argv, const QString& scenario)
@@ -561,6 +596,8 @@ int runChild(int argc, char** argv, const QString& scenario)
     clock.start();
     QObject timing;
     QTimer::singleShot(0, &timing, [&] {});
+    if (scenario == QLatin1String("quotepage") && !seedStockCache(appDir))
+        return fail(QStringLiteral("stock cache not written"));
     int code = start->init();
     say(QStringLiteral("init %1 after %2 ms").arg(code).arg(clock.elapsed()));
     if (code == 0) {
@@ -824,7 +861,8 @@ int runParent(const QString& scenario)
         for (const char* cue : {"driver: futures rows", "driver: column follows futures", "driver: watch list rows",
                                 "driver: column follows watch lists HSImain", "driver: column follows a click MHImain",
                                 "driver: option rows",
-                                "driver: column follows options", "driver: stock page shown", "driver: uploads answered"})
+                                "driver: column follows options", "driver: stock rows", "driver: column follows stocks 00001",
+                                "driver: uploads answered"})
             c.expect(run.output.contains(cue), QString::fromLatin1(cue));
         // The upload is stored under the id the program sends.
         QByteArray lists = parent.askSandbox("watch-lists demo", "sandbox: watch lists of demo");
