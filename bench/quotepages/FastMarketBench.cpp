@@ -70,7 +70,7 @@ public:
             m_sinceProbe.restart();
             if (!m_cut)
                 m_worstLateMs = std::max(m_worstLateMs, since - kProbeMs);
-            due();
+            due(false);
         });
     }
     ~Meter() override { m_viewport->removeEventFilter(this); }
@@ -83,7 +83,9 @@ public:
         m_probe.start();
     }
     // True once the time is up; the first call after it takes the figures.
-    bool due()
+    // `starvedProbe`: the call comes from work that kept the probe from
+    // firing, so the time since its last firing counts as lateness.
+    bool due(bool starvedProbe)
     {
         if (m_cut)
             return true;
@@ -94,8 +96,8 @@ public:
         m_probe.stop();
         m_cpuNs = threadCpuNs() - m_cpuStart;
         m_seconds = double(elapsed) / 1e9;
-        // A probe starved past the end counts with its lateness so far.
-        m_worstLateMs = std::max(m_worstLateMs, double(m_sinceProbe.nsecsElapsed()) / 1e6 - kProbeMs);
+        if (starvedProbe)
+            m_worstLateMs = std::max(m_worstLateMs, double(m_sinceProbe.nsecsElapsed()) / 1e6 - kProbeMs);
         m_paintsAtCut = m_paints;
         return true;
     }
@@ -167,7 +169,7 @@ Figures drive(Meter& meter, const std::function<void(uint64_t)>& send, const std
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
     worker.join();
-    meter.due();
+    meter.due(false);
     Figures f;
     f.cpuPercent = meter.cpuPercent();
     f.paintsPerSecond = meter.paintsPerSecond();
@@ -266,7 +268,7 @@ void runPush(benchmark::State& state, const QString& name, bool wholeModel)
             &receiver,
             [&model, &applied, &meter, viewport, i, row, wholeModel] {
                 // Past the end the backlog only drains.
-                if (meter.due())
+                if (meter.due(true))
                     return;
                 model.replace(i, row, wholeModel);
                 if (wholeModel)
