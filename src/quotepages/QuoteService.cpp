@@ -391,7 +391,10 @@ void CQuoteService::updateViewParamSlot(int type)
 
 void CQuoteService::changeEvent(QEvent* event)
 {
-    // Only the form's texts; the event does not go on to the base class.
-    if (event->type() == QEvent::LanguageChange)
+    // A language change re-translates the form only and stops here.
+    if (event->type() == QEvent::LanguageChange) {
         retranslateUi();
+        return;
+    }
+    QWidget::changeEvent(event);
 }
