@@ -6,7 +6,6 @@
 #include "LogModule.h"
 #include "LogThread.h"
 #include "QuotPanelParts.h"
-#include "QuotViewC.h"
 #include "TickDetailedDialogHook.h"
 #include "TickerWidget.h"
 #include "UiData.h"
@@ -142,10 +141,7 @@ QuotFutureView::QuotFutureView(QWidget* parent)
     retranslateUi();
     setAttribute(Qt::WA_DeleteOnClose);
     applyStyleNames();
-    auto* dailyLayout = new QVBoxLayout(ui->dailyWidget);
-    dailyLayout->setAlignment(Qt::AlignTop);
-    dailyLayout->setContentsMargins(0, 0, 0, 0);
-    createDailyTable(0);
+    m_daily.attach(ui->dailyWidget);
 
     m_tradeQuoteView = new LevelQuoteViewD(this, 6);
     ui->tableWidgetTradeQuot->setTableView(m_tradeQuoteView);
@@ -160,7 +156,6 @@ QuotFutureView::QuotFutureView(QWidget* parent)
 QuotFutureView::~QuotFutureView()
 {
     LOG_INFO(LogModule::UI, QStringLiteral("[QuotFutureView] delete QuotFutureView"));
-    delete m_dailyTable;
 }
 
 CTickerWidget* QuotFutureView::tickerWidget() const
@@ -189,14 +184,6 @@ void QuotFutureView::applyStyleNames()
     m_style.setQuoteColor(ui->arrowLabel);
 }
 
-void QuotFutureView::createDailyTable(int securityType)
-{
-    delete m_dailyTable;
-    m_dailyTable = createDailyTableForType(securityType, nullptr, 1);
-    m_dailyTable->setFixedHeight(singleColumnDailyHeight(securityType));
-    ui->dailyWidget->layout()->addWidget(m_dailyTable);
-}
-
 void QuotFutureView::setQuotationData(const QuotationDisplayData& record)
 {
     if (record.symbol != m_lastSymbol) {
@@ -212,17 +199,8 @@ void QuotFutureView::setQuotationData(const QuotationDisplayData& record)
 
 void QuotFutureView::updatePriceLabels(const QuotationDisplayData& record)
 {
-    const QString sheet = priceColorStyleSheet(record.lastColor);
-    for (QLabel* l : {ui->nowPriceLabel, ui->changeRateLabel, ui->changeLabel})
-        m_style.setColorSheet(l, sheet);
-    ui->nowPriceLabel->setText(record.lastPrice);
-    ui->changeLabel->setText(record.change);
-    ui->changeRateLabel->setText(record.changeRate);
-    if (record.securityType != m_dailyTableType) {
-        m_dailyTableType = record.securityType;
-        createDailyTable(m_dailyTableType);
-    }
-    m_dailyTable->setData(record.fieldMap);
+    m_style.setPriceTexts(ui->nowPriceLabel, ui->changeLabel, ui->changeRateLabel, record);
+    m_daily.setData(record);
     m_style.setDirection(ui->arrowLabel, record.lastTrend);
 }
 
@@ -238,7 +216,7 @@ bool QuotFutureView::clearData()
     ui->nowPriceLabel->clear();
     ui->changeLabel->clear();
     ui->changeRateLabel->clear();
-    m_dailyTable->clearData();
+    m_daily.clearData();
     m_tradeQuoteView->clearData();
     m_levelView->clearData();
     m_levelView->setLevelCount(5);

@@ -9,6 +9,7 @@
 
 #include "BaseConfig.h"
 #include "QuotViewBase.h"
+#include "QuotViewC.h"
 
 class CDailyTableBase;
 class CTickerWidget;
@@ -35,8 +36,8 @@ public:
 
     LevelQuoteViewA* levelView() const { return m_levelView; }
     LevelQuoteViewD* tradeQuoteView() const { return m_tradeQuoteView; }
-    CDailyTableBase* dailyTable() const { return m_dailyTable; }
-    int dailyTableType() const { return m_dailyTableType; }
+    CDailyTableBase* dailyTable() const { return m_daily.table(); }
+    int dailyTableType() const { return m_daily.type(); }
     CTickerWidget* tickerWidget() const;
 
 signals:
@@ -50,14 +51,12 @@ private:
     struct Ui;
     void retranslateUi();
     void applyStyleNames();
-    void createDailyTable(int securityType);
     void updatePriceLabels(const QuotationDisplayData& record);
 
     std::unique_ptr<Ui> ui;
     LevelQuoteViewA* m_levelView = nullptr;
     LevelQuoteViewD* m_tradeQuoteView = nullptr;
-    CDailyTableBase* m_dailyTable = nullptr;
     QString m_lastSymbol;
-    int m_dailyTableType = 0;
+    SingleColumnDailyTable m_daily;
     PriceLineStyle m_style;
 };

@@ -2,6 +2,7 @@
 
 #include "ArrowCellDelegate.h"
 #include "CommonTableView.h"
+#include "QuoteDisplayRecords.h"
 #include "TickerDataModel.h"
 #include "UiData.h"
 #include "ValueFormat.h"
@@ -97,6 +98,22 @@ void clearDailyValues(QTableWidget* table)
                 item->setText(QString());
         }
     }
+}
+
+void setDailyMiniValues(QTableWidget* table, const QuotationDisplayData& record, const QString& amountLabel)
+{
+    setDailyCell(table, 0, 1, record.high, record.highColor);
+    setDailyCell(table, 1, 1, record.low, record.lowColor);
+    setDailyCell(table, 0, 3, record.open, record.openColor);
+    setDailyCell(table, 1, 3, record.preClose);
+    setDailyCell(table, 0, 5, volumeText(record.volume));
+    if (amountLabel.isNull()) {
+        setDailyCell(table, 1, 5, record.turnover);
+        return;
+    }
+    const bool futures = record.securityType == 2;
+    setDailyCell(table, 1, 4, futures ? QString() : amountLabel);
+    setDailyCell(table, 1, 5, futures ? QString() : record.turnover);
 }
 
 QString volumeText(const QString& volume)

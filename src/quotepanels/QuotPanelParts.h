@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QStringList>
 
+struct QuotationDisplayData;
 class QFont;
 class QLabel;
 class QTableWidget;
@@ -28,6 +29,11 @@ void recolorDailyMiniTable(QTableWidget* table, int theme);
 // Sets a value cell's text (and colour when valid) only when it changed.
 void setDailyCell(QTableWidget* table, int row, int column, const QString& text, const QColor& color = QColor());
 void clearDailyValues(QTableWidget* table);
+// Fills the value cells from a record. A panel that names the turnover cell
+// "Amount" passes that label: a futures record, having no turnover, then
+// blanks both the label and the value.
+void setDailyMiniValues(QTableWidget* table, const QuotationDisplayData& record,
+                        const QString& amountLabel = QString());
 // The volume with K/M/B and two decimals; a text that is no integer ("--"
 // before the first trade) stays as it is rather than reading 0.
 QString volumeText(const QString& volume);

@@ -263,20 +263,9 @@ void QuotView::applySymbolLayout(const QString& symbol, int securityType, const 
 
 void QuotView::updatePriceLabels(const QuotationDisplayData& record)
 {
-    const QString sheet = priceColorStyleSheet(record.lastColor);
-    for (QLabel* l : {ui->labelNowPrice, ui->changeRateLabel, ui->changeLabel})
-        m_style.setColorSheet(l, sheet);
-    ui->labelNowPrice->setText(record.lastPrice);
-    ui->changeLabel->setText(record.change);
-    ui->changeRateLabel->setText(record.changeRate);
+    m_style.setPriceTexts(ui->labelNowPrice, ui->changeLabel, ui->changeRateLabel, record);
     m_style.setDirection(ui->arrowLabel, record.lastTrend);
-    QTableWidget* t = ui->tableWidgetDailyQuot;
-    quotpanel::setDailyCell(t, 0, 1, record.high, record.highColor);
-    quotpanel::setDailyCell(t, 1, 1, record.low, record.lowColor);
-    quotpanel::setDailyCell(t, 0, 3, record.open, record.openColor);
-    quotpanel::setDailyCell(t, 1, 3, record.preClose);
-    quotpanel::setDailyCell(t, 0, 5, quotpanel::volumeText(record.volume));
-    quotpanel::setDailyCell(t, 1, 5, record.turnover);
+    quotpanel::setDailyMiniValues(ui->tableWidgetDailyQuot, record);
 }
 
 void QuotView::setTradeTickerData(int, int, const QMap<int, Quotation::TradeTickerItem>& rows)

@@ -233,30 +233,12 @@ void QuotViewB::setQuotationData(const QuotationDisplayData& record)
         ui->tableViewTradeQuot->setColumnWidth(1, quotpanel::tickerPriceWidth(this, record.lastPrice));
         ui->tickerWidget->setSymbol(record.symbol);
     }
-    const QString sheet = priceColorStyleSheet(record.lastColor);
-    for (QLabel* l : {ui->labelNowPrice, ui->changeRateLabel, ui->changeLabel})
-        m_style.setColorSheet(l, sheet);
-    ui->labelNowPrice->setText(record.lastPrice);
-    ui->changeLabel->setText(record.change);
-    ui->changeRateLabel->setText(record.changeRate);
+    m_style.setPriceTexts(ui->labelNowPrice, ui->changeLabel, ui->changeRateLabel, record);
     m_style.setDirection(ui->arrowLabel, record.lastTrend);
-    fillDailyMiniTable(record);
+    quotpanel::setDailyMiniValues(ui->tableWidgetDailyQuot, record, tr("Amount"));
     m_brokerView->setBrokerQueues(record);
     m_levelView->updateLevelQuot(record);
     m_levelView->setQuotationData(record);
-}
-
-void QuotViewB::fillDailyMiniTable(const QuotationDisplayData& record)
-{
-    QTableWidget* t = ui->tableWidgetDailyQuot;
-    quotpanel::setDailyCell(t, 0, 1, record.high, record.highColor);
-    quotpanel::setDailyCell(t, 1, 1, record.low, record.lowColor);
-    quotpanel::setDailyCell(t, 0, 3, record.open, record.openColor);
-    quotpanel::setDailyCell(t, 1, 3, record.preClose);
-    quotpanel::setDailyCell(t, 0, 5, quotpanel::volumeText(record.volume));
-    const bool futures = record.securityType == 2;
-    quotpanel::setDailyCell(t, 1, 4, futures ? QString() : tr("Amount"));
-    quotpanel::setDailyCell(t, 1, 5, futures ? QString() : record.turnover);
 }
 
 void QuotViewB::setTradeTickerData(int, int, const QMap<int, Quotation::TradeTickerItem>& rows)

@@ -55,7 +55,6 @@ protected:
 private:
     struct Ui;
     void retranslateUi();
-    void fillDailyMiniTable(const QuotationDisplayData& record);
 
     std::unique_ptr<Ui> ui;
     BrokerViewB* m_brokerView = nullptr;

@@ -55,6 +55,18 @@ void PriceLineStyle::setColorSheet(QLabel* label, const QString& sheet)
         label->setStyleSheet(sheet);
 }
 
+QString PriceLineStyle::setPriceTexts(QLabel* price, QLabel* change, QLabel* changeRate,
+                                      const QuotationDisplayData& record)
+{
+    const QString sheet = priceColorStyleSheet(record.lastColor);
+    for (QLabel* l : {price, changeRate, change})
+        setColorSheet(l, sheet);
+    price->setText(record.lastPrice);
+    change->setText(record.change);
+    changeRate->setText(record.changeRate);
+    return sheet;
+}
+
 void PriceLineStyle::setQuoteColor(QLabel* arrow)
 {
     arrow->setProperty("quotecolor", quoteColorProperty());

@@ -148,6 +148,42 @@ int singleColumnDailyHeight(int securityType)
     }
 }
 
+SingleColumnDailyTable::~SingleColumnDailyTable()
+{
+    delete m_table;
+}
+
+void SingleColumnDailyTable::attach(QWidget* host)
+{
+    m_host = host;
+    auto* layout = new QVBoxLayout(host);
+    layout->setAlignment(Qt::AlignTop);
+    layout->setContentsMargins(0, 0, 0, 0);
+    create(0);
+}
+
+void SingleColumnDailyTable::create(int securityType)
+{
+    delete m_table;
+    m_table = createDailyTableForType(securityType, nullptr, 1);
+    m_table->setFixedHeight(singleColumnDailyHeight(securityType));
+    m_host->layout()->addWidget(m_table);
+}
+
+void SingleColumnDailyTable::setData(const QuotationDisplayData& record)
+{
+    if (record.securityType != m_type) {
+        m_type = record.securityType;
+        create(m_type);
+    }
+    m_table->setData(record.fieldMap);
+}
+
+void SingleColumnDailyTable::clearData()
+{
+    m_table->clearData();
+}
+
 QuotViewC::QuotViewC(QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui>())
@@ -158,10 +194,7 @@ QuotViewC::QuotViewC(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
     initTickerTable();
-    auto* dailyLayout = new QVBoxLayout(ui->tableWidgetDailyQuot);
-    dailyLayout->setAlignment(Qt::AlignTop);
-    dailyLayout->setContentsMargins(0, 0, 0, 0);
-    createDailyTable(0);
+    m_daily.attach(ui->tableWidgetDailyQuot);
     ui->widgetLeft->setFixedWidth(BaseConfig::instance()->getSizeConfigValue(QStringLiteral("trade_quotb_left")));
     ui->widgetRight->layout()->setAlignment(Qt::AlignTop);
 
@@ -180,7 +213,6 @@ QuotViewC::~QuotViewC()
 {
     LOG_INFO(LogModule::UI, QStringLiteral("[QuotViewC] delete QuotViewC"));
     ui->tickerTableView->setItemDelegateForColumn(3, nullptr);
-    delete m_dailyTable;
 }
 
 LevelQuoteViewB* QuotViewC::levelView() const
@@ -215,14 +247,6 @@ void QuotViewC::initTickerTable()
     ui->tickerWidget->setTableView(table);
 }
 
-void QuotViewC::createDailyTable(int securityType)
-{
-    delete m_dailyTable;
-    m_dailyTable = createDailyTableForType(securityType, nullptr, 1);
-    m_dailyTable->setFixedHeight(singleColumnDailyHeight(securityType));
-    ui->tableWidgetDailyQuot->layout()->addWidget(m_dailyTable);
-}
-
 void QuotViewC::setQuotationData(const QuotationDisplayData& record)
 {
     updatePriceLabels(record);
@@ -237,17 +261,8 @@ void QuotViewC::setQuotationData(const QuotationDisplayData& record)
 
 void QuotViewC::updatePriceLabels(const QuotationDisplayData& record)
 {
-    const QString sheet = priceColorStyleSheet(record.lastColor);
-    for (QLabel* l : {ui->nowPriceLabel, ui->changeRateLabel, ui->changeLabel})
-        m_style.setColorSheet(l, sheet);
-    ui->nowPriceLabel->setText(record.lastPrice);
-    ui->changeLabel->setText(record.change);
-    ui->changeRateLabel->setText(record.changeRate);
-    if (record.securityType != m_dailyTableType) {
-        m_dailyTableType = record.securityType;
-        createDailyTable(m_dailyTableType);
-    }
-    m_dailyTable->setData(record.fieldMap);
+    m_style.setPriceTexts(ui->nowPriceLabel, ui->changeLabel, ui->changeRateLabel, record);
+    m_daily.setData(record);
     m_style.setDirection(ui->arrowLabel, record.lastTrend);
 }
 
@@ -276,7 +291,7 @@ bool QuotViewC::clearData()
 {
     m_tickerModel->clearRows();
     m_tickerModel->setRowCount(m_visibleRows);
-    m_dailyTable->clearData();
+    m_daily.clearData();
     m_arrowDelegate->clearData();
     m_arrowDelegate->setVisibleRows(m_visibleRows);
     ui->levelQuoteViewB->clearData();

@@ -15,6 +15,32 @@ class CTickerDataModel;
 class CTickerWidget;
 class LevelQuoteViewB;
 
+// The daily statistics table of panels C and F: the table of the shown
+// security type, alone in one column of its host widget. A record of
+// another type replaces the table.
+class SingleColumnDailyTable
+{
+public:
+    SingleColumnDailyTable() = default;
+    SingleColumnDailyTable(const SingleColumnDailyTable&) = delete;
+    SingleColumnDailyTable& operator=(const SingleColumnDailyTable&) = delete;
+    ~SingleColumnDailyTable();
+
+    // Lays the host out for the table and puts in the one of type 0.
+    void attach(QWidget* host);
+    void setData(const QuotationDisplayData& record);
+    void clearData();
+    CDailyTableBase* table() const { return m_table; }
+    int type() const { return m_type; }
+
+private:
+    void create(int securityType);
+
+    QWidget* m_host = nullptr;
+    CDailyTableBase* m_table = nullptr;
+    int m_type = 0;
+};
+
 class QuotViewC : public QWidget, public QuotViewBase
 {
     Q_OBJECT
@@ -35,8 +61,8 @@ public:
 
     CTickerDataModel* tickerModel() const { return m_tickerModel; }
     CArrowCellDelegate* arrowDelegate() const { return m_arrowDelegate.get(); }
-    CDailyTableBase* dailyTable() const { return m_dailyTable; }
-    int dailyTableType() const { return m_dailyTableType; }
+    CDailyTableBase* dailyTable() const { return m_daily.table(); }
+    int dailyTableType() const { return m_daily.type(); }
     LevelQuoteViewB* levelView() const;
     CTickerWidget* tickerWidget() const;
     CCommonTableView* tickerTable() const;
@@ -54,17 +80,15 @@ private:
     struct Ui;
     void retranslateUi();
     void initTickerTable();
-    void createDailyTable(int securityType);
     void updatePriceLabels(const QuotationDisplayData& record);
 
     std::unique_ptr<Ui> ui;
     CTickerDataModel* m_tickerModel = nullptr;
     QMap<int, Quotation::TradeTickerItem> m_tickerRows;
     std::unique_ptr<CArrowCellDelegate> m_arrowDelegate;
-    CDailyTableBase* m_dailyTable = nullptr;
     int m_visibleRows = 0;
     QString m_lastSymbol;
-    int m_dailyTableType = 0;
+    SingleColumnDailyTable m_daily;
     PriceLineStyle m_style;
 };
 

@@ -309,26 +309,13 @@ void QuotViewL::createDailyTable(int securityType)
 
 void QuotViewL::fillDailyMiniTable(const QuotationDisplayData& record)
 {
-    QTableWidget* t = ui->tableWidgetDailyQuot;
-    const bool futures = record.securityType == 2;
-    quotpanel::setDailyCell(t, 0, 1, record.high, record.highColor);
-    quotpanel::setDailyCell(t, 1, 1, record.low, record.lowColor);
-    quotpanel::setDailyCell(t, 0, 3, record.open, record.openColor);
-    quotpanel::setDailyCell(t, 1, 3, record.preClose);
-    quotpanel::setDailyCell(t, 0, 5, quotpanel::volumeText(record.volume));
-    quotpanel::setDailyCell(t, 1, 5, futures ? QString() : record.turnover);
-    quotpanel::setDailyCell(t, 1, 4, futures ? QString() : tr("Amount"));
+    quotpanel::setDailyMiniValues(ui->tableWidgetDailyQuot, record, tr("Amount"));
     m_dailyTable->setData(record.fieldMap);
 }
 
 void QuotViewL::updatePriceLabels(const QuotationDisplayData& record)
 {
-    const QString sheet = priceColorStyleSheet(record.lastColor);
-    for (QLabel* l : {ui->nowPriceLabel, ui->changeRateLabel, ui->changeLabel})
-        m_style.setColorSheet(l, sheet);
-    ui->nowPriceLabel->setText(record.lastPrice);
-    ui->changeLabel->setText(record.change);
-    ui->changeRateLabel->setText(record.changeRate);
+    const QString sheet = m_style.setPriceTexts(ui->nowPriceLabel, ui->changeLabel, ui->changeRateLabel, record);
     if (record.isConvertedScore && !record.fractionText.isEmpty()) {
         ui->nowPriceLabel->setToolTip(plainTextToolTip(record.decimalLastPrice));
         ui->fractionlabel->setText(record.fractionText);
