@@ -1,16 +1,27 @@
 #pragma once
 // What the quote page benchmarks share: the stores filled with futures and
-// stocks, the running market centre, the GUI thread's CPU clock, and the
-// results table printed with the ratios at the end.
+// stocks, the running market centre, the GUI thread's CPU clock, a paint
+// counter, a table shown over a model, and the results table printed with
+// the ratios at the end.
+#include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QHeaderView>
 #include <QMap>
+#include <QObject>
 #include <QString>
 #include <QThread>
+#include <QVBoxLayout>
+#include <QWidget>
 
+#include <algorithm>
 #include <ctime>
 #include <functional>
+#include <memory>
+#include <vector>
 
+#include "CommonTableView.h"
 #include "MarketDataCenter.h"
 #include "MarketRecords.h"
 #include "SecurityBaseInfoManage.h"
@@ -60,6 +71,23 @@ inline market_quote::BaseQuotData quoteOf(const QString& symbol, int securityTyp
     return q;
 }
 
+// One single-leg security into the stores, with its spread table and its
+// series entry (a stock's series name stays empty).
+inline std::shared_ptr<ProducMaster::SeriesBaseInfo> addSecurity(SecurityBaseInfoManage* store,
+                                                                  market_quote::SecurityInfo s)
+{
+    s.leg_count = 1;
+    store->updateSecurityInfo(s);
+    CSpreadTableManage::instance()->initSpreadTable(s, CSpreadTableManage::LiveData);
+    auto series = std::make_shared<ProducMaster::SeriesBaseInfo>();
+    series->localSymbol = s.symbol;
+    series->series = s.series;
+    series->exchangeID = s.exchange;
+    series->currency = QStringLiteral("HKD");
+    store->setSeriesBaseInfo(s.symbol, series);
+    return series;
+}
+
 inline void fillStores()
 {
     SecurityBaseInfoManage* store = SecurityBaseInfoManage::instance();
@@ -77,17 +105,9 @@ inline void fillStores()
         s.exchange = QStringLiteral("HKFE");
         s.series = QStringLiteral("HSI");
         s.prod_type = 2;
-        s.leg_count = 1;
         s.spread_code = QStringLiteral("F");
         s.eng_name = s.symbol + QStringLiteral(" future");
-        store->updateSecurityInfo(s);
-        CSpreadTableManage::instance()->initSpreadTable(s, CSpreadTableManage::LiveData);
-        auto series = std::make_shared<ProducMaster::SeriesBaseInfo>();
-        series->localSymbol = s.symbol;
-        series->series = s.series;
-        series->exchangeID = s.exchange;
-        series->currency = QStringLiteral("HKD");
-        store->setSeriesBaseInfo(s.symbol, series);
+        addSecurity(store, s);
     }
     store->setSupportedFuturesInfo(futures);
     SecurityBaseInfoManage::SecuritiesLists lists;
@@ -96,17 +116,9 @@ inline void fillStores()
         s.symbol = stockOf(i);
         s.exchange = QStringLiteral("SEHK");
         s.prod_type = 1;
-        s.leg_count = 1;
         s.spread_code = QStringLiteral("S");
         s.eng_name = s.symbol + QStringLiteral(" Holdings");
-        store->updateSecurityInfo(s);
-        CSpreadTableManage::instance()->initSpreadTable(s, CSpreadTableManage::LiveData);
-        auto series = std::make_shared<ProducMaster::SeriesBaseInfo>();
-        series->localSymbol = s.symbol;
-        series->exchangeID = s.exchange;
-        series->currency = QStringLiteral("HKD");
-        store->setSeriesBaseInfo(s.symbol, series);
-        lists[1].append(series);
+        lists[1].append(addSecurity(store, s));
     }
     store->updateSecuritiesList(lists);
 }
@@ -134,6 +146,38 @@ inline bool pumpUntil(const std::function<bool()>& done, int ms)
         QThread::msleep(1);
     }
     return true;
+}
+
+inline double medianOf(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Counts the paint events of the widget it filters.
+struct PaintCounter : QObject
+{
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// A common table over `model` filling `window` edge to edge, with the list
+// pages' row height (27) and column width (94); the caller sizes and shows.
+inline CCommonTableView* tableWindow(QWidget& window, QAbstractItemModel* model)
+{
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* table = new CCommonTableView(&window);
+    table->verticalHeader()->setDefaultSectionSize(27);
+    table->horizontalHeader()->setDefaultSectionSize(94);
+    table->setModel(model);
+    layout->addWidget(table);
+    return table;
 }
 
 // One row of the closing table.

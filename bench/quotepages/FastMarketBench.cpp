@@ -244,13 +244,7 @@ void runPush(benchmark::State& state, const QString& name, bool wholeModel)
     for (int r = 0; r < List::kRows; ++r)
         model.replace(r, List::row(r, List::quote(r, 0)), false);
     QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* table = new CCommonTableView(&window);
-    table->verticalHeader()->setDefaultSectionSize(27);
-    table->horizontalHeader()->setDefaultSectionSize(94);
-    table->setModel(&model);
-    layout->addWidget(table);
+    CCommonTableView* table = tableWindow(window, &model);
     window.resize(List::kColumns * 94 + 120, 700);
     window.show();
     const int visible = fitRows(&window, table, kVisibleRows);

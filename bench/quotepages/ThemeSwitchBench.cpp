@@ -32,41 +32,24 @@ namespace {
 constexpr int kCachedRows = 2000;
 constexpr int kSwitches = 21;
 
-double medianOf(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 // Times `switchOnce` (which returns its signal count) up to the paint of
 // the viewport it caused; reports the median.
 void timeSwitches(benchmark::State& state, const QString& name, QWidget* viewport,
                   const std::function<int(BaseConfig::ThemesType)>& switchOnce)
 {
-    int paints = 0;
-    struct PaintCounter : QObject
-    {
-        int* paints;
-        explicit PaintCounter(int* p) : paints(p) {}
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Paint)
-                ++*paints;
-            return false;
-        }
-    } counter(&paints);
+    PaintCounter counter;
     viewport->installEventFilter(&counter);
     std::vector<double> signalMs, totalMs;
     int signalCount = 0;
     for (auto _ : state) {
         for (int i = 0; i < kSwitches; ++i) {
             const auto theme = BaseConfig::ThemesType(i % 2 == 0 ? BaseConfig::Themes_White : BaseConfig::Themes_Dark);
-            const int paintsBefore = paints;
+            const int paintsBefore = counter.paints;
             QElapsedTimer t;
             t.start();
             signalCount = switchOnce(theme);
             signalMs.push_back(double(t.nsecsElapsed()) / 1e6);
-            pumpUntil([&] { return paints > paintsBefore; }, 2000);
+            pumpUntil([&] { return counter.paints > paintsBefore; }, 2000);
             totalMs.push_back(double(t.nsecsElapsed()) / 1e6);
         }
     }
@@ -118,18 +101,7 @@ void BM_OneAnswerOfTheWindow(benchmark::State& state)
     view.updateQuotListRowCount(kFutures);
     view.stopRefresh();
     QApplication::processEvents();
-    int paints = 0;
-    struct PaintCounter : QObject
-    {
-        int* paints;
-        explicit PaintCounter(int* p) : paints(p) {}
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Paint)
-                ++*paints;
-            return false;
-        }
-    } counter(&paints);
+    PaintCounter counter;
     view.table()->viewport()->installEventFilter(&counter);
     std::vector<double> signalMs, paintMs;
     for (auto _ : state) {
@@ -137,7 +109,7 @@ void BM_OneAnswerOfTheWindow(benchmark::State& state)
             QMap<int, QuoteDisplayData> rows;
             for (int r = 0; r < 23; ++r)
                 rows.insert(r, futuresRowOf(r, quoteOf(futureOf(r), 2, 24000, round + r)));
-            const int before = paints;
+            const int before = counter.paints;
             QElapsedTimer t;
             t.start();
             view.updateQuotListData(rows);
@@ -145,7 +117,7 @@ void BM_OneAnswerOfTheWindow(benchmark::State& state)
             signalMs.push_back(double(t.nsecsElapsed()) / 1e6);
             // GUI-thread CPU up to the paint (the wait itself sleeps).
             const double cpu = threadCpuNs();
-            pumpUntil([&] { return paints > before; }, 2000);
+            pumpUntil([&] { return counter.paints > before; }, 2000);
             paintMs.push_back((threadCpuNs() - cpu) / 1e6);
         }
     }
@@ -163,41 +135,24 @@ void BM_WindowPaintBySignalShape(benchmark::State& state)
     for (int r = 0; r < kFutures; ++r)
         model.replace(r, futuresRowOf(r, quoteOf(futureOf(r), 2, 24000, r)), false);
     QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* table = new CCommonTableView(&window);
-    table->verticalHeader()->setDefaultSectionSize(27);
-    table->horizontalHeader()->setDefaultSectionSize(94);
-    table->setModel(&model);
-    layout->addWidget(table);
+    CCommonTableView* table = tableWindow(window, &model);
     window.resize(21 * 94 + 120, 27 * 24 + 40);
     window.show();
     QApplication::processEvents();
-    int paints = 0;
-    struct PaintCounter : QObject
-    {
-        int* paints;
-        explicit PaintCounter(int* p) : paints(p) {}
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Paint)
-                ++*paints;
-            return false;
-        }
-    } counter(&paints);
+    PaintCounter counter;
     table->viewport()->installEventFilter(&counter);
     const char* names[] = {"per_cell_ms", "per_row_ms", "one_range_ms"};
     for (auto _ : state) {
         for (int shape = 0; shape < 3; ++shape) {
             std::vector<double> paintMs;
             for (int round = 0; round < 61; ++round) {
-                const int before = paints;
+                const int before = counter.paints;
                 for (int r = 0; r < 23; ++r)
                     model.replace(r, futuresRowOf(r, quoteOf(futureOf(r), 2, 24000, round + r)), false, shape == 0);
                 if (shape == 2)
                     model.changeAll([](QuoteDisplayData&) {}, 0, 20, false, {});
                 const double cpu = threadCpuNs();
-                pumpUntil([&] { return paints > before; }, 2000);
+                pumpUntil([&] { return counter.paints > before; }, 2000);
                 paintMs.push_back((threadCpuNs() - cpu) / 1e6);
             }
             state.counters[names[shape]] = medianOf(paintMs);
@@ -212,13 +167,7 @@ void runRanged(benchmark::State& state, const QString& name, bool perRow)
     for (int r = 0; r < kCachedRows; ++r)
         model.replace(r, futuresRowOf(r, quoteOf(futureOf(r), 2, 24000, r)), false);
     QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* table = new CCommonTableView(&window);
-    table->verticalHeader()->setDefaultSectionSize(27);
-    table->horizontalHeader()->setDefaultSectionSize(94);
-    table->setModel(&model);
-    layout->addWidget(table);
+    CCommonTableView* table = tableWindow(window, &model);
     window.resize(21 * 94 + 120, 27 * 24 + 40);
     window.show();
     QApplication::processEvents();

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "CommonTableView.h"
 #include "WatchListViews.h"
 
@@ -26,12 +27,6 @@ namespace {
 
 constexpr int kRows = 40;
 constexpr int kRounds = 101;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 QMap<int, WatchListDisplayData> answer(int tick)
 {
@@ -63,18 +58,7 @@ struct Figures
     double paintsPerRound = 0;
 };
 
-struct PaintCounter : QObject
-{
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-Figures run(CWatchListQuoteView& view, QWidget* viewport, PaintCounter& counter, bool perRow, int& tick)
+Figures run(CWatchListQuoteView& view, QWidget* viewport, qpbench::PaintCounter& counter, bool perRow, int& tick)
 {
     CWatchListCommonModel* model = view.model();
     std::vector<double> ms;
@@ -103,7 +87,7 @@ Figures run(CWatchListQuoteView& view, QWidget* viewport, PaintCounter& counter,
         ms.push_back(timer.nsecsElapsed() / 1e6);
     }
     Figures f;
-    f.ms = median(ms);
+    f.ms = qpbench::medianOf(ms);
     f.paintsPerRound = double(counter.paints - paintsBefore) / kRounds;
     return f;
 }
@@ -124,7 +108,7 @@ void BM_WatchListRowsPaint(benchmark::State& state)
     exposed.start();
     while (!page.windowHandle()->isExposed() && exposed.elapsed() < 3000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    PaintCounter counter;
+    qpbench::PaintCounter counter;
     QWidget* viewport = view->table()->viewport();
     viewport->installEventFilter(&counter);
     int tick = 0;
