@@ -16,6 +16,7 @@
 #include "NewInfoDialog.h"
 #include "Rights.h"
 #include "SessionInfo.h"
+#include "SettingsPageTools.h"
 #include "TempSystemSet.h"
 
 namespace {
@@ -36,14 +37,6 @@ QVBoxLayout* addGroup(QVBoxLayout* outer, QWidget* group, int topMargin)
     groupLayout->addLayout(inner);
     outer->addWidget(group);
     return inner;
-}
-
-void setCheck(CCheckBox* box, int value)
-{
-    if (value == 0)
-        box->setCheckState(Qt::Unchecked);
-    else if (value == 1)
-        box->setCheckState(Qt::Checked);
 }
 
 } // namespace
@@ -137,9 +130,9 @@ GeneralSetView::GeneralSetView(QWidget* parent) : QWidget(parent)
     // The controls are set before the connections, so showing the stored
     // values stages nothing.
     CLoginDataManager* store = CLoginDataManager::instance();
-    setCheck(m_ChBoxAutoLogin, store->getViewParam(0));
-    setCheck(m_chkBoxPositionSet, store->getViewParam(6));
-    setCheck(m_chkBoxClickPosition, store->getViewParam(7));
+    showStoredFlag(m_ChBoxAutoLogin, store->getViewParam(0));
+    showStoredFlag(m_chkBoxPositionSet, store->getViewParam(6));
+    showStoredFlag(m_chkBoxClickPosition, store->getViewParam(7));
     const int minutes = store->getViewParam(9);
     m_lineEditMinute->setText(minutes < 0 ? QString() : QString::number(minutes));
     buildLinkText();
@@ -201,30 +194,22 @@ void GeneralSetView::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
-void GeneralSetView::stageCheckState(const char* key, int state)
-{
-    if (state == Qt::Checked)
-        TempSystemSet::setValue(QLatin1String(key), QStringLiteral("1"));
-    else if (state == Qt::Unchecked)
-        TempSystemSet::setValue(QLatin1String(key), QStringLiteral("0"));
-}
-
 void GeneralSetView::onAutoLoginEnableChange(int state)
 {
     LOG_INFO(LogModule::UI, QStringLiteral("[GeneralSetView] AutoLoginEnableChange clicked"));
-    stageCheckState("General/AutoLoginEnable", state);
+    TempSystemSet::setCheckState(QStringLiteral("General/AutoLoginEnable"), state);
 }
 
 void GeneralSetView::onIfDiaplsyClosedPosition(int state)
 {
     LOG_INFO(LogModule::UI, QStringLiteral("[GeneralSetView] IfDiaplsyClosedPosition clicked"));
-    stageCheckState("General/ShowClosedPosition", state);
+    TempSystemSet::setCheckState(QStringLiteral("General/ShowClosedPosition"), state);
 }
 
 void GeneralSetView::onDoubleClickPosition(int state)
 {
     LOG_INFO(LogModule::UI, QStringLiteral("[GeneralSetView] DoubleClickPosition clicked"));
-    stageCheckState("General/DoubleClickPosition", state);
+    TempSystemSet::setCheckState(QStringLiteral("General/DoubleClickPosition"), state);
 }
 
 void GeneralSetView::onLinkActived(QString)

@@ -35,7 +35,6 @@ protected:
 private:
     void retranslateUi();
     void buildLinkText();
-    static void stageCheckState(const char* key, int state);
 
     QWidget* m_widget3 = nullptr;
     QLabel* m_loginLabel = nullptr;

@@ -51,13 +51,8 @@ OrderSoundSetView::OrderSoundSetView(QWidget* parent) : QWidget(parent)
     // connections, so showing the store stages nothing.
     CLoginDataManager* store = CLoginDataManager::instance();
     const std::pair<CCheckBox*, int> rows[] = {{m_orderSubmit, 26}, {m_orderFill, 27}, {m_orderError, 28}};
-    for (const auto& [box, id] : rows) {
-        const int value = store->getViewParam(id);
-        if (value == 0)
-            box->setCheckState(Qt::Unchecked);
-        else if (value == 1)
-            box->setCheckState(Qt::Checked);
-    }
+    for (const auto& [box, id] : rows)
+        showStoredFlag(box, store->getViewParam(id));
     connect(m_orderSubmit, &QCheckBox::stateChanged, this, &OrderSoundSetView::onOrderSubEnableChange);
     connect(m_orderFill, &QCheckBox::stateChanged, this, &OrderSoundSetView::onOrderFillEnableChange);
     connect(m_orderError, &QCheckBox::stateChanged, this, &OrderSoundSetView::onOrderErrorEnableChange);
@@ -86,35 +81,22 @@ void OrderSoundSetView::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
-namespace {
-
-// Checked "1", unchecked "0", a partial state nothing.
-void stageOrderReminder(const QString& key, int state)
-{
-    if (state == Qt::Checked)
-        TempSystemSet::setValue(key, QStringLiteral("1"));
-    else if (state == Qt::Unchecked)
-        TempSystemSet::setValue(key, QStringLiteral("0"));
-}
-
-} // namespace
-
 void OrderSoundSetView::onOrderSubEnableChange(int state)
 {
     LOG_INFO(LogModule::UI, QStringLiteral("[OrderSoundSetView] OrderSubEnableChange clicked"));
-    stageOrderReminder(QStringLiteral("Reminders/OrderSubmit"), state);
+    TempSystemSet::setCheckState(QStringLiteral("Reminders/OrderSubmit"), state);
 }
 
 void OrderSoundSetView::onOrderFillEnableChange(int state)
 {
     LOG_INFO(LogModule::UI, QStringLiteral("[OrderSoundSetView] rderFillEnableChange clicked"));
-    stageOrderReminder(QStringLiteral("Reminders/OrderFill"), state);
+    TempSystemSet::setCheckState(QStringLiteral("Reminders/OrderFill"), state);
 }
 
 void OrderSoundSetView::onOrderErrorEnableChange(int state)
 {
     LOG_INFO(LogModule::UI, QStringLiteral("[OrderSoundSetView] OrderErrorEnableChange clicked"));
-    stageOrderReminder(QStringLiteral("Reminders/OrderError"), state);
+    TempSystemSet::setCheckState(QStringLiteral("Reminders/OrderError"), state);
 }
 
 // ---------------------------------------------------------------- SystemSoundSetView

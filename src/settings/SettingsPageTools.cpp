@@ -1,5 +1,6 @@
 #include "SettingsPageTools.h"
 
+#include <QCheckBox>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -11,6 +12,14 @@ void markSelectedWidget(QWidget* widget, bool selected)
         return;
     widget->setProperty("SelectedWidget", selected ? QStringLiteral("true") : QStringLiteral("false"));
     repolishWidget(widget);
+}
+
+void showStoredFlag(QCheckBox* box, int value)
+{
+    if (value == 0)
+        box->setCheckState(Qt::Unchecked);
+    else if (value == 1)
+        box->setCheckState(Qt::Checked);
 }
 
 SettingPageArea::SettingPageArea(QWidget* area) : m_layout(new QVBoxLayout(area))

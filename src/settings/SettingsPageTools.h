@@ -1,12 +1,17 @@
 #pragma once
 // What the settings pages share: the page switch of their button bars.
 
+class QCheckBox;
 class QVBoxLayout;
 class QWidget;
 
 // Sets a bar button's "SelectedWidget" to "true" or "false" and re-polishes
 // it, so the theme's rule for the state applies at once.
 void markSelectedWidget(QWidget* widget, bool selected);
+
+// A stored flag on its check box: 0 unchecked, 1 checked; any other value
+// leaves the box as built.
+void showStoredFlag(QCheckBox* box, int value);
 
 // The page area of a button bar: one page shown at a time, its button marked.
 class SettingPageArea

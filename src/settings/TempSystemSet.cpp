@@ -39,6 +39,14 @@ void setValue(const QString& key, const QVariant& value)
     settings.sync();
 }
 
+void setCheckState(const QString& key, int state)
+{
+    if (state == Qt::Checked)
+        setValue(key, QStringLiteral("1"));
+    else if (state == Qt::Unchecked)
+        setValue(key, QStringLiteral("0"));
+}
+
 QVariant value(const QString& key)
 {
     const QString file = path();

@@ -18,6 +18,10 @@ bool makePrivate();
 // Writes one key ("General/AutoLoginEnable") and saves the file.
 void setValue(const QString& key, const QVariant& value);
 
+// A check box's state under key: checked writes "1", unchecked "0", a
+// partial state nothing.
+void setCheckState(const QString& key, int state);
+
 // Reads one key back (an invalid QVariant when absent).
 QVariant value(const QString& key);
 

@@ -28,23 +28,10 @@ CCheckBox* makeCheckBox(QWidget* parent, const char* name)
     return box;
 }
 
-// 0 unchecked, 1 checked; any other stored value leaves the box as built.
-void showStoredFlag(CCheckBox* box, int viewParam)
+// The flag stored under the view parameter on its box.
+void showViewParamFlag(CCheckBox* box, int viewParam)
 {
-    const int value = CLoginDataManager::instance()->getViewParam(viewParam);
-    if (value == 0)
-        box->setCheckState(Qt::Unchecked);
-    else if (value == 1)
-        box->setCheckState(Qt::Checked);
-}
-
-// Checked writes "1", unchecked "0", a partial state nothing.
-void stageCheckState(const QString& key, int state)
-{
-    if (state == Qt::Checked)
-        TempSystemSet::setValue(key, QStringLiteral("1"));
-    else if (state == Qt::Unchecked)
-        TempSystemSet::setValue(key, QStringLiteral("0"));
+    showStoredFlag(box, CLoginDataManager::instance()->getViewParam(viewParam));
 }
 
 } // namespace
@@ -76,14 +63,14 @@ TradeComfirmSet::TradeComfirmSet(QWidget* parent) : QWidget(parent)
     retranslateUi();
 
     // Before the connections, so showing the store stages nothing.
-    showStoredFlag(m_subOrder, 12);
-    showStoredFlag(m_cancelOrder, 13);
-    showStoredFlag(m_activeOrder, 14);
-    showStoredFlag(m_inactiveOrder, 15);
-    showStoredFlag(m_cancelAllOrder, 18);
-    showStoredFlag(m_activeAllOrder, 16);
-    showStoredFlag(m_inactiveAllOrder, 17);
-    showStoredFlag(m_comboTrade, 19);
+    showViewParamFlag(m_subOrder, 12);
+    showViewParamFlag(m_cancelOrder, 13);
+    showViewParamFlag(m_activeOrder, 14);
+    showViewParamFlag(m_inactiveOrder, 15);
+    showViewParamFlag(m_cancelAllOrder, 18);
+    showViewParamFlag(m_activeAllOrder, 16);
+    showViewParamFlag(m_inactiveAllOrder, 17);
+    showViewParamFlag(m_comboTrade, 19);
 
     connect(m_subOrder, &QCheckBox::stateChanged, this, &TradeComfirmSet::onSubOrderConfirmChanegd);
     connect(m_cancelOrder, &QCheckBox::stateChanged, this, &TradeComfirmSet::onCancelOrderConfirmChanegd);
@@ -127,49 +114,49 @@ void TradeComfirmSet::changeEvent(QEvent* event)
 void TradeComfirmSet::onSubOrderConfirmChanegd(int state)
 {
     LOG_INFO(LogModule::UI, QStringLiteral("[TradeComfirmSet] SubOrderConfirmChanegd clicked"));
-    stageCheckState(QStringLiteral("Trade/OrderConfrim"), state);
+    TempSystemSet::setCheckState(QStringLiteral("Trade/OrderConfrim"), state);
 }
 
 void TradeComfirmSet::onCancelOrderConfirmChanegd(int state)
 {
     LOG_INFO(LogModule::UI, QStringLiteral("[TradeComfirmSet] CancelOrderConfirmChanegd clicked"));
-    stageCheckState(QStringLiteral("Trade/CancelOrderConfrim"), state);
+    TempSystemSet::setCheckState(QStringLiteral("Trade/CancelOrderConfrim"), state);
 }
 
 void TradeComfirmSet::onCancelAllOrderConfirmChanegd(int state)
 {
     LOG_INFO(LogModule::UI, QStringLiteral("[TradeComfirmSet] CancelAllOrderConfirmChanegd clicked"));
-    stageCheckState(QStringLiteral("Trade/CancelAllOrderConfrim"), state);
+    TempSystemSet::setCheckState(QStringLiteral("Trade/CancelAllOrderConfrim"), state);
 }
 
 void TradeComfirmSet::onActiveOrderConfirmChanegd(int state)
 {
     LOG_INFO(LogModule::UI, QStringLiteral("[TradeComfirmSet] Active OrderConfirmChanegd clicked"));
-    stageCheckState(QStringLiteral("Trade/ActiveOrderConfirm"), state);
+    TempSystemSet::setCheckState(QStringLiteral("Trade/ActiveOrderConfirm"), state);
 }
 
 void TradeComfirmSet::onActiveAllOrderConfirmChanegd(int state)
 {
     LOG_INFO(LogModule::UI, QStringLiteral("[TradeComfirmSet] Active All OrderConfirmChanegd clicked"));
-    stageCheckState(QStringLiteral("Trade/ActiveAllOrderConfirm"), state);
+    TempSystemSet::setCheckState(QStringLiteral("Trade/ActiveAllOrderConfirm"), state);
 }
 
 void TradeComfirmSet::onInactiveOrderConfirmChanegd(int state)
 {
     LOG_INFO(LogModule::UI, QStringLiteral("[TradeComfirmSet] Inactive OrderConfirmChanegd clicked"));
-    stageCheckState(QStringLiteral("Trade/InativeOrderConfirm"), state);
+    TempSystemSet::setCheckState(QStringLiteral("Trade/InativeOrderConfirm"), state);
 }
 
 void TradeComfirmSet::onInactiveAllOrderConfirmChanegd(int state)
 {
     LOG_INFO(LogModule::UI, QStringLiteral("[TradeComfirmSet] Inactive All OrderConfirmChanegd clicked"));
-    stageCheckState(QStringLiteral("Trade/InativeAllOrderConfirm"), state);
+    TempSystemSet::setCheckState(QStringLiteral("Trade/InativeAllOrderConfirm"), state);
 }
 
 void TradeComfirmSet::onComboTradeConfirmChanegd(int state)
 {
     LOG_INFO(LogModule::UI, QStringLiteral("[TradeComfirmSet] ComboTrade OrderConfirmChanegd clicked"));
-    stageCheckState(QStringLiteral("Trade/ComboTradeOrderConfirm"), state);
+    TempSystemSet::setCheckState(QStringLiteral("Trade/ComboTradeOrderConfirm"), state);
 }
 
 // ---------------------------------------------------------------- OneClickOrderConfimSet
@@ -190,9 +177,9 @@ OneClickOrderConfimSet::OneClickOrderConfimSet(QWidget* parent) : QWidget(parent
     column->addStretch(1);
     retranslateUi();
 
-    showStoredFlag(m_subOrder, 20);
-    showStoredFlag(m_orderCancel, 21);
-    showStoredFlag(m_cancelAllOrder, 22);
+    showViewParamFlag(m_subOrder, 20);
+    showViewParamFlag(m_orderCancel, 21);
+    showViewParamFlag(m_cancelAllOrder, 22);
 
     connect(m_subOrder, &QCheckBox::stateChanged, this, &OneClickOrderConfimSet::onSubOrderConfirmChanegd);
     connect(m_orderCancel, &QCheckBox::stateChanged, this, &OneClickOrderConfimSet::onCancelOrderConfirmChanegd);
@@ -222,19 +209,19 @@ void OneClickOrderConfimSet::changeEvent(QEvent* event)
 void OneClickOrderConfimSet::onSubOrderConfirmChanegd(int state)
 {
     LOG_INFO(LogModule::UI, QStringLiteral("[OneClickOrderConfimSet] SubOrderConfirmChanegd clicked"));
-    stageCheckState(QStringLiteral("OneClick/OrderConfrim"), state);
+    TempSystemSet::setCheckState(QStringLiteral("OneClick/OrderConfrim"), state);
 }
 
 void OneClickOrderConfimSet::onCancelOrderConfirmChanegd(int state)
 {
     LOG_INFO(LogModule::UI, QStringLiteral("[OneClickOrderConfimSet] CancelOrderConfirmChanegd clicked"));
-    stageCheckState(QStringLiteral("OneClick/CancelOrderConfrim"), state);
+    TempSystemSet::setCheckState(QStringLiteral("OneClick/CancelOrderConfrim"), state);
 }
 
 void OneClickOrderConfimSet::onCancelAllOrderConfirmChanegd(int state)
 {
     LOG_INFO(LogModule::UI, QStringLiteral("[OneClickOrderConfimSet] CancelAllOrderConfirmChanegd clicked"));
-    stageCheckState(QStringLiteral("OneClick/CancelAllOrderConfrim"), state);
+    TempSystemSet::setCheckState(QStringLiteral("OneClick/CancelAllOrderConfrim"), state);
 }
 
 // ---------------------------------------------------------------- ConfirmSetBarView
@@ -345,7 +332,7 @@ TradeInputSet::TradeInputSet(QWidget* parent) : QWidget(parent)
     outer->addStretch(1);
     retranslateUi();
 
-    showStoredFlag(m_ChBoxTradeInpuClear, 23);
+    showViewParamFlag(m_ChBoxTradeInpuClear, 23);
     connect(m_ChBoxTradeInpuClear, &QCheckBox::stateChanged, this, &TradeInputSet::onTradeinputClearSetChange);
 
     m_ChBoxTradeInpuClear->setObjectName(QStringLiteral("tradeInputClear"));
@@ -377,7 +364,7 @@ void TradeInputSet::changeEvent(QEvent* event)
 void TradeInputSet::onTradeinputClearSetChange(int state)
 {
     LOG_INFO(LogModule::UI, QStringLiteral("[TradeInputSet] TradeinputClearSetButton clicked"));
-    stageCheckState(QStringLiteral("Trade/TradeInputClear"), state);
+    TempSystemSet::setCheckState(QStringLiteral("Trade/TradeInputClear"), state);
 }
 
 // ---------------------------------------------------------------- TradeDefaultFill
