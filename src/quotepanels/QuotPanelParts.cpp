@@ -2,7 +2,7 @@
 
 #include "ArrowCellDelegate.h"
 #include "CommonTableView.h"
-#include "QuoteDisplayRecords.h"
+#include "QuotViewBase.h"
 #include "TickerDataModel.h"
 #include "UiData.h"
 #include "ValueFormat.h"
@@ -149,6 +149,54 @@ void setupTickerTable(const QWidget* panel, CCommonTableView* table, CTickerData
     table->setGridShown(false);
     arrows->setVisibleRows(visibleRows);
     table->setItemDelegateForColumn(3, arrows);
+}
+
+OnePageTicker::OnePageTicker() = default;
+
+OnePageTicker::~OnePageTicker()
+{
+    if (m_table)
+        m_table->setItemDelegateForColumn(3, nullptr);
+}
+
+void OnePageTicker::setup(QWidget* panel, CCommonTableView* table, const TickerTableSpec& spec)
+{
+    m_table = table;
+    m_model = new CTickerDataModel(panel);
+    m_arrows = std::make_unique<CArrowCellDelegate>(nullptr, 1);
+    setupTickerTable(panel, table, m_model, m_arrows.get(), m_visibleRows, spec);
+}
+
+void OnePageTicker::setRows(const QMap<int, Quotation::TradeTickerItem>& rows, const QString& shownSymbol)
+{
+    m_rows = tickerRowsBottomUp(rows, m_visibleRows, m_model->rowCount());
+    if (shownSymbol.isEmpty() || shownSymbol == QLatin1String("--"))
+        return;
+    m_model->setLeftRows(m_rows);
+    m_arrows->setTickerRows(m_rows);
+}
+
+void OnePageTicker::setVisibleRows(int n)
+{
+    if (n == m_visibleRows)
+        return;
+    m_visibleRows = n;
+    m_model->setRowCount(n);
+    m_arrows->setVisibleRows(n);
+}
+
+void OnePageTicker::clear()
+{
+    m_model->clearRows();
+    m_model->setRowCount(m_visibleRows);
+    m_arrows->clearData();
+    m_arrows->setVisibleRows(m_visibleRows);
+}
+
+void OnePageTicker::setSymbol(const QString& symbol)
+{
+    m_model->setSymbol(symbol);
+    m_arrows->setSymbol(symbol);
 }
 
 int tickerTimeWidth(const QWidget* panel)

@@ -2,9 +2,13 @@
 // Pieces the quote panels build alike: the daily mini table, the one-page
 // ticker table and plain-text labels.
 #include <QColor>
+#include <QMap>
+#include <QPointer>
 #include <QStringList>
+#include <memory>
 
-struct QuotationDisplayData;
+#include "QuoteDisplayRecords.h"
+
 class QFont;
 class QLabel;
 class QTableWidget;
@@ -47,6 +51,38 @@ struct TickerTableSpec
 };
 void setupTickerTable(const QWidget* panel, CCommonTableView* table, CTickerDataModel* model, CArrowCellDelegate* arrows,
                       int visibleRows, const TickerTableSpec& spec);
+// The one-page ticker of panels A, B and C: its model (owned by the panel),
+// its parentless arrow column and the trades shown, newest at the bottom.
+class OnePageTicker
+{
+public:
+    OnePageTicker();
+    OnePageTicker(const OnePageTicker&) = delete;
+    OnePageTicker& operator=(const OnePageTicker&) = delete;
+    // Takes the arrow column off the table before deleting it.
+    ~OnePageTicker();
+
+    void setup(QWidget* panel, CCommonTableView* table, const TickerTableSpec& spec);
+    // Keeps the rows; they reach the table only once the panel shows a
+    // record of a real symbol (not empty, not "--").
+    void setRows(const QMap<int, Quotation::TradeTickerItem>& rows, const QString& shownSymbol);
+    void setVisibleRows(int n);
+    void clear();
+    void setSymbol(const QString& symbol);
+
+    CTickerDataModel* model() const { return m_model; }
+    CArrowCellDelegate* arrows() const { return m_arrows.get(); }
+    const QMap<int, Quotation::TradeTickerItem>& rows() const { return m_rows; }
+    int visibleRows() const { return m_visibleRows; }
+
+private:
+    QPointer<CCommonTableView> m_table;
+    CTickerDataModel* m_model = nullptr;
+    std::unique_ptr<CArrowCellDelegate> m_arrows;
+    QMap<int, Quotation::TradeTickerItem> m_rows;
+    int m_visibleRows = 0;
+};
+
 // Column 0 fits "00:00:00 U", column 1 the sample price and one digit more.
 int tickerTimeWidth(const QWidget* panel);
 int tickerPriceWidth(const QWidget* panel, const QString& samplePrice);

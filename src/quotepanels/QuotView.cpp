@@ -185,10 +185,7 @@ QuotView::QuotView(QWidget* parent)
     ui->widgetQuot->layout()->setAlignment(Qt::AlignTop);
     m_style.setQuoteColor(ui->arrowLabel);
 
-    m_tickerModel = new CTickerDataModel(this);
-    m_arrowDelegate = std::make_unique<CArrowCellDelegate>(nullptr, 1);
-    quotpanel::setupTickerTable(this, ui->tableViewTradeQuot, m_tickerModel, m_arrowDelegate.get(), m_visibleRows,
-                                {65, 25, true});
+    m_ticker.setup(this, ui->tableViewTradeQuot, {65, 25, true});
     ui->tableViewTradeQuot->setFixedWidth(BaseConfig::instance()->getSizeConfigValue(QStringLiteral("trade_quot_left")));
     ui->tickerWidget->setTableView(ui->tableViewTradeQuot);
     quotpanel::setupDailyMiniTable(ui->tableWidgetDailyQuot, {});
@@ -207,8 +204,6 @@ QuotView::QuotView(QWidget* parent)
 QuotView::~QuotView()
 {
     LOG_INFO(LogModule::UI, QStringLiteral("[QuotView] delete QuotView"));
-    // The delegate has no parent; the table must not keep it past here.
-    ui->tableViewTradeQuot->setItemDelegateForColumn(3, nullptr);
 }
 
 CTickerWidget* QuotView::tickerWidget() const
@@ -270,23 +265,14 @@ void QuotView::updatePriceLabels(const QuotationDisplayData& record)
 
 void QuotView::setTradeTickerData(int, int, const QMap<int, Quotation::TradeTickerItem>& rows)
 {
-    m_tickerRows = tickerRowsBottomUp(rows, m_visibleRows, m_visibleRows);
-    if (m_lastSymbol.isEmpty() || m_lastSymbol == QLatin1String("--"))
-        return;
-    m_tickerModel->setLeftRows(m_tickerRows);
-    m_arrowDelegate->setTickerRows(m_tickerRows);
+    m_ticker.setRows(rows, m_lastSymbol);
 }
 
 void QuotView::resizeEvent(QResizeEvent* event)
 {
     const int rowHeight = ui->tableViewTradeQuot->verticalHeader()->defaultSectionSize();
     // Before the first layout the frame is smaller than its title row.
-    const int n = rowHeight > 0 ? qMax(0, (ui->tickerWidget->height() - 30) / rowHeight) : 0;
-    if (n != m_visibleRows) {
-        m_visibleRows = n;
-        m_tickerModel->setRowCount(n);
-        m_arrowDelegate->setVisibleRows(n);
-    }
+    m_ticker.setVisibleRows(rowHeight > 0 ? qMax(0, (ui->tickerWidget->height() - 30) / rowHeight) : 0);
     QWidget::resizeEvent(event);
 }
 
@@ -296,10 +282,7 @@ bool QuotView::clearData()
     ui->changeRateLabel->clear();
     ui->labelNowPrice->clear();
     quotpanel::clearDailyValues(ui->tableWidgetDailyQuot);
-    m_tickerModel->clearRows();
-    m_tickerModel->setRowCount(m_visibleRows);
-    m_arrowDelegate->clearData();
-    m_arrowDelegate->setVisibleRows(m_visibleRows);
+    m_ticker.clear();
     m_brokerView->clearData();
     m_levelView->clearData();
     return true;
@@ -338,9 +321,8 @@ void QuotView::setCellText(int row, int column, QString text)
 
 void QuotView::setSymbol(const QString& symbol)
 {
-    m_tickerModel->setSymbol(symbol);
+    m_ticker.setSymbol(symbol);
     m_levelView->setSymbol(symbol);
-    m_arrowDelegate->setSymbol(symbol);
 }
 
 QWidget* QuotView::getInnerWidget()
@@ -356,7 +338,7 @@ void QuotView::onLevelQuotViewPriceClicked(QVariant msg)
 
 void QuotView::on_themeChanged(BaseConfig::ThemesType themesType)
 {
-    m_arrowDelegate->updateThemeColor();
+    m_ticker.arrows()->updateThemeColor();
     quotpanel::recolorDailyMiniTable(ui->tableWidgetDailyQuot, themesType);
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "BaseConfig.h"
+#include "QuotPanelParts.h"
 #include "QuotViewBase.h"
 
 class BrokerViewA;
@@ -39,13 +40,13 @@ public:
 
     BrokerViewA* brokerView() const { return m_brokerView; }
     LevelQuoteViewA* levelView() const { return m_levelView; }
-    CTickerDataModel* tickerModel() const { return m_tickerModel; }
-    CArrowCellDelegate* arrowDelegate() const { return m_arrowDelegate.get(); }
+    CTickerDataModel* tickerModel() const { return m_ticker.model(); }
+    CArrowCellDelegate* arrowDelegate() const { return m_ticker.arrows(); }
     CTickerWidget* tickerWidget() const;
     CCommonTableView* tickerTable() const;
     QTableWidget* dailyTable() const;
-    const QMap<int, Quotation::TradeTickerItem>& tickerRows() const { return m_tickerRows; }
-    int visibleRows() const { return m_visibleRows; }
+    const QMap<int, Quotation::TradeTickerItem>& tickerRows() const { return m_ticker.rows(); }
+    int visibleRows() const { return m_ticker.visibleRows(); }
     const PriceLineStyle& priceLineStyle() const { return m_style; }
 
 signals:
@@ -68,10 +69,7 @@ private:
     std::unique_ptr<Ui> ui;
     BrokerViewA* m_brokerView = nullptr;
     LevelQuoteViewA* m_levelView = nullptr;
-    CTickerDataModel* m_tickerModel = nullptr;
     QString m_lastSymbol;
-    QMap<int, Quotation::TradeTickerItem> m_tickerRows;
-    std::unique_ptr<CArrowCellDelegate> m_arrowDelegate;
-    int m_visibleRows = 0;
+    quotpanel::OnePageTicker m_ticker;
     PriceLineStyle m_style;
 };

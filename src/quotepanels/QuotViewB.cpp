@@ -180,11 +180,8 @@ QuotViewB::QuotViewB(QWidget* parent)
     m_levelView = new LevelQuoteViewB(this);
     ui->verticalLayoutLevel->addWidget(m_levelView);
 
-    m_tickerModel = new CTickerDataModel(this);
-    m_arrowDelegate = std::make_unique<CArrowCellDelegate>(nullptr, 1);
     ui->tableViewTradeQuot->resize(ui->tableViewTradeQuot->width(), 125);
-    quotpanel::setupTickerTable(this, ui->tableViewTradeQuot, m_tickerModel, m_arrowDelegate.get(), m_visibleRows,
-                                {65, 25, false});
+    m_ticker.setup(this, ui->tableViewTradeQuot, {65, 25, false});
     ui->tickerWidget->setTableView(ui->tableViewTradeQuot);
     quotpanel::setupDailyMiniTable(ui->tableWidgetDailyQuot, {});
     retranslateUi();
@@ -197,7 +194,6 @@ QuotViewB::QuotViewB(QWidget* parent)
 QuotViewB::~QuotViewB()
 {
     LOG_INFO(LogModule::UI, QStringLiteral("[QuotViewB] delete QuotViewB"));
-    ui->tableViewTradeQuot->setItemDelegateForColumn(3, nullptr);
 }
 
 CTickerWidget* QuotViewB::tickerWidget() const
@@ -243,22 +239,13 @@ void QuotViewB::setQuotationData(const QuotationDisplayData& record)
 
 void QuotViewB::setTradeTickerData(int, int, const QMap<int, Quotation::TradeTickerItem>& rows)
 {
-    m_tickerRows = tickerRowsBottomUp(rows, m_visibleRows, m_visibleRows);
-    if (m_lastSymbol.isEmpty() || m_lastSymbol == QLatin1String("--"))
-        return;
-    m_tickerModel->setLeftRows(m_tickerRows);
-    m_arrowDelegate->setTickerRows(m_tickerRows);
+    m_ticker.setRows(rows, m_lastSymbol);
 }
 
 void QuotViewB::resizeEvent(QResizeEvent* event)
 {
     const int rowHeight = ui->tableViewTradeQuot->verticalHeader()->defaultSectionSize();
-    const int n = rowHeight > 0 ? qMax(0, ui->tableViewTradeQuot->height() / rowHeight) : 0;
-    if (n != m_visibleRows) {
-        m_visibleRows = n;
-        m_tickerModel->setRowCount(n);
-        m_arrowDelegate->setVisibleRows(n);
-    }
+    m_ticker.setVisibleRows(rowHeight > 0 ? qMax(0, ui->tableViewTradeQuot->height() / rowHeight) : 0);
     QWidget::resizeEvent(event);
 }
 
@@ -268,10 +255,7 @@ bool QuotViewB::clearData()
     ui->changeRateLabel->clear();
     ui->labelNowPrice->clear();
     quotpanel::clearDailyValues(ui->tableWidgetDailyQuot);
-    m_tickerModel->clearRows();
-    m_tickerModel->setRowCount(m_visibleRows);
-    m_arrowDelegate->clearData();
-    m_arrowDelegate->setVisibleRows(m_visibleRows);
+    m_ticker.clear();
     m_brokerView->clearData();
     m_levelView->clearData();
     return true;
@@ -310,9 +294,8 @@ void QuotViewB::setCellText(int row, int column, QString text)
 
 void QuotViewB::setSymbol(const QString& symbol)
 {
-    m_tickerModel->setSymbol(symbol);
+    m_ticker.setSymbol(symbol);
     m_levelView->setSymbol(symbol);
-    m_arrowDelegate->setSymbol(symbol);
 }
 
 QWidget* QuotViewB::getInnerWidget()
@@ -322,7 +305,7 @@ QWidget* QuotViewB::getInnerWidget()
 
 void QuotViewB::on_themeChanged(BaseConfig::ThemesType themesType)
 {
-    m_arrowDelegate->updateThemeColor();
+    m_ticker.arrows()->updateThemeColor();
     quotpanel::recolorDailyMiniTable(ui->tableWidgetDailyQuot, themesType);
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "BaseConfig.h"
+#include "QuotPanelParts.h"
 #include "QuotViewBase.h"
 
 class BrokerViewB;
@@ -37,13 +38,13 @@ public:
 
     BrokerViewB* brokerView() const { return m_brokerView; }
     LevelQuoteViewB* levelView() const { return m_levelView; }
-    CTickerDataModel* tickerModel() const { return m_tickerModel; }
-    CArrowCellDelegate* arrowDelegate() const { return m_arrowDelegate.get(); }
+    CTickerDataModel* tickerModel() const { return m_ticker.model(); }
+    CArrowCellDelegate* arrowDelegate() const { return m_ticker.arrows(); }
     CTickerWidget* tickerWidget() const;
     CCommonTableView* tickerTable() const;
     QTableWidget* dailyTable() const;
-    const QMap<int, Quotation::TradeTickerItem>& tickerRows() const { return m_tickerRows; }
-    int visibleRows() const { return m_visibleRows; }
+    const QMap<int, Quotation::TradeTickerItem>& tickerRows() const { return m_ticker.rows(); }
+    int visibleRows() const { return m_ticker.visibleRows(); }
 
 public slots:
     void on_themeChanged(BaseConfig::ThemesType themesType);
@@ -59,10 +60,7 @@ private:
     std::unique_ptr<Ui> ui;
     BrokerViewB* m_brokerView = nullptr;
     LevelQuoteViewB* m_levelView = nullptr;
-    CTickerDataModel* m_tickerModel = nullptr;
-    QMap<int, Quotation::TradeTickerItem> m_tickerRows;
-    std::unique_ptr<CArrowCellDelegate> m_arrowDelegate;
     QString m_lastSymbol;
-    int m_visibleRows = 0;
+    quotpanel::OnePageTicker m_ticker;
     PriceLineStyle m_style;
 };

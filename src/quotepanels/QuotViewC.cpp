@@ -212,7 +212,6 @@ QuotViewC::QuotViewC(QWidget* parent)
 QuotViewC::~QuotViewC()
 {
     LOG_INFO(LogModule::UI, QStringLiteral("[QuotViewC] delete QuotViewC"));
-    ui->tickerTableView->setItemDelegateForColumn(3, nullptr);
 }
 
 LevelQuoteViewB* QuotViewC::levelView() const
@@ -241,9 +240,7 @@ void QuotViewC::initTickerTable()
 {
     CCommonTableView* table = ui->tickerTableView;
     table->resize(table->width(), 125);
-    m_tickerModel = new CTickerDataModel(this);
-    m_arrowDelegate = std::make_unique<CArrowCellDelegate>(nullptr, 1);
-    quotpanel::setupTickerTable(this, table, m_tickerModel, m_arrowDelegate.get(), m_visibleRows, {55, 20, true});
+    m_ticker.setup(this, table, {55, 20, true});
     ui->tickerWidget->setTableView(table);
 }
 
@@ -268,32 +265,20 @@ void QuotViewC::updatePriceLabels(const QuotationDisplayData& record)
 
 void QuotViewC::setTradeTickerData(int, int, const QMap<int, Quotation::TradeTickerItem>& rows)
 {
-    m_tickerRows = tickerRowsBottomUp(rows, m_visibleRows, m_tickerModel->rowCount());
-    if (m_lastSymbol.isEmpty() || m_lastSymbol == QLatin1String("--"))
-        return;
-    m_tickerModel->setLeftRows(m_tickerRows);
-    m_arrowDelegate->setTickerRows(m_tickerRows);
+    m_ticker.setRows(rows, m_lastSymbol);
 }
 
 void QuotViewC::resizeEvent(QResizeEvent* event)
 {
     const int rowHeight = ui->tickerTableView->verticalHeader()->defaultSectionSize();
-    const int n = rowHeight > 0 ? qMax(0, ui->tickerTableView->height() / rowHeight) : 0;
-    if (n != m_visibleRows) {
-        m_tickerModel->setRowCount(n);
-        m_arrowDelegate->setVisibleRows(n);
-        m_visibleRows = n;
-    }
+    m_ticker.setVisibleRows(rowHeight > 0 ? qMax(0, ui->tickerTableView->height() / rowHeight) : 0);
     QWidget::resizeEvent(event);
 }
 
 bool QuotViewC::clearData()
 {
-    m_tickerModel->clearRows();
-    m_tickerModel->setRowCount(m_visibleRows);
+    m_ticker.clear();
     m_daily.clearData();
-    m_arrowDelegate->clearData();
-    m_arrowDelegate->setVisibleRows(m_visibleRows);
     ui->levelQuoteViewB->clearData();
     ui->changeLabel->clear();
     ui->changeRateLabel->clear();
@@ -328,9 +313,8 @@ void QuotViewC::refreshTranslation()
 
 void QuotViewC::setSymbol(const QString& symbol)
 {
-    m_tickerModel->setSymbol(symbol);
+    m_ticker.setSymbol(symbol);
     ui->levelQuoteViewB->setSymbol(symbol);
-    m_arrowDelegate->setSymbol(symbol);
 }
 
 QWidget* QuotViewC::getInnerWidget()
@@ -340,7 +324,7 @@ QWidget* QuotViewC::getInnerWidget()
 
 void QuotViewC::on_themeChanged(BaseConfig::ThemesType)
 {
-    m_arrowDelegate->updateThemeColor();
+    m_ticker.arrows()->updateThemeColor();
 }
 
 void QuotViewC::onQuoteColorChange()

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "BaseConfig.h"
+#include "QuotPanelParts.h"
 #include "QuotViewBase.h"
 
 class CArrowCellDelegate;
@@ -59,15 +60,15 @@ public:
     void setSymbol(const QString& symbol) override;
     QWidget* getInnerWidget() override;
 
-    CTickerDataModel* tickerModel() const { return m_tickerModel; }
-    CArrowCellDelegate* arrowDelegate() const { return m_arrowDelegate.get(); }
+    CTickerDataModel* tickerModel() const { return m_ticker.model(); }
+    CArrowCellDelegate* arrowDelegate() const { return m_ticker.arrows(); }
     CDailyTableBase* dailyTable() const { return m_daily.table(); }
     int dailyTableType() const { return m_daily.type(); }
     LevelQuoteViewB* levelView() const;
     CTickerWidget* tickerWidget() const;
     CCommonTableView* tickerTable() const;
-    const QMap<int, Quotation::TradeTickerItem>& tickerRows() const { return m_tickerRows; }
-    int visibleRows() const { return m_visibleRows; }
+    const QMap<int, Quotation::TradeTickerItem>& tickerRows() const { return m_ticker.rows(); }
+    int visibleRows() const { return m_ticker.visibleRows(); }
 
 public slots:
     void on_themeChanged(BaseConfig::ThemesType themesType);
@@ -83,10 +84,7 @@ private:
     void updatePriceLabels(const QuotationDisplayData& record);
 
     std::unique_ptr<Ui> ui;
-    CTickerDataModel* m_tickerModel = nullptr;
-    QMap<int, Quotation::TradeTickerItem> m_tickerRows;
-    std::unique_ptr<CArrowCellDelegate> m_arrowDelegate;
-    int m_visibleRows = 0;
+    quotpanel::OnePageTicker m_ticker;
     QString m_lastSymbol;
     SingleColumnDailyTable m_daily;
     PriceLineStyle m_style;
