@@ -11,6 +11,7 @@
 
 #include "LogThread.h"
 #include "LoginDataManager.h"
+#include "SettingsPageTools.h"
 #include "TempSystemSet.h"
 
 namespace {
@@ -25,24 +26,15 @@ constexpr int kItemPixelSizes[] = {10, 12, 14, 16};
 FontSetWidget::FontSetWidget(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("fontsettingwidget"));
-    resize(416, 325);
-    setMaximumSize(416, 375);
-    auto* outer = new QVBoxLayout(this);
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* inner = new QVBoxLayout;
-    inner->setSpacing(14);
-    inner->setContentsMargins(19, 14, 0, 0);
-    outer->addLayout(inner);
-    m_label = new QLabel(this);
-    m_label->setObjectName(QStringLiteral("label"));
+    const SubPageFrame frame = buildSubPageFrame(this);
+    QVBoxLayout* inner = frame.rows;
+    m_label = frame.heading;
     m_fontBox = new QComboBox(this);
     m_fontBox->setObjectName(QStringLiteral("m_fontBox"));
     m_fontBox->setMinimumHeight(30);
     m_fontBox->setMaximumWidth(230);
     for (int i = 0; i < 4; ++i)
         m_fontBox->addItem(QString());
-    inner->addWidget(m_label);
     inner->addWidget(m_fontBox);
     inner->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
     retranslateUi();

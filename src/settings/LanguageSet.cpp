@@ -8,23 +8,15 @@
 
 #include "LogThread.h"
 #include "LoginDataManager.h"
+#include "SettingsPageTools.h"
 #include "TempSystemSet.h"
 
 LanguageSet::LanguageSet(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("LanguageSet"));
-    resize(416, 325);
-    setMaximumSize(416, 375);
-    auto* outer = new QVBoxLayout(this);
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* inner = new QVBoxLayout;
-    inner->setSpacing(14);
-    inner->setContentsMargins(19, 14, 0, 0);
-    outer->addLayout(inner);
-    m_label = new QLabel(this);
-    m_label->setObjectName(QStringLiteral("label"));
-    inner->addWidget(m_label);
+    const SubPageFrame frame = buildSubPageFrame(this);
+    QVBoxLayout* inner = frame.rows;
+    m_label = frame.heading;
     auto addButton = [this, inner](const char* name) {
         auto* b = new QRadioButton(this);
         b->setObjectName(QLatin1String(name));

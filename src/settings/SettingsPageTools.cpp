@@ -1,6 +1,7 @@
 #include "SettingsPageTools.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -20,6 +21,23 @@ void showStoredFlag(QCheckBox* box, int value)
         box->setCheckState(Qt::Unchecked);
     else if (value == 1)
         box->setCheckState(Qt::Checked);
+}
+
+SubPageFrame buildSubPageFrame(QWidget* page)
+{
+    page->resize(416, 325);
+    page->setMaximumSize(416, 375);
+    auto* outer = new QVBoxLayout(page);
+    outer->setSpacing(0);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* inner = new QVBoxLayout;
+    inner->setSpacing(14);
+    inner->setContentsMargins(19, 14, 0, 0);
+    outer->addLayout(inner);
+    auto* label = new QLabel(page);
+    label->setObjectName(QStringLiteral("label"));
+    inner->addWidget(label);
+    return {inner, label};
 }
 
 SettingPageArea::SettingPageArea(QWidget* area) : m_layout(new QVBoxLayout(area))

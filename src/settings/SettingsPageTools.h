@@ -2,6 +2,7 @@
 // What the settings pages share: the page switch of their button bars.
 
 class QCheckBox;
+class QLabel;
 class QVBoxLayout;
 class QWidget;
 
@@ -12,6 +13,16 @@ void markSelectedWidget(QWidget* widget, bool selected);
 // A stored flag on its check box: 0 unchecked, 1 checked; any other value
 // leaves the box as built.
 void showStoredFlag(QCheckBox* box, int value);
+
+// The frame of a small sub-page (language, font): 416 by 325, at most 416 by
+// 375; the rows' layout (spacing 14, margins 19/14/0/0) inside a bare outer
+// one, its first row the heading label (object name "label").
+struct SubPageFrame
+{
+    QVBoxLayout* rows;
+    QLabel* heading;
+};
+SubPageFrame buildSubPageFrame(QWidget* page);
 
 // The page area of a button bar: one page shown at a time, its button marked.
 class SettingPageArea
