@@ -213,9 +213,7 @@ void QuotFutureView::setTradeTickerData(int a, int b, const QMap<int, Quotation:
 
 bool QuotFutureView::clearData()
 {
-    ui->nowPriceLabel->clear();
-    ui->changeLabel->clear();
-    ui->changeRateLabel->clear();
+    PriceLineStyle::clearPriceTexts(ui->nowPriceLabel, ui->changeLabel, ui->changeRateLabel);
     m_daily.clearData();
     m_tradeQuoteView->clearData();
     m_levelView->clearData();

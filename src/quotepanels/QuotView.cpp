@@ -278,9 +278,7 @@ void QuotView::resizeEvent(QResizeEvent* event)
 
 bool QuotView::clearData()
 {
-    ui->changeLabel->clear();
-    ui->changeRateLabel->clear();
-    ui->labelNowPrice->clear();
+    PriceLineStyle::clearPriceTexts(ui->labelNowPrice, ui->changeLabel, ui->changeRateLabel);
     quotpanel::clearDailyValues(ui->tableWidgetDailyQuot);
     m_ticker.clear();
     m_brokerView->clearData();

@@ -251,9 +251,7 @@ void QuotViewB::resizeEvent(QResizeEvent* event)
 
 bool QuotViewB::clearData()
 {
-    ui->changeLabel->clear();
-    ui->changeRateLabel->clear();
-    ui->labelNowPrice->clear();
+    PriceLineStyle::clearPriceTexts(ui->labelNowPrice, ui->changeLabel, ui->changeRateLabel);
     quotpanel::clearDailyValues(ui->tableWidgetDailyQuot);
     m_ticker.clear();
     m_brokerView->clearData();

@@ -67,6 +67,12 @@ QString PriceLineStyle::setPriceTexts(QLabel* price, QLabel* change, QLabel* cha
     return sheet;
 }
 
+void PriceLineStyle::clearPriceTexts(QLabel* price, QLabel* change, QLabel* changeRate)
+{
+    for (QLabel* l : {price, change, changeRate})
+        l->clear();
+}
+
 void PriceLineStyle::setQuoteColor(QLabel* arrow)
 {
     arrow->setProperty("quotecolor", quoteColorProperty());

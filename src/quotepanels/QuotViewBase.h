@@ -57,6 +57,7 @@ public:
     // Colours the price, change and change-rate labels in the record's last
     // colour and fills them; returns the sheet for further labels of the line.
     QString setPriceTexts(QLabel* price, QLabel* change, QLabel* changeRate, const QuotationDisplayData& record);
+    static void clearPriceTexts(QLabel* price, QLabel* change, QLabel* changeRate);
     void setQuoteColor(QLabel* arrow);
     void setDirection(QLabel* arrow, const QString& direction);
     int polishCount() const { return m_polishes; }

@@ -280,9 +280,7 @@ bool QuotViewC::clearData()
     m_ticker.clear();
     m_daily.clearData();
     ui->levelQuoteViewB->clearData();
-    ui->changeLabel->clear();
-    ui->changeRateLabel->clear();
-    ui->nowPriceLabel->clear();
+    PriceLineStyle::clearPriceTexts(ui->nowPriceLabel, ui->changeLabel, ui->changeRateLabel);
     return true;
 }
 

@@ -432,9 +432,7 @@ void QuotViewL::setTradeTickerData(int a, int b, const QMap<int, Quotation::Trad
 
 bool QuotViewL::clearData()
 {
-    ui->nowPriceLabel->clear();
-    ui->changeLabel->clear();
-    ui->changeRateLabel->clear();
+    PriceLineStyle::clearPriceTexts(ui->nowPriceLabel, ui->changeLabel, ui->changeRateLabel);
     m_tradeQuoteView->clearData();
     m_levelView->clearData();
     m_levelView->setLevelCount(m_levelCount);
