@@ -1,14 +1,6 @@
 #include "QuotOptionViewHook.h"
 
-namespace {
-
-QuotOptionViewCreator& creatorSlot()
-{
-    static QuotOptionViewCreator creator;
-    return creator;
-}
-
-} // namespace
+#include "CreatorHook.h"
 
 QuotOptionViewBase::QuotOptionViewBase(QWidget* parent)
     : QWidget(parent)
@@ -19,10 +11,10 @@ QuotOptionViewBase::~QuotOptionViewBase() = default;
 
 void setQuotOptionViewCreator(QuotOptionViewCreator creator)
 {
-    creatorSlot() = std::move(creator);
+    CreatorHook<QuotOptionViewCreator>::set(std::move(creator));
 }
 
 QuotOptionViewCreator quotOptionViewCreator()
 {
-    return creatorSlot();
+    return CreatorHook<QuotOptionViewCreator>::get();
 }

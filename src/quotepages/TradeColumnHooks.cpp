@@ -1,20 +1,6 @@
 #include "TradeColumnHooks.h"
 
-namespace {
-
-StatisticsViewCreator& statisticsSlot()
-{
-    static StatisticsViewCreator creator;
-    return creator;
-}
-
-SubTradeWidgetCreator& subTradeSlot()
-{
-    static SubTradeWidgetCreator creator;
-    return creator;
-}
-
-} // namespace
+#include "CreatorHook.h"
 
 CStatisticsViewBase::CStatisticsViewBase(QWidget* parent) : QWidget(parent) {}
 CStatisticsViewBase::~CStatisticsViewBase() = default;
@@ -24,20 +10,20 @@ CSubTradeWidgetBase::~CSubTradeWidgetBase() = default;
 
 void setStatisticsViewCreator(StatisticsViewCreator creator)
 {
-    statisticsSlot() = std::move(creator);
+    CreatorHook<StatisticsViewCreator>::set(std::move(creator));
 }
 
 StatisticsViewCreator statisticsViewCreator()
 {
-    return statisticsSlot();
+    return CreatorHook<StatisticsViewCreator>::get();
 }
 
 void setSubTradeWidgetCreator(SubTradeWidgetCreator creator)
 {
-    subTradeSlot() = std::move(creator);
+    CreatorHook<SubTradeWidgetCreator>::set(std::move(creator));
 }
 
 SubTradeWidgetCreator subTradeWidgetCreator()
 {
-    return subTradeSlot();
+    return CreatorHook<SubTradeWidgetCreator>::get();
 }

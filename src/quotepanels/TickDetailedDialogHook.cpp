@@ -1,14 +1,6 @@
 #include "TickDetailedDialogHook.h"
 
-namespace {
-
-TickDetailedDialogCreator& creatorSlot()
-{
-    static TickDetailedDialogCreator creator;
-    return creator;
-}
-
-} // namespace
+#include "CreatorHook.h"
 
 CTickDetailedDialogBase::CTickDetailedDialogBase(QWidget* parent)
     : QDialog(parent)
@@ -22,10 +14,10 @@ CTickDetailedDialogBase::~CTickDetailedDialogBase()
 
 void setTickDetailedDialogCreator(TickDetailedDialogCreator creator)
 {
-    creatorSlot() = std::move(creator);
+    CreatorHook<TickDetailedDialogCreator>::set(std::move(creator));
 }
 
 TickDetailedDialogCreator tickDetailedDialogCreator()
 {
-    return creatorSlot();
+    return CreatorHook<TickDetailedDialogCreator>::get();
 }
