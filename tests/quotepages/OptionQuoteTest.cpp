@@ -17,6 +17,7 @@
 #include "OptionQuote.h"
 #include "QuoteModelAnswersB.h"
 #include "QuotOptionView.h"
+#include "RequestRecorder.h"
 #include "SymbolMsg.h"
 #include "TestSupport.h"
 #include "UiMarketDataManage.h"
@@ -30,28 +31,10 @@ CDataModelControl* optionChannel()
     return CDataModelControl::getChannel(CDataModelControl::channelMap(), OptionQuoteChannel);
 }
 
-class ChainModel : public QObject
+class ChainModel : public pagestest::RequestRecorder
 {
 public:
-    QList<IMsgPtr> requests;
-    ChainModel()
-    {
-        connect(optionChannel(), &CInnerMessage::inIMsgSignal, this, [this](IMsgPtr m) { requests.append(m); });
-    }
-    int count(int type) const
-    {
-        int n = 0;
-        for (const IMsgPtr& m : requests)
-            n += m->msgType == type ? 1 : 0;
-        return n;
-    }
-    QList<int> types() const
-    {
-        QList<int> t;
-        for (const IMsgPtr& m : requests)
-            t << m->msgType;
-        return t;
-    }
+    ChainModel() : RequestRecorder({int(OptionQuoteChannel)}) {}
     std::shared_ptr<const ST_IMsg_OptionQuote_Quote_In> lastQuote() const
     {
         for (auto it = requests.crbegin(); it != requests.crend(); ++it)

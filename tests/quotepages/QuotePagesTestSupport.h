@@ -13,25 +13,16 @@
 #include "InnerMessage.h"
 #include "QuoteModelAnswersA.h"
 #include "QuoteModelAnswersB.h"
+#include "RequestRecorder.h"
 #include "TestUi.h"
 #include "UiData.h"
 
 namespace pagestest {
 
-class ScriptedModel : public QObject
+class ScriptedModel : public RequestRecorder
 {
 public:
-    QList<IMsgPtr> requests;
-
-    ScriptedModel()
-    {
-        for (int id : {int(QuotListChannel), int(SecuritiesChannel)})
-            connect(channel(id), &CInnerMessage::inIMsgSignal, this, [this](IMsgPtr m) { requests.append(m); });
-    }
-    static CDataModelControl* channel(int id)
-    {
-        return CDataModelControl::getChannel(CDataModelControl::channelMap(), id);
-    }
+    ScriptedModel() : RequestRecorder({int(QuotListChannel), int(SecuritiesChannel)}) {}
     // Answers as the data side does: later, never inside the request.
     void answerLater(int channelId, IMsgPtr m)
     {
@@ -69,29 +60,6 @@ public:
         d->listKey = market;
         d->rows = rows;
         answerLater(SecuritiesChannel, d);
-    }
-    template <class T>
-    QList<std::shared_ptr<const T>> of(int type) const
-    {
-        QList<std::shared_ptr<const T>> out;
-        for (const IMsgPtr& m : requests)
-            if (m->msgType == type)
-                out.append(imsgCast<T>(m));
-        return out;
-    }
-    int count(int type) const
-    {
-        int n = 0;
-        for (const IMsgPtr& m : requests)
-            n += m->msgType == type ? 1 : 0;
-        return n;
-    }
-    QList<int> types() const
-    {
-        QList<int> t;
-        for (const IMsgPtr& m : requests)
-            t << m->msgType;
-        return t;
     }
 };
 

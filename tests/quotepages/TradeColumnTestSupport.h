@@ -11,6 +11,7 @@
 #include "DataModelControl.h"
 #include "InnerMessage.h"
 #include "QuoteModelAnswersA.h"
+#include "RequestRecorder.h"
 #include "SecurityBaseInfoManage.h"
 #include "SessionInfo.h"
 #include "StatisticsView.h"
@@ -21,15 +22,10 @@
 
 namespace columntest {
 
-class QuotationScript : public QObject
+class QuotationScript : public pagestest::RequestRecorder
 {
 public:
-    QList<IMsgPtr> requests;
-
-    QuotationScript()
-    {
-        connect(channel(), &CInnerMessage::inIMsgSignal, this, [this](IMsgPtr m) { requests.append(m); });
-    }
+    QuotationScript() : RequestRecorder({int(QuotationChannel)}) {}
     static CDataModelControl* channel()
     {
         return CDataModelControl::getChannel(CDataModelControl::channelMap(), QuotationChannel);
@@ -53,15 +49,6 @@ public:
         m->rows = rows;
         QTimer::singleShot(0, this, [m] { emit channel()->outIMsgSignal(m); });
     }
-    QList<int> types() const
-    {
-        QList<int> t;
-        for (const IMsgPtr& m : requests)
-            t << m->msgType;
-        return t;
-    }
-    int count(int type) const { return types().count(type); }
-    void clear() { requests.clear(); }
 };
 
 inline QuotationDisplayData record(const QString& symbol, const QString& exchange, int type)
