@@ -78,27 +78,14 @@ QMap<int, WatchListDisplayData> colouredRows()
     return rows;
 }
 
-struct GrabRig
+struct GrabRig : WatchPageRig
 {
-    WatchBus bus;
-    UiMarketDataManage manager;
-    std::shared_ptr<testui::FakeDialogRunner> runner = std::make_shared<testui::FakeDialogRunner>();
-    UiMsgNotifyManage notifier{UiMsgNotifyManage::Sources{}};
-    std::unique_ptr<CcustomizeQuote> page;
-
     GrabRig(int style, int width, int height = 360)
+        : WatchPageRig(style, style == CcustomizeQuote::QuoteStyle ? "Quote" : "Trade1")
     {
-        notifier.setDialogRunner(runner);
-        page = std::make_unique<CcustomizeQuote>(nullptr, style, &manager, &notifier);
-        page->setDialogRunner(runner);
-        page->setViewId(style == CcustomizeQuote::QuoteStyle ? "Quote" : "Trade1");
         page->resize(width, height);
         page->show();
         (void)QTest::qWaitForWindowExposed(page.get());
-    }
-    CWatchListViewBase* table() const
-    {
-        return page->quoteView() ? static_cast<CWatchListViewBase*>(page->quoteView()) : page->commonView();
     }
     void fill()
     {

@@ -45,21 +45,13 @@ using testsupport::waitUntil;
 
 namespace {
 
-struct PageRig
+struct PageRig : WatchPageRig
 {
-    WatchBus bus;
-    UiMarketDataManage manager;
-    std::shared_ptr<testui::FakeDialogRunner> runner = std::make_shared<testui::FakeDialogRunner>();
-    UiMsgNotifyManage notifier{UiMsgNotifyManage::Sources{}};
-    std::unique_ptr<CcustomizeQuote> page;
     CLoginDataManager* store = CLoginDataManager::instance();
 
     explicit PageRig(int style = CcustomizeQuote::QuoteStyle, const QString& viewId = QStringLiteral("Quote"))
+        : WatchPageRig(style, viewId)
     {
-        notifier.setDialogRunner(runner);
-        page = std::make_unique<CcustomizeQuote>(nullptr, style, &manager, &notifier);
-        page->setDialogRunner(runner);
-        page->setViewId(viewId);
     }
     QTableWidget* bar() const { return page->tabBar(); }
     QStringList tabTexts() const
@@ -68,10 +60,6 @@ struct PageRig
         for (int c = 0; c < bar()->columnCount(); ++c)
             texts << (bar()->item(0, c) ? bar()->item(0, c)->text() : QStringLiteral("-"));
         return texts;
-    }
-    CWatchListViewBase* table() const
-    {
-        return page->quoteView() ? static_cast<CWatchListViewBase*>(page->quoteView()) : page->commonView();
     }
     void show(int width = 900)
     {

@@ -1,7 +1,8 @@
 #pragma once
 // What the watch-list tests share: a recorder of the watch-list requests on
 // bus channel 2 that answers rows on a later turn of the event loop, as the
-// data side does, and watch groups loaded into the real store from JSON.
+// data side does, watch groups loaded into the real store from JSON, and a
+// watch-list page over that recorder with a scripted dialog runner.
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
@@ -9,10 +10,15 @@
 #include <memory>
 
 #include "BusRequests.h"
+#include "CustomizeQuote.h"
 #include "DataModelControl.h"
+#include "FakeDialogRunner.h"
 #include "InnerMessage.h"
 #include "LoginDataManager.h"
 #include "QuoteModelAnswersB.h"
+#include "UiMarketDataManage.h"
+#include "UiMsgNotifyManage.h"
+#include "WatchListViews.h"
 
 namespace watchtest {
 
@@ -125,6 +131,28 @@ inline void loadGroups(int users, const QStringList& all = {"HSImain"})
         groups.append({QStringLiteral("G%1").arg(i), {}});
     CLoginDataManager::instance()->loadWatchGroups(groupsJson(all, groups));
 }
+
+// A page of either style whose boxes the runner answers.
+struct WatchPageRig
+{
+    WatchBus bus;
+    UiMarketDataManage manager;
+    std::shared_ptr<testui::FakeDialogRunner> runner = std::make_shared<testui::FakeDialogRunner>();
+    UiMsgNotifyManage notifier{UiMsgNotifyManage::Sources{}};
+    std::unique_ptr<CcustomizeQuote> page;
+
+    WatchPageRig(int style, const QString& viewId)
+    {
+        notifier.setDialogRunner(runner);
+        page = std::make_unique<CcustomizeQuote>(nullptr, style, &manager, &notifier);
+        page->setDialogRunner(runner);
+        page->setViewId(viewId);
+    }
+    CWatchListViewBase* table() const
+    {
+        return page->quoteView() ? static_cast<CWatchListViewBase*>(page->quoteView()) : page->commonView();
+    }
+};
 
 inline QStringList groupNames()
 {
