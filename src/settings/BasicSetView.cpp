@@ -15,7 +15,7 @@
 #include "SettingsPageTools.h"
 
 BasicSetView::BasicSetView(QWidget* parent, CLoginDataManager* store, std::shared_ptr<CDialogRunner> runner)
-    : QWidget(parent)
+    : SettingBarPage(parent)
 {
     LOG_INFO(LogModule::UI, QStringLiteral("[BasicSetView] Init BasicSetView"));
     setObjectName(QStringLiteral("BasicSetView"));
@@ -65,10 +65,7 @@ BasicSetView::BasicSetView(QWidget* parent, CLoginDataManager* store, std::share
     outer->addWidget(m_SetWidegt);
     retranslateUi();
 
-    setAttribute(Qt::WA_DeleteOnClose);
-    setAttribute(Qt::WA_StyledBackground);
-    // Embedding in the window's page layout makes the page a child again.
-    setWindowFlags(Qt::CoverWindow | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setPageWindowAttributes();
 
     m_generalSetView = new GeneralSetView(this);
     m_languageSet = new LanguageSet(nullptr);
@@ -81,10 +78,7 @@ BasicSetView::BasicSetView(QWidget* parent, CLoginDataManager* store, std::share
     connect(m_btLanguage, &QPushButton::clicked, this, &BasicSetView::on_languageBtSetClicked);
     connect(m_btnFont, &QPushButton::clicked, this, &BasicSetView::on_fontBtSetClicked);
     connect(m_btHotkeys, &QPushButton::clicked, this, &BasicSetView::onHotketBtSetViewClicked);
-    connect(m_confirmView, &ConfirmView::btOkClickedSignal, this, &BasicSetView::onConfirmClicked);
-    connect(m_confirmView, &ConfirmView::btCancellClickedSignal, this, &BasicSetView::onCancelClicked);
-    connect(m_confirmView, &ConfirmView::btApplyClickedSignal, this, &BasicSetView::onApplyClicked);
-    connect(m_confirmView, &ConfirmView::btResetClickedSignal, this, &BasicSetView::onResetClicked);
+    relayConfirmView(m_confirmView);
 
     m_pages = std::make_unique<SettingPageArea>(m_basicSetWidegt);
     m_pages->start(m_btGernaral, m_generalSetView);
@@ -160,24 +154,4 @@ void BasicSetView::onHotketBtSetViewClicked()
 {
     LOG_INFO(LogModule::UI, QStringLiteral("[ShortcutsSetView] HotkeySet button clicked"));
     m_pages->switchTo(m_btHotkeys, m_hotKeysSetView);
-}
-
-void BasicSetView::onConfirmClicked()
-{
-    emit ConfirmView::instance()->btOkClickedSignal();
-}
-
-void BasicSetView::onCancelClicked()
-{
-    emit ConfirmView::instance()->btCancellClickedSignal();
-}
-
-void BasicSetView::onApplyClicked()
-{
-    emit ConfirmView::instance()->btApplyClickedSignal();
-}
-
-void BasicSetView::onResetClicked()
-{
-    emit ConfirmView::instance()->btResetClickedSignal();
 }

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "SettingsPageTools.h"
+
 class ConfirmView;
 class FontSetWidget;
 class GeneralSetView;
@@ -12,12 +14,11 @@ class HotKeysSetView;
 class LanguageSet;
 class QEvent;
 class QPushButton;
-class SettingPageArea;
 
 class CDialogRunner;
 class CLoginDataManager;
 
-class BasicSetView : public QWidget
+class BasicSetView : public SettingBarPage
 {
     Q_OBJECT
 public:
@@ -42,10 +43,6 @@ public slots:
     void on_languageBtSetClicked();
     void on_fontBtSetClicked();
     void onHotketBtSetViewClicked();
-    void onCancelClicked();
-    void onConfirmClicked();
-    void onApplyClicked();
-    void onResetClicked();
 
 protected:
     void changeEvent(QEvent* event) override;

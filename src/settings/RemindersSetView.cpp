@@ -242,7 +242,7 @@ void SoundSetBarView::on_systemReminderBtClicked()
 
 // ---------------------------------------------------------------- RemindersSetView
 
-RemindersSetView::RemindersSetView(QWidget* parent) : QWidget(parent)
+RemindersSetView::RemindersSetView(QWidget* parent) : SettingBarPage(parent)
 {
     LOG_INFO(LogModule::UI, QStringLiteral("[RemindersSetView] Init RemindersSetView"));
     setObjectName(QStringLiteral("RemindersSetView"));
@@ -270,30 +270,15 @@ RemindersSetView::RemindersSetView(QWidget* parent) : QWidget(parent)
     }
     bar->addStretch(1);
     outer->addWidget(m_basicBar);
-    m_setWidget = new QWidget(this);
-    m_setWidget->setObjectName(QStringLiteral("m_setWidget"));
-    auto* right = new QVBoxLayout(m_setWidget);
-    right->setContentsMargins(0, 0, 0, 5);
-    right->setSpacing(0);
-    m_noticeSetWidget = new QWidget(m_setWidget);
-    m_noticeSetWidget->setObjectName(QStringLiteral("m_noticeSetWidget"));
-    right->addWidget(m_noticeSetWidget, 1);
-    m_confirmView = new ConfirmView(m_setWidget);
-    m_confirmView->setFixedHeight(50);
-    right->addWidget(m_confirmView);
-    outer->addWidget(m_setWidget, 1);
+    const SetPane pane = addSetPane(this, outer, "m_noticeSetWidget");
+    m_setWidget = pane.setWidget;
+    m_noticeSetWidget = pane.pageArea;
+    m_confirmView = pane.confirmView;
     retranslateUi();
-    setAttribute(Qt::WA_DeleteOnClose);
-    setAttribute(Qt::WA_StyledBackground);
-    // As a page of the settings window it is a child again (the layout that
-    // takes it strips the window type).
-    setWindowFlags(Qt::CoverWindow | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setPageWindowAttributes();
 
     m_soundSetBar = new SoundSetBarView();
-    connect(m_confirmView, &ConfirmView::btOkClickedSignal, this, &RemindersSetView::onConfirmClicked);
-    connect(m_confirmView, &ConfirmView::btCancellClickedSignal, this, &RemindersSetView::onCancelClicked);
-    connect(m_confirmView, &ConfirmView::btApplyClickedSignal, this, &RemindersSetView::onApplyClicked);
-    connect(m_confirmView, &ConfirmView::btResetClickedSignal, this, &RemindersSetView::onResetClicked);
+    relayConfirmView(m_confirmView);
     connect(m_btnSound, &QPushButton::clicked, this, &RemindersSetView::on_soundBtSetClicked);
     m_pages = std::make_unique<SettingPageArea>(m_noticeSetWidget);
     m_pages->start(m_btnSound, m_soundSetBar);
@@ -335,8 +320,3 @@ void RemindersSetView::on_soundBtSetClicked()
     LOG_INFO(LogModule::UI, QStringLiteral("[RemindersSetView] Sound button clicked"));
     m_pages->switchTo(m_btnSound, m_soundSetBar);
 }
-
-void RemindersSetView::onConfirmClicked() { emit ConfirmView::instance()->btOkClickedSignal(); }
-void RemindersSetView::onCancelClicked() { emit ConfirmView::instance()->btCancellClickedSignal(); }
-void RemindersSetView::onApplyClicked() { emit ConfirmView::instance()->btApplyClickedSignal(); }
-void RemindersSetView::onResetClicked() { emit ConfirmView::instance()->btResetClickedSignal(); }

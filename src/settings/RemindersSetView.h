@@ -88,7 +88,7 @@ private:
     SystemSoundSetView* m_systemSoundSet = nullptr;
 };
 
-class RemindersSetView : public QWidget
+class RemindersSetView : public SettingBarPage
 {
     Q_OBJECT
 public:
@@ -97,10 +97,6 @@ public:
 
 public slots:
     void on_soundBtSetClicked();
-    void onConfirmClicked();
-    void onCancelClicked();
-    void onApplyClicked();
-    void onResetClicked();
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -1,10 +1,12 @@
 #include "SettingsPageTools.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "ConfirmView.h"
 #include "WidgetHelpers.h"
 
 void markSelectedWidget(QWidget* widget, bool selected)
@@ -68,4 +70,56 @@ void SettingPageArea::switchTo(QWidget* button, QWidget* page)
     m_current = page;
     m_layout->addWidget(page);
     page->show();
+}
+
+SetPane addSetPane(QWidget* page, QHBoxLayout* outer, const char* areaName)
+{
+    auto* setWidget = new QWidget(page);
+    setWidget->setObjectName(QStringLiteral("m_setWidget"));
+    auto* right = new QVBoxLayout(setWidget);
+    right->setContentsMargins(0, 0, 0, 5);
+    right->setSpacing(0);
+    auto* area = new QWidget(setWidget);
+    area->setObjectName(QLatin1String(areaName));
+    right->addWidget(area, 1);
+    auto* confirm = new ConfirmView(setWidget);
+    confirm->setFixedHeight(50);
+    right->addWidget(confirm);
+    outer->addWidget(setWidget, 1);
+    return {setWidget, area, confirm};
+}
+
+void SettingBarPage::onConfirmClicked()
+{
+    emit ConfirmView::instance()->btOkClickedSignal();
+}
+
+void SettingBarPage::onCancelClicked()
+{
+    emit ConfirmView::instance()->btCancellClickedSignal();
+}
+
+void SettingBarPage::onApplyClicked()
+{
+    emit ConfirmView::instance()->btApplyClickedSignal();
+}
+
+void SettingBarPage::onResetClicked()
+{
+    emit ConfirmView::instance()->btResetClickedSignal();
+}
+
+void SettingBarPage::relayConfirmView(ConfirmView* own)
+{
+    connect(own, &ConfirmView::btOkClickedSignal, this, &SettingBarPage::onConfirmClicked);
+    connect(own, &ConfirmView::btCancellClickedSignal, this, &SettingBarPage::onCancelClicked);
+    connect(own, &ConfirmView::btApplyClickedSignal, this, &SettingBarPage::onApplyClicked);
+    connect(own, &ConfirmView::btResetClickedSignal, this, &SettingBarPage::onResetClicked);
+}
+
+void SettingBarPage::setPageWindowAttributes()
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_StyledBackground);
+    setWindowFlags(Qt::CoverWindow | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
 }

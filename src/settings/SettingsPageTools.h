@@ -1,7 +1,11 @@
 #pragma once
-// What the settings pages share: the page switch of their button bars.
+// What the settings pages share: the page switch of their button bars, the
+// pane beside a bar and the relay of a page's own confirmation bar.
+#include <QWidget>
 
+class ConfirmView;
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 class QWidget;
@@ -45,4 +49,38 @@ private:
     QVBoxLayout* m_layout;
     QWidget* m_current = nullptr;
     QWidget* m_selected = nullptr;
+};
+
+// The right side of a page with a button bar: a widget (object name
+// "m_setWidget") holding the sub-page area (areaName, stretch 1) over the
+// page's own confirmation bar (50 high), margins 0/0/0/5, spacing 0; added
+// to outer with stretch 1.
+struct SetPane
+{
+    QWidget* setWidget;
+    QWidget* pageArea;
+    ConfirmView* confirmView;
+};
+SetPane addSetPane(QWidget* page, QHBoxLayout* outer, const char* areaName);
+
+// A page of the settings window whose own confirmation bar's clicks go on to
+// the process-wide bar (ConfirmView::instance()), which the window listens to.
+class SettingBarPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SettingBarPage(QWidget* parent = nullptr) : QWidget(parent) {}
+
+public slots:
+    void onConfirmClicked();
+    void onCancelClicked();
+    void onApplyClicked();
+    void onResetClicked();
+
+protected:
+    // Connects the four buttons of the page's own bar to the slots above.
+    void relayConfirmView(ConfirmView* own);
+    // Deleted on close, styled background, and the window flags it has while
+    // free-standing (the page layout of the window makes it a child again).
+    void setPageWindowAttributes();
 };

@@ -186,7 +186,7 @@ void ColcorSetView::onRedUpGreenDown()
 
 // ---------------------------------------------------------------- StyleSetView
 
-StyleSetView::StyleSetView(QWidget* parent) : QWidget(parent)
+StyleSetView::StyleSetView(QWidget* parent) : SettingBarPage(parent)
 {
     setObjectName(QStringLiteral("StyleSetView"));
     resize(527, 375);
@@ -215,33 +215,18 @@ StyleSetView::StyleSetView(QWidget* parent) : QWidget(parent)
     }
     bar->addStretch(1);
     outer->addWidget(m_styleBarWidget);
-    m_setWidget = new QWidget(this);
-    m_setWidget->setObjectName(QStringLiteral("m_setWidget"));
-    auto* right = new QVBoxLayout(m_setWidget);
-    right->setContentsMargins(0, 0, 0, 5);
-    right->setSpacing(0);
-    m_styleSetWidget = new QWidget(m_setWidget);
-    m_styleSetWidget->setObjectName(QStringLiteral("m_styleSetWidget"));
-    right->addWidget(m_styleSetWidget, 1);
-    m_confirmView = new ConfirmView(m_setWidget);
-    m_confirmView->setFixedHeight(50);
-    right->addWidget(m_confirmView);
-    outer->addWidget(m_setWidget, 1);
+    const SetPane pane = addSetPane(this, outer, "m_styleSetWidget");
+    m_setWidget = pane.setWidget;
+    m_styleSetWidget = pane.pageArea;
+    m_confirmView = pane.confirmView;
     retranslateUi();
-    setAttribute(Qt::WA_DeleteOnClose);
-    setAttribute(Qt::WA_StyledBackground);
-    // As a page of the settings window it is a child again (the layout that
-    // takes it strips the window type).
-    setWindowFlags(Qt::CoverWindow | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setPageWindowAttributes();
 
     m_colorSet = new ColcorSetView();
     m_skinSet = new SkinSetView();
     connect(m_toolBtSkin, &QPushButton::clicked, this, &StyleSetView::on_skinBtSetClicked);
     connect(m_toolBtColor, &QPushButton::clicked, this, &StyleSetView::on_colorBtSetClicked);
-    connect(m_confirmView, &ConfirmView::btOkClickedSignal, this, &StyleSetView::onConfirmClicked);
-    connect(m_confirmView, &ConfirmView::btCancellClickedSignal, this, &StyleSetView::onCancelClicked);
-    connect(m_confirmView, &ConfirmView::btApplyClickedSignal, this, &StyleSetView::onApplyClicked);
-    connect(m_confirmView, &ConfirmView::btResetClickedSignal, this, &StyleSetView::onResetClicked);
+    relayConfirmView(m_confirmView);
     m_pages = std::make_unique<SettingPageArea>(m_styleSetWidget);
     m_pages->start(m_toolBtSkin, m_skinSet);
 
@@ -290,8 +275,3 @@ void StyleSetView::on_colorBtSetClicked()
     LOG_INFO(LogModule::UI, QStringLiteral("[StyleSetView] ColorSet button clicked"));
     m_pages->switchTo(m_toolBtColor, m_colorSet);
 }
-
-void StyleSetView::onConfirmClicked() { emit ConfirmView::instance()->btOkClickedSignal(); }
-void StyleSetView::onCancelClicked() { emit ConfirmView::instance()->btCancellClickedSignal(); }
-void StyleSetView::onApplyClicked() { emit ConfirmView::instance()->btApplyClickedSignal(); }
-void StyleSetView::onResetClicked() { emit ConfirmView::instance()->btResetClickedSignal(); }

@@ -66,7 +66,7 @@ private:
     QRadioButton* m_btRedUp = nullptr;
 };
 
-class StyleSetView : public QWidget
+class StyleSetView : public SettingBarPage
 {
     Q_OBJECT
 public:
@@ -76,10 +76,6 @@ public:
 public slots:
     void on_skinBtSetClicked();
     void on_colorBtSetClicked();
-    void onConfirmClicked();
-    void onCancelClicked();
-    void onApplyClicked();
-    void onResetClicked();
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -451,7 +451,7 @@ void TradeDefaultFill::saveFillMode()
 
 // ---------------------------------------------------------------- TradeSetView
 
-TradeSetView::TradeSetView(QWidget* parent) : QWidget(parent)
+TradeSetView::TradeSetView(QWidget* parent) : SettingBarPage(parent)
 {
     setObjectName(QStringLiteral("TradeSetView"));
     resize(527, 375);
@@ -483,25 +483,12 @@ TradeSetView::TradeSetView(QWidget* parent) : QWidget(parent)
     bar->addStretch(1);
     outer->addWidget(m_tradeBarView);
 
-    m_setWidget = new QWidget(this);
-    m_setWidget->setObjectName(QStringLiteral("m_setWidget"));
-    auto* right = new QVBoxLayout(m_setWidget);
-    right->setContentsMargins(0, 0, 0, 5);
-    right->setSpacing(0);
-    m_tradeSetWidget = new QWidget(m_setWidget);
-    m_tradeSetWidget->setObjectName(QStringLiteral("m_tradeSetWidget"));
-    right->addWidget(m_tradeSetWidget, 1);
-    m_confimWidget = new ConfirmView(m_setWidget);
-    m_confimWidget->setFixedHeight(50);
-    right->addWidget(m_confimWidget);
-    outer->addWidget(m_setWidget, 1);
+    const SetPane pane = addSetPane(this, outer, "m_tradeSetWidget");
+    m_setWidget = pane.setWidget;
+    m_tradeSetWidget = pane.pageArea;
+    m_confimWidget = pane.confirmView;
     retranslateUi();
-
-    setAttribute(Qt::WA_DeleteOnClose);
-    setAttribute(Qt::WA_StyledBackground);
-    // As a page of the settings window it is a child again (the layout that
-    // takes it strips the window type).
-    setWindowFlags(Qt::CoverWindow | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setPageWindowAttributes();
 
     m_confirmSetBar = new ConfirmSetBarView();
     m_tradeInputSet = new TradeInputSet();
@@ -512,10 +499,7 @@ TradeSetView::TradeSetView(QWidget* parent) : QWidget(parent)
     connect(m_btOrderInputSet, &QToolButton::clicked, this, &TradeSetView::onOrderInputSetBtClicked);
     connect(m_btnTradeAlertSet, &QToolButton::clicked, this, &TradeSetView::onTradeAlertSetBtClicked);
     connect(m_btnDefaultFill, &QToolButton::clicked, this, &TradeSetView::onTradeDefaultFillClicked);
-    connect(m_confimWidget, &ConfirmView::btOkClickedSignal, this, &TradeSetView::onConfirmClicked);
-    connect(m_confimWidget, &ConfirmView::btCancellClickedSignal, this, &TradeSetView::onCancelClicked);
-    connect(m_confimWidget, &ConfirmView::btApplyClickedSignal, this, &TradeSetView::onApplyClicked);
-    connect(m_confimWidget, &ConfirmView::btResetClickedSignal, this, &TradeSetView::onResetClicked);
+    relayConfirmView(m_confimWidget);
 
     m_pages = std::make_unique<SettingPageArea>(m_tradeSetWidget);
     m_pages->start(m_btConfirmSet, m_confirmSetBar);
@@ -579,8 +563,3 @@ void TradeSetView::onTradeDefaultFillClicked()
     LOG_INFO(LogModule::UI, QStringLiteral("[TradeSetView] TradeDefaultFill button clicked"));
     m_pages->switchTo(m_btnDefaultFill, m_tradeDefaultFill);
 }
-
-void TradeSetView::onCancelClicked() { emit ConfirmView::instance()->btCancellClickedSignal(); }
-void TradeSetView::onConfirmClicked() { emit ConfirmView::instance()->btOkClickedSignal(); }
-void TradeSetView::onApplyClicked() { emit ConfirmView::instance()->btApplyClickedSignal(); }
-void TradeSetView::onResetClicked() { emit ConfirmView::instance()->btResetClickedSignal(); }

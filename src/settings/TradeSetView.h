@@ -146,7 +146,7 @@ private:
     QRadioButton* m_doubleClick = nullptr;
 };
 
-class TradeSetView : public QWidget
+class TradeSetView : public SettingBarPage
 {
     Q_OBJECT
 public:
@@ -158,10 +158,6 @@ public slots:
     void onOrderInputSetBtClicked();
     void onTradeAlertSetBtClicked();
     void onTradeDefaultFillClicked();
-    void onCancelClicked();
-    void onConfirmClicked();
-    void onApplyClicked();
-    void onResetClicked();
 
 protected:
     void changeEvent(QEvent* event) override;
