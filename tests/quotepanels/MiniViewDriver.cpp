@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QTest>
 #include <QVBoxLayout>
 
 namespace panelstest {
@@ -67,6 +68,14 @@ bool MiniViewDriver::init(const QString& mode)
     setFixedWidth(m_panel->getViewWidth());
     m_params.insert(QStringLiteral("viewMod"), m_panel->getViewMode());
     return true;
+}
+
+bool MiniViewDriver::initShown(const QString& mode)
+{
+    if (!init(mode))
+        return false;
+    show();
+    return QTest::qWaitForWindowExposed(this);
 }
 
 void MiniViewDriver::feedQuotation(const QuotationDisplayData& record)

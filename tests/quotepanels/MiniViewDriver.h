@@ -29,6 +29,8 @@ public:
     // Builds the panel of the mode ("A", "B", "C", "F", "L"); false for any
     // other letter.
     bool init(const QString& mode);
+    // init() and then shows the driver; true once it is on screen.
+    bool initShown(const QString& mode);
     void feedQuotation(const QuotationDisplayData& record);
     void feedTicker(int a, int b, const QMap<int, Quotation::TradeTickerItem>& rows);
     void changeSymbol(const QString& symbol);

@@ -149,9 +149,7 @@ TEST(QuotPanelColours, PriceLineIsDrawnInThePriceColour)
     ThemeScope theme(0);
     for (const QString& mode : kModes) {
         MiniViewDriver driver;
-        ASSERT_TRUE(driver.init(mode));
-        driver.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&driver));
+        ASSERT_TRUE(driver.initShown(mode));
         QuotationDisplayData r = hkStock(QStringLiteral("888.88"));
         r.lastColor = QColor(QStringLiteral("#E24C65"));
         driver.feedQuotation(r);
@@ -167,9 +165,7 @@ TEST(QuotPanelColours, SheetsAndArrowPolishChangeOnlyWhenTheirTextChanges)
     SettingScope colours(11, 0);
     for (const QString& mode : kModes) {
         MiniViewDriver driver;
-        ASSERT_TRUE(driver.init(mode));
-        driver.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&driver)) << mode.toStdString();
+        ASSERT_TRUE(driver.initShown(mode)) << mode.toStdString();
         auto* price = driver.panelWidget()->findChild<QLabel*>("labelNowPrice");
         auto* arrow = driver.panelWidget()->findChild<QLabel*>("arrowLabel");
         StyleChangeCounter priceStyle(price);

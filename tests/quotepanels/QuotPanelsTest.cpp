@@ -151,9 +151,7 @@ TEST(QuotPanels, CloseViewDeletesThePanelAndTheInnerWidgetIsTheOpenHistoryDialog
     RealSizeConfigScope sizes;
     DialogCreatorScope creator;
     MiniViewDriver driver(QStringLiteral("00700"));
-    ASSERT_TRUE(driver.init(QStringLiteral("A")));
-    driver.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&driver));
+    ASSERT_TRUE(driver.initShown(QStringLiteral("A")));
     for (const QString& next : {"B", "C", "F", "L", "A"}) {
         QPointer<QWidget> old = driver.panelWidget();
         const QString mode = driver.panel()->getViewMode();
@@ -214,9 +212,7 @@ TEST(QuotPanels, TickerRowsWaitForARecordOfARealSymbolExceptInPanelL)
     RealSizeConfigScope sizes;
     for (const QString& mode : kModes) {
         MiniViewDriver driver(QStringLiteral("00700"));
-        ASSERT_TRUE(driver.init(mode));
-        driver.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&driver));
+        ASSERT_TRUE(driver.initShown(mode));
         const auto rows = ticks(QStringLiteral("00700"), {0, 1, 2});
         driver.feedTicker(0, 3, rows);
         const bool openBeforeRecord = !shownPrices(driver.panelWidget()).isEmpty();
@@ -311,9 +307,7 @@ TEST(QuotPanels, ClearDataEmptiesThePriceLineAndKeepsSymbolRowsAndArrowState)
     RealSizeConfigScope sizes;
     for (const QString& mode : kModes) {
         MiniViewDriver driver(QStringLiteral("00700"));
-        ASSERT_TRUE(driver.init(mode));
-        driver.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&driver));
+        ASSERT_TRUE(driver.initShown(mode));
         QWidget* panel = driver.panelWidget();
         driver.feedQuotation(hkStock());
         driver.feedTicker(0, 3, ticks(QStringLiteral("00700"), {0, 1, 2}));
