@@ -34,12 +34,14 @@
 #include "QuoteBaseModel.h"
 #include "QuoteDisplayView.h"
 #include "SecurityBaseInfoManage.h"
+#include "SliceSupport.h"
 #include "SockQuote.h"
 #include "Sqlite3LocalDataClient.h"
 #include "SpreadTableManage.h"
 #include "UiMarketDataManage.h"
 
 using namespace markettest;
+using namespace slicetest;
 using testsupport::waitUntil;
 
 namespace {
@@ -174,9 +176,7 @@ TEST(QuotePagesEndToEnd, HongKongListsFillAndAFilterDropsAType)
     });
 
     UiMarketDataManage manager;
-    UiMarketDataManage::Sources sources;
-    sources.market = c.centre.get();
-    manager.init(sources);
+    bridgeOver(manager, c.centre.get());
     CFuturQuote page(nullptr, &manager);
     page.resize(1100, 800);
     page.show();
@@ -212,10 +212,8 @@ TEST(QuotePagesEndToEnd, HongKongListsFillAndAFilterDropsAType)
 TEST(QuotePagesEndToEnd, RegionListsFromTheProductMasterAndTheirFiltersComeBackAfterARebuild)
 {
     PmsSandboxServer server;
-    ASSERT_TRUE(server.loadDataSet(PmsSandboxServer::defaultDataSetPath(), 2026, 3, 20));
-    ASSERT_TRUE(server.start());
     CProducMasterSession session;
-    ASSERT_TRUE(connectSession(session, server.port()));
+    ASSERT_NO_FATAL_FAILURE(serveProductMaster(server, session));
     // The feed quotes the front gold month on its own exchange.
     sandbox::SandboxQuoteFeed feed;
     feed.setUpdateInterval(std::chrono::milliseconds(0));
@@ -237,9 +235,7 @@ TEST(QuotePagesEndToEnd, RegionListsFromTheProductMasterAndTheirFiltersComeBackA
         onThreadOf(c.centre.get(), [&] { c.centre->quotListDataModel()->onUpdataViewParamSlot(0); });
 
         UiMarketDataManage manager;
-        UiMarketDataManage::Sources sources;
-        sources.market = c.centre.get();
-        manager.init(sources);
+        bridgeOver(manager, c.centre.get());
         CFuturQuote page(nullptr, &manager);
         page.resize(1100, 800);
         page.show();
@@ -295,9 +291,7 @@ TEST(QuotePagesEndToEnd, RegionListsFromTheProductMasterAndTheirFiltersComeBackA
     ASSERT_TRUE(loadProductMaster(c, session));
     onThreadOf(c.centre.get(), [&] { c.centre->quotListDataModel()->onUpdataViewParamSlot(0); });
     UiMarketDataManage manager;
-    UiMarketDataManage::Sources sources;
-    sources.market = c.centre.get();
-    manager.init(sources);
+    bridgeOver(manager, c.centre.get());
     CFuturQuote page(nullptr, &manager);
     page.setViewParam(CLoginDataManager::instance()->getQuotConfig());
     page.resize(1100, 800);
@@ -357,9 +351,7 @@ TEST(QuotePagesEndToEnd, StockListsFromTheLocalDatabase)
     ASSERT_EQ(SecurityBaseInfoManage::instance()->getSecuritiesCount(2), 300);
     Centre c({nullptr, nullptr, nullptr, &local});
     UiMarketDataManage manager;
-    UiMarketDataManage::Sources sources;
-    sources.market = c.centre.get();
-    manager.init(sources);
+    bridgeOver(manager, c.centre.get());
     CSockQuote page(nullptr, &manager);
     page.resize(1280, 700);
     page.show();

@@ -18,10 +18,12 @@
 #include "LevelQuoteModel.h"
 #include "LevelQuoteViewA.h"
 #include "ScriptedMarket.h"
+#include "SliceSupport.h"
 #include "SpreadTableManage.h"
 #include "TradeColumnTestSupport.h"
 
 using namespace markettest;
+using namespace slicetest;
 using testsupport::waitUntil;
 
 namespace {
@@ -65,10 +67,8 @@ TEST(TradeColumnSlice, HongKongUsAndDeliveredFutureFromTheSandboxFeed)
     const sandbox::QuoteFeedSymbol* gold = market.find(market.symbolsOf("COMEX", 2).front());
 
     PmsSandboxServer server;
-    ASSERT_TRUE(server.loadDataSet(PmsSandboxServer::defaultDataSetPath(), 2026, 3, 20));
-    ASSERT_TRUE(server.start());
     CProducMasterSession session;
-    ASSERT_TRUE(connectSession(session, server.port()));
+    ASSERT_NO_FATAL_FAILURE(serveProductMaster(server, session));
     sandbox::SandboxQuoteFeed feed;
     feed.setUpdateInterval(std::chrono::milliseconds(0));
     feed.setSymbols(market.symbols());
@@ -100,9 +100,7 @@ TEST(TradeColumnSlice, HongKongUsAndDeliveredFutureFromTheSandboxFeed)
     SecurityBaseInfoManage::instance()->getSecurityInfo(goldSymbol, goldInfo);
 
     UiMarketDataManage manager;
-    UiMarketDataManage::Sources sources;
-    sources.market = c.centre.get();
-    manager.init(sources);
+    bridgeOver(manager, c.centre.get());
     CUIPositionDataManage positions;
     columntest::registerStandIns();
     Ccustomtradelist column(nullptr, &manager, &positions);
