@@ -27,6 +27,7 @@
 #include "SecuirtySetView.h"
 #include "ScriptedUsers.h"
 #include "SessionInfo.h"
+#include "SettingsRoadTest.h"
 #include "SettingWidget.h"
 #include "SymbolInputs.h"
 #include "TestSupport.h"
@@ -272,18 +273,9 @@ namespace {
 
 // The sandbox peers behind the real gateway centre, connection-state manager
 // and login bridge; the user C1001 logged in.
-struct PasswordRoadTest : UserFolderTest
+struct PasswordRoadTest : SettingsRoadTest
 {
-    std::unique_ptr<CentreRig> rig;
-    std::unique_ptr<CDuvDataCenter> centre;
-    CUIConnectServerManage connection;
-    std::shared_ptr<testui::FakeDialogRunner> runner = std::make_shared<testui::FakeDialogRunner>();
-    std::unique_ptr<UiMsgNotifyManage> notify;
-    std::unique_ptr<CUILoginManage> login;
     std::unique_ptr<PasswordChangeStep> step;
-    QObject context;
-    int savedCcsSlot = -1;
-    int savedGatewaySlot = -1;
 
     // Stands in for the settings window's observer part.
     struct Window : ILoginProcessObserver
@@ -300,33 +292,9 @@ struct PasswordRoadTest : UserFolderTest
     void SetUp() override
     {
         UserFolderTest::SetUp();
-        store->setViewParam(3, 2);
-        savedCcsSlot = CThreadStateRegistry::instance()->getState(ThreadSlot::CustomerCenterReceive);
-        savedGatewaySlot = CThreadStateRegistry::instance()->getState(ThreadSlot::GatewayReceive);
-        rig = std::make_unique<CentreRig>();
-        store->registerSeams(rig->ccsSession());
-        rig->start();
-        centre = std::make_unique<CDuvDataCenter>();
-        centre->setLinks({rig->duv.get(), rig->ccsSession(), store.get()});
-        bool ran = false;
-        QObject::connect(centre.get(), &CDuvDataCenter::runFinishedSignal, &context, [&ran] { ran = true; });
-        ASSERT_TRUE(connection.init({centre.get(), nullptr}));
-        UiMsgNotifyManage::Sources sources;
-        sources.store = store.get();
-        notify = std::make_unique<UiMsgNotifyManage>(sources);
-        notify->setDialogRunner(runner);
-        login = std::make_unique<CUILoginManage>();
-        CUILoginManage::Links links;
-        links.duv = centre.get();
-        links.store = store.get();
-        links.notify = notify.get();
-        ASSERT_TRUE(login->init(links));
-        login->m_connectServerManage = &connection;
-        ASSERT_TRUE(centre->startUp());
-        ASSERT_TRUE(testsupport::waitUntil([&] { return ran; }));
-        ASSERT_TRUE(rig->connectCustomerCenter());
-        ASSERT_TRUE(rig->connectGateway());
-        ASSERT_TRUE(testsupport::waitUntil([&] { return connection.m_ccsConnected && connection.m_duvConnected; }));
+        startRoad();
+        if (HasFatalFailure())
+            return;
 
         STLoginInfo info;
         info.result = true;
@@ -348,13 +316,7 @@ struct PasswordRoadTest : UserFolderTest
         if (login)
             login->removeObserver(&window);
         step.reset();
-        login.reset();
-        notify.reset();
-        centre.reset();
-        rig.reset();
-        CThreadStateRegistry::instance()->setState(ThreadSlot::CustomerCenterReceive, savedCcsSlot);
-        CThreadStateRegistry::instance()->setState(ThreadSlot::GatewayReceive, savedGatewaySlot);
-        CSessionInfo::instance()->reset();
+        stopRoad();
         UserFolderTest::TearDown();
     }
     QString userInfoPath() const { return userDir + QStringLiteral("/UserInfo.cfg"); }

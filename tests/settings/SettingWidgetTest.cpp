@@ -33,6 +33,7 @@
 #include "SecuirtySetView.h"
 #include "SessionInfo.h"
 #include "SettingWidget.h"
+#include "SettingsRoadTest.h"
 #include "TempSystemSet.h"
 #include "TestSupport.h"
 #include "TestUi.h"
@@ -66,19 +67,10 @@ QPushButton* barButton(QWidget* page, const char* name)
     return bar ? bar->findChild<QPushButton*>(QLatin1String(name)) : nullptr;
 }
 
-struct SettingWindowTest : UserFolderTest
+struct SettingWindowTest : SettingsRoadTest
 {
-    std::unique_ptr<CentreRig> rig;
-    std::unique_ptr<CDuvDataCenter> centre;
-    CUIConnectServerManage connection;
-    std::shared_ptr<testui::FakeDialogRunner> runner = std::make_shared<testui::FakeDialogRunner>();
-    std::unique_ptr<UiMsgNotifyManage> notify;
-    std::unique_ptr<CUILoginManage> login;
     std::unique_ptr<testui::UiThemeScope> theme;
     QFont previousFont;
-    QObject context;
-    int savedCcsSlot = -1;
-    int savedGatewaySlot = -1;
     QStringList events;  // store and UiData signals, in order
     QList<QJsonObject> uploads;
 
@@ -88,33 +80,9 @@ struct SettingWindowTest : UserFolderTest
         previousFont = QApplication::font();
         theme = std::make_unique<testui::UiThemeScope>(0);
         UiData::instance()->setLanguage(2);
-        store->setViewParam(3, 2);
-        savedCcsSlot = CThreadStateRegistry::instance()->getState(ThreadSlot::CustomerCenterReceive);
-        savedGatewaySlot = CThreadStateRegistry::instance()->getState(ThreadSlot::GatewayReceive);
-        rig = std::make_unique<CentreRig>();
-        store->registerSeams(rig->ccsSession());
-        rig->start();
-        centre = std::make_unique<CDuvDataCenter>();
-        centre->setLinks({rig->duv.get(), rig->ccsSession(), store.get()});
-        bool ran = false;
-        QObject::connect(centre.get(), &CDuvDataCenter::runFinishedSignal, &context, [&ran] { ran = true; });
-        ASSERT_TRUE(connection.init({centre.get(), nullptr}));
-        UiMsgNotifyManage::Sources sources;
-        sources.store = store.get();
-        notify = std::make_unique<UiMsgNotifyManage>(sources);
-        notify->setDialogRunner(runner);
-        login = std::make_unique<CUILoginManage>();
-        CUILoginManage::Links links;
-        links.duv = centre.get();
-        links.store = store.get();
-        links.notify = notify.get();
-        ASSERT_TRUE(login->init(links));
-        login->m_connectServerManage = &connection;
-        ASSERT_TRUE(centre->startUp());
-        ASSERT_TRUE(testsupport::waitUntil([&] { return ran; }));
-        ASSERT_TRUE(rig->connectCustomerCenter());
-        ASSERT_TRUE(rig->connectGateway());
-        ASSERT_TRUE(testsupport::waitUntil([&] { return connection.m_ccsConnected && connection.m_duvConnected; }));
+        startRoad();
+        if (HasFatalFailure())
+            return;
 
         rig->ccs.addSession(kClient, "S-http");
         STLoginInfo info;
@@ -150,13 +118,7 @@ struct SettingWindowTest : UserFolderTest
         if (login)
             for (SettingWidget* w : openWindows())
                 delete w;
-        login.reset();
-        notify.reset();
-        centre.reset();
-        rig.reset();
-        CThreadStateRegistry::instance()->setState(ThreadSlot::CustomerCenterReceive, savedCcsSlot);
-        CThreadStateRegistry::instance()->setState(ThreadSlot::GatewayReceive, savedGatewaySlot);
-        CSessionInfo::instance()->reset();
+        stopRoad();
         UiData::instance()->setLanguage(2);
         theme.reset();
         QApplication::setFont(previousFont);
