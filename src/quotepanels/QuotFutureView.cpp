@@ -1,6 +1,5 @@
 #include "QuotFutureView.h"
 
-#include "DailyTables.h"
 #include "LevelQuoteViewA.h"
 #include "LevelQuoteViewD.h"
 #include "LogModule.h"

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "BaseConfig.h"
+#include "QuotPanelParts.h"
 #include "QuotViewBase.h"
-#include "QuotViewC.h"
 
 class CDailyTableBase;
 class CTickerWidget;
@@ -57,6 +57,6 @@ private:
     LevelQuoteViewA* m_levelView = nullptr;
     LevelQuoteViewD* m_tradeQuoteView = nullptr;
     QString m_lastSymbol;
-    SingleColumnDailyTable m_daily;
+    quotpanel::SingleColumnDailyTable m_daily;
     PriceLineStyle m_style;
 };

@@ -2,6 +2,7 @@
 
 #include "ArrowCellDelegate.h"
 #include "CommonTableView.h"
+#include "DailyTables.h"
 #include "QuotViewBase.h"
 #include "TickerDataModel.h"
 #include "UiData.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace quotpanel {
 
@@ -149,6 +151,59 @@ void setupTickerTable(const QWidget* panel, CCommonTableView* table, CTickerData
     table->setGridShown(false);
     arrows->setVisibleRows(visibleRows);
     table->setItemDelegateForColumn(3, arrows);
+}
+
+int singleColumnDailyHeight(int securityType)
+{
+    switch (securityType) {
+    case 2:
+    case 3:
+        return 280;
+    case 4:
+    case 8:
+    case 9:
+        return 290;
+    case 10:
+        return 150;
+    default:
+        return 250;
+    }
+}
+
+SingleColumnDailyTable::~SingleColumnDailyTable()
+{
+    delete m_table;
+}
+
+void SingleColumnDailyTable::attach(QWidget* host)
+{
+    m_host = host;
+    auto* layout = new QVBoxLayout(host);
+    layout->setAlignment(Qt::AlignTop);
+    layout->setContentsMargins(0, 0, 0, 0);
+    create(0);
+}
+
+void SingleColumnDailyTable::create(int securityType)
+{
+    delete m_table;
+    m_table = createDailyTableForType(securityType, nullptr, 1);
+    m_table->setFixedHeight(singleColumnDailyHeight(securityType));
+    m_host->layout()->addWidget(m_table);
+}
+
+void SingleColumnDailyTable::setData(const QuotationDisplayData& record)
+{
+    if (record.securityType != m_type) {
+        m_type = record.securityType;
+        create(m_type);
+    }
+    m_table->setData(record.fieldMap);
+}
+
+void SingleColumnDailyTable::clearData()
+{
+    m_table->clearData();
 }
 
 OnePageTicker::OnePageTicker() = default;

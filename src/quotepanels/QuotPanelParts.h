@@ -14,6 +14,7 @@ class QLabel;
 class QTableWidget;
 class QWidget;
 class CArrowCellDelegate;
+class CDailyTableBase;
 class CCommonTableView;
 class CTickerDataModel;
 
@@ -81,6 +82,36 @@ private:
     std::unique_ptr<CArrowCellDelegate> m_arrows;
     QMap<int, Quotation::TradeTickerItem> m_rows;
     int m_visibleRows = 0;
+};
+
+// The daily table of panels C and F for a security type, its fixed height
+// in the single-column layout.
+int singleColumnDailyHeight(int securityType);
+
+// The daily statistics table of panels C and F: the table of the shown
+// security type, alone in one column of its host widget. A record of
+// another type replaces the table.
+class SingleColumnDailyTable
+{
+public:
+    SingleColumnDailyTable() = default;
+    SingleColumnDailyTable(const SingleColumnDailyTable&) = delete;
+    SingleColumnDailyTable& operator=(const SingleColumnDailyTable&) = delete;
+    ~SingleColumnDailyTable();
+
+    // Lays the host out for the table and puts in the one of type 0.
+    void attach(QWidget* host);
+    void setData(const QuotationDisplayData& record);
+    void clearData();
+    CDailyTableBase* table() const { return m_table; }
+    int type() const { return m_type; }
+
+private:
+    void create(int securityType);
+
+    QWidget* m_host = nullptr;
+    CDailyTableBase* m_table = nullptr;
+    int m_type = 0;
 };
 
 // Column 0 fits "00:00:00 U", column 1 the sample price and one digit more.

@@ -2,7 +2,6 @@
 
 #include "ArrowCellDelegate.h"
 #include "CommonTableView.h"
-#include "DailyTables.h"
 #include "LevelQuoteViewB.h"
 #include "LogModule.h"
 #include "LogThread.h"
@@ -130,59 +129,6 @@ struct QuotViewC::Ui
         horizontalLayout->addWidget(widgetRight);
     }
 };
-
-int singleColumnDailyHeight(int securityType)
-{
-    switch (securityType) {
-    case 2:
-    case 3:
-        return 280;
-    case 4:
-    case 8:
-    case 9:
-        return 290;
-    case 10:
-        return 150;
-    default:
-        return 250;
-    }
-}
-
-SingleColumnDailyTable::~SingleColumnDailyTable()
-{
-    delete m_table;
-}
-
-void SingleColumnDailyTable::attach(QWidget* host)
-{
-    m_host = host;
-    auto* layout = new QVBoxLayout(host);
-    layout->setAlignment(Qt::AlignTop);
-    layout->setContentsMargins(0, 0, 0, 0);
-    create(0);
-}
-
-void SingleColumnDailyTable::create(int securityType)
-{
-    delete m_table;
-    m_table = createDailyTableForType(securityType, nullptr, 1);
-    m_table->setFixedHeight(singleColumnDailyHeight(securityType));
-    m_host->layout()->addWidget(m_table);
-}
-
-void SingleColumnDailyTable::setData(const QuotationDisplayData& record)
-{
-    if (record.securityType != m_type) {
-        m_type = record.securityType;
-        create(m_type);
-    }
-    m_table->setData(record.fieldMap);
-}
-
-void SingleColumnDailyTable::clearData()
-{
-    m_table->clearData();
-}
 
 QuotViewC::QuotViewC(QWidget* parent)
     : QWidget(parent)

@@ -16,32 +16,6 @@ class CTickerDataModel;
 class CTickerWidget;
 class LevelQuoteViewB;
 
-// The daily statistics table of panels C and F: the table of the shown
-// security type, alone in one column of its host widget. A record of
-// another type replaces the table.
-class SingleColumnDailyTable
-{
-public:
-    SingleColumnDailyTable() = default;
-    SingleColumnDailyTable(const SingleColumnDailyTable&) = delete;
-    SingleColumnDailyTable& operator=(const SingleColumnDailyTable&) = delete;
-    ~SingleColumnDailyTable();
-
-    // Lays the host out for the table and puts in the one of type 0.
-    void attach(QWidget* host);
-    void setData(const QuotationDisplayData& record);
-    void clearData();
-    CDailyTableBase* table() const { return m_table; }
-    int type() const { return m_type; }
-
-private:
-    void create(int securityType);
-
-    QWidget* m_host = nullptr;
-    CDailyTableBase* m_table = nullptr;
-    int m_type = 0;
-};
-
 class QuotViewC : public QWidget, public QuotViewBase
 {
     Q_OBJECT
@@ -86,10 +60,6 @@ private:
     std::unique_ptr<Ui> ui;
     quotpanel::OnePageTicker m_ticker;
     QString m_lastSymbol;
-    SingleColumnDailyTable m_daily;
+    quotpanel::SingleColumnDailyTable m_daily;
     PriceLineStyle m_style;
 };
-
-// The daily table of panels C and F for a security type, its fixed height
-// in the single-column layout.
-int singleColumnDailyHeight(int securityType);
