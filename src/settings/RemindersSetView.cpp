@@ -167,33 +167,21 @@ void SystemSoundSetView::onMessageBusReminderChanged(int state)
 SoundSetBarView::SoundSetBarView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("SoundSetBarView"));
-    resize(417, 325);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(15, 0, 0, 0);
-    outer->setSpacing(0);
-    m_tabStrip = new QWidget(this);
-    m_tabStrip->setObjectName(QStringLiteral("widget"));
-    m_tabStrip->setMaximumHeight(50);
-    auto* tabs = new QHBoxLayout(m_tabStrip);
-    tabs->setContentsMargins(9, 19, 0, 0);
-    m_orderReminderButton = new QPushButton(m_tabStrip);
-    m_orderReminderButton->setObjectName(QStringLiteral("m_orderReminderButton"));
-    m_orderReminderButton->setMinimumWidth(170);
-    m_orderReminderButton->setMaximumWidth(180);
-    m_orderReminderButton->setFixedHeight(30);
-    m_systemReminderButton = new QPushButton(m_tabStrip);
-    m_systemReminderButton->setObjectName(QStringLiteral("m_systemReminderButton"));
-    m_systemReminderButton->setMinimumWidth(170);
-    m_systemReminderButton->setFixedHeight(30);
-    for (QPushButton* b : {m_orderReminderButton, m_systemReminderButton}) {
-        b->setCursor(Qt::PointingHandCursor);
-        tabs->addWidget(b);
-    }
-    tabs->addStretch(1);
-    outer->addWidget(m_tabStrip);
-    m_soundSet = new QWidget(this);
-    m_soundSet->setObjectName(QStringLiteral("m_soundSet"));
-    outer->addWidget(m_soundSet, 1);
+    const TabbedFrame frame = buildTabbedFrame(this, "m_soundSet", [this](QWidget* strip) {
+        strip->setObjectName(QStringLiteral("widget"));
+        m_orderReminderButton = new QPushButton(strip);
+        m_orderReminderButton->setObjectName(QStringLiteral("m_orderReminderButton"));
+        m_orderReminderButton->setMinimumWidth(170);
+        m_orderReminderButton->setMaximumWidth(180);
+        m_orderReminderButton->setFixedHeight(30);
+        m_systemReminderButton = new QPushButton(strip);
+        m_systemReminderButton->setObjectName(QStringLiteral("m_systemReminderButton"));
+        m_systemReminderButton->setMinimumWidth(170);
+        m_systemReminderButton->setFixedHeight(30);
+        return QList<QPushButton*>{m_orderReminderButton, m_systemReminderButton};
+    });
+    m_tabStrip = frame.strip;
+    m_soundSet = frame.pageArea;
     retranslateUi();
 
     m_orderSoundSet = new OrderSoundSetView();

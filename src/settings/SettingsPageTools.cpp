@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -40,6 +41,29 @@ SubPageFrame buildSubPageFrame(QWidget* page)
     label->setObjectName(QStringLiteral("label"));
     inner->addWidget(label);
     return {inner, label};
+}
+
+TabbedFrame buildTabbedFrame(QWidget* page, const char* areaName,
+                             const std::function<QList<QPushButton*>(QWidget* strip)>& makeButtons)
+{
+    page->resize(417, 325);
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(15, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* strip = new QWidget(page);
+    strip->setMaximumHeight(50);
+    auto* tabs = new QHBoxLayout(strip);
+    tabs->setContentsMargins(9, 19, 0, 0);
+    for (QPushButton* b : makeButtons(strip)) {
+        b->setCursor(Qt::PointingHandCursor);
+        tabs->addWidget(b);
+    }
+    tabs->addStretch(1);
+    outer->addWidget(strip);
+    auto* area = new QWidget(page);
+    area->setObjectName(QLatin1String(areaName));
+    outer->addWidget(area, 1);
+    return {strip, area};
 }
 
 SettingPageArea::SettingPageArea(QWidget* area) : m_layout(new QVBoxLayout(area))

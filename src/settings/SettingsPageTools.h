@@ -1,11 +1,14 @@
 #pragma once
 // What the settings pages share: the page switch of their button bars, the
 // pane beside a bar and the relay of a page's own confirmation bar.
+#include <QList>
 #include <QWidget>
+#include <functional>
 
 class ConfirmView;
 class QCheckBox;
 class QHBoxLayout;
+class QPushButton;
 class QLabel;
 class QVBoxLayout;
 class QWidget;
@@ -27,6 +30,18 @@ struct SubPageFrame
     QLabel* heading;
 };
 SubPageFrame buildSubPageFrame(QWidget* page);
+
+// A sub-page with tab buttons over its own sub-page area: the page 417 by
+// 325 (left margin 15); the strip at most 50 high (margins 9/19/0/0) holds
+// the buttons makeButtons makes on it, each with a pointing-hand cursor,
+// then a stretch; the area (areaName) takes the rest.
+struct TabbedFrame
+{
+    QWidget* strip;
+    QWidget* pageArea;
+};
+TabbedFrame buildTabbedFrame(QWidget* page, const char* areaName,
+                             const std::function<QList<QPushButton*>(QWidget* strip)>& makeButtons);
 
 // The page area of a button bar: one page shown at a time, its button marked.
 class SettingPageArea

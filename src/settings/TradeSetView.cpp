@@ -229,28 +229,15 @@ void OneClickOrderConfimSet::onCancelAllOrderConfirmChanegd(int state)
 ConfirmSetBarView::ConfirmSetBarView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ConfirmSetBarView"));
-    resize(417, 325);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(15, 0, 0, 0);
-    outer->setSpacing(0);
-    auto* topRow = new QWidget(this);
-    topRow->setMaximumHeight(50);
-    auto* buttons = new QHBoxLayout(topRow);
-    buttons->setContentsMargins(9, 19, 0, 0);
-    m_tradeButton = new QPushButton(topRow);
-    m_tradeButton->setObjectName(QStringLiteral("m_tradeButton"));
-    m_onclickButton = new QPushButton(topRow);
-    m_onclickButton->setObjectName(QStringLiteral("m_onclickButton"));
-    for (QPushButton* b : {m_tradeButton, m_onclickButton}) {
-        b->setFixedSize(178, 30);
-        b->setCursor(Qt::PointingHandCursor);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch(1);
-    outer->addWidget(topRow);
-    m_ConfimrSet = new QWidget(this);
-    m_ConfimrSet->setObjectName(QStringLiteral("m_ConfimrSet"));
-    outer->addWidget(m_ConfimrSet, 1);
+    m_ConfimrSet = buildTabbedFrame(this, "m_ConfimrSet", [this](QWidget* strip) {
+        m_tradeButton = new QPushButton(strip);
+        m_tradeButton->setObjectName(QStringLiteral("m_tradeButton"));
+        m_onclickButton = new QPushButton(strip);
+        m_onclickButton->setObjectName(QStringLiteral("m_onclickButton"));
+        for (QPushButton* b : {m_tradeButton, m_onclickButton})
+            b->setFixedSize(178, 30);
+        return QList<QPushButton*>{m_tradeButton, m_onclickButton};
+    }).pageArea;
     retranslateUi();
 
     m_oneClickSet = new OneClickOrderConfimSet();
