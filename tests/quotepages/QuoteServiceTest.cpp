@@ -21,6 +21,7 @@
 #include "OptionQuote.h"
 #include "QuotOptionView.h"
 #include "QuoteService.h"
+#include "RequestRecorder.h"
 #include "SessionInfo.h"
 #include "SockQuote.h"
 #include "SymbolMsg.h"
@@ -32,33 +33,6 @@
 using testsupport::waitUntil;
 
 namespace {
-
-// Every request posted on the eight bus channels, by type.
-class BusRecorder : public QObject
-{
-public:
-    QList<int> types;
-    BusRecorder()
-    {
-        for (int id = 0; id < 8; ++id)
-            connect(CDataModelControl::getChannel(CDataModelControl::channelMap(), id), &CInnerMessage::inIMsgSignal,
-                    this, [this](IMsgPtr m) { types << m->msgType; });
-    }
-    bool any(const QList<int>& wanted) const
-    {
-        for (int t : types)
-            if (wanted.contains(t))
-                return true;
-        return false;
-    }
-};
-
-// The page requests a hidden container must not send.
-const QList<int> kPageRequests = {IMsg_QuotList_DisplayRange,          IMsg_WatchList_In,
-                                  IMsg_Quotetion_Sub,                  IMsg_Quotetion_QueryTradeTickerData,
-                                  IMsg_OptionQuote_BaseQuoteSeries_In, IMsg_OptionQuote_Month_In,
-                                  IMsg_OptionQuote_Quote_In,           IMsg_OptionQuote_BaseQuoteMonth_In,
-                                  IMsg_Securities_Query};
 
 struct ServiceRig
 {
@@ -331,20 +305,22 @@ TEST(QuoteService, SavesEveryPageAndRestoresOnlyOnNoticeZero)
 
 TEST(QuoteService, HiddenContainerAsksForNothing)
 {
-    BusRecorder bus;
+    pagestest::RequestRecorder bus;
     ServiceRig rig(false);
     rig.service->pageButton(3)->click();  // the option page: its series poll
-    bus.types.clear();  // what the pages ask once while being built
-    EXPECT_FALSE(waitUntil([&] { return bus.any(kPageRequests); }, 1000)) << QDebug::toString(bus.types).toStdString();
+    bus.clear();  // what the pages ask once while being built
+    EXPECT_FALSE(waitUntil([&] { return bus.any(pagestest::pagePollRequests()); }, 1000))
+        << QDebug::toString(bus.types()).toStdString();
 
     rig.show();
-    ASSERT_TRUE(waitUntil([&] { return bus.types.contains(IMsg_OptionQuote_BaseQuoteSeries_In); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return bus.types().contains(IMsg_OptionQuote_BaseQuoteSeries_In); }, 3000));
     rig.service->pageButton(0)->click();
-    ASSERT_TRUE(waitUntil([&] { return bus.types.contains(IMsg_WatchList_In); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return bus.types().contains(IMsg_WatchList_In); }, 3000));
 
     rig.service->hide();
-    bus.types.clear();
-    EXPECT_FALSE(waitUntil([&] { return bus.any(kPageRequests); }, 1000)) << QDebug::toString(bus.types).toStdString();
+    bus.clear();
+    EXPECT_FALSE(waitUntil([&] { return bus.any(pagestest::pagePollRequests()); }, 1000))
+        << QDebug::toString(bus.types()).toStdString();
 }
 
 TEST(QuoteService, LanguageChangeRetranslatesTheForm)
