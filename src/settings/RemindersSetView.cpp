@@ -24,14 +24,6 @@ CCheckBox* makeReminderBox(QWidget* parent, QVBoxLayout* column, const char* nam
     return box;
 }
 
-QVBoxLayout* makeReminderColumn(QWidget* page)
-{
-    auto* column = new QVBoxLayout(page);
-    column->setSpacing(14);
-    column->setContentsMargins(15, 19, 0, 0);
-    return column;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- OrderSoundSetView
@@ -40,7 +32,7 @@ OrderSoundSetView::OrderSoundSetView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("OrderSoundSetView"));
     resize(400, 300);
-    QVBoxLayout* column = makeReminderColumn(this);
+    QVBoxLayout* column = makeChoiceColumn(this);
     m_orderSubmit = makeReminderBox(this, column, "m_orderSubmit");
     m_orderFill = makeReminderBox(this, column, "m_orderFill");
     m_orderError = makeReminderBox(this, column, "m_orderError");
@@ -105,7 +97,7 @@ SystemSoundSetView::SystemSoundSetView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("SystemSoundSetView"));
     resize(400, 300);
-    QVBoxLayout* column = makeReminderColumn(this);
+    QVBoxLayout* column = makeChoiceColumn(this);
     m_tradeServerCheckBox = makeReminderBox(this, column, "m_tradeServerCheckBox");
     m_quotServerCheckBox = makeReminderBox(this, column, "m_quotServerCheckBox");
     m_messageBusCheckBox = makeReminderBox(this, column, "m_messageBusCheckBox");

@@ -43,6 +43,14 @@ SubPageFrame buildSubPageFrame(QWidget* page)
     return {inner, label};
 }
 
+QVBoxLayout* makeChoiceColumn(QWidget* page)
+{
+    auto* column = new QVBoxLayout(page);
+    column->setSpacing(14);
+    column->setContentsMargins(15, 19, 0, 0);
+    return column;
+}
+
 TabbedFrame buildTabbedFrame(QWidget* page, const char* areaName,
                              const std::function<QList<QPushButton*>(QWidget* strip)>& makeButtons)
 {

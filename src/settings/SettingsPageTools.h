@@ -31,6 +31,10 @@ struct SubPageFrame
 };
 SubPageFrame buildSubPageFrame(QWidget* page);
 
+// The column of a sub-page's choices, on the page: spacing 14, margins
+// 15/19/0/0.
+QVBoxLayout* makeChoiceColumn(QWidget* page);
+
 // A sub-page with tab buttons over its own sub-page area: the page 417 by
 // 325 (left margin 15); the strip at most 50 high (margins 9/19/0/0) holds
 // the buttons makeButtons makes on it, each with a pointing-hand cursor,

@@ -15,14 +15,6 @@
 
 namespace {
 
-QVBoxLayout* makeChoiceColumn(QWidget* page)
-{
-    auto* column = new QVBoxLayout(page);
-    column->setSpacing(14);
-    column->setContentsMargins(15, 19, 0, 0);
-    return column;
-}
-
 // All buttons of a sub-page share its parent: one checked at a time.
 QRadioButton* makeChoice(QWidget* page, QVBoxLayout* column, const char* name)
 {

@@ -360,9 +360,7 @@ TradeDefaultFill::TradeDefaultFill(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TradeDefaultFill"));
     resize(416, 325);
-    auto* outer = new QVBoxLayout(this);
-    outer->setSpacing(14);
-    outer->setContentsMargins(15, 19, 0, 0);
+    QVBoxLayout* outer = makeChoiceColumn(this);
     m_label = new QLabel(this);
     m_label->setObjectName(QStringLiteral("m_label"));
     outer->addWidget(m_label);
