@@ -19,19 +19,14 @@ BasicSetView::BasicSetView(QWidget* parent, CLoginDataManager* store, std::share
 {
     LOG_INFO(LogModule::UI, QStringLiteral("[BasicSetView] Init BasicSetView"));
     setObjectName(QStringLiteral("BasicSetView"));
-    resize(527, 375);
+    QHBoxLayout* outer = makeBarPageRow(this);
     setMaximumHeight(375);
-    auto* outer = new QHBoxLayout(this);
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 0);
 
     m_basicBar = new QWidget(this);
     m_basicBar->setObjectName(QStringLiteral("m_basicBar"));
     m_basicBar->setMaximumSize(150, 375);
     m_basicBar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    auto* bar = new QVBoxLayout(m_basicBar);
-    bar->setSpacing(5);
-    bar->setContentsMargins(1, 13, 0, 0);
+    QVBoxLayout* bar = makeBarColumn(m_basicBar, 1);
     auto addButton = [this, bar](const char* name) {
         auto* b = new QPushButton(m_basicBar);
         b->setObjectName(QLatin1String(name));

@@ -226,18 +226,13 @@ RemindersSetView::RemindersSetView(QWidget* parent) : SettingBarPage(parent)
 {
     LOG_INFO(LogModule::UI, QStringLiteral("[RemindersSetView] Init RemindersSetView"));
     setObjectName(QStringLiteral("RemindersSetView"));
-    resize(527, 375);
+    QHBoxLayout* outer = makeBarPageRow(this);
     setMaximumHeight(375);
-    auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
     m_basicBar = new QWidget(this);
     m_basicBar->setObjectName(QStringLiteral("m_basicBar"));
     m_basicBar->setFixedWidth(150);
     m_basicBar->setMaximumHeight(375);
-    auto* bar = new QVBoxLayout(m_basicBar);
-    bar->setSpacing(5);
-    bar->setContentsMargins(0, 13, 0, 0);
+    QVBoxLayout* bar = makeBarColumn(m_basicBar, 0);
     m_btnSound = new QPushButton(m_basicBar);
     m_btnSound->setObjectName(QStringLiteral("m_btnSound"));
     m_btMargin = new QPushButton(m_basicBar);

@@ -104,6 +104,23 @@ void SettingPageArea::switchTo(QWidget* button, QWidget* page)
     page->show();
 }
 
+QHBoxLayout* makeBarPageRow(QWidget* page)
+{
+    page->resize(527, 375);
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    return row;
+}
+
+QVBoxLayout* makeBarColumn(QWidget* bar, int left)
+{
+    auto* column = new QVBoxLayout(bar);
+    column->setSpacing(5);
+    column->setContentsMargins(left, 13, 0, 0);
+    return column;
+}
+
 SetPane addSetPane(QWidget* page, QHBoxLayout* outer, const char* areaName)
 {
     auto* setWidget = new QWidget(page);

@@ -70,6 +70,12 @@ private:
     QWidget* m_selected = nullptr;
 };
 
+// The row of a page with a button bar: the page 527 by 375, the row
+// without margins or spacing.
+QHBoxLayout* makeBarPageRow(QWidget* page);
+// The column of the bar's buttons on bar: spacing 5, margins left/13/0/0.
+QVBoxLayout* makeBarColumn(QWidget* bar, int left);
+
 // The right side of a page with a button bar: a widget (object name
 // "m_setWidget") holding the sub-page area (areaName, stretch 1) over the
 // page's own confirmation bar (50 high), margins 0/0/0/5, spacing 0; added

@@ -181,18 +181,13 @@ void ColcorSetView::onRedUpGreenDown()
 StyleSetView::StyleSetView(QWidget* parent) : SettingBarPage(parent)
 {
     setObjectName(QStringLiteral("StyleSetView"));
-    resize(527, 375);
+    QHBoxLayout* outer = makeBarPageRow(this);
     setMaximumHeight(375);
-    auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
     m_styleBarWidget = new QWidget(this);
     m_styleBarWidget->setObjectName(QStringLiteral("m_styleBarWidget"));
     m_styleBarWidget->setFixedWidth(150);
     m_styleBarWidget->setMaximumHeight(375);
-    auto* bar = new QVBoxLayout(m_styleBarWidget);
-    bar->setSpacing(5);
-    bar->setContentsMargins(0, 13, 0, 0);
+    QVBoxLayout* bar = makeBarColumn(m_styleBarWidget, 0);
     m_toolBtSkin = new QPushButton(m_styleBarWidget);
     m_toolBtSkin->setObjectName(QStringLiteral("m_toolBtSkin"));
     m_toolBtSkin->setFixedSize(150, 24);

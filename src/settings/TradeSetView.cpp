@@ -439,18 +439,13 @@ void TradeDefaultFill::saveFillMode()
 TradeSetView::TradeSetView(QWidget* parent) : SettingBarPage(parent)
 {
     setObjectName(QStringLiteral("TradeSetView"));
-    resize(527, 375);
-    auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
+    QHBoxLayout* outer = makeBarPageRow(this);
 
     m_tradeBarView = new QWidget(this);
     m_tradeBarView->setObjectName(QStringLiteral("m_tradeBarView"));
     m_tradeBarView->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_tradeBarView->setMaximumSize(150, 375);
-    auto* bar = new QVBoxLayout(m_tradeBarView);
-    bar->setSpacing(5);
-    bar->setContentsMargins(1, 13, 0, 0);
+    QVBoxLayout* bar = makeBarColumn(m_tradeBarView, 1);
     auto makeBarButton = [this, bar](const char* name) {
         auto* b = new QToolButton(m_tradeBarView);
         b->setObjectName(QLatin1String(name));
