@@ -564,15 +564,23 @@ void CcustomizeQuote::AddGroupName(QString name)
     refreshGroupTabs();
 }
 
-void CcustomizeQuote::onDeleteOptionalSlot()
+QTableWidgetItem* CcustomizeQuote::selectedTabItem() const
 {
     const QList<QTableWidgetItem*> selected = m_OptionalSelectWidget->selectedItems();
     if (selected.isEmpty()) {
         LOG_INFO("ui", QStringLiteral("[CcustomizeQuote] current Selection is NULL"));
-        return;
+        return nullptr;
     }
+    return selected.first();
+}
+
+void CcustomizeQuote::onDeleteOptionalSlot()
+{
+    const QTableWidgetItem* item = selectedTabItem();
+    if (!item)
+        return;
     m_groups = readGroups();
-    const int column = selected.first()->column();
+    const int column = item->column();
     const GroupTabInfo* tab = nullptr;
     for (const GroupTabInfo& t : qAsConst(m_tabs)) {
         if (t.column == column)
@@ -603,12 +611,9 @@ void CcustomizeQuote::onDeleteOptionalSlot()
 
 void CcustomizeQuote::onReNameOptionSlot()
 {
-    const QList<QTableWidgetItem*> selected = m_OptionalSelectWidget->selectedItems();
-    if (selected.isEmpty()) {
-        LOG_INFO("ui", QStringLiteral("[CcustomizeQuote] current Selection is NULL"));
+    QTableWidgetItem* item = selectedTabItem();
+    if (!item)
         return;
-    }
-    QTableWidgetItem* item = selected.first();
     for (const GroupTabInfo& tab : qAsConst(m_tabs)) {
         if (tab.column == item->column())
             item->setText(tab.groupName);

@@ -24,6 +24,7 @@ class QHBoxLayout;
 class QPushButton;
 class QSpacerItem;
 class QTableWidget;
+class QTableWidgetItem;
 class QVBoxLayout;
 class UiMarketDataManage;
 class UiMsgNotifyManage;
@@ -120,6 +121,8 @@ private:
     void selectNextGroup();
     void chooseGroup(int groupId);
     void openAddDialog(const QString& tip);
+    // The first selected tab; none logs and gives null.
+    QTableWidgetItem* selectedTabItem() const;
     void renameChecked(int row, int column, const QString& name);
     void restoreTabText(int column);
     int runBox(int type, const QString& title, const QString& text);
