@@ -9,6 +9,7 @@
 
 #include "ConfirmView.h"
 #include "LogThread.h"
+#include "SettingsPageTools.h"
 #include "SymbolInputs.h"
 #include "UiMsgNotifyManage.h"
 #include "WidgetHelpers.h"
@@ -152,15 +153,8 @@ SecuirtySetView::SecuirtySetView(QWidget* parent) : QWidget(parent)
     connect(m_confirmView, &ConfirmView::btApplyClickedSignal, this, &SecuirtySetView::onApplyClicked);
     connect(m_confirmView, &ConfirmView::btResetClickedSignal, this, &SecuirtySetView::onResetClicked);
 
-    m_pageLayout = new QVBoxLayout(m_pageArea);
-    m_pageLayout->setContentsMargins(0, 0, 0, 0);
-    m_pageLayout->setSpacing(0);
-    m_currentButton = m_btModify;
-    m_btModify->setProperty("SelectedWidget", "true");
-    repolishWidget(m_btModify);
-    m_currentPage = m_modifyPassword;
-    m_pageLayout->addWidget(m_modifyPassword);
-    m_modifyPassword->show();
+    m_pages = std::make_unique<SettingPageArea>(m_pageArea);
+    m_pages->start(m_btModify, m_modifyPassword);
 
     m_barWidget->setObjectName(QStringLiteral("securityBarWidget"));
     m_btModify->setObjectName(QStringLiteral("toolbtMPassword"));

@@ -9,12 +9,14 @@
 // a commit. A failed check or a pending change keeps them.
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 class ConfirmView;
 class QEvent;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
+class SettingPageArea;
 class SymbolCommLineEdit;
 class UiMsgNotifyManage;
 
@@ -96,9 +98,7 @@ protected:
 private:
     void retranslateUi();
 
-    QVBoxLayout* m_pageLayout = nullptr;
-    QWidget* m_currentPage = nullptr;
-    QWidget* m_currentButton = nullptr;
+    std::unique_ptr<SettingPageArea> m_pages;
     ModifyPassword* m_modifyPassword = nullptr;
     QWidget* m_barWidget = nullptr;
     QPushButton* m_btModify = nullptr;
