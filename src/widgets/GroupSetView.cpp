@@ -6,10 +6,10 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "UiData.h"
+#include "WidgetHelpers.h"
 
 namespace {
 
@@ -21,12 +21,6 @@ QString groupColor(int id)
 QString groupSheet(int id)
 {
     return QStringLiteral("background-color:%1;border:0;").arg(groupColor(id));
-}
-
-void restyle(QWidget* w)
-{
-    w->style()->unpolish(w);
-    w->style()->polish(w);
 }
 
 } // namespace
@@ -134,7 +128,7 @@ void GroupButtonControl::paint()
     m_button->setProperty("groupStaus", g == 10 ? QStringLiteral("false") : QStringLiteral("true"));
     m_button->setText(g == 10 ? QString() : QString::number(g));
     m_button->setStyleSheet(groupSheet(g));
-    restyle(m_button);
+    repolishWidget(m_button);
 }
 
 void GroupButtonControl::open()
@@ -152,7 +146,7 @@ void GroupButtonControl::open()
     const int x = (r.isValid() && p.x() + w > r.x() + r.width()) ? r.x() + r.width() - w : p.x();
     m_selector->move(x, p.y() + 30);
     m_button->setProperty("SelectedWidget", true);
-    restyle(m_button);
+    repolishWidget(m_button);
 }
 
 void GroupButtonControl::onGroupIdchange(uint32_t id)
@@ -167,5 +161,5 @@ void GroupButtonControl::onGroupIdchange(uint32_t id)
 void GroupButtonControl::onGroupViewClose()
 {
     m_button->setProperty("SelectedWidget", false);
-    restyle(m_button);
+    repolishWidget(m_button);
 }

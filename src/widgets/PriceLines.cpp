@@ -12,7 +12,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QStyle>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <cmath>
@@ -21,19 +20,13 @@
 
 #include "LogThread.h"
 #include "ValueFormat.h"
+#include "WidgetHelpers.h"
 
 namespace {
 
 void uiLog(const QString& text)
 {
     LOG_INFO("ui", text);
-}
-
-void repolish(QWidget* w)
-{
-    w->style()->unpolish(w);
-    w->style()->polish(w);
-    w->repaint();
 }
 
 // Digits are ASCII only: "\d" would let full-width or Arabic-Indic digits
@@ -129,7 +122,7 @@ void LineEditWithUpDown::setSelectedState(const QString& state)
 {
     for (QWidget* w : {static_cast<QWidget*>(m_lineEdit), static_cast<QWidget*>(m_btnDown)}) {
         w->setProperty("SelectedState", state);
-        repolish(w);
+        repolishWidget(w);
     }
 }
 
@@ -471,7 +464,7 @@ void SymbolPriceLineView::onBtnPriceLockClicked()
     m_edit->setEditEnabled(m_enabled);
     m_lockedText = m_locked ? m_edit->lineEdit()->text() : QString();
     m_btnPriceLock->setProperty("SelectedWidget", m_locked ? QStringLiteral("true") : QStringLiteral("false"));
-    repolish(m_btnPriceLock);
+    repolishWidget(m_btnPriceLock);
 }
 
 void SymbolPriceLineView::wheelEvent(QWheelEvent* event)
@@ -727,7 +720,7 @@ void SymbolQuantityLineView::onBtnQuantityLockClicked()
     const bool lock = m_edit->lineEdit()->isEnabled();
     m_edit->setEditEnabled(!lock);
     m_btnQuantityLock->setProperty("SelectedWidget", lock ? QStringLiteral("true") : QStringLiteral("false"));
-    repolish(m_btnQuantityLock);
+    repolishWidget(m_btnQuantityLock);
 }
 
 void SymbolQuantityLineView::onLineEditQuantityDitingFinished()

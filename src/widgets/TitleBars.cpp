@@ -14,7 +14,6 @@
 #include <QRegularExpressionValidator>
 #include <QSpacerItem>
 #include <QStandardItem>
-#include <QStyle>
 
 #include "CommonComboBox.h"
 #include "CommonMessageBox.h"
@@ -34,6 +33,7 @@
 #include "UiMarketCallbacks.h"
 #include "UiMarketDataManage.h"
 #include "ValueFormat.h"
+#include "WidgetHelpers.h"
 
 namespace {
 
@@ -53,13 +53,6 @@ QPushButton* plainButton(QWidget* parent, int w, int h)
     b->setFixedSize(w, h);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
-}
-
-void repolish(QWidget* w)
-{
-    w->style()->unpolish(w);
-    w->style()->polish(w);
-    w->update();
 }
 
 int providerLanguage(market_quote::MarketDataProvider* provider)
@@ -144,7 +137,7 @@ SymbolTitleBarBase::SymbolTitleBarBase(const char* className, bool chartTrade, Q
     initGroupButton(m_groupBtn, tr("Group settings"));
     m_btnCustomize->setObjectName(QStringLiteral("btnCustomize"));
     m_btnCustomize->setProperty("SelectedWidget", QStringLiteral("false"));
-    repolish(m_btnCustomize);
+    repolishWidget(m_btnCustomize);
     m_btnCustomize->setCursor(Qt::PointingHandCursor);
     if (m_pushButtonMod) {
         m_pushButtonMod->setObjectName(QStringLiteral("pushButtonMod"));
@@ -246,7 +239,7 @@ void SymbolTitleBarBase::applyLock(bool locked)
 {
     m_symbolComboBox->setEnabled(!locked);
     m_pushButtonLock->setProperty("SelectedWidget", locked ? QStringLiteral("true") : QStringLiteral("false"));
-    repolish(m_pushButtonLock);
+    repolishWidget(m_pushButtonLock);
     m_pushButtonLock->repaint();
 }
 
@@ -439,7 +432,7 @@ void SymbolTitleBarBase::onGroupViewClose()
 void SymbolTitleBarBase::refreshCustomizeBtn(bool selected)
 {
     m_btnCustomize->setProperty("SelectedWidget", selected ? QStringLiteral("true") : QStringLiteral("false"));
-    repolish(m_btnCustomize);
+    repolishWidget(m_btnCustomize);
 }
 
 void SymbolTitleBarBase::addCustomizeSymbol()
@@ -698,7 +691,7 @@ void AccountTittleView::applyLock(bool locked)
 {
     m_comboBoxAccount->setEnabled(!locked);
     m_btnLockAccount->setProperty("SelectedWidget", locked ? QStringLiteral("true") : QStringLiteral("false"));
-    repolish(m_btnLockAccount);
+    repolishWidget(m_btnLockAccount);
     m_btnLockAccount->repaint();
 }
 
