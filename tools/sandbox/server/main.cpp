@@ -199,12 +199,8 @@ int main(int argc, char** argv)
                                                                            {"engName", ""}, {"shortName", ""},
                                                                            {"expiryDate", ""}}}}}};
     };
-    customerCenter.setStoredConfig(account, QJsonObject{{"UpdateTime", "2025-01-02 09:30:00"},
-                                                        {"version", "1.0.0"},
-                                                        {"symbolHistory", "HSImain"},
-                                                        {"WatchLis", watchGroup("HSImain")}});
-    // The quote pages' watch lists replace it: three groups, a 9-group user
-    // and a user without "Quot" (WatchListUsers.h).
+    // The account's own: the quote pages' watch lists (three groups), with a
+    // 9-group user and a user without "Quot" (WatchListUsers.h).
     {
         const std::vector<std::string> usContracts = market.symbolsOf("CME", 2);
         const QString usSymbol = usContracts.empty() ? QStringLiteral("ESmain")
