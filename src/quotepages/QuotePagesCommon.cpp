@@ -1,11 +1,12 @@
 #include "QuotePagesCommon.h"
 
-#include <QStyle>
 #include <QWidget>
 
 #include "LoginDataManager.h"
 #include "SecurityBaseInfoManage.h"
 #include "UIDataManage.h"
+#include "ValueFormat.h"
+#include "WidgetHelpers.h"
 
 namespace quotepages {
 
@@ -25,9 +26,7 @@ bool watchInfoForSymbol(const QString& symbol, WatchSymbolInfo& info)
     info.gbName = security.gb_name;
     info.engName = security.eng_name;
     info.shortName = security.short_name;
-    const QDate expiry = security.maturity_date;
-    info.expiryDate = expiry.isValid() ? QString::asprintf("%04d-%02d-%02d", expiry.year(), expiry.month(), expiry.day())
-                                       : QString();
+    info.expiryDate = formatDate(security.maturity_date);
     info.initFlag = false;
     return true;
 }
@@ -43,9 +42,7 @@ void addSymbolToWatchList(const QString& symbol, const QList<int>& groups)
 void setSelectedProperty(QWidget* widget, bool selected)
 {
     widget->setProperty("SelectedWidget", selected ? QStringLiteral("true") : QStringLiteral("false"));
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
-    widget->update();
+    repolishWidget(widget);
 }
 
 } // namespace quotepages
