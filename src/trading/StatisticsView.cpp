@@ -9,15 +9,11 @@
 #include "Ccustomtradelist.h"
 #include "DailyTables.h"
 #include "LoginDataManager.h"
+#include "QuotViewBase.h"
 #include "UiData.h"
+#include "WidgetHelpers.h"
 
 namespace {
-
-QString quoteColourProperty()
-{
-    return CLoginDataManager::instance()->getViewParam(11) != 0 ? QStringLiteral("greenUpRedDown")
-                                                                 : QStringLiteral("redUpGreenDown");
-}
 
 int heightForType(int securityType)
 {
@@ -114,17 +110,12 @@ void CStatisticsView::setSymbol(const QString& symbol)
     m_starBtn->setProperty("SelectedWidget", CLoginDataManager::instance()->isCustomizeSymbol(symbol)
                                                  ? QStringLiteral("true")
                                                  : QStringLiteral("false"));
-    m_starBtn->style()->unpolish(m_starBtn);
-    m_starBtn->style()->polish(m_starBtn);
+    repolishWidget(m_starBtn);
 }
 
 void CStatisticsView::setSheet(QLabel* label, const QColor& colour)
 {
-    const QString sheet = colour.isValid() ? QStringLiteral("color:rgb(%1, %2, %3);")
-                                                 .arg(colour.red())
-                                                 .arg(colour.green())
-                                                 .arg(colour.blue())
-                                           : QString();
+    const QString sheet = colour.isValid() ? priceColorStyleSheet(colour) : QString();
     // A new sheet re-resolves the widget's whole style: only when it changes.
     if (!Ccustomtradelist::restyleEveryRecord() && label->styleSheet() == sheet)
         return;
@@ -134,14 +125,13 @@ void CStatisticsView::setSheet(QLabel* label, const QColor& colour)
 
 void CStatisticsView::setArrow(const QString& direction)
 {
-    const QString colour = quoteColourProperty();
+    const QString colour = quoteColorProperty();
     m_arrowLabel->setProperty("price", direction);
     m_arrowLabel->setProperty("quotecolor", colour);
     if (!Ccustomtradelist::restyleEveryRecord() && m_polished && m_polishedPrice == direction &&
         m_polishedColour == colour)
         return;
-    m_arrowLabel->style()->unpolish(m_arrowLabel);
-    m_arrowLabel->style()->polish(m_arrowLabel);
+    repolishWidget(m_arrowLabel);
     m_polished = true;
     m_polishedPrice = direction;
     m_polishedColour = colour;
