@@ -1,6 +1,7 @@
 #include "QuotViewBase.h"
 
 #include "LoginDataManager.h"
+#include "WidgetHelpers.h"
 
 #include <QLabel>
 #include <QStyle>
@@ -88,9 +89,7 @@ void PriceLineStyle::setDirection(QLabel* arrow, const QString& direction)
     m_polishedPrice = direction;
     m_polishedColor = color;
     ++m_polishes;
-    arrow->style()->unpolish(arrow);
-    arrow->style()->polish(arrow);
-    arrow->update();
+    repolishWidget(arrow);
 }
 
 QMap<int, Quotation::TradeTickerItem> tickerRowsBottomUp(const QMap<int, Quotation::TradeTickerItem>& rows,

@@ -12,6 +12,7 @@
 #include "TickDetailedDialogHook.h"
 #include "TickerWidget.h"
 #include "UiData.h"
+#include "WidgetHelpers.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -191,15 +192,6 @@ int gridDailyHeight(int securityType)
     }
 }
 
-namespace {
-void repolish(QWidget* w)
-{
-    w->style()->unpolish(w);
-    w->style()->polish(w);
-    w->update();
-}
-} // namespace
-
 QuotViewL::QuotViewL(QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui>())
@@ -285,7 +277,7 @@ void QuotViewL::applyStyleNames()
     ui->tableWidgetDailyQuot->setObjectName(QStringLiteral("tableWidgetDailyQuot"));
     ui->expandButton->setObjectName(QStringLiteral("expandButton"));
     ui->expandButton->setProperty("SelectedWidget", QStringLiteral("false"));
-    repolish(ui->expandButton);
+    repolishWidget(ui->expandButton);
     ui->expandButton->setCursor(Qt::PointingHandCursor);
     m_style.setQuoteColor(ui->arrowLabel);
 }
@@ -417,7 +409,7 @@ void QuotViewL::setDailyExpanded(bool expand)
         ui->tableWidgetDailyQuot->show();
         ui->expandButton->setProperty("SelectedWidget", QStringLiteral("false"));
     }
-    repolish(ui->expandButton);
+    repolishWidget(ui->expandButton);
 }
 
 void QuotViewL::onClickedExpandSlot()
