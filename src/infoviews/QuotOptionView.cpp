@@ -274,11 +274,21 @@ void QuotOptionView::updateOptionRows(const QMap<int, OptionQuotRow>& rows)
         const OptionQuotRow& row = it.value();
         if (it.key() < 0 || it.key() >= needed)
             continue;
+        // Quotes tick often: refresh the row's cells in place rather than
+        // replacing them with new items on every update.
         const auto set = [&](int column, const QString& text, const QString& symbol) {
-            auto* item = new QStandardItem(text);
-            item->setData(symbol, kSymbolRole);
-            item->setTextAlignment(Qt::AlignCenter);
-            m_model->setItem(it.key(), column, item);
+            QStandardItem* item = m_model->item(it.key(), column);
+            if (!item) {
+                item = new QStandardItem(text);
+                item->setData(symbol, kSymbolRole);
+                item->setTextAlignment(Qt::AlignCenter);
+                m_model->setItem(it.key(), column, item);
+                return;
+            }
+            if (item->text() != text)
+                item->setText(text);
+            if (item->data(kSymbolRole).toString() != symbol)
+                item->setData(symbol, kSymbolRole);
         };
         set(CallBid, row.call.bidPrice, row.callSymbol);
         set(CallAsk, row.call.askPrice, row.callSymbol);
