@@ -249,32 +249,29 @@ QString MainMenu::pageAddress(bool privacy, int language)
     return language == 0 ? config->getServiceAgreementUrl() : config->getServiceAgreementUrlTc();
 }
 
-void MainMenu::onPrivacyPolicyInfo()
+void MainMenu::showPolicyPage(bool privacy, const QString& title)
 {
-    LOG_INFO(LogModule::UI, QStringLiteral("[MainMenu] onPrivacyPolicyInfo button clicked"));
-    const QString url = pageAddress(true, storeOf(m_links)->getViewParam(3));
+    const QString url = pageAddress(privacy, storeOf(m_links)->getViewParam(3));
     if (m_links.openPage) {
-        m_links.openPage(url, tr("Privacy Policy"));
+        m_links.openPage(url, title);
         return;
     }
     auto* dialog = new NewInfoDialog(nullptr);
     dialog->setFontSize(1);
-    dialog->loadPage(url, tr("Privacy Policy"));
+    dialog->loadPage(url, title);
     run(dialog);
+}
+
+void MainMenu::onPrivacyPolicyInfo()
+{
+    LOG_INFO(LogModule::UI, QStringLiteral("[MainMenu] onPrivacyPolicyInfo button clicked"));
+    showPolicyPage(true, tr("Privacy Policy"));
 }
 
 void MainMenu::onServerAgreementInfo()
 {
     LOG_INFO(LogModule::UI, QStringLiteral("[MainMenu] onServerAgreementInfo button clicked"));
-    const QString url = pageAddress(false, storeOf(m_links)->getViewParam(3));
-    if (m_links.openPage) {
-        m_links.openPage(url, tr("Server Agreement"));
-        return;
-    }
-    auto* dialog = new NewInfoDialog(nullptr);
-    dialog->setFontSize(1);
-    dialog->loadPage(url, tr("Server Agreement"));
-    run(dialog);
+    showPolicyPage(false, tr("Server Agreement"));
 }
 
 void MainMenu::onChangeAccount()

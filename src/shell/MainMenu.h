@@ -90,6 +90,8 @@ private:
     int run(QDialog* dialog);
     void tip(const QString& text);
     void stopWorker();
+    // Opens a policy page in the user's language, through the seam if set.
+    void showPolicyPage(bool privacy, const QString& title);
 
     Links m_links;
     QWidgetAction* m_footAction = nullptr;
