@@ -11,7 +11,6 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QStandardItem>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "CommonTableView.h"
@@ -23,6 +22,7 @@
 #include "UIDataManage.h"
 #include "UiMarketDataManage.h"
 #include "ValueFormat.h"
+#include "WidgetHelpers.h"
 
 namespace {
 
@@ -41,13 +41,6 @@ UiMarketDataManage* marketManager()
 QRegularExpression symbolInputPattern()
 {
     return QRegularExpression(QStringLiteral("^[/.|0-9|a-z-A-Z]{1,14}$"));
-}
-
-void refreshWidgetStyle(QWidget* widget)
-{
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
-    widget->update();
 }
 
 QList<market_quote::FuzzySearchResults> recentSymbolRows(const QStringList& history, int language)
@@ -378,7 +371,7 @@ void SymbolLineView::onBtnSymbolLockClicked()
     const bool lock = m_comboBoxSymbol->isEnabled();
     m_comboBoxSymbol->setEnabled(!lock);
     m_btnSymbolLock->setProperty("SelectedWidget", lock ? QStringLiteral("true") : QStringLiteral("false"));
-    refreshWidgetStyle(m_btnSymbolLock);
+    repolishWidget(m_btnSymbolLock);
     m_btnSymbolLock->repaint();
     emit lockStatusChangedSignal(!m_comboBoxSymbol->isEnabled());
 }

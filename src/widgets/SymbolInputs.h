@@ -143,5 +143,3 @@ QList<market_quote::FuzzySearchResults> recentSymbolRows(const QStringList& hist
 // '|' and '-', 1 to 14 characters.
 QRegularExpression symbolInputPattern();
 
-// Unpolishes and polishes a widget so that property selectors apply.
-void refreshWidgetStyle(QWidget* widget);

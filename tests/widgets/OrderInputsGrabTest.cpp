@@ -8,6 +8,7 @@
 #include "SymbolInputs.h"
 #include "SymbolStoreFixture.h"
 #include "TitleBars.h"
+#include "WidgetHelpers.h"
 #include "WidgetsTestSupport.h"
 
 #include <QLineEdit>
@@ -69,7 +70,7 @@ TEST_F(OrderInputsGrabTest, InputsAndTitleBars)
             for (QWidget* w : {static_cast<QWidget*>(p->getLineEdit()),
                                static_cast<QWidget*>(p->editWidget()->downButton())}) {
                 w->setProperty("SelectedState", QLatin1String(state));
-                refreshWidgetStyle(w);
+                repolishWidget(w);
             }
             layout->addWidget(p);
         }
