@@ -68,6 +68,7 @@ CQuoteBaseModel::CQuoteBaseModel(QObject* parent, UiMarketDataManage* manager)
     , m_manager(quotepages::marketBridge(manager))
 {
     m_defaultBackground = UiData::instance()->getThemeColor(0);
+    m_neutralForeground = neutralTextColour();
     connect(UiData::instance(), &UiData::themeChangedSignal, this, &CQuoteBaseModel::onThemeChanged);
 }
 
@@ -86,7 +87,9 @@ void CQuoteBaseModel::registerCallback(int marketId)
 
 void CQuoteBaseModel::onThemeChanged(BaseConfig::ThemesType)
 {
+    // Both theme colours are read here once, not per painted cell.
     m_defaultBackground = UiData::instance()->getThemeColor(0);
+    m_neutralForeground = neutralTextColour();
 }
 
 int CQuoteBaseModel::rowCount(const QModelIndex& parent) const
@@ -112,7 +115,7 @@ QVariant CQuoteBaseModel::data(const QModelIndex& index, int role) const
         if (role == Qt::BackgroundRole)
             return m_defaultBackground;
         if (role == Qt::ForegroundRole)
-            return neutralTextColour();
+            return m_neutralForeground;
         return QVariant();
     }
     const SecuritiesQuoteRow& row = it.value();
@@ -133,7 +136,7 @@ QVariant CQuoteBaseModel::data(const QModelIndex& index, int role) const
     case Qt::ForegroundRole: {
         QColor fore, back;
         return SecuritiesQuoteField::fieldColours(row, field, fore, back) && fore.isValid() ? fore
-                                                                                            : neutralTextColour();
+                                                                                            : m_neutralForeground;
     }
     default:
         return QVariant();

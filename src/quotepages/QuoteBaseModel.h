@@ -94,6 +94,7 @@ protected:
 private:
     int m_rowCount = 0;
     QColor m_defaultBackground;
+    QColor m_neutralForeground;
     QMap<int, SecuritiesQuoteRow> m_rows;
     int m_registeredMarket = -1;
 };
