@@ -332,10 +332,15 @@ void QuotViewL::setQuotationData(const QuotationDisplayData& record)
     m_levelView->setQuotationData(record,
                                   record.bidLevels.isEmpty() ? record.lastPrice : record.bidLevels.first().price);
     m_tradeQuoteView->setQuotationData(record, record.securityType, record.lastPrice);
-    if (record.symbol != m_lastRecord.symbol || record.exchange != m_lastRecord.exchange
-        || record.securityType != m_lastRecord.securityType)
+    // Only the three fields that pick the level display are kept: a copy of
+    // the whole record on every tick would be wasted.
+    if (record.symbol != m_lastSymbol || record.exchange != m_lastExchange
+        || record.securityType != m_lastSecurityType) {
         chooseLevelDisplay(record);
-    m_lastRecord = record;
+        m_lastSymbol = record.symbol;
+        m_lastExchange = record.exchange;
+        m_lastSecurityType = record.securityType;
+    }
 }
 
 void QuotViewL::chooseLevelDisplay(const QuotationDisplayData& record)

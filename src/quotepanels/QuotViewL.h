@@ -81,7 +81,11 @@ private:
     int m_dailyTableType = 0;
     int m_levelCount = 5;
     QString m_currentSymbol;
-    QuotationDisplayData m_lastRecord;
+    // What picks the level display, as of the last record (a blank record's
+    // values to start with).
+    QString m_lastSymbol = QStringLiteral("--");
+    QString m_lastExchange = QStringLiteral("--");
+    int m_lastSecurityType = 0;
     bool m_oneLevelForced = false;
     QString m_levelText;
     PriceLineStyle m_style;
