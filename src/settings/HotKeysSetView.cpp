@@ -15,7 +15,6 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QSpacerItem>
-#include <QStyle>
 #include <QTableWidget>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -363,9 +362,7 @@ void HotKeysSetView::onRestorehotkeyConf()
     m_modified = true;
     BaseConfig::instance()->getDefaultHotkeyMsgConf(m_hotkeyTable);
     fillHotkeyTable();
-    m_hotkeySetTable->viewport()->update();
-    m_hotkeySetTable->style()->unpolish(m_hotkeySetTable);
-    m_hotkeySetTable->style()->polish(m_hotkeySetTable);
+    repolishWidget(m_hotkeySetTable);
 }
 
 void HotKeysSetView::onItemEnter(QTableWidgetItem* item)
