@@ -55,29 +55,26 @@ protected:
         r.headers = request.headers();
         const HttpAnswer a = m_peer->answer(r);
         QHttpServerResponder responder = makeResponder(request, socket);
-        if (a.chunkBytes > 0) {
-            responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(a.status));
-            responder.writeHeader("Content-Type", a.contentType);
-            responder.writeHeader("Content-Length", QByteArray::number(a.body.size()));
-            for (const auto& header : a.headers)
-                responder.writeHeader(header.first, header.second);
-            for (qsizetype at = 0; at < a.body.size(); at += a.chunkBytes) {
-                if (at > 0)
-                    m_peer->delay(a.chunkPauseMs);
-                if (m_peer->stopping() || socket->state() != QAbstractSocket::ConnectedState)
-                    break;
-                responder.writeBody(a.body.constData() + at, qMin<qsizetype>(a.chunkBytes, a.body.size() - at));
-                socket->flush();
-            }
-        } else if (a.headers.isEmpty()) {
+        if (a.chunkBytes <= 0 && a.headers.isEmpty()) {
             responder.write(a.body, a.contentType, static_cast<QHttpServerResponder::StatusCode>(a.status));
-        } else {
-            responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(a.status));
-            responder.writeHeader("Content-Type", a.contentType);
-            responder.writeHeader("Content-Length", QByteArray::number(a.body.size()));
-            for (const auto& header : a.headers)
-                responder.writeHeader(header.first, header.second);
+            return true;
+        }
+        responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(a.status));
+        responder.writeHeader("Content-Type", a.contentType);
+        responder.writeHeader("Content-Length", QByteArray::number(a.body.size()));
+        for (const auto& header : a.headers)
+            responder.writeHeader(header.first, header.second);
+        if (a.chunkBytes <= 0) {
             responder.writeBody(a.body);
+            return true;
+        }
+        for (qsizetype at = 0; at < a.body.size(); at += a.chunkBytes) {
+            if (at > 0)
+                m_peer->delay(a.chunkPauseMs);
+            if (m_peer->stopping() || socket->state() != QAbstractSocket::ConnectedState)
+                break;
+            responder.writeBody(a.body.constData() + at, qMin<qsizetype>(a.chunkBytes, a.body.size() - at));
+            socket->flush();
         }
         return true;
     }
