@@ -13,10 +13,13 @@ QColor foreColor(const QuoteDisplayData& r, int slot)
     return *colours[slot];
 }
 
-QColor* backColor(QuoteDisplayData& r, int slot)
+// Const for the painting side, mutable for the theme reset.
+template <typename Row>
+auto* backColor(Row& r, int slot)
 {
-    QColor* colours[] = {&r.priceBackground, &r.changeBackground, &r.changeRateBackground, &r.bidPriceBackground,
-                         &r.askPriceBackground, &r.openBackground, &r.highBackground, &r.lowBackground};
+    decltype(&r.priceBackground) colours[] = {&r.priceBackground,    &r.changeBackground, &r.changeRateBackground,
+                                              &r.bidPriceBackground, &r.askPriceBackground, &r.openBackground,
+                                              &r.highBackground,     &r.lowBackground};
     return colours[slot];
 }
 
@@ -139,7 +142,7 @@ QVariant CQuoteDisplayModle::data(const QModelIndex& index, int role) const
     }
     case Qt::BackgroundRole: {
         const int slot = colouredColumns().indexOf(column);
-        const QColor colour = slot < 0 ? QColor() : *backColor(const_cast<QuoteDisplayData&>(row), slot); // read only
+        const QColor colour = slot < 0 ? QColor() : *backColor(row, slot);
         return colour.isValid() ? QVariant(colour) : QVariant();
     }
     default:
