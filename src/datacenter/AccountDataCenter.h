@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "CentreThread.h"
 #include "GatewayRecords.h"
 #include "UIShowRecords.h"
 
@@ -34,7 +35,7 @@ public:
     void setLinks(const Links& links);
     bool startUp();
     // Bounded: false when the thread did not end in time (it is then left running).
-    bool shutDown(int waitMs = 5000);
+    bool shutDown(int waitMs = datacenter::kCentreShutDownMs);
     QThread* workerThread() const { return m_thread; }
 
     // The display record of one account's figures (any thread).

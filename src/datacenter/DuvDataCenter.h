@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "CentreThread.h"
+
 class QThread;
 class CDuvSession;
 class CCustomerCenterSession;
@@ -42,7 +44,7 @@ public:
     void setLinks(const Links& links);
     bool startUp();
     // Bounded: false when the thread did not end in time (it is then left running).
-    bool shutDown(int waitMs = 5000);
+    bool shutDown(int waitMs = datacenter::kCentreShutDownMs);
     QThread* workerThread() const { return m_thread; }
 
 signals:

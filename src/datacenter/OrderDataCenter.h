@@ -14,6 +14,7 @@
 
 #include <atomic>
 
+#include "CentreThread.h"
 #include "GatewayRecords.h"
 #include "GridOrderCore.h"
 #include "OrderConversion.h"
@@ -42,7 +43,7 @@ public:
     void setLinks(const Links& links);
     bool startUp();
     // Bounded: false when the thread did not end in time (it is then left running).
-    bool shutDown(int waitMs = 5000);
+    bool shutDown(int waitMs = datacenter::kCentreShutDownMs);
     QThread* workerThread() const { return m_thread; }
 
     // Position results taken in so far (any thread).

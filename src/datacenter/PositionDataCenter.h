@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "CentreThread.h"
 #include "GatewayRecords.h"
 #include "PositionDisplayRecords.h"
 #include "STOrderData.h"
@@ -40,7 +41,7 @@ public:
     void setLinks(const Links& links);
     bool startUp();
     // Bounded: false when the thread did not end in time (it is then left running).
-    bool shutDown(int waitMs = 5000);
+    bool shutDown(int waitMs = datacenter::kCentreShutDownMs);
     QThread* workerThread() const { return m_thread; }
 
 signals:
