@@ -140,7 +140,7 @@ bool KLineSubClient::start(void* contextSub, const QString& monitorEndpoint, boo
 
 int KLineSubClient::connectZmq(bool keepThreadStopped)
 {
-    const QByteArray address = QStringLiteral("tcp://%1:%2").arg(m_strIp).arg(m_nPort).toUtf8();
+    const QByteArray address = QStringLiteral("tcp://%1:%2").arg(m_strIp, QString::number(m_nPort)).toUtf8();
     const int receiveTimeout = 1000;
     const int keepAlive = 1;
     const int keepAliveIdle = 30;

@@ -81,12 +81,20 @@ TEST(ChartSubscriptions, SwitchToASecondPublisherAndRebuildAfterABreak)
         ASSERT_TRUE(second.restart());
         ASSERT_TRUE(testsupport::waitUntil([&] { return reconnected.count() == 1; }, 15000));
         EXPECT_TRUE(provider.cacheEntry("1", "HSIZ6").bars.isEmpty());
-        // Re-subscribed at the next tick once quiet for 60 s.
-        quiet();
-        provider.onResubSymbolSlot();
-        ASSERT_TRUE(testsupport::waitUntil([&] { return second.subscriptionCount("HSIZ6_1") == 1; }, 10000));
+        // The reconnected socket repeats every topic it holds by itself, no
+        // tick needed: bars flow again. The publisher counts every
+        // subscription message, so the count is read as a level, not an
+        // exact number of sends.
+        ASSERT_TRUE(testsupport::waitUntil([&] { return second.subscriptionCount("HSIZ6_1") >= 1; }, 10000));
+        const int restored = second.subscriptionCount("HSIZ6_1");
         secondBars.publishBars("HSIZ6", 1, {pushed("HSIZ6", "2021-03-03 10:02:00", 3.5)});
         ASSERT_TRUE(testsupport::waitUntil([&] { return provider.cacheEntry("1", "HSIZ6").bars.size() == 1; }));
+        // Quiet for 60 s, the next tick subscribes once more on top of that.
+        quiet();
+        provider.onResubSymbolSlot();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return second.subscriptionCount("HSIZ6_1") == restored + 1; }, 10000));
+        secondBars.publishBars("HSIZ6", 1, {pushed("HSIZ6", "2021-03-03 10:03:00", 4.5)});
+        ASSERT_TRUE(testsupport::waitUntil([&] { return provider.cacheEntry("1", "HSIZ6").bars.size() == 2; }));
     }
     CSessionInfo::instance()->reset();
 }
