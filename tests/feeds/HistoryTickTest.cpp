@@ -270,6 +270,24 @@ TEST_F(HistoryTicks, FailuresAnswerEmptyAndTheNextQueryWorks)
     EXPECT_EQ(got->answers.size(), 1 + 2 * static_cast<int>(std::size(rows)));
 }
 
+// A reply of more frames than the one the query reads is answered from its
+// first frame, and the rest is read off: the next query on the same
+// connection is answered from the book too.
+TEST_F(HistoryTicks, AReplyOfTwoFramesIsReadWholeAndTheNextQueryWorks)
+{
+    service.setTicks("TWO", bookOf(1, 3));
+    connectService();
+    service.pushScript(SandboxHistoryTicker::Script::ExtraFrame);
+    const HisAnswer first = ask(QStringLiteral("two-view"), latest(QStringLiteral("TWO")));
+    EXPECT_EQ(seqsOf(first.items), (QList<qint64>{1, 2, 3}));
+    EXPECT_EQ(log.count(QStringLiteral("[CQueryTickSession] reply of 2 frames where 1 are read: the rest dropped")), 1);
+
+    const HisAnswer next = ask(QStringLiteral("next-view"), latest(QStringLiteral("TWO")));
+    EXPECT_EQ(seqsOf(next.items), (QList<qint64>{1, 2, 3}));
+    EXPECT_EQ(service.connectionCount(), 1);
+    EXPECT_EQ(log.count(QStringLiteral("his tick fail")), 0);
+}
+
 // A reply above 10 MiB is received whole (the exchange stays in step) and
 // answered with the empty list. The receive limit is lengthened: ten
 // megabytes on a loaded machine may take longer than the usual second.
