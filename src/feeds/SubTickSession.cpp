@@ -56,7 +56,10 @@ void CSubTickSession::startUp()
 
 bool CSubTickSession::shutDown(int waitMs)
 {
-    if (!m_bRunning.exchange(false))
+    // The thread decides, not the flag: after a stop that timed out the flag
+    // is already down while the loop may still run on this object.
+    const bool wasRunning = m_bRunning.exchange(false);
+    if (!wasRunning && !m_pThread->isRunning() && !m_pSocket && !m_pContext)
         return true;
     if (m_pThread->isRunning()) {
         m_pThread->quit();
