@@ -13,6 +13,14 @@ QString zmqErrorText(int err)
     return QString::fromLocal8Bit(zmq_strerror(err));
 }
 
+// "[tag] <what> fail: error(n) errorstr(text)" for the last ZeroMQ error.
+void logZmqFailure(const QString& tag, const char* what)
+{
+    const int err = zmq_errno();
+    LOG_ERROR(LogModule::SESSION, QStringLiteral("[%1] %2 fail: error(%3) errorstr(%4)")
+                                      .arg(tag, QLatin1String(what), QString::number(err), zmqErrorText(err)));
+}
+
 } // namespace
 
 ZmqRequestChannel::ZmqRequestChannel(const QString& tag) : m_tag(tag) {}
@@ -43,9 +51,7 @@ bool ZmqRequestChannel::connectNow()
         return false;
     void* context = zmq_ctx_new();
     if (!context) {
-        const int err = zmq_errno();
-        LOG_ERROR(LogModule::SESSION, QStringLiteral("[%1] create zmq context fail: error(%2) errorstr(%3)")
-                                          .arg(m_tag, QString::number(err), zmqErrorText(err)));
+        logZmqFailure(m_tag, "create zmq context");
         return false;
     }
     {
@@ -97,20 +103,14 @@ bool ZmqRequestChannel::connectNow()
 void ZmqRequestChannel::disconnect()
 {
     if (m_socket) {
-        if (zmq_close(m_socket) != 0) {
-            const int err = zmq_errno();
-            LOG_ERROR(LogModule::SESSION, QStringLiteral("[%1] zmq close fail: error(%2) errorstr(%3)")
-                                              .arg(m_tag, QString::number(err), zmqErrorText(err)));
-        }
+        if (zmq_close(m_socket) != 0)
+            logZmqFailure(m_tag, "zmq close");
         m_socket = nullptr;
     }
     std::lock_guard<std::mutex> lock(m_contextMutex);
     if (m_context) {
-        if (zmq_ctx_term(m_context) != 0) {
-            const int err = zmq_errno();
-            LOG_ERROR(LogModule::SESSION, QStringLiteral("[%1] zmq term fail: error(%2) errorstr(%3)")
-                                              .arg(m_tag, QString::number(err), zmqErrorText(err)));
-        }
+        if (zmq_ctx_term(m_context) != 0)
+            logZmqFailure(m_tag, "zmq term");
         m_context = nullptr;
     }
 }
