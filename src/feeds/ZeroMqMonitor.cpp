@@ -123,8 +123,9 @@ void CZeroMqMonitor::_zmqMonitorFun()
         // or its close still lingering): libzmq would block its I/O thread on
         // the next event no one reads, and with it every socket of the
         // context. The events are read on until it closes.
-        LOG_WARN(LogModule::SESSION, QStringLiteral("[CZeroMqMonitor] CZeroMqMonitor(%1) stopped before its watched "
-                                                    "socket closed: its events are read on until it does.")
+        LOG_INFO(LogModule::SESSION, QStringLiteral("[CZeroMqMonitor] CZeroMqMonitor(%1) stopped while its watched "
+                                                    "socket is open or closing: its events are read on until it has "
+                                                    "closed.")
                                          .arg(m_strEndpoint));
         void* socket = m_pMonitorSocket;
         m_pMonitorSocket = nullptr;

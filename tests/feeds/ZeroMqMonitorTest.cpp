@@ -332,7 +332,7 @@ TEST_F(MonitorRig, StoppedBeforeItsSocketClosesTheContextKeepsWorking)
     ASSERT_EQ(zmq_connect(sub, listener.endpoint().c_str()), 0);
     ASSERT_TRUE(waitUntil([&] { return listener.accepted() >= 2 && !statuses.isEmpty(); }));
     EXPECT_TRUE(monitor->stop());
-    EXPECT_EQ(log.count(QStringLiteral("[CZeroMqMonitor] CZeroMqMonitor(%1) stopped before its watched socket closed")
+    EXPECT_EQ(log.count(QStringLiteral("[CZeroMqMonitor] CZeroMqMonitor(%1) stopped while its watched socket is open")
                             .arg(endpoint)),
               1);
 
