@@ -131,10 +131,8 @@ void CQueryTickSession::outQueryHisTickSlot(QString viewId, QVariant queryReq)
     }
     LOG_INFO(LogModule::SESSION,
              QStringLiteral("[CQueryTickSession] send query tick req:symbol(%1) beginSeq(%2) endSeq(%3) dataSize(%4)")
-                 .arg(symbol)
-                 .arg(request.beginSeq)
-                 .arg(request.endSeq)
-                 .arg(request.dataSize));
+                 .arg(symbol, QString::number(request.beginSeq), QString::number(request.endSeq),
+                      QString::number(request.dataSize)));
     if (result == ZmqRequestChannel::Result::ReceiveFailed) {
         LOG_ERROR(LogModule::SESSION, QStringLiteral("[CQueryTickSession] recv query %1 his tick fail: error(%2) errorstr(%3)")
                                           .arg(symbol, QString::number(reply.error), zmqErrorText(reply.error)));
@@ -145,9 +143,7 @@ void CQueryTickSession::outQueryHisTickSlot(QString viewId, QVariant queryReq)
     if (result == ZmqRequestChannel::Result::TooLarge) {
         LOG_ERROR(LogModule::SESSION,
                   QStringLiteral("[CQueryTickSession] recv query %1 his tick too large: size(%2) limit(%3)")
-                      .arg(symbol)
-                      .arg(size)
-                      .arg(kMaxReplyBytes));
+                      .arg(symbol, QString::number(size), QString::number(kMaxReplyBytes)));
         answerEmpty(viewId, symbol);
         return;
     }
@@ -160,14 +156,12 @@ void CQueryTickSession::outQueryHisTickSlot(QString viewId, QVariant queryReq)
     case TickCodec::HisTickReply::BadTickList:
         LOG_ERROR(LogModule::SESSION,
                   QStringLiteral("[CQueryTickSession] query %1 his tick reply undecodable: size(%2)")
-                      .arg(symbol)
-                      .arg(size));
+                      .arg(symbol, QString::number(size)));
         answerEmpty(viewId, symbol);
         return;
     case TickCodec::HisTickReply::ErrorCode:
         LOG_ERROR(LogModule::SESSION, QStringLiteral("[CQueryTickSession] query %1 his tick data fail: error(%2)")
-                                          .arg(symbol)
-                                          .arg(decoded.errorCode));
+                                          .arg(symbol, QString::number(decoded.errorCode)));
         answerEmpty(viewId, symbol);
         return;
     case TickCodec::HisTickReply::NoTicks:
@@ -179,9 +173,7 @@ void CQueryTickSession::outQueryHisTickSlot(QString viewId, QVariant queryReq)
     }
     LOG_INFO(LogModule::SESSION,
              QStringLiteral("[CQueryTickSession] recv query tick res:symbol(%1) beginSeq(%2) endSeq(%3) dataSize(%4)")
-                 .arg(symbol)
-                 .arg(decoded.items.first().sequence)
-                 .arg(decoded.items.last().sequence)
-                 .arg(decoded.items.size()));
+                 .arg(symbol, QString::number(decoded.items.first().sequence),
+                      QString::number(decoded.items.last().sequence), QString::number(decoded.items.size())));
     emit updateTradeTickerSignal(viewId, symbol, QVariant::fromValue(decoded.items));
 }
