@@ -21,6 +21,14 @@ const QByteArray kRefreshTopic = QByteArrayLiteral("KLine_Refresh");
 // One pushed bar; false when it is dropped (its line is written here).
 bool pushedBar(const MarketPROTO::BarData& in, int resolution, Bar& bar)
 {
+    // Zero prices are not on the wire: a bar that has none drew a spike to
+    // zero on the chart.
+    if (in.open() == 0 && in.high() == 0 && in.low() == 0 && in.close() == 0) {
+        LOG_ERROR(LogModule::KLINE, QStringLiteral("[KLineSubClient] _recieveMessage bar without prices dropped, "
+                                                   "symbol(%1) tradetime(%2).")
+                                        .arg(QString::fromStdString(in.symbol()), QString::fromStdString(in.tradetime())));
+        return false;
+    }
     bar = Bar();
     bar.symbol = QString::fromStdString(in.symbol());
     bar.open = in.open();
@@ -270,13 +278,25 @@ void KLineSubClient::processMessage(const QByteArray& topic, const QByteArray& b
         return;
     }
     MarketPROTO::ListBarData list;
-    if (!list.ParseFromArray(body.constData(), static_cast<int>(body.size())))
+    int whole = 0;
+    if (list.ParseFromArray(body.constData(), static_cast<int>(body.size()))) {
+        whole = list.bardata_size();
+    } else {
         LOG_ERROR(LogModule::KLINE,
                   QStringLiteral("[KLineSubClient] _recieveMessage parse list bar data error, data length(%1).")
                       .arg(body.size()));
-    for (const MarketPROTO::BarData& in : list.bardata()) {
+        // The parse stopped inside the last bar: whatever it holds, its
+        // prices are not all there. The bars before it are whole.
+        whole = list.bardata_size() - 1;
+        if (whole >= 0)
+            LOG_ERROR(LogModule::KLINE,
+                      QStringLiteral("[KLineSubClient] _recieveMessage bar cut off dropped, symbol(%1) tradetime(%2).")
+                          .arg(QString::fromStdString(list.bardata(whole).symbol()),
+                               QString::fromStdString(list.bardata(whole).tradetime())));
+    }
+    for (int i = 0; i < whole; ++i) {
         Bar bar;
-        if (pushedBar(in, list.resolution(), bar))
+        if (pushedBar(list.bardata(i), list.resolution(), bar))
             emit barSignal(QVariant::fromValue(bar));
     }
 }

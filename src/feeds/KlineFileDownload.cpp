@@ -6,14 +6,8 @@
 
 #include <zmq.h>
 
-#include <cerrno>
 
 namespace {
-
-QString zmqErrorText()
-{
-    return QString::fromUtf8(zmq_strerror(zmq_errno()));
-}
 
 // One frame of a reply: false after its error-code line (the reply fails);
 // `accepted` when the frame answers cmdId and its body parsed into `body`.
@@ -77,142 +71,49 @@ void CKlineFileDownload::setClientId(const QString& clientId)
 
 bool CKlineFileDownload::init(const QString& ip, int port)
 {
-    if (!m_ip.isEmpty())
-        disconnect();
     m_ip = ip;
-    m_port = QString::number(port);
+    m_port = port;
     return initConnect();
 }
 
 bool CKlineFileDownload::initConnect()
 {
-    m_context = zmq_ctx_new();
-    if (!m_context) {
-        LOG_ERROR(LogModule::SESSION,
-                  QStringLiteral("[CKlineFileDownload] create zmq context fail: error(%1) errorstr(%2)")
-                      .arg(zmq_errno())
-                      .arg(zmqErrorText()));
-        return false;
-    }
-    m_pSockQuery = zmq_socket(m_context, ZMQ_REQ);
-    if (!m_pSockQuery) {
-        LOG_ERROR(LogModule::SESSION,
-                  QStringLiteral("[CKlineFileDownload] create zmq socket fail: error(%1) errorstr(%2)")
-                      .arg(zmq_errno())
-                      .arg(zmqErrorText()));
-        zmq_ctx_term(m_context);
-        m_context = nullptr;
-        return false;
-    }
-    const int keepAlive = 1;
-    const int keepAliveIdle = 30;
-    const int timeout = m_timeoutMs;
-    const int linger = 1000;
-    const std::pair<int, const int*> options[] = {{ZMQ_TCP_KEEPALIVE, &keepAlive},
-                                                  {ZMQ_TCP_KEEPALIVE_IDLE, &keepAliveIdle},
-                                                  {ZMQ_RCVTIMEO, &timeout},
-                                                  {ZMQ_SNDTIMEO, &timeout}};
-    for (const auto& option : options) {
-        if (zmq_setsockopt(m_pSockQuery, option.first, option.second, sizeof(int)) != 0) {
-            LOG_ERROR(LogModule::SESSION, QStringLiteral("[CKlineFileDownload] set sockopt faile: error(%1) errorstr(%2)")
-                                              .arg(zmq_errno())
-                                              .arg(zmqErrorText()));
-            return false;
-        }
-    }
-    if (zmq_setsockopt(m_pSockQuery, ZMQ_LINGER, &linger, sizeof(int)) != 0) {
-        LOG_ERROR(LogModule::SESSION,
-                  QStringLiteral("[CKlineFileDownload] set sockopt ZMQ_LINGER fail: %1)").arg(zmq_errno()));
-        return false;
-    }
-    const QByteArray address = (QStringLiteral("tcp://") + m_ip + QLatin1Char(':') + m_port).toUtf8();
-    if (zmq_connect(m_pSockQuery, address.constData()) != 0)
-        return false;
-    LOG_INFO(LogModule::SESSION,
-             QStringLiteral("[CKlineFileDownload] Kline File Download connect success ip(%1) port(%2)").arg(m_ip, m_port));
-    return true;
+    ZmqRequestChannel::Options options;
+    options.sendTimeoutMs = m_timeoutMs;
+    options.receiveTimeoutMs = m_timeoutMs;
+    m_channel.setOptions(options);
+    return m_channel.connectTo(m_ip, m_port);
 }
 
 bool CKlineFileDownload::reconnect()
 {
-    disconnect();
-    LOG_ERROR(LogModule::SESSION, QStringLiteral("[CKlineFileDownload] Re-establish connection after disconnection"));
-    return initConnect();
+    return m_channel.reconnect();
 }
 
 bool CKlineFileDownload::disconnect()
 {
-    if (m_pSockQuery) {
-        if (zmq_close(m_pSockQuery) != 0)
-            LOG_ERROR(LogModule::SESSION, QStringLiteral("[CKlineFileDownload] zmq close fail: error(%1) errorstr(%2)")
-                                              .arg(zmq_errno())
-                                              .arg(zmqErrorText()));
-        m_pSockQuery = nullptr;
-    }
-    if (m_context) {
-        if (zmq_ctx_term(m_context) != 0)
-            LOG_ERROR(LogModule::SESSION, QStringLiteral("[CKlineFileDownload] zmq term fail: error(%1) errorstr(%2)")
-                                              .arg(zmq_errno())
-                                              .arg(zmqErrorText()));
-        m_context = nullptr;
-    }
+    m_channel.disconnect();
     return true;
 }
 
-bool CKlineFileDownload::send(int cmdId, const std::string& business, bool hasBusiness)
+bool CKlineFileDownload::query(int cmdId, const std::string* business, std::vector<QByteArray>& frames)
 {
-    MarketPROTO::MarketRequest request;
-    request.set_cmdid(cmdId);
-    request.set_clientid(m_clientId.toUtf8().toStdString());
-    if (hasBusiness)
-        request.set_businessproto(business);
-    const std::string envelope = request.SerializeAsString();
-    const int sent = m_pSockQuery ? zmq_send(m_pSockQuery, envelope.data(), envelope.size(), 0) : -1;
-    if (sent >= 0 && static_cast<std::size_t>(sent) == envelope.size())
-        return true;
-    reconnect();
-    return false;
-}
-
-bool CKlineFileDownload::receiveFrame(QByteArray& frame, bool& more)
-{
-    more = false;
-    if (!m_pSockQuery)
-        return false;
-    zmq_msg_t msg;
-    zmq_msg_init(&msg);
-    if (zmq_msg_recv(&msg, m_pSockQuery, 0) < 0) {
-        zmq_msg_close(&msg);
+    MarketPROTO::MarketRequest envelope;
+    envelope.set_cmdid(cmdId);
+    envelope.set_clientid(m_clientId.toUtf8().toStdString());
+    if (business)
+        envelope.set_businessproto(*business);
+    ZmqRequestChannel::Reply reply;
+    if (m_channel.exchange(QByteArray::fromStdString(envelope.SerializeAsString()), 0, reply)
+        != ZmqRequestChannel::Result::Ok) {
+        LOG_ERROR(LogModule::KLINE_DOWNLOAD,
+                  QStringLiteral("[CKlineFileDownload] cmdId(%1) request command, reply failed, error(%2), "
+                                 "errormsg(%3)")
+                      .arg(QString::number(cmdId), QString::number(reply.error),
+                           QString::fromUtf8(zmq_strerror(reply.error))));
         return false;
     }
-    frame = QByteArray(static_cast<const char*>(zmq_msg_data(&msg)), static_cast<qsizetype>(zmq_msg_size(&msg)));
-    more = zmq_msg_more(&msg) != 0;
-    zmq_msg_close(&msg);
-    return true;
-}
-
-bool CKlineFileDownload::receiveReply(int cmdId, std::vector<QByteArray>& frames)
-{
-    frames.reserve(10);
-    bool more = true;
-    while (more) {
-        QByteArray frame;
-        if (!receiveFrame(frame, more)) {
-            const int error = m_pSockQuery ? zmq_errno() : ENOTSOCK;
-            LOG_ERROR(LogModule::KLINE_DOWNLOAD,
-                      QStringLiteral("[CKlineFileDownload] cmdId(%1) request command, reply failed, error(%2), "
-                                     "errormsg(%3)")
-                          .arg(cmdId)
-                          .arg(error)
-                          .arg(QString::fromUtf8(zmq_strerror(error))));
-            // Timed out: the socket still waits for this reply, so start
-            // afresh and the next query is not refused.
-            if (error == EAGAIN)
-                reconnect();
-            return false;
-        }
-        frames.push_back(std::move(frame));
-    }
+    frames = std::move(reply.frames);
     return true;
 }
 
@@ -242,19 +143,15 @@ bool CKlineFileDownload::decodeFileFrames(int cmdId, const std::vector<QByteArra
 bool CKlineFileDownload::QryKLineDataFile(const MarketPROTO::QueryKLineFileRequest& request, QString& fileName,
                                           QByteArray& data)
 {
-    if (!m_pSockQuery) {
+    if (!m_channel.isConnected()) {
         LOG_ERROR(LogModule::KLINE_DOWNLOAD, QStringLiteral("[CKlineFileDownload] m_pSockQuery is null"));
         return false;
     }
     std::vector<QByteArray> frames;
     QString name;
     QByteArray bytes;
-    bool ok = false;
-    if (send(50014, request.SerializeAsString(), true))
-        ok = receiveReply(50014, frames) && decodeFileFrames(50014, frames, name, bytes);
-    else
-        receiveReply(50014, frames); // fails at once on the fresh socket
-    if (!ok) {
+    const std::string business = request.SerializeAsString();
+    if (!query(50014, &business, frames) || !decodeFileFrames(50014, frames, name, bytes)) {
         QString text = QString::fromStdString(request.Utf8DebugString());
         text.replace(QLatin1Char('\n'), QLatin1Char(' '));
         LOG_ERROR(LogModule::KLINE_DOWNLOAD,
@@ -269,11 +166,7 @@ bool CKlineFileDownload::QryKLineDataFile(const MarketPROTO::QueryKLineFileReque
 bool CKlineFileDownload::QryKlineVesion(int& version)
 {
     std::vector<QByteArray> frames;
-    bool ok = false;
-    if (send(50016, std::string(), false))
-        ok = receiveReply(50016, frames) && decodeVersionFrames(frames, version);
-    else
-        receiveReply(50016, frames);
+    const bool ok = query(50016, nullptr, frames) && decodeVersionFrames(frames, version);
     if (!ok)
         LOG_ERROR(LogModule::KLINE_DOWNLOAD, QStringLiteral("[CKlineFileDownload] Failed to recv %1 request").arg(50016));
     return ok;
@@ -281,16 +174,13 @@ bool CKlineFileDownload::QryKlineVesion(int& version)
 
 bool CKlineFileDownload::QryRefreshConfig(int type, QByteArray& data)
 {
-    MarketPROTO::QueryRefreshConfig query;
-    query.set_ntype(static_cast<MarketPROTO::RefreshConfigType>(type));
+    MarketPROTO::QueryRefreshConfig config;
+    config.set_ntype(static_cast<MarketPROTO::RefreshConfigType>(type));
     std::vector<QByteArray> frames;
     QString name;
     QByteArray bytes;
-    if (!send(50017, query.SerializeAsString(), true)) {
-        receiveReply(50017, frames);
-        return false;
-    }
-    if (!receiveReply(50017, frames) || !decodeFileFrames(50017, frames, name, bytes))
+    const std::string business = config.SerializeAsString();
+    if (!query(50017, &business, frames) || !decodeFileFrames(50017, frames, name, bytes))
         return false;
     data.append(bytes);
     return true;

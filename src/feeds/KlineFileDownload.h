@@ -1,12 +1,12 @@
 #pragma once
 // Client of the k-line file service (klineFile): archives of one symbol,
 // resolution and month (50014), the data version (50016) and the refresh
-// configuration (50017), over one ZeroMQ REQ socket. Each reply frame is
-// received at its own size. A failed query never leaves the socket waiting
-// for the rest of a reply: after a receive time-out the client reconnects at
-// once, and an error frame's remaining frames are read and dropped.
-//
-// The transport is plaintext TCP, as the service speaks.
+// configuration (50017), over one ZeroMQ REQ channel (ZmqRequestChannel).
+// Every frame of a reply is read, each at its own size, before it is
+// decoded; a failed send or receive reconnects, so a failed query never
+// poisons the next.
+#include "ZmqRequestChannel.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -46,16 +46,13 @@ public:
                                  QByteArray& data);
 
 private:
-    bool send(int cmdId, const std::string& business, bool hasBusiness);
-    bool receiveFrame(QByteArray& frame, bool& more);
-    // Every frame of the reply, or false after a failed receive (the client
-    // has then reconnected).
-    bool receiveReply(int cmdId, std::vector<QByteArray>& frames);
+    // Every frame of the reply to one request, or false after a failed
+    // exchange (the channel has then reconnected).
+    bool query(int cmdId, const std::string* business, std::vector<QByteArray>& frames);
 
     QString m_ip;
-    QString m_port;
+    int m_port = 0;
     QString m_clientId;
-    void* m_context = nullptr;
-    void* m_pSockQuery = nullptr;
     int m_timeoutMs = 1000;
+    ZmqRequestChannel m_channel{QStringLiteral("CKlineFileDownload")};
 };

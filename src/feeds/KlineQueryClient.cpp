@@ -5,7 +5,6 @@
 
 #include "market.pb.h"
 
-#include <zmq.h>
 
 namespace {
 
@@ -42,8 +41,6 @@ bool KlineQueryClient::setClientId(const QString& clientId)
 
 bool KlineQueryClient::init(const QString& ip, int port)
 {
-    if (!m_ip.isEmpty())
-        disconnect();
     m_ip = ip;
     m_port = port;
     return initConnect();
@@ -51,135 +48,47 @@ bool KlineQueryClient::init(const QString& ip, int port)
 
 void KlineQueryClient::abort()
 {
-    m_aborted.store(true);
-    std::lock_guard<std::mutex> lock(m_contextMutex);
-    if (m_context)
-        zmq_ctx_shutdown(m_context);
+    m_channel.abort();
 }
 
 bool KlineQueryClient::initConnect()
 {
-    if (m_aborted.load())
-        return false;
-    const QByteArray address = QStringLiteral("tcp://%1:%2").arg(m_ip).arg(m_port).toUtf8();
-    {
-        std::lock_guard<std::mutex> lock(m_contextMutex);
-        m_context = zmq_ctx_new();
-    }
-    if (!m_context) {
-        LOG_ERROR(LogModule::KLINE, QStringLiteral("[KlineQueryClient] ConnectHistoryDataServer zmq_ctx_new error."));
-        return false;
-    }
-    m_socket = zmq_socket(m_context, ZMQ_REQ);
-    if (!m_socket) {
-        LOG_ERROR(LogModule::KLINE, QStringLiteral("[KlineQueryClient] ConnectHistoryDataServer zmq_socket error."));
-        std::lock_guard<std::mutex> lock(m_contextMutex);
-        zmq_ctx_term(m_context);
-        m_context = nullptr;
-        return false;
-    }
-    const int receiveTimeout = m_receiveTimeoutMs;
-    const int keepAlive = 1;
-    const int keepAliveIdle = 30;
-    const int linger = 1000;
-    if (zmq_setsockopt(m_socket, ZMQ_RCVTIMEO, &receiveTimeout, sizeof(int)) != 0) {
-        LOG_ERROR(LogModule::KLINE,
-                  QStringLiteral("[KlineQueryClient] ConnectHistoryDataServer zmq_setsockopt ZMQ_RCVTIMEO error."));
-        return false;
-    }
-    if (zmq_setsockopt(m_socket, ZMQ_TCP_KEEPALIVE, &keepAlive, sizeof(int)) != 0) {
-        LOG_ERROR(LogModule::KLINE,
-                  QStringLiteral("[KlineQueryClient] ConnectHistoryDataServer zmq_setsockopt ZMQ_TCP_KEEPALIVE error."));
-        return false;
-    }
-    if (zmq_setsockopt(m_socket, ZMQ_TCP_KEEPALIVE_IDLE, &keepAliveIdle, sizeof(int)) != 0) {
-        LOG_ERROR(LogModule::KLINE, QStringLiteral("[KlineQueryClient] ConnectHistoryDataServer zmq_setsockopt "
-                                                   "ZMQ_TCP_KEEPALIVE_IDLE error."));
-        return false;
-    }
-    if (zmq_setsockopt(m_socket, ZMQ_LINGER, &linger, sizeof(int)) != 0) {
-        LOG_ERROR(LogModule::SESSION,
-                  QStringLiteral("[KlineQueryClient] set sockopt ZMQ_LINGER fail: %1)").arg(zmq_errno()));
-        return false;
-    }
-    if (zmq_connect(m_socket, address.constData()) != 0) {
-        LOG_ERROR(LogModule::KLINE, QStringLiteral("[KlineQueryClient] ConnectHistoryDataServer zmq_connect error."));
-        return false;
-    }
-    LOG_INFO(LogModule::KLINE,
-             QStringLiteral("[KlineQueryClient] ConnectHistoryDataServer zmq_connect success, ip(%1) port(%2)")
-                 .arg(m_ip)
-                 .arg(m_port));
-    return true;
+    ZmqRequestChannel::Options options;
+    options.receiveTimeoutMs = m_receiveTimeoutMs;
+    m_channel.setOptions(options);
+    return m_channel.connectTo(m_ip, m_port);
 }
 
 bool KlineQueryClient::reconnect()
 {
-    disconnect();
-    LOG_INFO(LogModule::SESSION, QStringLiteral("[KlineQueryClient] Re-establish connection after disconnection"));
-    return initConnect();
+    return m_channel.reconnect();
 }
 
 bool KlineQueryClient::disconnect()
 {
-    if (m_socket) {
-        if (zmq_close(m_socket) != 0)
-            LOG_ERROR(LogModule::SESSION, QStringLiteral("[KlineQueryClient] zmq close fail: error(%1) errorstr(%2)")
-                                              .arg(zmq_errno())
-                                              .arg(QString::fromUtf8(zmq_strerror(zmq_errno()))));
-        m_socket = nullptr;
-    }
-    if (m_context) {
-        std::lock_guard<std::mutex> lock(m_contextMutex);
-        if (zmq_ctx_term(m_context) != 0)
-            LOG_ERROR(LogModule::SESSION, QStringLiteral("[KlineQueryClient] zmq term fail: error(%1) errorstr(%2)")
-                                              .arg(zmq_errno())
-                                              .arg(QString::fromUtf8(zmq_strerror(zmq_errno()))));
-        m_context = nullptr;
-    }
+    m_channel.disconnect();
     return true;
 }
 
-bool KlineQueryClient::receiveFrame(QByteArray& frame, bool& more)
+bool KlineQueryClient::ask(const std::string& envelope, int frames, ZmqRequestChannel::Reply& reply,
+                           const char* query, const QString& what)
 {
-    more = false;
-    zmq_msg_t msg;
-    zmq_msg_init(&msg);
-    const int rc = zmq_msg_recv(&msg, m_socket, 0);
-    if (rc < 0) {
-        zmq_msg_close(&msg);
-        return false;
+    const QByteArray request = QByteArray::fromStdString(envelope);
+    for (int attempt = 0; attempt < kAttempts && !m_channel.isAborted(); ++attempt) {
+        const ZmqRequestChannel::Result result = m_channel.exchange(request, frames, reply);
+        if (result == ZmqRequestChannel::Result::Ok && !reply.frames.empty() && !reply.frames.front().isEmpty())
+            return true;
+        const bool sendFailed = result == ZmqRequestChannel::Result::SendFailed;
+        LOG_ERROR(LogModule::KLINE, QStringLiteral("[KlineQueryClient] %1, %2 error, %3")
+                                        .arg(QLatin1String(query), QLatin1String(sendFailed ? "send" : "recv"), what));
     }
-    frame = QByteArray(static_cast<const char*>(zmq_msg_data(&msg)), static_cast<qsizetype>(zmq_msg_size(&msg)));
-    more = zmq_msg_more(&msg) != 0;
-    zmq_msg_close(&msg);
-    return true;
-}
-
-void KlineQueryClient::drainReply(bool more)
-{
-    // The REQ socket takes the next request only once the whole reply is read.
-    QByteArray rest;
-    while (more && receiveFrame(rest, more)) {
-    }
-}
-
-KlineQueryClient::Attempt KlineQueryClient::exchangeOnce(const std::string& envelope, QByteArray& frame, bool& more)
-{
-    if (!m_socket)
-        return Attempt::SendFailed;
-    const int sent = zmq_send(m_socket, envelope.data(), envelope.size(), 0);
-    if (sent < 0 || static_cast<std::size_t>(sent) != envelope.size())
-        return Attempt::SendFailed;
-    if (!receiveFrame(frame, more) || frame.isEmpty())
-        return Attempt::RecvFailed;
-    return Attempt::Ok;
+    return false;
 }
 
 int KlineQueryClient::QrySymbolKlineData(const MarketPROTO::QueryKLineDataRequest& request, QVector<Bar>& bars)
 {
     QMutexLocker lock(&m_mutex);
-    if (!m_socket)
+    if (!m_channel.isConnected())
         return -1;
     const QString symbol = utf8(request.symbol());
     const QString beginTime = utf8(request.begintime());
@@ -190,28 +99,12 @@ int KlineQueryClient::QrySymbolKlineData(const MarketPROTO::QueryKLineDataReques
                                    .arg(instruction, symbol, QString::number(request.resolution()),
                                         QString::number(request.datasize()), beginTime, endTime));
     const std::string envelope = envelopeOf(50010, m_clientId, request);
-    QByteArray frame;
-    bool more = false;
-    bool answered = false;
-    for (int attempt = 0; attempt < kAttempts && !answered && !m_aborted.load(); ++attempt) {
-        const Attempt result = exchangeOnce(envelope, frame, more);
-        if (result == Attempt::Ok) {
-            answered = true;
-            break;
-        }
-        if (result == Attempt::SendFailed)
-            LOG_ERROR(LogModule::KLINE, QStringLiteral("[KlineQueryClient] QrySymbolKlineData, send error, symbol(%1), "
-                                                       "resolution(%2), begintime(%3), endtime(%4).")
-                                            .arg(symbol, QString::number(request.resolution()), beginTime, endTime));
-        else
-            LOG_ERROR(LogModule::KLINE, QStringLiteral("[KlineQueryClient] QrySymbolKlineData, recv error, symbol(%1), "
-                                                       "resolution(%2), begintime(%3), endtime(%4).")
-                                            .arg(symbol, QString::number(request.resolution()), beginTime, endTime));
-        reconnect();
-    }
-    if (!answered)
+    ZmqRequestChannel::Reply reply;
+    if (!ask(envelope, 1, reply, "QrySymbolKlineData",
+             QStringLiteral("symbol(%1), resolution(%2), begintime(%3), endtime(%4).")
+                 .arg(symbol, QString::number(request.resolution()), beginTime, endTime)))
         return -1;
-    drainReply(more);
+    const QByteArray& frame = reply.frames.front();
     const int before = bars.size();
     kline::decodeBarFrame(frame, bars);
     const int added = bars.size() - before;
@@ -239,35 +132,21 @@ int KlineQueryClient::QrySymbolPreBarData(const MarketPROTO::SubKLineDataRequest
                                    .arg(instruction, symbol, QString::number(request.resolution()),
                                         QString::number(request.preday())));
     QMutexLocker lock(&m_mutex);
-    if (!m_socket)
+    if (!m_channel.isConnected())
         return -1;
     const std::string envelope = envelopeOf(50006, m_clientId, request);
-    QByteArray frame;
-    bool more = false;
-    bool answered = false;
-    for (int attempt = 0; attempt < kAttempts && !answered && !m_aborted.load(); ++attempt) {
-        if (exchangeOnce(envelope, frame, more) == Attempt::Ok) {
-            answered = true;
-            break;
-        }
-        reconnect();
-    }
-    if (!answered)
+    ZmqRequestChannel::Reply reply;
+    if (!ask(envelope, 2, reply, "QrySymbolPreBarData",
+             QStringLiteral("symbol(%1), resolution(%2).").arg(symbol, QString::number(request.resolution()))))
         return -1;
     MarketPROTO::Response first;
-    const bool firstParsed = first.ParseFromArray(frame.constData(), static_cast<int>(frame.size()));
-    if (firstParsed && first.cmdid() == 50006) {
-        QByteArray second;
+    const QByteArray& frame = reply.frames.front();
+    if (first.ParseFromArray(frame.constData(), static_cast<int>(frame.size())) && first.cmdid() == 50006) {
         // The bars travel in the reply's second frame; a reply without one
         // ends the query at once.
-        if (!more || !receiveFrame(second, more) || second.isEmpty()) {
-            drainReply(more);
+        if (reply.frames.size() < 2 || reply.frames[1].isEmpty())
             return -1;
-        }
-        drainReply(more);
-        kline::decodeBarFrame(second, bars);
-    } else {
-        drainReply(more);
+        kline::decodeBarFrame(reply.frames[1], bars);
     }
     LOG_INFO(LogModule::KLINE, QStringLiteral("[KlineQueryClient] QrySymbolKlineData response instruction(%1), "
                                               "symbol(%2), resolution(%3), size(%4)")

@@ -1,19 +1,15 @@
 #pragma once
 // Client of one k-line request endpoint (klineFast or klineSlow): one ZeroMQ
-// REQ socket, a fixed client label in every request, and the bar queries
-// 50010 (history) and 50006 (today). One object runs one exchange at a time
-// (its mutex); each connection has its own ZeroMQ context. Replies are
+// REQ channel (ZmqRequestChannel), a fixed client label in every request,
+// and the bar queries 50010 (history, one reply frame) and 50006 (today,
+// two). One object runs one exchange at a time (its mutex). Replies are
 // received at their full size, so a frame is parsed only whole.
-//
-// The transport is plaintext TCP, as the k-line services speak.
 #include "Bar.h"
+#include "ZmqRequestChannel.h"
 
 #include <QMutex>
 #include <QString>
 #include <QVector>
-
-#include <atomic>
-#include <mutex>
 
 namespace MarketPROTO {
 class QueryKLineDataRequest;
@@ -49,20 +45,16 @@ public:
     void abort();
 
 private:
-    enum class Attempt { Ok, SendFailed, RecvFailed };
-    // One send and the first frame of the reply into `frame`.
-    Attempt exchangeOnce(const std::string& envelope, QByteArray& frame, bool& more);
-    bool receiveFrame(QByteArray& frame, bool& more);
-    void drainReply(bool more);
+    // Up to three exchanges until one brings a first frame that is not
+    // empty; false when none did. `query` and `what` name the request in
+    // the log lines.
+    bool ask(const std::string& envelope, int frames, ZmqRequestChannel::Reply& reply, const char* query,
+             const QString& what);
 
     QMutex m_mutex;
     QString m_ip;
     int m_port = 0;
     QString m_clientId;
-    void* m_context = nullptr;
-    void* m_socket = nullptr;
     int m_receiveTimeoutMs = 3000;
-    std::atomic<bool> m_aborted{false};
-    // Guards m_context between the owner's connects and abort().
-    std::mutex m_contextMutex;
+    ZmqRequestChannel m_channel{QStringLiteral("KlineQueryClient")};
 };

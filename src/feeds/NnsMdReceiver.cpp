@@ -48,8 +48,7 @@ int NnsMdReceiver::ConnectServer(const NnsMdServerInfo* server, NnsMdSpi* spi)
     std::memcpy(ip, server->ip, sizeof server->ip);
     const uint16_t port = uint16_t(server->port & 0xFFFF);
     LOG_INFO(LogModule::SESSION, QStringLiteral("[NnsMdReceiver] ConnectServer, NnsMdReceiver ConnectServer ip:%1, port:%2.")
-                                     .arg(QString::fromLatin1(ip))
-                                     .arg(port));
+                                     .arg(QString::fromLatin1(ip), QString::number(port)));
     auto ring = std::make_unique<NnsMdRing>(m_options.ringBytes);
     if (!ring->valid()) {
         LOG_ERROR(LogModule::SESSION, QStringLiteral("[NnsMdReceiver] ConnectServer, allocate memory failed, err:%1.").arg(12));

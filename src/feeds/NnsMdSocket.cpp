@@ -1,6 +1,7 @@
 #include "NnsMdSocket.h"
 
 #include <arpa/inet.h>
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 #include <netinet/in.h>
@@ -39,6 +40,8 @@ NnsMdSockClient::NnsMdSockClient(const char* host, uint16_t port, int intervalMs
 
 NnsMdSockClient::~NnsMdSockClient()
 {
+    // The loop returns through this object: never destroyed from a hook.
+    assert(!m_loopThread.joinable() || m_loopThread.get_id() != std::this_thread::get_id());
     close();
     if (m_reconnectTimer)
         event_free(m_reconnectTimer);
@@ -83,16 +86,14 @@ void NnsMdSockClient::loop()
 void NnsMdSockClient::close()
 {
     m_connected.store(false, std::memory_order_release);
-    if (m_closed.exchange(true))
-        return;
-    if (m_stopEvent)
+    if (!m_closed.exchange(true) && m_stopEvent)
         event_active(m_stopEvent, EV_READ, 0);
-    if (m_loopThread.joinable()) {
-        if (m_loopThread.get_id() == std::this_thread::get_id())
-            m_loopThread.detach();
-        else
-            m_loopThread.join();
-    }
+    // On the loop thread (from a hook) the loop ends once the hook returns;
+    // its thread stays joinable, so the next close or the destructor on
+    // another thread waits for it before the event base is freed.
+    std::lock_guard<std::mutex> lock(m_joinMutex);
+    if (m_loopThread.joinable() && m_loopThread.get_id() != std::this_thread::get_id())
+        m_loopThread.join();
 }
 
 void NnsMdSockClient::stopCallback(int, short, void* arg)

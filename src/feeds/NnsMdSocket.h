@@ -48,7 +48,10 @@ public:
     int open();
     // Appends CR LF and writes the line; dropped with a log line when not connected.
     void SendLineMessage(std::string line);
-    // No reconnection follows; the loop ends and its thread is joined.
+    // No reconnection follows; the loop ends and its thread is joined. From a
+    // hook (the loop thread) it only asks the loop to end; a later close or
+    // the destructor, on another thread, waits for it. The client is never
+    // destroyed from one of its own hooks.
     void close();
 
     void SetTCPNodelay(bool on);
@@ -79,6 +82,7 @@ private:
     uint16_t m_port;
     int m_intervalMs;
     std::thread m_loopThread;
+    std::mutex m_joinMutex; // closes from two threads join once
     event_base* m_eventBase = nullptr;
     event* m_reconnectTimer = nullptr;
     event* m_stopEvent = nullptr;

@@ -170,7 +170,7 @@ void CProducMasterSession::setIpPort(const QString& ip, int port)
         d->port = port;
     }
     LOG_INFO(LogModule::SESSION,
-             QStringLiteral("[CProducMasterSession] set pm ip(%1) port(%2)").arg(ip).arg(port));
+             QStringLiteral("[CProducMasterSession] set pm ip(%1) port(%2)").arg(ip, QString::number(port)));
 }
 
 void CProducMasterSession::startUp()
@@ -201,7 +201,7 @@ void CProducMasterSession::outConnectnnsSlot()
     }
     const QString target = ip + QLatin1Char(':') + QString::number(port);
     LOG_INFO(LogModule::SESSION,
-             QStringLiteral("[CProducMasterSession] Product Master ip(%1) port(%2)").arg(ip).arg(port));
+             QStringLiteral("[CProducMasterSession] Product Master ip(%1) port(%2)").arg(ip, QString::number(port)));
 
     grpc::ChannelArguments args;
     args.SetInt("grpc.max_receive_message_length", kMaxReceiveBytes);

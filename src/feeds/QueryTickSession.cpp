@@ -78,84 +78,23 @@ void CQueryTickSession::init()
 
 bool CQueryTickSession::initConnect(const QString& ip, int port)
 {
-    m_pContext = zmq_ctx_new();
-    if (!m_pContext) {
-        const int err = zmq_errno();
-        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CQueryTickSession] create zmq context fail: error(%1) errorstr(%2)")
-                                          .arg(err)
-                                          .arg(zmqErrorText(err)));
-        return false;
-    }
-    const QByteArray endpoint = QStringLiteral("tcp://%1:%2").arg(ip).arg(port).toUtf8();
-    m_pSocket = zmq_socket(m_pContext, ZMQ_REQ);
-    if (!m_pSocket || zmq_connect(m_pSocket, endpoint.constData()) != 0) {
-        const int err = zmq_errno();
-        LOG_ERROR(LogModule::SESSION,
-                  QStringLiteral("[CQueryTickSession] connect tick fail: ip(%1) port(%2) error(%3) errorstr(%4)")
-                      .arg(ip)
-                      .arg(port)
-                      .arg(err)
-                      .arg(zmqErrorText(err)));
-        return false;
-    }
-    const struct
-    {
-        int option;
-        int value;
-    } options[] = {
-        {ZMQ_TCP_KEEPALIVE, 1},
-        {ZMQ_TCP_KEEPALIVE_IDLE, 30},
-        {ZMQ_RCVTIMEO, m_timing.recvTimeoutMs},
-        {ZMQ_SNDTIMEO, m_timing.sendTimeoutMs},
-    };
-    for (const auto& o : options) {
-        if (zmq_setsockopt(m_pSocket, o.option, &o.value, sizeof o.value) != 0) {
-            const int err = zmq_errno();
-            LOG_ERROR(LogModule::SESSION, QStringLiteral("[CQueryTickSession] set sockopt faile: error(%1) errorstr(%2)")
-                                              .arg(err)
-                                              .arg(zmqErrorText(err)));
-            return false;
-        }
-    }
-    const int linger = kLingerMs;
-    if (zmq_setsockopt(m_pSocket, ZMQ_LINGER, &linger, sizeof linger) != 0) {
-        LOG_ERROR(LogModule::SESSION,
-                  QStringLiteral("[CQueryTickSession] set sockopt ZMQ_LINGER fail: %1)").arg(zmq_errno()));
-        return false;
-    }
-    LOG_INFO(LogModule::SESSION, QStringLiteral("[CQueryTickSession] query tick zmq connect success ip(%1) port(%2)")
-                                     .arg(ip)
-                                     .arg(port));
-    return true;
+    ZmqRequestChannel::Options options;
+    options.sendTimeoutMs = m_timing.sendTimeoutMs;
+    options.receiveTimeoutMs = m_timing.recvTimeoutMs;
+    options.lingerMs = kLingerMs;
+    options.maxReplyBytes = kMaxReplyBytes;
+    m_channel.setOptions(options);
+    return m_channel.connectTo(ip, port);
 }
 
 void CQueryTickSession::disconnection()
 {
-    if (m_pSocket) {
-        if (zmq_close(m_pSocket) != 0) {
-            const int err = zmq_errno();
-            LOG_ERROR(LogModule::SESSION, QStringLiteral("[CQueryTickSession] zmq close fail: error(%1) errorstr(%2)")
-                                              .arg(err)
-                                              .arg(zmqErrorText(err)));
-        }
-        m_pSocket = nullptr;
-    }
-    if (m_pContext) {
-        if (zmq_ctx_term(m_pContext) != 0) {
-            const int err = zmq_errno();
-            LOG_ERROR(LogModule::SESSION, QStringLiteral("[CQueryTickSession] zmq term fail: error(%1) errorstr(%2)")
-                                              .arg(err)
-                                              .arg(zmqErrorText(err)));
-        }
-        m_pContext = nullptr;
-    }
+    m_channel.disconnect();
 }
 
 bool CQueryTickSession::reconnection()
 {
-    disconnection();
-    LOG_INFO(LogModule::SESSION, QStringLiteral("[CQueryTickSession] Re-establish connection after disconnection"));
-    return initConnect(ip, port);
+    return m_channel.reconnect();
 }
 
 void CQueryTickSession::outConnectSlot(QString ssIp, int nPort)
@@ -182,67 +121,47 @@ void CQueryTickSession::outQueryHisTickSlot(QString viewId, QVariant queryReq)
     const QByteArray bytes = TickCodec::buildHisTickRequest(request);
 
     // A missing socket fails here too (no address given yet).
-    if (zmq_send(m_pSocket, bytes.constData(), static_cast<size_t>(bytes.size()), 0) != bytes.size()) {
-        const int err = zmq_errno();
+    ZmqRequestChannel::Reply reply;
+    const ZmqRequestChannel::Result result = m_channel.exchange(bytes, 1, reply);
+    if (result == ZmqRequestChannel::Result::SendFailed) {
         LOG_ERROR(LogModule::SESSION, QStringLiteral("[CQueryTickSession] send query %1 his tick fail: error(%2) errorstr(%3)")
-                                          .arg(symbol)
-                                          .arg(err)
-                                          .arg(zmqErrorText(err)));
-        reconnection();
+                                          .arg(symbol, QString::number(reply.error), zmqErrorText(reply.error)));
         answerEmpty(viewId, symbol);
         return;
     }
     LOG_INFO(LogModule::SESSION,
              QStringLiteral("[CQueryTickSession] send query tick req:symbol(%1) beginSeq(%2) endSeq(%3) dataSize(%4)")
-                 .arg(symbol)
-                 .arg(request.beginSeq)
-                 .arg(request.endSeq)
-                 .arg(request.dataSize));
-
-    // The reply is received whole, whatever its size, and checked against
-    // the limit before anything decodes it.
-    zmq_msg_t reply;
-    zmq_msg_init(&reply);
-    const int received = zmq_msg_recv(&reply, m_pSocket, 0);
-    if (received <= 0) {
-        const int err = zmq_errno();
-        zmq_msg_close(&reply);
+                 .arg(symbol, QString::number(request.beginSeq), QString::number(request.endSeq),
+                      QString::number(request.dataSize)));
+    if (result == ZmqRequestChannel::Result::ReceiveFailed) {
         LOG_ERROR(LogModule::SESSION, QStringLiteral("[CQueryTickSession] recv query %1 his tick fail: error(%2) errorstr(%3)")
-                                          .arg(symbol)
-                                          .arg(err)
-                                          .arg(zmqErrorText(err)));
-        reconnection();
+                                          .arg(symbol, QString::number(reply.error), zmqErrorText(reply.error)));
         answerEmpty(viewId, symbol);
         return;
     }
-    const size_t size = zmq_msg_size(&reply);
-    if (size > static_cast<size_t>(kMaxReplyBytes)) {
-        zmq_msg_close(&reply);
+    const qulonglong size = static_cast<qulonglong>(reply.bytes);
+    if (result == ZmqRequestChannel::Result::TooLarge) {
         LOG_ERROR(LogModule::SESSION,
                   QStringLiteral("[CQueryTickSession] recv query %1 his tick too large: size(%2) limit(%3)")
-                      .arg(symbol)
-                      .arg(static_cast<qulonglong>(size))
-                      .arg(kMaxReplyBytes));
+                      .arg(symbol, QString::number(size), QString::number(kMaxReplyBytes)));
         answerEmpty(viewId, symbol);
         return;
     }
+    const QByteArray& frame = reply.frames.front();
     const TickCodec::HisTickReply decoded =
-        TickCodec::decodeHisTickReply(static_cast<const char*>(zmq_msg_data(&reply)), size, symbol);
-    zmq_msg_close(&reply);
+        TickCodec::decodeHisTickReply(frame.constData(), static_cast<size_t>(frame.size()), symbol);
 
     switch (decoded.status) {
     case TickCodec::HisTickReply::BadResponse:
     case TickCodec::HisTickReply::BadTickList:
         LOG_ERROR(LogModule::SESSION,
                   QStringLiteral("[CQueryTickSession] query %1 his tick reply undecodable: size(%2)")
-                      .arg(symbol)
-                      .arg(static_cast<qulonglong>(size)));
+                      .arg(symbol, QString::number(size)));
         answerEmpty(viewId, symbol);
         return;
     case TickCodec::HisTickReply::ErrorCode:
         LOG_ERROR(LogModule::SESSION, QStringLiteral("[CQueryTickSession] query %1 his tick data fail: error(%2)")
-                                          .arg(symbol)
-                                          .arg(decoded.errorCode));
+                                          .arg(symbol, QString::number(decoded.errorCode)));
         answerEmpty(viewId, symbol);
         return;
     case TickCodec::HisTickReply::NoTicks:
@@ -254,9 +173,7 @@ void CQueryTickSession::outQueryHisTickSlot(QString viewId, QVariant queryReq)
     }
     LOG_INFO(LogModule::SESSION,
              QStringLiteral("[CQueryTickSession] recv query tick res:symbol(%1) beginSeq(%2) endSeq(%3) dataSize(%4)")
-                 .arg(symbol)
-                 .arg(decoded.items.first().sequence)
-                 .arg(decoded.items.last().sequence)
-                 .arg(decoded.items.size()));
+                 .arg(symbol, QString::number(decoded.items.first().sequence),
+                      QString::number(decoded.items.last().sequence), QString::number(decoded.items.size())));
     emit updateTradeTickerSignal(viewId, symbol, QVariant::fromValue(decoded.items));
 }

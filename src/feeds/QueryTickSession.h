@@ -1,18 +1,21 @@
 #pragma once
 // History ticks of one symbol from the history-tick service, on the
-// "query his tick Thread": one ZeroMQ REQ socket, one request and one reply
-// at a time, 1000 ms send and receive limits. Every accepted query is
-// answered exactly once with updateTradeTickerSignal (viewId, symbol, list),
-// with an empty list when anything fails. A failed send or receive rebuilds
-// the context and the socket (a REQ socket is never reused after a failed
-// exchange); an error code from the service keeps them.
+// "query his tick Thread": one ZeroMQ REQ channel (ZmqRequestChannel), one
+// request and one reply at a time, 1000 ms send and receive limits. Every
+// accepted query is answered exactly once with updateTradeTickerSignal
+// (viewId, symbol, list), with an empty list when anything fails. A failed
+// send or receive rebuilds the context and the socket; an error code from
+// the service keeps them.
 //
-// A reply is received whole into a ZeroMQ message; one above 10 MiB is
+// The reply is one frame; further frames are read and dropped, so the next
+// query finds the socket in step. A reply above 10 MiB is read off and
 // answered with the empty list.
 
 #include <QObject>
 #include <QString>
 #include <QVariant>
+
+#include "ZmqRequestChannel.h"
 
 #include <atomic>
 
@@ -71,8 +74,7 @@ private:
     QString ip;
     int port = 0;
     QThread* m_pThread = nullptr;
-    void* m_pContext = nullptr;
-    void* m_pSocket = nullptr;
+    ZmqRequestChannel m_channel{QStringLiteral("CQueryTickSession")};
     std::atomic<bool> m_ready{false};
     Timing m_timing;
 };

@@ -56,7 +56,10 @@ void CSubTickSession::startUp()
 
 bool CSubTickSession::shutDown(int waitMs)
 {
-    if (!m_bRunning.exchange(false))
+    // The thread decides, not the flag: after a stop that timed out the flag
+    // is already down while the loop may still run on this object.
+    const bool wasRunning = m_bRunning.exchange(false);
+    if (!wasRunning && !m_pThread->isRunning() && !m_pSocket && !m_pContext)
         return true;
     if (m_pThread->isRunning()) {
         m_pThread->quit();
@@ -74,7 +77,7 @@ bool CSubTickSession::shutDown(int waitMs)
 void CSubTickSession::connectSubServer(const QString& newIp, int newPort)
 {
     LOG_INFO(LogModule::SESSION,
-             QStringLiteral("[CSubTickSession] connect sub-ticker-server, ip(%1) port(%2)").arg(newIp).arg(newPort));
+             QStringLiteral("[CSubTickSession] connect sub-ticker-server, ip(%1) port(%2)").arg(newIp, QString::number(newPort)));
     bool running = m_pThread->isRunning();
     QMutexLocker address(&m_addressMutex);
     if (running && !ip.isEmpty()) {
@@ -140,7 +143,7 @@ void CSubTickSession::doJobSlot()
         m_jobPort = port;
     }
     LOG_INFO(LogModule::SESSION,
-             QStringLiteral("[CSubTickSession] begin to do job, ip(%1) port(%2)").arg(m_jobIp).arg(m_jobPort));
+             QStringLiteral("[CSubTickSession] begin to do job, ip(%1) port(%2)").arg(m_jobIp, QString::number(m_jobPort)));
     // A job asked for after a stop, or while one is connected, has nothing
     // to do.
     if (m_jobIp.isEmpty() || !m_bRunning.load() || m_pSocket)
@@ -163,13 +166,11 @@ void CSubTickSession::doJobSlot()
 bool CSubTickSession::initConnect(const QString& serverIp, int serverPort)
 {
     m_pContext = zmq_ctx_new();
-    const QByteArray endpoint = QStringLiteral("tcp://%1:%2").arg(serverIp).arg(serverPort).toUtf8();
+    const QByteArray endpoint = QStringLiteral("tcp://%1:%2").arg(serverIp, QString::number(serverPort)).toUtf8();
     m_pSocket = m_pContext ? zmq_socket(m_pContext, ZMQ_SUB) : nullptr;
     if (!m_pSocket || zmq_connect(m_pSocket, endpoint.constData()) != 0) {
         LOG_ERROR(LogModule::SESSION, QStringLiteral("[CSubTickSession] connect tick server fail: ip(%1) port(%2) error(%3)")
-                                          .arg(serverIp)
-                                          .arg(serverPort)
-                                          .arg(zmq_errno()));
+                                          .arg(serverIp, QString::number(serverPort), QString::number(zmq_errno())));
         return false;
     }
     const int keepAlive = 1;
@@ -190,8 +191,7 @@ bool CSubTickSession::initConnect(const QString& serverIp, int serverPort)
         return false;
     }
     LOG_INFO(LogModule::SESSION, QStringLiteral("[CSubTickSession] connect sub Tick server success ip(%1) prot(%2)")
-                                     .arg(serverIp)
-                                     .arg(serverPort));
+                                     .arg(serverIp, QString::number(serverPort)));
     return true;
 }
 

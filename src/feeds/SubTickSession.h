@@ -40,8 +40,9 @@ public:
 
     void startUp();
     // Stops the loop at the end of its pass and ends the thread (waits at most
-    // waitMs), then disconnects. False when the thread still runs: nothing is
-    // closed under it, and the destructor then waits for it.
+    // waitMs), then disconnects. False when the thread still runs, at this
+    // call and every later one until it has ended: nothing is closed under
+    // it, and the destructor then waits for it.
     bool shutDown(int waitMs = 5000);
     // Points the session at a server (owner's thread; may restart the thread).
     void connectSubServer(const QString& ip, int port);

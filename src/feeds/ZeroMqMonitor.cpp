@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 
 #include <zmq.h>
 
@@ -39,6 +40,7 @@ bool CZeroMqMonitor::start(void* context, const QString& endpoint)
     m_pDataBusContext = context;
     m_strEndpoint = endpoint;
     m_stopRequested = false;
+    m_watchedStopped = false;
     m_pThread->start(QThread::InheritPriority);
     return true;
 }
@@ -90,6 +92,7 @@ void CZeroMqMonitor::_zmqMonitorFun()
         return;
     }
     m_bRun = true;
+    bool terminated = false;
     // A stop that came before the connection ends the loop here.
     while (m_bRun.load() && !m_stopRequested.load()) {
         zmq_pollitem_t item{m_pMonitorSocket, 0, ZMQ_POLLIN, 0};
@@ -97,32 +100,67 @@ void CZeroMqMonitor::_zmqMonitorFun()
         if (ready < 0) {
             const int err = zmq_errno();
             // The context is being terminated: it waits for this socket.
-            if (err == ETERM)
+            if (err == ETERM) {
+                terminated = true;
                 break;
+            }
             if (err != EINTR)
                 QThread::msleep(kPollMs);
             continue;
         }
         if (ready == 0 || !(item.revents & ZMQ_POLLIN))
             continue;
-        const int event = readEvent();
-        if (event >= 0)
+        const int event = readEvent(m_pMonitorSocket);
+        if (event >= 0) {
             handleEvent(event);
-        else if (zmq_errno() == ETERM)
+        } else if (zmq_errno() == ETERM) {
+            terminated = true;
             break;
+        }
+    }
+    if (m_pMonitorSocket && !terminated && !m_watchedStopped.load()) {
+        // Stopped before the watched socket reported closing (a wrong order,
+        // or its close still lingering): libzmq would block its I/O thread on
+        // the next event no one reads, and with it every socket of the
+        // context. The events are read on until it closes.
+        LOG_INFO(LogModule::SESSION, QStringLiteral("[CZeroMqMonitor] CZeroMqMonitor(%1) stopped while its watched "
+                                                    "socket is open or closing: its events are read on until it has "
+                                                    "closed.")
+                                         .arg(m_strEndpoint));
+        void* socket = m_pMonitorSocket;
+        m_pMonitorSocket = nullptr;
+        std::thread([socket] { drainUntilClosed(socket); }).detach();
     }
     closeSocket();
     m_bRun = false;
 }
 
-int CZeroMqMonitor::readEvent()
+void CZeroMqMonitor::drainUntilClosed(void* socket)
+{
+    // Ends when the watched socket closes (its last event) or the context
+    // terminates; touches nothing but the socket.
+    for (;;) {
+        zmq_pollitem_t item{socket, 0, ZMQ_POLLIN, 0};
+        if (zmq_poll(&item, 1, -1) < 0) {
+            if (zmq_errno() == EINTR)
+                continue;
+            break;
+        }
+        const int event = readEvent(socket);
+        if (event == ZMQ_EVENT_MONITOR_STOPPED || (event < 0 && zmq_errno() == ETERM))
+            break;
+    }
+    zmq_close(socket);
+}
+
+int CZeroMqMonitor::readEvent(void* socket)
 {
     // A monitor message is two frames: 6 bytes (event number, host order,
     // then a 32-bit value) and the address text. libzmq delivers the frames
     // of one message together, so neither receive has to wait.
     zmq_msg_t frame;
     zmq_msg_init(&frame);
-    if (zmq_msg_recv(&frame, m_pMonitorSocket, ZMQ_DONTWAIT) < 0) {
+    if (zmq_msg_recv(&frame, socket, ZMQ_DONTWAIT) < 0) {
         zmq_msg_close(&frame);
         return -1;
     }
@@ -139,7 +177,7 @@ int CZeroMqMonitor::readEvent()
     int frames = 1;
     while (more) {
         zmq_msg_init(&frame);
-        if (zmq_msg_recv(&frame, m_pMonitorSocket, ZMQ_DONTWAIT) < 0) {
+        if (zmq_msg_recv(&frame, socket, ZMQ_DONTWAIT) < 0) {
             zmq_msg_close(&frame);
             return -1;
         }
@@ -191,6 +229,11 @@ void CZeroMqMonitor::handleEvent(int event)
         name = "ZMQ_EVENT_HANDSHAKE_SUCCEEDED";
         status = 1;
         break;
+    case ZMQ_EVENT_MONITOR_STOPPED:
+        // The watched socket's last event: it has closed.
+        m_watchedStopped = true;
+        LOG_DEBUG(LogModule::SESSION, QStringLiteral("[CZeroMqMonitor] %1 event ZMQ_EVENT_MONITOR_STOPPED.").arg(m_strEndpoint));
+        return;
     default:
         LOG_DEBUG(LogModule::SESSION, QStringLiteral("[CZeroMqMonitor] %1 event %2.").arg(m_strEndpoint).arg(event));
         return;

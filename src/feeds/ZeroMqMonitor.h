@@ -12,8 +12,20 @@
 // peer's return as late as the outage was long.
 //
 // The owner passes the context of the watched socket and the endpoint it
-// gave zmq_socket_monitor(); each watched socket needs its own endpoint
-// (an inproc name cannot be bound twice on one context).
+// gave zmq_socket_monitor() with ZMQ_EVENT_ALL (the watched socket's last
+// event, ZMQ_EVENT_MONITOR_STOPPED, tells that it has closed); each watched
+// socket needs its own endpoint (an inproc name cannot be bound twice on
+// one context).
+//
+// Order: close the watched socket first, then stop the monitor. libzmq
+// writes every event of the watched socket with a blocking send: once
+// nobody reads them, its I/O thread hangs on the next one, and with it every
+// socket of the context (connects, exchanges, closes, the termination). A
+// monitor stopped while the watched socket is still open therefore keeps
+// reading (and dropping) its events on a thread of their own until the
+// socket closes or the context terminates, and logs the wrong order. A
+// watched socket whose monitor never starts stalls its context the same
+// way.
 
 #include <QObject>
 #include <QString>
@@ -53,7 +65,10 @@ private slots:
 
 private:
     // One event number, or -1 when nothing whole could be read.
-    int readEvent();
+    static int readEvent(void* socket);
+    // Reads and drops the events of a monitor that was stopped before its
+    // watched socket closed, then closes the socket (a thread of its own).
+    static void drainUntilClosed(void* socket);
     void handleEvent(int event);
     void closeSocket();
 
@@ -62,6 +77,8 @@ private:
     std::atomic<bool> m_bRun{false};
     // A stop asked for; also ends a worker that has not connected yet.
     std::atomic<bool> m_stopRequested{false};
+    // The watched socket's last event was read: it has closed.
+    std::atomic<bool> m_watchedStopped{false};
     void* m_pDataBusContext = nullptr;
     void* m_pMonitorSocket = nullptr;
     QString m_strEndpoint;

@@ -270,6 +270,35 @@ TEST_F(HistoryTicks, FailuresAnswerEmptyAndTheNextQueryWorks)
     EXPECT_EQ(got->answers.size(), 1 + 2 * static_cast<int>(std::size(rows)));
 }
 
+// A reply of more frames than the one the query reads is answered from its
+// first frame, and the rest is read off: the next query on the same
+// connection is answered from the book too.
+TEST_F(HistoryTicks, AReplyOfTwoFramesIsReadWholeAndTheNextQueryWorks)
+{
+    service.setTicks("TWO", bookOf(1, 3));
+    connectService();
+    service.pushScript(SandboxHistoryTicker::Script::ExtraFrame);
+    const HisAnswer first = ask(QStringLiteral("two-view"), latest(QStringLiteral("TWO")));
+    EXPECT_EQ(seqsOf(first.items), (QList<qint64>{1, 2, 3}));
+    EXPECT_EQ(log.count(QStringLiteral("[CQueryTickSession] reply of 2 frames where 1 are read: the rest dropped")), 1);
+
+    const HisAnswer next = ask(QStringLiteral("next-view"), latest(QStringLiteral("TWO")));
+    EXPECT_EQ(seqsOf(next.items), (QList<qint64>{1, 2, 3}));
+    EXPECT_EQ(service.connectionCount(), 1);
+    EXPECT_EQ(log.count(QStringLiteral("his tick fail")), 0);
+}
+
+// Symbols come from the server: a "%2" inside one stays text in the lines.
+TEST_F(HistoryTicks, ASymbolWithAPercentTwoIsWrittenAsItIs)
+{
+    service.setTicks("A%2B", bookOf(4, 6));
+    connectService();
+    const HisAnswer a = ask(QStringLiteral("view"), latest(QStringLiteral("A%2B")));
+    EXPECT_EQ(seqsOf(a.items), (QList<qint64>{4, 5, 6}));
+    EXPECT_EQ(log.count(QStringLiteral("send query tick req:symbol(A%2B) beginSeq(0) endSeq(0) dataSize(500)")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("recv query tick res:symbol(A%2B) beginSeq(4) endSeq(6) dataSize(3)")), 1);
+}
+
 // A reply above 10 MiB is received whole (the exchange stays in step) and
 // answered with the empty list. The receive limit is lengthened: ten
 // megabytes on a loaded machine may take longer than the usual second.

@@ -20,7 +20,7 @@ TEST(KlineFuzzSeeds, EachSeedYieldsItsRecords)
     const std::map<QString, int> expected = {
         {"bars_min1", 5},    {"bars_day", 3},     {"bars_wrong_id", 0},     {"push_bar", 1},
         {"push_day_date", 1}, {"push_sec15", 0},  {"push_refresh", 1},      {"push_heartbeat", 0},
-        {"file_three_frames", 1}, {"file_error_frame", 0},
+        {"file_three_frames", 1}, {"file_error_frame", 0}, {"push_cut_bar", 1},
     };
     const QDir dir(testsupport::sourcePath(QStringLiteral("tests/fuzz/corpus/kline_frames")));
     const QStringList seeds = dir.entryList(QDir::Files);

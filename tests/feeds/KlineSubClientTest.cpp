@@ -214,6 +214,54 @@ TEST_F(KlineSubClientTest, HeartbeatsAreSilentRefreshesAlwaysSignalledMalformedM
     EXPECT_EQ(log.count("longer than the receive buffer(1048576)", "kline"), 1);
 }
 
+// A list cut short stops inside its last bar; proto3 leaves zero prices off
+// the wire, so that bar arrives with some or all of its prices 0. No bar
+// without its prices reaches the chart; the whole bars before it do.
+TEST_F(KlineSubClientTest, BarsWithoutTheirPricesAreDroppedWithALine)
+{
+    ASSERT_TRUE(startAndSubscribe(QStringLiteral("HSImain"), MarketPROTO::Min1));
+    const SandboxBar whole = bar("HSImain", "2023-05-04 09:31:00", 77);
+    const SandboxBar last = bar("HSImain", "2023-05-04 09:32:00", 88);
+    const std::string body = sandbox::barListBody(MarketPROTO::Min1, {whole, last});
+    // Where the last bar's fields begin, and its symbol and time before its prices.
+    const std::string lastBar = sandbox::barListBody(0, {last}).substr(2);
+    const std::size_t lastStart = body.size() - lastBar.size();
+    const std::size_t namedAndTimed = 2 + last.symbol.size() + 2 + last.tradeTime.size();
+    SandboxBar noPrices = last;
+    noPrices.open = noPrices.high = noPrices.low = noPrices.close = 0;
+    struct Row
+    {
+        const char* what;
+        std::string body;
+        std::vector<double> closes; // of the bars that arrive
+        const char* line;
+    };
+    const Row rows[] = {
+        {"cut after the last bar's time", body.substr(0, lastStart + namedAndTimed), {77},
+         "[KLineSubClient] _recieveMessage bar cut off dropped, symbol(HSImain) tradetime(2023-05-04 09:32:00)."},
+        {"cut after the last bar's open", body.substr(0, lastStart + namedAndTimed + 9), {77},
+         "[KLineSubClient] _recieveMessage bar cut off dropped, symbol(HSImain) tradetime(2023-05-04 09:32:00)."},
+        {"a whole list keeps every bar", body, {77, 88}, nullptr},
+        {"a whole bar with no price", sandbox::barListBody(MarketPROTO::Min1, {whole, noPrices}), {77},
+         "[KLineSubClient] _recieveMessage bar without prices dropped, symbol(HSImain) tradetime(2023-05-04 09:32:00)."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const int before = row.line ? log.count(row.line, "kline") : 0;
+        publisher.publish("HSImain_1", row.body);
+        const std::vector<Bar> got = barsUpToMarker();
+        std::vector<double> closes;
+        for (const Bar& b : got) {
+            closes.push_back(b.close);
+            EXPECT_NE(b.open, 0.0);
+            EXPECT_NE(b.low, 0.0);
+        }
+        EXPECT_EQ(closes, row.closes);
+        if (row.line)
+            EXPECT_EQ(log.count(row.line, "kline") - before, 1);
+    }
+}
+
 TEST_F(KlineSubClientTest, SubscriptionsQueuedWhileStoppedAreAppliedByTheNextLoop)
 {
     client->subKLine(QStringLiteral("HHImain"), MarketPROTO::Min5);

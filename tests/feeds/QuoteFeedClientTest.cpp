@@ -4,17 +4,21 @@
 // reconnection.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 
 #include "LogCapture.h"
 #include "NnsMdLineCutter.h"
 #include "NnsMdReceiver.h"
+#include "NnsMdSocket.h"
 #include "NnsMdSubscribe.h"
 #include "QuoteFeedTestSupport.h"
 #include "SandboxQuoteFeed.h"
+#include "TestSupport.h"
 
 using namespace std::chrono_literals;
 using quotefeedtest::RecordingSpi;
@@ -338,4 +342,53 @@ TEST(QuoteFeedClient, AfterACloseNothingIsTriedOrSent)
     EXPECT_EQ(link.feed.received(), std::vector<std::string>{"PING|"});
     EXPECT_EQ(log.count("[NnsMdSockClient] SendLineMessage, send message but sock is not connected."), 1);
     EXPECT_EQ(log.count("[NnsMdSubMgr] ping."), 2);
+}
+
+namespace {
+
+// A connect hook that closes its client, then holds the loop thread inside
+// the hook until released.
+struct ClosingHook
+{
+    NnsMdSockClient* client = nullptr;
+    std::atomic<bool> held{false};
+    std::atomic<bool> release{false};
+
+    static void onConnect(void* context, int, bool)
+    {
+        auto* hook = static_cast<ClosingHook*>(context);
+        hook->client->close();
+        hook->held = true;
+        while (!hook->release.load())
+            std::this_thread::sleep_for(1ms);
+    }
+};
+
+} // namespace
+
+// A hook may close the client on the loop thread; the owner then destroys
+// it on its own. The event base is freed only after the loop has returned
+// from the hook and ended.
+TEST(QuoteFeedClient, CloseFromAHookKeepsTheLoopAliveUntilItEnds)
+{
+    SandboxQuoteFeed feed;
+    ASSERT_TRUE(feed.start());
+    ClosingHook hook;
+    auto client = std::make_unique<NnsMdSockClient>("127.0.0.1", feed.port(), kIntervalMs);
+    hook.client = client.get();
+    client->context = &hook;
+    client->onConnect = &ClosingHook::onConnect;
+    ASSERT_EQ(client->open(), 0);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return hook.held.load(); }));
+
+    std::atomic<bool> destroyed{false};
+    std::thread owner([&] {
+        client.reset();
+        destroyed = true;
+    });
+    // Still inside the hook: nothing of the loop may be freed yet.
+    EXPECT_FALSE(testsupport::waitUntil([&] { return destroyed.load(); }, 300));
+    hook.release = true;
+    EXPECT_TRUE(testsupport::waitUntil([&] { return destroyed.load(); }));
+    owner.join();
 }

@@ -3,6 +3,9 @@
 // subscription message, so the tests check what reached the wire.
 #include <gtest/gtest.h>
 
+#include <QThread>
+
+#include <atomic>
 #include <memory>
 
 #include "FeedsTestSupport.h"
@@ -268,6 +271,37 @@ TEST_F(RealTimeTicks, NewServerAddressKeepsTheSubscriptions)
     got.reset();
     ticks.reset();
     second.stop();
+}
+
+// A stop that times out leaves the loop running: every later stop must say
+// so until the loop has ended, or the owner deletes a running thread.
+TEST_F(RealTimeTicks, StopAfterATimedOutStopReportsTheLoopStillRunning)
+{
+    CSubTickSession* sub = ticks->subTickSession();
+    std::atomic<bool> held{false};
+    std::atomic<bool> release{false};
+    // Keeps the loop inside its tick's signal, on the session's thread.
+    QObject::connect(
+        sub, &CSubTickSession::updateRealTickerSignal, sub,
+        [&](QString, QVariant) {
+            held = true;
+            while (!release.load())
+                QThread::msleep(1);
+        },
+        Qt::DirectConnection);
+    startAndConnect();
+    ticks->subRealTicker(QStringLiteral("HOLD"));
+    ASSERT_TRUE(waitUntil([&] {
+        pub.publishTick("HOLD", tickOf(1, 10.0));
+        return held.load();
+    }));
+    EXPECT_FALSE(sub->shutDown(0));
+    EXPECT_FALSE(sub->shutDown(0));
+    release = true;
+    EXPECT_TRUE(sub->shutDown());
+    EXPECT_TRUE(sub->shutDown());
+    EXPECT_EQ(log.count(QStringLiteral("[CSubTickSession] CSubTickSession thread did not end within 0 ms")), 2);
+    EXPECT_EQ(log.count(QStringLiteral("[CSubTickSession] Stop CSubTickSession thread")), 1);
 }
 
 TEST_F(RealTimeTicks, QuietCheckOnlyLogsSymbolsSilentForMoreThanFiveMinutes)

@@ -9,6 +9,8 @@
 #include <zmq.h>
 
 #include <arpa/inet.h>
+#include <cerrno>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -265,6 +267,87 @@ TEST_F(MonitorRig, StopIsBoundedInEveryTeardownOrder)
         if (ctx)
             zmq_ctx_term(ctx);
     }
+}
+
+// A TCP listener on 127.0.0.1 that accepts and at once closes what comes
+// in: a ZeroMQ peer of it reconnects again and again, each time with events.
+class SlammingListener
+{
+public:
+    SlammingListener()
+    {
+        m_fd = testsupport::boundLoopbackSocket(m_port);
+        if (m_fd >= 0) {
+            ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) | O_NONBLOCK);
+            ::listen(m_fd, 16);
+        }
+    }
+    ~SlammingListener()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    std::string endpoint() const { return "tcp://127.0.0.1:" + std::to_string(m_port); }
+    // Accepts and closes what waits; the connections so far.
+    int accepted()
+    {
+        for (int fd; (fd = ::accept4(m_fd, nullptr, nullptr, SOCK_NONBLOCK)) >= 0 || errno == EINTR;) {
+            if (fd >= 0) {
+                ::close(fd);
+                ++m_accepted;
+            }
+        }
+        return m_accepted;
+    }
+
+private:
+    int m_fd = -1;
+    uint16_t m_port = 0;
+    int m_accepted = 0;
+};
+
+// One message from a fresh PAIR to another over TCP on the context: it
+// needs the context's I/O thread.
+bool exchangeOn(void* context)
+{
+    void* bound = zmq_socket(context, ZMQ_PAIR);
+    void* peer = zmq_socket(context, ZMQ_PAIR);
+    bool ok = zmq_bind(bound, "tcp://127.0.0.1:*") == 0 && zmq_connect(peer, lastEndpoint(bound).c_str()) == 0
+              && zmq_send(peer, "x", 1, ZMQ_DONTWAIT) == 1;
+    char byte = 0;
+    ok = ok && waitUntil([&] { return zmq_recv(bound, &byte, 1, ZMQ_DONTWAIT) == 1; }, 5000);
+    closeSocket(peer);
+    closeSocket(bound);
+    return ok;
+}
+
+// Stopped while its socket is open and busy (the wrong order), the monitor
+// must not leave the socket's events unread: libzmq would hang the
+// context's I/O thread on the next one, and every later reconnect,
+// exchange and close on the context with it.
+TEST_F(MonitorRig, StoppedBeforeItsSocketClosesTheContextKeepsWorking)
+{
+    SlammingListener listener;
+    watch(sub);
+    ASSERT_EQ(zmq_connect(sub, listener.endpoint().c_str()), 0);
+    ASSERT_TRUE(waitUntil([&] { return listener.accepted() >= 2 && !statuses.isEmpty(); }));
+    EXPECT_TRUE(monitor->stop());
+    EXPECT_EQ(log.count(QStringLiteral("[CZeroMqMonitor] CZeroMqMonitor(%1) stopped while its watched socket is open")
+                            .arg(endpoint)),
+              1);
+
+    // Each reconnect after the stop comes with events no monitor reads.
+    const int before = listener.accepted();
+    EXPECT_TRUE(waitUntil([&] { return listener.accepted() >= before + 3; })) << listener.accepted() - before;
+    EXPECT_TRUE(exchangeOn(context));
+    closeSocket(sub);
+    closeSocket(pub);
+    QElapsedTimer timer;
+    timer.start();
+    monitor.reset();
+    zmq_ctx_term(context);
+    context = nullptr;
+    EXPECT_LT(timer.elapsed(), 2000);
 }
 
 // libzmq reports about 20 events a second while the peer is away; the

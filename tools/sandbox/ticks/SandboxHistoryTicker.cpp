@@ -221,7 +221,7 @@ void SandboxHistoryTicker::handle(const std::string& identity, const std::string
                              std::move(reply)});
         return;
     }
-    sendReply(identity, reply);
+    sendReply(identity, reply, script == Script::ExtraFrame);
 }
 
 std::vector<SandboxTick> SandboxHistoryTicker::ticksFor(const HisTickRequest& request)
@@ -277,16 +277,19 @@ std::string SandboxHistoryTicker::answerFor(const HisTickRequest& request, Scrip
     case Script::Answer:
     case Script::Delay:
     case Script::Silence:
+    case Script::ExtraFrame:
         break;
     }
     return responseBytes(0, serializeTickList(request.symbol, ticksFor(request)));
 }
 
-void SandboxHistoryTicker::sendReply(const std::string& identity, const std::string& reply)
+void SandboxHistoryTicker::sendReply(const std::string& identity, const std::string& reply, bool extraFrame)
 {
     zmq_send(m_router, identity.data(), identity.size(), ZMQ_SNDMORE);
     zmq_send(m_router, nullptr, 0, ZMQ_SNDMORE);
-    zmq_send(m_router, reply.data(), reply.size(), 0);
+    zmq_send(m_router, reply.data(), reply.size(), extraFrame ? ZMQ_SNDMORE : 0);
+    if (extraFrame)
+        zmq_send(m_router, reply.data(), reply.size(), 0);
     ++m_answered;
 }
 

@@ -55,6 +55,7 @@ public:
         Oversize,      // a well-formed reply above 10 MiB carrying the book's answer
         Delay,         // the book's answer after the script's delay
         Silence,       // no answer at all
+        ExtraFrame,    // the book's answer, then one more frame
     };
     static constexpr std::size_t kOversizeBytes = 10485760 + 4096;
 
@@ -94,7 +95,7 @@ private:
     void handle(const std::string& identity, const std::string& body);
     std::string answerFor(const HisTickRequest& request, Script script, int value);
     std::vector<SandboxTick> ticksFor(const HisTickRequest& request);
-    void sendReply(const std::string& identity, const std::string& reply);
+    void sendReply(const std::string& identity, const std::string& reply, bool extraFrame = false);
 
     void* m_context = nullptr;
     void* m_router = nullptr;

@@ -1,0 +1,175 @@
+#include "ZmqRequestChannel.h"
+
+#include "LogThread.h"
+
+#include <zmq.h>
+
+#include <cerrno>
+
+namespace {
+
+QString zmqErrorText(int err)
+{
+    return QString::fromLocal8Bit(zmq_strerror(err));
+}
+
+// "[tag] <what> fail: error(n) errorstr(text)" for the last ZeroMQ error.
+void logZmqFailure(const QString& tag, const char* what)
+{
+    const int err = zmq_errno();
+    LOG_ERROR(LogModule::SESSION, QStringLiteral("[%1] %2 fail: error(%3) errorstr(%4)")
+                                      .arg(tag, QLatin1String(what), QString::number(err), zmqErrorText(err)));
+}
+
+} // namespace
+
+ZmqRequestChannel::ZmqRequestChannel(const QString& tag) : m_tag(tag) {}
+
+ZmqRequestChannel::~ZmqRequestChannel()
+{
+    disconnect();
+}
+
+bool ZmqRequestChannel::connectTo(const QString& ip, int port)
+{
+    disconnect();
+    m_ip = ip;
+    m_port = port;
+    return connectNow();
+}
+
+bool ZmqRequestChannel::reconnect()
+{
+    disconnect();
+    LOG_INFO(LogModule::SESSION, QStringLiteral("[%1] Re-establish connection after disconnection").arg(m_tag));
+    return connectNow();
+}
+
+bool ZmqRequestChannel::connectNow()
+{
+    if (m_aborted.load())
+        return false;
+    void* context = zmq_ctx_new();
+    if (!context) {
+        logZmqFailure(m_tag, "create zmq context");
+        return false;
+    }
+    {
+        // An abort that came meanwhile finds either this flag or the context.
+        std::lock_guard<std::mutex> lock(m_contextMutex);
+        if (m_aborted.load()) {
+            zmq_ctx_term(context);
+            return false;
+        }
+        m_context = context;
+    }
+    m_socket = zmq_socket(m_context, ZMQ_REQ);
+    const int keepAlive = 1;
+    const int keepAliveIdle = 30;
+    const struct
+    {
+        int option;
+        const int* value;
+    } options[] = {
+        {ZMQ_TCP_KEEPALIVE, &keepAlive},
+        {ZMQ_TCP_KEEPALIVE_IDLE, &keepAliveIdle},
+        {ZMQ_RCVTIMEO, &m_options.receiveTimeoutMs},
+        {ZMQ_SNDTIMEO, &m_options.sendTimeoutMs},
+        {ZMQ_LINGER, &m_options.lingerMs},
+    };
+    bool ok = m_socket != nullptr;
+    for (const auto& o : options) {
+        if (ok && zmq_setsockopt(m_socket, o.option, o.value, sizeof(int)) != 0)
+            ok = false;
+    }
+    // The address from the server is filled in one pass: a "%2" inside it
+    // stays text.
+    const QString endpoint = QStringLiteral("tcp://%1:%2").arg(m_ip, QString::number(m_port));
+    if (ok && zmq_connect(m_socket, endpoint.toUtf8().constData()) != 0)
+        ok = false;
+    if (!ok) {
+        const int err = zmq_errno();
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[%1] connect fail: ip(%2) port(%3) error(%4) errorstr(%5)")
+                                          .arg(m_tag, m_ip, QString::number(m_port), QString::number(err),
+                                               zmqErrorText(err)));
+        disconnect();
+        return false;
+    }
+    LOG_INFO(LogModule::SESSION,
+             QStringLiteral("[%1] connect success ip(%2) port(%3)").arg(m_tag, m_ip, QString::number(m_port)));
+    return true;
+}
+
+void ZmqRequestChannel::disconnect()
+{
+    if (m_socket) {
+        if (zmq_close(m_socket) != 0)
+            logZmqFailure(m_tag, "zmq close");
+        m_socket = nullptr;
+    }
+    std::lock_guard<std::mutex> lock(m_contextMutex);
+    if (m_context) {
+        if (zmq_ctx_term(m_context) != 0)
+            logZmqFailure(m_tag, "zmq term");
+        m_context = nullptr;
+    }
+}
+
+void ZmqRequestChannel::abort()
+{
+    m_aborted.store(true);
+    std::lock_guard<std::mutex> lock(m_contextMutex);
+    if (m_context)
+        zmq_ctx_shutdown(m_context);
+}
+
+ZmqRequestChannel::Result ZmqRequestChannel::failed(Result result, Reply& reply)
+{
+    reply.frames.clear();
+    if (m_aborted.load())
+        disconnect();
+    else
+        reconnect();
+    return result;
+}
+
+ZmqRequestChannel::Result ZmqRequestChannel::exchange(const QByteArray& request, int frames, Reply& reply)
+{
+    reply = Reply();
+    // Without a socket (no address yet, or a connect that failed) the send
+    // fails, and the reconnect tries the address again.
+    const int sent = m_socket ? zmq_send(m_socket, request.constData(), static_cast<size_t>(request.size()), 0) : -1;
+    if (sent != request.size()) {
+        reply.error = m_socket ? zmq_errno() : ENOTSOCK;
+        return failed(Result::SendFailed, reply);
+    }
+    // The frames of one message arrive together: only the first receive
+    // can wait or time out.
+    bool more = true;
+    bool tooLarge = false;
+    while (more) {
+        zmq_msg_t msg;
+        zmq_msg_init(&msg);
+        if (zmq_msg_recv(&msg, m_socket, 0) < 0) {
+            reply.error = zmq_errno();
+            zmq_msg_close(&msg);
+            return failed(Result::ReceiveFailed, reply);
+        }
+        more = zmq_msg_more(&msg) != 0;
+        const size_t size = zmq_msg_size(&msg);
+        reply.bytes += static_cast<qint64>(size);
+        ++reply.frameCount;
+        tooLarge = tooLarge || (m_options.maxReplyBytes > 0 && reply.bytes > m_options.maxReplyBytes);
+        if (!tooLarge && (frames == 0 || reply.frameCount <= frames))
+            reply.frames.emplace_back(static_cast<const char*>(zmq_msg_data(&msg)), static_cast<qsizetype>(size));
+        zmq_msg_close(&msg);
+    }
+    if (tooLarge) {
+        reply.frames.clear();
+        return Result::TooLarge;
+    }
+    if (frames > 0 && reply.frameCount > frames)
+        LOG_ERROR(LogModule::SESSION, QStringLiteral("[%1] reply of %2 frames where %3 are read: the rest dropped")
+                                          .arg(m_tag, QString::number(reply.frameCount), QString::number(frames)));
+    return Result::Ok;
+}

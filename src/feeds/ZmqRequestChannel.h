@@ -1,0 +1,81 @@
+#pragma once
+// One ZeroMQ REQ connection to a request/reply service, with its own
+// context. The history-tick, k-line query and k-line file clients all
+// exchange through it, so they follow one rule:
+//  - a request is one frame;
+//  - a reply is read whole, every frame, before the exchange returns: a REQ
+//    socket takes the next request only after the last frame of the reply,
+//    and one frame left unread fails every later send (EFSM);
+//  - the caller says how many frames it reads; frames beyond them are read,
+//    dropped and logged; a shorter reply is the caller's to judge;
+//  - a failed send or receive (a time-out included) closes the socket and
+//    its context and connects afresh: a REQ socket left waiting for a reply
+//    refuses every later request. Nothing else reconnects;
+//  - a reply above the size limit is read off and refused; the connection
+//    stays in step and is kept.
+// Not thread-safe, except abort(). The transport is plaintext TCP, as the
+// services speak.
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+class ZmqRequestChannel
+{
+public:
+    struct Options
+    {
+        int sendTimeoutMs = -1; // -1: wait
+        int receiveTimeoutMs = 1000;
+        int lingerMs = 1000;
+        qint64 maxReplyBytes = 0; // 0: no limit
+    };
+    enum class Result { Ok, SendFailed, ReceiveFailed, TooLarge };
+    struct Reply
+    {
+        std::vector<QByteArray> frames; // those the caller reads
+        int frameCount = 0;             // as received
+        qint64 bytes = 0;               // of every frame
+        int error = 0;                  // zmq_errno() of a failed exchange
+    };
+
+    // `tag` opens the channel's log lines ("CQueryTickSession").
+    explicit ZmqRequestChannel(const QString& tag);
+    ~ZmqRequestChannel();
+    ZmqRequestChannel(const ZmqRequestChannel&) = delete;
+    ZmqRequestChannel& operator=(const ZmqRequestChannel&) = delete;
+
+    // Take effect at the next connect.
+    void setOptions(const Options& options) { m_options = options; }
+    const Options& options() const { return m_options; }
+
+    // Closes what is open and connects to the address (kept for reconnect).
+    bool connectTo(const QString& ip, int port);
+    bool reconnect();
+    void disconnect();
+    bool isConnected() const { return m_socket != nullptr; }
+
+    // `frames`: how many frames of the reply the caller reads (0: all).
+    Result exchange(const QByteArray& request, int frames, Reply& reply);
+
+    // Any thread: an exchange waiting now gives up at once (its context is
+    // shut down) and no later connect is made.
+    void abort();
+    bool isAborted() const { return m_aborted.load(); }
+
+private:
+    bool connectNow();
+    Result failed(Result result, Reply& reply);
+
+    QString m_tag;
+    QString m_ip;
+    int m_port = 0;
+    Options m_options;
+    void* m_context = nullptr;
+    void* m_socket = nullptr;
+    std::atomic<bool> m_aborted{false};
+    // Guards m_context between connects, disconnects and abort().
+    std::mutex m_contextMutex;
+};
