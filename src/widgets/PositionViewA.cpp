@@ -297,6 +297,12 @@ PositionViewA::PositionViewA(int mode, QWidget* parent)
     m_refreshTimer = new QTimer(this);
     m_refreshTimer->setInterval(1000);
     connect(m_refreshTimer, &QTimer::timeout, this, &PositionViewA::onUpdataSecurityInfo);
+    m_operationTimer = new QTimer(this);
+    m_operationTimer->setSingleShot(true);
+    m_operationTimer->setInterval(kOperationAnswerTimeoutMs);
+    connect(m_operationTimer, &QTimer::timeout, this, [this] {
+        dropPendingOperation("no order-list answer in time");
+    });
     connect(m_table, &QAbstractItemView::clicked, this, &PositionViewA::tableViewSingleClicked);
     connect(m_table, &QAbstractItemView::doubleClicked, this, &PositionViewA::tableViewDoubleClicked);
     connect(m_exportBtn, &QPushButton::clicked, this, &PositionViewA::onExportBtnClicked);
@@ -319,6 +325,11 @@ void PositionViewA::setOrderDataManage(CUIOrderDataManage* manager)
     m_orderManager = manager;
 }
 
+void PositionViewA::setOperationAnswerTimeout(int ms)
+{
+    m_operationTimer->setInterval(ms);
+}
+
 void PositionViewA::setSaveFileNameFunction(SaveFileNameFunction function)
 {
     m_saveFileName = std::move(function);
@@ -339,6 +350,9 @@ void PositionViewA::unregister()
     if (!m_registered)
         return;
     m_registered = false;
+    // Answers are not delivered while unregistered.
+    dropPendingOperation("the table was hidden");
+    m_droppedAnswers = 0;
     if (UiMarketDataManage* m = marketManager())
         m->removeTradeDataCallback(m_viewId);
     if (CUIOrderDataManage* o = orderManager())
@@ -488,22 +502,51 @@ void PositionViewA::onOperateSlot(int type, QString account, QString symbol, int
 {
     if (type != PositionOperate::Reverse && type != PositionOperate::Close)
         return;
-    m_operationRequests.append(QJsonObject{
+    if (!m_operation.isEmpty()) {
+        LOG_INFO("ui", QStringLiteral("[PositionViewA] operation %1 on %2 ignored: one is pending")
+                           .arg(QString::number(type), symbol));
+        return;
+    }
+    m_operation = QJsonObject{
         {QStringLiteral("type"), type},
         {QStringLiteral("account"), account},
         {QStringLiteral("symbol"), symbol},
         {QStringLiteral("afht"), afht ? 1 : 0},
-    });
+    };
+    m_operationTimer->start();
     if (CUIOrderDataManage* o = orderManager())
         o->queryOrderByCache(m_viewId, account, 0, QString());
 }
 
+void PositionViewA::dropPendingOperation(const char* why)
+{
+    // A running operation is the user's (its questions are open): it ends by itself.
+    if (m_operation.isEmpty() || m_operationRunning)
+        return;
+    m_operationTimer->stop();
+    LOG_WARN("ui", QStringLiteral("[PositionViewA] operation %1 on %2 dropped: %3")
+                       .arg(QString::number(m_operation.value(QStringLiteral("type")).toInt()),
+                            m_operation.value(QStringLiteral("symbol")).toString(), QLatin1String(why)));
+    m_operation = QJsonObject();
+    ++m_droppedAnswers;
+}
+
 void PositionViewA::onOrderListByCache(const QString&, int, const QList<UIShowStruct::STOrderData>& orders)
 {
-    // Without a waiting press the answer is not ours to act on.
-    if (!m_operationRequests.isEmpty())
-        runPositionOperation(m_operationRequests.takeFirst(), orders);
     m_pendingCacheRequest = -1;
+    if (m_droppedAnswers > 0) {
+        --m_droppedAnswers;
+        LOG_INFO("ui", QStringLiteral("[PositionViewA] late order-list answer of a dropped operation ignored"));
+        return;
+    }
+    // Without a waiting press the answer is not ours to act on.
+    if (m_operation.isEmpty() || m_operationRunning)
+        return;
+    m_operationTimer->stop();
+    m_operationRunning = true;
+    runPositionOperation(m_operation, orders);
+    m_operationRunning = false;
+    m_operation = QJsonObject();
 }
 
 void PositionViewA::runPositionOperation(const QJsonObject& request, const QList<UIShowStruct::STOrderData>& orders)
