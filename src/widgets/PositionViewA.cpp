@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -681,11 +682,21 @@ void PositionViewA::onOrderOperMenuTriggered(OrderOperMenu::OperType type)
 
 QString PositionViewA::csvCell(QString text)
 {
+    // A spreadsheet runs a cell that starts like a formula ("-2+3+cmd|..."
+    // included); a tab or a carriage return in front hides one. A plain
+    // negative number ("-3", "-1,200.50") and the "--" placeholder stay as
+    // they are: nothing in them can call anything.
+    static const QRegularExpression negativeNumber(QStringLiteral("^-([0-9]+|[0-9]{1,3}(,[0-9]{3})+)(\\.[0-9]+)?$"));
+    static const QRegularExpression dashes(QStringLiteral("^-+$"));
+    const QChar first = text.isEmpty() ? QChar() : text.front();
+    const bool formulaLike = first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('@')
+                             || first == QLatin1Char('\t') || first == QLatin1Char('\r')
+                             || (first == QLatin1Char('-') && !negativeNumber.match(text).hasMatch()
+                                 && !dashes.match(text).hasMatch());
     text.replace(QLatin1Char(','), QLatin1Char(' '));
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    // A spreadsheet would run a cell starting like a formula.
-    if (text.startsWith(QLatin1Char('=')) || text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('@')))
+    if (formulaLike)
         text.prepend(QLatin1Char('\''));
     return text;
 }
@@ -716,6 +727,14 @@ void PositionViewA::onExportBtnClicked()
         out << '\n';
     }
     out.flush();
+    // A full disk shows only here: in the stream, the file's last flush or
+    // its close.
+    const bool written = out.status() == QTextStream::Ok && file.flush();
     file.close();
+    if (!written || file.error() != QFileDevice::NoError) {
+        LOG_ERROR("ui", QStringLiteral("[PositionViewA] export failed: %1").arg(file.errorString()));
+        emit CPromptBox::instance()->ShowMsg_signal(tr("Export position"), tr("Failed to write the file!"));
+        return;
+    }
     emit CPromptBox::instance()->ShowMsg_signal(tr("Export position"), tr("Success"));
 }

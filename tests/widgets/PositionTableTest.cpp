@@ -498,10 +498,62 @@ TEST(PositionTableTest, ExportWritesTheRowsAsCsv)
     {
         const char* in;
         const char* out;
-    } cells[] = {{"=1+2", "'=1+2"}, {"+SUM(A1)", "'+SUM(A1)"}, {"@x", "'@x"}, {"-5", "-5"},
-                 {"a,b", "a b"},   {"x\ny", "x y"},         {"1=2", "1=2"}};
+    } cells[] = {
+        {"=1+2", "'=1+2"},
+        {"+SUM(A1)", "'+SUM(A1)"},
+        {"@x", "'@x"},
+        {"-1+1", "'-1+1"},
+        {"-2+3+cmd|' /C calc'!A0", "'-2+3+cmd|' /C calc'!A0"},
+        {"-A1", "'-A1"},
+        {"-1e5", "'-1e5"},
+        {"\t=1+1", "'\t=1+1"},
+        {"\r=1+1", "' =1+1"},
+        // Numbers and the empty-field placeholder stay plain.
+        {"-5", "-5"},
+        {"-3", "-3"},
+        {"-0.50", "-0.50"},
+        {"-1,200.50", "-1 200.50"},
+        {"--", "--"},
+        {"a,b", "a b"},
+        {"x\ny", "x y"},
+        {"1=2", "1=2"},
+        {"1-2", "1-2"},
+    };
     for (const auto& c : cells)
         EXPECT_EQ(PositionViewA::csvCell(c.in), c.out) << c.in;
+
+    // A full disk: the failure is reported, not "Success".
+    QSignalSpy prompts(CPromptBox::instance(), &CPromptBox::ShowMsg_signal);
+    view.setSaveFileNameFunction([](QWidget*, const QString&, const QString&, const QString&) {
+        return QStringLiteral("/dev/full");
+    });
+    view.onExportBtnClicked();
+    ASSERT_EQ(prompts.count(), 1);
+    EXPECT_EQ(prompts.at(0).at(0).toString(), "Export position");
+    EXPECT_EQ(prompts.at(0).at(1).toString(), "Failed to write the file!");
+    // The prompt in the three languages.
+    for (const char* language : {"en", "zh_CN", "zh_TW"}) {
+        SCOPED_TRACE(language);
+        QTranslator translator;
+        if (QByteArray(language) != "en") {
+            ASSERT_TRUE(translator.load(QStringLiteral(":/i18n/terminal_%1.qm").arg(QLatin1String(language))));
+            QCoreApplication::installTranslator(&translator);
+            EXPECT_NE(PositionViewA::tr("Failed to write the file!"), "Failed to write the file!");
+        }
+        for (int theme : testui::reviewThemes()) {
+            widgetstest::ThemeScope scope(theme);
+            CommonMessageBox box(1, PositionViewA::tr("Export position"),
+                                 PositionViewA::tr("Failed to write the file!"));
+            testui::grabForReview(&box, "widgets", QStringLiteral("position_export_failed_%1").arg(language),
+                                  theme);
+        }
+        QCoreApplication::removeTranslator(&translator);
+    }
+    QCoreApplication::sendPostedEvents(CPromptBox::instance());
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<CommonMessageBox*>(w))
+            w->close();
+    }
 
     // A cancelled dialog writes nothing.
     view.setSaveFileNameFunction([](QWidget*, const QString&, const QString&, const QString&) { return QString(); });
