@@ -2927,6 +2927,11 @@ Are you sure to %5 current position?</source>
         <source>Success</source>
         <translation>成功</translation>
     </message>
+    <message>
+        <location filename="../work/main/src/widgets/PositionViewA.cpp" line="736"/>
+        <source>Failed to write the file!</source>
+        <translation>檔案寫入失敗！</translation>
+    </message>
 </context>
 <context>
     <name>TradeComfirmSet</name>

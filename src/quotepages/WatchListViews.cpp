@@ -154,6 +154,15 @@ QString CWatchListCommonModel::symbolAt(int row) const
     return it == m_rows.constEnd() ? QString() : it->symbol;
 }
 
+int CWatchListCommonModel::rowOfSymbol(const QString& symbol) const
+{
+    for (auto it = m_rows.constBegin(); it != m_rows.constEnd(); ++it) {
+        if (it.key() >= 0 && it.key() < m_rowCount && it->symbol == symbol)
+            return it.key();
+    }
+    return -1;
+}
+
 QVariant CWatchListCommonModel::cellText(const WatchListDisplayData& row, int dataColumn) const
 {
     if (dataColumn == 0)
@@ -421,7 +430,7 @@ void CWatchListViewBase::clickedHeaderSlot(int column)
     emit headerClickedSignal(d, order);
 }
 
-void CWatchListViewBase::onRowChangedSlot(QString rows, int target)
+void CWatchListViewBase::onRowChangedSlot(QStringList symbols, int target)
 {
     if (m_sortColumn >= 0 && m_clickCount > 0) {
         // The store keeps the stored order: the list goes back to it.
@@ -429,15 +438,14 @@ void CWatchListViewBase::onRowChangedSlot(QString rows, int target)
         m_table->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
         emit headerClickedSignal(m_columnMap.value(m_sortColumn, m_sortColumn), 2);
     }
-    QStringList symbols;
+    // The symbols are those the user picked up, wherever they are now; the
+    // block selected below is where the store will put the ones shown.
     int above = 0;
     int moved = 0;
-    for (const QString& part : rows.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const int row = part.toInt(&ok);
-        if (!ok)
+    for (const QString& symbol : symbols) {
+        const int row = m_model->rowOfSymbol(symbol);
+        if (row < 0)
             continue;
-        symbols.append(m_model->symbolAt(row));
         ++moved;
         if (row < target)
             ++above;

@@ -41,6 +41,8 @@ public:
     void clearData();
     // Symbol of a held row; empty when the row has not arrived.
     QString symbolAt(int row) const;
+    // Row of a held symbol below the row count; -1 when none.
+    int rowOfSymbol(const QString& symbol) const;
     bool isRowHeld(int row) const { return m_rows.contains(row); }
     int heldRowCount() const { return m_rows.size(); }
     int dataColumn(int column) const { return m_columnMap.value(column, kNoDataColumn); }
@@ -52,6 +54,8 @@ public slots:
     void onThemeChanged(BaseConfig::ThemesType theme);
 
 protected:
+    // A drag carries the symbols: an answer may re-sort the list under it.
+    QString rowKey(int row) const override { return symbolAt(row); }
     // Display text of a data column of a row.
     virtual QVariant cellText(const WatchListDisplayData& row, int dataColumn) const;
 
@@ -107,7 +111,7 @@ signals:
 public slots:
     void onDeleteOptionalSlot();
     void clickedHeaderSlot(int column);
-    void onRowChangedSlot(QString rows, int target);
+    void onRowChangedSlot(QStringList symbols, int target);
 
 protected:
     CWatchListViewBase(QWidget* parent, bool commonStyle);

@@ -6,6 +6,7 @@
 
 #include "CommonMessageBox.h"
 #include "DialogRunner.h"
+#include "LogThread.h"
 #include "LoginDataManager.h"
 #include "LoginRecords.h"
 #include "SecuirtySetView.h"
@@ -78,6 +79,11 @@ QString PasswordChangeStep::firstError(const QString& oldPwd, const QString& new
     return QString();
 }
 
+bool PasswordChangeStep::isPending() const
+{
+    return m_pendingSince.isValid() && !m_pendingSince.hasExpired(m_links.answerTimeoutMs);
+}
+
 PasswordChangeStep::Outcome PasswordChangeStep::check(const PasswordFields& fields, ILoginProcessObserver* observer)
 {
     if (!fields.oldPresent && !fields.newPresent)
@@ -88,6 +94,17 @@ PasswordChangeStep::Outcome PasswordChangeStep::check(const PasswordFields& fiel
     const QString confirm = fields.confirmPresent ? fields.confirmPassword : QString();
     if (oldPwd.isEmpty() && newPwd.isEmpty())
         return Outcome::NothingToDo;
+
+    if (m_pendingSince.isValid()) {
+        if (!m_pendingSince.hasExpired(m_links.answerTimeoutMs)) {
+            LOG_INFO(LogModule::UI,
+                     QStringLiteral("[PasswordChangeStep] change pending, the press sends nothing"));
+            return Outcome::Pending;
+        }
+        LOG_WARN(LogModule::UI, QStringLiteral("[PasswordChangeStep] change unanswered after %1 ms, released")
+                                    .arg(m_links.answerTimeoutMs));
+        m_pendingSince.invalidate();
+    }
 
     const QString error = firstError(oldPwd, newPwd, confirm);
     if (!error.isEmpty()) {
@@ -101,7 +118,9 @@ PasswordChangeStep::Outcome PasswordChangeStep::check(const PasswordFields& fiel
 
     STLoginInfo info;
     CSessionInfo::instance()->getLoginInfo(info);
-    login()->changePwd(info.clientId, newPwd, oldPwd);
+    // Without a route the manager has told the user; no answer will come.
+    if (login()->changePwd(info.clientId, newPwd, oldPwd))
+        m_pendingSince.start();
     if (observer)
         login()->addObserver(observer);
     return Outcome::Sent;
@@ -111,6 +130,8 @@ PasswordChangeStep::Result PasswordChangeStep::handleResult(int type, const STEr
 {
     if (type != kChangePwd)
         return Result::Ignored;
+    // Every answer ends the wait, a failure or the centre's time-out too.
+    m_pendingSince.invalidate();
     if (result.result) {
         notify()->showMessage(windowText("Password modified successfully."), m_window);
         // The saved password is the old one: forget it so the next login

@@ -163,15 +163,18 @@ bool CUILoginManage::logoutStoredSession()
     return true;
 }
 
-void CUILoginManage::changePwd(const QString& strAccount, const QString& strNewPwd, const QString& strOldPwd)
+bool CUILoginManage::changePwd(const QString& strAccount, const QString& strNewPwd, const QString& strOldPwd)
 {
     const Route r = route(false);
-    if (r == Route::Refused)
+    if (r == Route::Refused) {
         refuse();
-    else if (r == Route::Gateway)
+        return false;
+    }
+    if (r == Route::Gateway)
         emit m_duvDataCenter->inChangePwdSignal(strAccount, strNewPwd, strOldPwd);
     else
         emit m_duvDataCenter->inCCSChangePwdSignal(strAccount, strNewPwd, strOldPwd);
+    return true;
 }
 
 void CUILoginManage::checkToken(const QString& strAccount, const QString& strToken, const QString& strPin,

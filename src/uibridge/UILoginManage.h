@@ -84,7 +84,8 @@ public:
     void logout(const QString& strAccount, const QString& strSessionId);
     // Logs out the session of the stored login result; false when none is stored.
     bool logoutStoredSession();
-    void changePwd(const QString& strAccount, const QString& strNewPwd, const QString& strOldPwd);
+    // False when no route was open: the user was told and no answer comes.
+    bool changePwd(const QString& strAccount, const QString& strNewPwd, const QString& strOldPwd);
     void checkToken(const QString& strAccount, const QString& strToken, const QString& strPin,
                     const QString& strSessionId);
     void regeneratePwd(const STRegeneratePwdRequest& request);

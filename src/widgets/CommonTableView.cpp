@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QToolTip>
@@ -664,26 +665,30 @@ void CCommonTableView::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        // A held Return opens once.
+        if (event->isAutoRepeat()) {
+            event->accept();
+            return;
+        }
+        [[fallthrough]];
     case Qt::Key_Up:
-    case Qt::Key_Down:
-        m_navigating = true;
+    case Qt::Key_Down: {
+        // Marks what the base handler does as keyboard work, and only that:
+        // the release may go to a dialog the key opened or to another
+        // widget, and a flag left set would turn every later mouse click
+        // into two.
+        const QScopedValueRollback<bool> navigating(m_navigating, true);
         QTableView::keyPressEvent(event);
         return;
+    }
     default:
         break;
     }
-    m_navigating = false;
     if (emitStoredHotKey(event->key() + int(event->modifiers()), QStringLiteral("CCommonTableView")))
         return;
     // Everything else goes to the keyboard wizard; the table itself does not
     // move on page, arrow-side, Home or End keys.
     CKeyboardWizardOpener::open(event);
-}
-
-void CCommonTableView::keyReleaseEvent(QKeyEvent* event)
-{
-    m_navigating = false;
-    QTableView::keyReleaseEvent(event);
 }
 
 bool CCommonTableView::isDisplayDataValid(const QModelIndex& index) const

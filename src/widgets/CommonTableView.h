@@ -167,7 +167,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void verticalScrollbarValueChanged(int value) override;
@@ -190,6 +189,7 @@ private:
     QString m_tableKey;
     bool m_operationRightCheck = false;
     int m_activateMode = 0;
+    // Set only while the base handler runs a Return, Enter, Up or Down.
     bool m_navigating = false;
     QPersistentModelIndex m_pendingClick;
     bool m_restyling = false;

@@ -1,13 +1,16 @@
 #include "OrderPositionOperWidget.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleHints>
 #include <QVariant>
 
 #include "CheckBox.h"
 #include "ExchangeRules.h"
+#include "LogThread.h"
 #include "Rights.h"
 #include "SessionInfo.h"
 #include "SymbolChecks.h"
@@ -111,12 +114,25 @@ void COrderPositionOperWidget::operate(int type)
     UiMsgNotifyManage::instance()->notify(14, tr("Trade server is not  connected"), QVariant());
 }
 
+bool COrderPositionOperWidget::isSecondClickOfADoubleClick(QElapsedTimer& lastPress)
+{
+    if (lastPress.isValid() && !lastPress.hasExpired(QGuiApplication::styleHints()->mouseDoubleClickInterval())) {
+        LOG_INFO("ui", QStringLiteral("[COrderPositionOperWidget] second click of a double click on %1 ignored")
+                           .arg(m_symbol));
+        return true;
+    }
+    lastPress.start();
+    return false;
+}
+
 void COrderPositionOperWidget::onBtnClosePositionClicked()
 {
-    operate(4);
+    if (!isSecondClickOfADoubleClick(m_lastClose))
+        operate(4);
 }
 
 void COrderPositionOperWidget::onBtnBackHandClicked()
 {
-    operate(3);
+    if (!isSecondClickOfADoubleClick(m_lastReverse))
+        operate(3);
 }

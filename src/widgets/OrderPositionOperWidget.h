@@ -2,6 +2,7 @@
 // The bar in a position row's operation cell: "Close", "Reverse" and the
 // "T+1" box of the after-hours session. It only signals; the position table
 // builds the order.
+#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 
@@ -35,10 +36,15 @@ private:
     void retranslate();
     void applyProductSupport();
     void operate(int type);
+    bool isSecondClickOfADoubleClick(QElapsedTimer& lastPress);
 
     QString m_account;
     QString m_symbol;
     QPushButton* m_close = nullptr;
     QPushButton* m_reverse = nullptr;
     CCheckBox* m_afht = nullptr;
+    // When each button last signalled: the second click of a double click
+    // is the same press.
+    QElapsedTimer m_lastClose;
+    QElapsedTimer m_lastReverse;
 };

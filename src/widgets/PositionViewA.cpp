@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -297,6 +298,12 @@ PositionViewA::PositionViewA(int mode, QWidget* parent)
     m_refreshTimer = new QTimer(this);
     m_refreshTimer->setInterval(1000);
     connect(m_refreshTimer, &QTimer::timeout, this, &PositionViewA::onUpdataSecurityInfo);
+    m_operationTimer = new QTimer(this);
+    m_operationTimer->setSingleShot(true);
+    m_operationTimer->setInterval(kOperationAnswerTimeoutMs);
+    connect(m_operationTimer, &QTimer::timeout, this, [this] {
+        dropPendingOperation("no order-list answer in time");
+    });
     connect(m_table, &QAbstractItemView::clicked, this, &PositionViewA::tableViewSingleClicked);
     connect(m_table, &QAbstractItemView::doubleClicked, this, &PositionViewA::tableViewDoubleClicked);
     connect(m_exportBtn, &QPushButton::clicked, this, &PositionViewA::onExportBtnClicked);
@@ -319,6 +326,11 @@ void PositionViewA::setOrderDataManage(CUIOrderDataManage* manager)
     m_orderManager = manager;
 }
 
+void PositionViewA::setOperationAnswerTimeout(int ms)
+{
+    m_operationTimer->setInterval(ms);
+}
+
 void PositionViewA::setSaveFileNameFunction(SaveFileNameFunction function)
 {
     m_saveFileName = std::move(function);
@@ -339,6 +351,9 @@ void PositionViewA::unregister()
     if (!m_registered)
         return;
     m_registered = false;
+    // Answers are not delivered while unregistered.
+    dropPendingOperation("the table was hidden");
+    m_droppedAnswers = 0;
     if (UiMarketDataManage* m = marketManager())
         m->removeTradeDataCallback(m_viewId);
     if (CUIOrderDataManage* o = orderManager())
@@ -488,22 +503,51 @@ void PositionViewA::onOperateSlot(int type, QString account, QString symbol, int
 {
     if (type != PositionOperate::Reverse && type != PositionOperate::Close)
         return;
-    m_operationRequests.append(QJsonObject{
+    if (!m_operation.isEmpty()) {
+        LOG_INFO("ui", QStringLiteral("[PositionViewA] operation %1 on %2 ignored: one is pending")
+                           .arg(QString::number(type), symbol));
+        return;
+    }
+    m_operation = QJsonObject{
         {QStringLiteral("type"), type},
         {QStringLiteral("account"), account},
         {QStringLiteral("symbol"), symbol},
         {QStringLiteral("afht"), afht ? 1 : 0},
-    });
+    };
+    m_operationTimer->start();
     if (CUIOrderDataManage* o = orderManager())
         o->queryOrderByCache(m_viewId, account, 0, QString());
 }
 
+void PositionViewA::dropPendingOperation(const char* why)
+{
+    // A running operation is the user's (its questions are open): it ends by itself.
+    if (m_operation.isEmpty() || m_operationRunning)
+        return;
+    m_operationTimer->stop();
+    LOG_WARN("ui", QStringLiteral("[PositionViewA] operation %1 on %2 dropped: %3")
+                       .arg(QString::number(m_operation.value(QStringLiteral("type")).toInt()),
+                            m_operation.value(QStringLiteral("symbol")).toString(), QLatin1String(why)));
+    m_operation = QJsonObject();
+    ++m_droppedAnswers;
+}
+
 void PositionViewA::onOrderListByCache(const QString&, int, const QList<UIShowStruct::STOrderData>& orders)
 {
-    // Without a waiting press the answer is not ours to act on.
-    if (!m_operationRequests.isEmpty())
-        runPositionOperation(m_operationRequests.takeFirst(), orders);
     m_pendingCacheRequest = -1;
+    if (m_droppedAnswers > 0) {
+        --m_droppedAnswers;
+        LOG_INFO("ui", QStringLiteral("[PositionViewA] late order-list answer of a dropped operation ignored"));
+        return;
+    }
+    // Without a waiting press the answer is not ours to act on.
+    if (m_operation.isEmpty() || m_operationRunning)
+        return;
+    m_operationTimer->stop();
+    m_operationRunning = true;
+    runPositionOperation(m_operation, orders);
+    m_operationRunning = false;
+    m_operation = QJsonObject();
 }
 
 void PositionViewA::runPositionOperation(const QJsonObject& request, const QList<UIShowStruct::STOrderData>& orders)
@@ -638,11 +682,21 @@ void PositionViewA::onOrderOperMenuTriggered(OrderOperMenu::OperType type)
 
 QString PositionViewA::csvCell(QString text)
 {
+    // A spreadsheet runs a cell that starts like a formula ("-2+3+cmd|..."
+    // included); a tab or a carriage return in front hides one. A plain
+    // negative number ("-3", "-1,200.50") and the "--" placeholder stay as
+    // they are: nothing in them can call anything.
+    static const QRegularExpression negativeNumber(QStringLiteral("^-([0-9]+|[0-9]{1,3}(,[0-9]{3})+)(\\.[0-9]+)?$"));
+    static const QRegularExpression dashes(QStringLiteral("^-+$"));
+    const QChar first = text.isEmpty() ? QChar() : text.front();
+    const bool formulaLike = first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('@')
+                             || first == QLatin1Char('\t') || first == QLatin1Char('\r')
+                             || (first == QLatin1Char('-') && !negativeNumber.match(text).hasMatch()
+                                 && !dashes.match(text).hasMatch());
     text.replace(QLatin1Char(','), QLatin1Char(' '));
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    // A spreadsheet would run a cell starting like a formula.
-    if (text.startsWith(QLatin1Char('=')) || text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('@')))
+    if (formulaLike)
         text.prepend(QLatin1Char('\''));
     return text;
 }
@@ -673,6 +727,14 @@ void PositionViewA::onExportBtnClicked()
         out << '\n';
     }
     out.flush();
+    // A full disk shows only here: in the stream, the file's last flush or
+    // its close.
+    const bool written = out.status() == QTextStream::Ok && file.flush();
     file.close();
+    if (!written || file.error() != QFileDevice::NoError) {
+        LOG_ERROR("ui", QStringLiteral("[PositionViewA] export failed: %1").arg(file.errorString()));
+        emit CPromptBox::instance()->ShowMsg_signal(tr("Export position"), tr("Failed to write the file!"));
+        return;
+    }
     emit CPromptBox::instance()->ShowMsg_signal(tr("Export position"), tr("Success"));
 }

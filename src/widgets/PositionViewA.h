@@ -107,7 +107,12 @@ public:
     CCommonTableView* tableView() const { return m_table; }
     CPositionViewModel* model() const { return m_model; }
     QPushButton* exportButton() const { return m_exportBtn; }
-    int pendingOperations() const { return int(m_operationRequests.size()); }
+    // 1 while a Close/Reverse press waits for its order-list answer or runs.
+    int pendingOperations() const { return m_operation.isEmpty() ? 0 : 1; }
+    // How long a press waits for its answer before it is dropped (the
+    // business time-out); shorter in tests.
+    void setOperationAnswerTimeout(int ms);
+    static constexpr int kOperationAnswerTimeoutMs = 15000;
     int pendingCacheRequest() const { return m_pendingCacheRequest; }
     // CSV text of one cell as the export writes it.
     static QString csvCell(QString text);
@@ -139,6 +144,7 @@ private:
     CUIOrderDataManage* orderManager() const;
     UIShowStruct::STPositionInfo withTradeData(const UIShowStruct::STPositionInfo& record) const;
     void runPositionOperation(const QJsonObject& request, const QList<UIShowStruct::STOrderData>& orders);
+    void dropPendingOperation(const char* why);
     void unregister();
     QStringList selectedOrderNumbers() const;
 
@@ -151,9 +157,16 @@ private:
     QTimer* m_refreshTimer = nullptr;
     QString m_viewId;
     QJsonObject m_tradeViewRequest;
-    // Close/Reverse presses waiting for their order-list answer, oldest
-    // first: answers come in question order, so each takes the oldest.
-    QList<QJsonObject> m_operationRequests;
+    // The one Close/Reverse press waiting for its order-list answer or
+    // running (empty when none): other presses are ignored meanwhile, so a
+    // double click sends one order.
+    QJsonObject m_operation;
+    bool m_operationRunning = false;
+    QTimer* m_operationTimer = nullptr;
+    // Questions of dropped presses not answered yet. Answers come in
+    // question order, so the next answers are theirs: a dropped press never
+    // runs later, and its answer never runs a newer press.
+    int m_droppedAnswers = 0;
     int m_pendingCacheRequest = -1;
     int m_mode = 0;
     bool m_registered = false;

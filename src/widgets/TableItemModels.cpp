@@ -1,5 +1,7 @@
 #include "TableItemModels.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMimeData>
 #include <QSet>
 
@@ -72,6 +74,11 @@ Qt::DropActions CommonDragTableModel::supportedDropActions() const
     return QAbstractTableModel::supportedDropActions() | Qt::MoveAction;
 }
 
+QString CommonDragTableModel::rowKey(int row) const
+{
+    return QString::number(row);
+}
+
 QMimeData* CommonDragTableModel::mimeData(const QModelIndexList& indexes) const
 {
     QMimeData* data = QAbstractTableModel::mimeData(indexes);
@@ -83,27 +90,30 @@ QMimeData* CommonDragTableModel::mimeData(const QModelIndexList& indexes) const
             rows.append(index.row());
     }
     std::sort(rows.begin(), rows.end());
-    QStringList texts;
-    for (int row : rows)
-        texts.append(QString::number(row));
-    data->setData(QStringLiteral("rows"), texts.join(QLatin1Char(',')).toLocal8Bit());
+    QJsonArray keys;
+    for (int row : rows) {
+        const QString key = rowKey(row);
+        if (!key.isEmpty())
+            keys.append(key);
+    }
+    data->setData(QStringLiteral("keys"), QJsonDocument(keys).toJson(QJsonDocument::Compact));
     m_dragData = data;
     return data;
 }
 
-QList<int> CommonDragTableModel::parseRows(const QByteArray& rows) const
+QStringList CommonDragTableModel::parseKeys(const QByteArray& keys)
 {
-    QList<int> result;
-    QSet<int> seen;
-    if (rows.isEmpty())
-        return result;
-    for (const QString& part : QString::fromLocal8Bit(rows).split(QLatin1Char(','))) {
-        bool ok = false;
-        const int row = part.toInt(&ok);
-        if (!ok || row < 0 || row >= rowCount() || seen.contains(row))
+    const QJsonDocument document = QJsonDocument::fromJson(keys);
+    if (!document.isArray())
+        return {};
+    QStringList result;
+    QSet<QString> seen;
+    for (const QJsonValue& value : document.array()) {
+        const QString key = value.toString();
+        if (!value.isString() || key.isEmpty() || seen.contains(key))
             return {};
-        seen.insert(row);
-        result.append(row);
+        seen.insert(key);
+        result.append(key);
     }
     return result;
 }
@@ -113,12 +123,12 @@ bool CommonDragTableModel::dropMimeData(const QMimeData* data, Qt::DropAction ac
 {
     if (!data || action != Qt::MoveAction || !parent.isValid())
         return false;
-    if (!data->hasFormat(QStringLiteral("rows")) || data != m_dragData.data())
+    if (!data->hasFormat(QStringLiteral("keys")) || data != m_dragData.data())
         return false;
-    const QByteArray rows = data->data(QStringLiteral("rows"));
-    if (parseRows(rows).isEmpty())
+    const QStringList keys = parseKeys(data->data(QStringLiteral("keys")));
+    if (keys.isEmpty())
         return false;
-    emit moveRowSignal(QString::fromLocal8Bit(rows), parent.row());
+    emit moveRowSignal(keys, parent.row());
     return true;
 }
 

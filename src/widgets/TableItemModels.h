@@ -48,12 +48,20 @@ public:
     bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
                       const QModelIndex& parent) override;
 
-    // The "rows" text as distinct row numbers of this model; empty when it
-    // is anything else.
-    QList<int> parseRows(const QByteArray& rows) const;
+    // The "keys" data as distinct non-empty keys; empty when it is anything
+    // else.
+    static QStringList parseKeys(const QByteArray& keys);
 
 signals:
-    void moveRowSignal(QString rows, int to);
+    // The dragged rows by their keys, in row order at the drag's start, and
+    // the row dropped on.
+    void moveRowSignal(QStringList keys, int to);
+
+protected:
+    // What names a row for as long as a drag lasts: rows move under a drag
+    // when an answer re-sorts the list, keys do not. The row number by
+    // default; empty when the row cannot be moved.
+    virtual QString rowKey(int row) const;
 
 private:
     // The data of the drag this model started last: a drop is taken only

@@ -4,6 +4,7 @@
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -262,23 +263,22 @@ TEST(WatchListTables, DropsSendTheSymbolsAndSelectTheMovedBlock)
 {
     const struct
     {
-        QString rows;
-        int target;
         QStringList moved;
+        int target;
         QString to;
         QList<int> selected;
     } cases[] = {
-        {"1,2", 4, {"B", "C"}, "E", {3, 4}},
-        {"3,4", 1, {"D", "E"}, "B", {1, 2}},
-        {"0", 2, {"A"}, "C", {2}},
+        {{"B", "C"}, 4, "E", {3, 4}},
+        {{"D", "E"}, 1, "B", {1, 2}},
+        {{"A"}, 2, "C", {2}},
     };
     for (bool common : {true, false}) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(QStringLiteral("%1 %2").arg(common).arg(c.rows).toStdString());
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(common).arg(c.moved.join(',')).toStdString());
             TableRig rig(common);
             rig.fill({"A", "B", "C", "D", "E", "F"}, 2);
             QSignalSpy order(CLoginDataManager::instance(), &CLoginDataManager::changeCustomizeSymbolOrderSignal);
-            emit rig.model()->moveRowSignal(c.rows, c.target);
+            emit rig.model()->moveRowSignal(c.moved, c.target);
             ASSERT_EQ(order.count(), 1);
             EXPECT_EQ(order.at(0).at(0).toInt(), 2);
             EXPECT_EQ(order.at(0).at(1).toStringList(), c.moved);
@@ -286,6 +286,28 @@ TEST(WatchListTables, DropsSendTheSymbolsAndSelectTheMovedBlock)
             EXPECT_EQ(rig.selectedRows(), c.selected);
             EXPECT_EQ(rig.view->table()->selectionMode(), QAbstractItemView::ExtendedSelection);
         }
+    }
+}
+
+TEST(WatchListTables, ADragMovesWhatWasPickedUpWhenAnAnswerReSortsTheListMeanwhile)
+{
+    for (bool common : {true, false}) {
+        SCOPED_TRACE(common ? "common" : "quote");
+        TableRig rig(common);
+        rig.fill({"A", "B", "C", "D", "E", "F"}, 2);
+        QSignalSpy order(CLoginDataManager::instance(), &CLoginDataManager::changeCustomizeSymbolOrderSignal);
+        // The user picks up D and E ...
+        std::unique_ptr<QMimeData> drag(rig.model()->mimeData({rig.model()->index(4, 1), rig.model()->index(3, 1)}));
+        ASSERT_TRUE(drag);
+        // ... an answer re-sorts the list under the drag ...
+        rig.view->updateRows(watchRows({"F", "E", "D", "C", "B", "A"}), 2);
+        // ... and they are dropped on B, now the fifth row.
+        EXPECT_TRUE(rig.model()->dropMimeData(drag.get(), Qt::MoveAction, -1, -1, rig.model()->index(4, 1)));
+        ASSERT_EQ(order.count(), 1);
+        EXPECT_EQ(order.at(0).at(1).toStringList(), QStringList({"D", "E"}));
+        EXPECT_EQ(order.at(0).at(2).toString(), "B");
+        // Both sit above B now: the block ends on B's row.
+        EXPECT_EQ(rig.selectedRows(), QList<int>({3, 4}));
     }
 }
 
@@ -302,7 +324,7 @@ TEST(WatchListTables, DropWhileSortedReturnsToTheStoredOrder)
         QSignalSpy sorts(rig.view.get(), &CWatchListViewBase::headerClickedSignal);
         const int price = common ? 2 : 3;
         rig.clickHeader(price);
-        emit rig.model()->moveRowSignal(QStringLiteral("0"), 2);
+        emit rig.model()->moveRowSignal({"A"}, 2);
         ASSERT_EQ(sorts.count(), 2);
         // The data column, not the table column.
         EXPECT_EQ(sorts.at(1).at(0).toInt(), 3);
@@ -310,7 +332,7 @@ TEST(WatchListTables, DropWhileSortedReturnsToTheStoredOrder)
         EXPECT_EQ(rig.view->clickCount(), 0);
         EXPECT_EQ(rig.view->table()->horizontalHeader()->sortIndicatorSection(), -1);
         // Not sorted any more: a second drop sends no sort request.
-        emit rig.model()->moveRowSignal(QStringLiteral("0"), 2);
+        emit rig.model()->moveRowSignal({"A"}, 2);
         EXPECT_EQ(sorts.count(), 2);
     }
 }

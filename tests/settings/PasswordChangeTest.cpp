@@ -5,6 +5,7 @@
 // route). No password ever reaches the staging file.
 #include <QFile>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -398,6 +399,49 @@ TEST_F(PasswordRoadTest, SuccessForgetsTheSavedPassword)
     EXPECT_EQ("", file.value("LoginInfo/pwd").toString());
 }
 
+// A second OK while the change waits for its answer sends nothing; the
+// answer, or the time-out of a silent peer, lets the next one go.
+TEST_F(PasswordRoadTest, APendingChangeIsSentOnceUntilItsAnswerOrItsTimeOut)
+{
+    using O = PasswordChangeStep::Outcome;
+    EXPECT_EQ(O::Sent, step->check(present("pw-1001", kNewPassword, kNewPassword), &window));
+    EXPECT_TRUE(step->isPending());
+    EXPECT_EQ(O::Pending, step->check(present("pw-1001", kNewPassword, kNewPassword), &window));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !window.results.isEmpty(); }));
+    EXPECT_FALSE(step->isPending());
+    // Answered: the next change goes, and once its answer is here the
+    // peer has seen every request sent before it.
+    EXPECT_EQ(O::Sent, step->check(present(kNewPassword, "Another123", "Another123"), &window));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return window.results.size() == 2; }));
+    EXPECT_EQ(2u, rig->ccs.peer().framesOf(200009).size());
+    EXPECT_EQ(QList<PasswordChangeStep::Result>(
+                  {PasswordChangeStep::Result::Succeeded, PasswordChangeStep::Result::Succeeded}),
+              window.results);
+    EXPECT_EQ(QStringList({"Password modified successfully.", "Password modified successfully."}),
+              seenTexts(*runner));
+
+    // A gateway that never answers: pending until the time-out, then free.
+    connection.m_gatewayRoute = 1;
+    rig->gateway.setReply(200009, sandbox::SandboxGateway::Reply::Silent);
+    PasswordChangeStep::Links links;
+    links.login = login.get();
+    links.store = store.get();
+    links.notify = notify.get();
+    links.runner = runner;
+    links.answerTimeoutMs = 300;
+    PasswordChangeStep quick(nullptr, links);
+    QElapsedTimer since;
+    since.start();
+    EXPECT_EQ(O::Sent, quick.check(present("Another123", kNewPassword, kNewPassword), nullptr));
+    EXPECT_EQ(O::Pending, quick.check(present("Another123", kNewPassword, kNewPassword), nullptr));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return rig->gateway.peer().framesOf(200009).size() == 1; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !quick.isPending(); }));
+    EXPECT_GE(since.elapsed(), 300);
+    EXPECT_EQ(O::Sent, quick.check(present("Another123", kNewPassword, kNewPassword), nullptr));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return rig->gateway.peer().framesOf(200009).size() == 2; }));
+    rig->gateway.setReply(200009, sandbox::SandboxGateway::Reply::Normal);
+}
+
 TEST_F(PasswordRoadTest, WithoutARouteNothingIsSentAndTheUserIsTold)
 {
     CUIConnectServerManage offline;  // neither link connected
@@ -504,6 +548,23 @@ TEST_F(PasswordWindowTest, APendingOrRefusedChangeKeepsTheOtherEditsUntilACommit
     EXPECT_EQ(1u, rig->ccs.peer().framesOf(200009).size());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(PasswordWindowTest, TwoOksWhileTheChangeIsPendingSendItOnce)
+{
+    typePasswords("not-it", kNewPassword, kNewPassword);
+    click("btOk");
+    click("btOk");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !runner->seen().isEmpty(); }));
+    // Answered: OK sends again; its answer comes after that of any request
+    // sent before it.
+    typePasswords("pw-1001", kNewPassword, kNewPassword);
+    click("btOk");
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return seenTexts(*runner).contains(QStringLiteral("Password modified successfully.")); }));
+    EXPECT_EQ(2u, rig->ccs.peer().framesOf(200009).size());
+    EXPECT_EQ(QStringList({"Old password input error, modification failed.", "Password modified successfully."}),
+              seenTexts(*runner));
 }
 
 TEST_F(PasswordWindowTest, SuccessClosesTheWindowForgetsTheSavedPasswordAndAsksForANewLogin)

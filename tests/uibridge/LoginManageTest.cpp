@@ -89,7 +89,7 @@ TEST_F(LoginManageTest, EachRequestTakesTheRouteOfTheFlagTheLinkAndTheReceivingT
         else if (request == "logout")
             login->logout("C1", "S1");
         else if (request == "change")
-            login->changePwd("C1", "new-pw", "old-pw");
+            sent = login->changePwd("C1", "new-pw", "old-pw");
         else if (request == "token")
             login->checkToken("C1", "123456", QString(), "S1");
         else if (request == "reset")
@@ -109,7 +109,7 @@ TEST_F(LoginManageTest, EachRequestTakesTheRouteOfTheFlagTheLinkAndTheReceivingT
             ASSERT_EQ(boxes + 1, runner->seen().size());
             EXPECT_EQ(kRefusal, boxTexts().last());
             EXPECT_EQ(nullptr, runner->seen().last().parent);
-            EXPECT_EQ(request != "login", sent);
+            EXPECT_EQ(request != "login" && request != "change", sent);
             EXPECT_TRUE(stillStored);
         }
     }

@@ -440,6 +440,48 @@ TEST(CommonTableViewTest, KeyboardActivationAndPendingClick)
     EXPECT_EQ(clicked.count(), 0);
 }
 
+// Return opens a dialog, Down moves the focus: the key's release goes to
+// another widget. Mouse clicks and double clicks after it count once, and a
+// held Return opens once.
+TEST(CommonTableViewTest, KeysWhoseReleaseGoesElsewhereLeaveMouseClicksSingle)
+{
+    for (int key : {Qt::Key_Return, Qt::Key_Down}) {
+        SCOPED_TRACE(key);
+        Table t;
+        t.view.setActivateMode(CCommonTableView::ClickOnMove | CCommonTableView::DoubleClickOnEnter);
+        t.view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&t.view));
+        t.view.setCurrentIndex(t.model.index(1, 0));
+        QSignalSpy clicked(&t.view, &QAbstractItemView::clicked);
+        QSignalSpy doubled(&t.view, &QAbstractItemView::doubleClicked);
+
+        QKeyEvent e = press(key);
+        QApplication::sendEvent(&t.view, &e);
+        ASSERT_EQ(clicked.count() + doubled.count(), 1) << "the key itself acts once";
+        clicked.clear();
+        doubled.clear();
+
+        const auto centre = [&](int row) { return t.view.visualRect(t.model.index(row, 1)).center(); };
+        QTest::mouseClick(t.view.viewport(), Qt::LeftButton, Qt::NoModifier, centre(4));
+        EXPECT_EQ(clicked.count(), 1);
+        EXPECT_EQ(doubled.count(), 0);
+        widgetstest::doubleClick(t.view.viewport(), centre(3));
+        EXPECT_EQ(doubled.count(), 1);
+    }
+
+    Table t;
+    t.view.setActivateMode(CCommonTableView::DoubleClickOnEnter);
+    t.view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&t.view));
+    t.view.setCurrentIndex(t.model.index(2, 0));
+    QSignalSpy doubled(&t.view, &QAbstractItemView::doubleClicked);
+    for (bool repeated : {false, true, true, true}) {
+        QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), repeated);
+        QApplication::sendEvent(&t.view, &held);
+    }
+    EXPECT_EQ(doubled.count(), 1) << "a held Return";
+}
+
 QColor cellColour(CCommonTableView& view, int row, int column)
 {
     const QRect r = view.visualRect(view.model()->index(row, column));

@@ -1,19 +1,28 @@
 // Close and Reverse from the position table to the sandbox trade gateway on
 // 127.0.0.1: the real order and position centres on their threads, the
-// order manager answering the table's order-list questions, and two presses
-// before the first answer giving one close and one reverse order.
+// order manager answering the table's order-list questions. A double click
+// on Close and a Reverse pressed while the Close waits for its answer give
+// one close order.
 #include "CentreRig.h"
+#include "CommonTableView.h"
 #include "DataCenterTestSupport.h"
 #include "OrderDataCenter.h"
 #include "OrderMsgAnalysisManage.h"
+#include "OrderPositionOperWidget.h"
+#include "OrderRecords.h"
 #include "PositionDataCenter.h"
 #include "PositionViewA.h"
 #include "SecurityBaseInfoManage.h"
 #include "SessionInfo.h"
 #include "TestSupport.h"
+#include "UIConnectServerManage.h"
+#include "UIDataManage.h"
 #include "UIOrderDataManage.h"
 #include "UiMsgNotification.h"
+#include "WidgetsTestSupport.h"
 
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,12 +90,33 @@ TEST_F(UserFolderTest, PositionTableClosesAndReversesThroughTheSandboxGateway)
         book.lastPrice = 20001;
         view.updateTradeData(view.viewId(), book);
 
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+        auto* bar = qobject_cast<COrderPositionOperWidget*>(view.tableView()->indexWidget(view.model()->index(0, 3)));
+        EXPECT_NE(bar, nullptr);
+        CUIConnectServerManage* links = CUIDataManage::instance()->getUIConnectServerManage();
+        const bool wasConnected = links->m_duvConnected;
+        links->m_duvConnected = true;
+
         const size_t before = rig.gateway.peer().framesOf(300001).size();
-        view.onOperateSlot(4, "C1001-A", "HSIZ6", 0);
-        view.onOperateSlot(3, "C1001-A", "HSIZ6", 0);
+        const size_t cancelsBefore = rig.gateway.peer().framesOf(300003).size();
+        if (bar) {
+            widgetstest::doubleClick(bar->closeButton());
+            QTest::mouseClick(bar->reverseButton(), Qt::LeftButton);
+        }
         EXPECT_TRUE(testsupport::waitUntil(
-            [&] { return rig.gateway.peer().framesOf(300001).size() == before + 2; }, 10000));
-        EXPECT_EQ(view.pendingOperations(), 0);
+            [&] { return rig.gateway.peer().framesOf(300001).size() == before + 1 && view.pendingOperations() == 0; },
+            10000));
+        // A cancel sent behind them: once it is at the gateway, any order the
+        // extra presses had sent would be there too.
+        STCancelOrderRequest fence;
+        fence.clientId = kClient;
+        fence.runner = kClient;
+        fence.orderNo = "FENCE-1";
+        manage.cancelOrder(QVariant::fromValue(fence));
+        EXPECT_TRUE(testsupport::waitUntil(
+            [&] { return rig.gateway.peer().framesOf(300003).size() == cancelsBefore + 1; }, 10000));
+        EXPECT_EQ(rig.gateway.peer().framesOf(300001).size(), before + 1);
+        links->m_duvConnected = wasConnected;
 
         COrderMsgAnalysisManage::instance()->setNotifier(nullptr);
         COrderMsgAnalysisManage::instance()->setOrderDataManage(nullptr);

@@ -25,11 +25,16 @@
 #include <QMenu>
 #include <QContextMenuEvent>
 #include "CheckBox.h"
+#include "CommonMessageBox.h"
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QFile>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -292,7 +297,7 @@ TEST(PositionTableTest, DoubleClickRoutes)
     UiMsgNotifyManage::instance()->setDialogRunner(nullptr);
 }
 
-TEST(PositionTableTest, CloseAndReverseAnswersTakeTheOldestPress)
+TEST(PositionTableTest, APendingCloseOrReverseIgnoresPressesAndIsDroppedAtTheTimeOut)
 {
     login(true);
     OrderRoad road;
@@ -309,24 +314,41 @@ TEST(PositionTableTest, CloseAndReverseAnswersTakeTheOldestPress)
         EXPECT_EQ(driver.contentText(), "Failed to get this security's trade data.");
     }
     EXPECT_EQ(road.adds.count(), 0);
+    EXPECT_EQ(view.pendingOperations(), 0);
 
     view.updateTradeData(view.viewId(), book("HSIZ6"));
-    // Two presses before any answer: Close, then Reverse with T+1.
+    // Close, then a second press and a Reverse before the answer: only the
+    // Close was asked about and runs.
+    view.onOperateSlot(4, "C1001-A", "HSIZ6", 0);
     view.onOperateSlot(4, "C1001-A", "HSIZ6", 0);
     view.onOperateSlot(3, "C1001-A", "HSIZ6", 1);
     view.onOperateSlot(9, "C1001-A", "HSIZ6", 0);  // not an operation
-    EXPECT_EQ(view.pendingOperations(), 2);
+    EXPECT_EQ(view.pendingOperations(), 1);
     view.onOrderListByCache(view.viewId(), 0, {});
+    view.onOrderListByCache(view.viewId(), 0, {});
+    ASSERT_EQ(road.adds.count(), 1);
+    const auto close = road.adds.at(0).at(0).value<STAddOrderRequest>();
+    EXPECT_EQ(close.quantity, 2) << "close";
+    EXPECT_EQ(close.instruction2, 0u);
+    EXPECT_EQ(close.orderType, 1);
+    EXPECT_EQ(close.account, "C1001-A");
+    EXPECT_EQ(view.pendingOperations(), 0);
+
+    // A press whose answer does not come in time is dropped; its late answer
+    // runs neither it nor the press made after it.
+    view.setOperationAnswerTimeout(50);
+    view.onOperateSlot(4, "C1001-A", "HSIZ6", 0);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return view.pendingOperations() == 0; }));
+    view.onOperateSlot(3, "C1001-A", "HSIZ6", 1);
+    view.setOperationAnswerTimeout(PositionViewA::kOperationAnswerTimeoutMs);
+    view.onOrderListByCache(view.viewId(), 0, {});  // the dropped press's answer
+    EXPECT_EQ(road.adds.count(), 1);
+    EXPECT_EQ(view.pendingOperations(), 1);
     view.onOrderListByCache(view.viewId(), 0, {});
     ASSERT_EQ(road.adds.count(), 2);
-    const auto first = road.adds.at(0).at(0).value<STAddOrderRequest>();
-    const auto second = road.adds.at(1).at(0).value<STAddOrderRequest>();
-    EXPECT_EQ(first.quantity, 2) << "close";
-    EXPECT_EQ(first.instruction2, 0u);
-    EXPECT_EQ(second.quantity, 4) << "reverse";
-    EXPECT_EQ(second.instruction2, 0x200u);
-    EXPECT_EQ(first.orderType, 1);
-    EXPECT_EQ(first.account, "C1001-A");
+    const auto reverse = road.adds.at(1).at(0).value<STAddOrderRequest>();
+    EXPECT_EQ(reverse.quantity, 4) << "reverse";
+    EXPECT_EQ(reverse.instruction2, 0x200u);
     // An answer with no press waiting does nothing.
     view.onOrderListByCache(view.viewId(), 0, {});
     EXPECT_EQ(road.adds.count(), 2);
@@ -367,6 +389,30 @@ TEST(PositionTableTest, OperateBarSignalsOnlyWhenConnectedAndPermitted)
             bar.setPositionQuantity(0);
             EXPECT_FALSE(bar.reverseButton()->isEnabled());
         }
+    }
+
+    // A double click on either button is one press; a click after the
+    // double-click interval is another.
+    CSessionInfo::instance()->reset();
+    login(true);
+    links->m_duvConnected = true;
+    {
+        COrderPositionOperWidget bar("C1001-A", "HSIZ6");
+        bar.setPositionQuantity(2);
+        bar.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+        QSignalSpy operate(&bar, &COrderPositionOperWidget::operateSignal);
+        QElapsedTimer since;
+        since.start();
+        widgetstest::doubleClick(bar.closeButton());
+        widgetstest::doubleClick(bar.reverseButton());
+        ASSERT_EQ(operate.count(), 2);
+        EXPECT_EQ(operate.at(0).at(0).toInt(), 4);
+        EXPECT_EQ(operate.at(1).at(0).toInt(), 3);
+        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return since.hasExpired(interval); }, interval + 10000));
+        QTest::mouseClick(bar.closeButton(), Qt::LeftButton);
+        EXPECT_EQ(operate.count(), 3);
     }
     links->m_duvConnected = wasConnected;
     UiMsgNotifyManage::instance()->setDialogRunner(nullptr);
@@ -452,10 +498,62 @@ TEST(PositionTableTest, ExportWritesTheRowsAsCsv)
     {
         const char* in;
         const char* out;
-    } cells[] = {{"=1+2", "'=1+2"}, {"+SUM(A1)", "'+SUM(A1)"}, {"@x", "'@x"}, {"-5", "-5"},
-                 {"a,b", "a b"},   {"x\ny", "x y"},         {"1=2", "1=2"}};
+    } cells[] = {
+        {"=1+2", "'=1+2"},
+        {"+SUM(A1)", "'+SUM(A1)"},
+        {"@x", "'@x"},
+        {"-1+1", "'-1+1"},
+        {"-2+3+cmd|' /C calc'!A0", "'-2+3+cmd|' /C calc'!A0"},
+        {"-A1", "'-A1"},
+        {"-1e5", "'-1e5"},
+        {"\t=1+1", "'\t=1+1"},
+        {"\r=1+1", "' =1+1"},
+        // Numbers and the empty-field placeholder stay plain.
+        {"-5", "-5"},
+        {"-3", "-3"},
+        {"-0.50", "-0.50"},
+        {"-1,200.50", "-1 200.50"},
+        {"--", "--"},
+        {"a,b", "a b"},
+        {"x\ny", "x y"},
+        {"1=2", "1=2"},
+        {"1-2", "1-2"},
+    };
     for (const auto& c : cells)
         EXPECT_EQ(PositionViewA::csvCell(c.in), c.out) << c.in;
+
+    // A full disk: the failure is reported, not "Success".
+    QSignalSpy prompts(CPromptBox::instance(), &CPromptBox::ShowMsg_signal);
+    view.setSaveFileNameFunction([](QWidget*, const QString&, const QString&, const QString&) {
+        return QStringLiteral("/dev/full");
+    });
+    view.onExportBtnClicked();
+    ASSERT_EQ(prompts.count(), 1);
+    EXPECT_EQ(prompts.at(0).at(0).toString(), "Export position");
+    EXPECT_EQ(prompts.at(0).at(1).toString(), "Failed to write the file!");
+    // The prompt in the three languages.
+    for (const char* language : {"en", "zh_CN", "zh_TW"}) {
+        SCOPED_TRACE(language);
+        QTranslator translator;
+        if (QByteArray(language) != "en") {
+            ASSERT_TRUE(translator.load(QStringLiteral(":/i18n/terminal_%1.qm").arg(QLatin1String(language))));
+            QCoreApplication::installTranslator(&translator);
+            EXPECT_NE(PositionViewA::tr("Failed to write the file!"), "Failed to write the file!");
+        }
+        for (int theme : testui::reviewThemes()) {
+            widgetstest::ThemeScope scope(theme);
+            CommonMessageBox box(1, PositionViewA::tr("Export position"),
+                                 PositionViewA::tr("Failed to write the file!"));
+            testui::grabForReview(&box, "widgets", QStringLiteral("position_export_failed_%1").arg(language),
+                                  theme);
+        }
+        QCoreApplication::removeTranslator(&translator);
+    }
+    QCoreApplication::sendPostedEvents(CPromptBox::instance());
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<CommonMessageBox*>(w))
+            w->close();
+    }
 
     // A cancelled dialog writes nothing.
     view.setSaveFileNameFunction([](QWidget*, const QString&, const QString&, const QString&) { return QString(); });

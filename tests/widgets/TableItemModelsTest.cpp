@@ -26,18 +26,50 @@ private:
     int m_rows;
 };
 
-TEST(CommonDragTableModelTest, PacksRowsOnceInNumericOrder)
+TEST(CommonDragTableModelTest, PacksRowKeysOnceInRowOrder)
 {
     Rows model(12);
     std::unique_ptr<QMimeData> data(
         model.mimeData({model.index(10, 0), model.index(2, 1), model.index(2, 2), model.index(10, 1)}));
     ASSERT_TRUE(data);
-    EXPECT_EQ(data->data("rows"), QByteArray("2,10"));
+    EXPECT_EQ(data->data("keys"), QByteArray(R"(["2","10"])"));
     EXPECT_FALSE(data->data("application/x-qabstractitemmodeldatalist").isEmpty());
     EXPECT_TRUE(model.flags(model.index(0, 0)) & Qt::ItemIsDragEnabled);
     EXPECT_TRUE(model.flags(model.index(0, 0)) & Qt::ItemIsDropEnabled);
     EXPECT_FALSE(model.flags(QModelIndex()) & Qt::ItemIsDragEnabled);
     EXPECT_TRUE(model.supportedDropActions() & Qt::MoveAction);
+}
+
+// Rows named by a text of their own, which a re-sort moves to other rows.
+class Named : public Rows
+{
+public:
+    explicit Named(QStringList names)
+        : Rows(int(names.size()))
+        , m_names(std::move(names))
+    {
+    }
+    void resort(QStringList names) { m_names = std::move(names); }
+
+protected:
+    QString rowKey(int row) const override { return m_names.value(row); }
+
+private:
+    QStringList m_names;
+};
+
+TEST(CommonDragTableModelTest, ADropCarriesWhatWasPickedUpThoughTheRowsMoved)
+{
+    Named model({"A", "B", "", "D", "E", "F"});
+    QSignalSpy moves(&model, &CommonDragTableModel::moveRowSignal);
+    // Picked up: D, E and a row without a key (it cannot move).
+    std::unique_ptr<QMimeData> drag(model.mimeData({model.index(4, 0), model.index(3, 0), model.index(2, 0)}));
+    // An answer re-sorts the list while the drag is on.
+    model.resort({"F", "E", "D", "C", "B", "A"});
+    EXPECT_TRUE(model.dropMimeData(drag.get(), Qt::MoveAction, -1, -1, model.index(4, 0)));
+    ASSERT_EQ(moves.count(), 1);
+    EXPECT_EQ(moves.at(0).at(0).toStringList(), QStringList({"D", "E"}));
+    EXPECT_EQ(moves.at(0).at(1).toInt(), 4);
 }
 
 TEST(CommonDragTableModelTest, DropsOnARowOfTheSameViewOnly)
@@ -49,31 +81,33 @@ TEST(CommonDragTableModelTest, DropsOnARowOfTheSameViewOnly)
     std::unique_ptr<QMimeData> own(model.mimeData({model.index(3, 0), model.index(4, 0)}));
     EXPECT_TRUE(model.dropMimeData(own.get(), Qt::MoveAction, -1, -1, model.index(5, 0)));
     ASSERT_EQ(moves.count(), 1);
-    EXPECT_EQ(moves.at(0).at(0).toString(), "3,4");
+    EXPECT_EQ(moves.at(0).at(0).toStringList(), QStringList({"3", "4"}));
     EXPECT_EQ(moves.at(0).at(1).toInt(), 5);
 
     std::unique_ptr<QMimeData> foreign(other.mimeData({other.index(1, 0)}));
-    auto text = [](const QByteArray& rows, bool withRows = true) {
+    auto text = [](const QByteArray& keys, bool withKeys = true) {
         auto* d = new QMimeData;
         d->setText("dragged from elsewhere");
-        if (withRows)
-            d->setData("rows", rows);
+        if (withKeys)
+            d->setData("keys", keys);
         return std::unique_ptr<QMimeData>(d);
     };
-    const auto fromElsewhere = text("1,2");
-    const auto noRows = text("", false);
+    const auto fromElsewhere = text(R"(["1","2"])");
+    const auto noKeys = text("", false);
 
-    // Rows this model packed but then tampered with.
-    auto tampered = [&](const QByteArray& rows) {
+    // Keys this model packed but then tampered with.
+    auto tampered = [&](const QByteArray& keys) {
         std::unique_ptr<QMimeData> d(model.mimeData({model.index(1, 0)}));
-        d->setData("rows", rows);
+        d->setData("keys", keys);
         return d;
     };
     const auto empty = tampered("");
-    const auto repeated = tampered("2,2");
-    const auto notNumber = tampered("2,x");
-    const auto outside = tampered("1,12");
-    const auto negative = tampered("-1");
+    const auto emptyList = tampered("[]");
+    const auto repeated = tampered(R"(["2","2"])");
+    const auto notText = tampered(R"(["2",3])");
+    const auto emptyKey = tampered(R"(["2",""])");
+    const auto notList = tampered(R"({"keys":["2"]})");
+    const auto notJson = tampered("2,3");
 
     const struct
     {
@@ -87,12 +121,14 @@ TEST(CommonDragTableModelTest, DropsOnARowOfTheSameViewOnly)
         {"below the last row", own.get(), Qt::MoveAction, QModelIndex()},
         {"another table", foreign.get(), Qt::MoveAction, model.index(5, 0)},
         {"another program", fromElsewhere.get(), Qt::MoveAction, model.index(5, 0)},
-        {"no rows", noRows.get(), Qt::MoveAction, model.index(5, 0)},
-        {"empty rows", empty.get(), Qt::MoveAction, model.index(5, 0)},
+        {"no keys", noKeys.get(), Qt::MoveAction, model.index(5, 0)},
+        {"empty data", empty.get(), Qt::MoveAction, model.index(5, 0)},
+        {"empty list", emptyList.get(), Qt::MoveAction, model.index(5, 0)},
         {"repeated", repeated.get(), Qt::MoveAction, model.index(5, 0)},
-        {"not a number", notNumber.get(), Qt::MoveAction, model.index(5, 0)},
-        {"outside the model", outside.get(), Qt::MoveAction, model.index(5, 0)},
-        {"negative", negative.get(), Qt::MoveAction, model.index(5, 0)},
+        {"not a text", notText.get(), Qt::MoveAction, model.index(5, 0)},
+        {"an empty key", emptyKey.get(), Qt::MoveAction, model.index(5, 0)},
+        {"not a list", notList.get(), Qt::MoveAction, model.index(5, 0)},
+        {"not JSON", notJson.get(), Qt::MoveAction, model.index(5, 0)},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);

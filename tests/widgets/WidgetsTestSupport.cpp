@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 
 #include "BaseConfig.h"
@@ -69,6 +71,18 @@ void setConfigVersion(const QString& version)
     if (!version.isEmpty())
         doc.insert(QStringLiteral("version"), version);
     CLoginDataManager::instance()->initConfig(doc);
+}
+
+void doubleClick(QWidget* widget, QPoint pos)
+{
+    if (pos.isNull())
+        pos = widget->rect().center();
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, pos);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, pos);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, pos, widget->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(widget, &dbl);
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, pos);
 }
 
 } // namespace widgetstest

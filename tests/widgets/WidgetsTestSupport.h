@@ -2,6 +2,7 @@
 // Shared pieces of the widget tests: a program folder with a default table
 // layout, a theme scope, and answering pop-ups while they are open.
 #include <QJsonObject>
+#include <QPoint>
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
@@ -52,5 +53,10 @@ private:
 
 // The stored configuration's version as the layouts read it.
 void setConfigVersion(const QString& version);
+
+// A left double click as the platform delivers it to a widget: press,
+// release, press, double click, release (QTest::mouseDClick sends the
+// double-click event alone). pos: the widget's centre when null.
+void doubleClick(QWidget* widget, QPoint pos = QPoint());
 
 } // namespace widgetstest
