@@ -15,6 +15,7 @@
 #include <atomic>
 
 #include "CentreThread.h"
+#include "SessionReQuery.h"
 #include "GatewayRecords.h"
 #include "GridOrderCore.h"
 #include "OrderConversion.h"
@@ -157,6 +158,6 @@ private:
     QMap<QString, QMap<QString, STPositionItem>> bodPositionTable;
     QMap<QString, OpenAndColsePosition*> openClosePositionModels;
     int m_bodVersion = 0;
-    bool reQueryPending = false;
+    datacenter::SessionReQuery m_reQuery;
     std::atomic<int> m_positionResults{0};
 };
