@@ -15,11 +15,11 @@
 #include <atomic>
 
 #include "CentreThread.h"
-#include "SessionReQuery.h"
 #include "GatewayRecords.h"
 #include "GridOrderCore.h"
 #include "OrderConversion.h"
 #include "STOrderData.h"
+#include "SessionReQuery.h"
 
 class CDuvSession;
 class CDuvSendSession;
