@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QJsonDocument>
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
 #include <QStringList>
 
 #include <cstdlib>
@@ -26,10 +28,26 @@ int fuzzClientConfigDocumentBytes(const uint8_t* data, size_t size)
 
     const QList<WatchGroupInfo> groups = store.getWatchGroupList();
     bool hasAll = false;
-    for (const WatchGroupInfo& group : groups)
+    QSet<int> ids;
+    for (const WatchGroupInfo& group : groups) {
         hasAll = hasAll || (group.watchGroupType == 1 && group.market == QLatin1String("all"));
+        ids.insert(group.groupId);
+    }
     if (!hasAll)
         std::abort();
+    // Every group keeps an id of its own, so the groups written come back
+    // whole at the next load.
+    if (ids.size() != groups.size())
+        std::abort();
+    store.loadWatchGroups(store.getClientConfig().value(QStringLiteral("WatchLis")).toArray());
+    const QList<WatchGroupInfo> again = store.getWatchGroupList();
+    if (again.size() != groups.size())
+        std::abort();
+    for (int i = 0; i < groups.size(); ++i) {
+        if (again[i].groupId != groups[i].groupId || again[i].watchGroupType != groups[i].watchGroupType
+            || again[i].watchList.size() != groups[i].watchList.size())
+            std::abort();
+    }
     const WatchGroupInfo& first = groups.first();
     QStringList from;
     for (const WatchSymbolInfo& info : first.watchList)

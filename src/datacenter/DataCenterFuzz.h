@@ -8,5 +8,6 @@
 
 // The bytes as JSON; an object is applied to a fresh store as a local and as
 // a server document, its "WatchLis" loaded alone too, the document rebuilt
-// and the first group reordered. Afterwards the groups always hold an ALL group.
+// and the first group reordered. Afterwards the groups always hold an ALL
+// group, their ids are distinct and the rebuilt document loads them back.
 int fuzzClientConfigDocumentBytes(const uint8_t* data, size_t size);

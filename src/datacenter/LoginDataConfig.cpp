@@ -32,6 +32,7 @@ void CLoginDataManager::applySectionLocked(QJsonObject& member, const QJsonObjec
 
 void CLoginDataManager::initConfigLocked(const QJsonObject& doc, Pending& pending)
 {
+    documentApplied = true;
     updateTime = doc.value(QLatin1String("UpdateTime")).toString();
     configVersion = doc.value(QLatin1String("version")).toString();
     const bool current = !configVersion.isEmpty();
@@ -108,18 +109,35 @@ void CLoginDataManager::buildClientConfig()
 
 bool CLoginDataManager::writeClientConfigLocked(Pending& pending)
 {
-    clientConfig.insert(QStringLiteral("UpdateTime"), nowText());
+    const QString stamp = nowText();
+    clientConfig.insert(QStringLiteral("UpdateTime"), stamp);
     clientConfig.insert(QStringLiteral("version"), BaseConfig::instance()->getVersion());
     if (ccsRetCode != 0) {
         LOG_INFO("ui", QStringLiteral("[CLoginDataManager] CcsRetCode=%1, so all changes do not save.").arg(ccsRetCode));
         return false;
     }
     BaseConfig::instance()->writeLocalClientConfig(clientConfig);
+    // The document in memory is the one uploaded now: fetching it back (the
+    // centre's refresh, another login) brings nothing newer.
+    updateTime = stamp;
+    documentWritten = true;
     pending.upload = true;
     pending.uploadDoc = clientConfig;
     LOG_INFO("ui", QStringLiteral("[CLoginDataManager] Save client config, data:%1")
                        .arg(CustomerConfPayload::maskedText(clientConfig)));
     return true;
+}
+
+void CLoginDataManager::markChangedLocked()
+{
+    // Before this run's first upload the stored copies may still bring a
+    // newer document from elsewhere (the customer centre's answer at login):
+    // a change made meanwhile does not refuse it.
+    if (!documentWritten)
+        return;
+    const QString now = nowText();
+    if (now > updateTime)
+        updateTime = now;
 }
 
 void CLoginDataManager::writeClientConfig()
@@ -179,8 +197,11 @@ void CLoginDataManager::setLoginInfo(const STLoginInfo& info)
     Pending pending;
     {
         QWriteLocker locker(&lock);
+        // A user's first document always applies; after that only a newer
+        // one: the document in memory may hold changes the file lacks.
+        const bool otherUser = loginInfo.clientId.compare(info.clientId, Qt::CaseInsensitive) != 0;
         loginInfo = info;
-        if (doc.value(QLatin1String("UpdateTime")).toString() > updateTime || !configInitialised)
+        if (doc.value(QLatin1String("UpdateTime")).toString() > updateTime || !documentApplied || otherUser)
             initConfigLocked(doc, pending);
     }
     flush(pending);
@@ -225,6 +246,7 @@ void CLoginDataManager::loadDefaultLayout()
         lightTradeConfig = layout.value(QLatin1String("LightTrade")).toObject();
         chartTradeConfig = layout.value(QLatin1String("ChartTrade")).toObject();
         quotConfig = layout.value(QLatin1String("Quot")).toObject();
+        markChangedLocked();
     }
     emit updataViewParamSignal(Section_CustomTrade);
     emit updataViewParamSignal(Section_LightTrade);

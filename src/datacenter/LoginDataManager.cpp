@@ -127,10 +127,11 @@ void CLoginDataManager::setViewParam(int id, int value)
     {
         QWriteLocker locker(&lock);
         int* field = id == 8 ? nullptr : settings.viewParam(id);
-        if (field)
+        if (field) {
             *field = value;
-        if (field)
             stored = *field;
+            markChangedLocked();
+        }
     }
     BaseConfig* config = BaseConfig::instance();
     switch (id) {
@@ -186,6 +187,7 @@ bool CLoginDataManager::setTradeLimit(const STTradeLimit& limit)
     QWriteLocker locker(&lock);
     settings.setTradeLimit(limit);
     rebuildSettingsLocked();
+    markChangedLocked();
     return true;
 }
 
@@ -206,8 +208,10 @@ HotkeyTable CLoginDataManager::getShotcutKeyList() const
 void CLoginDataManager::setShotcutKeyList(const HotkeyTable& list)
 {
     QWriteLocker locker(&lock);
-    if (list != shotcutKeyList)
+    if (list != shotcutKeyList) {
         shotcutKeyList = list;
+        markChangedLocked();
+    }
     clientConfig.insert(QStringLiteral("Shotcutkey"), BaseConfig::instance()->getHotkeyJsonArray(shotcutKeyList));
 }
 
@@ -239,6 +243,7 @@ void CLoginDataManager::addSymbolHistory(const QString& symbol, bool record)
     if (!record)
         return;
     QWriteLocker locker(&lock);
+    markChangedLocked();
     if (symbol.contains(QLatin1Char(','))) {
         symbolHistory = symbol.split(QLatin1Char(','));
         return;
@@ -265,6 +270,7 @@ void CLoginDataManager::setQuotConfig(const QJsonObject& config)
 {
     QWriteLocker locker(&lock);
     quotConfig = config;
+    markChangedLocked();
 }
 
 QJsonObject CLoginDataManager::getLightTradeConfig() const
@@ -289,6 +295,7 @@ void CLoginDataManager::setCustomTradeConfig(const QJsonObject& config)
 {
     QWriteLocker locker(&lock);
     customTradeConfig = config;
+    markChangedLocked();
 }
 
 QJsonObject CLoginDataManager::getCustomTemplate() const

@@ -170,6 +170,9 @@ private:
     void applySectionLocked(QJsonObject& member, const QJsonObject& value, int id, Pending& pending);
     void buildClientConfigLocked();
     bool writeClientConfigLocked(Pending& pending);
+    // A change held in memory only: after an upload of this run it makes the
+    // document in memory newer than that upload (updateTime moves to now).
+    void markChangedLocked();
     void loadWatchGroupsLocked(const QJsonArray& groups, Pending& pending);
     void saveWatchGroupsLocked(Pending& pending);
     void rebuildSettingsLocked();
@@ -187,6 +190,8 @@ private:
     STLoginInfo loginInfo;
     WatchSymbolData* watchSymbolData;
     bool configInitialised = false;
+    bool documentApplied = false;  // some document applied (initConfig)
+    bool documentWritten = false;  // a document written and uploaded in this run
     QString updateTime;
     QString configVersion;
     QJsonObject clientConfig;

@@ -38,11 +38,17 @@ OpenAndColsePosition::OpenAndColsePosition(const PositionFilter& filter, Sources
             &OpenAndColsePosition::updateLanguageSlot);
 }
 
+bool OpenAndColsePosition::tradedBefore(const QDateTime& timeA, const QString& tradeA, const QDateTime& timeB,
+                                        const QString& tradeB)
+{
+    if (timeA != timeB)
+        return timeA < timeB;
+    return tradeA < tradeB;
+}
+
 bool OpenAndColsePosition::newerFirst(const ClosePositionInfo& a, const ClosePositionInfo& b)
 {
-    if (a.closeTime != b.closeTime)
-        return a.closeTime > b.closeTime;
-    return a.tradeNo > b.tradeNo;
+    return tradedBefore(b.closeTime, b.tradeNo, a.closeTime, a.tradeNo);
 }
 
 bool OpenAndColsePosition::position(const QString& account, const QString& symbol, SymbolPosition& out) const
@@ -58,7 +64,7 @@ void OpenAndColsePosition::clear()
 {
     closePositionList.clear();
     positionMap.clear();
-    m_seededCount = 0;
+    m_seededCount = -1;
 }
 
 void OpenAndColsePosition::computePositionInfo()
@@ -123,20 +129,34 @@ bool OpenAndColsePosition::isTransExcluded(const UIShowStruct::STOrderData& trad
 
 void OpenAndColsePosition::calculateClosePosition()
 {
-    QMap<QString, QMap<QString, QMap<QString, UIShowStruct::STOrderData>>> index;
+    using Trades = QVector<UIShowStruct::STOrderData>;
+    QMap<QString, QMap<QString, Trades>> index;
     const ThatDayTable& trades = m_sources.trades();
     for (auto acc = trades.cbegin(); acc != trades.cend(); ++acc)
         for (const UIShowStruct::STOrderData& t : acc.value())
             if (!isTransExcluded(t))
-                index[t.account][t.symbol].insert(formatDateTime(t.createdTime) + t.tradeNo, t);
+                index[t.account][t.symbol].append(t);
     closePositionList.reserve(qMax<qsizetype>(200, closePositionList.size()));
-    for (auto acc = index.cbegin(); acc != index.cend(); ++acc)
-        for (auto sym = acc->cbegin(); sym != acc->cend(); ++sym)
-            for (const UIShowStruct::STOrderData& t : sym.value()) {
+    for (auto acc = index.begin(); acc != index.end(); ++acc)
+        for (auto sym = acc->begin(); sym != acc->end(); ++sym) {
+            // In trade order, by the same rule as the record list.
+            Trades& list = sym.value();
+            std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+                return tradedBefore(a.createdTime, a.tradeNo, b.createdTime, b.tradeNo);
+            });
+            QSet<QString> replayed;
+            for (const UIShowStruct::STOrderData& t : list) {
+                if (replayed.contains(t.tradeNo))
+                    continue;
+                replayed.insert(t.tradeNo);
+                // A trade matched here and pushed again later (a reply after
+                // a re-query, then the late push) must not be matched twice.
+                transNoSet.insert(t.tradeNo);
                 ClosePositionInfo record;
                 if (calculateClosePosition(acc.key(), sym.key(), t, record))
                     closePositionList.append(record);
             }
+        }
     std::sort(closePositionList.begin(), closePositionList.end(), &OpenAndColsePosition::newerFirst);
 }
 

@@ -4,6 +4,7 @@
 // quantity, with the open price and the realised profit or loss. Lives on
 // the order data centre's thread and reads the centre's stores through the
 // sources it is given.
+#include <QDateTime>
 #include <QMap>
 #include <QObject>
 #include <QSet>
@@ -49,7 +50,11 @@ public:
     const QVector<ClosePositionInfo>& records() const { return closePositionList; }
     bool position(const QString& account, const QString& symbol, SymbolPosition& out) const;
 
-    // Newest first; equal date-times: the higher trade number first.
+    // The one order of trades, for the replay and the record list: by the
+    // trade time to the millisecond, equal times by the trade number.
+    static bool tradedBefore(const QDateTime& timeA, const QString& tradeA, const QDateTime& timeB,
+                             const QString& tradeB);
+    // Newest first: tradedBefore reversed.
     static bool newerFirst(const ClosePositionInfo& a, const ClosePositionInfo& b);
 
 public slots:
@@ -70,7 +75,8 @@ private:
     Sources m_sources;
     QMap<QString, QMap<QString, SymbolPosition>> positionMap;
     QVector<ClosePositionInfo> closePositionList;
+    // Every trade number matched or seen: replayed trades and pushed ones.
     QSet<QString> transNoSet;
-    int m_seededCount = 0;   // positions seeded at the last rebuild, 0 after a clear
+    int m_seededCount = -1;  // positions seeded at the last rebuild, -1 before one and after a clear
     int m_seenBodVersion = 0;
 };

@@ -28,7 +28,6 @@ constexpr uint kHistoryTrades = 300204;
 constexpr uint kPushOrder = 400000;
 constexpr uint kPushErrorOrder = 400004;
 constexpr uint kPushTrade = 500002;
-constexpr uint kVerifySession = 200004;
 constexpr uint32_t kBit26 = 0x4000000;
 
 template <class T>
@@ -460,15 +459,13 @@ void COrderDataCenter::outOrderErrMsgSlot(uint msgType, QVariant errInfo)
 
 void COrderDataCenter::outResendverifySessionSlot()
 {
-    reQueryPending = true;
+    m_reQuery.arm();
 }
 
 void COrderDataCenter::outReQueryOrderItemSlot(uint msgType, QVariant varLoginInfo)
 {
-    if (msgType != kVerifySession || !holds<STErrResponse>(varLoginInfo) || !varLoginInfo.value<STErrResponse>().result
-        || !reQueryPending)
+    if (!m_reQuery.takeVerified(msgType, varLoginInfo))
         return;
-    reQueryPending = false;
     STLoginInfo login;
     if (!CSessionInfo::instance()->getLoginInfo(login)) {
         logError(QStringLiteral("[COrderDataCenter] strClientId is null, query Order error"));

@@ -19,6 +19,7 @@
 #include "GridOrderCore.h"
 #include "OrderConversion.h"
 #include "STOrderData.h"
+#include "SessionReQuery.h"
 
 class CDuvSession;
 class CDuvSendSession;
@@ -157,6 +158,6 @@ private:
     QMap<QString, QMap<QString, STPositionItem>> bodPositionTable;
     QMap<QString, OpenAndColsePosition*> openClosePositionModels;
     int m_bodVersion = 0;
-    bool reQueryPending = false;
+    datacenter::SessionReQuery m_reQuery;
     std::atomic<int> m_positionResults{0};
 };

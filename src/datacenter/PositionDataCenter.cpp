@@ -94,9 +94,13 @@ void CPositionDataCenter::init()
     LOG_INFO("center", QStringLiteral("[CPositionDataCenter] CPositionDataCenter thread run."));
     CThreadStateRegistry::instance()->setState(ThreadSlot::PositionDataCenter, CThreadStateRegistry::Started);
     m_duv = m_links.duv ? m_links.duv : CSessionManagement::getInstance()->getDuvSession();
-    if (m_duv)
-        connect(m_duv->getDuvParseMsg(), &CDuvParseMsg::outQueryAccountPositionSignal, this,
-                &CPositionDataCenter::outQueryPositionSlot);
+    if (m_duv) {
+        CDuvParseMsg* parse = m_duv->getDuvParseMsg();
+        connect(parse, &CDuvParseMsg::outQueryAccountPositionSignal, this, &CPositionDataCenter::outQueryPositionSlot);
+        connect(parse, &CDuvParseMsg::outResendverifySessionSignal, this,
+                &CPositionDataCenter::outResendverifySessionSlot);
+        connect(parse, &CDuvParseMsg::outLoginProcessSignal, this, &CPositionDataCenter::outReQueryPositionSlot);
+    }
     connect(this, &CPositionDataCenter::inQueryAccountPositionSignal, this,
             &CPositionDataCenter::outQueryAccountPositionSlot);
     connect(this, &CPositionDataCenter::inPosCloseOrderSignal, this, &CPositionDataCenter::outPosCloseOrderSlot);
@@ -123,11 +127,15 @@ void CPositionDataCenter::distributionAccountPosition(const QVariant& var)
         UIShowStruct::STAccountPositionInfo info;
         info.account = acc.key();
         QMap<QString, STPushAccountPosition>& stored = positionTable[acc.key()];
+        const QSet<QString> pushed = pushedSinceQuery.value(acc.key());
         for (auto it = acc->cbegin(); it != acc->cend(); ++it) {
-            if (stored.contains(it.key()))
-                continue; // a push was here first and is newer
+            if (pushed.contains(it.key()))
+                continue; // pushed after the query went out: newer than this reply
+            // Anything stored before the query (a re-query after a restored
+            // link) is older than the reply; it keeps its first arrival time.
+            auto old = stored.constFind(it.key());
             STPushAccountPosition copy = it.value();
-            copy.nCreateTime = now;
+            copy.nCreateTime = old != stored.cend() ? old->nCreateTime : now;
             stored.insert(it.key(), copy);
             info.positions.append(buildPositionInfo(it.value()));
         }
@@ -154,6 +162,7 @@ void CPositionDataCenter::distributionPushAccountPosition(const QVariant& var)
         return;
     }
     STPushAccountPosition p = var.value<STPushAccountPosition>();
+    pushedSinceQuery[p.strAccount].insert(p.strSymbol);
     QMap<QString, STPushAccountPosition>& stored = positionTable[p.strAccount];
     auto old = stored.constFind(p.strSymbol);
     p.nCreateTime = old != stored.cend() ? old->nCreateTime : QDateTime::currentMSecsSinceEpoch();
@@ -182,10 +191,36 @@ void CPositionDataCenter::outQueryAccountPositionSlot(QStringList subAccount, QS
         if (positionTable.contains(account)) {
             distributionStoredAccountPosition(account);
         } else if (!clientId.isEmpty() && !queriedAccounts.contains(account) && m_duv) {
-            queriedAccounts.insert(account);
-            emit m_duv->getDuvSendSession()->inQueryAccountPositionSignal(account, clientId);
+            queryAccount(account, clientId);
         }
     }
+}
+
+void CPositionDataCenter::queryAccount(const QString& account, const QString& clientId)
+{
+    queriedAccounts.insert(account);
+    pushedSinceQuery.remove(account);
+    emit m_duv->getDuvSendSession()->inQueryAccountPositionSignal(account, clientId);
+}
+
+void CPositionDataCenter::outResendverifySessionSlot()
+{
+    m_reQuery.arm();
+}
+
+void CPositionDataCenter::outReQueryPositionSlot(uint msgType, QVariant varLoginInfo)
+{
+    if (!m_reQuery.takeVerified(msgType, varLoginInfo) || !m_duv)
+        return;
+    STLoginInfo login;
+    if (!CSessionInfo::instance()->getLoginInfo(login) || login.clientId.isEmpty()) {
+        LOG_ERROR("center", QStringLiteral("[CPositionDataCenter] Query Account Position error, strClientId is null"));
+        return;
+    }
+    QStringList accounts(queriedAccounts.cbegin(), queriedAccounts.cend());
+    accounts.sort();
+    for (const QString& account : accounts)
+        queryAccount(account, login.clientId);
 }
 
 void CPositionDataCenter::distributionStoredAccountPosition(const QString& account)

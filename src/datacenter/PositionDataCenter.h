@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include "CentreThread.h"
+#include "SessionReQuery.h"
 #include "GatewayRecords.h"
 #include "PositionDisplayRecords.h"
 #include "STOrderData.h"
@@ -59,6 +60,10 @@ public slots:
     void outQueryAccountPositionSlot(QStringList subAccount, QStringList unsubAccount);
     void outQueryPositionSlot(uint msgType, QVariant varAccountPositionInfos);
     void outPosCloseOrderSlot(QVariant orderData);
+    // A restored link's session is to be verified; once it is, the queried
+    // accounts are asked again (pushes sent while the link was down are lost).
+    void outResendverifySessionSlot();
+    void outReQueryPositionSlot(uint msgType, QVariant varLoginInfo);
 
 private slots:
     void init();
@@ -69,13 +74,19 @@ private:
     void distributionPushAccountPosition(const QVariant& var);
     void distributionStoredAccountPosition(const QString& account);
     UIShowStruct::STPositionInfo buildPositionInfo(const STPushAccountPosition& p) const;
+    void queryAccount(const QString& account, const QString& clientId);
 
     QThread* m_thread;
     Links m_links;
     CDuvSession* m_duv = nullptr;
     // Accounts asked of the gateway, one by one: an account subscribed after
-    // the first reply is still asked once.
+    // the first reply is still asked once, and every one again after a
+    // restored link.
     QSet<QString> queriedAccounts;
+    // Symbols pushed since the account's last query was sent: newer than
+    // its reply, which replaces every other stored position of the account.
+    QMap<QString, QSet<QString>> pushedSinceQuery;
+    datacenter::SessionReQuery m_reQuery;
     QMap<QString, QMap<QString, STPushAccountPosition>> positionTable;
     QMap<QString, QMap<QString, STPositionItem>> bodPositionTable;
     QMap<QString, int> subscribedAccounts;

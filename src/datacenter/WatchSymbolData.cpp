@@ -2,7 +2,11 @@
 
 #include <QDate>
 #include <QJsonObject>
+#include <QSet>
 
+#include <limits>
+
+#include "DocumentNumbers.h"
 #include "LogThread.h"
 #include "SecurityBaseInfoManage.h"
 #include "ValueFormat.h"
@@ -16,6 +20,24 @@ bool hasAll(const QJsonObject& object, std::initializer_list<const char*> keys)
             return false;
     }
     return true;
+}
+
+// One above the largest id in use (1 without groups). A stored id may be
+// int's largest, above which there is none: then the lowest free id from 1.
+int nextGroupId(const QList<WatchGroupInfo>& groups)
+{
+    int largest = 0;
+    for (const WatchGroupInfo& group : groups)
+        largest = qMax(largest, group.groupId);
+    if (largest < std::numeric_limits<int>::max())
+        return largest + 1;
+    QSet<int> used;
+    for (const WatchGroupInfo& group : groups)
+        used.insert(group.groupId);
+    int id = 1;
+    while (used.contains(id))
+        ++id;
+    return id;
 }
 
 } // namespace
@@ -62,16 +84,29 @@ bool WatchSymbolData::initWatchSymbolDataFromJson(const QJsonArray& groups, cons
     }
     const QString today = todayText.isEmpty() ? QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) : todayText;
 
+    // Groups that carried id 0 without being the ALL group, by index: they
+    // get free ids once every stored id is known.
+    QList<int> strayZero;
     for (const QJsonValue& element : groups) {
         if (!element.isObject())
             continue;
         const QJsonObject object = element.toObject();
         if (!hasAll(object, {"watchGroupType", "market", "groupName", "groupId", "watchList"}))
             continue;
-        const int groupId = object.value(QLatin1String("groupId")).toInt();
+        // An id that is no whole number within int's range is a malformed group.
+        int groupId = 0;
+        if (!documentInt(object.value(QLatin1String("groupId")), groupId))
+            continue;
+        int type = 0;
+        documentInt(object.value(QLatin1String("watchGroupType")), type);
+        const QString market = object.value(QLatin1String("market")).toString();
+        // Id 0 is the ALL group's: another group holding it would sit beside
+        // the ALL group with the same id and be dropped as a duplicate at the
+        // next load.
+        const bool stray = groupId == 0 && !(type == 1 && market == QLatin1String("all"));
         bool duplicate = false;
-        for (const WatchGroupInfo& existing : groupList)
-            duplicate = duplicate || existing.groupId == groupId;
+        for (int i = 0; i < groupList.size() && !stray; ++i)
+            duplicate = duplicate || (groupList[i].groupId == groupId && !strayZero.contains(i));
         if (duplicate || !object.value(QLatin1String("watchList")).isArray())
             continue;
 
@@ -102,11 +137,20 @@ bool WatchSymbolData::initWatchSymbolDataFromJson(const QJsonArray& groups, cons
             listText.chop(2);
             LOG_INFO("ui", QStringLiteral("[WatchSymbolData] expiry watch list: %1").arg(listText));
         }
-        group.watchGroupType = groupId != 0 ? 2 : object.value(QLatin1String("watchGroupType")).toInt();
-        group.market = object.value(QLatin1String("market")).toString();
+        group.watchGroupType = groupId != 0 || stray ? 2 : type;
+        group.market = market;
         group.groupName = object.value(QLatin1String("groupName")).toString();
         group.groupId = groupId;
+        if (stray)
+            strayZero.append(int(groupList.size()));
         groupList.append(group);
+    }
+    // Still 0 while unnumbered, so they take no id from each other.
+    for (int i : strayZero) {
+        groupList[i].groupId = nextGroupId(groupList);
+        LOG_INFO("ui", QStringLiteral("[WatchSymbolData] group %1 held the ALL group's id 0, now id %2")
+                           .arg(groupList[i].groupName)
+                           .arg(groupList[i].groupId));
     }
     // Without an ALL group additions would vanish and nothing would count as
     // customised: an empty one goes in front.
@@ -154,13 +198,10 @@ QJsonArray WatchSymbolData::toJson() const
 
 void WatchSymbolData::addGroup(const QString& name)
 {
-    int largest = 0;
-    for (const WatchGroupInfo& group : groupList)
-        largest = qMax(largest, group.groupId);
     WatchGroupInfo group;
     group.watchGroupType = 2;
     group.groupName = name;
-    group.groupId = largest + 1;
+    group.groupId = nextGroupId(groupList);
     groupList.append(group);
 }
 

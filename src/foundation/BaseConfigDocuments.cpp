@@ -14,6 +14,7 @@
 #include <QSettings>
 #include <QTextCodec>
 
+#include "DocumentNumbers.h"
 #include "LogModule.h"
 #include "LogThread.h"
 #include "Rights.h"
@@ -84,27 +85,15 @@ const char* const kGroups[] = {"General", "Appearance", "Trade", "Remind"};
 // use the group the settings window stages them under ("TradeLimit/<field>").
 const QString kTradeLimitGroup = QStringLiteral("TradeLimit");
 
-// An int of a document: numbers, booleans and number texts are read; other
-// values leave the setting alone.
+// An int of a document: whole numbers and number texts within int's range
+// (documentInt) and booleans are read; other values leave the setting alone.
 bool jsonToInt(const QJsonValue& value, int& out)
 {
-    switch (value.type()) {
-    case QJsonValue::Double:
-        out = value.toInt(static_cast<int>(value.toDouble()));
-        return true;
-    case QJsonValue::Bool:
+    if (value.isBool()) {
         out = value.toBool() ? 1 : 0;
         return true;
-    case QJsonValue::String: {
-        bool ok = false;
-        const int v = value.toString().trimmed().toInt(&ok);
-        if (ok)
-            out = v;
-        return ok;
     }
-    default:
-        return false;
-    }
+    return documentInt(value, out);
 }
 
 bool jsonToBool(const QJsonValue& value, bool& out)
@@ -354,7 +343,9 @@ int BaseConfig::getSizeConfigValue(const QString& key) const
         m_sizeConfig = readJsonObject(confPath(QStringLiteral("size.data")));
         m_sizeConfigRead = true;
     }
-    return m_sizeConfig.value(QString::number(size)).toObject().value(key).toInt(0);
+    int value = 0;
+    documentInt(m_sizeConfig.value(QString::number(size)).toObject().value(key), value);
+    return value;
 }
 
 QJsonObject BaseConfig::getTableViewConfig(const QString& name) const

@@ -15,6 +15,7 @@
 #include <QStyleOptionHeader>
 #include <QToolTip>
 
+#include "DocumentNumbers.h"
 #include "KeyboardWizardOpener.h"
 #include "LogThread.h"
 #include "LoginDataManager.h"
@@ -36,24 +37,6 @@ QColor colorOf(const QVariant& value)
     if (value.canConvert<QBrush>())
         return qvariant_cast<QBrush>(value).color();
     return QColor();
-}
-
-// A layout number read from outside data: ints, or texts of an int.
-bool layoutInt(const QJsonValue& value, int& out)
-{
-    if (value.isDouble()) {
-        const double d = value.toDouble();
-        if (d != double(int(d)))
-            return false;
-        out = int(d);
-        return true;
-    }
-    if (value.isString()) {
-        bool ok = false;
-        out = value.toString().trimmed().toInt(&ok);
-        return ok;
-    }
-    return false;
 }
 
 QList<int> versionFields(const QString& version)
@@ -393,11 +376,11 @@ void CCommonTableView::setTableKey(const QString& key)
     for (auto it = layout.begin(); it != layout.end(); ++it) {
         const QJsonObject entry = it.value().toObject();
         int c = -1;
-        if (!layoutInt(entry.value(QStringLiteral("logicalIndex")), c) || c < 0 || c >= count)
+        if (!documentInt(entry.value(QStringLiteral("logicalIndex")), c) || c < 0 || c >= count)
             continue;
         setColumnHiddenChecked(c, entry.value(QStringLiteral("isHide")).toBool());
         int width = 0;
-        layoutInt(entry.value(widthKey), width);
+        documentInt(entry.value(widthKey), width);
         setColumnWidth(c, minimumColumnWidth(c, width));
         const int v = horizontalHeader()->visualIndex(c);
         if (v != c && v >= 0)
@@ -415,7 +398,7 @@ void CCommonTableView::saveHeaderState(QJsonObject& params, const QString& key) 
     for (auto it = layout.begin(); it != layout.end(); ++it) {
         const QJsonObject entry = it.value().toObject();
         int c = -1;
-        if (!layoutInt(entry.value(QStringLiteral("logicalIndex")), c) || c < 0 || c >= count)
+        if (!documentInt(entry.value(QStringLiteral("logicalIndex")), c) || c < 0 || c >= count)
             continue;
         QJsonObject diff;
         const bool hidden = isColumnHidden(c);
@@ -425,7 +408,7 @@ void CCommonTableView::saveHeaderState(QJsonObject& params, const QString& key) 
         if (visual != c)
             diff.insert(QStringLiteral("visualIndex"), visual);
         int defaultWidth = 0;
-        layoutInt(entry.value(widthKey), defaultWidth);
+        documentInt(entry.value(widthKey), defaultWidth);
         if (!hidden && columnWidth(c) != minimumColumnWidth(c, defaultWidth))
             diff.insert(widthKey, columnWidth(c));
         if (!diff.isEmpty())
@@ -446,11 +429,11 @@ void CCommonTableView::restoreHeaderState(const QJsonObject& params, const QStri
         for (int i = 0; i < count; ++i) {
             int visual = -1;
             const QString moveKey = key + QString::number(i);
-            if (params.contains(moveKey) && layoutInt(params.value(moveKey), visual) && visual >= 0
+            if (params.contains(moveKey) && documentInt(params.value(moveKey), visual) && visual >= 0
                 && visual < count && header->visualIndex(i) != visual)
                 header->swapSections(header->visualIndex(i), visual);
             int width = 0;
-            if (widths.contains(QString::number(i)) && layoutInt(widths.value(QString::number(i)), width)
+            if (widths.contains(QString::number(i)) && documentInt(widths.value(QString::number(i)), width)
                 && width > 0) {
                 setColumnWidth(i, width);
                 if (isColumnHidden(i))
@@ -460,7 +443,7 @@ void CCommonTableView::restoreHeaderState(const QJsonObject& params, const QStri
         const QJsonArray hide = params.value(key + QStringLiteral("hideColumns")).toArray();
         for (const QJsonValue& value : hide) {
             int c = -1;
-            if (layoutInt(value, c) && c >= 0 && c < count)
+            if (documentInt(value, c) && c >= 0 && c < count)
                 setColumnHiddenChecked(c, true);
         }
         return;
@@ -477,7 +460,7 @@ void CCommonTableView::restoreHeaderState(const QJsonObject& params, const QStri
         if (!defaults.contains(it.key()) || !it.value().isObject())
             continue;
         int c = -1;
-        if (!layoutInt(defaults.value(it.key()).toObject().value(QStringLiteral("logicalIndex")), c) || c < 0
+        if (!documentInt(defaults.value(it.key()).toObject().value(QStringLiteral("logicalIndex")), c) || c < 0
             || c >= count)
             continue;
         const QJsonObject entry = it.value().toObject();
@@ -486,11 +469,11 @@ void CCommonTableView::restoreHeaderState(const QJsonObject& params, const QStri
             setColumnHiddenChecked(c, hide.toBool());
         int visual = -1;
         if (entry.contains(QStringLiteral("visualIndex"))
-            && layoutInt(entry.value(QStringLiteral("visualIndex")), visual) && visual >= 0 && visual < count
+            && documentInt(entry.value(QStringLiteral("visualIndex")), visual) && visual >= 0 && visual < count
             && visual != header->visualIndex(c))
             header->swapSections(header->visualIndex(c), visual);
         int width = 0;
-        if (entry.contains(widthKey) && layoutInt(entry.value(widthKey), width) && width > 0
+        if (entry.contains(widthKey) && documentInt(entry.value(widthKey), width) && width > 0
             && !isColumnHidden(c))
             setColumnWidth(c, width);
     }

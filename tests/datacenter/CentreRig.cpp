@@ -1,6 +1,8 @@
 #include "CentreRig.h"
 
 #include "DuvParseMsg.h"
+#include "DuvSendSession.h"
+#include "LoginRecords.h"
 #include "SessionInfo.h"
 #include "TestSupport.h"
 
@@ -79,4 +81,38 @@ bool CentreRig::connectCustomerCenter()
     emit ccsSession()->inConnectCCSSignal(ccs.host(), ccs.port(), ccs.httpPort());
     return testsupport::waitUntil([&] { return ccsStatuses.size() > before; }) && ccsStatuses.last()
            && ccs.peer().waitForOpenConnections(1);
+}
+
+QString CentreRig::logInGateway()
+{
+    QString sessionId;
+    QObject receiver;
+    QObject::connect(duv->getDuvParseMsg(), &CDuvParseMsg::outLoginProcessSignal, &receiver,
+                     [&sessionId](uint type, QVariant v) {
+                         if (type == 200000 && v.canConvert<STLoginInfo>())
+                             sessionId = v.value<STLoginInfo>().sessionId;
+                     });
+    STLoginReq login;
+    login.account = kClient;
+    login.password = kPassword;
+    login.appVersion = "1.0.0";
+    QMetaObject::invokeMethod(duv->getDuvSendSession(), "inLoginSlot", Q_ARG(QVariant, QVariant::fromValue(login)));
+    testsupport::waitUntil([&] { return !sessionId.isEmpty(); });
+    return sessionId;
+}
+
+bool CentreRig::dropAndRestoreGateway()
+{
+    const int before = duvStatuses.size();
+    gateway.dropConnection();
+    if (!testsupport::waitUntil([&] { return duvStatuses.size() == before + 1; }) || duvStatuses.last())
+        return false;
+    timer->fire();
+    return testsupport::waitUntil([&] { return duvStatuses.size() == before + 2; }) && duvStatuses.last();
+}
+
+void CentreRig::verifySession(const QString& sessionId)
+{
+    QMetaObject::invokeMethod(duv->getDuvSendSession(), "inVerifySessionSlot", Q_ARG(QString, kClient),
+                              Q_ARG(QString, sessionId), Q_ARG(QString, "I"));
 }

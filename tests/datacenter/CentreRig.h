@@ -50,6 +50,14 @@ struct CentreRig
     // login road leaves it.
     static void markLoggedIn();
     bool connectCustomerCenter();
+    // Logs kClient in on the gateway link; the answer's session id, empty
+    // when none came.
+    QString logInGateway();
+    // Drops the gateway link, sees it reported down, fires the reconnect
+    // timer and sees it reported up again.
+    bool dropAndRestoreGateway();
+    // Asks the gateway to verify the session (as after a restored link).
+    void verifySession(const QString& sessionId);
 };
 
 // Accounts of both sandboxes: "C1001" / "pw-1001" (status 0) and "C2002" /

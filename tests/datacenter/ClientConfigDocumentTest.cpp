@@ -70,8 +70,8 @@ TEST_F(UserFolderTest, CurrentLayoutRoundTrip)
     EXPECT_EQ(19, written.value("UpdateTime").toString().size());
     ASSERT_EQ(1, uploads.size());
     EXPECT_EQ(written, uploads[0]);
-    // The document in use keeps the time of the one applied.
-    EXPECT_EQ("2025-03-01 10:00:00", store->getUpdateTime());
+    // The document in use is the one written: it carries the written time.
+    EXPECT_EQ(written.value("UpdateTime").toString(), store->getUpdateTime());
 }
 
 TEST_F(UserFolderTest, OlderLayoutIsReadByIdsAndSavedInTheCurrentOne)
@@ -163,6 +163,50 @@ TEST_F(UserFolderTest, WhichCopyWinsByUpdateTime)
               R"({"UpdateTime":"2025-03-01 12:00:00","version":"1.0.0","Quot":{"v":"stale"}})");
     store->setLoginInfo(login);
     EXPECT_EQ("server", store->getQuotConfig().value("v").toString());
+}
+
+// Our own upload fetched back (the customer centre's refresh or login
+// answer, the local file at another gateway login) must not undo changes
+// made after it; a document newer than those changes still applies, and so
+// does the centre's answer at login after a change made before any upload.
+TEST_F(UserFolderTest, FetchingOurOwnUploadBackKeepsLaterChanges)
+{
+    record();
+    store->setCcsRetCode(0);
+    STLoginInfo login;
+    login.clientId = "C1001";
+    writeFile(userDir + "/ClientConfig.data",
+              R"({"UpdateTime":"2025-03-01 10:00:00","version":"1.0.0","CustomTrade":{"tabs":["old"]}})");
+    store->setLoginInfo(login);
+    // Changed before any upload: a newer stored copy still wins.
+    store->setQuotConfig(jsonObject(R"({"v":"local"})"));
+    store->onCustomerConfRsq(true, jsonObject(R"({"UpdateTime":"2025-03-02 00:00:00","version":"1.0.0",
+        "CustomTrade":{"tabs":["old"]},"Quot":{"v":"server"}})"));
+    EXPECT_EQ("server", store->getQuotConfig().value("v").toString());
+
+    store->saveClientConfig(false);
+    ASSERT_EQ(1, uploads.size());
+    const QJsonObject uploaded = uploads[0];
+    store->setCustomTradeConfig(jsonObject(R"({"tabs":["old","new"]})"));
+    store->addSymbolHistory("HSIZ4", true);
+    const auto unchanged = [this](const char* how) {
+        EXPECT_EQ(jsonObject(R"({"tabs":["old","new"]})"), store->getCustomTradeConfig()) << how;
+        EXPECT_EQ(QStringList({"HSIZ4"}), store->getSymbolHistory()) << how;
+    };
+    store->onCustomerConfRsq(true, uploaded);
+    unchanged("the customer centre's copy");
+    store->setLoginInfo(login);
+    unchanged("the local file at another login");
+    // Nothing changed since an upload: the same copy back changes nothing either.
+    store->saveClientConfig(false);
+    ASSERT_EQ(2, uploads.size());
+    store->onCustomerConfRsq(true, uploads[1]);
+    unchanged("the second upload");
+
+    store->onCustomerConfRsq(true, jsonObject(R"({"UpdateTime":"9999-12-31 23:59:59","version":"1.0.0",
+        "CustomTrade":{"tabs":["elsewhere"]}})"));
+    EXPECT_EQ(jsonObject(R"({"tabs":["elsewhere"]})"), store->getCustomTradeConfig());
+    EXPECT_TRUE(store->getSymbolHistory().isEmpty());
 }
 
 TEST_F(UserFolderTest, RefusedSavesWriteAndSendNothing)

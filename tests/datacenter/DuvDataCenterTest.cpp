@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <atomic>
 #include <functional>
 
 #include "CentreRig.h"
@@ -304,4 +305,41 @@ TEST_F(StoredConfigRoadTest, UserWithoutAStoredDocumentIsSeededFromTheHotSymbols
     ASSERT_TRUE(testsupport::waitUntil([&] { return summary(store->getWatchGroupList()) == "1/all/ALL/0[HSI2412,MHI2412]"; }));
     EXPECT_FALSE(store->isConfigInitialised());
     EXPECT_TRUE(store->isCustomizeSymbol("MHI2412"));
+}
+
+// Our own upload fetched back by the next login must not undo what the user
+// changed after it: a gateway login fetches the stored copy again.
+TEST_F(StoredConfigRoadTest, OwnUploadFetchedAtTheNextLoginKeepsLaterChanges)
+{
+    rig->ccs.setStoredConfig(kClient, jsonObject(R"({"UpdateTime":"2025-05-05 05:05:05","version":"1.0.0",
+        "CustomTrade":{"tabs":["old"]},"symbolHistory":""})"));
+    // One sandbox: the customer centre knows the gateway's sessions.
+    rig->gateway.setSessionTable(rig->ccs.sessionTable());
+    // Answers of the stored-configuration request counted on the centre's
+    // thread after the centre's own receiver, so the store has taken each
+    // counted one.
+    std::atomic<int> answers{0};
+    std::atomic<int> delivered{0};
+    const QMetaObject::Connection counted =
+        QObject::connect(rig->ccsSession(), &CCustomerCenterSession::outCustomerConfRsqSignal, centre.get(),
+                         [&](bool ok, QJsonObject doc) {
+                             ++answers;
+                             delivered += ok && !doc.isEmpty() ? 1 : 0;
+                         });
+    logInThroughCustomerCenter();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return answers == 1; }));
+    ASSERT_EQ(jsonObject(R"({"tabs":["old"]})"), store->getCustomTradeConfig());
+
+    store->saveClientConfig(true);
+    ASSERT_EQ(jsonObject(R"({"tabs":["old"]})"), rig->ccs.storedConfig(kClient).value("CustomTrade").toObject());
+    store->setCustomTradeConfig(jsonObject(R"({"tabs":["old","new"]})"));
+    store->addSymbolHistory("HSIZ4", true);
+
+    emit centre->inLoginSignal(loginReq(kClient, kPassword));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return answers == 2; }));
+    ASSERT_EQ(2, delivered.load());  // the upload came back
+    ASSERT_EQ(2u, rig->ccs.http().requestsTo(sandbox::SandboxCustomerCenter::kOwnDataReq).size());
+    EXPECT_EQ(jsonObject(R"({"tabs":["old","new"]})"), store->getCustomTradeConfig());
+    EXPECT_EQ(QStringList({"HSIZ4"}), store->getSymbolHistory());
+    QObject::disconnect(counted);
 }

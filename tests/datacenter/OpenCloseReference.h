@@ -5,7 +5,9 @@
 // It follows the same rules as the product (start-of-day quantity from the
 // long and short sides, recompute on a changed seeded count or a replaced
 // beginning-of-day table, profit from the exact closed quantity signed by
-// the trade's side, equal times ordered by the higher trade number). Shared
+// the trade's side, trades ordered by their time to the millisecond and
+// equal times by the trade number, every replayed or pushed trade number
+// remembered). Shared
 // by the differential tests and the benchmark.
 #include <QCoreApplication>
 #include <QDateTime>
@@ -128,7 +130,7 @@ private:
     {
         m_records.clear();
         m_positions.clear();
-        m_seeded = 0;
+        m_seeded = -1;
     }
 
     bool getOmsOrder(const UIShowStruct::STOrderData& trade, UIShowStruct::STOrderData& order) const
@@ -190,20 +192,36 @@ private:
         replay();
     }
 
+    // Per account and symbol, oldest first by time (to the millisecond) and
+    // then trade number; a trade number once only. Every replayed number is
+    // remembered, like a pushed one.
     void replay()
     {
-        QMap<QString, QMap<QString, QMap<QString, UIShowStruct::STOrderData>>> index;
+        QMap<QString, QMap<QString, QList<UIShowStruct::STOrderData>>> index;
         for (const QString& account : m_stores.trades->keys()) {
             const QList<UIShowStruct::STOrderData> trades = m_stores.trades->value(account);
             for (const UIShowStruct::STOrderData& t : trades)
                 if (!isTransExcluded(t))
-                    index[t.account][t.symbol][formatDateTime(t.createdTime) + t.tradeNo] = t;
+                    index[t.account][t.symbol].append(t);
         }
         m_records.reserve(200);
         for (const QString& account : index.keys())
-            for (const QString& symbol : index[account].keys())
-                for (const UIShowStruct::STOrderData& t : index[account][symbol])
+            for (const QString& symbol : index[account].keys()) {
+                QList<UIShowStruct::STOrderData> list = index[account][symbol];
+                std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+                    if (a.createdTime == b.createdTime)
+                        return a.tradeNo < b.tradeNo;
+                    return a.createdTime < b.createdTime;
+                });
+                QStringList done;
+                for (const UIShowStruct::STOrderData& t : list) {
+                    if (done.contains(t.tradeNo))
+                        continue;
+                    done << t.tradeNo;
+                    m_transNos.insert(t.tradeNo);
                     matchOne(account, symbol, t);
+                }
+            }
         sortRecords();
     }
 
@@ -333,7 +351,7 @@ private:
     QMap<QString, QMap<QString, SymbolPosition>> m_positions;
     QVector<ClosePositionInfo> m_records;
     QSet<QString> m_transNos;
-    int m_seeded = 0;
+    int m_seeded = -1;  // nothing seeded yet: the first look replays
     int m_seenBodVersion = 0;
 };
 

@@ -213,6 +213,57 @@ TEST_F(OpenCloseTest, PushedTradesDuplicatesBookTradesAndOtherAccounts)
     EXPECT_EQ(QStringList({"T2 Short 1 100.000 120.000 1000.00 HKD"}), page());
 }
 
+// A trade that a reply (a re-query after a restored link) brought and the
+// replay matched is pushed late: it is the same trade, matched once.
+TEST_F(OpenCloseTest, TradeRepliedThenPushedLateIsMatchedOnce)
+{
+    position(5, 0, 0, 0);
+    bodPrice(100);
+    const STOrderData t1 = tradeOf("T1", 1, 1, 110, 1);
+    trades["A"] = {t1};
+    EXPECT_EQ(QStringList({"T1 Short 1 100.000 110.000 500.00 HKD"}), page());
+    model->updateTranOrder(t1);
+    EXPECT_EQ(QStringList({"T1 Short 1 100.000 110.000 500.00 HKD"}), page());
+    OpenAndColsePosition::SymbolPosition p;
+    ASSERT_TRUE(model->position("A", "HSI", p));
+    EXPECT_DOUBLE_EQ(4, p.netQuantity);
+    // Also when the account has no position record at all: a rebuild
+    // replays its trades.
+    SetUp();
+    positions.clear();
+    bod.clear();
+    trades["A"] = {tradeOf("T1", 0, 2, 90, 1), tradeOf("T2", 1, 2, 95, 2)};
+    model->rebuildPositionInfo();
+    EXPECT_EQ(QStringList({"T2 Short 2 90.000 95.000 500.00 "}), page());
+    model->updateTranOrder(trades["A"][1]);
+    EXPECT_EQ(1, page().size());
+}
+
+// Trades in one second whose numbers run against their times: the replay
+// takes them in time order, as they were pushed, and lists them so.
+TEST_F(OpenCloseTest, ReplayAndRecordListShareOneTradeOrder)
+{
+    position(7, 7, 0, 0);
+    bodPrice(100);
+    auto at = [](const char* no, int side, double price, int msec) {
+        STOrderData t = tradeOf(no, side, 1, price, 5);
+        t.createdTime = t.createdTime.addMSecs(msec);
+        return t;
+    };
+    const QList<STOrderData> day = {at("T3", 0, 50, 100), at("T2", 1, 60, 500), at("T1", 0, 55, 700),
+                                    at("T0", 1, 65, 900)};
+    const QStringList expected = {"T0 Short 1 55.000 65.000 500.00 HKD", "T2 Short 1 50.000 60.000 500.00 HKD"};
+    page();
+    for (const STOrderData& t : day) {
+        trades["A"] << t;
+        model->updateTranOrder(t);
+    }
+    EXPECT_EQ(expected, page());
+    trades["A"] = {day[2], day[0], day[3], day[1]};
+    model->rebuildPositionInfo();
+    EXPECT_EQ(expected, page());
+}
+
 TEST_F(OpenCloseTest, RecomputeFollowsSeededCountAndReplacedBeginningOfDay)
 {
     LogCapture log;

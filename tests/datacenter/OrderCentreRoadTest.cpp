@@ -492,18 +492,8 @@ TEST_F(OrderCentreRoadTest, DroppedLinkReQueriesTodayOnceTheSessionIsVerifiedWit
     ASSERT_EQ(QStringList({"C1001/R1/Queue", "C1001/R2/Filled"}), gridRows("grid1"));
 
     // A real session to verify after the link is back.
-    QString sessionId;
-    const QMetaObject::Connection loginSeen = QObject::connect(rig->duv->getDuvParseMsg(), &CDuvParseMsg::outLoginProcessSignal, &context,
-                     [&sessionId](uint type, QVariant v) {
-                         if (type == 200000 && v.canConvert<STLoginInfo>())
-                             sessionId = v.value<STLoginInfo>().sessionId;
-                     });
-    STLoginReq login;
-    login.account = kClient;
-    login.password = kPassword;
-    login.appVersion = "1.0.0";
-    QMetaObject::invokeMethod(rig->duv->getDuvSendSession(), "inLoginSlot", Q_ARG(QVariant, QVariant::fromValue(login)));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !sessionId.isEmpty(); }));
+    const QString sessionId = rig->logInGateway();
+    ASSERT_FALSE(sessionId.isEmpty());
 
     // While the link is down R1 fills and R3 arrives.
     rig->gateway.setTodayOrders("C1001", {bookOrder("C1001", "R1", "4", "2026-12-14 09:30:00"),
@@ -511,18 +501,11 @@ TEST_F(OrderCentreRoadTest, DroppedLinkReQueriesTodayOnceTheSessionIsVerifiedWit
                                           bookOrder("C1001", "R3", "1", "2026-12-14 09:40:00")});
     rig->gateway.setTodayTrades("C1001", {trade("C1001", "R2", "RT1", "2026-12-14 09:31:00"),
                                           trade("C1001", "R1", "RT2", "2026-12-14 09:35:00")});
-    const int statuses = rig->duvStatuses.size();
-    rig->gateway.dropConnection();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return rig->duvStatuses.size() == statuses + 1; }));
-    EXPECT_FALSE(rig->duvStatuses.last());
-    rig->timer->fire();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return rig->duvStatuses.size() == statuses + 2; }));
-    ASSERT_TRUE(rig->duvStatuses.last());
+    ASSERT_TRUE(rig->dropAndRestoreGateway());
     auto& peer = rig->gateway.peer();
     EXPECT_EQ(1u, peer.framesOf(300206).size());  // nothing asked before the verification
 
-    QMetaObject::invokeMethod(rig->duv->getDuvSendSession(), "inVerifySessionSlot", Q_ARG(QString, kClient),
-                              Q_ARG(QString, sessionId), Q_ARG(QString, "I"));
+    rig->verifySession(sessionId);
     ASSERT_TRUE(peer.waitForFramesOf(300206, 2));
     ASSERT_TRUE(peer.waitForFramesOf(300205, 2));
     ASSERT_TRUE(testsupport::waitUntil([&] { return orderLists.size() == 2 && tradeLists.size() == 2; }));
@@ -531,13 +514,62 @@ TEST_F(OrderCentreRoadTest, DroppedLinkReQueriesTodayOnceTheSessionIsVerifiedWit
     EXPECT_EQ(QStringList({"C1001/R1/Filled", "C1001/R2/Filled", "C1001/R3/Pending"}), gridRows("grid1"));
 
     // The re-query happens once per restored link.
-    QMetaObject::invokeMethod(rig->duv->getDuvSendSession(), "inVerifySessionSlot", Q_ARG(QString, kClient),
-                              Q_ARG(QString, sessionId), Q_ARG(QString, "I"));
+    rig->verifySession(sessionId);
     ASSERT_TRUE(peer.waitForFramesOf(200004, 2));
     gridRows("marker");
     EXPECT_EQ(2u, peer.framesOf(300206).size());
     EXPECT_EQ(2, orderLists.size());
-    QObject::disconnect(loginSeen);
+}
+
+// A closing trade made while the link was down comes in the re-query's reply
+// and is then pushed late: one close record, the position counted once.
+TEST_F(OrderCentreRoadTest, TradeRepliedAfterAReQueryAndPushedLateClosesOnce)
+{
+    market_quote::SecurityInfo info;
+    info.symbol = "00700";
+    info.contract_multiplier = 1;
+    SecurityBaseInfoManage::instance()->updateSecurityInfo(info);
+    sandbox::SandboxOrder sellOrder = bookOrder("C1001", "S1", "4", "2026-12-14 09:35:00");
+    sellOrder.side = 1;
+    rig->gateway.setTodayOrders("C1001", {bookOrder("C1001", "B1", "4", "2026-12-14 09:31:00"), sellOrder});
+    rig->gateway.setTodayTrades("C1001", {trade("C1001", "B1", "BT1", "2026-12-14 09:31:00")});
+    PositionFilter filter;
+    filter.account = "C1001";
+    emit centre->createOpenClosePositionDataModelSignal("oc1", QVariant::fromValue(filter));
+    QList<QMap<int, ClosePositionInfo>> closePages;
+    QObject::connect(centre.get(), &COrderDataCenter::updateClosePositionDataSignal, &context,
+                     [&closePages](QString, QVariant rows, uint) {
+                         closePages.append(rows.value<QMap<int, ClosePositionInfo>>());
+                     });
+    auto closeRecords = [&] {
+        const int before = closePages.size();
+        emit centre->queryOpenClosePositionDataSignal("oc1", 0, 10);
+        QStringList out;
+        if (!testsupport::waitUntil([&] { return closePages.size() > before; }))
+            return QStringList({"<no page>"});
+        for (const ClosePositionInfo& r : closePages.last())
+            out << r.tradeNo + " " + r.quantityText + " " + r.pnlText;
+        return out;
+    };
+    emit centre->inQueryOrderItemSignal({"C1001"}, {});
+    emit centre->inQueryTodayTransItemSignal({"C1001"}, {});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return orderLists.size() == 1 && tradeLists.size() == 1; }));
+    EXPECT_EQ(QStringList(), closeRecords());
+
+    const QString sessionId = rig->logInGateway();
+    ASSERT_FALSE(sessionId.isEmpty());
+    sandbox::SandboxTrade sold = trade("C1001", "S1", "ST1", "2026-12-14 09:35:00");
+    sold.side = 1;
+    sold.price = 351.4;
+    rig->gateway.setTodayTrades("C1001", {trade("C1001", "B1", "BT1", "2026-12-14 09:31:00"), sold});
+    ASSERT_TRUE(rig->dropAndRestoreGateway());
+    rig->verifySession(sessionId);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return tradeLists.size() == 2; }));
+    EXPECT_EQ(QStringList({"ST1 100 120.00"}), closeRecords());
+
+    ASSERT_TRUE(rig->gateway.pushTrade(sold));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return pushedTrades.size() == 1; }));
+    EXPECT_EQ(QStringList({"ST1 100 120.00"}), closeRecords());
 }
 
 TEST_F(OrderCentreRoadTest, BulkCancelNarrowedBySymbolAndSide)

@@ -4,8 +4,11 @@
 // before replies, close orders and the beginning-of-day reply.
 #include <QThread>
 
+#include <atomic>
+
 #include "CentreRig.h"
 #include "DataCenterTestSupport.h"
+#include "DuvParseMsg.h"
 #include "DuvSendSession.h"
 #include "LogCapture.h"
 #include "PositionDataCenter.h"
@@ -197,4 +200,50 @@ TEST_F(PositionCentreTest, PushBeforeReplyCloseOrdersAndBeginningOfDay)
     invoke(300202, QVariant::fromValue(good));
     ASSERT_TRUE(testsupport::waitUntil([&] { return bodTables == 1; }));
     EXPECT_TRUE(log.text("center").contains("[CPositionDataCenter] STPositionItems message error"));
+}
+
+// Positions pushed while the link was down are lost; once the restored
+// link's session is verified the queried accounts are asked again, and the
+// reply replaces what was stored before it (once per restored link).
+TEST_F(PositionCentreTest, RestoredLinkReQueriesTheQueriedAccountsOnceTheSessionIsVerified)
+{
+    rig->gateway.setPosition(sandboxPosition("C1001-A", "00700", 400));
+    emit centre->inQueryAccountPositionSignal({"C1001-A"}, {});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return rawAll.size() == 1; }));
+    const qint64 first = rawAll[0]["C1001-A"]["00700"].nCreateTime;
+
+    const QString sessionId = rig->logInGateway();
+    ASSERT_FALSE(sessionId.isEmpty());
+    // While the link is down 00700 grows and 00005 is bought: both pushes are lost.
+    rig->gateway.setPosition(sandboxPosition("C1001-A", "00700", 500));
+    rig->gateway.setPosition(sandboxPosition("C1001-A", "00005", 20));
+    ASSERT_TRUE(rig->dropAndRestoreGateway());
+    auto& peer = rig->gateway.peer();
+    EXPECT_EQ(1u, peer.framesOf(300201).size());  // nothing asked before the verification
+
+    // Verification answers counted on the centre's thread after the
+    // centre's own receiver: a counted one has been handled.
+    std::atomic<int> verified{0};
+    const QMetaObject::Connection answers =
+        QObject::connect(rig->duv->getDuvParseMsg(), &CDuvParseMsg::outLoginProcessSignal, centre.get(),
+                         [&verified](uint type, QVariant) { verified += type == 200004 ? 1 : 0; });
+    rig->verifySession(sessionId);
+    ASSERT_TRUE(peer.waitForFramesOf(300201, 2));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return rawAll.size() == 2; }));
+    ASSERT_EQ(QStringList({"00005", "00700"}), rawAll[1]["C1001-A"].keys());
+    EXPECT_DOUBLE_EQ(500, rawAll[1]["C1001-A"]["00700"].dQuantity);
+    EXPECT_EQ(first, rawAll[1]["C1001-A"]["00700"].nCreateTime);
+    ASSERT_FALSE(allRows.isEmpty());
+    QStringList rows;
+    for (const STPositionInfo& r : allRows.last().positions)
+        rows << r.symbol + " " + r.netPosition;
+    EXPECT_EQ(QStringList({"00005 20", "00700 500"}), rows);
+
+    // Another verification without a restored link asks nothing.
+    rig->verifySession(sessionId);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return verified == 2; }));
+    emit centre->inQueryAccountPositionSignal({"C1001-A"}, {});  // known: re-emitted, not asked
+    ASSERT_TRUE(testsupport::waitUntil([&] { return allRows.size() == 3; }));
+    EXPECT_EQ(2u, peer.framesOf(300201).size());
+    QObject::disconnect(answers);
 }

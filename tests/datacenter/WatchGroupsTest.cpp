@@ -73,8 +73,23 @@ TEST_F(UserFolderTest, LoadingTheJsonForm)
         {QStringLiteral(R"([{"watchGroupType":2,"market":"","groupName":"Mine","groupId":1,"watchList":[%1]}])").arg(s),
          "1/all/ALL/0[] | 2//Mine/1[S1]"},
         {"[1,2,3]", "1/all/ALL/0[]"},
-        // id 0 keeps the element's type; "all" of type 2 is no ALL group.
-        {R"([{"watchGroupType":2,"market":"all","groupName":"Z","groupId":0,"watchList":[]}])", "1/all/ALL/0[] | 2/all/Z/0[]"},
+        // "all" of type 2 is no ALL group: id 0 is the ALL group's, so it
+        // becomes a user group with a free id.
+        {R"([{"watchGroupType":2,"market":"all","groupName":"Z","groupId":0,"watchList":[]}])", "1/all/ALL/0[] | 2/all/Z/1[]"},
+        // Before or after the ALL group, beside other groups; neither drops the other.
+        {QStringLiteral(R"([{"watchGroupType":1,"market":"x","groupName":"Z","groupId":0,"watchList":[%1]},
+                           {"watchGroupType":1,"market":"all","groupName":"ALL","groupId":0,"watchList":[%1]},
+                           {"watchGroupType":2,"market":"","groupName":"Seven","groupId":7,"watchList":[]},
+                           {"watchGroupType":2,"market":"","groupName":"Y","groupId":0,"watchList":[]}])").arg(s),
+         "2/x/Z/8[S1] | 1/all/ALL/0[S1] | 2//Seven/7[] | 2//Y/9[]"},
+        // An id that is no whole number within int's range: a malformed group.
+        {R"([{"watchGroupType":2,"market":"","groupName":"Big","groupId":1e10,"watchList":[]},
+             {"watchGroupType":2,"market":"","groupName":"Frac","groupId":2.7,"watchList":[]},
+             {"watchGroupType":2,"market":"","groupName":"Null","groupId":null,"watchList":[]},
+             {"watchGroupType":2,"market":"","groupName":"Text","groupId":"3","watchList":[]},
+             {"watchGroupType":2,"market":"","groupName":"Top","groupId":2147483647,"watchList":[]},
+             {"watchGroupType":2,"market":"","groupName":"Z","groupId":0,"watchList":[]}])",
+         "1/all/ALL/0[] | 2//Text/3[] | 2//Top/2147483647[] | 2//Z/1[]"},
     };
     for (const Case& c : cases) {
         store->loadWatchGroups(QJsonDocument::fromJson(c.json.toUtf8()).array());
@@ -83,6 +98,38 @@ TEST_F(UserFolderTest, LoadingTheJsonForm)
     // An addition always lands in the ALL group.
     emit store->addCustomizeSymbolSignals(symbolInfo("NEW"), {});
     EXPECT_TRUE(store->isCustomizeSymbol("NEW"));
+}
+
+// What a load gives is what the next load of the written groups gives: no
+// group is lost on the way (one that held id 0 beside the ALL group was).
+TEST_F(UserFolderTest, WrittenGroupsLoadBackWhole)
+{
+    store->setCcsRetCode(0);
+    struct Case
+    {
+        const char* doc;
+        int groups;  // the ALL group included
+    };
+    const Case cases[] = {
+        {R"([{"watchGroupType":2,"market":"all","groupName":"Z","groupId":0,"watchList":[]}])", 2},
+        {R"([{"watchGroupType":2,"market":"","groupName":"Mine","groupId":0,"watchList":[]},
+             {"watchGroupType":1,"market":"all","groupName":"ALL","groupId":0,"watchList":[]}])", 2},
+        {R"([{"watchGroupType":2,"market":"","groupName":"Top","groupId":2147483647,"watchList":[]},
+             {"watchGroupType":2,"market":"","groupName":"Z","groupId":0,"watchList":[]}])", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.doc);
+        store->loadWatchGroups(jsonArray(c.doc));
+        const QList<WatchGroupInfo> loaded = store->getWatchGroupList();
+        EXPECT_EQ(c.groups, loaded.size());
+        store->saveWatchGroups();
+        const QJsonObject written = QJsonDocument::fromJson(readFile(userDir + "/ClientConfig.data")).object();
+        store->loadWatchGroups(written.value("WatchLis").toArray());
+        EXPECT_EQ(summary(loaded), summary(store->getWatchGroupList()));
+    }
+    // A new group after int's largest id takes the lowest free one.
+    emit store->AddWatchGroupsListsignal("New");
+    EXPECT_EQ("1/all/ALL/0[] | 2//Top/2147483647[] | 2//Z/1[] | 2//New/2[]", summary(store->getWatchGroupList()));
 }
 
 TEST_F(UserFolderTest, ExpiredSymbolsAreListedAndRemovedOnRequest)

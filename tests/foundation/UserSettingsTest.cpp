@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 // Readable failure output: every view parameter, then the trade limit.
 void PrintTo(const UserSettings& s, std::ostream* os)
 {
@@ -192,6 +194,46 @@ TEST(ClientConfigSettings, OnlyPresentKeysChangeTheRecord)
     EXPECT_EQ(3, s.Skin);
     EXPECT_EQ(2, s.LanguageType);
     EXPECT_EQ(STTradeLimit(), s.tradeLimit());
+}
+
+// A number is read only when it is a whole one within int's range, in
+// both layouts; otherwise the setting keeps its value (a cast of 1e300 to
+// int is undefined, 2.7 is no setting).
+TEST(ClientConfigSettings, NumbersOutsideIntOrWithAFractionAreRefused)
+{
+    struct Case
+    {
+        const char* value;
+        int expected;  // 5, the value held before, when the number is refused
+    };
+    const Case cases[] = {
+        {"1e300", 5},      {"1e10", 5},         {"-1e300", 5},        {"2.7", 5},          {"-0.5", 5},
+        {"2147483648", 5}, {"-2147483649", 5},  {"\"2.7\"", 5},       {"\"99999999999\"", 5}, {"null", 5},
+        {"[3]", 5},        {"{}", 5},           {"0", 0},             {"3.0", 3},          {"-0", 0},
+        {"2147483647", 2147483647},             {"-2147483648", std::numeric_limits<int>::min()}, {"\" 7 \"", 7},
+        {"false", 0},
+    };
+    auto held = [] {
+        UserSettings s;
+        s.ShortCut = 5;
+        s.DoubleClickPos = 5;
+        return s;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        UserSettings current = held();
+        const QByteArray currentDoc = QStringLiteral(R"({"General":{"ShortCut":%1,"DoubleClickPos ":%1}})")
+                                          .arg(QLatin1String(c.value))
+                                          .toUtf8();
+        BaseConfig::parseClientConfigSettings(json(currentDoc.constData()), current, "1.2.0");
+        EXPECT_EQ(c.expected, current.ShortCut);
+        EXPECT_EQ(c.expected, current.DoubleClickPos);
+        UserSettings older = held();
+        const QByteArray olderDoc = QStringLiteral(R"({"4":%1,"7":%1})").arg(QLatin1String(c.value)).toUtf8();
+        BaseConfig::parseClientConfigSettings(json(olderDoc.constData()), older, QString());
+        EXPECT_EQ(c.expected, older.ShortCut);
+        EXPECT_EQ(c.expected, older.DoubleClickPos);
+    }
 }
 
 TEST(ClientConfigSettings, OlderDocumentsUseViewParameterIdsAsKeys)

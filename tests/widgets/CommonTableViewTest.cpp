@@ -255,6 +255,9 @@ TEST(CommonTableViewLayoutTest, MalformedSavedLayoutsAreSkipped)
         {"1.2.3.01", {{"k", QJsonObject{{"sym", QJsonObject{{"visualIndex", -1}}}}}}},
         {"1.2.3.01", {{"k", QJsonObject{{"sym", QJsonObject{{"visualIndex", "x"}}}}}}},
         {"1.2.3.01", {{"k", QJsonObject{{"sym", QJsonObject{{"visualIndex", 1.5}}}}}}},
+        // Outside int's range: refused, not cast (a cast would be undefined).
+        {"1.2.3.01", {{"k", QJsonObject{{"sym", QJsonObject{{"visualIndex", 1e300}}}}}}},
+        {"1.2.3.01", {{"k", QJsonObject{{"sym", QJsonObject{{"width0", 4294967396.0}}}}}}},
         {"1.2.3.01", {{"k", QJsonObject{{"sym", QJsonObject{{"width0", 0}}}}}}},
         {"1.2.3.01", {{"k", QJsonObject{{"sym", QJsonObject{{"width0", -5}}}}}}},
         {"1.2.3.01", {{"k", QJsonObject{{"sym", QJsonObject{{"width0", "wide"}}}}}}},
@@ -266,7 +269,8 @@ TEST(CommonTableViewLayoutTest, MalformedSavedLayoutsAreSkipped)
         {"", {{"k1", "99"}}},
         {"", {{"k1", -3}}},
         {"", {{"kcolumnWidth", QJsonObject{{"0", "-3"}, {"1", "abc"}, {"9", "80"}}}}},
-        {"", {{"khideColumns", QJsonArray{"x", 99, -1, 2.5}}}},
+        {"", {{"khideColumns", QJsonArray{"x", 99, -1, 2.5, 4294967297.0, -1e300}}}},
+        {"", {{"k1", 1e10}}},
     };
     int i = 0;
     for (const auto& c : cases) {
