@@ -4,12 +4,18 @@
 // every record the client delivers into the records of src/records, which it
 // publishes as signals (relayed by MarketDataThread).
 //
-// Threads: the session lives on the thread that made its worker (the GUI
-// thread): the connect path and its time-out run there. OnConnected and
-// OnDisconnected run on the client's event-loop thread; the data callbacks
-// on the client's parser thread (the only users of the caches, so these need
-// no lock); subMarketData / unsubMarketData on any thread, under
-// subscriptionLock, which also guards the replacement of the client.
+// Threads: the session moves with its worker to the worker's thread: the
+// connect path (making the client, stopping the old one) and its time-out
+// run there. OnConnected and OnDisconnected run on the client's event-loop
+// thread; the data callbacks on the client's parser thread (the only users
+// of the caches, so these need no lock); subMarketData / unsubMarketData on
+// any thread, under subscriptionLock, which also guards the replacement of
+// the client. A caller on another thread keeps the worker alive for the call
+// (its owner holds it).
+//
+// Subscriptions made before the first connect (queued to the worker's
+// thread) are held and sent when the client is made; from then on the client
+// keeps them across reconnections.
 #include <QMap>
 #include <QMutex>
 #include <QObject>
@@ -55,6 +61,8 @@ public:
     // Reconnect period and ring size of the clients made from now on (tests).
     void setClientOptions(const NnsMdOptions& options);
 
+    // False only for a symbol the feed cannot take; before the client is
+    // made the subscription is held and sent with the connect.
     bool subMarketData(const QString& symbol);
     bool unsubMarketData(const QString& symbol);
     bool clearSub();

@@ -408,7 +408,6 @@ TEST(QuoteFeedWorker, SymbolLengthsAndCounts)
     feed.setAnswerSubscriptions(false);
     ASSERT_TRUE(feed.start());
     WorkerFixture f;
-    EXPECT_FALSE(f.worker->subMarketData(QStringLiteral("00700")));  // no client yet
     f.worker->connectNns(QStringLiteral("127.0.0.1"), feed.port());
     ASSERT_TRUE(waitUntil([&] { return f.connectResults.contains(true); }));
     const QString s30(30, QLatin1Char('A'));
@@ -440,6 +439,30 @@ TEST(QuoteFeedWorker, SymbolLengthsAndCounts)
                                         "close|00700|", "close|TICKER_00700|"}));
     EXPECT_TRUE(f.worker->session().subscriptionCounts().isEmpty());
     EXPECT_EQ(f.status, QList<bool>{true});
+}
+
+TEST(QuoteFeedWorker, SubscriptionsBeforeTheLinkIsUpAreSentWhenItIs)
+{
+    // The connect is queued to the worker's thread: a symbol asked for before
+    // it (or right after connectNns, before it ran) has no client to go to
+    // and is held, not lost.
+    SandboxQuoteFeed feed;
+    ASSERT_TRUE(feed.start());
+    WorkerFixture f;
+    EXPECT_TRUE(f.worker->subMarketData(QStringLiteral("00700")));
+    f.worker->connectNns(QStringLiteral("127.0.0.1"), feed.port());
+    EXPECT_TRUE(f.worker->subMarketData(QStringLiteral("HSIZ6")));
+    EXPECT_FALSE(f.worker->subMarketData(QStringLiteral("A|B")));  // refused, not held
+    ASSERT_TRUE(waitUntil([&] { return f.connectResults.contains(true); }));
+    ASSERT_TRUE(feed.waitForReceived(4));
+    auto lines = feed.received();
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"open|00700|00700|mode|both|", "open|HSIZ6|HSIZ6|mode|both|",
+                                               "open|TICKER_00700|TICKER_00700|mode|both|",
+                                               "open|TICKER_HSIZ6|TICKER_HSIZ6|mode|both|"}));
+    EXPECT_TRUE(waitUntil([&] { return f.infos.size() >= 2; }));
+    EXPECT_EQ(f.worker->session().subscriptionCounts(),
+              (QMap<QString, int>{{QStringLiteral("00700"), 1}, {QStringLiteral("HSIZ6"), 1}}));
 }
 
 TEST(QuoteFeedWorker, ConnectTimeOutFiresAfterThreeSecondsWithoutBlocking)
