@@ -228,7 +228,7 @@ void MarketDataSession::emitStatus(bool connected)
         emitter = g_statusEmitter;
     }
     if (emitter)
-        emitter(connected);
+        emitter(m_owner, connected);
     else if (m_owner)
         emit m_owner->quoteServerStatusChange_signal(connected);
 }

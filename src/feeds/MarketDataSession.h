@@ -39,12 +39,14 @@ public:
     static constexpr int kMaxSymbolLength = 30;
     static constexpr int kConnectTimeoutMs = 3000;
 
-    // Emits quoteServerStatusChange_signal on the worker the session manager
-    // holds as its active one, under the manager's own lock (a worker looked
-    // up and returned could be deleted before the emission). Set by the
-    // session manager at start-up; without it the session's own worker emits.
-    // Called on the client's event-loop thread.
-    using StatusEmitter = std::function<void(bool connected)>;
+    // Reports a worker's connection state: the session manager sets it at
+    // start-up and passes on only the state of the worker in use (a
+    // candidate under test, or a worker being retired, must not report the
+    // live feed down). Without it the worker emits
+    // quoteServerStatusChange_signal itself. Called on the client's
+    // event-loop thread; the worker outlives the call (its session owns the
+    // client).
+    using StatusEmitter = std::function<void(MarketDataThread* worker, bool connected)>;
     static void setStatusEmitter(StatusEmitter emitter);
 
     struct CacheEntry

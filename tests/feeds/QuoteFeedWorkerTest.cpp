@@ -569,13 +569,17 @@ TEST(QuoteFeedWorker, StatusGoesThroughTheSessionManagersHook)
     SandboxQuoteFeed feed;
     ASSERT_TRUE(feed.start());
     QList<bool> hooked;
+    QList<MarketDataThread*> reporters;
     QMutex mutex;
-    MarketDataSession::setStatusEmitter([&](bool up) {
+    MarketDataSession::setStatusEmitter([&](MarketDataThread* worker, bool up) {
         QMutexLocker lock(&mutex);
         hooked.append(up);
+        reporters.append(worker);
     });
+    MarketDataThread* reporter = nullptr;
     {
         WorkerFixture f;
+        reporter = f.worker.data();
         f.worker->connectNns(QStringLiteral("127.0.0.1"), feed.port());
         ASSERT_TRUE(waitUntil([&] { return f.connectResults.contains(true); }));
         feed.dropConnections();
@@ -589,4 +593,7 @@ TEST(QuoteFeedWorker, StatusGoesThroughTheSessionManagersHook)
     MarketDataSession::setStatusEmitter(nullptr);
     QMutexLocker lock(&mutex);
     EXPECT_EQ(hooked.mid(0, 3), (QList<bool>{true, false, true}));
+    // The hook is told which worker reports, so its owner can pass on the
+    // feed in use only.
+    EXPECT_EQ(reporters.count(reporter), reporters.size());
 }
