@@ -50,6 +50,31 @@ int remaining(const QDeadlineTimer& deadline)
     return int(qMax<qint64>(0, deadline.remainingTime()));
 }
 
+// The shut-down's time: one overall bound, out of which every stage still to
+// come keeps its minimum. A stage that uses all it may leaves the later ones
+// their minimum instead of nothing; the whole stays within
+// max(overall, stages x minimum).
+class StageBudget
+{
+public:
+    StageBudget(int overallMs, int minimumMs, int stages)
+        : m_overall(qMax<qint64>(overallMs, qint64(minimumMs) * stages)), m_minimumMs(qMax(0, minimumMs)), m_left(stages)
+    {
+    }
+    // The deadline of the next stage.
+    QDeadlineTimer next()
+    {
+        const qint64 reserve = qint64(m_minimumMs) * qMax(0, m_left - 1);
+        m_left = qMax(0, m_left - 1);
+        return QDeadlineTimer(qMax<qint64>(m_minimumMs, m_overall.remainingTime() - reserve));
+    }
+
+private:
+    QDeadlineTimer m_overall;
+    int m_minimumMs;
+    int m_left;
+};
+
 const char* const kTestNames[] = {"quote", "kline fast", "kline realtime", "his ticker"};
 
 } // namespace
@@ -685,7 +710,7 @@ bool CSessionManagement::shutDown()
         return m_ended;
     m_shutDown = true;
     RuntimeLogger timer(LogModule::SESSION, QStringLiteral("[CSessionManagement] shutDown thread"));
-    QDeadlineTimer deadline(m_options.shutDownDeadlineMs);
+    StageBudget budget(m_options.shutDownDeadlineMs, m_options.shutDownStageMinimumMs, kShutDownStages);
     const auto stopped = [this](const char* name, bool ended) {
         m_stopped[QString::fromLatin1(name)] = ended;
         if (!ended)
@@ -705,16 +730,17 @@ bool CSessionManagement::shutDown()
         bridge = m_chart;
         m_chart = nullptr;
     }
+    const QDeadlineTimer chartStage = budget.next();
     if (bridge) {
-        const bool ended = bridge->shutDown(remaining(deadline));
+        const bool ended = bridge->shutDown(remaining(chartStage));
         if (ended)
             bridge->deleteLater();
         all &= stopped("chartbridge", ended);
     }
     // 2. K-line download server.
-    all &= stopped("kline", m_kline->shutDown(remaining(deadline)));
+    all &= stopped("kline", m_kline->shutDown(remaining(budget.next())));
     // 3. Ticks.
-    all &= stopped("ticks", m_tick->shutDown(remaining(deadline)));
+    all &= stopped("ticks", m_tick->shutDown(remaining(budget.next())));
     // 4. Quote feeds: the one in use, a test feed, those retiring; a running
     // change is abandoned and its address tests are woken.
     abandonQuoteChange();
@@ -729,23 +755,24 @@ bool CSessionManagement::shutDown()
         retireFeedLocked(m_quoteFeed);
         setQuoteFeedLocked(nullptr);
     }
+    const QDeadlineTimer feedStage = budget.next();
     bool feedsEnded = true;
     for (const QPointer<QThread>& t : std::as_const(m_retiringThreads)) {
-        if (t && !t->wait(QDeadlineTimer(remaining(deadline))))
+        if (t && !t->wait(feedStage))
             feedsEnded = false;
     }
     all &= stopped("quotefeed", feedsEnded);
-    all &= stopped("testpool", m_testPool->waitForDone(remaining(deadline)));
+    all &= stopped("testpool", m_testPool->waitForDone(remaining(budget.next())));
     // 5. Product master.
-    all &= stopped("productmaster", m_pms->stop(remaining(deadline)));
+    all &= stopped("productmaster", m_pms->stop(remaining(budget.next())));
     // 6. Notices.
-    all &= stopped("notices", m_http->shutDown(remaining(deadline)));
+    all &= stopped("notices", m_http->shutDown(remaining(budget.next())));
     // 7. Gateway.
-    all &= stopped("gateway", m_duv->shutDown(remaining(deadline)));
+    all &= stopped("gateway", m_duv->shutDown(remaining(budget.next())));
     // 8. Load balancer.
-    all &= stopped("loadbalancer", m_lb->shutDown(remaining(deadline)));
+    all &= stopped("loadbalancer", m_lb->shutDown(remaining(budget.next())));
     // 9. Customer centre.
-    all &= stopped("customercentre", m_ccs->shutDown(remaining(deadline)));
+    all &= stopped("customercentre", m_ccs->shutDown(remaining(budget.next())));
     m_ended = all;
     return all;
 }

@@ -6,7 +6,7 @@
 // centre's login reply (or from the load balancer while the centre is
 // unreachable), connects each session, switches market-data servers on a
 // quote-source change (150002) after testing them, and stops everything in a
-// fixed order within one deadline.
+// fixed order within one overall bound, each stage with a minimum of its own.
 //
 // Threads: the manager lives on the GUI thread and has none of its own; its
 // slots run there one at a time. The manager is the one owner of the quote
@@ -58,6 +58,10 @@ class CSessionManagement : public QObject
     Q_OBJECT
 public:
     static constexpr int kShutDownDeadlineMs = 10000;
+    // What every shut-down stage gets even when an earlier one used up the
+    // shared deadline; reserved out of that deadline for the stages to come.
+    static constexpr int kShutDownStageMinimumMs = 300;
+    static constexpr int kShutDownStages = 10;
     static constexpr int kTestConnectTimeoutMs = 10000;
     static constexpr int kFeedRetireWaitMs = 10000;
     static constexpr int kTestPoolThreads = 3;
@@ -72,8 +76,9 @@ public:
         QString customerCenterIp;
         int customerCenterPort = 0;
         int customerCenterHttpPort = 0;
-        // One deadline shared by every wait of shutDown.
+        // The overall bound of shutDown (at least stages x stage minimum).
         int shutDownDeadlineMs = kShutDownDeadlineMs;
+        int shutDownStageMinimumMs = kShutDownStageMinimumMs;
         // Connect limit of an address test of a quote-source change.
         int testConnectTimeoutMs = kTestConnectTimeoutMs;
         // How long a change waits for the replaced quote feed to be destroyed.
@@ -104,8 +109,10 @@ public:
 
     void startUp();
     void connectCustomerCenter();
-    // Stops every session in a fixed order within one deadline (see the
-    // source). A worker still running is left in memory and logged.
+    // Stops every session in a fixed order within one overall bound; every
+    // stage gets at least its minimum, so one slow stage cannot leave the
+    // later ones no time (see the source). A worker still running is left in
+    // memory and logged.
     // Afterwards nothing starts anything; a second call does nothing.
     // True when every thread ended.
     bool shutDown();

@@ -615,6 +615,31 @@ TEST_F(ManagerTest, ShutDownIsOrderedBoundedAndFinal)
     EXPECT_EQ(1, rig.bridges.count(QStringLiteral("start")));
 }
 
+TEST_F(ManagerTest, OneSlowStageLeavesTheOthersTheirMinimum)
+{
+    // The chart bridge, stopped first, takes all it is given: every later
+    // stage still gets its minimum and ends, within the overall bound.
+    rig.options.shutDownDeadlineMs = 10000;
+    rig.options.shutDownStageMinimumMs = 900;
+    rig.bridges.slowShutDown = true;
+    rig.makeManager();
+    ASSERT_TRUE(rig.startUp());
+    rig.manager->inRecvLoadBalanceInfoSlot(QVariant::fromValue(rig.recordA()));
+    ASSERT_TRUE(waitUntil([&] { return rig.gateway.peer().acceptedCount() >= 1 && rig.setA.quote.acceptedCount() >= 1; }));
+    QElapsedTimer t;
+    t.start();
+    EXPECT_FALSE(rig.manager->shutDown());
+    EXPECT_LT(t.elapsed(), 10000 + 500);
+    // The bridge was given the bound less the later stages' minimums.
+    const QStringList events = rig.bridges.all();
+    ASSERT_EQ(2, events.size()) << qPrintable(events.join(QLatin1Char('|')));
+    const int bridgeWait = events.at(1).section(QLatin1Char(' '), 3).toInt();
+    EXPECT_GT(bridgeWait, 10000 - 10 * 900);
+    EXPECT_LE(bridgeWait, 10000 - 9 * 900);
+    EXPECT_EQ(1, log.count(QStringLiteral("still running after the shut-down deadline")));
+    EXPECT_EQ(1, log.count(QStringLiteral("chartbridge still running")));
+}
+
 TEST_F(ManagerTest, NewKlineAddressesReplaceTheBridgeWithoutWaitingAndExitWaitsItsDeadline)
 {
     rig.makeManager();
