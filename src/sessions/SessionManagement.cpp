@@ -77,6 +77,26 @@ private:
 
 const char* const kTestNames[] = {"quote", "kline fast", "kline realtime", "his ticker"};
 
+// The address of each part of a quote-source change in a record, in part
+// order (quote, k-line query, k-line real-time, history ticks).
+struct PartAddress
+{
+    QString LoadBalanceInfo::*ip;
+    int LoadBalanceInfo::*port;
+};
+const PartAddress kPartAddresses[] = {
+    {&LoadBalanceInfo::quoteIp, &LoadBalanceInfo::quotePort},
+    {&LoadBalanceInfo::klineFastIp, &LoadBalanceInfo::klineFastPort},
+    {&LoadBalanceInfo::klineRealtimeIp, &LoadBalanceInfo::klineRealtimePort},
+    {&LoadBalanceInfo::hisTickerIp, &LoadBalanceInfo::hisTickerPort},
+};
+const char* const kEqualLines[] = {
+    "[CSessionManagement] CCS QuoteChange(quote_ip:%1, quote_port:%2) is equal.",
+    "[CSessionManagement] CCS QuoteChange(klinefast_ip:%1, klinefast_port:%2) is equal.",
+    "[CSessionManagement] CCS QuoteChange(klinerealtime_ip:%1, klinerealtime_port:%2) is equal.",
+    "[CSessionManagement] CCS QuoteChange(histicker_ip:%1, histicker_port:%2) is equal.",
+};
+
 } // namespace
 
 CSessionManagement* CSessionManagement::getInstance()
@@ -413,37 +433,19 @@ void CSessionManagement::inQuoteChangeSlot(QVariant varLoadBalanceInfo)
     m_change.outcomes.fill(QuoteChange::Outcome::Pending);
     const LoadBalanceInfo& cand = m_change.candidate;
 
-    struct Key
-    {
-        int key;
-        const QString& ip;
-        int port;
-        const QString& currentIp;
-        int currentPort;
-        const char* equalLine;
-    };
-    const Key keys[] = {
-        {QuoteChange::KlineFast, cand.klineFastIp, cand.klineFastPort, m_current.klineFastIp, m_current.klineFastPort,
-         "[CSessionManagement] CCS QuoteChange(klinefast_ip:%1, klinefast_port:%2) is equal."},
-        {QuoteChange::KlineRealtime, cand.klineRealtimeIp, cand.klineRealtimePort, m_current.klineRealtimeIp,
-         m_current.klineRealtimePort,
-         "[CSessionManagement] CCS QuoteChange(klinerealtime_ip:%1, klinerealtime_port:%2) is equal."},
-        {QuoteChange::HisTicker, cand.hisTickerIp, cand.hisTickerPort, m_current.hisTickerIp, m_current.hisTickerPort,
-         "[CSessionManagement] CCS QuoteChange(histicker_ip:%1, histicker_port:%2) is equal."},
-    };
-    for (const Key& k : keys) {
-        if (sameAddress(k.ip, k.port, k.currentIp, k.currentPort)) {
-            LOG_INFO(LogModule::SESSION, QString::fromLatin1(k.equalLine).arg(k.ip, QString::number(k.port)));
-            m_change.outcomes[size_t(k.key)] = QuoteChange::Outcome::Equal;
-        } else {
-            startAddressTest(k.key, k.ip, k.port);
+    // The quote server last: the others' tests run on the pool meanwhile.
+    for (int part : {int(QuoteChange::KlineFast), int(QuoteChange::KlineRealtime), int(QuoteChange::HisTicker),
+                     int(QuoteChange::Quote)}) {
+        const QString& ip = cand.*kPartAddresses[part].ip;
+        const int port = cand.*kPartAddresses[part].port;
+        if (sameAddress(ip, port, m_current.*kPartAddresses[part].ip, m_current.*kPartAddresses[part].port)) {
+            LOG_INFO(LogModule::SESSION, QString::fromLatin1(kEqualLines[part]).arg(ip, QString::number(port)));
+            m_change.outcomes[size_t(part)] = QuoteChange::Outcome::Equal;
+        } else if (part != QuoteChange::Quote) {
+            startAddressTest(part, ip, port);
         }
     }
-
-    if (sameAddress(cand.quoteIp, cand.quotePort, m_current.quoteIp, m_current.quotePort)) {
-        LOG_INFO(LogModule::SESSION, QStringLiteral("[CSessionManagement] CCS QuoteChange(quote_ip:%1, quote_port:%2) is equal.")
-                                         .arg(cand.quoteIp, QString::number(cand.quotePort)));
-        m_change.outcomes[QuoteChange::Quote] = QuoteChange::Outcome::Equal;
+    if (m_change.outcomes[QuoteChange::Quote] == QuoteChange::Outcome::Equal) {
         if (m_change.count(QuoteChange::Outcome::Pending) == 0)
             applyQuoteChange();
         return;
@@ -498,18 +500,8 @@ void CSessionManagement::onAddressTested(quint64 change, int key, bool ok)
     if (change != m_change.seq || m_change.phase != QuoteChange::Phase::Testing || m_shutDown)
         return;  // a result of a change that was ended meanwhile
     const LoadBalanceInfo& cand = m_change.candidate;
-    QString ip;
-    int port = 0;
-    if (key == QuoteChange::KlineFast) {
-        ip = cand.klineFastIp;
-        port = cand.klineFastPort;
-    } else if (key == QuoteChange::KlineRealtime) {
-        ip = cand.klineRealtimeIp;
-        port = cand.klineRealtimePort;
-    } else {
-        ip = cand.hisTickerIp;
-        port = cand.hisTickerPort;
-    }
+    const QString& ip = cand.*kPartAddresses[key].ip;
+    const int port = cand.*kPartAddresses[key].port;
     LOG_INFO(LogModule::SESSION, QStringLiteral("[CSessionManagement] test connect %1(ip:%2 port:%3) %4")
                                      .arg(QString::fromLatin1(kTestNames[key]), ip, QString::number(port),
                                           ok ? QStringLiteral("success.") : QStringLiteral("failed.")));
@@ -560,21 +552,11 @@ void CSessionManagement::applyQuoteChange()
     // stored record (the chart provider, on its own thread) sees the new
     // servers and mode.
     if (m_change.count(Outcome::Passed) > 0) {
-        if (passed(QuoteChange::Quote)) {
-            m_current.quoteIp = cand.quoteIp;
-            m_current.quotePort = cand.quotePort;
-        }
-        if (passed(QuoteChange::KlineFast)) {
-            m_current.klineFastIp = cand.klineFastIp;
-            m_current.klineFastPort = cand.klineFastPort;
-        }
-        if (passed(QuoteChange::KlineRealtime)) {
-            m_current.klineRealtimeIp = cand.klineRealtimeIp;
-            m_current.klineRealtimePort = cand.klineRealtimePort;
-        }
-        if (passed(QuoteChange::HisTicker)) {
-            m_current.hisTickerIp = cand.hisTickerIp;
-            m_current.hisTickerPort = cand.hisTickerPort;
+        for (int part = 0; part < QuoteChange::PartCount; ++part) {
+            if (passed(part)) {
+                m_current.*kPartAddresses[part].ip = cand.*kPartAddresses[part].ip;
+                m_current.*kPartAddresses[part].port = cand.*kPartAddresses[part].port;
+            }
         }
         m_current.mode = cand.mode;
         m_current.deviceId = cand.deviceId;

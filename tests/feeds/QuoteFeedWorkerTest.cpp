@@ -402,6 +402,20 @@ struct WorkerFixture
 
 } // namespace
 
+namespace {
+
+// What the feed received, in any order, is the opening of 00700 and HSIZ6.
+void expectOpensOf00700AndHsiz6(const SandboxQuoteFeed& feed)
+{
+    auto lines = feed.received();
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"open|00700|00700|mode|both|", "open|HSIZ6|HSIZ6|mode|both|",
+                                               "open|TICKER_00700|TICKER_00700|mode|both|",
+                                               "open|TICKER_HSIZ6|TICKER_HSIZ6|mode|both|"}));
+}
+
+} // namespace
+
 TEST(QuoteFeedWorker, SymbolLengthsAndCounts)
 {
     SandboxQuoteFeed feed;
@@ -455,11 +469,7 @@ TEST(QuoteFeedWorker, SubscriptionsBeforeTheLinkIsUpAreSentWhenItIs)
     EXPECT_FALSE(f.worker->subMarketData(QStringLiteral("A|B")));  // refused, not held
     ASSERT_TRUE(waitUntil([&] { return f.connectResults.contains(true); }));
     ASSERT_TRUE(feed.waitForReceived(4));
-    auto lines = feed.received();
-    std::sort(lines.begin(), lines.end());
-    EXPECT_EQ(lines, (std::vector<std::string>{"open|00700|00700|mode|both|", "open|HSIZ6|HSIZ6|mode|both|",
-                                               "open|TICKER_00700|TICKER_00700|mode|both|",
-                                               "open|TICKER_HSIZ6|TICKER_HSIZ6|mode|both|"}));
+    expectOpensOf00700AndHsiz6(feed);
     EXPECT_TRUE(waitUntil([&] { return f.infos.size() >= 2; }));
     EXPECT_EQ(f.worker->session().subscriptionCounts(),
               (QMap<QString, int>{{QStringLiteral("00700"), 1}, {QStringLiteral("HSIZ6"), 1}}));
@@ -535,11 +545,7 @@ TEST(QuoteFeedWorker, SecondConnectKeepsQuotesFlowing)
     f.worker->connectNns(QStringLiteral("127.0.0.1"), feed.port());
     ASSERT_TRUE(feed.waitForAccepted(2));
     ASSERT_TRUE(feed.waitForReceived(4));
-    auto lines = feed.received();
-    std::sort(lines.begin(), lines.end());
-    EXPECT_EQ(lines, (std::vector<std::string>{"open|00700|00700|mode|both|", "open|HSIZ6|HSIZ6|mode|both|",
-                                               "open|TICKER_00700|TICKER_00700|mode|both|",
-                                               "open|TICKER_HSIZ6|TICKER_HSIZ6|mode|both|"}));
+    expectOpensOf00700AndHsiz6(feed);
     const int before = f.quotes.size();
     feed.setUpdateInterval(50ms);
     EXPECT_TRUE(waitUntil([&] { return f.quotes.size() >= before + 4; }));
