@@ -951,11 +951,15 @@ void TradingViewInterface::onQuoteChangeSlot(int type)
     m_nQuoteMode = CSessionInfo::instance()->getServerInfo().mode;
     if (!m_sessions)
         return;
-    MarketDataThread* feed = m_sessions->getMarketDataThread();
-    if (!feed)
-        return;
-    QObject::disconnect(m_quoteConnection);
-    m_quoteConnection = connect(feed, &MarketDataThread::securityData_signal, this,
-                                &TradingViewInterface::onBaseQuotData,
-                                static_cast<Qt::ConnectionType>(Qt::AutoConnection | Qt::UniqueConnection));
+    // On the chart's thread: the feed is connected under the manager's lock,
+    // or a change could retire (and free) it between the look-up and the
+    // connect.
+    m_sessions->withMarketDataThread([this](MarketDataThread* feed) {
+        if (!feed)
+            return;
+        QObject::disconnect(m_quoteConnection);
+        m_quoteConnection = connect(feed, &MarketDataThread::securityData_signal, this,
+                                    &TradingViewInterface::onBaseQuotData,
+                                    static_cast<Qt::ConnectionType>(Qt::AutoConnection | Qt::UniqueConnection));
+    });
 }

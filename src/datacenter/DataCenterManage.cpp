@@ -48,8 +48,10 @@ CDataCenterManage::CDataCenterManage(const Links& given)
     market.productMaster = sessions->getProducMasterSession();
     market.localData = localData;
     m_market = new MarketDataCenter(market);
-    // A quote-source change replaces the feed: the centre asks for the one in use.
-    m_market->setMarketDataThreadProvider([sessions] { return sessions->getMarketDataThread(); });
+    // A quote-source change replaces the feed: the centre reaches the one in
+    // use through the manager, which holds it for the call.
+    m_market->setFeedAccess(
+        [sessions](const MarketDataCenter::FeedCall& call) { sessions->withMarketDataThread(call); });
     m_order = new COrderDataCenter;
     m_position = new CPositionDataCenter;
     m_account->setLinks({sessions->getDuvSession(), m_order});

@@ -170,14 +170,16 @@ bool MarketDataSession::subMarketData(const QString& symbol)
         return false;
     }
     QMutexLocker lock(m_subscriptionLock);
-    if (!m_api)
-        return false;
     auto it = m_subscriptions->find(symbol);
     if (it == m_subscriptions->end()) {
         m_subscriptions->insert(symbol, 1);
         LOG_INFO(LogModule::SESSION, QStringLiteral("[MarketDataSession] subscription data, symbol:%1").arg(symbol));
-        SymbolBuffer buffer(symbol);
-        m_api->Subscribe(buffer.list, 1);
+        // Without a client yet (the connect is still queued to the worker's
+        // thread) the symbol is only held: the connect sends every held one.
+        if (m_api) {
+            SymbolBuffer buffer(symbol);
+            m_api->Subscribe(buffer.list, 1);
+        }
     } else {
         ++it.value();
     }
@@ -226,7 +228,7 @@ void MarketDataSession::emitStatus(bool connected)
         emitter = g_statusEmitter;
     }
     if (emitter)
-        emitter(connected);
+        emitter(m_owner, connected);
     else if (m_owner)
         emit m_owner->quoteServerStatusChange_signal(connected);
 }

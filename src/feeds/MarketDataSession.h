@@ -4,12 +4,18 @@
 // every record the client delivers into the records of src/records, which it
 // publishes as signals (relayed by MarketDataThread).
 //
-// Threads: the session lives on the thread that made its worker (the GUI
-// thread): the connect path and its time-out run there. OnConnected and
-// OnDisconnected run on the client's event-loop thread; the data callbacks
-// on the client's parser thread (the only users of the caches, so these need
-// no lock); subMarketData / unsubMarketData on any thread, under
-// subscriptionLock, which also guards the replacement of the client.
+// Threads: the session moves with its worker to the worker's thread: the
+// connect path (making the client, stopping the old one) and its time-out
+// run there. OnConnected and OnDisconnected run on the client's event-loop
+// thread; the data callbacks on the client's parser thread (the only users
+// of the caches, so these need no lock); subMarketData / unsubMarketData on
+// any thread, under subscriptionLock, which also guards the replacement of
+// the client. A caller on another thread keeps the worker alive for the call
+// (its owner holds it).
+//
+// Subscriptions made before the first connect (queued to the worker's
+// thread) are held and sent when the client is made; from then on the client
+// keeps them across reconnections.
 #include <QMap>
 #include <QMutex>
 #include <QObject>
@@ -33,12 +39,14 @@ public:
     static constexpr int kMaxSymbolLength = 30;
     static constexpr int kConnectTimeoutMs = 3000;
 
-    // Emits quoteServerStatusChange_signal on the worker the session manager
-    // holds as its active one, under the manager's own lock (a worker looked
-    // up and returned could be deleted before the emission). Set by the
-    // session manager at start-up; without it the session's own worker emits.
-    // Called on the client's event-loop thread.
-    using StatusEmitter = std::function<void(bool connected)>;
+    // Reports a worker's connection state: the session manager sets it at
+    // start-up and passes on only the state of the worker in use (a
+    // candidate under test, or a worker being retired, must not report the
+    // live feed down). Without it the worker emits
+    // quoteServerStatusChange_signal itself. Called on the client's
+    // event-loop thread; the worker outlives the call (its session owns the
+    // client).
+    using StatusEmitter = std::function<void(MarketDataThread* worker, bool connected)>;
     static void setStatusEmitter(StatusEmitter emitter);
 
     struct CacheEntry
@@ -55,6 +63,8 @@ public:
     // Reconnect period and ring size of the clients made from now on (tests).
     void setClientOptions(const NnsMdOptions& options);
 
+    // False only for a symbol the feed cannot take; before the client is
+    // made the subscription is held and sent with the connect.
     bool subMarketData(const QString& symbol);
     bool unsubMarketData(const QString& symbol);
     bool clearSub();

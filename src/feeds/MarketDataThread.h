@@ -2,7 +2,11 @@
 // The quote-feed worker that the rest of the system holds: its thread
 // ("MarketDataThread data Thread(%1)") re-emits the session's records as its
 // own signals, so they reach the market data centre queued. The session is a
-// member without a Qt parent: it stays on the creating thread.
+// member without a Qt parent; it is moved to the worker's thread with the
+// worker, so the connect (making the client, stopping the old one) runs
+// there. The worker deletes itself on its thread when the thread ends: a
+// caller on another thread reaches it only through its owner, which never
+// retires it during such a call.
 #include <QObject>
 #include <QString>
 #include <QVariant>

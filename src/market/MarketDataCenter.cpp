@@ -45,7 +45,7 @@ bool isSpreadLevelType(int securityType)
 
 MarketDataCenter::MarketDataCenter(const Links& links)
     : CInnerMessage(nullptr),
-      m_feed(links.feed),
+      m_fixedFeed(links.feed),
       m_ticks(links.ticks),
       m_productMaster(links.productMaster),
       m_localData(links.localData)
@@ -128,17 +128,39 @@ void MarketDataCenter::teardownOnThread()
     moveToThread(m_homeThread);
 }
 
+void MarketDataCenter::withFeed(const FeedCall& call)
+{
+    if (m_feedAccess)
+        m_feedAccess(call);
+    else
+        call(m_fixedFeed.data());
+}
+
 void MarketDataCenter::connectFeed(MarketDataThread* feed)
 {
+    // Held handles: they disconnect safely even when the old worker is gone.
+    for (const QMetaObject::Connection& c : std::as_const(m_feedConnections))
+        disconnect(c);
+    m_feedConnections.clear();
+    m_feedIdentity = feed;
     if (!feed)
         return;
-    const auto unique = Qt::ConnectionType(Qt::AutoConnection | Qt::UniqueConnection);
-    connect(feed, &MarketDataThread::securityInfo_signal, this, &MarketDataCenter::distributeSecurityInfo, unique);
-    connect(feed, &MarketDataThread::securityData_signal, this, &MarketDataCenter::distributeBaseQuotData, unique);
-    connect(feed, &MarketDataThread::ticker_signal, this, &MarketDataCenter::distributeTicker, unique);
-    connect(feed, &MarketDataThread::quoteServerStatusChange_signal, this,
-            &MarketDataCenter::outQuoteServerStatusChange, unique);
-    connect(feed, &MarketDataThread::orderDepthData_signal, this, &MarketDataCenter::distributeOrderDepth, unique);
+    m_feedConnections = {
+        connect(feed, &MarketDataThread::securityInfo_signal, this, &MarketDataCenter::distributeSecurityInfo),
+        connect(feed, &MarketDataThread::securityData_signal, this, &MarketDataCenter::distributeBaseQuotData),
+        connect(feed, &MarketDataThread::ticker_signal, this, &MarketDataCenter::distributeTicker),
+        connect(feed, &MarketDataThread::quoteServerStatusChange_signal, this,
+                &MarketDataCenter::outQuoteServerStatusChange),
+        connect(feed, &MarketDataThread::orderDepthData_signal, this, &MarketDataCenter::distributeOrderDepth),
+    };
+}
+
+bool MarketDataCenter::fromCurrentFeed() const
+{
+    // A record the old worker queued before its connections were dropped
+    // still arrives; it is told apart by its sender.
+    const QObject* from = sender();
+    return !from || from == m_feedIdentity;
 }
 
 void MarketDataCenter::init()
@@ -147,21 +169,23 @@ void MarketDataCenter::init()
     LOG_INFO(LogModule::CENTER, QStringLiteral("[MarketDataCenter] MarketDataCenter thread run."));
     CThreadStateRegistry::instance()->setState(ThreadSlot::MarketDataCenter, CThreadStateRegistry::Started);
 
-    // The worker is looked up at each call: after a change of type 0 the
-    // centre holds the new one.
+    // The worker in use at each call, held by its owner for the call.
     m_store = new MarketDataManage(
         [this](const QString& topic) {
-            if (MarketDataThread* feed = m_feed.data())
-                feed->subMarketData(topic);
+            bool sent = false;
+            withFeed([&](MarketDataThread* feed) { sent = feed && feed->subMarketData(topic); });
+            return sent;
         },
         [this](const QString& topic) {
-            if (MarketDataThread* feed = m_feed.data())
-                feed->unsubMarketData(topic);
+            withFeed([&](MarketDataThread* feed) {
+                if (feed)
+                    feed->unsubMarketData(topic);
+            });
         });
     if (m_storeClock)
         m_store->setClock(m_storeClock);
 
-    connectFeed(m_feed.data());
+    withFeed([this](MarketDataThread* feed) { connectFeed(feed); });
     if (m_ticks) {
         connect(m_ticks, &CTickDataSession::updateTradeTickerSignal, this, &MarketDataCenter::distributeHistoryTradeTicker);
         connect(m_ticks, &CTickDataSession::updateRealTickerSignal, this, &MarketDataCenter::distributeZmqTicker);
@@ -243,7 +267,7 @@ const market_quote::OrderDepthData* MarketDataCenter::getOrderDepthData(const QS
 
 void MarketDataCenter::distributeBaseQuotData(QString symbol, market_quote::BaseQuotData info)
 {
-    if (!m_store)
+    if (!m_store || !fromCurrentFeed())
         return;
     auto quote = std::make_shared<market_quote::BaseQuotData>(std::move(info));
     // The type test first: only Hong Kong securities need the look-ups.
@@ -270,19 +294,21 @@ void MarketDataCenter::distributeBaseQuotData(QString symbol, market_quote::Base
 
 void MarketDataCenter::distributeOrderDepth(QString symbol, market_quote::OrderDepthData info)
 {
-    if (m_store)
+    if (m_store && fromCurrentFeed())
         m_store->updateOrderDepthData(symbol, std::make_shared<market_quote::OrderDepthData>(std::move(info)));
 }
 
 void MarketDataCenter::distributeSecurityInfo(QString, market_quote::SecurityInfo info)
 {
+    if (!fromCurrentFeed())
+        return;
     CSpreadTableManage::instance()->initSpreadTable(info, CSpreadTableManage::LiveData);
     SecurityBaseInfoManage::instance()->updateSecurityInfo(info);
 }
 
 void MarketDataCenter::distributeTicker(QString, QString symbol, QVariant data)
 {
-    if (!data.canConvert<market_quote::TradeTickerItem>())
+    if (!data.canConvert<market_quote::TradeTickerItem>() || !fromCurrentFeed())
         return;
     const market_quote::TradeTickerItem trade = data.value<market_quote::TradeTickerItem>();
     if (m_store)
@@ -368,6 +394,8 @@ void MarketDataCenter::outQueryTradeDataSlot(QString viewId, QString symbol, boo
 
 void MarketDataCenter::outQuoteServerStatusChange(bool bConnected)
 {
+    if (!fromCurrentFeed())
+        return;
     emit outUpdateQuoteServerStatusSignal(bConnected);
 }
 
@@ -394,10 +422,25 @@ void MarketDataCenter::onQuoteChangeSlot(int type)
     if ((type == 0 || type == 3) && m_quotation)
         m_quotation->resetTradeTickers();
     if (type == 0) {
-        // The old worker is gone with its connections; never touch it.
-        MarketDataThread* feed = m_feedProvider ? m_feedProvider() : nullptr;
-        m_feed = feed;
-        connectFeed(feed);
+        // Calls reach the new worker since the owner's swap; its records are
+        // taken from now on, the old worker's (gone, or left running by a
+        // retirement that did not end in time) no more.
+        bool haveFeed = false;
+        bool connected = false;
+        withFeed([&](MarketDataThread* feed) {
+            connectFeed(feed);
+            if (!feed)
+                return;
+            haveFeed = true;
+            connected = feed->session().isConnected();
+            // The store forgets every subscription below: the worker forgets
+            // what reached it since the swap too, or a symbol asked again
+            // would be counted twice there and never be closed.
+            feed->session().clearSub();
+        });
+        // The new worker's state was not reported while it was under test.
+        if (haveFeed)
+            emit outUpdateQuoteServerStatusSignal(connected);
         if (m_quotation)
             m_quotation->clearLevelQuots();
         if (m_store)

@@ -6,9 +6,13 @@
 // models. Views pull from the models; nothing is pushed.
 //
 // It reaches no session manager or user-configuration store (they sit
-// above this library): it is handed the quote-feed worker, the tick facade,
-// the product-master session and the cache manager, plus a callback that
-// names the feed worker after a quote change of type 0. The layer that
+// above this library): it is handed the tick facade, the product-master
+// session, the cache manager and the way to the quote-feed worker in use: a
+// callback of the worker's owner that runs a call with the worker under the
+// owner's lock, so a quote-source change never retires (and frees) a worker
+// while the centre is in it. Calls move to the new worker at the owner's
+// swap; its records are taken from the change of type 0 on, and from then
+// nothing the old worker still sends reaches the store. The layer that
 // creates it connects the language, quote-change, product-master connected
 // and position signals to its slots, and outMainContractSymbolSignal to the
 // k-line download server.
@@ -49,6 +53,8 @@ class MarketDataCenter : public CInnerMessage, public market_quote::MarketDataCe
 public:
     struct Links
     {
+        // The worker when no feed access is set: fixed, kept alive by the
+        // caller while the centre runs.
         MarketDataThread* feed = nullptr;
         CTickDataSession* ticks = nullptr;
         CProducMasterSession* productMaster = nullptr;
@@ -64,8 +70,13 @@ public:
     // the centre's thread as it ends.
     void shutDown();
 
+    // Runs the call with the quote-feed worker in use (null when there is
+    // none) under its owner's lock; any thread.
+    using FeedCall = std::function<void(MarketDataThread* feed)>;
+    using FeedAccess = std::function<void(const FeedCall& call)>;
+
     // Set before startUp.
-    void setMarketDataThreadProvider(std::function<MarketDataThread*()> provider) { m_feedProvider = std::move(provider); }
+    void setFeedAccess(FeedAccess access) { m_feedAccess = std::move(access); }
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
     void setStoreClock(MarketDataManage::Clock clock) { m_storeClock = std::move(clock); }
     void setInactivityInterval(int ms) { m_inactivityMs = ms; }
@@ -122,7 +133,11 @@ public slots:
     void outUpdateAccountAllPositionDataSlot(QVariant varAccountPositionList);
 
 private:
+    void withFeed(const FeedCall& call);
+    // Moves the centre's connections to `feed` (dropping the old worker's).
     void connectFeed(MarketDataThread* feed);
+    // True for a direct call and for a record of the worker in use.
+    bool fromCurrentFeed() const;
     void productRecordSteps(const ProducMaster::SeriesBaseInfo& record);
     void teardownOnThread();
     QDateTime now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
@@ -136,11 +151,14 @@ private:
     std::atomic<bool> m_live{false};
     bool m_threadStuck = false;
 
-    QPointer<MarketDataThread> m_feed;
+    QPointer<MarketDataThread> m_fixedFeed;
+    FeedAccess m_feedAccess;
+    // The worker whose records are taken; compared with sender(), never called.
+    const QObject* m_feedIdentity = nullptr;
+    QList<QMetaObject::Connection> m_feedConnections;
     QPointer<CTickDataSession> m_ticks;
     QPointer<CProducMasterSession> m_productMaster;
     QPointer<LocalDataManage> m_localData;
-    std::function<MarketDataThread*()> m_feedProvider;
     std::function<QDateTime()> m_clock;
     MarketDataManage::Clock m_storeClock;
     int m_inactivityMs = 60000;

@@ -9,7 +9,7 @@ namespace {
 const QString kDepthPrefix = QStringLiteral("ORDDP_");
 }
 
-MarketDataManage::MarketDataManage(TopicCall subscribe, TopicCall unsubscribe)
+MarketDataManage::MarketDataManage(SubscribeCall subscribe, TopicCall unsubscribe)
     : m_subscribe(std::move(subscribe)), m_unsubscribe(std::move(unsubscribe))
 {
 }
@@ -32,13 +32,24 @@ void MarketDataManage::freeTrades(TradeList& list)
     list.clear();
 }
 
+void MarketDataManage::stamp(QMap<QString, quint32>& subs, const QString& topic) const
+{
+    // Only what the feed took is stamped: the rest is asked again.
+    const auto it = subs.find(topic);
+    if (it != subs.end())
+        it.value() = now();
+}
+
+bool MarketDataManage::subscribe(const QString& topic)
+{
+    return !m_subscribe || m_subscribe(topic);
+}
+
 void MarketDataManage::checkQueryTime(const QString& symbol)
 {
-    if (m_quoteSubs.contains(symbol))
+    if (m_quoteSubs.contains(symbol) || !subscribe(symbol))
         return;
     m_quoteSubs.insert(symbol, now());
-    if (m_subscribe)
-        m_subscribe(symbol);
     LOG_INFO(LogModule::CENTER, QStringLiteral("[MarketDataManage] sub signal:%1, left sub signal count=%2")
                                     .arg(symbol)
                                     .arg(m_quoteSubs.size()));
@@ -50,7 +61,7 @@ const market_quote::BaseQuotData* MarketDataManage::getBaseQuotData(const QStrin
     checkQueryTime(symbol);
     if (it == m_quotes.constEnd())
         return nullptr;
-    m_quoteSubs.insert(symbol, now());
+    stamp(m_quoteSubs, symbol);
     return it->get();
 }
 
@@ -60,7 +71,7 @@ const MarketDataManage::TradeList* MarketDataManage::getMarketData(const QString
     checkQueryTime(symbol);
     if (it == m_trades.constEnd())
         return nullptr;
-    m_quoteSubs.insert(symbol, now());
+    stamp(m_quoteSubs, symbol);
     return &*it;
 }
 
@@ -71,10 +82,8 @@ const market_quote::OrderDepthData* MarketDataManage::getOrderDepthData(const QS
     const bool known = m_depthSubs.contains(topic);
     if (it == m_depths.constEnd() && known)
         return nullptr; // pending
-    if (!known) {
+    if (!known && subscribe(topic)) {
         m_depthSubs.insert(topic, now());
-        if (m_subscribe)
-            m_subscribe(topic);
         LOG_INFO(LogModule::CENTER,
                  QStringLiteral("[MarketDataManage] sub order depth signal:%1, left sub order depth signal count=%2")
                      .arg(symbol)
@@ -82,7 +91,7 @@ const market_quote::OrderDepthData* MarketDataManage::getOrderDepthData(const QS
     }
     if (it == m_depths.constEnd())
         return nullptr;
-    m_depthSubs.insert(topic, now());
+    stamp(m_depthSubs, topic);
     return it->get();
 }
 

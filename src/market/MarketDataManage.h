@@ -16,6 +16,10 @@
 class MarketDataManage
 {
 public:
+    // True when the feed took the topic (sent, or held until its link is
+    // up); a topic it did not take is not recorded and is asked again at
+    // the next read.
+    using SubscribeCall = std::function<bool(const QString& topic)>;
     using TopicCall = std::function<void(const QString& topic)>;
     using Clock = std::function<quint32()>; // seconds since 1970-01-01 UTC
     using TradeList = QList<market_quote::TradeTickerItem*>;
@@ -24,7 +28,7 @@ public:
     static constexpr quint32 kIdleSeconds = 300;
 
     // subscribe / unsubscribe reach the quote feed's current worker.
-    MarketDataManage(TopicCall subscribe, TopicCall unsubscribe);
+    MarketDataManage(SubscribeCall subscribe, TopicCall unsubscribe);
     ~MarketDataManage();
     MarketDataManage(const MarketDataManage&) = delete;
     MarketDataManage& operator=(const MarketDataManage&) = delete;
@@ -53,7 +57,10 @@ private:
     quint32 now() const;
     static void freeTrades(TradeList& list);
 
-    TopicCall m_subscribe;
+    bool subscribe(const QString& topic);
+    void stamp(QMap<QString, quint32>& subs, const QString& topic) const;
+
+    SubscribeCall m_subscribe;
     TopicCall m_unsubscribe;
     Clock m_clock;
 

@@ -6,6 +6,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 #include "BaseConfig.h"
@@ -49,7 +50,52 @@ int remaining(const QDeadlineTimer& deadline)
     return int(qMax<qint64>(0, deadline.remainingTime()));
 }
 
+// The shut-down's time: one overall bound, out of which every stage still to
+// come keeps its minimum. A stage that uses all it may leaves the later ones
+// their minimum instead of nothing; the whole stays within
+// max(overall, stages x minimum).
+class StageBudget
+{
+public:
+    StageBudget(int overallMs, int minimumMs, int stages)
+        : m_overall(qMax<qint64>(overallMs, qint64(minimumMs) * stages)), m_minimumMs(qMax(0, minimumMs)), m_left(stages)
+    {
+    }
+    // The deadline of the next stage.
+    QDeadlineTimer next()
+    {
+        const qint64 reserve = qint64(m_minimumMs) * qMax(0, m_left - 1);
+        m_left = qMax(0, m_left - 1);
+        return QDeadlineTimer(qMax<qint64>(m_minimumMs, m_overall.remainingTime() - reserve));
+    }
+
+private:
+    QDeadlineTimer m_overall;
+    int m_minimumMs;
+    int m_left;
+};
+
 const char* const kTestNames[] = {"quote", "kline fast", "kline realtime", "his ticker"};
+
+// The address of each part of a quote-source change in a record, in part
+// order (quote, k-line query, k-line real-time, history ticks).
+struct PartAddress
+{
+    QString LoadBalanceInfo::*ip;
+    int LoadBalanceInfo::*port;
+};
+const PartAddress kPartAddresses[] = {
+    {&LoadBalanceInfo::quoteIp, &LoadBalanceInfo::quotePort},
+    {&LoadBalanceInfo::klineFastIp, &LoadBalanceInfo::klineFastPort},
+    {&LoadBalanceInfo::klineRealtimeIp, &LoadBalanceInfo::klineRealtimePort},
+    {&LoadBalanceInfo::hisTickerIp, &LoadBalanceInfo::hisTickerPort},
+};
+const char* const kEqualLines[] = {
+    "[CSessionManagement] CCS QuoteChange(quote_ip:%1, quote_port:%2) is equal.",
+    "[CSessionManagement] CCS QuoteChange(klinefast_ip:%1, klinefast_port:%2) is equal.",
+    "[CSessionManagement] CCS QuoteChange(klinerealtime_ip:%1, klinerealtime_port:%2) is equal.",
+    "[CSessionManagement] CCS QuoteChange(histicker_ip:%1, histicker_port:%2) is equal.",
+};
 
 } // namespace
 
@@ -102,7 +148,7 @@ CSessionManagement::CSessionManagement(const Options& options, QObject* parent)
             &CSessionManagement::inRecvLoadBalanceInfoSlot);
 
     m_duv = new CDuvSession();
-    m_quoteFeed = makeFeed();
+    setQuoteFeedLocked(makeFeed());  // no other thread runs yet
     connect(m_quoteFeed, &MarketDataThread::threadStarted, this, &CSessionManagement::onQuoteFeedStarted);
     m_pms = m_options.productMaster ? m_options.productMaster : CProducMasterSession::getInstance();
     m_kline = new CKlineFileDownloadServer();
@@ -115,20 +161,18 @@ CSessionManagement::CSessionManagement(const Options& options, QObject* parent)
     m_testPool = new QThreadPool();
     m_testPool->setMaxThreadCount(kTestPoolThreads);
 
-    // The quote feed reports its connection state on the feed in use, which
-    // a swap may replace at any moment: looked up and emitted on under the
-    // feed lock (read), so it cannot be retired in between.
+    // Only the feed in use reports the quote server's state: a candidate
+    // failing its test, or an old feed closing as it retires, must not show
+    // the live feed down. The reporting worker is alive during the call.
     {
         std::lock_guard<std::mutex> lock(g_hookMutex);
         g_hookOwner = this;
     }
-    MarketDataSession::setStatusEmitter([](bool connected) {
+    MarketDataSession::setStatusEmitter([](MarketDataThread* worker, bool connected) {
         std::lock_guard<std::mutex> lock(g_hookMutex);
-        if (!g_hookOwner)
+        if (!g_hookOwner || !worker || worker != g_hookOwner->m_statusFeed.load())
             return;
-        QReadLocker feedLock(&g_hookOwner->m_feedLock);
-        if (g_hookOwner->m_quoteFeed)
-            emit g_hookOwner->m_quoteFeed->quoteServerStatusChange_signal(connected);
+        emit worker->quoteServerStatusChange_signal(connected);
     });
 }
 
@@ -182,6 +226,18 @@ MarketDataThread* CSessionManagement::getMarketDataThread() const
 {
     QReadLocker lock(&m_feedLock);
     return m_quoteFeed;
+}
+
+void CSessionManagement::withMarketDataThread(const std::function<void(MarketDataThread*)>& call) const
+{
+    QReadLocker lock(&m_feedLock);
+    call(m_quoteFeed);
+}
+
+void CSessionManagement::setQuoteFeedLocked(MarketDataThread* feed)
+{
+    m_quoteFeed = feed;
+    m_statusFeed.store(feed);
 }
 
 IChartBridge* CSessionManagement::getTVCommunicate() const
@@ -270,7 +326,7 @@ void CSessionManagement::connectService(const LoadBalanceInfo& record)
 
     // A record accepted during a quote-source change replaces what the
     // change was testing against: the change ends here.
-    if (m_changeCounter >= 1 || m_testFeed)
+    if (isQuoteChanging())
         abandonQuoteChange();
 
     const LoadBalanceInfo previous = m_current;
@@ -359,7 +415,7 @@ void CSessionManagement::inQuoteChangeSlot(QVariant varLoadBalanceInfo)
         LOG_INFO(LogModule::SESSION, QStringLiteral("[CSessionManagement] tv not inited, ignore this QuoteChange msg"));
         return;
     }
-    if (m_changeCounter >= 1) {
+    if (isQuoteChanging()) {
         LOG_INFO(LogModule::SESSION,
                  QStringLiteral("[CSessionManagement] quote changing now. so ignore this quote change: mode(%1) "
                                 "quote(%2:%3) klineFast(%4:%5) klineSub(%6:%7) hisTicker(%8:%9) deviceid(%10) "
@@ -371,61 +427,41 @@ void CSessionManagement::inQuoteChangeSlot(QVariant varLoadBalanceInfo)
                      .arg(incoming.deviceId, incoming.platform, incoming.version));
         return;
     }
-    ++m_changeSeq;
-    m_changeCounter = 4;
-    m_candidate = incoming;
-    m_testStates.clear();
+    ++m_change.seq;
+    m_change.phase = QuoteChange::Phase::Testing;
+    m_change.candidate = incoming;
+    m_change.outcomes.fill(QuoteChange::Outcome::Pending);
+    const LoadBalanceInfo& cand = m_change.candidate;
 
-    struct Key
-    {
-        int key;
-        const QString& ip;
-        int port;
-        const QString& currentIp;
-        int currentPort;
-        const char* equalLine;
-    };
-    const Key keys[] = {
-        {1, m_candidate.klineFastIp, m_candidate.klineFastPort, m_current.klineFastIp, m_current.klineFastPort,
-         "[CSessionManagement] CCS QuoteChange(klinefast_ip:%1, klinefast_port:%2) is equal."},
-        {2, m_candidate.klineRealtimeIp, m_candidate.klineRealtimePort, m_current.klineRealtimeIp,
-         m_current.klineRealtimePort,
-         "[CSessionManagement] CCS QuoteChange(klinerealtime_ip:%1, klinerealtime_port:%2) is equal."},
-        {3, m_candidate.hisTickerIp, m_candidate.hisTickerPort, m_current.hisTickerIp, m_current.hisTickerPort,
-         "[CSessionManagement] CCS QuoteChange(histicker_ip:%1, histicker_port:%2) is equal."},
-    };
-    const quint64 change = m_changeSeq;
-    for (const Key& k : keys) {
-        if (sameAddress(k.ip, k.port, k.currentIp, k.currentPort)) {
-            LOG_INFO(LogModule::SESSION, QString::fromLatin1(k.equalLine).arg(k.ip, QString::number(k.port)));
-            m_testStates[k.key] = 1;
-            doQuoteChange();
-        } else {
-            startAddressTest(k.key, k.ip, k.port);
+    // The quote server last: the others' tests run on the pool meanwhile.
+    for (int part : {int(QuoteChange::KlineFast), int(QuoteChange::KlineRealtime), int(QuoteChange::HisTicker),
+                     int(QuoteChange::Quote)}) {
+        const QString& ip = cand.*kPartAddresses[part].ip;
+        const int port = cand.*kPartAddresses[part].port;
+        if (sameAddress(ip, port, m_current.*kPartAddresses[part].ip, m_current.*kPartAddresses[part].port)) {
+            LOG_INFO(LogModule::SESSION, QString::fromLatin1(kEqualLines[part]).arg(ip, QString::number(port)));
+            m_change.outcomes[size_t(part)] = QuoteChange::Outcome::Equal;
+        } else if (part != QuoteChange::Quote) {
+            startAddressTest(part, ip, port);
         }
-        if (change != m_changeSeq)
-            return;
     }
-
-    if (sameAddress(m_candidate.quoteIp, m_candidate.quotePort, m_current.quoteIp, m_current.quotePort)) {
-        LOG_INFO(LogModule::SESSION, QStringLiteral("[CSessionManagement] CCS QuoteChange(quote_ip:%1, quote_port:%2) is equal.")
-                                         .arg(m_candidate.quoteIp, QString::number(m_candidate.quotePort)));
-        m_testStates[0] = 1;
-        doQuoteChange();
+    if (m_change.outcomes[QuoteChange::Quote] == QuoteChange::Outcome::Equal) {
+        if (m_change.count(QuoteChange::Outcome::Pending) == 0)
+            applyQuoteChange();
         return;
     }
+    // The quote server is tested by a feed of its own, which becomes the one
+    // in use when it connects.
     MarketDataThread* feed = makeFeed();
-    {
-        QWriteLocker lock(&m_feedLock);
-        if (m_testFeed) {
-            disconnect(m_testFeed, nullptr, this, nullptr);
-            retireFeedLocked(m_testFeed);
-        }
-        m_testFeed = feed;
-    }
+    m_change.testFeed = feed;
     connect(feed, &MarketDataThread::threadStarted, this, &CSessionManagement::inQuoteChangeThreadStartedSlot);
     connect(feed, &MarketDataThread::connectQuoteSignal, this, &CSessionManagement::inQuoteChangeConnSignalSlot);
     feed->startUp();
+}
+
+int CSessionManagement::QuoteChange::count(Outcome outcome) const
+{
+    return int(std::count(outcomes.cbegin(), outcomes.cend(), outcome));
 }
 
 bool CSessionManagement::testConnect(const QString& ip, int port)
@@ -449,7 +485,7 @@ bool CSessionManagement::testConnect(const QString& ip, int port)
 
 void CSessionManagement::startAddressTest(int key, const QString& ip, int port)
 {
-    const quint64 change = m_changeSeq;
+    const quint64 change = m_change.seq;
     m_testPool->start([this, change, key, ip, port] {
         const bool ok = testConnect(ip, port);
         // Queued to the GUI thread; dropped if the manager is gone (it waits
@@ -461,169 +497,126 @@ void CSessionManagement::startAddressTest(int key, const QString& ip, int port)
 
 void CSessionManagement::onAddressTested(quint64 change, int key, bool ok)
 {
-    if (change != m_changeSeq || m_shutDown)
+    if (change != m_change.seq || m_change.phase != QuoteChange::Phase::Testing || m_shutDown)
         return;  // a result of a change that was ended meanwhile
-    QString ip;
-    int port = 0;
-    if (key == 1) {
-        ip = m_candidate.klineFastIp;
-        port = m_candidate.klineFastPort;
-    } else if (key == 2) {
-        ip = m_candidate.klineRealtimeIp;
-        port = m_candidate.klineRealtimePort;
-    } else {
-        ip = m_candidate.hisTickerIp;
-        port = m_candidate.hisTickerPort;
-    }
+    const LoadBalanceInfo& cand = m_change.candidate;
+    const QString& ip = cand.*kPartAddresses[key].ip;
+    const int port = cand.*kPartAddresses[key].port;
     LOG_INFO(LogModule::SESSION, QStringLiteral("[CSessionManagement] test connect %1(ip:%2 port:%3) %4")
                                      .arg(QString::fromLatin1(kTestNames[key]), ip, QString::number(port),
                                           ok ? QStringLiteral("success.") : QStringLiteral("failed.")));
-    m_testStates[key] = ok ? 0 : 2;
-    doQuoteChange();
+    setPartOutcome(key, ok);
 }
 
 void CSessionManagement::inQuoteChangeThreadStartedSlot()
 {
-    QReadLocker lock(&m_feedLock);
-    if (m_testFeed && sender() == m_testFeed)
-        m_testFeed->connectNns(m_candidate.quoteIp, m_candidate.quotePort);
+    if (m_change.testFeed && sender() == m_change.testFeed)
+        m_change.testFeed->connectNns(m_change.candidate.quoteIp, m_change.candidate.quotePort);
 }
 
 void CSessionManagement::inQuoteChangeConnSignalSlot(bool ok)
 {
-    if (m_shutDown)
+    if (m_shutDown || m_change.phase != QuoteChange::Phase::Testing || !m_change.testFeed
+        || sender() != m_change.testFeed)
         return;
-    {
-        QWriteLocker lock(&m_feedLock);
-        if (!m_testFeed || sender() != m_testFeed)
-            return;
-        // Only the first answer counts.
-        disconnect(m_testFeed, nullptr, this, nullptr);
-        if (!ok) {
-            retireFeedLocked(m_testFeed);
-            m_testFeed = nullptr;
-        }
-    }
+    // Only the first answer counts.
+    disconnect(m_change.testFeed, nullptr, this, nullptr);
+    const LoadBalanceInfo& cand = m_change.candidate;
     if (ok) {
         LOG_INFO(LogModule::SESSION, QStringLiteral("[CSessionManagement] test connect quote(ip:%1 port:%2 mode:%3) success.")
-                                         .arg(m_candidate.quoteIp, QString::number(m_candidate.quotePort),
-                                              QString::number(m_candidate.mode)));
-        m_testStates[0] = 0;
+                                         .arg(cand.quoteIp, QString::number(cand.quotePort), QString::number(cand.mode)));
     } else {
         LOG_ERROR(LogModule::SESSION, QStringLiteral("[CSessionManagement] test connect quote(ip:%1 port:%2 mode:%3) failed.")
-                                          .arg(m_candidate.quoteIp, QString::number(m_candidate.quotePort),
-                                               QString::number(m_candidate.mode)));
-        m_testStates[0] = 2;
+                                          .arg(cand.quoteIp, QString::number(cand.quotePort), QString::number(cand.mode)));
+        QWriteLocker lock(&m_feedLock);
+        retireFeedLocked(m_change.testFeed);
+        m_change.testFeed = nullptr;
     }
-    doQuoteChange();
+    setPartOutcome(QuoteChange::Quote, ok);
 }
 
-void CSessionManagement::doQuoteChange()
+void CSessionManagement::setPartOutcome(int part, bool ok)
 {
-    if (m_testStates.size() != 4)
-        return;
+    m_change.outcomes[size_t(part)] = ok ? QuoteChange::Outcome::Passed : QuoteChange::Outcome::Failed;
+    if (m_change.count(QuoteChange::Outcome::Pending) == 0)
+        applyQuoteChange();
+}
 
-    // Record first: every switched address and the new mode are stored
-    // before the first signal, so a listener reading the stored record (the
-    // chart provider, on its own thread) sees the new servers.
-    bool anySwitched = false;
-    for (auto it = m_testStates.cbegin(); it != m_testStates.cend(); ++it) {
-        if (it.value() != 0)
-            continue;
-        anySwitched = true;
-        switch (it.key()) {
-        case 0:
-            m_current.quoteIp = m_candidate.quoteIp;
-            m_current.quotePort = m_candidate.quotePort;
-            break;
-        case 1:
-            m_current.klineFastIp = m_candidate.klineFastIp;
-            m_current.klineFastPort = m_candidate.klineFastPort;
-            break;
-        case 2:
-            m_current.klineRealtimeIp = m_candidate.klineRealtimeIp;
-            m_current.klineRealtimePort = m_candidate.klineRealtimePort;
-            break;
-        case 3:
-            m_current.hisTickerIp = m_candidate.hisTickerIp;
-            m_current.hisTickerPort = m_candidate.hisTickerPort;
-            break;
-        default:
-            break;
+void CSessionManagement::applyQuoteChange()
+{
+    using Outcome = QuoteChange::Outcome;
+    const auto passed = [this](int part) { return m_change.outcomes[size_t(part)] == Outcome::Passed; };
+    const LoadBalanceInfo& cand = m_change.candidate;
+
+    // The record once, before the first signal: a listener reading the
+    // stored record (the chart provider, on its own thread) sees the new
+    // servers and mode.
+    if (m_change.count(Outcome::Passed) > 0) {
+        for (int part = 0; part < QuoteChange::PartCount; ++part) {
+            if (passed(part)) {
+                m_current.*kPartAddresses[part].ip = cand.*kPartAddresses[part].ip;
+                m_current.*kPartAddresses[part].port = cand.*kPartAddresses[part].port;
+            }
         }
-    }
-    if (anySwitched) {
-        m_current.mode = m_candidate.mode;
-        m_current.deviceId = m_candidate.deviceId;
-        m_current.platform = m_candidate.platform;
-        m_current.version = m_candidate.version;
+        m_current.mode = cand.mode;
+        m_current.deviceId = cand.deviceId;
+        m_current.platform = cand.platform;
+        m_current.version = cand.version;
         CSessionInfo::instance()->setServerInfo(m_current);
     }
 
-    const quint64 change = m_changeSeq;
-    IChartBridge* bridge = getTVCommunicate();
-    for (auto it = m_testStates.cbegin(); it != m_testStates.cend(); ++it) {
-        const int key = it.key();
-        const int state = it.value();
-        if (state != 0) {
-            --m_changeCounter;
-            continue;
-        }
-        switch (key) {
-        case 0: {
-            MarketDataThread* old = nullptr;
-            {
-                QWriteLocker lock(&m_feedLock);
-                old = m_quoteFeed;
-                m_quoteFeed = m_testFeed;
-                m_testFeed = old;
-            }
-            // The tested feed is wired and connected already.
-            m_quoteFeedReady = true;
-            m_quoteFeedConnectPending = false;
+    const quint64 change = m_change.seq;
+    if (passed(QuoteChange::Quote)) {
+        // One step under the write lock: from here every call reaches the
+        // tested feed, and the old one is retired with no call in it.
+        MarketDataThread* old = nullptr;
+        {
+            QWriteLocker lock(&m_feedLock);
+            old = m_quoteFeed;
+            setQuoteFeedLocked(m_change.testFeed);
+            m_change.testFeed = nullptr;
             disconnect(old, nullptr, this, nullptr);
-            m_oldFeedPending = true;
             connect(old, &QObject::destroyed, this, [this, change] { onOldFeedGone(change, true); },
                     Qt::QueuedConnection);
-            QTimer::singleShot(m_options.feedRetireWaitMs, this, [this, change] { onOldFeedGone(change, false); });
             LOG_INFO(LogModule::SESSION, QStringLiteral("[CSessionManagement] destory market data session begin time:%1").arg(nowMs()));
-            QWriteLocker lock(&m_feedLock);
             retireFeedLocked(old);
-            break;
         }
-        case 1:
-            --m_changeCounter;
-            if (bridge)
-                bridge->switchConnection(0, m_current.klineFastIp, m_current.klineFastPort);
-            emit quoteChangeSignal(1);
-            break;
-        case 2:
-            --m_changeCounter;
-            if (bridge)
-                bridge->switchConnection(2, m_current.klineRealtimeIp, m_current.klineRealtimePort);
-            m_tick->connectSubServer(m_current.klineRealtimeIp, m_current.klineRealtimePort);
-            emit quoteChangeSignal(2);
-            break;
-        case 3:
-            --m_changeCounter;
-            m_tick->connectQueryServer(m_current.hisTickerIp, m_current.hisTickerPort);
-            emit quoteChangeSignal(3);
-            break;
-        default:
-            break;
-        }
-        // A listener may have ended the change (a record accepted).
-        if (change != m_changeSeq)
+        // The tested feed is wired and connected already.
+        m_quoteFeedReady = true;
+        m_quoteFeedConnectPending = false;
+        m_change.phase = QuoteChange::Phase::RetiringOldFeed;
+        QTimer::singleShot(m_options.feedRetireWaitMs, this, [this, change] { onOldFeedGone(change, false); });
+    }
+    IChartBridge* bridge = getTVCommunicate();
+    if (passed(QuoteChange::KlineFast)) {
+        if (bridge)
+            bridge->switchConnection(0, m_current.klineFastIp, m_current.klineFastPort);
+        emit quoteChangeSignal(1);
+        if (change != m_change.seq)
+            return;  // a listener ended the change (a record accepted)
+    }
+    if (passed(QuoteChange::KlineRealtime)) {
+        if (bridge)
+            bridge->switchConnection(2, m_current.klineRealtimeIp, m_current.klineRealtimePort);
+        m_tick->connectSubServer(m_current.klineRealtimeIp, m_current.klineRealtimePort);
+        emit quoteChangeSignal(2);
+        if (change != m_change.seq)
             return;
     }
-    checkQuoteChangeState();
+    if (passed(QuoteChange::HisTicker)) {
+        m_tick->connectQueryServer(m_current.hisTickerIp, m_current.hisTickerPort);
+        emit quoteChangeSignal(3);
+        if (change != m_change.seq)
+            return;
+    }
+    if (m_change.phase == QuoteChange::Phase::Testing)
+        finishQuoteChange();
 }
 
 void CSessionManagement::onOldFeedGone(quint64 change, bool destroyed)
 {
-    if (change != m_changeSeq || !m_oldFeedPending || m_shutDown)
+    if (change != m_change.seq || m_change.phase != QuoteChange::Phase::RetiringOldFeed || m_shutDown)
         return;
-    m_oldFeedPending = false;
     if (destroyed) {
         LOG_INFO(LogModule::SESSION, QStringLiteral("[CSessionManagement] destory market data session end time:%1").arg(nowMs()));
     } else {
@@ -631,47 +624,28 @@ void CSessionManagement::onOldFeedGone(quint64 change, bool destroyed)
                   QStringLiteral("[CSessionManagement] old market data session not destroyed within %1 ms, quote change goes on")
                       .arg(m_options.feedRetireWaitMs));
     }
-    {
-        QWriteLocker lock(&m_feedLock);
-        m_testFeed = nullptr;  // retired already; its thread is kept to wait for at exit
-    }
-    --m_changeCounter;
     emit quoteChangeSignal(0);
-    if (change != m_changeSeq)
+    if (change != m_change.seq)
         return;
-    checkQuoteChangeState();
+    finishQuoteChange();
 }
 
-void CSessionManagement::checkQuoteChangeState()
+void CSessionManagement::finishQuoteChange()
 {
-    if (m_changeCounter != 0)
-        return;
-    m_changeCounter = -1;
-    int equal = 0;
-    int switched = 0;
-    int failed = 0;
-    for (int state : std::as_const(m_testStates)) {
-        if (state == 1)
-            ++equal;
-        else if (state == 0)
-            ++switched;
-        else if (state == 2)
-            ++failed;
-    }
-    if (equal == 4) {
+    using Outcome = QuoteChange::Outcome;
+    m_change.phase = QuoteChange::Phase::Idle;
+    const int equal = m_change.count(Outcome::Equal);
+    const int switched = m_change.count(Outcome::Passed);
+    const int failed = m_change.count(Outcome::Failed);
+    if (equal == QuoteChange::PartCount) {
         LOG_INFO(LogModule::SESSION, QStringLiteral("[CSessionManagement] receive quote change but do nothing. because all connections are equal."));
         return;
     }
-    if (failed == 4) {
+    if (failed == QuoteChange::PartCount) {
         LOG_INFO(LogModule::SESSION, QStringLiteral("[CSessionManagement] receive quote change but do nothing. because all connections test failed."));
         return;
     }
     if (switched > 0) {
-        m_current.mode = m_candidate.mode;
-        m_current.deviceId = m_candidate.deviceId;
-        m_current.platform = m_candidate.platform;
-        m_current.version = m_candidate.version;
-        CSessionInfo::instance()->setServerInfo(m_current);
         LOG_INFO(LogModule::SESSION, QStringLiteral("[CSessionManagement] receive quote change. %1 connections have been changed.")
                                          .arg(failed == 0 ? QStringLiteral("all") : QStringLiteral("some")));
         emit quoteChangeFinishedSignal(failed == 0 ? 1 : 0);
@@ -682,18 +656,15 @@ void CSessionManagement::checkQuoteChangeState()
 
 void CSessionManagement::abandonQuoteChange()
 {
-    ++m_changeSeq;
-    m_changeCounter = -1;
-    m_testStates.clear();
-    // A feed swapped out is retiring already (and may be gone): only forgotten.
-    const bool heldIsOldFeed = m_oldFeedPending;
-    m_oldFeedPending = false;
-    QWriteLocker lock(&m_feedLock);
-    if (m_testFeed && !heldIsOldFeed) {
-        disconnect(m_testFeed, nullptr, this, nullptr);
-        retireFeedLocked(m_testFeed);
+    ++m_change.seq;
+    m_change.phase = QuoteChange::Phase::Idle;
+    // A feed swapped out is retiring already (and may be gone): nothing to do.
+    if (m_change.testFeed) {
+        disconnect(m_change.testFeed, nullptr, this, nullptr);
+        QWriteLocker lock(&m_feedLock);
+        retireFeedLocked(m_change.testFeed);
+        m_change.testFeed = nullptr;
     }
-    m_testFeed = nullptr;
 }
 
 void CSessionManagement::retireFeedLocked(MarketDataThread* feed)
@@ -721,7 +692,7 @@ bool CSessionManagement::shutDown()
         return m_ended;
     m_shutDown = true;
     RuntimeLogger timer(LogModule::SESSION, QStringLiteral("[CSessionManagement] shutDown thread"));
-    QDeadlineTimer deadline(m_options.shutDownDeadlineMs);
+    StageBudget budget(m_options.shutDownDeadlineMs, m_options.shutDownStageMinimumMs, kShutDownStages);
     const auto stopped = [this](const char* name, bool ended) {
         m_stopped[QString::fromLatin1(name)] = ended;
         if (!ended)
@@ -741,16 +712,17 @@ bool CSessionManagement::shutDown()
         bridge = m_chart;
         m_chart = nullptr;
     }
+    const QDeadlineTimer chartStage = budget.next();
     if (bridge) {
-        const bool ended = bridge->shutDown(remaining(deadline));
+        const bool ended = bridge->shutDown(remaining(chartStage));
         if (ended)
             bridge->deleteLater();
         all &= stopped("chartbridge", ended);
     }
     // 2. K-line download server.
-    all &= stopped("kline", m_kline->shutDown(remaining(deadline)));
+    all &= stopped("kline", m_kline->shutDown(remaining(budget.next())));
     // 3. Ticks.
-    all &= stopped("ticks", m_tick->shutDown(remaining(deadline)));
+    all &= stopped("ticks", m_tick->shutDown(remaining(budget.next())));
     // 4. Quote feeds: the one in use, a test feed, those retiring; a running
     // change is abandoned and its address tests are woken.
     abandonQuoteChange();
@@ -763,25 +735,26 @@ bool CSessionManagement::shutDown()
     {
         QWriteLocker lock(&m_feedLock);
         retireFeedLocked(m_quoteFeed);
-        m_quoteFeed = nullptr;
+        setQuoteFeedLocked(nullptr);
     }
+    const QDeadlineTimer feedStage = budget.next();
     bool feedsEnded = true;
     for (const QPointer<QThread>& t : std::as_const(m_retiringThreads)) {
-        if (t && !t->wait(QDeadlineTimer(remaining(deadline))))
+        if (t && !t->wait(feedStage))
             feedsEnded = false;
     }
     all &= stopped("quotefeed", feedsEnded);
-    all &= stopped("testpool", m_testPool->waitForDone(remaining(deadline)));
+    all &= stopped("testpool", m_testPool->waitForDone(remaining(budget.next())));
     // 5. Product master.
-    all &= stopped("productmaster", m_pms->stop(remaining(deadline)));
+    all &= stopped("productmaster", m_pms->stop(remaining(budget.next())));
     // 6. Notices.
-    all &= stopped("notices", m_http->shutDown(remaining(deadline)));
+    all &= stopped("notices", m_http->shutDown(remaining(budget.next())));
     // 7. Gateway.
-    all &= stopped("gateway", m_duv->shutDown(remaining(deadline)));
+    all &= stopped("gateway", m_duv->shutDown(remaining(budget.next())));
     // 8. Load balancer.
-    all &= stopped("loadbalancer", m_lb->shutDown(remaining(deadline)));
+    all &= stopped("loadbalancer", m_lb->shutDown(remaining(budget.next())));
     // 9. Customer centre.
-    all &= stopped("customercentre", m_ccs->shutDown(remaining(deadline)));
+    all &= stopped("customercentre", m_ccs->shutDown(remaining(budget.next())));
     m_ended = all;
     return all;
 }

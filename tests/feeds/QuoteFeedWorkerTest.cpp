@@ -402,13 +402,26 @@ struct WorkerFixture
 
 } // namespace
 
+namespace {
+
+// What the feed received, in any order, is the opening of 00700 and HSIZ6.
+void expectOpensOf00700AndHsiz6(const SandboxQuoteFeed& feed)
+{
+    auto lines = feed.received();
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"open|00700|00700|mode|both|", "open|HSIZ6|HSIZ6|mode|both|",
+                                               "open|TICKER_00700|TICKER_00700|mode|both|",
+                                               "open|TICKER_HSIZ6|TICKER_HSIZ6|mode|both|"}));
+}
+
+} // namespace
+
 TEST(QuoteFeedWorker, SymbolLengthsAndCounts)
 {
     SandboxQuoteFeed feed;
     feed.setAnswerSubscriptions(false);
     ASSERT_TRUE(feed.start());
     WorkerFixture f;
-    EXPECT_FALSE(f.worker->subMarketData(QStringLiteral("00700")));  // no client yet
     f.worker->connectNns(QStringLiteral("127.0.0.1"), feed.port());
     ASSERT_TRUE(waitUntil([&] { return f.connectResults.contains(true); }));
     const QString s30(30, QLatin1Char('A'));
@@ -440,6 +453,26 @@ TEST(QuoteFeedWorker, SymbolLengthsAndCounts)
                                         "close|00700|", "close|TICKER_00700|"}));
     EXPECT_TRUE(f.worker->session().subscriptionCounts().isEmpty());
     EXPECT_EQ(f.status, QList<bool>{true});
+}
+
+TEST(QuoteFeedWorker, SubscriptionsBeforeTheLinkIsUpAreSentWhenItIs)
+{
+    // The connect is queued to the worker's thread: a symbol asked for before
+    // it (or right after connectNns, before it ran) has no client to go to
+    // and is held, not lost.
+    SandboxQuoteFeed feed;
+    ASSERT_TRUE(feed.start());
+    WorkerFixture f;
+    EXPECT_TRUE(f.worker->subMarketData(QStringLiteral("00700")));
+    f.worker->connectNns(QStringLiteral("127.0.0.1"), feed.port());
+    EXPECT_TRUE(f.worker->subMarketData(QStringLiteral("HSIZ6")));
+    EXPECT_FALSE(f.worker->subMarketData(QStringLiteral("A|B")));  // refused, not held
+    ASSERT_TRUE(waitUntil([&] { return f.connectResults.contains(true); }));
+    ASSERT_TRUE(feed.waitForReceived(4));
+    expectOpensOf00700AndHsiz6(feed);
+    EXPECT_TRUE(waitUntil([&] { return f.infos.size() >= 2; }));
+    EXPECT_EQ(f.worker->session().subscriptionCounts(),
+              (QMap<QString, int>{{QStringLiteral("00700"), 1}, {QStringLiteral("HSIZ6"), 1}}));
 }
 
 TEST(QuoteFeedWorker, ConnectTimeOutFiresAfterThreeSecondsWithoutBlocking)
@@ -512,11 +545,7 @@ TEST(QuoteFeedWorker, SecondConnectKeepsQuotesFlowing)
     f.worker->connectNns(QStringLiteral("127.0.0.1"), feed.port());
     ASSERT_TRUE(feed.waitForAccepted(2));
     ASSERT_TRUE(feed.waitForReceived(4));
-    auto lines = feed.received();
-    std::sort(lines.begin(), lines.end());
-    EXPECT_EQ(lines, (std::vector<std::string>{"open|00700|00700|mode|both|", "open|HSIZ6|HSIZ6|mode|both|",
-                                               "open|TICKER_00700|TICKER_00700|mode|both|",
-                                               "open|TICKER_HSIZ6|TICKER_HSIZ6|mode|both|"}));
+    expectOpensOf00700AndHsiz6(feed);
     const int before = f.quotes.size();
     feed.setUpdateInterval(50ms);
     EXPECT_TRUE(waitUntil([&] { return f.quotes.size() >= before + 4; }));
@@ -546,13 +575,17 @@ TEST(QuoteFeedWorker, StatusGoesThroughTheSessionManagersHook)
     SandboxQuoteFeed feed;
     ASSERT_TRUE(feed.start());
     QList<bool> hooked;
+    QList<MarketDataThread*> reporters;
     QMutex mutex;
-    MarketDataSession::setStatusEmitter([&](bool up) {
+    MarketDataSession::setStatusEmitter([&](MarketDataThread* worker, bool up) {
         QMutexLocker lock(&mutex);
         hooked.append(up);
+        reporters.append(worker);
     });
+    MarketDataThread* reporter = nullptr;
     {
         WorkerFixture f;
+        reporter = f.worker.data();
         f.worker->connectNns(QStringLiteral("127.0.0.1"), feed.port());
         ASSERT_TRUE(waitUntil([&] { return f.connectResults.contains(true); }));
         feed.dropConnections();
@@ -566,4 +599,7 @@ TEST(QuoteFeedWorker, StatusGoesThroughTheSessionManagersHook)
     MarketDataSession::setStatusEmitter(nullptr);
     QMutexLocker lock(&mutex);
     EXPECT_EQ(hooked.mid(0, 3), (QList<bool>{true, false, true}));
+    // The hook is told which worker reports, so its owner can pass on the
+    // feed in use only.
+    EXPECT_EQ(reporters.count(reporter), reporters.size());
 }

@@ -3,7 +3,12 @@
 // sees them, the trade-data answers, and quote-source changes.
 #include <gtest/gtest.h>
 
+#include <QThread>
+
+#include <atomic>
+
 #include "BusAnswers.h"
+#include "MarketDataManage.h"
 #include "CentreTestSupport.h"
 #include "DataModelControl.h"
 #include "LogCapture.h"
@@ -14,6 +19,7 @@
 using namespace markettest;
 using sandbox::SandboxQuoteFeed;
 using testsupport::waitUntil;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -41,6 +47,45 @@ bool hasTopic(const SandboxQuoteFeed& feed, const std::string& topic)
     const std::set<std::string> topics = feed.openTopics();
     return topics.count(topic) > 0;
 }
+
+// Views asking the centre for symbols they never asked for before, and
+// leaving them (the idle timer unsubscribes), from another thread as fast as
+// the centre answers.
+struct ViewsAsking
+{
+    std::atomic<bool> stop{false};
+    std::atomic<int> asks{0};
+    QThread* thread = nullptr;
+    explicit ViewsAsking(Centre& c)
+    {
+        MarketDataCenter* centre = c.centre.get();
+        thread = QThread::create([this, centre, &c] {
+            for (int i = 0; !stop; ++i) {
+                const QString symbol = QStringLiteral("N%1").arg(i);
+                onThreadOf(centre, [&] {
+                    centre->store()->getBaseQuotData(symbol);
+                    if (i % 8 == 7) {
+                        c.storeSeconds += MarketDataManage::kIdleSeconds + 1;
+                        centre->unsubInativitySymbolSlot();
+                    }
+                });
+                ++asks;
+            }
+        });
+        thread->start();
+    }
+    bool waitForAsks(int more)
+    {
+        const int target = asks.load() + more;
+        return waitUntil([&] { return asks.load() >= target; });
+    }
+    ~ViewsAsking()
+    {
+        stop = true;
+        thread->wait();
+        delete thread;
+    }
+};
 
 } // namespace
 
@@ -257,9 +302,8 @@ TEST(CentreFeed, QuoteChangesTypeThreeAndZero)
     ASSERT_TRUE(feedB.start());
     auto workerA = std::make_unique<FeedWorker>(feedA.port());
     auto workerB = std::make_unique<FeedWorker>(feedB.port());
-    std::atomic<MarketDataThread*> current{workerA->worker.data()};
-    Centre c({workerA->worker.data()},
-             [&](MarketDataCenter& m) { m.setMarketDataThreadProvider([&] { return current.load(); }); });
+    FeedOwner owner(workerA->worker.data());
+    Centre c({}, [&](MarketDataCenter& m) { m.setFeedAccess(owner.access()); });
     MarketDataCenter* centre = c.centre.get();
     auto stored = [&](const char* symbol) {
         bool has = false;
@@ -278,10 +322,18 @@ TEST(CentreFeed, QuoteChangesTypeThreeAndZero)
     EXPECT_EQ(changes[0]->isAll, 0);
     EXPECT_TRUE(stored("00700"));
 
-    // Type 0: the old worker is gone first; the centre takes the new one.
-    workerA->retire();
-    current = workerB->worker.data();
-    QMetaObject::invokeMethod(centre, "onQuoteChangeSlot", Q_ARG(int, 0));
+    // Type 0 as the session manager runs it: the swap retires the old worker
+    // while the centre subscribes symbols it never asked for before and
+    // quotes stream; the change reaches the centre once the old one is gone.
+    feedA.setUpdateInterval(5ms);
+    {
+        ViewsAsking views(c);
+        ASSERT_TRUE(views.waitForAsks(20));
+        owner.swapTo(workerB->worker.data());
+        ASSERT_TRUE(waitUntil([&] { return workerA->worker.isNull(); }));
+        QMetaObject::invokeMethod(centre, "onQuoteChangeSlot", Q_ARG(int, 0));
+        ASSERT_TRUE(views.waitForAsks(20));
+    }
     ASSERT_TRUE(waitUntil([&] { return changes.size() == 2; }));
     EXPECT_EQ(changes[1]->changeType, 0);
     EXPECT_FALSE(stored("00700"));
@@ -321,6 +373,106 @@ TEST(CentreFeed, QuoteChangesTypeThreeAndZero)
 
     c.centre.reset();
     workerB.reset();
+}
+
+TEST(CentreFeed, RepeatedChangesWhileViewsAskForNewSymbolsAndQuotesStream)
+{
+    // Type-0 and type-3 changes one after another, each retiring the worker
+    // the centre may be calling: under ASan or valgrind nothing freed is
+    // touched; afterwards the worker in use holds what the store holds.
+    registerAll();
+    SandboxQuoteFeed feeds[2];
+    for (SandboxQuoteFeed& f : feeds) {
+        ASSERT_TRUE(f.start());
+        f.setUpdateInterval(5ms);
+    }
+    auto live = std::make_unique<FeedWorker>(feeds[0].port());
+    FeedOwner owner(live->worker.data());
+    Centre c({}, [&](MarketDataCenter& m) { m.setFeedAccess(owner.access()); });
+    MarketDataCenter* centre = c.centre.get();
+    QList<bool> status;
+    QObject::connect(centre, &MarketDataCenter::outUpdateQuoteServerStatusSignal, &c.context,
+                     [&](bool up) { status.append(up); });
+    {
+        ViewsAsking views(c);
+        for (int round = 0; round < 6; ++round) {
+            SCOPED_TRACE(round);
+            auto next = std::make_unique<FeedWorker>(feeds[(round + 1) % 2].port());
+            ASSERT_TRUE(views.waitForAsks(10));
+            owner.swapTo(next->worker.data());
+            ASSERT_TRUE(waitUntil([&] { return live->worker.isNull(); }));
+            live = std::move(next);
+            QMetaObject::invokeMethod(centre, "onQuoteChangeSlot", Q_ARG(int, 0));
+            ASSERT_TRUE(views.waitForAsks(10));
+            QMetaObject::invokeMethod(centre, "onQuoteChangeSlot", Q_ARG(int, 3));
+        }
+        ASSERT_TRUE(views.waitForAsks(30));
+    }
+    c.sync();
+    // Every change reported the new worker's state: up.
+    ASSERT_TRUE(waitUntil([&] { return status.size() >= 6; }));
+    EXPECT_EQ(status, QList<bool>(status.size(), true));
+    // What the store holds as subscribed is open at the worker in use, once.
+    QStringList stored;
+    onThreadOf(centre, [&] { stored = centre->store()->subscribedSymbols(); });
+    const QMap<QString, int> atFeed = live->worker->session().subscriptionCounts();
+    EXPECT_EQ(stored, atFeed.keys());
+    for (auto it = atFeed.cbegin(); it != atFeed.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << qPrintable(it.key());
+    // Quotes of the worker in use reach the store.
+    emit centre->subMarketDataSignal(QStringLiteral("00700"));
+    EXPECT_TRUE(waitUntil([&] { return !c.askLevels(QStringLiteral("00700")).bidLevels.isEmpty(); }));
+    c.centre.reset();
+}
+
+TEST(CentreFeed, OldWorkerLeftRunningFeedsNothingAfterTheChange)
+{
+    // The old worker outlived its retirement (its thread was busy): after
+    // the change its quotes and its link going down reach nobody.
+    registerAll();
+    SandboxQuoteFeed feedA;
+    SandboxQuoteFeed feedB;
+    feedB.setAnswerSubscriptions(false);  // only the old worker could fill the store
+    ASSERT_TRUE(feedA.start());
+    ASSERT_TRUE(feedB.start());
+    auto workerA = std::make_unique<FeedWorker>(feedA.port());
+    auto workerB = std::make_unique<FeedWorker>(feedB.port());
+    std::atomic<int> oldDown{0};
+    QObject::connect(
+        workerA->worker.data(), &MarketDataThread::quoteServerStatusChange_signal, &workerA->context,
+        [&](bool up) { oldDown += up ? 0 : 1; }, Qt::DirectConnection);
+    FeedOwner owner(workerA->worker.data());
+    Centre c({}, [&](MarketDataCenter& m) { m.setFeedAccess(owner.access()); });
+    MarketDataCenter* centre = c.centre.get();
+    QList<bool> status;
+    QObject::connect(centre, &MarketDataCenter::outUpdateQuoteServerStatusSignal, &c.context,
+                     [&](bool up) { status.append(up); });
+
+    owner.swapTo(workerB->worker.data(), false);
+    QMetaObject::invokeMethod(centre, "onQuoteChangeSlot", Q_ARG(int, 0));
+    ASSERT_TRUE(waitUntil([&] { return !status.isEmpty(); }));
+    EXPECT_EQ(status, QList<bool>{true});  // the new worker's state
+
+    // The old worker still streams a symbol it was asked for.
+    feedA.setUpdateInterval(5ms);
+    ASSERT_TRUE(workerA->worker->subMarketData(QStringLiteral("00700")));
+    const auto oldQuotes = [&] {
+        int n = 0;
+        for (const market_quote::BaseQuotData& q : workerA->quotes())
+            n += q.symbol == QLatin1String("00700") ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(waitUntil([&] { return oldQuotes() >= 5; }));
+    c.sync();
+    EXPECT_TRUE(c.askLevels(QStringLiteral("00700")).bidLevels.isEmpty());
+    // Its link going down is not the state of the feed in use.
+    feedA.dropConnections();
+    ASSERT_TRUE(waitUntil([&] { return oldDown.load() >= 1; }));
+    c.sync();
+    // A report the centre passed on would be queued to this thread by now.
+    c.askLevels(QStringLiteral("sentinel"));
+    EXPECT_EQ(status, QList<bool>{true});
+    c.centre.reset();
 }
 
 TEST(CentreFeed, PendingDepthAndTheClockGoingBack)

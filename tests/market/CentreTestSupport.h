@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QReadWriteLock>
 
 #include <atomic>
 #include <memory>
@@ -80,6 +81,34 @@ struct FeedWorker
     {
         std::lock_guard<std::mutex> lock(mutex);
         return rawTickers;
+    }
+};
+
+// Owns "the worker in use" as the session manager does: the centre's calls
+// run under the read lock; a swap makes the new worker the one in use and
+// retires the old in one write-locked step.
+struct FeedOwner
+{
+    QReadWriteLock lock{QReadWriteLock::Recursive};
+    MarketDataThread* current = nullptr;
+
+    explicit FeedOwner(MarketDataThread* first) : current(first) {}
+    MarketDataCenter::FeedAccess access()
+    {
+        return [this](const MarketDataCenter::FeedCall& call) {
+            QReadLocker locker(&lock);
+            call(current);
+        };
+    }
+    // `retire` false leaves the old worker running (a retirement that did
+    // not end in time).
+    void swapTo(MarketDataThread* next, bool retire = true)
+    {
+        QWriteLocker locker(&lock);
+        MarketDataThread* old = current;
+        current = next;
+        if (retire && old && old != next)
+            emit old->finished();
     }
 };
 

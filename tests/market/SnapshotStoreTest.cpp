@@ -11,7 +11,11 @@ struct Fixture
 {
     QStringList calls; // "+topic" / "-topic"
     quint32 now = 1000000;
-    MarketDataManage store{[this](const QString& t) { calls << QStringLiteral("+") + t; },
+    bool feedTakes = true;  // false: the feed did not take a subscription
+    MarketDataManage store{[this](const QString& t) {
+                               calls << QStringLiteral("+") + t;
+                               return feedTakes;
+                           },
                            [this](const QString& t) { calls << QStringLiteral("-") + t; }};
     Fixture() { store.setClock([this] { return now; }); }
     QStringList take()
@@ -129,4 +133,27 @@ TEST(SnapshotStore, TradeListKeepsTheNewestFifty)
     f.store.clearData();
     EXPECT_EQ(f.store.getMarketData(QStringLiteral("00700")), nullptr);
     EXPECT_EQ(f.take(), QStringList{QStringLiteral("+00700")});
+}
+
+TEST(SnapshotStore, WhatTheFeedDidNotTakeIsAskedAgain)
+{
+    // No worker in use (or a symbol it refuses): the read must not be
+    // recorded as subscribed, or the symbol would never be asked for again.
+    Fixture f;
+    f.store.updateBaseQuotData(QStringLiteral("00700"), quote(320.2));
+    f.feedTakes = false;
+    for (int read = 0; read < 2; ++read) {
+        EXPECT_NE(f.store.getBaseQuotData(QStringLiteral("00700")), nullptr);
+        EXPECT_EQ(f.store.getOrderDepthData(QStringLiteral("HSIZ6")), nullptr);
+        EXPECT_EQ(f.take(), (QStringList{QStringLiteral("+00700"), QStringLiteral("+ORDDP_HSIZ6")})) << read;
+    }
+    EXPECT_TRUE(f.store.subscribedSymbols().isEmpty());
+    EXPECT_TRUE(f.store.subscribedDepthTopics().isEmpty());
+    f.feedTakes = true;
+    f.store.getBaseQuotData(QStringLiteral("00700"));
+    f.store.getOrderDepthData(QStringLiteral("HSIZ6"));
+    EXPECT_EQ(f.take(), (QStringList{QStringLiteral("+00700"), QStringLiteral("+ORDDP_HSIZ6")}));
+    f.store.getBaseQuotData(QStringLiteral("00700"));
+    EXPECT_TRUE(f.take().isEmpty());
+    EXPECT_EQ(f.store.subscribedSymbols(), QStringList{QStringLiteral("00700")});
 }

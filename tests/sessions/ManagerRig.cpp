@@ -1,6 +1,7 @@
 #include "ManagerRig.h"
 
 #include <QMetaObject>
+#include <QThread>
 
 #include "CustomerCenterSession.h"
 #include "CustomerCenterThread.h"
@@ -46,7 +47,10 @@ void RecordingBridge::startUp()
 bool RecordingBridge::shutDown(int waitMs)
 {
     m_journal->add(QStringLiteral("shutDown %1 wait %2").arg(m_serial).arg(waitMs));
-    return true;
+    if (!m_journal->slowShutDown)
+        return true;
+    QThread::msleep(ulong(qMax(0, waitMs)));  // a stage that uses its whole share
+    return false;
 }
 
 void RecordingBridge::switchConnection(int type, const QString& ip, int port)

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -32,6 +33,8 @@ struct BridgeJournal
     mutable std::mutex mutex;
     QStringList events;
     int made = 0;
+    // A bridge whose shut-down takes all the time it is given and fails.
+    std::atomic<bool> slowShutDown{false};
     void add(const QString& e)
     {
         std::lock_guard<std::mutex> lock(mutex);

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <mutex>
 #include <sys/socket.h>
 #include <netinet/in.h>
 #include <arpa/inet.h>
@@ -426,45 +427,154 @@ TEST_F(QuoteChangeTest, RecordAcceptedDuringAChangeEndsIt)
     EXPECT_EQ(QList<int>{1}, got->finished);
 }
 
-// Swaps while other threads read the feed and emit through the status hook
-// (run under ThreadSanitizer to see races).
-TEST_F(QuoteChangeTest, SwapsWhileOtherThreadsReadTheFeedAndTheHook)
+// Type-0 changes while another thread subscribes and unsubscribes symbols it
+// never asked for before on the feed in use (as the market data centre does
+// for the views), quotes stream on both servers, and a third thread reports
+// through the status hook. Each change retires the feed the caller may be in:
+// under ASan or valgrind nothing freed is touched, and no call is lost.
+TEST_F(QuoteChangeTest, SwapsWhileAnotherThreadSubscribesThroughTheFeedInUse)
 {
+    rig.setA.quote.setUpdateInterval(5ms);
+    rig.setB.quote.setUpdateInterval(5ms);
     std::atomic<bool> stop{false};
-    std::atomic<int> reads{0};
+    std::atomic<int> calls{0};
     CSessionManagement* m = rig.manager.get();
-    MarketDataSession probe;  // its connection reports go through the hook
-    QThread* readers[2];
-    readers[0] = QThread::create([&] {
-        while (!stop) {
-            if (MarketDataThread* f = m->getMarketDataThread())
-                (void)f->objectName();
-            ++reads;
+    MarketDataSession probe;  // a session of no worker: its reports go nowhere
+    // Stopped and joined on every way out, a failed assertion included.
+    struct Callers
+    {
+        std::atomic<bool>& stop;
+        QThread* threads[2] = {};
+        void join()
+        {
+            stop = true;
+            for (QThread*& t : threads) {
+                if (t) {
+                    t->wait();
+                    delete t;
+                    t = nullptr;
+                }
+            }
+        }
+        ~Callers() { join(); }
+    } callers{stop};
+    callers.threads[0] = QThread::create([&] {
+        for (int i = 0; !stop; ++i) {
+            const QString symbol = QStringLiteral("S%1").arg(i);
+            m->withMarketDataThread([&](MarketDataThread* f) {
+                if (!f)
+                    return;
+                f->subMarketData(QStringLiteral("00700"));
+                f->subMarketData(symbol);
+                f->unsubMarketData(symbol);
+                f->unsubMarketData(QStringLiteral("00700"));
+            });
+            ++calls;
+            QThread::usleep(200);  // a view's pace, not a spin
         }
     });
-    readers[1] = QThread::create([&] {
+    callers.threads[1] = QThread::create([&] {
         for (int i = 0; i < 5000 && !stop; ++i) {
             probe.OnConnected();
             probe.OnDisconnected(0);
         }
     });
-    readers[0]->start();
-    readers[1]->start();
+    callers.threads[0]->start();
+    callers.threads[1]->start();
     for (int i = 0; i < 4; ++i) {
         const MarketDataSet& set = (i % 2 == 0) ? rig.setB : rig.setA;
         LoadBalanceInfo cand = rig.manager->currentRecord();
         cand.quotePort = set.quote.port();
         cand.mode = (i + 1) % 2;
+        const int before = calls.load();
         rig.manager->inQuoteChangeSlot(QVariant::fromValue(cand));
-        ASSERT_TRUE(waitIdle());
+        ASSERT_TRUE(waitIdle(20000));
+        // The caller keeps getting through, now on the new feed.
+        ASSERT_TRUE(waitUntil([&] { return calls.load() > before + 10; }));
     }
-    stop = true;
-    for (QThread* t : readers) {
-        t->wait();
-        delete t;
-    }
-    EXPECT_GT(reads.load(), 0);
+    callers.join();
     EXPECT_EQ((QList<int>{0, 0, 0, 0}), got->types);
+    // Nothing the caller asked for stays open at the feed in use.
+    m->withMarketDataThread([](MarketDataThread* f) {
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(f->session().subscriptionCounts().isEmpty());
+    });
+}
+
+// Only the feed in use reports the quote server's state: a candidate that
+// fails its test and an old feed closing as it retires stay silent.
+TEST_F(QuoteChangeTest, OnlyTheFeedInUseReportsTheServerState)
+{
+    struct Report
+    {
+        const QObject* feed;
+        bool up;
+    };
+    struct Reports
+    {
+        std::mutex mutex;
+        QList<Report> all;
+        QList<Report> get()
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            return all;
+        }
+    };
+    // Every feed the manager makes is listened to from its birth.
+    auto reports = std::make_shared<Reports>();
+    recorder.reset();
+    rig.manager.reset();
+    delete rig.productMaster;
+    rig.options.feedFactory = [reports] {
+        auto* feed = new MarketDataThread();
+        QObject::connect(
+            feed, &MarketDataThread::quoteServerStatusChange_signal, feed,
+            [reports, feed](bool up) {
+                std::lock_guard<std::mutex> lock(reports->mutex);
+                reports->all.append({feed, up});
+            },
+            Qt::DirectConnection);
+        return feed;
+    };
+    rig.makeManager();
+    ASSERT_TRUE(rig.startUp());
+    rig.manager->inRecvLoadBalanceInfoSlot(QVariant::fromValue(rig.recordA()));
+    recorder = std::make_unique<ChangeRecorder>(rig.manager.get());
+    got = recorder.get();
+    MarketDataThread* live = rig.manager->getMarketDataThread();
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<Report> all = reports->get();
+        return !all.isEmpty() && all.last().feed == live && all.last().up;
+    }));
+
+    // The candidate's server refuses: its feed goes down, the live one is
+    // not reported down for it.
+    DeadPort dead;
+    LoadBalanceInfo cand = rig.manager->currentRecord();
+    cand.quotePort = dead.port;
+    rig.manager->inQuoteChangeSlot(QVariant::fromValue(cand));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(1, log.count(QStringLiteral("test connect quote(ip:127.0.0.1 port:%1 mode:0) failed.").arg(dead.port)));
+    EXPECT_EQ(live, rig.manager->getMarketDataThread());
+    for (const Report& r : reports->get())
+        EXPECT_TRUE(r.feed == live && r.up) << "a report not of the live feed's state";
+
+    // A change that passes: the new feed's connect happened under test (not
+    // reported), the old feed's close as it retires is not reported either.
+    const int before = reports->get().size();
+    cand.quotePort = rig.setB.quote.port();
+    rig.manager->inQuoteChangeSlot(QVariant::fromValue(cand));
+    ASSERT_TRUE(waitIdle());
+    MarketDataThread* now = rig.manager->getMarketDataThread();
+    ASSERT_NE(live, now);
+    EXPECT_EQ(before, reports->get().size());
+    // The feed in use going down is reported, on that feed.
+    rig.setB.quote.dropConnections();
+    EXPECT_TRUE(waitUntil([&] {
+        const QList<Report> all = reports->get();
+        return all.size() > before && all.last().feed == now && !all.last().up;
+    }));
+    rig.manager->shutDown();
 }
 
 // ---- shut-down ----
@@ -503,6 +613,31 @@ TEST_F(ManagerTest, ShutDownIsOrderedBoundedAndFinal)
     EXPECT_EQ(1, rig.manager->connectServiceCount());
     EXPECT_EQ(1, log.count(QStringLiteral("[RuntimeLogger] [CSessionManagement] shutDown thread begin")));
     EXPECT_EQ(1, rig.bridges.count(QStringLiteral("start")));
+}
+
+TEST_F(ManagerTest, OneSlowStageLeavesTheOthersTheirMinimum)
+{
+    // The chart bridge, stopped first, takes all it is given: every later
+    // stage still gets its minimum and ends, within the overall bound.
+    rig.options.shutDownDeadlineMs = 10000;
+    rig.options.shutDownStageMinimumMs = 900;
+    rig.bridges.slowShutDown = true;
+    rig.makeManager();
+    ASSERT_TRUE(rig.startUp());
+    rig.manager->inRecvLoadBalanceInfoSlot(QVariant::fromValue(rig.recordA()));
+    ASSERT_TRUE(waitUntil([&] { return rig.gateway.peer().acceptedCount() >= 1 && rig.setA.quote.acceptedCount() >= 1; }));
+    QElapsedTimer t;
+    t.start();
+    EXPECT_FALSE(rig.manager->shutDown());
+    EXPECT_LT(t.elapsed(), 10000 + 500);
+    // The bridge was given the bound less the later stages' minimums.
+    const QStringList events = rig.bridges.all();
+    ASSERT_EQ(2, events.size()) << qPrintable(events.join(QLatin1Char('|')));
+    const int bridgeWait = events.at(1).section(QLatin1Char(' '), 3).toInt();
+    EXPECT_GT(bridgeWait, 10000 - 10 * 900);
+    EXPECT_LE(bridgeWait, 10000 - 9 * 900);
+    EXPECT_EQ(1, log.count(QStringLiteral("still running after the shut-down deadline")));
+    EXPECT_EQ(1, log.count(QStringLiteral("chartbridge still running")));
 }
 
 TEST_F(ManagerTest, NewKlineAddressesReplaceTheBridgeWithoutWaitingAndExitWaitsItsDeadline)
