@@ -115,6 +115,12 @@ void LibsshSftpUploader::interrupt()
         ::shutdown(m_fd, SHUT_RDWR);
 }
 
+void LibsshSftpUploader::resume()
+{
+    QMutexLocker lock(&m_mutex);
+    m_interrupted = false;
+}
+
 bool LibsshSftpUploader::upload(const SftpParameters& params, const QString& localFile, const QString& remoteDir,
                                 QString* error)
 {
@@ -242,6 +248,12 @@ void SecureFileUploader::interrupt()
 {
     if (ISftpUploader* uploader = m_uploader.load())
         uploader->interrupt();
+}
+
+void SecureFileUploader::resume()
+{
+    if (ISftpUploader* uploader = m_uploader.load())
+        uploader->resume();
 }
 
 void SecureFileUploader::startUpload(const QString& remoteDir, const QString& localFile)

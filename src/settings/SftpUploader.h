@@ -30,6 +30,9 @@ public:
     // Thread-safe: makes a running and every later upload fail at once
     // (the worker is being stopped).
     virtual void interrupt() = 0;
+    // Lets uploads run again after interrupt(); called while none runs (the
+    // worker starts anew).
+    virtual void resume() = 0;
 };
 
 // libssh: password login after the host key matched its pin, the file
@@ -42,6 +45,7 @@ public:
     bool upload(const SftpParameters& params, const QString& localFile, const QString& remoteDir,
                 QString* error) override;
     void interrupt() override;
+    void resume() override;
 
     // Bytes per second and slack of the transfer deadline.
     void setDeadlineRate(qint64 bytesPerSecond, int slackMs);
@@ -68,8 +72,10 @@ public:
     // Uploads on this thread, then reports sigUpLoadFinished or loadError
     // queued.
     void startUpload(const QString& remoteDir, const QString& localFile);
-    // Thread-safe: ends a running upload at once.
+    // Thread-safe: ends a running upload at once, and every later one until
+    // resume().
     void interrupt();
+    void resume();
 
     // Replaces the SFTP client (tests); takes ownership.
     void setUploader(ISftpUploader* uploader);
