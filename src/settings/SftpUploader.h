@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 
 struct SftpParameters
 {
@@ -51,6 +53,14 @@ public:
     void setDeadlineRate(qint64 bytesPerSecond, int slackMs);
 
 private:
+    // The fuzz entry point hands over a socket already connected to its
+    // "server" (SettingsFuzz.h).
+    friend int fuzzSftpServerReplyBytes(const uint8_t* data, size_t size);
+
+    // connectedFd >= 0: the session runs over that socket, which it owns
+    // from then on, instead of connecting to params.host.
+    bool run(const SftpParameters& params, const QString& localFile, const QString& remoteDir, QString* error,
+             int connectedFd);
     void publishSocket(int fd);
 
     QMutex m_mutex;
