@@ -130,6 +130,45 @@ T* part(QWidget* view, const char* name)
 QString statusOf(QWidget* view) { return part<QLabel>(view, "m_statuslabel")->text(); }
 QString titleOf(QWidget* view) { return part<QLabel>(view, "m_titlelabel")->text(); }
 
+// One of the two views holding a real offer of the worker, with the windows
+// a declined mandatory package ends: the login dialog (start-up view) and
+// the main window (menu view). The view no longer answers later offers.
+struct OfferedView
+{
+    OfferedView(UpdateRig& rig, bool startUp, int kind, const QString& package)
+    {
+        login.show();
+        mainWindow.show();
+        rig.context.m_loginDialog = &login;
+        rig.context.m_mainWindow = &mainWindow;
+        rig.afterLogin = !startUp;
+        rig.peer.setOffer(kind, QStringLiteral("2.1.0"), rig.peer.packageUrl(package));
+        QMetaObject::Connection offered;
+        if (startUp) {
+            startUpView = std::make_unique<CLoginSoftwareUpdateView>(nullptr, rig.links());
+            view = startUpView.get();
+            offered = QObject::connect(rig.worker.get(), &CApplicationUpgrade::applicationUpdateInfoSignal,
+                                       startUpView.get(), &CLoginSoftwareUpdateView::initLoginUpdateInfo);
+        } else {
+            auto* menuView = new CSoftwareUpdateView(nullptr, rig.links());
+            view = menuView;
+            menuView->show();
+            offered = QObject::connect(rig.worker.get(), &CApplicationUpgrade::softwareUpdateInfoSignal, menuView,
+                                       &CSoftwareUpdateView::initUpdateInfo);
+        }
+        emit rig.worker->checkApplicationUpdateStatusSignal();
+        EXPECT_TRUE(testsupport::waitUntil([&] { return view->state() == 1; }));
+        QObject::disconnect(offered);
+    }
+    // Hidden, or gone (the menu view deletes itself).
+    bool closed() const { return view.isNull() || !view->isVisible(); }
+
+    QDialog login;
+    QWidget mainWindow;
+    std::unique_ptr<CLoginSoftwareUpdateView> startUpView;
+    QPointer<SoftwareUpdateViewBase> view;
+};
+
 } // namespace
 
 TEST(UpdateViews, OffersShowVersionNotesAndTheSkipBox)
@@ -253,37 +292,15 @@ TEST(UpdateViews, EveryWayOutAsksTellsTheWorkerAndEndsAMandatoryOffer)
                 SCOPED_TRACE(testing::Message() << (startUp ? "start-up" : "menu") << " upgrade " << kind << " "
                                                 << way.first);
                 UpdateRig rig;
-                rig.afterLogin = !startUp;
-                QDialog login;
-                login.show();
-                rig.context.m_loginDialog = &login;
-                QWidget mainWindow;
-                mainWindow.show();
-                rig.context.m_mainWindow = &mainWindow;
-                rig.peer.setOffer(kind, QStringLiteral("2.1.0"), rig.peer.packageUrl(QStringLiteral("p.sh")));
                 QSignalSpy answers(rig.worker.get(), &CApplicationUpgrade::applicationUpdateInfoSignal);
                 QSignalSpy menuAnswers(rig.worker.get(), &CApplicationUpgrade::softwareUpdateInfoSignal);
-                std::unique_ptr<CLoginSoftwareUpdateView> startUpView;
-                QPointer<SoftwareUpdateViewBase> view;
-                QMetaObject::Connection offered;
-                if (startUp) {
-                    startUpView = std::make_unique<CLoginSoftwareUpdateView>(nullptr, rig.links());
-                    view = startUpView.get();
-                    offered = QObject::connect(rig.worker.get(), &CApplicationUpgrade::applicationUpdateInfoSignal,
-                                               startUpView.get(), &CLoginSoftwareUpdateView::initLoginUpdateInfo);
-                } else {
-                    auto* menuView = new CSoftwareUpdateView(nullptr, rig.links());
-                    view = menuView;
-                    menuView->show();
-                    offered = QObject::connect(rig.worker.get(), &CApplicationUpgrade::softwareUpdateInfoSignal,
-                                               menuView, &CSoftwareUpdateView::initUpdateInfo);
-                }
-                emit rig.worker->checkApplicationUpdateStatusSignal();
-                ASSERT_TRUE(testsupport::waitUntil([&] { return view->state() == 1; }));
-                QObject::disconnect(offered);
+                OfferedView offered(rig, startUp, kind, QStringLiteral("p.sh"));
+                ASSERT_EQ(offered.view->state(), 1);
+                const QPointer<SoftwareUpdateViewBase>& view = offered.view;
 
-                // The user stays.
-                rig.boxes->queue({QStringLiteral("CancelBtn"), false, {}});
+                // The user stays; a second decline while the question is open
+                // asks nothing more.
+                rig.boxes->queue({QStringLiteral("CancelBtn"), false, [&] { view->reject(); }});
                 way.second(view);
                 ASSERT_FALSE(view.isNull());
                 EXPECT_TRUE(view->isVisible());
@@ -295,10 +312,10 @@ TEST(UpdateViews, EveryWayOutAsksTellsTheWorkerAndEndsAMandatoryOffer)
                 rig.boxes->queue({QStringLiteral("OKBtn"), false, {}});
                 way.second(view);
                 EXPECT_EQ(rig.boxes->seen().size(), 2);
-                EXPECT_TRUE(view.isNull() || !view->isVisible());
+                EXPECT_TRUE(offered.closed());
                 const bool endsProgram = kind == 3;
-                EXPECT_EQ(login.isVisible(), !(endsProgram && startUp));
-                EXPECT_EQ(mainWindow.isVisible(), !(endsProgram && !startUp));
+                EXPECT_EQ(offered.login.isVisible(), !(endsProgram && startUp));
+                EXPECT_EQ(offered.mainWindow.isVisible(), !(endsProgram && !startUp));
 
                 // The worker was told: the next check is answered.
                 const int before = answers.size() + menuAnswers.size();
@@ -318,19 +335,12 @@ TEST(UpdateViews, EveryWayOutAsksTellsTheWorkerAndEndsAMandatoryOffer)
 TEST(UpdateViews, TheProgramsOwnCloseDeclinesWithoutAsking)
 {
     UpdateRig rig;
-    rig.peer.setOffer(2, QStringLiteral("2.1.0"), rig.peer.packageUrl(QStringLiteral("p.sh")));
     QSignalSpy answers(rig.worker.get(), &CApplicationUpgrade::softwareUpdateInfoSignal);
-    auto* view = new CSoftwareUpdateView(nullptr, rig.links());
-    QPointer<CSoftwareUpdateView> guard(view);
-    view->show();
-    const QMetaObject::Connection offered = QObject::connect(
-        rig.worker.get(), &CApplicationUpgrade::softwareUpdateInfoSignal, view, &CSoftwareUpdateView::initUpdateInfo);
-    emit rig.worker->checkApplicationUpdateStatusSignal();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return view->state() == 1; }));
-    QObject::disconnect(offered);
-    EXPECT_TRUE(view->close());
+    OfferedView offered(rig, false, 2, QStringLiteral("p.sh"));
+    ASSERT_EQ(offered.view->state(), 1);
+    EXPECT_TRUE(offered.view->close());
     EXPECT_TRUE(rig.boxes->seen().isEmpty());
-    ASSERT_TRUE(testsupport::waitUntil([&] { return guard.isNull(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return offered.view.isNull(); }));
     emit rig.worker->checkApplicationUpdateStatusSignal();
     EXPECT_TRUE(testsupport::waitUntil([&] { return answers.size() == 2; }));
 }
@@ -342,31 +352,10 @@ TEST(UpdateViews, AFailedDownloadShowsCancelAsTheWayOut)
     for (const bool startUp : {true, false}) {
         SCOPED_TRACE(startUp ? "start-up" : "menu");
         UpdateRig rig;
-        rig.afterLogin = !startUp;
-        QDialog login;
-        login.show();
-        rig.context.m_loginDialog = &login;
-        QWidget mainWindow;
-        mainWindow.show();
-        rig.context.m_mainWindow = &mainWindow;
         // Nothing is served at the package's address.
-        rig.peer.setOffer(3, QStringLiteral("2.1.0"), rig.peer.packageUrl(QStringLiteral("missing.sh")));
-        std::unique_ptr<CLoginSoftwareUpdateView> startUpView;
-        QPointer<SoftwareUpdateViewBase> view;
-        if (startUp) {
-            startUpView = std::make_unique<CLoginSoftwareUpdateView>(nullptr, rig.links());
-            view = startUpView.get();
-            QObject::connect(rig.worker.get(), &CApplicationUpgrade::applicationUpdateInfoSignal, startUpView.get(),
-                             &CLoginSoftwareUpdateView::initLoginUpdateInfo);
-        } else {
-            auto* menuView = new CSoftwareUpdateView(nullptr, rig.links());
-            view = menuView;
-            menuView->show();
-            QObject::connect(rig.worker.get(), &CApplicationUpgrade::softwareUpdateInfoSignal, menuView,
-                             &CSoftwareUpdateView::initUpdateInfo);
-        }
-        emit rig.worker->checkApplicationUpdateStatusSignal();
-        ASSERT_TRUE(testsupport::waitUntil([&] { return view->state() == 1; }));
+        OfferedView offered(rig, startUp, 3, QStringLiteral("missing.sh"));
+        ASSERT_EQ(offered.view->state(), 1);
+        const QPointer<SoftwareUpdateViewBase>& view = offered.view;
         auto* cancel = part<QPushButton>(view, "upgradeCancelButton");
         auto* next = part<QPushButton>(view, "upgradeContinueButton");
         next->click();
@@ -377,9 +366,9 @@ TEST(UpdateViews, AFailedDownloadShowsCancelAsTheWayOut)
         EXPECT_FALSE(part<QProgressBar>(view, "m_progressBar")->isVisible());
         cancel->click();
         EXPECT_TRUE(rig.boxes->seen().isEmpty());
-        EXPECT_TRUE(view.isNull() || !view->isVisible());
-        EXPECT_TRUE(login.isVisible());
-        EXPECT_TRUE(mainWindow.isVisible());
+        EXPECT_TRUE(offered.closed());
+        EXPECT_TRUE(offered.login.isVisible());
+        EXPECT_TRUE(offered.mainWindow.isVisible());
         if (!startUp)
             EXPECT_TRUE(testsupport::waitUntil([&] { return view.isNull(); }));
     }
