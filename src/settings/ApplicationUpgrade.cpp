@@ -299,6 +299,14 @@ void CApplicationUpgrade::downloadApplicationFinishedSlot()
     }
     const QString signatureUrl = m_updateInfo.value(QStringLiteral("updatePath")).toString() + QStringLiteral(".sig");
     m_signatureReply = m_networkManager->get(makeRequest(signatureUrl));
+    // A signature is 64 bytes: a longer answer is refused as soon as it says
+    // or shows so, instead of being buffered whole first.
+    connect(m_signatureReply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
+        if (m_signatureReply && (received > kSignatureBytes || total > kSignatureBytes)) {
+            LOG_ERROR(LogModule::UI, QStringLiteral("[CApplicationUpgrade] signature answer too long"));
+            m_signatureReply->abort();
+        }
+    });
     connect(m_signatureReply, &QNetworkReply::finished, this, &CApplicationUpgrade::onSignatureFinished);
 }
 

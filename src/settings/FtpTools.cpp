@@ -51,6 +51,8 @@ void PLAVFtpTools::addTask(const ST_Task& task)
         return;
     }
     m_tasks.append(task);
+    // A stop interrupted the uploader for good; the worker starts anew.
+    m_uploader->resume();
     m_thread->start(QThread::InheritPriority);
 }
 

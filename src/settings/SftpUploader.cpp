@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <sys/socket.h>
+#include <unistd.h>
 #include <thread>
 
 #include "LogThread.h"
@@ -115,23 +116,42 @@ void LibsshSftpUploader::interrupt()
         ::shutdown(m_fd, SHUT_RDWR);
 }
 
+void LibsshSftpUploader::resume()
+{
+    QMutexLocker lock(&m_mutex);
+    m_interrupted = false;
+}
+
 bool LibsshSftpUploader::upload(const SftpParameters& params, const QString& localFile, const QString& remoteDir,
                                 QString* error)
+{
+    return run(params, localFile, remoteDir, error, -1);
+}
+
+bool LibsshSftpUploader::run(const SftpParameters& params, const QString& localFile, const QString& remoteDir,
+                             QString* error, int connectedFd)
 {
     auto fail = [error](const QString& text) {
         if (error)
             *error = text;
         return false;
     };
+    // A given socket is the session's once ssh_connect has it; until then
+    // an early end closes it here.
+    auto failUnconnected = [&](const QString& text) {
+        if (connectedFd >= 0)
+            ::close(connectedFd);
+        return fail(text);
+    };
     QFile source(localFile);
     if (!source.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("cannot read %1").arg(localFile));
+        return failUnconnected(QStringLiteral("cannot read %1").arg(localFile));
     qint64 rate = 0;
     int slackMs = 0;
     {
         QMutexLocker lock(&m_mutex);
         if (m_interrupted)
-            return fail(QStringLiteral("stopped"));
+            return failUnconnected(QStringLiteral("stopped"));
         rate = m_rate;
         slackMs = m_slackMs;
     }
@@ -139,7 +159,7 @@ bool LibsshSftpUploader::upload(const SftpParameters& params, const QString& loc
     SshGuard guard;
     guard.session = ssh_new();
     if (!guard.session)
-        return fail(QStringLiteral("no session"));
+        return failUnconnected(QStringLiteral("no session"));
     const QByteArray host = params.host.toUtf8();
     const QByteArray user = params.userName.toUtf8();
     const unsigned int port = static_cast<unsigned int>(params.port);
@@ -153,6 +173,10 @@ bool LibsshSftpUploader::upload(const SftpParameters& params, const QString& loc
     // No ~/.ssh file may change where or how we connect.
     ssh_options_set(guard.session, SSH_OPTIONS_PROCESS_CONFIG, &processConfig);
     ssh_options_set(guard.session, SSH_OPTIONS_NODELAY, &noDelay);
+    if (connectedFd >= 0) {
+        socket_t fd = connectedFd;
+        ssh_options_set(guard.session, SSH_OPTIONS_FD, &fd);
+    }
 
     LOG_INFO(LogModule::SESSION,
              QStringLiteral("[SecureFileUploader] SecureUploader: Connecting to host %1").arg(params.host));
@@ -242,6 +266,12 @@ void SecureFileUploader::interrupt()
 {
     if (ISftpUploader* uploader = m_uploader.load())
         uploader->interrupt();
+}
+
+void SecureFileUploader::resume()
+{
+    if (ISftpUploader* uploader = m_uploader.load())
+        uploader->resume();
 }
 
 void SecureFileUploader::startUpload(const QString& remoteDir, const QString& localFile)

@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 
 struct SftpParameters
 {
@@ -30,6 +32,9 @@ public:
     // Thread-safe: makes a running and every later upload fail at once
     // (the worker is being stopped).
     virtual void interrupt() = 0;
+    // Lets uploads run again after interrupt(); called while none runs (the
+    // worker starts anew).
+    virtual void resume() = 0;
 };
 
 // libssh: password login after the host key matched its pin, the file
@@ -42,11 +47,20 @@ public:
     bool upload(const SftpParameters& params, const QString& localFile, const QString& remoteDir,
                 QString* error) override;
     void interrupt() override;
+    void resume() override;
 
     // Bytes per second and slack of the transfer deadline.
     void setDeadlineRate(qint64 bytesPerSecond, int slackMs);
 
 private:
+    // The fuzz entry point hands over a socket already connected to its
+    // "server" (SettingsFuzz.h).
+    friend int fuzzSftpServerReplyBytes(const uint8_t* data, size_t size);
+
+    // connectedFd >= 0: the session runs over that socket, which it owns
+    // from then on, instead of connecting to params.host.
+    bool run(const SftpParameters& params, const QString& localFile, const QString& remoteDir, QString* error,
+             int connectedFd);
     void publishSocket(int fd);
 
     QMutex m_mutex;
@@ -68,8 +82,10 @@ public:
     // Uploads on this thread, then reports sigUpLoadFinished or loadError
     // queued.
     void startUpload(const QString& remoteDir, const QString& localFile);
-    // Thread-safe: ends a running upload at once.
+    // Thread-safe: ends a running upload at once, and every later one until
+    // resume().
     void interrupt();
+    void resume();
 
     // Replaces the SFTP client (tests); takes ownership.
     void setUploader(ISftpUploader* uploader);

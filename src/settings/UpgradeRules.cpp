@@ -61,12 +61,16 @@ QString packageFileName(const QString& updatePath)
 
 bool verifyPackageDigest(const QByteArray& sha256, const QByteArray& signature, const QString& publicKeyPem)
 {
-    if (sha256.size() != 32 || signature.size() != 64)
-        return false;
     QFile file(publicKeyPem);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray pem = file.read(16 * 1024);
+    return verifyPackageDigestWithKey(sha256, signature, file.read(kMaxPublicKeyBytes));
+}
+
+bool verifyPackageDigestWithKey(const QByteArray& sha256, const QByteArray& signature, const QByteArray& pem)
+{
+    if (sha256.size() != 32 || signature.size() != 64 || pem.size() > kMaxPublicKeyBytes)
+        return false;
     std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.constData(), int(pem.size())), BIO_free);
     if (!bio)
         return false;

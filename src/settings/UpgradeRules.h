@@ -29,8 +29,13 @@ bool isWebUrl(const QString& url);
 // "."; empty when the URL is not http(s) or the name breaks those rules.
 QString packageFileName(const QString& updatePath);
 
+// A public key file is read up to this size; a longer one is no key.
+constexpr int kMaxPublicKeyBytes = 16 * 1024;
+
 // Verifies a raw 64-byte Ed25519 signature over a 32-byte SHA-256 digest
 // with the public key in a PEM file. False on any fault.
 bool verifyPackageDigest(const QByteArray& sha256, const QByteArray& signature, const QString& publicKeyPem);
+// The same with the PEM text itself.
+bool verifyPackageDigestWithKey(const QByteArray& sha256, const QByteArray& signature, const QByteArray& pem);
 
 } // namespace upgrade

@@ -7,6 +7,7 @@
 #include "SessionInfo.h"
 #include "WexoClientMainWindow.h"
 
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -132,12 +133,24 @@ ScreemLockWidget::ScreemLockWidget(QWidget* parent, GlobalFilter* filter, Clock 
             m_pushButtonLogin->setEnabled(true);
     });
     connect(m_pushButtonLogin, &QPushButton::clicked, this, &ScreemLockWidget::onLoginSlot);
+    if (m_filter)
+        m_filter->setLockWindow(this);
 }
 
 ScreemLockWidget::~ScreemLockWidget()
 {
     LOG_INFO("ui", QStringLiteral("[ScreemLockWidget] delete ScreemLockWidget"));
     WexoClientMainWindow::removeFollowWindow(this);
+}
+
+void ScreemLockWidget::closeEvent(QCloseEvent* event)
+{
+    if (m_unlocked) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    LOG_INFO("ui", QStringLiteral("[ScreemLockWidget] close refused while locked"));
+    event->ignore();
 }
 
 qint64 ScreemLockWidget::now() const
@@ -191,6 +204,7 @@ void ScreemLockWidget::onLoginSlot()
     if (CSessionInfo::instance()->checkPassword(m_password)) {
         LOG_INFO("ui", QStringLiteral("[ScreemLockWidget] Login Success"));
         m_wrongInRow = 0;
+        m_unlocked = true;
         if (m_filter)
             m_filter->unlockScreem();
         close();

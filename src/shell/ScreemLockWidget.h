@@ -3,7 +3,10 @@
 // unlocks only with the password typed at login, checked locally. From the
 // third wrong password in a row, further attempts are refused for
 // 2^(n-2) seconds (n wrong in a row), at most 30 seconds, so the password
-// cannot be guessed at machine speed.
+// cannot be guessed at machine speed. A close request (Alt+F4, the window
+// manager) is refused: only the password ends the lock, or the program's
+// own exits, which destroy the window with the main window.
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -20,8 +23,9 @@ public:
     using Clock = std::function<qint64()>;  // milliseconds, steady
     static constexpr int kMaxBackOffSeconds = 30;
 
-    // filter: the idle filter released on a correct password (none: only
-    // the window closes). clock: the steady clock of the back-off.
+    // filter: the idle filter released on a correct password; it also holds
+    // its lock as long as this window lives (none: only the window closes).
+    // clock: the steady clock of the back-off.
     explicit ScreemLockWidget(QWidget* parent = nullptr, GlobalFilter* filter = nullptr, Clock clock = {});
     ~ScreemLockWidget() override;
 
@@ -37,6 +41,9 @@ public:
 protected slots:
     void onLoginSlot();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void notice(const QString& title, const QString& text);
     qint64 now() const;
@@ -50,7 +57,8 @@ private:
     QString m_account;
     QString m_password;
 
-    GlobalFilter* m_filter = nullptr;
+    QPointer<GlobalFilter> m_filter;
+    bool m_unlocked = false;  // the right password was typed: the close goes through
     Clock m_clock;
     int m_wrongInRow = 0;
     qint64 m_refuseUntilMs = 0;

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -248,42 +249,71 @@ void SoftwareUpdateViewBase::onContinueButtonClicked()
                   QStringLiteral("[%1] Failed to install application:applicationPath = %2")
                       .arg(m_startUpView ? QStringLiteral("CLoginSoftwareUpdateView") : QStringLiteral("CSoftwareUpdateView"),
                            m_installerPath));
-    reject();
+    finish();
     endProgram();
 }
 
 void SoftwareUpdateViewBase::onCancelButtonClicked()
 {
-    if (m_state == 0) {
-        reject();
-        afterDecline();
-        return;
-    }
-    m_overlay->setGeometry(0, 0, 660, 411);
-    m_overlay->setStyleSheet(QStringLiteral("QWidget{background-color:rgba(0,0,0,0.4);}"));
-    m_overlay->show();
-    m_overlay->raise();
-    KyMsgNotification::IUiMsgNotification* notify =
-        m_links.notify ? m_links.notify : UiMsgNotifyManage::instance();
-    if (notify->notify(12, tr("Update is not finished, exit?"), QVariant())) {
-        m_state = 0;
-        reject();
-        emit m_links.worker->cancelUpdateSignal();
-        if (m_mandatory)
-            endProgram();
-        afterDecline();
-        return;
-    }
-    m_overlay->hide();
+    decline(true);
+}
+
+void SoftwareUpdateViewBase::reject()
+{
+    decline(true);
 }
 
 void SoftwareUpdateViewBase::closeEvent(QCloseEvent* event)
 {
+    if (!isVisible()) {
+        event->accept();
+        return;
+    }
+    // A close from the window system is the user's; one from the program
+    // (the windows closed at exit) cannot be asked about.
+    decline(event->spontaneous());
+    event->setAccepted(!isVisible());
+}
+
+void SoftwareUpdateViewBase::finish()
+{
+    QDialog::reject();
+}
+
+void SoftwareUpdateViewBase::decline(bool ask)
+{
+    if (m_asking)
+        return;
+    if (m_state != 0 && ask) {
+        m_overlay->setGeometry(0, 0, 660, 411);
+        m_overlay->setStyleSheet(QStringLiteral("QWidget{background-color:rgba(0,0,0,0.4);}"));
+        m_overlay->show();
+        m_overlay->raise();
+        KyMsgNotification::IUiMsgNotification* notify =
+            m_links.notify ? m_links.notify : UiMsgNotifyManage::instance();
+        const QPointer<SoftwareUpdateViewBase> alive(this);
+        m_asking = true;
+        const bool leave = notify->notify(12, tr("Update is not finished, exit?"), QVariant());
+        if (!alive)
+            return;
+        m_asking = false;
+        m_overlay->hide();
+        if (!leave)
+            return;
+    }
+    LOG_INFO(LogModule::UI, QStringLiteral("[%1] declined in state %2, mandatory %3")
+                                .arg(m_startUpView ? QStringLiteral("CLoginSoftwareUpdateView")
+                                                   : QStringLiteral("CSoftwareUpdateView"))
+                                .arg(m_state)
+                                .arg(m_mandatory ? 1 : 0));
+    m_state = 0;
+    finish();
+    // Told every time: a worker left holding an offer or a check would
+    // leave the next check unanswered.
     emit m_links.worker->cancelUpdateSignal();
-    reject();
     if (m_mandatory)
         endProgram();
-    event->accept();
+    afterDecline();
 }
 
 void SoftwareUpdateViewBase::OnApplicationUpdateProgress(qint64 bytesReceived, qint64 bytesTotal)
@@ -317,6 +347,10 @@ void SoftwareUpdateViewBase::OnErrorInfo(const QString& errMsg)
     m_textEdit->clear();
     m_state = 0;
     m_mandatory = false;
+    // The way out: nothing is left to continue, Cancel closes the view.
+    m_progressBar->hide();
+    m_continueButton->hide();
+    m_cancelButton->show();
 }
 
 void SoftwareUpdateViewBase::mousePressEvent(QMouseEvent* event)

@@ -2,7 +2,10 @@
 // The two frameless update dialogs: CLoginSoftwareUpdateView opens by itself
 // when the upgrade worker offers a package at start-up (before login);
 // CSoftwareUpdateView is opened from the main menu and asks for a check.
-// Both run the download and start the verified installer.
+// Both run the download and start the verified installer. Every way out
+// other than an install (Cancel, the close button, Escape, a close of the
+// window) is one decline: it asks first while an offer or a download is
+// open, tells the worker, and ends the program for a mandatory package.
 #include <QDateTime>
 #include <QDialog>
 #include <QJsonObject>
@@ -49,6 +52,8 @@ public:
     bool isMandatory() const { return m_mandatory; }
 
 public slots:
+    // Escape and every other reject() decline the offer (see above).
+    void reject() override;
     void OnErrorInfo(const QString& errMsg);
     void OnApplicationUpdateFinished(const QString& applicationPath);
     void OnApplicationUpdateProgress(qint64 bytesReceived, qint64 bytesTotal);
@@ -99,6 +104,13 @@ private slots:
 
 private:
     void buildForm();
+    // The decline path; ask=false when the program itself closes the view
+    // (at exit nobody is there to answer).
+    void decline(bool ask);
+    // Hides the view without declining (after an install or a decline).
+    void finish();
+
+    bool m_asking = false;  // the exit question is open: further declines wait for it
 };
 
 class CLoginSoftwareUpdateView : public SoftwareUpdateViewBase

@@ -34,6 +34,24 @@ void GlobalFilter::unlockScreem()
     }
 }
 
+void GlobalFilter::setLockWindow(QObject* window)
+{
+    m_lockWindow = window;
+    if (!window)
+        return;
+    connect(window, &QObject::destroyed, this, [this, window] {
+        if (m_lockWindow != window)
+            return;
+        m_lockWindow = nullptr;
+        if (m_isLocked) {
+            LOG_INFO("ui", QStringLiteral("[GlobalFilter] lock window gone, lock released"));
+            m_isLocked = false;
+            if (m_isEnabled)
+                m_timer.start();
+        }
+    });
+}
+
 bool GlobalFilter::eventFilter(QObject* watched, QEvent* event)
 {
     Q_UNUSED(watched);

@@ -14,6 +14,10 @@ public:
     // 1-30 minutes arm the lock; any other value switches it off. True.
     bool setScreemLockMinute(int minute);
     void unlockScreem();
+    // The window that shows the lock: when it goes, however it goes, the
+    // lock is released as by unlockScreem (a lock left marked with no window
+    // would never fire again). Not owned; a later window replaces it.
+    void setLockWindow(QObject* window);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     bool isLocked() const { return m_isLocked; }
@@ -30,6 +34,7 @@ private slots:
 
 private:
     QTimer m_timer;
+    const QObject* m_lockWindow = nullptr;  // compared only, never dereferenced
     bool m_isLocked = false;
     bool m_isEnabled = false;
     int m_minuteMs = 60000;

@@ -1,4 +1,5 @@
-// Every seed of the upgrade decoders' fuzz corpora through their entry points.
+// Every seed of the upgrade decoders' and the SFTP client's fuzz corpora
+// through their entry points.
 #include <QDir>
 #include <QFile>
 
@@ -11,6 +12,8 @@ TEST(SettingsFuzzSeeds, ReplayEverySeed)
     const std::pair<const char*, int (*)(const uint8_t*, size_t)> targets[] = {
         {"upgrade_check_reply", fuzzUpgradeCheckReplyBytes},
         {"upgrade_package_name", fuzzUpgradePackageNameBytes},
+        {"upgrade_signature", fuzzUpgradeSignatureBytes},
+        {"sftp_server_reply", fuzzSftpServerReplyBytes},
     };
     for (const auto& target : targets) {
         const QDir dir(QStringLiteral(TERMINAL_SOURCE_DIR "/tests/fuzz/corpus/") + QString::fromLatin1(target.first));

@@ -35,6 +35,7 @@ public:
         return m_results.isEmpty() ? false : m_results.takeFirst();
     }
     void interrupt() override {}
+    void resume() override {}
     QStringList files() const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -282,10 +283,15 @@ TEST(LogUploadSftp, EachFaultFailsInTime)
         QString error;
         EXPECT_FALSE(uploader.upload(params, rig.file, QStringLiteral("upload"), &error));
         EXPECT_LT(clock.elapsed(), 6000);
+        // The password goes only to the server whose key is pinned.
+        if (c.wrongPin)
+            EXPECT_EQ(peer.passwordAttempts(), 0);
+        else if (c.fault == Fault::None)
+            EXPECT_GE(peer.passwordAttempts(), 1);
     }
 }
 
-TEST(LogUploadSftp, StopTasksEndsAStalledUploadWithinFiveSeconds)
+TEST(LogUploadSftp, StopTasksEndsAStalledUploadAndALaterTaskStillRuns)
 {
     if (!haveSftpServer())
         GTEST_SKIP() << "openssh-sftp-server is not installed";
@@ -322,6 +328,19 @@ TEST(LogUploadSftp, StopTasksEndsAStalledUploadWithinFiveSeconds)
     clock.start();
     EXPECT_TRUE(tools->stopTasks());
     EXPECT_LT(clock.elapsed(), 5000);
-    tools.reset();
     EXPECT_FALSE(results.codes().contains(2));
+
+    // The stopped worker takes a new task to a working server and uploads it.
+    SftpRig good;
+    sandbox::SftpPeer healthy(good.options());
+    ASSERT_TRUE(healthy.start());
+    tools->setConnectionParameters(QStringLiteral("127.0.0.1"), QStringLiteral("upload"), QStringLiteral("sandbox"),
+                                   healthy.port(), 15, healthy.hostKeySha256());
+    logs.addDay(QStringLiteral("20261202"));
+    task.date = QStringLiteral("20261202");
+    tools->addTask(task);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return results.codes().contains(2); }, 20000));
+    EXPECT_EQ(results.days().at(results.codes().indexOf(2)), QStringLiteral("20261202"));
+    EXPECT_EQ(QDir(good.root.filePath(QStringLiteral("upload"))).entryList(QDir::Files).size(), 1);
+    tools.reset();
 }

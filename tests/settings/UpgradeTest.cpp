@@ -318,13 +318,43 @@ TEST(Upgrade, UnsafeRedirectsAreRefused)
         EXPECT_EQ(rig.finished->size(), 0);
         EXPECT_TRUE(rig.packageFiles().isEmpty());
     }
-    // A redirect to another http path on the same service is followed.
+    // A redirect to another http path on the same service is followed, for
+    // the package and its signature alike; the file keeps the offered name.
     UpgradeRig rig;
-    rig.peer.addPackage(QStringLiteral("real.sh"), "#!/bin/sh\n", sandbox::UpgradePeer::Signing::Signed);
+    const QByteArray script = "#!/bin/sh\n";
+    rig.peer.addPackage(QStringLiteral("real.sh"), script, sandbox::UpgradePeer::Signing::Signed);
     rig.peer.addRedirect(QStringLiteral("moved.sh"), rig.peer.packageUrl(QStringLiteral("real.sh")).toUtf8());
-    rig.offer(3, QStringLiteral("real.sh"));
+    rig.peer.addRedirect(QStringLiteral("moved.sh.sig"), rig.peer.packageUrl(QStringLiteral("real.sh.sig")).toUtf8());
+    rig.offer(3, QStringLiteral("moved.sh"));
     emit rig.worker->applicationUpdateSignal();
     ASSERT_TRUE(testsupport::waitUntil([&] { return rig.finished->size() == 1; }));
+    EXPECT_EQ(rig.peer.http().requestCount(QStringLiteral("/packages/moved.sh")), 1u);
+    EXPECT_EQ(rig.peer.http().requestCount(QStringLiteral("/packages/real.sh")), 1u);
+    EXPECT_EQ(rig.peer.http().requestCount(QStringLiteral("/packages/real.sh.sig")), 1u);
+    EXPECT_EQ(rig.packageFiles(), QStringList{QStringLiteral("moved.sh")});
+    QFile saved(rig.finished->at(0).at(0).toString());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), script);
+}
+
+TEST(Upgrade, AnOverlongSignatureAnswerIsRefusedWhileItStreams)
+{
+    UpgradeRig rig;
+    rig.peer.addPackage(QStringLiteral("setup.sh"), "#!/bin/sh\n", sandbox::UpgradePeer::Signing::Signed);
+    // 4 MiB in 64 KiB pieces a second apart: a minute to read it whole.
+    rig.peer.http().setHandler(QStringLiteral("/packages/setup.sh.sig"), [](const sandbox::HttpRequest&) {
+        sandbox::HttpAnswer answer;
+        answer.body = QByteArray(4 * 1024 * 1024, 's');
+        answer.contentType = "application/octet-stream";
+        answer.chunkBytes = 64 * 1024;
+        answer.chunkPauseMs = 1000;
+        return answer;
+    });
+    rig.offer(3, QStringLiteral("setup.sh"));
+    emit rig.worker->applicationUpdateSignal();
+    ASSERT_TRUE(rig.waitForError(QStringLiteral("Failed to verify update file")));
+    EXPECT_EQ(rig.finished->size(), 0);
+    EXPECT_TRUE(rig.packageFiles().isEmpty());
 }
 
 TEST(Upgrade, CancelAfterProgressStopsEverySignal)

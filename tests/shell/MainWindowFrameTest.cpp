@@ -17,6 +17,7 @@
 #include "UiData.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -403,10 +404,38 @@ TEST(MainWindowFrameTest, OneScreenLockAtATimeCentredOnTheWindow)
     w->screemLockSlot(true);
     EXPECT_EQ(w->screenLock(), lock.data());
     EXPECT_EQ(rig.log.count("[WexoClientMainWindow] screem Lock Slot", "ui"), 1);
-    lock->close();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return lock.isNull(); }));
+    // Gone (as with the main window at an exit): the next lock opens anew.
+    delete lock.data();
     w->screemLockSlot(true);
     EXPECT_NE(w->screenLock(), nullptr);
+}
+
+// The idle filter opens the lock; a close request (the window manager's
+// close, Alt+F4) leaves it up and locked; once the window goes, however it
+// goes, the filter counts again and locks again.
+TEST(MainWindowFrameTest, TheLockOutlivesACloseRequestAndLocksAgainAfterItGoes)
+{
+    MainWindowRig rig;
+    W* w = rig.make();
+    QObject::connect(&rig.filter, &GlobalFilter::screemLockSignal, w, &W::screemLockSlot);
+    rig.filter.setMinuteLength(50);
+    rig.filter.setScreemLockMinute(1);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return w->screenLock() != nullptr; }));
+    QPointer<ScreemLockWidget> lock = w->screenLock();
+    EXPECT_TRUE(rig.filter.isLocked());
+    QCloseEvent request;  // as the window system sends it
+    QCoreApplication::sendEvent(lock->windowHandle(), &request);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(lock.isNull());
+    EXPECT_TRUE(lock->isVisible());
+    EXPECT_TRUE(rig.filter.isLocked());
+    EXPECT_FALSE(rig.filter.idleTimer().isActive());
+
+    delete lock.data();
+    EXPECT_FALSE(rig.filter.isLocked());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return w->screenLock() != nullptr; }));
+    EXPECT_EQ(rig.log.count("[WexoClientMainWindow] screem Lock Slot", "ui"), 2);
+    rig.filter.setScreemLockMinute(0);
 }
 
 QString watchGroupsWithExpired()

@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "TestUi.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -137,6 +139,46 @@ TEST(ScreenLockTest, PasswordChecks)
             delete lock;
         }
     }
+}
+
+// Escape, the program's close() and the window system's close request
+// (Alt+F4, the window manager's button) all leave the lock up; the right
+// password ends it; a lock window that goes anyway releases the filter.
+TEST(ScreenLockTest, OnlyThePasswordEndsTheLock)
+{
+    const QList<std::pair<const char*, std::function<void(ScreemLockWidget*)>>> ways = {
+        {"Escape", [](ScreemLockWidget* lock) { QTest::keyClick(lock->passwordEdit(), Qt::Key_Escape); }},
+        {"close()", [](ScreemLockWidget* lock) { EXPECT_FALSE(lock->close()); }},
+        {"window system close", [](ScreemLockWidget* lock) {
+             QCloseEvent request;
+             QCoreApplication::sendEvent(lock->windowHandle(), &request);
+         }},
+    };
+    ProgramFolder folder(QStringLiteral("1.0.0"));
+    LockRig rig;
+    auto* lock = new ScreemLockWidget(nullptr, &rig.filter);
+    QPointer<ScreemLockWidget> guard(lock);
+    lock->show();
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.first);
+        way.second(lock);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(guard.isNull());
+        EXPECT_TRUE(lock->isVisible());
+        EXPECT_TRUE(rig.filter.isLocked());
+    }
+    EXPECT_EQ(rig.log.count("[ScreemLockWidget] close refused while locked", "ui"), 2);
+    lock->passwordEdit()->setText(QStringLiteral("Secret12"));
+    lock->loginButton()->click();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return guard.isNull(); }));
+    EXPECT_FALSE(rig.filter.isLocked());
+
+    // Destroyed while locked (the main window goes at an exit): released.
+    QMetaObject::invokeMethod(&rig.filter, "onScreemLockTimeout");
+    ASSERT_TRUE(rig.filter.isLocked());
+    delete new ScreemLockWidget(nullptr, &rig.filter);
+    EXPECT_FALSE(rig.filter.isLocked());
+    EXPECT_TRUE(rig.filter.idleTimer().isActive());
 }
 
 TEST(ScreenLockTest, BackOffAfterRepeatedWrongPasswords)

@@ -1,6 +1,7 @@
 // The update views over a real upgrade worker and the sandbox upgrade
 // service; boxes answered by the fake runner of the notification manager.
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
@@ -8,9 +9,12 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextEdit>
 #include <QThreadPool>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +130,45 @@ T* part(QWidget* view, const char* name)
 QString statusOf(QWidget* view) { return part<QLabel>(view, "m_statuslabel")->text(); }
 QString titleOf(QWidget* view) { return part<QLabel>(view, "m_titlelabel")->text(); }
 
+// One of the two views holding a real offer of the worker, with the windows
+// a declined mandatory package ends: the login dialog (start-up view) and
+// the main window (menu view). The view no longer answers later offers.
+struct OfferedView
+{
+    OfferedView(UpdateRig& rig, bool startUp, int kind, const QString& package)
+    {
+        login.show();
+        mainWindow.show();
+        rig.context.m_loginDialog = &login;
+        rig.context.m_mainWindow = &mainWindow;
+        rig.afterLogin = !startUp;
+        rig.peer.setOffer(kind, QStringLiteral("2.1.0"), rig.peer.packageUrl(package));
+        QMetaObject::Connection offered;
+        if (startUp) {
+            startUpView = std::make_unique<CLoginSoftwareUpdateView>(nullptr, rig.links());
+            view = startUpView.get();
+            offered = QObject::connect(rig.worker.get(), &CApplicationUpgrade::applicationUpdateInfoSignal,
+                                       startUpView.get(), &CLoginSoftwareUpdateView::initLoginUpdateInfo);
+        } else {
+            auto* menuView = new CSoftwareUpdateView(nullptr, rig.links());
+            view = menuView;
+            menuView->show();
+            offered = QObject::connect(rig.worker.get(), &CApplicationUpgrade::softwareUpdateInfoSignal, menuView,
+                                       &CSoftwareUpdateView::initUpdateInfo);
+        }
+        emit rig.worker->checkApplicationUpdateStatusSignal();
+        EXPECT_TRUE(testsupport::waitUntil([&] { return view->state() == 1; }));
+        QObject::disconnect(offered);
+    }
+    // Hidden, or gone (the menu view deletes itself).
+    bool closed() const { return view.isNull() || !view->isVisible(); }
+
+    QDialog login;
+    QWidget mainWindow;
+    std::unique_ptr<CLoginSoftwareUpdateView> startUpView;
+    QPointer<SoftwareUpdateViewBase> view;
+};
+
 } // namespace
 
 TEST(UpdateViews, OffersShowVersionNotesAndTheSkipBox)
@@ -225,6 +268,111 @@ TEST(UpdateViews, DecliningAMandatoryOfferEndsTheProgramUnlessAnErrorCameFirst)
         EXPECT_EQ(rig.boxes->seen().size(), boxesBefore);
         EXPECT_TRUE(login.isVisible());
     }
+}
+
+// Every way out of an open offer is one decline: the user is asked first,
+// the worker is told (a later check is answered again, so the menu's view
+// is never left at "Checking for updates..."), and a declined mandatory
+// package ends the program, on both views.
+TEST(UpdateViews, EveryWayOutAsksTellsTheWorkerAndEndsAMandatoryOffer)
+{
+    const std::pair<const char*, std::function<void(QDialog*)>> ways[] = {
+        {"Cancel", [](QDialog* v) { part<QPushButton>(v, "upgradeCancelButton")->click(); }},
+        {"close button", [](QDialog* v) { part<QPushButton>(v, "upgradeCloseButton")->click(); }},
+        {"Escape", [](QDialog* v) { QTest::keyClick(v, Qt::Key_Escape); }},
+        {"reject()", [](QDialog* v) { v->reject(); }},
+        {"window system close", [](QDialog* v) {
+             QCloseEvent request;
+             QCoreApplication::sendEvent(v->windowHandle(), &request);
+         }},
+    };
+    for (const bool startUp : {true, false}) {
+        for (const int kind : {2, 3}) {
+            for (const auto& way : ways) {
+                SCOPED_TRACE(testing::Message() << (startUp ? "start-up" : "menu") << " upgrade " << kind << " "
+                                                << way.first);
+                UpdateRig rig;
+                QSignalSpy answers(rig.worker.get(), &CApplicationUpgrade::applicationUpdateInfoSignal);
+                QSignalSpy menuAnswers(rig.worker.get(), &CApplicationUpgrade::softwareUpdateInfoSignal);
+                OfferedView offered(rig, startUp, kind, QStringLiteral("p.sh"));
+                ASSERT_EQ(offered.view->state(), 1);
+                const QPointer<SoftwareUpdateViewBase>& view = offered.view;
+
+                // The user stays; a second decline while the question is open
+                // asks nothing more.
+                rig.boxes->queue({QStringLiteral("CancelBtn"), false, [&] { view->reject(); }});
+                way.second(view);
+                ASSERT_FALSE(view.isNull());
+                EXPECT_TRUE(view->isVisible());
+                EXPECT_EQ(view->state(), 1);
+                ASSERT_EQ(rig.boxes->seen().size(), 1);
+                EXPECT_EQ(rig.boxes->seen().last().content, QStringLiteral("Update is not finished, exit?"));
+
+                // The user leaves.
+                rig.boxes->queue({QStringLiteral("OKBtn"), false, {}});
+                way.second(view);
+                EXPECT_EQ(rig.boxes->seen().size(), 2);
+                EXPECT_TRUE(offered.closed());
+                const bool endsProgram = kind == 3;
+                EXPECT_EQ(offered.login.isVisible(), !(endsProgram && startUp));
+                EXPECT_EQ(offered.mainWindow.isVisible(), !(endsProgram && !startUp));
+
+                // The worker was told: the next check is answered.
+                const int before = answers.size() + menuAnswers.size();
+                emit rig.worker->checkApplicationUpdateStatusSignal();
+                EXPECT_TRUE(
+                    testsupport::waitUntil([&] { return answers.size() + menuAnswers.size() == before + 1; }));
+                if (!startUp)
+                    EXPECT_TRUE(testsupport::waitUntil([&] { return view.isNull(); }));
+            }
+        }
+    }
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+// A close by the program itself (the windows closed at exit) cannot ask:
+// it declines at once and still tells the worker.
+TEST(UpdateViews, TheProgramsOwnCloseDeclinesWithoutAsking)
+{
+    UpdateRig rig;
+    QSignalSpy answers(rig.worker.get(), &CApplicationUpgrade::softwareUpdateInfoSignal);
+    OfferedView offered(rig, false, 2, QStringLiteral("p.sh"));
+    ASSERT_EQ(offered.view->state(), 1);
+    EXPECT_TRUE(offered.view->close());
+    EXPECT_TRUE(rig.boxes->seen().isEmpty());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return offered.view.isNull(); }));
+    emit rig.worker->checkApplicationUpdateStatusSignal();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return answers.size() == 2; }));
+}
+
+// A download that fails leaves the user a way out: Cancel shows and closes
+// the view at once; the program goes on even for a mandatory package.
+TEST(UpdateViews, AFailedDownloadShowsCancelAsTheWayOut)
+{
+    for (const bool startUp : {true, false}) {
+        SCOPED_TRACE(startUp ? "start-up" : "menu");
+        UpdateRig rig;
+        // Nothing is served at the package's address.
+        OfferedView offered(rig, startUp, 3, QStringLiteral("missing.sh"));
+        ASSERT_EQ(offered.view->state(), 1);
+        const QPointer<SoftwareUpdateViewBase>& view = offered.view;
+        auto* cancel = part<QPushButton>(view, "upgradeCancelButton");
+        auto* next = part<QPushButton>(view, "upgradeContinueButton");
+        next->click();
+        EXPECT_FALSE(cancel->isVisible());
+        ASSERT_TRUE(testsupport::waitUntil([&] { return titleOf(view) == QStringLiteral("Failed"); }));
+        EXPECT_TRUE(cancel->isVisible());
+        EXPECT_FALSE(next->isVisible());
+        EXPECT_FALSE(part<QProgressBar>(view, "m_progressBar")->isVisible());
+        cancel->click();
+        EXPECT_TRUE(rig.boxes->seen().isEmpty());
+        EXPECT_TRUE(offered.closed());
+        EXPECT_TRUE(offered.login.isVisible());
+        EXPECT_TRUE(offered.mainWindow.isVisible());
+        if (!startUp)
+            EXPECT_TRUE(testsupport::waitUntil([&] { return view.isNull(); }));
+    }
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 TEST(UpdateViews, ProgressAndFinishedAndInstall)
@@ -360,6 +508,22 @@ TEST(UpdateViews, ReviewGrabs)
             view->OnErrorInfo(QStringLiteral("Failed to verify update file"));
             testui::grabForReview(view, QStringLiteral("update"), QStringLiteral("menu_failed"), theme);
             delete view;
+        }
+        // The failed download's way out in the three languages.
+        for (const QString& language : {QStringLiteral("en"), QStringLiteral("zh_CN"), QStringLiteral("zh_TW")}) {
+            QTranslator translator;
+            const bool translated = language != QStringLiteral("en");
+            if (translated) {
+                ASSERT_TRUE(translator.load(QStringLiteral(":/i18n/terminal_%1.qm").arg(language)));
+                QCoreApplication::installTranslator(&translator);
+            }
+            CLoginSoftwareUpdateView view(nullptr, rig.links());
+            view.initLoginUpdateInfo(offer(3));
+            part<QPushButton>(&view, "upgradeContinueButton")->click();
+            view.OnErrorInfo(QStringLiteral("Failed to update data"));
+            testui::grabForReview(&view, QStringLiteral("update"), QStringLiteral("startup_failed_") + language, theme);
+            if (translated)
+                QCoreApplication::removeTranslator(&translator);
         }
         for (int kind : {2, 3}) {
             CLoginSoftwareUpdateView view(nullptr, rig.links());

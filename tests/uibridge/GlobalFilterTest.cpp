@@ -123,4 +123,34 @@ TEST(GlobalFilterTest, ExpiryLockAndRelease)
     EXPECT_FALSE(other.idleTimer().isActive());
 }
 
+// The lock is held by the window that shows it: when that window goes
+// without a password (destroyed with the main window), the filter counts
+// and locks again; a window replaced by a later one releases nothing.
+TEST(GlobalFilterTest, TheLockFollowsItsWindow)
+{
+    GlobalFilter filter;
+    filter.setMinuteLength(40);
+    QSignalSpy locks(&filter, &GlobalFilter::screemLockSignal);
+    filter.setScreemLockMinute(1);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return locks.count() == 1; }, 3000));
+    auto* first = new QObject;
+    filter.setLockWindow(first);
+    delete first;
+    EXPECT_FALSE(filter.isLocked());
+    EXPECT_TRUE(filter.idleTimer().isActive());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return locks.count() == 2; }, 3000));
+
+    auto* stale = new QObject;
+    filter.setLockWindow(stale);
+    filter.unlockScreem();  // the right password
+    ASSERT_TRUE(testsupport::waitUntil([&] { return locks.count() == 3; }, 3000));
+    auto* current = new QObject;
+    filter.setLockWindow(current);
+    delete stale;  // the old window goes late: the new lock stays
+    EXPECT_TRUE(filter.isLocked());
+    delete current;
+    EXPECT_FALSE(filter.isLocked());
+    filter.setScreemLockMinute(0);
+}
+
 } // namespace

@@ -195,6 +195,8 @@ void SftpPeer::serve(void* raw)
                 break;
             const int type = ssh_message_type(message);
             const int subtype = ssh_message_subtype(message);
+            if (type == SSH_REQUEST_AUTH && subtype == SSH_AUTH_METHOD_PASSWORD)
+                ++m_passwordAttempts;
             if (!authenticated && type == SSH_REQUEST_AUTH && subtype == SSH_AUTH_METHOD_PASSWORD) {
                 const bool ok = QString::fromUtf8(ssh_message_auth_user(message)) == m_options.user &&
                                 QString::fromUtf8(ssh_message_auth_password(message)) == m_options.password;

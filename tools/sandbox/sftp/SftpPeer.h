@@ -39,6 +39,9 @@ public:
     quint16 port() const { return m_port; }
     // "SHA256:..." of the host key, as ssh-keygen -l prints it.
     QString hostKeySha256() const { return m_fingerprint; }
+    // Password logins tried so far, right or wrong (the password itself is
+    // not kept).
+    int passwordAttempts() const { return m_passwordAttempts; }
     // Writes a new Ed25519 private key to path (for a committed sandbox key).
     static bool writeNewHostKey(const QString& path);
 
@@ -54,6 +57,7 @@ private:
     quint16 m_port = 0;
     QString m_fingerprint;
     std::atomic<bool> m_stopping{false};
+    std::atomic<int> m_passwordAttempts{0};
     std::thread m_acceptThread;
     std::mutex m_mutex;
     std::vector<std::thread> m_sessions;
