@@ -349,7 +349,7 @@ TEST(QuoteService, ReviewGrabs)
         s.pageButton(3)->click();
         COptionQuote* option = s.optionPage();
         option->updateOptionSeries({"HSI", "HHI"});
-        option->updateOptionMonth({"2026/12", "2027/01"});
+        option->updateOptionMonth("HSI", {"2026/12", "2027/01"});
         QMap<int, OptionQuotRow> rows;
         for (int i = 0; i < 5; ++i) {
             OptionQuotRow row;
