@@ -5,7 +5,9 @@
 #include <QSignalSpy>
 #include <QTranslator>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
@@ -234,7 +236,7 @@ TEST_F(GateFixture, EveryStepShowsOneExactTipOrSendsTheMatchingSignal)
         {"change flag", QVariant::fromValue(change([](auto& r) { r.operFlag = "II"; })), "Operatorflag is empty!",
          ""},
         {"change quantity", QVariant::fromValue(change([](auto& r) { r.quantity = 0; })), "Quantity invalid!", ""},
-        {"change any price", QVariant::fromValue(change([](auto& r) { r.price = -5; })), "", "change"},
+        {"change no limit", QVariant::fromValue(change([](auto& r) { r.price = 0; })), "", "change"},
         {"cancel orderNo", QVariant::fromValue(threeTexts<STCancelOrderRequest>("", "R", "I")), "OrderNo is empty!",
          ""},
         {"cancel runner", QVariant::fromValue(threeTexts<STCancelOrderRequest>("O1", "", "I")), "Runner is empty!",
@@ -273,6 +275,74 @@ TEST_F(GateFixture, EveryStepShowsOneExactTipOrSendsTheMatchingSignal)
             EXPECT_EQ(gate->notifier.notices[0].type, 14);
             EXPECT_EQ(gate->notifier.notices[0].text, tip);
             EXPECT_FALSE(gate->notifier.notices[0].data.isValid());
+            EXPECT_TRUE(emitted().isEmpty());
+        }
+    }
+}
+
+// No order goes out with a price or quantity that is NaN or infinite, nor
+// at a negative price unless its contract has two or more legs.
+TEST_F(GateFixture, NumbersTheGatewayCannotTakeAreRefused)
+{
+    const double nan = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
+    market_quote::SecurityInfo spread;
+    spread.symbol = "HSIZ6-H7";
+    spread.leg_count = 2;
+    SecurityBaseInfoManage::instance()->updateSecurityInfo(spread);
+    struct Clear
+    {
+        ~Clear() { SecurityBaseInfoManage::instance()->clear(); }
+    } clearStore;
+    auto onSpread = [](double price) {
+        return add([price](auto& r) {
+            r.symbol = "HSIZ6-H7";
+            r.price = price;
+        });
+    };
+    struct Case
+    {
+        const char* name;
+        QVariant request;
+        const char* tip; // empty: passes
+    };
+    const QList<Case> cases = {
+        {"add NaN price", QVariant::fromValue(add([&](auto& r) { r.price = nan; })), "Price invalid!"},
+        {"add infinite price", QVariant::fromValue(add([&](auto& r) { r.price = inf; })), "Price invalid!"},
+        {"add negative price", QVariant::fromValue(add([](auto& r) { r.price = -1; })), "Price invalid!"},
+        {"add infinite quantity", QVariant::fromValue(add([&](auto& r) { r.quantity = inf; })),
+         "Quantity invalid!"},
+        {"add NaN quantity", QVariant::fromValue(add([&](auto& r) { r.quantity = nan; })), "Quantity invalid!"},
+        {"add locked NaN price", QVariant::fromValue(add([&](auto& r) {
+             r.instruction = 0x202000;
+             r.operFlag = "S";
+             r.price = nan;
+         })),
+         "Price invalid!"},
+        {"add without limit", QVariant::fromValue(add([](auto& r) { r.price = 0; })), ""},
+        {"add spread negative", QVariant::fromValue(onSpread(-35)), ""},
+        {"add spread NaN", QVariant::fromValue(onSpread(nan)), "Price invalid!"},
+        {"change NaN price", QVariant::fromValue(change([&](auto& r) { r.price = nan; })), "Price invalid!"},
+        {"change negative price", QVariant::fromValue(change([](auto& r) { r.price = -5; })), "Price invalid!"},
+        {"change infinite quantity", QVariant::fromValue(change([&](auto& r) { r.quantity = inf; })),
+         "Quantity invalid!"},
+        {"change spread negative", QVariant::fromValue(change([](auto& r) {
+             r.symbol = "HSIZ6-H7";
+             r.price = -5;
+         })),
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear();
+        const bool passed = COrderMsgAnalysisManage::instance()->checkOrderRequest(c.request, false);
+        const QString tip = QString::fromUtf8(c.tip);
+        EXPECT_EQ(passed, tip.isEmpty());
+        if (tip.isEmpty()) {
+            EXPECT_EQ(emitted().size(), 1);
+        } else {
+            ASSERT_EQ(gate->notifier.notices.size(), 1);
+            EXPECT_EQ(gate->notifier.notices[0].text, tip);
             EXPECT_TRUE(emitted().isEmpty());
         }
     }
