@@ -652,6 +652,10 @@
         <translation>数量无效！</translation>
     </message>
     <message>
+        <source>Price invalid!</source>
+        <translation>价格无效！</translation>
+    </message>
+    <message>
         <source>Symbol is empty</source>
         <translation>代码为空</translation>
     </message>

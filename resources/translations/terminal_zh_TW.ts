@@ -652,6 +652,10 @@
         <translation>數量無效！</translation>
     </message>
     <message>
+        <source>Price invalid!</source>
+        <translation>價格無效！</translation>
+    </message>
+    <message>
         <source>Symbol is empty</source>
         <translation>代碼為空</translation>
     </message>

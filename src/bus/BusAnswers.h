@@ -13,10 +13,13 @@ struct ST_IMsg_OptionQuote_UpdateSeries : ST_IMsg_Base
     QStringList seriesList;
 };
 
-// id 39
+// id 39. Names the series it answers: a page that has moved on to another
+// series tells a late answer from the one it waits for. A series without
+// months answers an empty list.
 struct ST_IMsg_OptionQuote_UpdateMonth : ST_IMsg_Base
 {
     QString viewId;
+    QString series;
     QStringList monthList;
 };
 

@@ -119,6 +119,18 @@ bool allAsciiDigits(const QString& text)
     return true;
 }
 
+// The part of one whole unit that a fraction numerator stands for, its last
+// digit read as a sub-step where the sub-divisor makes it one
+// (see parseFractionPrice).
+double fractionOfNumerator(qint64 n, double unit, double subDivisor, double digits)
+{
+    double steps = double(n);
+    const int subStep = subStepIndex(wholeSubDivisor(subDivisor), int(n % 10));
+    if (subStep >= 0)
+        steps = double(n - n % 10) + subStep * 10.0 / wholeSubDivisor(subDivisor);
+    return steps * unit / powerOfTen(digits);
+}
+
 } // namespace
 
 QString formatDate(const QDate& date)
@@ -318,12 +330,7 @@ double parseFractionPrice(const QString& text, double unit, double subDivisor, d
     double whole = 0;
     if (!readWholePart(parts.at(0), &whole))
         return 0;
-    const qint64 n = parts.at(1).trimmed().toLongLong();
-    double steps = double(n);
-    const int subStep = subStepIndex(wholeSubDivisor(subDivisor), int(n % 10));
-    if (subStep >= 0)
-        steps = double(n - n % 10) + subStep * 10.0 / wholeSubDivisor(subDivisor);
-    const double fraction = steps * unit / powerOfTen(digits);
+    const double fraction = fractionOfNumerator(parts.at(1).trimmed().toLongLong(), unit, subDivisor, digits);
     const double price = parts.at(0).trimmed().startsWith(QLatin1Char('-')) ? whole - fraction : whole + fraction;
     return std::isfinite(price) ? price : 0;
 }
@@ -341,7 +348,9 @@ bool isValidFractionPrice(const QString& text, double unit, double subDivisor, d
         || !allAsciiDigits(numeratorText))
         return false;
     const qint64 n = numeratorText.toLongLong();
-    if (double(n) * unit / powerOfTen(digits) > 1 + EPS)
+    // The numerator is the part below one whole unit: "110'320" in 32nds
+    // would be 111, which is written "111'000".
+    if (!(fractionOfNumerator(n, unit, subDivisor, digits) < 1 - EPS))
         return false;
     if (subDivisor > EPS)
         return subStepIndex(wholeSubDivisor(subDivisor), int(n % 10)) >= 0;

@@ -85,13 +85,15 @@ void COptionQuoteModel::sendOptionMonth(const QString& viewId, const QString& se
     m_currentSeries = series;
     QStringList months;
     getOptionMonth(series, months);
-    if (months.isEmpty())
-        return;
+    // Answered even without months: every request gets its answer.
     auto answer = std::make_shared<ST_IMsg_OptionQuote_UpdateMonth>();
     answer->msgType = IMsg_OptionQuote_UpdateMonth;
     answer->viewId = viewId;
+    answer->series = series;
     answer->monthList = months;
     emitOnOptionChannel(answer);
+    if (months.isEmpty())
+        return;
 
     const QDate first = QDate::fromString(months.first(), QStringLiteral("yyyy/MM"));
     const int year = first.isValid() ? first.year() : 0;

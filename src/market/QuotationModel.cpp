@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QFont>
+#include <cmath>
 
 #include "BaseConfig.h"
 #include "BusRequests.h"
@@ -28,9 +29,17 @@ QString fixed(double v, int decimals)
     return QString::number(v, 'f', decimals);
 }
 
+// "--" for a ratio that is no number: nothing shows "inf%" or "nan%".
 QString percent2(double v)
 {
-    return fixed(v, 2) + QLatin1Char('%');
+    return std::isfinite(v) ? fixed(v, 2) + QLatin1Char('%') : kDash;
+}
+
+// A share of the underlying's last: "--" while that last is no price (0
+// before the first trade), rather than a division by it.
+QString percentOfUnderlying(double amount, double underlying)
+{
+    return underlying > 1e-9 ? percent2(amount / underlying * 100) : kDash;
 }
 
 // The minimum price fluctuation by language, as the contract unit.
@@ -304,8 +313,7 @@ QMap<int, QVariant> CQuotationModel::buildFieldMap(const QString& symbol, const 
         hasWarrant && m_provider ? m_provider->getBaseQuotData(w.underlier) : nullptr;
     const double bep = w.putCall == 1 ? w.conversionRatio * q.lastPrice + w.strikePrice
                                       : w.strikePrice - w.conversionRatio * q.lastPrice;
-    // The warrant premium divides by the underlying's last as it stands: 0 gives "inf%".
-    auto warrantPremium = [&](double u) { return w.putCall == 1 ? (bep - u) / u * 100 : (u - bep) / u * 100; };
+    auto warrantPremium = [&](double u) { return percentOfUnderlying(w.putCall == 1 ? bep - u : u - bep, u); };
     auto gearing = [&](double u) {
         const double paid = w.conversionRatio * q.lastPrice;
         if (paid > 1e-9) {
@@ -370,7 +378,7 @@ QMap<int, QVariant> CQuotationModel::buildFieldMap(const QString& symbol, const 
         } else {
             m.insert(29, fixed(bep, 3));
             if (under) {
-                m.insert(27, percent2(warrantPremium(under->lastPrice)));
+                m.insert(27, warrantPremium(under->lastPrice));
                 gearing(under->lastPrice);
             }
         }
@@ -395,9 +403,9 @@ QMap<int, QVariant> CQuotationModel::buildFieldMap(const QString& symbol, const 
             if (under) {
                 const double u = under->lastPrice;
                 if (u < w.strikePrice)
-                    m.insert(27, percent2((w.strikePrice - u) / u * 100));
+                    m.insert(27, percentOfUnderlying(w.strikePrice - u, u));
                 else if (u > w.strikePrice2)
-                    m.insert(27, percent2((u - w.strikePrice2) / u * 100));
+                    m.insert(27, percentOfUnderlying(u - w.strikePrice2, u));
             }
             if (q.lastPrice > 1e-9) {
                 m.insert(33, fixed(1 / q.lastPrice, 2));
@@ -426,7 +434,7 @@ QMap<int, QVariant> CQuotationModel::buildFieldMap(const QString& symbol, const 
             m.insert(29, fixed(bep, 3));
             if (under) {
                 const double u = under->lastPrice;
-                m.insert(27, percent2(warrantPremium(u)));
+                m.insert(27, warrantPremium(u));
                 gearing(u);
                 if (w.callPrice > 1e-9)
                     m.insert(41, percent2((u - w.callPrice) / w.callPrice * 100));

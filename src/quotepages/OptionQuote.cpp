@@ -77,15 +77,11 @@ void COptionQuote::updateOptionSeries(const QStringList& series)
         m_optionView->setSeriesList(series);
 }
 
-void COptionQuote::updateOptionMonth(const QStringList& months)
+void COptionQuote::updateOptionMonth(const QString& series, const QStringList& months)
 {
-    if (m_unansweredMonths > 0)
-        --m_unansweredMonths;
-    if (m_staleMonths > 0) {
-        // Asked for a series that is no longer the chosen one.
-        --m_staleMonths;
+    // An answer to a series left since is late, not ours any more.
+    if (series != m_series)
         return;
-    }
     if (months.isEmpty() || m_monthsReceived)
         return;
     m_monthsReceived = true;
@@ -115,8 +111,6 @@ void COptionQuote::onOptionSeriesChange(const QString& series)
     m_series = series;
     m_monthsReceived = false;
     m_symbol.clear();
-    // Answers still due name no series: they are the old one's.
-    m_staleMonths = m_unansweredMonths;
     if (series.isEmpty()) {
         m_monthTimer.stop();
         m_baseQuoteTimer.stop();
@@ -178,7 +172,6 @@ void COptionQuote::OnUpdateFuturesOptionQuot()
 
 void COptionQuote::queryMonths()
 {
-    ++m_unansweredMonths;
     m_manager->queryOptionMonth(viewId(), m_series);
 }
 
@@ -217,8 +210,6 @@ void COptionQuote::hideEvent(QHideEvent* event)
     m_baseQuoteTimer.stop();
     m_optionQuoteTimer.stop();
     m_manager->removeOptionQuotCallback(viewId());
-    m_unansweredMonths = 0;
-    m_staleMonths = 0;
 }
 
 void COptionQuote::changeEvent(QEvent* event)

@@ -27,7 +27,7 @@ public:
 
     // Answers of the option-chain model.
     void updateOptionSeries(const QStringList& series) override;
-    void updateOptionMonth(const QStringList& months) override;
+    void updateOptionMonth(const QString& series, const QStringList& months) override;
     void updateOptionBaseQuote(const OptionBaseQuotItem& quote) override;
     void updateOptionQuote(const QMap<int, OptionQuotRow>& rows) override;
 
@@ -74,10 +74,6 @@ private:
     int m_strikes = 6;
     QString m_symbol;
     bool m_monthsReceived = false;
-    // Month requests not answered yet, and how many of the coming answers
-    // belong to a series left since (the answer does not name its series).
-    int m_unansweredMonths = 0;
-    int m_staleMonths = 0;
     QuotOptionViewBase* m_optionView = nullptr;
     UiMarketDataManage* m_manager = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include "ExchangeRules.h"
 #include "LogThread.h"
+#include "LoginDataManager.h"
 #include "QuotePagesCommon.h"
 #include "UiMarketDataManage.h"
 
@@ -95,6 +96,7 @@ void CQuoteCondit::updateQuotFilterData(QuoteFilterMap filterData)
         LOG_WARN("ui", QStringLiteral("[CQuoteCondit] empty filter map ignored"));
         return;
     }
+    m_hasFilterMap = true;
     m_hk->setFilterData(filterData);
     m_us->setFilterData(filterData);
     m_sg->setFilterData(filterData);
@@ -107,6 +109,17 @@ void CQuoteCondit::updateQuotFilterData(QuoteFilterMap filterData)
 
 void CQuoteCondit::getViewParam(QJsonObject& json) const
 {
+    if (!m_hasFilterMap) {
+        const QJsonObject stored = CLoginDataManager::instance()->getQuotConfig();
+        for (int region : {ProducMaster::HK, ProducMaster::US, ProducMaster::SG, ProducMaster::CN}) {
+            const QString code = panel(region)->regionCode();
+            if (stored.contains(code))
+                json.insert(code, stored.value(code));
+        }
+        if (stored.contains(QStringLiteral("RegionId")))
+            json.insert(QStringLiteral("RegionId"), stored.value(QStringLiteral("RegionId")));
+        return;
+    }
     m_hk->getViewParam(json);
     m_us->getViewParam(json);
     m_sg->getViewParam(json);

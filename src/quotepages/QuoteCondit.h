@@ -19,7 +19,11 @@ public:
     ~CQuoteCondit() override;
 
     void setRegionId(int regionId);
+    // Before the filter map has arrived the panels hold nothing of the
+    // user's: the filters stored last ("RegionId" and the regions) are
+    // written back as they are, so a save then loses none of them.
     void getViewParam(QJsonObject& json) const;
+    bool hasFilterMap() const { return m_hasFilterMap; }
 
     int currentRegionId() const { return m_regionId; }
     CRegionQuoteCondit* shownPanel() const { return m_shown; }
@@ -38,6 +42,7 @@ private:
 
     QVBoxLayout* m_viewLayout = nullptr;
     int m_regionId = -1;
+    bool m_hasFilterMap = false;
     CHKQuoteCondit* m_hk = nullptr;
     CUSQuoteCondit* m_us = nullptr;
     CSGXQuoteCondit* m_sg = nullptr;

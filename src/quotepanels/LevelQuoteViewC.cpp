@@ -132,6 +132,11 @@ bool LevelQuoteViewC::setSecurityInfo(const market_quote::SecurityInfo& info)
 
 QString LevelQuoteViewC::priceKey(double price) const
 {
+    // Without a ladder the table would write every price with 3 decimals:
+    // 1.0851 and 1.0852 would share one row. Such prices keep their own
+    // decimals.
+    if (m_spreadTable.steps().isEmpty())
+        return formatDouble(price);
     return m_spreadTable.formatPrice(price, 0);
 }
 

@@ -232,8 +232,11 @@ void CTickerDataModel::setLeftRows(const QMap<int, Quotation::TradeTickerItem>& 
 
 void CTickerDataModel::setRightRows(const QMap<int, Quotation::TradeTickerItem>& rows)
 {
+    // Another symbol's rows never reach the page; an empty page clears it.
+    if (!rowsMatchSymbol(rows, m_symbol))
+        return;
     m_rightPage = rows;
-    if (rows.isEmpty() || !rowsMatchSymbol(rows, m_symbol))
+    if (rows.isEmpty())
         return;
     formatRows(m_rightPage);
     reportRows(m_rightPage, 4);

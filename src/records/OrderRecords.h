@@ -76,6 +76,7 @@ struct STChangeOrderRequest
     STOrderInstruction orderInstruction;  // not sent
     QString orderKind;
     QString expirydate;
+    QString symbol;          // not sent: the order's contract, for the order gate's price check
 };
 
 struct STCancelOrderRequest

@@ -2,10 +2,12 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 
 #include "LogThread.h"
 #include "OrderConversion.h"
 #include "OrderRecords.h"
+#include "SecurityBaseInfoManage.h"
 #include "UIOrderDataManage.h"
 #include "UiData.h"
 #include "UiMsgNotifyManage.h"
@@ -27,6 +29,19 @@ bool holds(const QVariant& v)
 bool isOperatorFlag(const QString& flag, const char* wanted)
 {
     return flag == QLatin1String(wanted);
+}
+
+// A price the gateway can carry: finite, and not below 0 unless the contract
+// has two or more legs (a spread may trade at a negative price). 0 stays for
+// orders without a limit.
+bool isOrderPrice(double price, const QString& symbol)
+{
+    if (!std::isfinite(price))
+        return false;
+    if (price >= 0)
+        return true;
+    market_quote::SecurityInfo security;
+    return SecurityBaseInfoManage::instance()->getSecurityInfo(symbol, security) && security.leg_count >= 2;
 }
 
 QString timeText(const QDateTime& dt, bool withDate)
@@ -169,6 +184,11 @@ bool COrderMsgAnalysisManage::checkAdd(const QVariant& v)
     const STAddOrderRequest r = v.value<STAddOrderRequest>();
     if (r.account.isEmpty())
         return refuse(QT_TR_NOOP("Account is empty!"));
+    // No order goes out with a number that is NaN or infinite.
+    if (!std::isfinite(r.quantity))
+        return refuse(QT_TR_NOOP("Quantity invalid!"));
+    if (!std::isfinite(r.price))
+        return refuse(QT_TR_NOOP("Price invalid!"));
     if ((r.instruction & kLockedBits) == kLockedBits) {
         // Orders the client may not touch afterwards carry the "S" flag and
         // skip the field checks.
@@ -179,6 +199,8 @@ bool COrderMsgAnalysisManage::checkAdd(const QVariant& v)
             return refuse(QT_TR_NOOP("Symbol is empty!"));
         if (!(r.quantity > 0))
             return refuse(QT_TR_NOOP("Quantity is empty!"));
+        if (!isOrderPrice(r.price, r.symbol))
+            return refuse(QT_TR_NOOP("Price invalid!"));
         if (!isOperatorFlag(r.operFlag, "I"))
             return refuse(QT_TR_NOOP("Operatorflag is empty!"));
         if (r.runner.isEmpty())
@@ -217,8 +239,10 @@ bool COrderMsgAnalysisManage::checkChange(const QVariant& v)
         return refuse(QT_TR_NOOP("Runner is empty!"));
     if (!isOperatorFlag(r.operFlag, "I"))
         return refuse(QT_TR_NOOP("Operatorflag is empty!"));
-    if (!(r.quantity > 0))
+    if (!std::isfinite(r.quantity) || !(r.quantity > 0))
         return refuse(QT_TR_NOOP("Quantity invalid!"));
+    if (!isOrderPrice(r.price, r.symbol))
+        return refuse(QT_TR_NOOP("Price invalid!"));
     return true;
 }
 

@@ -660,6 +660,7 @@ void CUIOrderDataManage::stepOrders(const QList<UIShowStruct::STOrderData>& orde
         request.price = price;
         request.quantity = order.quantity;
         request.expirydate = order.expiryDate;
+        request.symbol = order.symbol;
         COrderMsgAnalysisManage::instance()->checkOrderRequest(QVariant::fromValue(request), false);
     }
 }

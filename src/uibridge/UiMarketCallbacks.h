@@ -78,7 +78,8 @@ class UiFuturesOptionQuotCallBack
 {
 public:
     virtual void updateOptionSeries(const QStringList&) {}
-    virtual void updateOptionMonth(const QStringList&) {}
+    // The months of the named series (empty for a series without months).
+    virtual void updateOptionMonth(const QString& /*series*/, const QStringList&) {}
     virtual void updateOptionBaseQuote(const OptionBaseQuotItem&) {}
     virtual void updateOptionQuote(const QMap<int, OptionQuotRow>&) {}
 

@@ -543,7 +543,7 @@ void UiMarketDataManage::onIMsgSlot(IMsgPtr msgPtr)
     case IMsg_OptionQuote_UpdateMonth:
         if (auto m = imsgCast<ST_IMsg_OptionQuote_UpdateMonth>(msgPtr))
             if (UiFuturesOptionQuotCallBack* view = optionCallbacks.value(m->viewId))
-                view->updateOptionMonth(m->monthList);
+                view->updateOptionMonth(m->series, m->monthList);
         break;
     case IMsg_OptionQuote_UpdateBaseQuote:
         if (auto m = imsgCast<ST_IMsg_OptionQuote_UpdateBaseQuote>(msgPtr))

@@ -210,10 +210,13 @@ TEST(ValueFormatFractions, ValidityAndParsingOfTypedTexts)
     } cases[] = {
         {"120'160", 0, true},   {"120'16", 0, false},   {"120'1600", 0, false}, {"120'16a", 0, false},
         {"120'+16", 0, false},  {"120160", 0, false},   {"1'2'3", 0, false},    {"x'160", 0, false},
-        {"'160", 0, false},     {"120'320", 0, true},   {"120'321", 0, false},  {"-120'162", 4, true},
+        {"'160", 0, false},     {"120'320", 0, false},  {"120'321", 0, false},  {"-120'162", 4, true},
         {"120'162", 4, true},   {"120'163", 4, false},  {"120'167", 4, true},   {"120'164", 4, false},
         {"120'163", 8, true},   {"120'164", 8, false},  {"120'168", 8, true},   {"120'169", 8, false},
         {"120'165", 2, false},  {"120'160", 3, false},
+        // The numerator stays below one whole unit: "110'320" would be 111.
+        {"110'320", 0, false},  {"110'319", 0, true},   {"110'317", 4, true},   {"110'320", 4, false},
+        {"110'318", 8, true},   {"110'320", 8, false},  {"110'999", 0, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(isValidFractionPrice(QString::fromLatin1(c.text), kUnit, c.sub, kDigits), c.valid)

@@ -145,11 +145,20 @@ TEST(OptionChainModel, SeriesMonthsAndBaseQuoteAnswers)
     EXPECT_EQ(base->baseQuote.highPrice, QStringLiteral("16600.0"));
     EXPECT_EQ(m.model.currentSeries(), QStringLiteral("HSI"));
 
-    // An unparsable first month: the months only. A series without months: nothing, and a log line.
+    // Every month answer names its series. An unparsable first month: the
+    // months only. A series without months: an empty list (the page would
+    // otherwise wait for it), and a log line.
+    auto months = m.last<ST_IMsg_OptionQuote_UpdateMonth>(IMsg_OptionQuote_UpdateMonth);
+    ASSERT_TRUE(months);
+    EXPECT_EQ(months->series, QStringLiteral("HSI"));
     ask(IMsg_OptionQuote_Month_In, QStringLiteral("v"), QStringLiteral("HHI"));
     EXPECT_EQ(m.types(), QList<int>{IMsg_OptionQuote_UpdateMonth});
     ask(IMsg_OptionQuote_Month_In, QStringLiteral("v"), QStringLiteral("MCH"));
-    EXPECT_TRUE(m.answers.isEmpty());
+    ASSERT_EQ(m.types(), QList<int>{IMsg_OptionQuote_UpdateMonth});
+    months = m.last<ST_IMsg_OptionQuote_UpdateMonth>(IMsg_OptionQuote_UpdateMonth);
+    EXPECT_EQ(months->viewId, QStringLiteral("v"));
+    EXPECT_EQ(months->series, QStringLiteral("MCH"));
+    EXPECT_TRUE(months->monthList.isEmpty());
     EXPECT_EQ(log.count(QStringLiteral("[COptionQuoteModel] List of months without MCH"), "center"), 1);
 
     // 37 without snapshot, with a snapshot but no spread table, from a view

@@ -231,7 +231,7 @@ TEST(FuturQuote, ViewParametersRoundTrip)
         QJsonObject json;
         rig.page->getViewParam(json);
         EXPECT_FALSE(json.contains("isCollapse"));
-        EXPECT_EQ(json.value("RegionId").toString(), "") << "no region yet";
+        EXPECT_FALSE(json.contains("RegionId")) << "no region yet";
         EXPECT_FALSE(json.contains("HK")) << "no panel writes before the map";
         rig.report(1);
         rig.page->onBtnCollapseFilterClicked();

@@ -54,11 +54,12 @@ public:
         m->seriesList = series;
         answerLater(m);
     }
-    void answerMonths(const QStringList& months)
+    void answerMonths(const QString& series, const QStringList& months)
     {
         auto m = std::make_shared<ST_IMsg_OptionQuote_UpdateMonth>();
         m->msgType = IMsg_OptionQuote_UpdateMonth;
         m->viewId = COptionQuote::viewId();
+        m->series = series;
         m->monthList = months;
         answerLater(m);
     }
@@ -106,7 +107,7 @@ struct OptionRig
     {
         model.answerSeries({"HSI", "HHI"});
         waitUntil([&] { return page->series() == "HSI"; });
-        model.answerMonths({"2026/12", "2027/01"});
+        model.answerMonths("HSI", {"2026/12", "2027/01"});
         waitUntil([&] { return page->monthsReceived(); });
     }
 };
@@ -139,7 +140,7 @@ TEST(OptionQuote, MonthsStopTheMonthTimerForGoodAndStartTheQuotes)
 
     QSignalSpy selects(rig.page.get(), &COptionQuote::displayQuoteSelectSignal);
     rig.model.requests.clear();
-    rig.model.answerMonths({"2026/12", "2027/01"});
+    rig.model.answerMonths("HSI", {"2026/12", "2027/01"});
     ASSERT_TRUE(waitUntil([&] { return rig.page->monthsReceived(); }));
     EXPECT_FALSE(rig.page->monthTimer().isActive());
     EXPECT_TRUE(rig.page->baseQuoteTimer().isActive());
@@ -160,7 +161,7 @@ TEST(OptionQuote, MonthsStopTheMonthTimerForGoodAndStartTheQuotes)
     EXPECT_EQ(quote->lastRow, count - 1);
 
     // Later month lists of the same series are ignored.
-    rig.model.answerMonths({"2027/03"});
+    rig.model.answerMonths("HSI", {"2027/03"});
     ASSERT_TRUE(waitUntil([&] { return rig.model.count(IMsg_OptionQuote_Quote_In) >= 3; }));
     EXPECT_EQ(rig.page->symbol(), "HSIZ6");
 
@@ -246,7 +247,7 @@ TEST(OptionQuote, QuoteTimersRunOnlyWhileShownAndRestartOnAMonth)
     EXPECT_TRUE(rig.page->monthTimer().isActive());
 }
 
-TEST(OptionQuote, MonthAnswersOfALeftSeriesAreDropped)
+TEST(OptionQuote, MonthAnswersAreMatchedByTheSeriesTheyAnswer)
 {
     OptionRig rig;
     rig.model.answerSeries({"HSI", "HHI"});
@@ -256,20 +257,36 @@ TEST(OptionQuote, MonthAnswersOfALeftSeriesAreDropped)
     emit rig.view()->seriesBox()->activated(1);
     EXPECT_EQ(rig.page->series(), "HHI");
     ASSERT_EQ(rig.model.count(IMsg_OptionQuote_Month_In), 2);
-    rig.model.answerMonths({"2026/12"});  // HSI's
-    rig.model.answerMonths({"2027/02"});  // HHI's
+    rig.model.answerMonths("HSI", {"2026/12"});
+    rig.model.answerMonths("HHI", {"2027/02"});
     ASSERT_TRUE(waitUntil([&] { return rig.page->monthsReceived(); }));
     EXPECT_EQ(rig.page->symbol(), "HHIG7");
+}
 
-    // The count starts again after a hide: an answer after the next show is
-    // taken as the current series'.
-    rig.view()->seriesBox()->setCurrentIndex(0);
-    emit rig.view()->seriesBox()->activated(0);
+TEST(OptionQuote, MonthRequestsLeftUnansweredDoNotSwallowTheNextSeriesAnswer)
+{
+    OptionRig rig;
+    rig.model.answerSeries({"HSI", "HHI"});
+    // HSI has no months: the page keeps asking each second and never hears
+    // back with months. Several requests stand open.
+    ASSERT_TRUE(waitUntil([&] { return rig.model.count(IMsg_OptionQuote_Month_In) >= 3; }));
+    EXPECT_FALSE(rig.page->monthsReceived());
+
+    // HHI's first answer is taken at once, not after the open ones.
+    rig.view()->seriesBox()->setCurrentIndex(1);
+    emit rig.view()->seriesBox()->activated(1);
+    rig.model.answerMonths("HHI", {"2027/02"});
+    ASSERT_TRUE(waitUntil([&] { return rig.page->monthsReceived(); }));
+    EXPECT_EQ(rig.page->symbol(), "HHIG7");
+    EXPECT_FALSE(rig.page->monthTimer().isActive());
+
+    // A late HSI answer, after a hide and a show, changes nothing.
     rig.page->hide();
     rig.show();
-    rig.model.answerMonths({"2026/12"});
-    ASSERT_TRUE(waitUntil([&] { return rig.page->monthsReceived(); }));
-    EXPECT_EQ(rig.page->symbol(), "HSIZ6");
+    rig.model.answerMonths("HSI", {"2026/12"});
+    rig.model.answerBase("HHIG7", "9050"); // answered in order: read after the months
+    ASSERT_TRUE(waitUntil([&] { return rig.view()->underlyingLine()->text().contains("9050"); }));
+    EXPECT_EQ(rig.page->symbol(), "HHIG7");
 }
 
 TEST(OptionQuote, TableChoicesReachTheContainer)
@@ -311,6 +328,6 @@ TEST(OptionQuote, ViewParametersGoThroughTheTable)
     QJsonObject none;
     bare.getViewParam(none);
     bare.setViewParam(QJsonObject{{"strikes", 10}});
-    bare.updateOptionMonth({"2026/12"});
+    bare.updateOptionMonth(QString(), {"2026/12"});
     EXPECT_TRUE(none.isEmpty());
 }

@@ -20,6 +20,7 @@
 #include "LoginDataManager.h"
 #include "OptionQuote.h"
 #include "QuotOptionView.h"
+#include "QuoteCondit.h"
 #include "QuoteService.h"
 #include "RequestRecorder.h"
 #include "SessionInfo.h"
@@ -264,6 +265,25 @@ TEST(QuoteService, MarkerTipShowsAboveTheMarkerAndEventsGoOn)
     EXPECT_FALSE(tip->isVisible());
 }
 
+// Quitting before the futures page has its filter map keeps the user's
+// stored filters instead of a "RegionId" of "" and no regions.
+TEST(QuoteService, ASaveBeforeTheFilterMapKeepsTheStoredFilters)
+{
+    ServiceRig rig;
+    CLoginDataManager* store = CLoginDataManager::instance();
+    ASSERT_FALSE(rig.service->futuresPage()->filterStack()->hasFilterMap());
+    const QJsonObject us{{"Select", false}, {"RegionId", "US"}, {"CME", false}, {"USD", false}};
+    const QJsonObject hk{{"Select", true}, {"RegionId", "HK"}};
+    store->setQuotConfig(QJsonObject{{"RegionId", "US"}, {"US", us}, {"HK", hk}, {"strikes", 10}});
+    rig.service->saveViewParamAndClose();
+    const QJsonObject saved = store->getQuotConfig();
+    EXPECT_EQ(saved.value("RegionId").toString(), "US");
+    EXPECT_EQ(saved.value("US").toObject(), us);
+    EXPECT_EQ(saved.value("HK").toObject(), hk);
+    // The other pages still write their own state.
+    EXPECT_EQ(saved.value("strikes").toInt(), 6);
+}
+
 TEST(QuoteService, SavesEveryPageAndRestoresOnlyOnNoticeZero)
 {
     ServiceRig rig(false);
@@ -349,7 +369,7 @@ TEST(QuoteService, ReviewGrabs)
         s.pageButton(3)->click();
         COptionQuote* option = s.optionPage();
         option->updateOptionSeries({"HSI", "HHI"});
-        option->updateOptionMonth({"2026/12", "2027/01"});
+        option->updateOptionMonth("HSI", {"2026/12", "2027/01"});
         QMap<int, OptionQuotRow> rows;
         for (int i = 0; i < 5; ++i) {
             OptionQuotRow row;

@@ -11,6 +11,7 @@
 
 #include "CheckBox.h"
 #include "LogCapture.h"
+#include "LoginDataManager.h"
 #include "QuoteCondit.h"
 #include "QuotePagesTestSupport.h"
 #include "RegionQuoteCondit.h"
@@ -291,7 +292,19 @@ TEST(RegionFilters, StripShowsTheMapsRegionAndReportsIt)
     EXPECT_EQ(strip.shownPanel(), nullptr);
     QJsonObject before;
     strip.getViewParam(before);
-    EXPECT_EQ(before, (QJsonObject{{"RegionId", ""}})) << "nothing of the user's before the map";
+    EXPECT_EQ(before, QJsonObject()) << "nothing of the user's before the map";
+    {
+        // The filters stored last are written back as they are; the rest of
+        // the stored object (and a region without a panel) is not the strip's.
+        const QJsonObject sg{{"Select", false}, {"RegionId", "SG"}, {"SGX", false}};
+        const QJsonObject uk{{"Select", true}, {"RegionId", "UK"}};
+        CLoginDataManager::instance()->setQuotConfig(
+            QJsonObject{{"RegionId", "SG"}, {"SG", sg}, {"UK", uk}, {"strikes", 20}});
+        QJsonObject kept{{"isCollapse", true}};
+        strip.getViewParam(kept);
+        CLoginDataManager::instance()->setQuotConfig(QJsonObject());
+        EXPECT_EQ(kept, (QJsonObject{{"isCollapse", true}, {"RegionId", "SG"}, {"SG", sg}}));
+    }
 
     QSignalSpy reports(&strip, &CQuoteCondit::updataRegionIdSignal);
     auto send = [&](const QuoteFilterMap& map) {

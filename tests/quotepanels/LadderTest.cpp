@@ -71,10 +71,10 @@ TEST(Ladder, SpreadTablesWithoutStepsStepsAndFractions)
         Ladder ladder(CSpreadTable(), QStringLiteral("HSIZ6"), false, false);
         ASSERT_TRUE(ladder.quote({{100.5, 1}, {101, 1}}, {{99.5, 2}, {99, 3}}));
         ASSERT_TRUE(ladder.quote({{100.5, 4}, {101, 1}}, {{99.5, 2}, {98, 3}}));
-        EXPECT_EQ(column(ladder.view, 2), QStringList({"101.000", "100.500", "99.500", "98.000"}));
+        EXPECT_EQ(column(ladder.view, 2), QStringList({"101", "100.5", "99.5", "98"}));
         // A book that spans the whole range is one row per level, not a walk.
         ASSERT_TRUE(ladder.quote({{999999, 1}}, {{0.001, 1}}));
-        EXPECT_EQ(column(ladder.view, 2), QStringList({"999999.000", "0.001"}));
+        EXPECT_EQ(column(ladder.view, 2), QStringList({"999999", "0.001"}));
     }
     {
         Ladder ladder(steppedTable(), QStringLiteral("00700"), false, false);
@@ -111,6 +111,25 @@ TEST(Ladder, SpreadTablesWithoutStepsStepsAndFractions)
         ladder.view.setKeepCenter(true);
         EXPECT_TRUE(rowVisible(ladder.view, ladder.view.rowOfPrice(ladder.view.bestAsk())));
     }
+}
+
+// Without a table each price keeps its own decimals: prices finer than
+// three decimals are rows of their own, and a click trades the row's price.
+TEST(Ladder, WithoutATableFinePricesKeepTheirOwnRows)
+{
+    const QString s = QStringLiteral("EURUSD");
+    Ladder ladder(CSpreadTable(), s);
+    ASSERT_TRUE(ladder.quote({{1.0852, 5}, {1.0853, 6}}, {{1.0851, 7}, {1.085, 8}}));
+    EXPECT_EQ(column(ladder.view, 2), QStringList({"1.0853", "1.0852", "1.0851", "1.085"}));
+    EXPECT_EQ(column(ladder.view, 3), QStringList({"6", "5", "", ""}));
+    EXPECT_EQ(column(ladder.view, 1), QStringList({"", "", "7", "8"}));
+    ASSERT_TRUE(ladder.view.updateOrders({order("B1", s, 0, 1.0851, 2)}));
+    EXPECT_EQ(column(ladder.view, 0), QStringList({"", "", "2", ""}));
+
+    QSignalSpy placed(&ladder.view, &LevelQuoteViewC::PriceClickedSignal);
+    doubleClick(ladder.view.tableView()->viewport(), ladder.cellCentre(2, 1));
+    ASSERT_EQ(placed.count(), 1);
+    EXPECT_EQ(placed.at(0), QVariantList({0, 1.0851, 0.0}));
 }
 
 TEST(Ladder, VolumeOnlyQuotesKeepEveryRow)
@@ -429,5 +448,10 @@ TEST(Ladder, ReviewGrabs)
             ladder.quote(asks, bids, 24000.0, 23990.0);
             panelstest::grab(&ladder.view, top ? QStringLiteral("ladder_tip_top") : QStringLiteral("ladder_tip_bottom"), theme);
         }
+        // Without a table: prices in their own decimals.
+        Ladder fine(CSpreadTable(), QStringLiteral("EURUSD"));
+        ASSERT_TRUE(fine.quote({{1.0852, 5}, {1.0853, 6}, {1.086, 2}}, {{1.0851, 7}, {1.085, 8}}, 1.0852, 1.0849));
+        fine.view.updateOrders({order("B1", QStringLiteral("EURUSD"), 0, 1.0851, 2)});
+        panelstest::grab(&fine.view, QStringLiteral("ladder_no_table"), theme);
     }
 }

@@ -94,6 +94,11 @@ TEST(TickerModel, SymbolFilterPagesAndRowCounts)
     EXPECT_FALSE(model.data(model.index(2, 4)).isValid());
     EXPECT_EQ(model.data(model.index(2, 4), Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
     EXPECT_EQ(model.data(model.index(4, 5)).toString(), QStringLiteral("23998"));
+    // Another symbol's right page is refused as the left one is: the rows
+    // shown stay this symbol's.
+    model.setRightRows({{4, tick(QStringLiteral("HHIZ6"), "10:00:03", "9000", 1, 1)}});
+    EXPECT_EQ(model.rightPage().size(), 2);
+    EXPECT_EQ(model.data(model.index(4, 5)).toString(), QStringLiteral("23998"));
     // An empty right page empties at once without a notice.
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     model.setRightRows({});

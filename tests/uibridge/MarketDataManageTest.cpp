@@ -131,7 +131,10 @@ struct RecordingView : UiQuotationDataCallBack,
     }
     void updateSecuritiesQuoteListRow(int n) override { calls << QStringLiteral("securitiesRow:%1").arg(n); }
     void updateOptionSeries(const QStringList& l) override { calls << "series:" + l.join(','); }
-    void updateOptionMonth(const QStringList& l) override { calls << "month:" + l.join(','); }
+    void updateOptionMonth(const QString& series, const QStringList& l) override
+    {
+        calls << "month:" + series + ":" + l.join(',');
+    }
     void updateOptionBaseQuote(const OptionBaseQuotItem&) override { calls << QStringLiteral("baseQuote"); }
     void updateOptionQuote(const QMap<int, OptionQuotRow>& rows) override
     {
@@ -466,6 +469,7 @@ TEST(UiMarketDataManage, DispatchAndMismatchedRecords)
     series->seriesList = {"HSI", "MHI"};
     auto month = msg<ST_IMsg_OptionQuote_UpdateMonth>(IMsg_OptionQuote_UpdateMonth);
     month->viewId = "v";
+    month->series = "HSI";
     month->monthList = {"2026/12"};
     auto base = msg<ST_IMsg_OptionQuote_UpdateBaseQuote>(IMsg_OptionQuote_UpdateBaseQuote);
     base->viewId = "v";
@@ -506,7 +510,7 @@ TEST(UiMarketDataManage, DispatchAndMismatchedRecords)
         {"ticker", ticker, "ticker:5,7,2"},
         {"status", status, "status:12"},
         {"series", series, "series:HSI,MHI"},
-        {"month", month, "month:2026/12"},
+        {"month", month, "month:HSI:2026/12"},
         {"base quote", base, "baseQuote"},
         {"option rows", optionRows, "optionQuote:1"},
         {"stock rows", secRows, "securities:3"},

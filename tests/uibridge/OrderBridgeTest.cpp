@@ -476,6 +476,7 @@ TEST_F(BridgeFixture, PriceStepsMoveOneTickAndNeverSendAnUnchangedOrZeroPrice)
     EXPECT_LT(down.price, 20000);
     EXPECT_EQ(up.quantity, 4);
     EXPECT_EQ(up.expirydate, "2026-12-31");
+    EXPECT_EQ(up.symbol, order.symbol); // for the gate's price rule
     EXPECT_EQ(up.orderNo, "O1");
     EXPECT_EQ(up.runner, "C1001");
 

@@ -5,7 +5,9 @@
 #include <QSignalSpy>
 #include <QTranslator>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
@@ -90,6 +92,14 @@ STQuoteRequest quote(const QString& symbol, const QString& exchange, int quantit
     return r;
 }
 
+struct GateCase
+{
+    const char* name;
+    QVariant request;
+    const char* tip;     // empty: passes
+    const char* signal;  // the in-signal of a passing request
+};
+
 struct GateFixture : ::testing::Test
 {
     COrderDataCenter centre;  // not started: the in-signals reach only the spies
@@ -124,6 +134,30 @@ struct GateFixture : ::testing::Test
         for (auto& spy : spies)
             spy->clear();
         gate->notifier.notices.clear();
+    }
+    // Each request alone: one exact tip and nothing sent, or no tip and the
+    // same QVariant on the matching in-signal.
+    void runCases(const QList<GateCase>& cases)
+    {
+        for (const GateCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            clear();
+            const bool passed = COrderMsgAnalysisManage::instance()->checkOrderRequest(c.request, false);
+            const QString tip = QString::fromUtf8(c.tip);
+            EXPECT_EQ(passed, tip.isEmpty());
+            if (tip.isEmpty()) {
+                EXPECT_TRUE(gate->notifier.notices.isEmpty());
+                ASSERT_EQ(emitted(), QStringList{QString::fromUtf8(c.signal)});
+                const QVariant sent = spies[c.signal]->at(0).at(0).value<QVariant>();
+                EXPECT_EQ(sent.metaType(), c.request.metaType());
+            } else {
+                ASSERT_EQ(gate->notifier.notices.size(), 1);
+                EXPECT_EQ(gate->notifier.notices[0].type, 14);
+                EXPECT_EQ(gate->notifier.notices[0].text, tip);
+                EXPECT_FALSE(gate->notifier.notices[0].data.isValid());
+                EXPECT_TRUE(emitted().isEmpty());
+            }
+        }
     }
 };
 
@@ -180,14 +214,7 @@ TEST(OrderRecords, DefaultsAndMetaTypeNames)
 
 TEST_F(GateFixture, EveryStepShowsOneExactTipOrSendsTheMatchingSignal)
 {
-    struct Case
-    {
-        const char* name;
-        QVariant request;
-        const char* tip;     // empty: passes
-        const char* signal;  // the in-signal of a passing request
-    };
-    const QList<Case> cases = {
+    const QList<GateCase> cases = {
         {"add account", QVariant::fromValue(add([](auto& r) {
              r = STAddOrderRequest();
          })),
@@ -234,7 +261,7 @@ TEST_F(GateFixture, EveryStepShowsOneExactTipOrSendsTheMatchingSignal)
         {"change flag", QVariant::fromValue(change([](auto& r) { r.operFlag = "II"; })), "Operatorflag is empty!",
          ""},
         {"change quantity", QVariant::fromValue(change([](auto& r) { r.quantity = 0; })), "Quantity invalid!", ""},
-        {"change any price", QVariant::fromValue(change([](auto& r) { r.price = -5; })), "", "change"},
+        {"change no limit", QVariant::fromValue(change([](auto& r) { r.price = 0; })), "", "change"},
         {"cancel orderNo", QVariant::fromValue(threeTexts<STCancelOrderRequest>("", "R", "I")), "OrderNo is empty!",
          ""},
         {"cancel runner", QVariant::fromValue(threeTexts<STCancelOrderRequest>("O1", "", "I")), "Runner is empty!",
@@ -256,26 +283,56 @@ TEST_F(GateFixture, EveryStepShowsOneExactTipOrSendsTheMatchingSignal)
         {"quote quantity", QVariant::fromValue(quote("HSIZ6", "HKFE", 0)), "Quantity is empty", ""},
         {"quote", QVariant::fromValue(quote("HSIZ6", "HKFE", 2)), "", "quote"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        clear();
-        const bool passed = COrderMsgAnalysisManage::instance()->checkOrderRequest(c.request, false);
-        const QString tip = QString::fromUtf8(c.tip);
-        EXPECT_EQ(passed, tip.isEmpty());
-        if (tip.isEmpty()) {
-            EXPECT_TRUE(gate->notifier.notices.isEmpty());
-            ASSERT_EQ(emitted(), QStringList{QString::fromUtf8(c.signal)});
-            // The same QVariant, unchanged.
-            const QVariant sent = spies[c.signal]->at(0).at(0).value<QVariant>();
-            EXPECT_EQ(sent.metaType(), c.request.metaType());
-        } else {
-            ASSERT_EQ(gate->notifier.notices.size(), 1);
-            EXPECT_EQ(gate->notifier.notices[0].type, 14);
-            EXPECT_EQ(gate->notifier.notices[0].text, tip);
-            EXPECT_FALSE(gate->notifier.notices[0].data.isValid());
-            EXPECT_TRUE(emitted().isEmpty());
-        }
-    }
+    runCases(cases);
+}
+
+// No order goes out with a price or quantity that is NaN or infinite, nor
+// at a negative price unless its contract has two or more legs.
+TEST_F(GateFixture, NumbersTheGatewayCannotTakeAreRefused)
+{
+    const double nan = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
+    market_quote::SecurityInfo spread;
+    spread.symbol = "HSIZ6-H7";
+    spread.leg_count = 2;
+    SecurityBaseInfoManage::instance()->updateSecurityInfo(spread);
+    struct Clear
+    {
+        ~Clear() { SecurityBaseInfoManage::instance()->clear(); }
+    } clearStore;
+    auto onSpread = [](double price) {
+        return add([price](auto& r) {
+            r.symbol = "HSIZ6-H7";
+            r.price = price;
+        });
+    };
+    const QList<GateCase> cases = {
+        {"add NaN price", QVariant::fromValue(add([&](auto& r) { r.price = nan; })), "Price invalid!", ""},
+        {"add infinite price", QVariant::fromValue(add([&](auto& r) { r.price = inf; })), "Price invalid!", ""},
+        {"add negative price", QVariant::fromValue(add([](auto& r) { r.price = -1; })), "Price invalid!", ""},
+        {"add infinite quantity", QVariant::fromValue(add([&](auto& r) { r.quantity = inf; })),
+         "Quantity invalid!", ""},
+        {"add NaN quantity", QVariant::fromValue(add([&](auto& r) { r.quantity = nan; })), "Quantity invalid!", ""},
+        {"add locked NaN price", QVariant::fromValue(add([&](auto& r) {
+             r.instruction = 0x202000;
+             r.operFlag = "S";
+             r.price = nan;
+         })),
+         "Price invalid!", ""},
+        {"add without limit", QVariant::fromValue(add([](auto& r) { r.price = 0; })), "", "add"},
+        {"add spread negative", QVariant::fromValue(onSpread(-35)), "", "add"},
+        {"add spread NaN", QVariant::fromValue(onSpread(nan)), "Price invalid!", ""},
+        {"change NaN price", QVariant::fromValue(change([&](auto& r) { r.price = nan; })), "Price invalid!", ""},
+        {"change negative price", QVariant::fromValue(change([](auto& r) { r.price = -5; })), "Price invalid!", ""},
+        {"change infinite quantity", QVariant::fromValue(change([&](auto& r) { r.quantity = inf; })),
+         "Quantity invalid!", ""},
+        {"change spread negative", QVariant::fromValue(change([](auto& r) {
+             r.symbol = "HSIZ6-H7";
+             r.price = -5;
+         })),
+         "", "change"},
+    };
+    runCases(cases);
 }
 
 TEST_F(GateFixture, OnlyExactRequestTypesPass)

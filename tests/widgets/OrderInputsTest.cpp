@@ -208,8 +208,9 @@ TEST_F(PriceLineFixture, FractionPricesStepAndCheckTheirRange)
         const QString zero = edit->text();
         EXPECT_FALSE(line.checkPrice()) << zero.toStdString();
         EXPECT_EQ(edit->text(), zero);
-        // Forms the check refuses are refusals, never another price.
-        for (const char* text : {"12", "12'5"}) {
+        // Forms the check refuses are refusals, never another price;
+        // "110'320" (a whole 32 32nds) would mean 111.
+        for (const char* text : {"12", "12'5", "110'320"}) {
             edit->setText(QLatin1String(text));
             EXPECT_FALSE(line.checkPrice()) << text;
             EXPECT_EQ(edit->text(), QLatin1String(text));
