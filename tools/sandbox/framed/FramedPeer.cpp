@@ -338,6 +338,21 @@ void FramedPeer::readFrom(const ConnectionPtr& conn)
         const auto total = static_cast<int32_t>(readBigEndian32(conn->inbox.data() + 1));
         if (conn->inbox.size() < static_cast<size_t>(total))
             break;
+        // Bytes already here after the frame must start the next header: a
+        // length that counts only the body ends inside it, and the cut body
+        // may still decode, so it is refused before it is answered.
+        if (conn->inbox.size() > static_cast<size_t>(total)
+            && static_cast<unsigned char>(conn->inbox[static_cast<size_t>(total)]) != kCommHeadStartFlag) {
+            const std::string fault = "length " + std::to_string(total) + " ends inside its body";
+            std::fprintf(stderr, "[FramedPeer] port %u connection %d: frame refused (%s), connection closed\n",
+                         unsigned(m_port), conn->id, fault.c_str());
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_refusals.push_back(fault);
+            }
+            closeOnThread(conn, false);
+            return;
+        }
         Frame f;
         f.head = readCommHead(conn->inbox.data());
         f.body = conn->inbox.substr(kCommHeadSize, static_cast<size_t>(total) - kCommHeadSize);
