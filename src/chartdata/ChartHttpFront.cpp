@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <memory>
 #include <utility>
 
 #include "LogModule.h"
@@ -55,17 +56,51 @@ struct ChartHttpFront::Connection : QObject
 
 ChartHttpFront::ChartHttpFront(Gate gate, QObject* parent) : ChartHttpFront(std::move(gate), Limits(), parent) {}
 
+CappedTcpServer::CappedTcpServer(int maxOpen, Take take, QObject* parent)
+    : QTcpServer(parent), m_maxOpen(maxOpen), m_take(std::move(take))
+{
+}
+
+void CappedTcpServer::incomingConnection(qintptr descriptor)
+{
+    auto* socket = new QTcpSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        return;
+    }
+    if (m_open >= m_maxOpen) {
+        LOG_DEBUG(LogModule::SESSION,
+                  QStringLiteral("[CappedTcpServer] %1 connections open, one more closed").arg(m_open));
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    ++m_open;
+    auto counted = std::make_shared<bool>(true);
+    const auto release = [this, counted] {
+        if (*counted) {
+            *counted = false;
+            --m_open;
+        }
+    };
+    connect(socket, &QAbstractSocket::disconnected, this, release);
+    connect(socket, &QObject::destroyed, this, release);
+    m_take(socket);
+}
+
 ChartHttpFront::ChartHttpFront(Gate gate, Limits limits, QObject* parent)
-    : QTcpServer(parent), m_gate(std::move(gate)), m_limits(limits)
+    : CappedTcpServer(limits.maxConnections, [this](QTcpSocket* socket) { take(socket); }, parent)
+    , m_gate(std::move(gate))
+    , m_limits(limits)
 {
 }
 
 ChartHttpFront::~ChartHttpFront()
 {
-    // The sockets are children: their destroyed() must not reach a half
+    // The sockets are children: their signals must not reach a half
     // destroyed front.
     for (QTcpSocket* socket : findChildren<QTcpSocket*>(QString(), Qt::FindDirectChildrenOnly))
-        socket->disconnect(this);
+        socket->disconnect();
 }
 
 void ChartHttpFront::route(const QString& pattern, Handler handler, qsizetype maxBody)
@@ -78,22 +113,8 @@ void ChartHttpFront::route(const QString& pattern, Handler handler, qsizetype ma
     m_routes.append(std::move(r));
 }
 
-void ChartHttpFront::incomingConnection(qintptr descriptor)
+void ChartHttpFront::take(QTcpSocket* socket)
 {
-    auto* socket = new QTcpSocket(this);
-    if (!socket->setSocketDescriptor(descriptor)) {
-        delete socket;
-        return;
-    }
-    if (m_open >= m_limits.maxConnections) {
-        LOG_DEBUG(LogModule::SESSION,
-                  QStringLiteral("[ChartHttpFront] %1 connections open, one more closed").arg(m_open));
-        socket->abort();
-        socket->deleteLater();
-        return;
-    }
-    ++m_open;
-    connect(socket, &QObject::destroyed, this, [this] { --m_open; });
     // Qt reads no more than one head and the largest body a route takes.
     socket->setReadBufferSize(m_limits.maxHeadBytes + m_maxBody);
     auto* c = new Connection(socket);

@@ -25,6 +25,28 @@
 
 class QTcpSocket;
 
+// A listener that keeps at most maxOpen connections: one more is closed at
+// once, before a byte of it is read. A connection counts until its socket
+// disconnects or is destroyed. take() gets each accepted socket (a child of
+// the listener until it is given another owner).
+class CappedTcpServer : public QTcpServer
+{
+    Q_OBJECT
+public:
+    using Take = std::function<void(QTcpSocket*)>;
+    CappedTcpServer(int maxOpen, Take take, QObject* parent = nullptr);
+
+    int openConnections() const { return m_open; }
+
+protected:
+    void incomingConnection(qintptr descriptor) override;
+
+private:
+    const int m_maxOpen;
+    Take m_take;
+    int m_open = 0;
+};
+
 struct ChartHttpReply
 {
     int status = 200;
@@ -33,7 +55,7 @@ struct ChartHttpReply
     QList<QPair<QByteArray, QByteArray>> headers;
 };
 
-class ChartHttpFront : public QTcpServer
+class ChartHttpFront : public CappedTcpServer
 {
     Q_OBJECT
 public:
@@ -52,17 +74,12 @@ public:
     ChartHttpFront(Gate gate, Limits limits, QObject* parent = nullptr);
     ~ChartHttpFront() override;
 
-    // A route whose pattern matches the whole (still encoded) path. maxBody
+    // A route whose pattern matches the whole (decoded) path. maxBody
     // 0: the route takes no body, and a request that announces one is
     // refused unread (413). Routes added later are tried later.
     void route(const QString& pattern, Handler handler, qsizetype maxBody = 0);
     // Runs on every reply a route gave (not on refusals or 404).
     void setAfterRequest(std::function<void(ChartHttpReply&)> after) { m_after = std::move(after); }
-
-    int openConnections() const { return m_open; }
-
-protected:
-    void incomingConnection(qintptr descriptor) override;
 
 private:
     struct Route
@@ -73,6 +90,7 @@ private:
     };
     struct Connection;
 
+    void take(QTcpSocket* socket);
     void readFrom(Connection* c);
     // False when the connection was closed.
     bool serveOne(Connection* c);
@@ -84,5 +102,4 @@ private:
     std::function<void(ChartHttpReply&)> m_after;
     QList<Route> m_routes;
     qsizetype m_maxBody = 0;
-    int m_open = 0;
 };

@@ -132,6 +132,7 @@ TVCommunicate::~TVCommunicate()
         m_thread->wait();
     }
     delete m_printTimer;
+    delete m_webSocketListener;
     delete m_webSocketServer;
     delete m_httpFront;
     qDeleteAll(m_clientList);
@@ -216,6 +217,8 @@ void TVCommunicate::teardown(QThread* target)
             delete m_printTimer;
             m_printTimer = nullptr;
         }
+        delete m_webSocketListener;
+        m_webSocketListener = nullptr;
         if (m_webSocketServer) {
             m_webSocketServer->close();
             delete m_webSocketServer;
@@ -288,11 +291,16 @@ void TVCommunicate::httpServerInit()
             [](QWebSocketCorsAuthenticator* auth) { auth->setAllowed(chartaccess::webSocketOriginAllowed(auth->origin())); },
             Qt::DirectConnection);
     connect(this, &TVCommunicate::socketDisconnected, this, &TVCommunicate::onSocketDisconnected);
-    if (!m_webSocketServer->listen(QHostAddress::LocalHost, 0)) {
+    // Qt bounds the handshake (its size, and 10 s to finish it); the
+    // listener in front bounds how many connections are open.
+    m_webSocketListener = new CappedTcpServer(kMaxPageConnections, [this](QTcpSocket* socket) {
+        m_webSocketServer->handleConnection(socket);
+    });
+    if (!m_webSocketListener->listen(QHostAddress::LocalHost, 0)) {
         LOG_ERROR(LogModule::SESSION, QStringLiteral("[TVCommunicate] WebSocketServer failed to listen LocalHost"));
         return;
     }
-    const quint16 wsPort = m_webSocketServer->serverPort();
+    const quint16 wsPort = m_webSocketListener->serverPort();
     LOG_DEBUG(LogModule::SESSION, QStringLiteral("[TVCommunicate] websocketPort:%1").arg(wsPort));
     // Published only now, as one value with the token: a view never pairs
     // this HTTP port with an older WebSocket port.

@@ -23,6 +23,7 @@
 #include "STOrderData.h"
 
 class CSessionManagement;
+class CappedTcpServer;
 class ChartHttpFront;
 struct ChartHttpReply;
 class QThread;
@@ -61,6 +62,10 @@ public:
     // operation is allowed on an order.
     using OrderOperability = std::function<UIShowStruct::STOrderData(const UIShowStruct::STOrderData&)>;
     static void setOrderOperability(OrderOperability hook);
+
+    // Page connections open at once, handshakes included; one more is
+    // closed at once.
+    static constexpr int kMaxPageConnections = 64;
 
     explicit TVCommunicate(CSessionManagement* sessions = nullptr, QObject* parent = nullptr);
     ~TVCommunicate() override;
@@ -151,6 +156,7 @@ private:
 
     QThread* m_thread = nullptr;
     QWebSocketServer* m_webSocketServer = nullptr;
+    CappedTcpServer* m_webSocketListener = nullptr;
     QList<TVCommunicateClient*> m_clientList;
     TradingViewInterface* m_tradingViewInterface = nullptr;
     QString m_resolution;

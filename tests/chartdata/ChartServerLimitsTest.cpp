@@ -250,6 +250,44 @@ TEST_F(ChartServerLimitsTest, IdleAndHalfWrittenConnectionsAreClosed)
     EXPECT_GE(timer.elapsed(), kRequestMs - 500);
 }
 
+// The page port keeps a bounded number of connections too; Qt closes a
+// handshake that does not finish within its time, so the held ones are
+// taken before that.
+TEST_F(ChartServerLimitsTest, PageConnectionsAreCapped)
+{
+    page.reset();
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return log.count(QStringLiteral("[TVCommunicate] Client disconnected, viewid:v1")) == 1; }));
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+    auto open = [&] {
+        auto s = std::make_unique<QTcpSocket>();
+        s->connectToHost(QStringLiteral("127.0.0.1"), rig.access.webSocketPort);
+        return s;
+    };
+    for (int i = 0; i < TVCommunicate::kMaxPageConnections; ++i)
+        held.push_back(open());
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        for (const auto& s : held)
+            if (s->state() != QAbstractSocket::ConnectedState)
+                return false;
+        return true;
+    }));
+    QElapsedTimer timer;
+    timer.start();
+    auto extra = open();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return extra->state() == QAbstractSocket::UnconnectedState; }));
+    // Closed at once, not by the handshake's time.
+    EXPECT_LT(timer.elapsed(), 5000);
+    for (const auto& s : held)
+        EXPECT_EQ(s->state(), QAbstractSocket::ConnectedState);
+    // Room again: a page connects.
+    held.clear();
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        TestPage next(QStringLiteral("null"));
+        return next.open(rig.access.webSocketPort, rig.tokenQuery());
+    }));
+}
+
 // The cap on a front of its own, whose idle time outlasts the test, so only
 // the cap can close a connection here.
 TEST(ChartHttpFrontCap, OneConnectionOverTheCapIsClosedAtOnce)
