@@ -5,6 +5,8 @@
 #include <QRandomGenerator>
 #include <QUrl>
 
+#include <cstring>
+
 namespace chartaccess {
 
 QString makeToken()
@@ -132,6 +134,109 @@ bool webSocketTokenAllowed(const QByteArray& rawQuery, const QString& token)
     return seen;
 }
 
+namespace {
+
+bool isTokenChar(char c)
+{
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+        return true;
+    return c != 0 && std::strchr("!#$%&'*+-.^_`|~", c) != nullptr;
+}
+
+bool isToken(const QByteArray& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (char c : text)
+        if (!isTokenChar(c))
+            return false;
+    return true;
+}
+
+// Visible ASCII only: no spaces or control bytes in a request target.
+bool isTarget(const QByteArray& text)
+{
+    if (!text.startsWith('/'))
+        return false;
+    for (char c : text)
+        if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) >= 0x7f)
+            return false;
+    return true;
+}
+
+// Header values: tab and visible bytes (obs-text included), no other controls.
+bool isFieldValue(const QByteArray& text)
+{
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\t') || u == 0x7f)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+HeadStatus parseHttpHead(const QByteArray& bytes, qsizetype maxBytes, HttpHead& head)
+{
+    head = HttpHead();
+    const qsizetype end = bytes.indexOf("\r\n\r\n");
+    if (end < 0 || end + 4 > maxBytes)
+        return bytes.size() >= maxBytes ? HeadStatus::TooLarge : HeadStatus::Incomplete;
+    const QList<QByteArray> lines = bytes.left(end).split('\n');
+    for (const QByteArray& line : lines)
+        if (!line.endsWith('\r') && &line != &lines.last())
+            return HeadStatus::Malformed; // a bare LF
+    auto stripped = [](const QByteArray& line) { return line.endsWith('\r') ? line.chopped(1) : line; };
+
+    const QByteArray requestLine = stripped(lines.first());
+    const QList<QByteArray> parts = requestLine.split(' ');
+    if (parts.size() != 3 || !isToken(parts[0]) || !isTarget(parts[1]))
+        return HeadStatus::Malformed;
+    if (parts[2] != "HTTP/1.1" && parts[2] != "HTTP/1.0")
+        return HeadStatus::Malformed;
+    if (lines.size() - 1 > kMaxHeaderFields)
+        return HeadStatus::Malformed;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = stripped(lines[i]);
+        if (line.contains('\r'))
+            return HeadStatus::Malformed;
+        const qsizetype colon = line.indexOf(':');
+        // A leading space or tab would be a folded line.
+        if (colon <= 0 || !isToken(line.left(colon)))
+            return HeadStatus::Malformed;
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        if (!isFieldValue(value))
+            return HeadStatus::Malformed;
+        head.headers.append({line.left(colon), value});
+    }
+    head.method = parts[0];
+    const qsizetype question = parts[1].indexOf('?');
+    head.path = question < 0 ? parts[1] : parts[1].left(question);
+    head.rawQuery = question < 0 ? QByteArray() : parts[1].mid(question + 1);
+    head.version = parts[2];
+    head.length = end + 4;
+    return HeadStatus::Complete;
+}
+
+qint64 announcedBodyLength(const HttpHead& head)
+{
+    bool dup = false;
+    if (singleHeader(head.headers, "Transfer-Encoding", &dup) || dup)
+        return -1;
+    const auto length = singleHeader(head.headers, "Content-Length", &dup);
+    if (dup)
+        return -1;
+    if (!length)
+        return 0;
+    if (length->isEmpty() || length->size() > 15)
+        return -1;
+    for (char c : *length)
+        if (c < '0' || c > '9')
+            return -1;
+    return length->toLongLong();
+}
+
 std::optional<QJsonObject> parsePageMessage(const QByteArray& utf8)
 {
     QJsonParseError error;
@@ -154,6 +259,11 @@ int fuzzChartServerBytes(const uint8_t* data, size_t size)
         headers.append({QByteArrayLiteral("Host"), bytes.left(nl)});
     (void)httpRequestAllowed(headers, bytes, 8080, token);
     (void)webSocketTokenAllowed(bytes, token);
+    HttpHead head;
+    if (parseHttpHead(bytes, 8 * 1024, head) == HeadStatus::Complete) {
+        (void)announcedBodyLength(head);
+        (void)httpRequestAllowed(head.headers, head.rawQuery, 8080, token);
+    }
     if (auto message = parsePageMessage(bytes))
         (void)message->value(QStringLiteral("function")).toString();
     return 0;

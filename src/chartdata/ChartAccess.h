@@ -55,11 +55,42 @@ bool webSocketOriginAllowed(const QString& origin);
 // The token query item of a WebSocket request URL's raw query.
 bool webSocketTokenAllowed(const QByteArray& rawQuery, const QString& token);
 
+// One HTTP/1.x request head as it came in: the request line and the header
+// fields, all still raw bytes.
+struct HttpHead
+{
+    QByteArray method;
+    QByteArray path;     // the target before "?", still encoded
+    QByteArray rawQuery; // the target after "?", still encoded
+    QByteArray version;  // "HTTP/1.1" or "HTTP/1.0"
+    QList<QPair<QByteArray, QByteArray>> headers;
+    qsizetype length = 0; // bytes of the head, the blank line included
+};
+
+enum class HeadStatus
+{
+    Incomplete, // no blank line yet, and still under the cap
+    Complete,
+    TooLarge,  // no blank line within maxBytes
+    Malformed, // a request line or header field this server does not take
+};
+
+// Reads the head at the start of bytes, looking at no more than maxBytes of
+// them. Lines end with CRLF; folded lines, control bytes and more than
+// kMaxHeaderFields fields are refused.
+constexpr int kMaxHeaderFields = 64;
+HeadStatus parseHttpHead(const QByteArray& bytes, qsizetype maxBytes, HttpHead& head);
+
+// The body length a head announces: 0 without Content-Length, -1 when the
+// length is unusable (not digits, given twice, or with Transfer-Encoding,
+// whose chunked bodies this server does not read).
+qint64 announcedBodyLength(const HttpHead& head);
+
 // A page text as a JSON object; nullopt when it is not one.
 std::optional<QJsonObject> parsePageMessage(const QByteArray& utf8);
 
-// Entry point for outside bytes (fuzzing): query splitting, header checks
-// and page-message parsing on the same input.
+// Entry point for outside bytes (fuzzing): query splitting, request heads,
+// header checks and page-message parsing on the same input.
 int fuzzChartServerBytes(const uint8_t* data, size_t size);
 
 } // namespace chartaccess

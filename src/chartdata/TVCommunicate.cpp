@@ -2,10 +2,6 @@
 
 #include <QCoreApplication>
 #include <QHostAddress>
-#include <QHttpServer>
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
-#include <QHttpServerResponse>
 #include <QJsonDocument>
 #include <QMetaObject>
 #include <QRegularExpression>
@@ -20,6 +16,7 @@
 #include <mutex>
 
 #include "ChartAccess.h"
+#include "ChartHttpFront.h"
 #include "CrashHandler.h"
 #include "KLineSubClient.h"
 #include "LogModule.h"
@@ -39,20 +36,12 @@ TVCommunicate::OrderOperability g_orderOperability;
 
 QByteArray compact(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
 
-QHttpServerResponse jsonResponse(const QJsonObject& o)
+ChartHttpReply jsonResponse(const QJsonObject& o)
 {
-    return QHttpServerResponse(QByteArrayLiteral("application/json"), compact(o));
-}
-
-QHttpServerResponse refused()
-{
-    return QHttpServerResponse(QHttpServerResponder::StatusCode::Forbidden);
-}
-
-bool isAllowedSetHeader(QHttpServerResponse& resp, const QByteArray& name, const QByteArray& value)
-{
-    resp.setHeader(name, value);
-    return true;
+    ChartHttpReply reply;
+    reply.contentType = QByteArrayLiteral("application/json");
+    reply.body = compact(o);
+    return reply;
 }
 
 } // namespace
@@ -134,57 +123,90 @@ TVCommunicate::TVCommunicate(CSessionManagement* sessions, QObject* parent)
 
 TVCommunicate::~TVCommunicate()
 {
-    // Normally torn down on the chart thread already; this covers a server
-    // that never started.
-    if (m_thread && m_thread->isRunning()) {
-        if (!m_tornDown.load())
-            return; // left alone by shutDown: nothing of it may be touched here
-        // Torn down already: the thread only leaves its loop.
+    // What the thread uses is freed below: a server deleted while its thread
+    // still runs is stopped first, whatever that takes. Torn down already,
+    // the thread at most still leaves its loop.
+    if (QThread::currentThread() != m_thread) {
+        if (stage() == Stage::Running)
+            shutDown(-1);
         m_thread->wait();
     }
     delete m_printTimer;
+    delete m_webSocketListener;
     delete m_webSocketServer;
-    delete m_httpServer;
+    delete m_httpFront;
     qDeleteAll(m_clientList);
     m_clientList.clear();
     delete m_tradingViewInterface;
     delete m_thread;
 }
 
+TVCommunicate::Stage TVCommunicate::stage() const
+{
+    std::lock_guard<std::mutex> lock(m_lifeMutex);
+    return m_stage;
+}
+
 void TVCommunicate::startUp()
 {
-    if (m_thread->isRunning() || m_thread->isFinished() || m_stopping)
-        return;
+    {
+        std::lock_guard<std::mutex> lock(m_lifeMutex);
+        if (m_stage != Stage::Created)
+            return;
+        m_stage = Stage::Running;
+    }
     LOG_INFO(LogModule::SESSION, QStringLiteral("[TVCommunicate] Start TVCommunicate thread"));
     m_thread->start(QThread::InheritPriority);
 }
 
 bool TVCommunicate::shutDown(int waitMs)
 {
-    LOG_INFO(LogModule::SESSION, QStringLiteral("[TVCommunicate] shutDown thread"));
-    if (!m_thread->isRunning()) {
-        // Never started: the thread runs only the teardown, which hands the
-        // object back to the caller's thread.
-        m_stopping = true;
-        m_thread->start(QThread::InheritPriority);
+    bool neverStarted = false;
+    {
+        std::lock_guard<std::mutex> lock(m_lifeMutex);
+        switch (m_stage) {
+        case Stage::Created:
+            neverStarted = true;
+            break;
+        case Stage::Running:
+            break;
+        case Stage::Stopping:
+            return false; // another call waits for it; not ours to decide
+        case Stage::Abandoned:
+        case Stage::FreesItself:
+            return false; // given up before: it is no longer the caller's
+        case Stage::TornDown:
+            // Stopped before: at most the thread still leaves its loop.
+            m_thread->wait();
+            return true;
+        }
+        m_stage = Stage::Stopping;
     }
+    LOG_INFO(LogModule::SESSION, QStringLiteral("[TVCommunicate] shutDown thread"));
+    // Only the teardown, queued after this, frees the provider.
     m_tradingViewInterface->abortQueries();
-    QThread* thread = m_thread;
     QThread* target = QThread::currentThread();
     emit finished();
     // The teardown runs on the chart thread after what it is doing now.
     QMetaObject::invokeMethod(this, [this, target] { teardown(target); }, Qt::QueuedConnection);
-    if (thread->wait(QDeadlineTimer(qMax(0, waitMs))))
+    // Never started: the thread runs only the teardown, which hands the
+    // object back to the caller's thread.
+    if (neverStarted)
+        m_thread->start(QThread::InheritPriority);
+    const bool ended = waitMs < 0 ? m_thread->wait() : m_thread->wait(QDeadlineTimer(waitMs));
+    std::lock_guard<std::mutex> lock(m_lifeMutex);
+    if (ended || m_stage == Stage::TornDown) {
+        // Torn down just after the wait gave up: only the loop's end is left.
+        m_thread->wait();
         return true;
-    // Given up: the object frees itself once torn down.
-    if (m_stopState.exchange(2) == 1)
-        deleteLater();
+    }
+    // Given up: the teardown frees the object.
+    m_stage = Stage::Abandoned;
     return false;
 }
 
 void TVCommunicate::teardown(QThread* target)
 {
-    m_stopping = true;
     {
         RuntimeLogger timer(QString::fromLatin1(LogModule::SESSION),
                             QStringLiteral("[TVCommunicate] destory this(%1)").arg(reinterpret_cast<quintptr>(this)));
@@ -195,13 +217,15 @@ void TVCommunicate::teardown(QThread* target)
             delete m_printTimer;
             m_printTimer = nullptr;
         }
+        delete m_webSocketListener;
+        m_webSocketListener = nullptr;
         if (m_webSocketServer) {
             m_webSocketServer->close();
             delete m_webSocketServer;
             m_webSocketServer = nullptr;
         }
-        delete m_httpServer;
-        m_httpServer = nullptr;
+        delete m_httpFront;
+        m_httpFront = nullptr;
         qDeleteAll(m_clientList);
         m_clientList.clear();
         delete m_tradingViewInterface;
@@ -209,9 +233,13 @@ void TVCommunicate::teardown(QThread* target)
     }
     moveToThread(target);
     m_thread->quit();
-    m_tornDown.store(true);
-    if (m_stopState.exchange(1) == 2)
+    std::lock_guard<std::mutex> lock(m_lifeMutex);
+    if (m_stage == Stage::Abandoned) {
+        m_stage = Stage::FreesItself;
         deleteLater();
+    } else {
+        m_stage = Stage::TornDown;
+    }
 }
 
 void TVCommunicate::switchConnection(int type, const QString& ip, int port)
@@ -229,34 +257,28 @@ void TVCommunicate::switchConnSlot(int type, QString ip, int port)
         m_tradingViewInterface->switchSubConnection(ip, port);
 }
 
-bool TVCommunicate::allowed(const QHttpServerRequest& request) const
-{
-    return chartaccess::httpRequestAllowed(request.headers(), request.url().query(QUrl::FullyEncoded).toUtf8(),
-                                           m_httpPort, m_token);
-}
-
 void TVCommunicate::httpServerInit()
 {
-    if (m_stopping)
+    if (stage() != Stage::Running)
         return;
     setThreadCrashHandlers();
     m_tradingViewInterface->init();
-    m_httpServer = new QHttpServer();
-    m_httpServer->afterRequest([this](const QHttpServerRequest& request, QHttpServerResponse&& resp) {
-        // A refused request leaves without the CORS headers.
-        if (resp.statusCode() == QHttpServerResponder::StatusCode::Forbidden || !allowed(request))
-            return std::move(resp);
-        isAllowedSetHeader(resp, "Server", "Super server!");
-        isAllowedSetHeader(resp, "Access-Control-Allow-Origin", "*");
-        isAllowedSetHeader(resp, "Access-Control-Allow-Headers", "x-requested-with");
-        isAllowedSetHeader(resp, "Access-Control-Allow-Methods", "POST, GET, OPTIONS");
-        return std::move(resp);
+    // The token, Host and Origin decide on the head, before any body is read.
+    m_httpFront = new ChartHttpFront([this](const chartaccess::HttpHead& head) {
+        return chartaccess::httpRequestAllowed(head.headers, head.rawQuery, m_httpPort, m_token);
     });
-    m_httpServer->setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
-        responder.write(allowed(request) ? QHttpServerResponder::StatusCode::NotFound
-                                         : QHttpServerResponder::StatusCode::Forbidden);
+    // Refusals leave without the CORS headers.
+    m_httpFront->setAfterRequest([](ChartHttpReply& reply) {
+        const auto add = [&reply](const char* name, const char* value) {
+            reply.headers.append(qMakePair(QByteArray(name), QByteArray(value)));
+        };
+        add("Server", "Super server!");
+        add("Access-Control-Allow-Origin", "*");
+        add("Access-Control-Allow-Headers", "x-requested-with");
+        add("Access-Control-Allow-Methods", "POST, GET, OPTIONS");
     });
-    m_httpPort = m_httpServer->listen(QHostAddress::LocalHost, 0);
+    if (m_httpFront->listen(QHostAddress::LocalHost, 0))
+        m_httpPort = m_httpFront->serverPort();
     if (m_httpPort == 0) {
         LOG_ERROR(LogModule::SESSION, QStringLiteral("[TVCommunicate] HttpServer failed to listen LocalHost"));
         return;
@@ -269,11 +291,16 @@ void TVCommunicate::httpServerInit()
             [](QWebSocketCorsAuthenticator* auth) { auth->setAllowed(chartaccess::webSocketOriginAllowed(auth->origin())); },
             Qt::DirectConnection);
     connect(this, &TVCommunicate::socketDisconnected, this, &TVCommunicate::onSocketDisconnected);
-    if (!m_webSocketServer->listen(QHostAddress::LocalHost, 0)) {
+    // Qt bounds the handshake (its size, and 10 s to finish it); the
+    // listener in front bounds how many connections are open.
+    m_webSocketListener = new CappedTcpServer(kMaxPageConnections, [this](QTcpSocket* socket) {
+        m_webSocketServer->handleConnection(socket);
+    });
+    if (!m_webSocketListener->listen(QHostAddress::LocalHost, 0)) {
         LOG_ERROR(LogModule::SESSION, QStringLiteral("[TVCommunicate] WebSocketServer failed to listen LocalHost"));
         return;
     }
-    const quint16 wsPort = m_webSocketServer->serverPort();
+    const quint16 wsPort = m_webSocketListener->serverPort();
     LOG_DEBUG(LogModule::SESSION, QStringLiteral("[TVCommunicate] websocketPort:%1").arg(wsPort));
     // Published only now, as one value with the token: a view never pairs
     // this HTTP port with an older WebSocket port.
@@ -300,7 +327,6 @@ void TVCommunicate::httpServerInit()
     m_printTimer = new QTimer();
     m_printTimer->setInterval(3000);
     connect(m_printTimer, &QTimer::timeout, this, &TVCommunicate::onPrintSocket);
-    m_serving = true;
     emit serving();
 }
 
@@ -311,11 +337,9 @@ void TVCommunicate::logSymbolMismatch(const QString& viewId, const QString& requ
                   .arg(viewId, m_viewSymbolMap.value(viewId), requested));
 }
 
-QHttpServerResponse TVCommunicate::symbolsAnswer(const QString& viewId, const QHttpServerRequest& request)
+ChartHttpReply TVCommunicate::symbolsAnswer(const QString& viewId, const QByteArray& rawQuery)
 {
-    if (!allowed(request))
-        return refused();
-    const QStringList parts = chartaccess::splitQuery(request.url().query(QUrl::FullyEncoded).toUtf8());
+    const QStringList parts = chartaccess::splitQuery(rawQuery);
     const QString symbol = chartaccess::queryValue(parts, QStringLiteral("symbol="));
     auto it = m_viewSymbolMap.constFind(viewId);
     if (it == m_viewSymbolMap.constEnd() || *it != symbol) {
@@ -325,13 +349,11 @@ QHttpServerResponse TVCommunicate::symbolsAnswer(const QString& viewId, const QH
     return jsonResponse(m_tradingViewInterface->onSymbols(symbol));
 }
 
-QHttpServerResponse TVCommunicate::historyAnswer(const QString& viewId, const QHttpServerRequest& request)
+ChartHttpReply TVCommunicate::historyAnswer(const QString& viewId, const QByteArray& rawQuery)
 {
-    if (!allowed(request))
-        return refused();
     QString symbol, resolution;
     quint32 from = 0, to = 0;
-    for (const QString& part : chartaccess::splitQuery(request.url().query(QUrl::FullyEncoded).toUtf8())) {
+    for (const QString& part : chartaccess::splitQuery(rawQuery)) {
         if (part.startsWith(QLatin1String("symbol=")))
             symbol = part.mid(7);
         else if (part.startsWith(QLatin1String("resolution=")))
@@ -352,26 +374,28 @@ QHttpServerResponse TVCommunicate::historyAnswer(const QString& viewId, const QH
 
 void TVCommunicate::onInitRoute(const QString& viewId)
 {
-    if (!m_httpServer)
+    if (!m_httpFront || m_routedViews.contains(viewId))
         return;
+    m_routedViews.insert(viewId);
     // The id is escaped: "a.b" must not also answer "aXb". The trailing "?"
-    // makes the last letter optional, as the page's paths expect.
+    // makes the last letter optional, as the page's paths expect. No route
+    // takes a body.
+    using chartaccess::HttpHead;
     const QString id = QRegularExpression::escape(viewId);
-    m_httpServer->route(QStringLiteral("/api/%1/config?").arg(id), [this](const QHttpServerRequest& request) {
-        if (!allowed(request))
-            return refused();
+    m_httpFront->route(QStringLiteral("/api/%1/config?").arg(id), [this](const HttpHead&, const QByteArray&) {
         return jsonResponse(m_tradingViewInterface->onConfig());
     });
-    m_httpServer->route(QStringLiteral("/api/%1/time?").arg(id), [this](const QHttpServerRequest& request) {
-        if (!allowed(request))
-            return refused();
-        return QHttpServerResponse(QByteArrayLiteral("text/plain"), m_tradingViewInterface->onTime().toUtf8());
+    m_httpFront->route(QStringLiteral("/api/%1/time?").arg(id), [this](const HttpHead&, const QByteArray&) {
+        ChartHttpReply reply;
+        reply.contentType = QByteArrayLiteral("text/plain");
+        reply.body = m_tradingViewInterface->onTime().toUtf8();
+        return reply;
     });
-    m_httpServer->route(QStringLiteral("/api/%1/symbols?").arg(id), [this, viewId](const QHttpServerRequest& request) {
-        return symbolsAnswer(viewId, request);
+    m_httpFront->route(QStringLiteral("/api/%1/symbols?").arg(id), [this, viewId](const HttpHead& head, const QByteArray&) {
+        return symbolsAnswer(viewId, head.rawQuery);
     });
-    m_httpServer->route(QStringLiteral("/api/%1/history?").arg(id), [this, viewId](const QHttpServerRequest& request) {
-        return historyAnswer(viewId, request);
+    m_httpFront->route(QStringLiteral("/api/%1/history?").arg(id), [this, viewId](const HttpHead& head, const QByteArray&) {
+        return historyAnswer(viewId, head.rawQuery);
     });
 }
 

@@ -11,20 +11,21 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
-#include <atomic>
 #include <functional>
+#include <mutex>
 
 #include "BaseConfig.h"
 #include "ChartBridge.h"
 #include "STOrderData.h"
 
 class CSessionManagement;
-class QHttpServer;
-class QHttpServerRequest;
-class QHttpServerResponse;
+class CappedTcpServer;
+class ChartHttpFront;
+struct ChartHttpReply;
 class QThread;
 class QTimer;
 class QWebSocket;
@@ -62,15 +63,22 @@ public:
     using OrderOperability = std::function<UIShowStruct::STOrderData(const UIShowStruct::STOrderData&)>;
     static void setOrderOperability(OrderOperability hook);
 
+    // Page connections open at once, handshakes included; one more is
+    // closed at once.
+    static constexpr int kMaxPageConnections = 64;
+
     explicit TVCommunicate(CSessionManagement* sessions = nullptr, QObject* parent = nullptr);
     ~TVCommunicate() override;
 
+    // Starts the thread once; nothing after a shutDown.
     void startUp() override;
-    // Stops the queries, ends the thread and waits at most waitMs. True when
-    // it ended: the object then lives on the caller's thread and may be
-    // deleted there. False: the caller must not delete it; it deletes
-    // itself on the caller's thread once its thread has torn it down (a
-    // thread that never gets there is left alone).
+    // Called by the owner, on the owner's thread. Stops the queries, ends
+    // the thread and waits at most waitMs. True when it ended: the object
+    // then lives on the caller's thread and may be deleted there. False: the
+    // object is no longer the caller's; it deletes itself on the caller's
+    // thread once its thread has torn it down (a thread that never gets
+    // there is left alone). Again after true: true at once; again after
+    // false: false, and nothing is touched.
     bool shutDown(int waitMs) override;
     void switchConnection(int type, const QString& ip, int port) override;
 
@@ -128,31 +136,39 @@ private slots:
     void httpServerInit();
     void teardown(QThread* target);
 
-
 private:
-    bool allowed(const QHttpServerRequest& request) const;
-    QHttpServerResponse symbolsAnswer(const QString& viewId, const QHttpServerRequest& request);
-    QHttpServerResponse historyAnswer(const QString& viewId, const QHttpServerRequest& request);
+    // Where the server is in its life; one value, under m_lifeMutex.
+    enum class Stage
+    {
+        Created,     // thread not started
+        Running,     // started, no stop asked for
+        Stopping,    // a shutDown waits for the teardown
+        Abandoned,   // the shutDown gave up waiting: the object is its own
+        TornDown,    // torn down, back on the owner's thread
+        FreesItself, // torn down after the owner gave up: deleteLater is on its way
+    };
+    Stage stage() const;
+
+    ChartHttpReply symbolsAnswer(const QString& viewId, const QByteArray& rawQuery);
+    ChartHttpReply historyAnswer(const QString& viewId, const QByteArray& rawQuery);
     QString formatItemPrice(double price, const QVariant& itemVar) const;
     void logSymbolMismatch(const QString& viewId, const QString& requested);
 
     QThread* m_thread = nullptr;
     QWebSocketServer* m_webSocketServer = nullptr;
+    CappedTcpServer* m_webSocketListener = nullptr;
     QList<TVCommunicateClient*> m_clientList;
     TradingViewInterface* m_tradingViewInterface = nullptr;
     QString m_resolution;
     QMap<QString, QString> m_viewSymbolMap;
     QTimer* m_printTimer = nullptr;
-    QHttpServer* m_httpServer = nullptr;
+    ChartHttpFront* m_httpFront = nullptr;
+    QSet<QString> m_routedViews;
 
     const quint64 m_generation;
     // Fixed at construction, read on the server's thread only.
     const QString m_token;
     quint16 m_httpPort = 0;
-    bool m_stopping = false;
-    bool m_serving = false;
-    // 0 running, 1 torn down on the chart thread, 2 the stopping caller
-    // gave up waiting: whoever comes second frees the object.
-    std::atomic<int> m_stopState{0};
-    std::atomic<bool> m_tornDown{false};
+    mutable std::mutex m_lifeMutex;
+    Stage m_stage = Stage::Created;
 };

@@ -47,6 +47,17 @@ quint32 secsOf(const QDateTime& dt) { return static_cast<quint32>(dt.toSecsSince
 
 bool blank(const QString& s) { return s.trimmed().isEmpty(); }
 
+// The chart's ZeroMQ context: every socket made on it gets linger 0 unless
+// it sets its own, so the term below never waits for a peer that is slow or
+// gone (it blocked the chart thread for good under load).
+void* newChartContext()
+{
+    void* context = zmq_ctx_new();
+    if (context)
+        zmq_ctx_set(context, ZMQ_BLOCKY, 0);
+    return context;
+}
+
 } // namespace
 
 TradingViewInterface::TradingViewInterface(CSessionManagement* sessions, QObject* parent)
@@ -106,6 +117,7 @@ TradingViewInterface::~TradingViewInterface()
     m_pSubClient = nullptr;
     delete m_pSubMonitor;
     m_pSubMonitor = nullptr;
+    // The sockets on the context are closed above, with linger 0.
     if (m_pZmqContext) {
         zmq_ctx_term(m_pZmqContext);
         m_pZmqContext = nullptr;
@@ -179,7 +191,7 @@ bool TradingViewInterface::init()
         delete m_pHistoryQueryClient;
         m_pHistoryQueryClient = history;
     }
-    m_pZmqContext = zmq_ctx_new();
+    m_pZmqContext = newChartContext();
     if (!m_pZmqContext)
         LOG_ERROR(LogModule::SESSION, QStringLiteral("[TradingViewInterface] tvinterface init zmq_ctx_new error."));
     switchSubConnection(info.klineRealtimeIp, info.klineRealtimePort);
@@ -935,7 +947,7 @@ void TradingViewInterface::onCheckSubSessionTimer()
         m_pSubMonitor->stop();
     if (m_pZmqContext)
         zmq_ctx_term(m_pZmqContext);
-    m_pZmqContext = zmq_ctx_new();
+    m_pZmqContext = newChartContext();
     if (!m_pZmqContext)
         LOG_ERROR(LogModule::SESSION, QStringLiteral("[TradingViewInterface] tvinterface zmq_ctx_new error."));
     if (m_pSubClient)

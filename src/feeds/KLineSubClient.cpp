@@ -152,7 +152,9 @@ int KLineSubClient::connectZmq(bool keepThreadStopped)
     const int receiveTimeout = 1000;
     const int keepAlive = 1;
     const int keepAliveIdle = 30;
-    const int linger = 1000;
+    // At close a subscriber has nothing worth delivering: the context's
+    // term must not wait for a peer that is slow or gone.
+    const int linger = 0;
     if (zmq_setsockopt(m_pSocket, ZMQ_RCVTIMEO, &receiveTimeout, sizeof(int)) != 0) {
         LOG_ERROR(LogModule::KLINE, QStringLiteral("[KLineSubClient] zmq_setsockopt ZMQ_RCVTIMEO error."));
         return -1;

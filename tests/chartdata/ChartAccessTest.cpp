@@ -66,3 +66,71 @@ TEST(ChartAccess, EveryFuzzSeedRunsThroughItsEntryPoint)
         EXPECT_EQ(fuzzChartServerBytes(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())), 0);
     }
 }
+
+TEST(ChartAccess, RequestHeadsAreReadWithinTheirCap)
+{
+    using chartaccess::HeadStatus;
+    chartaccess::HttpHead head;
+    const QByteArray good = "GET /api/v1/time?token=ab%26c HTTP/1.1\r\nHost: 127.0.0.1:1\r\nX-Empty:\r\n\r\nrest";
+    ASSERT_EQ(chartaccess::parseHttpHead(good, 8192, head), HeadStatus::Complete);
+    EXPECT_EQ(head.method, "GET");
+    EXPECT_EQ(head.path, "/api/v1/time");
+    EXPECT_EQ(head.rawQuery, "token=ab%26c");
+    EXPECT_EQ(head.version, "HTTP/1.1");
+    EXPECT_EQ(head.length, good.indexOf("rest"));
+    ASSERT_EQ(head.headers.size(), 2);
+    EXPECT_EQ(head.headers[0].second, "127.0.0.1:1");
+    EXPECT_EQ(head.headers[1].second, "");
+
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        qsizetype cap;
+        HeadStatus status;
+    };
+    QByteArray manyFields = "GET / HTTP/1.1\r\n";
+    for (int i = 0; i <= chartaccess::kMaxHeaderFields; ++i)
+        manyFields += "A: b\r\n";
+    const Case cases[] = {
+        {"no blank line yet", "GET / HTTP/1.1\r\nHost: x\r\n", 64, HeadStatus::Incomplete},
+        {"no blank line at the cap", "GET / HTTP/1.1\r\nHost: xxxxxxxxxxxxxxxxxxxx", 32, HeadStatus::TooLarge},
+        {"blank line beyond the cap", "GET / HTTP/1.1\r\nHost: xxxxxxxxxxxxxxxxxxxx\r\n\r\n", 32, HeadStatus::TooLarge},
+        {"blank line right at the cap", "GET / HTTP/1.1\r\nH: x\r\n\r\n", 24, HeadStatus::Complete},
+        {"too many fields", manyFields + "\r\n", 8192, HeadStatus::Malformed},
+        {"target not a path", "GET http://x/ HTTP/1.1\r\n\r\n", 8192, HeadStatus::Malformed},
+        {"space in the target", "GET /a b HTTP/1.1\r\n\r\n", 8192, HeadStatus::Malformed},
+        {"other version", "GET / HTTP/1.2\r\n\r\n", 8192, HeadStatus::Malformed},
+        {"folded field", "GET / HTTP/1.1\r\nA: b\r\n c\r\n\r\n", 8192, HeadStatus::Malformed},
+        {"space before the colon", "GET / HTTP/1.1\r\nA : b\r\n\r\n", 8192, HeadStatus::Malformed},
+        {"control byte in a value", "GET / HTTP/1.1\r\nA: b\x01\r\n\r\n", 8192, HeadStatus::Malformed},
+        {"bare CR in a value", "GET / HTTP/1.1\r\nA: b\rc\r\n\r\n", 8192, HeadStatus::Malformed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(chartaccess::parseHttpHead(c.bytes, c.cap, head), c.status);
+    }
+
+    struct Length
+    {
+        QByteArray fields;
+        qint64 length;
+    };
+    const Length lengths[] = {
+        {"", 0},
+        {"Content-Length: 12\r\n", 12},
+        {"Content-Length: 0\r\n", 0},
+        {"Content-Length: 1x\r\n", -1},
+        {"Content-Length: -1\r\n", -1},
+        {"Content-Length: 9999999999999999\r\n", -1},
+        {"Content-Length: 1\r\ncontent-length: 1\r\n", -1},
+        {"Transfer-Encoding: chunked\r\n", -1},
+        {"Transfer-Encoding: identity\r\nContent-Length: 1\r\n", -1},
+    };
+    for (const Length& l : lengths) {
+        SCOPED_TRACE(l.fields.constData());
+        ASSERT_EQ(chartaccess::parseHttpHead("POST / HTTP/1.1\r\n" + l.fields + "\r\n", 8192, head),
+                  HeadStatus::Complete);
+        EXPECT_EQ(chartaccess::announcedBodyLength(head), l.length);
+    }
+}

@@ -16,6 +16,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -234,6 +235,47 @@ TEST(ChartServerEndToEnd, HistoryWithThePublishedTokenFromTheSandboxProgram)
     EXPECT_EQ(QProcess::NormalExit, child.exitStatus()) << childOutput.constData();
     EXPECT_EQ(0, child.exitCode()) << childOutput.constData();
     EXPECT_TRUE(childOutput.contains("[  PASSED  ] 1 test")) << childOutput.constData();
+}
+
+// A sandbox 100 ports above another starts beside it: the delayed
+// market-data set of the lower one lies inside its own plan's span, not on
+// the upper one's ports.
+TEST(SandboxPlan, SandboxesOneHundredPortsApartBothStart)
+{
+    if (!qEnvironmentVariable(kChildEnv).isEmpty())
+        GTEST_SKIP() << "in the child";
+    QProcess lower;
+    lower.setProcessChannelMode(QProcess::MergedChannels);
+    int offset = 0;
+    QByteArray output;
+    ASSERT_TRUE(testsupport::startSandboxServer(lower, offset, &output)) << output.constData();
+    QProcess upper;
+    upper.setProcessChannelMode(QProcess::MergedChannels);
+    upper.start(testsupport::binaryPath(QStringLiteral("bin/sandbox_server")),
+                {QStringLiteral("--port-offset"), QString::number(offset + 100)});
+    ASSERT_TRUE(upper.waitForStarted(5000));
+    QByteArray printed;
+    waitUntil(
+        [&] {
+            printed += upper.readAll();
+            return printed.contains("sandbox: ready") || upper.state() == QProcess::NotRunning;
+        },
+        20000);
+    printed += upper.readAll();
+    // Only a port of the lower sandbox's span counts: another test's sandbox
+    // may hold one further up.
+    const QRegularExpression taken(QStringLiteral("port (\\d+) is taken"));
+    const QRegularExpressionMatch m = taken.match(QString::fromUtf8(printed));
+    if (m.hasMatch()) {
+        const int port = m.captured(1).toInt();
+        EXPECT_FALSE(port >= 17001 + offset && port <= 17110 + offset) << printed.constData();
+    } else {
+        EXPECT_TRUE(printed.contains("sandbox: ready")) << printed.constData();
+    }
+    upper.terminate();
+    lower.terminate();
+    upper.waitForFinished(10000);
+    lower.waitForFinished(10000);
 }
 
 } // namespace

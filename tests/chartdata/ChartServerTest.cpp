@@ -382,3 +382,59 @@ TEST(ChartServerLifecycle, AServerStoppedWithoutWaitingFreesItselfOnceTornDown)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ChartServerLifecycle, ShutDownTwiceAndDeleteWhileRunningLeaveOneOwner)
+{
+    LogCapture log;
+    auto serving = [](TVCommunicate* server) {
+        return testsupport::waitUntil(
+            [&] { return BaseConfig::instance()->getChartServer().generation == server->generation(); });
+    };
+    // Waited for: the second call answers the same, and the caller deletes.
+    {
+        auto* server = new TVCommunicate();
+        server->startUp();
+        ASSERT_TRUE(serving(server));
+        ASSERT_TRUE(server->shutDown(10000));
+        EXPECT_TRUE(server->shutDown(10000));
+        server->startUp(); // no new life after a stop
+        EXPECT_TRUE(server->shutDown(0));
+        delete server;
+        EXPECT_EQ(BaseConfig::instance()->getChartServer().httpPort, 0);
+    }
+    // Not waited for, then asked again at once: the second call must not
+    // take the object back while its teardown frees it.
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        auto* server = new TVCommunicate();
+        server->startUp();
+        ASSERT_TRUE(serving(server));
+        QPointer<TVCommunicate> watch(server);
+        const bool first = server->shutDown(0);
+        const bool second = server->shutDown(10000);
+        EXPECT_EQ(second, first);
+        if (first) {
+            delete server;
+        } else {
+            EXPECT_TRUE(testsupport::waitUntil([&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return watch.isNull();
+            }));
+        }
+        EXPECT_EQ(BaseConfig::instance()->getChartServer().httpPort, 0);
+    }
+    // Deleted while running, with a page connected: stopped first.
+    {
+        ChartServerRig rig;
+        ASSERT_TRUE(rig.start());
+        auto page = rig.page(QStringLiteral("v"));
+        delete rig.server;
+        rig.server = nullptr;
+        EXPECT_EQ(BaseConfig::instance()->getChartServer().httpPort, 0);
+        EXPECT_TRUE(testsupport::waitUntil([&] { return page->wasDisconnected; }));
+    }
+}
+
+} // namespace

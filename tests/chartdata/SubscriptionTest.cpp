@@ -5,7 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+
+#include <memory>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "ChartTestSupport.h"
 #include "LogCapture.h"
@@ -135,6 +141,40 @@ TEST(ChartSubscriptions, CheckTimerRebuildsTheLinkOnlyAfterAMinuteWithoutRetryNo
         provider.onCheckSubSessionTimer();
         EXPECT_EQ(log.count(rebuild), 1);
     }
+    CSessionInfo::instance()->reset();
+}
+
+// A publisher that accepts the connection and never speaks: the
+// subscriptions wait unsent in the socket. The provider's teardown closes
+// the socket and terminates its context without waiting for that peer (the
+// subscription socket lingered a second, one without its own linger for
+// good).
+TEST(ChartSubscriptions, TeardownDoesNotWaitForAPeerThatNeverAnswers)
+{
+    LogCapture log;
+    uint16_t port = 0;
+    const int mute = testsupport::boundLoopbackSocket(port);
+    ASSERT_GE(mute, 0);
+    ASSERT_EQ(::listen(mute, 4), 0);
+    LoadBalanceInfo info;
+    info.klineRealtimeIp = QStringLiteral("127.0.0.1");
+    info.klineRealtimePort = port;
+    CSessionInfo::instance()->setServerInfo(info);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        auto provider = std::make_unique<TradingViewInterface>();
+        provider->init();
+        provider->saveTradeDataItem(makeItem(QStringLiteral("HSIZ6")));
+        provider->subSymbol(QStringLiteral("HSIZ6"), QStringLiteral("v1"));
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            return log.allText().count(QStringLiteral("sub_kline result:ok")) >= 7 * (round + 1);
+        }));
+        QElapsedTimer timer;
+        timer.start();
+        provider.reset();
+        EXPECT_LT(timer.elapsed(), 900);
+    }
+    ::close(mute);
     CSessionInfo::instance()->reset();
 }
 

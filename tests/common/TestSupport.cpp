@@ -67,8 +67,8 @@ int connectLoopback(uint16_t port, int flags)
 
 bool startSandboxServer(QProcess& process, int& offset, QByteArray* output)
 {
-    // The sandbox's plan spans 17001..17110 plus the delayed set; it takes
-    // offsets up to 48000, so every port stays below 65536.
+    // The sandbox's plan, its delayed set included, spans 17001..17081;
+    // offsets 150 apart never share a port, and every port stays below 65536.
     QByteArray printed;
     for (int attempt = 0; attempt < 8; ++attempt) {
         offset = 20000 + int(QRandomGenerator::global()->bounded(186)) * 150;

@@ -27,9 +27,24 @@ std::string request(int at = -1, char value = 0)
     return bytes;
 }
 
+// A login request as the client packs it.
+std::string loginRequest()
+{
+    STLoginReq req;
+    req.account = QStringLiteral("demo");
+    req.password = QStringLiteral("demo123");
+    req.appVersion = QStringLiteral("1.0.0");
+    req.clientIP = QStringLiteral("127.0.0.1");
+    STMsgPkg pkg;
+    uint32_t id = 0;
+    EXPECT_TRUE(CDuvPkg::PkgLogin(req, &pkg, &id));
+    return frameBytes(pkg);
+}
+
 // Sends the bytes on a new connection and reads until the gateway answers
 // (true) or closes (false).
-bool answered(const sandbox::SandboxGateway& gateway, const std::string& bytes)
+bool answered(const sandbox::SandboxGateway& gateway, const std::string& bytes,
+              uint32_t cmd = DuvMsgId::MSG_ID_VERIFY_SESSION)
 {
     CSocketClient client;
     client.setRecvTimeout(5000);
@@ -45,7 +60,7 @@ bool answered(const sandbox::SandboxGateway& gateway, const std::string& bytes)
             return false;
         got += n;
     }
-    return readCommHead(reply).cmd == DuvMsgId::MSG_ID_VERIFY_SESSION;
+    return readCommHead(reply).cmd == cmd;
 }
 
 TEST(SandboxHeaders, EveryFixedByteIsCheckedAndTheClientsFramesPass)
@@ -56,6 +71,11 @@ TEST(SandboxHeaders, EveryFixedByteIsCheckedAndTheClientsFramesPass)
 
     std::string tooLong = request();
     writeBigEndian32(64 * 1024 * 1024 + 1, tooLong.data() + 1);
+    // A length that counts only the body: the cut login body still decodes.
+    std::string bodyOnly = loginRequest();
+    const auto bodySize = static_cast<uint32_t>(bodyOnly.size() - kCommHeadSize);
+    writeBigEndian32(bodySize, bodyOnly.data() + 1);
+    const std::string bodyOnlyRefusal = "length " + std::to_string(bodySize) + " ends inside its body";
     const struct
     {
         const char* name;
@@ -71,6 +91,7 @@ TEST(SandboxHeaders, EveryFixedByteIsCheckedAndTheClientsFramesPass)
         {"byte 16 not 2", request(16, 3), "byte 16 is 0x03"},
         {"reserved byte 17", request(17, 1), "reserved byte 17 is 0x01"},
         {"reserved byte 20", request(20, 7), "reserved byte 20 is 0x07"},
+        {"length counting only the body", bodyOnly, bodyOnlyRefusal.c_str()},
     };
     size_t refused = 0;
     for (const auto& c : cases) {
@@ -81,6 +102,7 @@ TEST(SandboxHeaders, EveryFixedByteIsCheckedAndTheClientsFramesPass)
     }
     // Refusing one connection leaves the gateway serving the next.
     EXPECT_TRUE(answered(gateway, request()));
+    EXPECT_TRUE(answered(gateway, loginRequest(), DuvMsgId::MSG_ID_LOGIN));
     EXPECT_EQ(gateway.peer().refusals().size(), refused);
 }
 

@@ -211,7 +211,7 @@ TEST(SessionManagerEndToEnd, Child)
     EXPECT_EQ((QList<int>{0, 1, 2, 3}), types);
     EXPECT_EQ(QList<int>{1}, finished);
     EXPECT_EQ(1, m->currentRecord().mode);
-    EXPECT_EQ(17106 + offset, m->currentRecord().quotePort);
+    EXPECT_EQ(17046 + offset, m->currentRecord().quotePort);
 
     // A change pushed unasked (the sandbox's "push-quote-change 0", typed by
     // the parent on this cue) brings the real-time set back.
@@ -231,8 +231,8 @@ TEST(SessionManagerEndToEnd, Child)
     const qint64 shutDownMs = clock.elapsed();
     EXPECT_LT(shutDownMs, CSessionManagement::kShutDownDeadlineMs);
     EXPECT_TRUE(waitUntil([] { return sessionThreadsRunning().isEmpty(); }, 3000)) << qPrintable(sessionThreadsRunning().join(','));
-    EXPECT_TRUE(waitUntil([&] { return connectionsTo(17001 + offset, 17110 + offset) == 0; }, 3000))
-        << connectionsTo(17001 + offset, 17110 + offset);
+    EXPECT_TRUE(waitUntil([&] { return connectionsTo(17001 + offset, 17081 + offset) == 0; }, 3000))
+        << connectionsTo(17001 + offset, 17081 + offset);
     std::fprintf(stderr, "e2e: start to login %lld ms, shut-down %lld ms\n", static_cast<long long>(loginMs),
                  static_cast<long long>(shutDownMs));
 }

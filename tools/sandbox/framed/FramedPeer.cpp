@@ -323,21 +323,32 @@ void FramedPeer::readFrom(const ConnectionPtr& conn)
         return;
     }
     conn->inbox.append(buf, static_cast<size_t>(n));
+    const auto refuse = [&](const std::string& fault) {
+        std::fprintf(stderr, "[FramedPeer] port %u connection %d: frame refused (%s), connection closed\n",
+                     unsigned(m_port), conn->id, fault.c_str());
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_refusals.push_back(fault);
+        }
+        closeOnThread(conn, false);
+    };
     while (conn->inbox.size() >= static_cast<size_t>(kCommHeadSize)) {
         const std::string fault = headerFault(conn->inbox.data(), kMaxFrameLength);
         if (!fault.empty()) {
-            std::fprintf(stderr, "[FramedPeer] port %u connection %d: frame header refused (%s), connection closed\n",
-                         unsigned(m_port), conn->id, fault.c_str());
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                m_refusals.push_back(fault);
-            }
-            closeOnThread(conn, false);
+            refuse(fault);
             return;
         }
         const auto total = static_cast<int32_t>(readBigEndian32(conn->inbox.data() + 1));
         if (conn->inbox.size() < static_cast<size_t>(total))
             break;
+        // Bytes already here after the frame must start the next header: a
+        // length that counts only the body ends inside it, and the cut body
+        // may still decode, so it is refused before it is answered.
+        if (conn->inbox.size() > static_cast<size_t>(total)
+            && static_cast<unsigned char>(conn->inbox[static_cast<size_t>(total)]) != kCommHeadStartFlag) {
+            refuse("length " + std::to_string(total) + " ends inside its body");
+            return;
+        }
         Frame f;
         f.head = readCommHead(conn->inbox.data());
         f.body = conn->inbox.substr(kCommHeadSize, static_cast<size_t>(total) - kCommHeadSize);

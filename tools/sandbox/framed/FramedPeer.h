@@ -17,8 +17,9 @@
 // fails with "connection refused", and reopened on the same port).
 //
 // Like a real server it is strict about what clients write: a frame header
-// with any byte the wire description fixes set wrong is refused (logged to
-// stderr, recorded in refusals(), the connection closed). Like a real server
+// with any byte the wire description fixes set wrong, or whose length ends
+// inside the body (the bytes after it start no header), is refused (logged
+// to stderr, recorded in refusals(), the connection closed). Like a real server
 // it leaves Nagle's delay on for the sockets it accepts unless told
 // otherwise (setNoDelay).
 //

@@ -4,8 +4,10 @@
 // 17081. The trade gateway and the product master listen where the login
 // reply and the load balancer say. Ends on SIGINT/SIGTERM.
 //
-// "--port-offset N" moves every port by N. A second market-data set (delayed
-// quotes) listens 100 above the first: the customer centre answers a quote
+// "--port-offset N" moves every port by N; the whole plan lies in
+// 17001..17081, so sandboxes whose offsets differ by more than 80 share no
+// port. A second market-data set (delayed quotes) listens 40 above the first
+// (17044..17049), inside that span: the customer centre answers a quote
 // change (150002) with the set of the mode asked for, and the line
 // "push-quote-change <mode>" on standard input pushes one unasked. Prints
 // "sandbox: ready" once every peer listens; exits 1 naming a port taken.
@@ -103,8 +105,14 @@ int portTaken(QTextStream& out, int port)
     return 1;
 }
 
-// The delayed-mode set listens this far above the real-time one.
-constexpr int kDelayedSetShift = 100;
+// The delayed-mode set listens this far above the real-time one: on ports
+// of the plan's own span that the plan leaves free, never on ports that
+// another offset's plan uses (at 100 it sat on offset + 100's).
+constexpr int kDelayedSetShift = 40;
+constexpr int kPlanFirst = 17001;
+constexpr int kPlanLast = 17081;
+static_assert(17004 + kDelayedSetShift > 17012 && 17009 + kDelayedSetShift < 17080,
+              "the delayed set lies between the plan's ports, inside its span");
 
 } // namespace
 
@@ -120,7 +128,7 @@ int main(int argc, char** argv)
             bool ok = false;
             const int offset = args.at(++i).toInt(&ok);
             // Every port, the delayed set's included, must stay a port.
-            if (!ok || offset < -17000 || offset > 48000) {
+            if (!ok || kPlanFirst + offset < 1 || kPlanLast + offset > 65535) {
                 out << "sandbox: bad port offset\n";
                 return 2;
             }
@@ -240,7 +248,7 @@ int main(int argc, char** argv)
                                                                       {"WatchLis", groups}});
     }
     // Quote-change answers: the real-time set (mode 0) and the delayed set
-    // (mode 1) 100 ports above it.
+    // (mode 1) kDelayedSetShift ports above it.
     const auto marketDataSet = [](int mode) {
         const int shift = mode == 1 ? kDelayedSetShift : 0;
         sandbox::CcsQuoteChange set;
@@ -384,7 +392,7 @@ int main(int argc, char** argv)
     out << "sandbox: history ticks 127.0.0.1:" << fixed(kHistoryTickerPort) << ", real-time ticks 127.0.0.1:"
         << fixed(kRealTimePort) << "\n";
 
-    // The delayed-mode market-data set, 100 above the real-time one.
+    // The delayed-mode market-data set, kDelayedSetShift above the real-time one.
     sandbox::SandboxQuoteFeed delayedQuoteFeed;
     sandbox::SandboxKlineService delayedKlineFast;
     sandbox::SandboxTickPublisher delayedTickPublisher;

@@ -1,0 +1,226 @@
+#include "ChartHttpFront.h"
+
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+#include <utility>
+
+#include "LogModule.h"
+#include "LogThread.h"
+
+using chartaccess::HeadStatus;
+using chartaccess::HttpHead;
+
+namespace {
+
+QByteArray reason(int status)
+{
+    switch (status) {
+    case 200: return QByteArrayLiteral("OK");
+    case 400: return QByteArrayLiteral("Bad Request");
+    case 403: return QByteArrayLiteral("Forbidden");
+    case 404: return QByteArrayLiteral("Not Found");
+    case 405: return QByteArrayLiteral("Method Not Allowed");
+    case 413: return QByteArrayLiteral("Content Too Large");
+    case 431: return QByteArrayLiteral("Request Header Fields Too Large");
+    default: return QByteArrayLiteral("Error");
+    }
+}
+
+bool wantsKeepAlive(const HttpHead& head)
+{
+    bool dup = false;
+    const auto connection = chartaccess::singleHeader(head.headers, "Connection", &dup);
+    if (head.version == "HTTP/1.0")
+        return connection && connection->compare("keep-alive", Qt::CaseInsensitive) == 0;
+    return !dup && !(connection && connection->compare("close", Qt::CaseInsensitive) == 0);
+}
+
+} // namespace
+
+// The state of one open connection; a child of its socket, so both go
+// together.
+struct ChartHttpFront::Connection : QObject
+{
+    explicit Connection(QTcpSocket* s) : QObject(s), socket(s), deadline(new QTimer(this))
+    {
+        deadline->setSingleShot(true);
+    }
+    QTcpSocket* socket;
+    QTimer* deadline;
+    QByteArray buffer;
+    bool closing = false;
+};
+
+ChartHttpFront::ChartHttpFront(Gate gate, QObject* parent) : ChartHttpFront(std::move(gate), Limits(), parent) {}
+
+CappedTcpServer::CappedTcpServer(int maxOpen, Take take, QObject* parent)
+    : QTcpServer(parent), m_maxOpen(maxOpen), m_take(std::move(take))
+{
+}
+
+void CappedTcpServer::incomingConnection(qintptr descriptor)
+{
+    auto* socket = new QTcpSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        return;
+    }
+    if (m_open >= m_maxOpen) {
+        LOG_DEBUG(LogModule::SESSION,
+                  QStringLiteral("[CappedTcpServer] %1 connections open, one more closed").arg(m_open));
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    ++m_open;
+    auto counted = std::make_shared<bool>(true);
+    const auto release = [this, counted] {
+        if (*counted) {
+            *counted = false;
+            --m_open;
+        }
+    };
+    connect(socket, &QAbstractSocket::disconnected, this, release);
+    connect(socket, &QObject::destroyed, this, release);
+    m_take(socket);
+}
+
+ChartHttpFront::ChartHttpFront(Gate gate, Limits limits, QObject* parent)
+    : CappedTcpServer(limits.maxConnections, [this](QTcpSocket* socket) { take(socket); }, parent)
+    , m_gate(std::move(gate))
+    , m_limits(limits)
+{
+}
+
+ChartHttpFront::~ChartHttpFront()
+{
+    // The sockets are children: their signals must not reach a half
+    // destroyed front.
+    for (QTcpSocket* socket : findChildren<QTcpSocket*>(QString(), Qt::FindDirectChildrenOnly))
+        socket->disconnect();
+}
+
+void ChartHttpFront::route(const QString& pattern, Handler handler, qsizetype maxBody)
+{
+    Route r;
+    r.pattern = QRegularExpression(QRegularExpression::anchoredPattern(pattern));
+    r.handler = std::move(handler);
+    r.maxBody = qMax<qsizetype>(0, maxBody);
+    m_maxBody = qMax(m_maxBody, r.maxBody);
+    m_routes.append(std::move(r));
+}
+
+void ChartHttpFront::take(QTcpSocket* socket)
+{
+    // Qt reads no more than one head and the largest body a route takes.
+    socket->setReadBufferSize(m_limits.maxHeadBytes + m_maxBody);
+    auto* c = new Connection(socket);
+    connect(c->deadline, &QTimer::timeout, socket, [socket] {
+        LOG_DEBUG(LogModule::SESSION, QStringLiteral("[ChartHttpFront] no whole request in time, connection closed"));
+        socket->abort();
+    });
+    connect(socket, &QTcpSocket::readyRead, this, [this, c] { readFrom(c); });
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    c->deadline->start(m_limits.requestMs);
+}
+
+void ChartHttpFront::readFrom(Connection* c)
+{
+    const qsizetype cap = m_limits.maxHeadBytes + m_maxBody;
+    while (!c->closing) {
+        const qsizetype room = cap - c->buffer.size();
+        if (room > 0 && c->socket->bytesAvailable() > 0)
+            c->buffer.append(c->socket->read(room));
+        if (c->buffer.isEmpty() || !serveOne(c))
+            return;
+    }
+}
+
+bool ChartHttpFront::serveOne(Connection* c)
+{
+    HttpHead head;
+    switch (chartaccess::parseHttpHead(c->buffer, m_limits.maxHeadBytes, head)) {
+    case HeadStatus::Incomplete:
+        return false;
+    case HeadStatus::TooLarge:
+        refuse(c, 431);
+        return false;
+    case HeadStatus::Malformed:
+        refuse(c, 400);
+        return false;
+    case HeadStatus::Complete:
+        break;
+    }
+    if (!m_gate || !m_gate(head)) {
+        refuse(c, 403);
+        return false;
+    }
+    const qint64 bodyLength = chartaccess::announcedBodyLength(head);
+    if (bodyLength < 0) {
+        refuse(c, 400);
+        return false;
+    }
+    const QString path = QUrl::fromPercentEncoding(head.path);
+    const Route* route = nullptr;
+    for (const Route& r : std::as_const(m_routes)) {
+        if (r.pattern.match(path).hasMatch()) {
+            route = &r;
+            break;
+        }
+    }
+    if (!route) {
+        refuse(c, 404);
+        return false;
+    }
+    if (head.method != "GET" && head.method != "POST" && head.method != "OPTIONS") {
+        refuse(c, 405);
+        return false;
+    }
+    if (bodyLength > route->maxBody) {
+        refuse(c, 413);
+        return false;
+    }
+    if (c->buffer.size() < head.length + bodyLength)
+        return false; // the rest of the body is on its way
+    const QByteArray body = c->buffer.mid(head.length, static_cast<qsizetype>(bodyLength));
+    c->buffer.remove(0, head.length + static_cast<qsizetype>(bodyLength));
+    ChartHttpReply reply = route->handler(head, body);
+    if (reply.status == 200 && m_after)
+        m_after(reply);
+    const bool keepAlive = wantsKeepAlive(head);
+    answer(c, reply, keepAlive);
+    return keepAlive;
+}
+
+void ChartHttpFront::answer(Connection* c, const ChartHttpReply& reply, bool keepAlive)
+{
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason(reply.status) + "\r\n";
+    if (!reply.contentType.isEmpty())
+        out += "Content-Type: " + reply.contentType + "\r\n";
+    out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    for (const auto& h : reply.headers)
+        out += h.first + ": " + h.second + "\r\n";
+    out += keepAlive ? QByteArrayLiteral("Connection: keep-alive\r\n\r\n") : QByteArrayLiteral("Connection: close\r\n\r\n");
+    out += reply.body;
+    c->socket->write(out);
+    // A new request has as long again; a closing connection gets as long
+    // to take the answer.
+    c->deadline->start(m_limits.requestMs);
+    if (!keepAlive) {
+        c->closing = true;
+        c->socket->disconnectFromHost();
+    }
+}
+
+void ChartHttpFront::refuse(Connection* c, int status)
+{
+    LOG_DEBUG(LogModule::SESSION, QStringLiteral("[ChartHttpFront] request refused with %1").arg(status));
+    ChartHttpReply reply;
+    reply.status = status;
+    // Whatever else was sent stays unread.
+    c->buffer.clear();
+    answer(c, reply, false);
+}
