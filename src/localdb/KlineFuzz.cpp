@@ -70,7 +70,9 @@ int fuzzKlineRefreshConfigBytes(const uint8_t* data, size_t size)
     check(root.isValid());
     const QString ini = root.filePath(QStringLiteral("tmp.ini"));
     KlineRefreshConfigMap map;
-    check(decodeKlineRefreshConfig(bytesOf(data, size), 0, ini, map));
+    // Refused only for a span of patch groups past the bound, untouched then.
+    const bool read = decodeKlineRefreshConfig(bytesOf(data, size), 0, ini, map);
+    check(read || map.isEmpty());
     check(!QFileInfo::exists(ini));
     for (auto s = map.cbegin(); s != map.cend(); ++s) {
         check(!s.key().isEmpty() && !s.key().contains(QLatin1Char('_')));

@@ -625,3 +625,68 @@ TEST_F(KlineDownload, ANextRunFetchesAShortTailFromTheHistoryService)
     ASSERT_TRUE(m_db->readkLineData(1, QStringLiteral("HSImain"), secs(2024, 3, 21), secs(2024, 3, 21, 11), day));
     EXPECT_EQ(day.size(), 121); // 09:00 to 11:00
 }
+
+TEST_F(KlineDownload, AnAbsurdSpanOfPatchGroupsIsRefusedAndAStopEndsTheReading)
+{
+    const QString ini = dir() + QStringLiteral("/tmp.ini");
+    const QByteArray groups = "[Number_6]\nHSImain_202403=1\n[Number_7]\nHHImain_202402=2\n";
+    struct Case
+    {
+        const char* what;
+        int local;
+        qint64 latest;
+        bool read;
+    } const cases[] = {
+        {"the fuzzed number", 0, 2147483647, false},
+        {"from the lowest version", -2147483647 - 1, 7, false},
+        {"one past the bound", 6, 6 + kMaxKlinePatchSpan + 1, false},
+        {"the bound itself", 6, 6 + kMaxKlinePatchSpan, true},
+        {"at the top of the range", 2147483640, 2147483647, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogMark log;
+        KlineRefreshConfigMap map;
+        map[QStringLiteral("KEPT")][1] = {QStringLiteral("202401")};
+        const QByteArray text = "[SerialNumber]\nlasterNumber=" + QByteArray::number(c.latest) + "\n" + groups;
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(decodeKlineRefreshConfig(text, c.local, ini, map), c.read);
+        EXPECT_LT(timer.elapsed(), 30000);
+        EXPECT_FALSE(QFile::exists(ini));
+        EXPECT_EQ(log.count(QStringLiteral("[CKlineFileDownloadServer] Refused refresh configuration: patch groups"), kModule),
+                  c.read ? 0 : 1);
+        // Refused: the map as it was. Read: the groups inside the span.
+        EXPECT_EQ(map.keys(), c.read && c.local < 7 ? QStringList({"HHImain", "KEPT"}) : QStringList({"KEPT"}));
+    }
+
+    // The stop test runs between two groups: a stop leaves the map alone.
+    const QByteArray text = "[SerialNumber]\nlasterNumber=7\n" + groups;
+    int asked = 0;
+    KlineRefreshConfigMap map;
+    EXPECT_FALSE(decodeKlineRefreshConfig(text, 0, ini, map, [&] { return ++asked == 3; }));
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(map.isEmpty());
+    EXPECT_FALSE(QFile::exists(ini));
+
+    // The server: a version and configuration near 2^31 are refused and the
+    // pass goes on with the symbols.
+    m_file.setVersion(2147483647);
+    m_file.setRefreshConfig("[SerialNumber]\nlasterNumber=2147483647\n");
+    makeServer();
+    {
+        CSqlite3Client seed(sqliteDir());
+        ASSERT_TRUE(seed.initDB());
+        ASSERT_TRUE(seed.updateKlinePatchVer(5));
+        Bar one;
+        one.symbol = QStringLiteral("HSImain");
+        one.time = secs(2024, 3, 19, 10);
+        ASSERT_TRUE(seed.wirteKlineData(1, QStringLiteral("HSImain"), {one}));
+    }
+    LogMark log;
+    startAndLogin();
+    EXPECT_EQ(requestsFor(m_file, 50017), 1);
+    EXPECT_EQ(log.count(QStringLiteral("Refused refresh configuration: patch groups 6 to 2147483647"), kModule), 1);
+    EXPECT_EQ(log.count(QStringLiteral("Query Future version Patch fail"), kModule), 1);
+    EXPECT_EQ(m_db->getKlineVesion(), 5);
+}
