@@ -626,6 +626,35 @@ TEST_F(KlineDownload, ANextRunFetchesAShortTailFromTheHistoryService)
     EXPECT_EQ(day.size(), 121); // 09:00 to 11:00
 }
 
+TEST_F(KlineDownload, ASymbolWithADotAndAnArchiveNamedLikeItsEntryAreImported)
+{
+    makeServer();
+    startAndLogin();
+    const std::string line = "2024-03-05 09:31:00,3.1,3.2,3.3,3.0,1200,0,0\n";
+    struct Case
+    {
+        const char* symbol;
+        std::string fileName; // empty: the service's own "<symbol>.zip"
+    } const cases[] = {{"BRK.B", std::string()}, {"ABCmain", "ABCmain.txt"}, {"BRK.A", "BRK.A.txt"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.symbol);
+        if (!c.fileName.empty())
+            m_file.setArchiveOverride(c.symbol, c.fileName, sandbox::zipOneEntry(std::string(c.symbol) + ".txt", line));
+        const std::size_t before = progress().size();
+        LogMark log;
+        download(QString::fromLatin1(c.symbol));
+        const std::vector<Progress> got = progress();
+        ASSERT_EQ(got.size(), before + 46);
+        for (std::size_t i = before; i < got.size(); ++i)
+            EXPECT_TRUE(got[i].ok) << got[i].resolution;
+        EXPECT_EQ(log.count(QStringLiteral("Refused archive"), kModule), 0);
+        quint64 s = 0, e = 0;
+        ASSERT_TRUE(m_db->readKlineDataTime(1, QString::fromLatin1(c.symbol), s, e));
+        EXPECT_EQ(s, c.fileName.empty() ? secs(2024, 2, 1, 9) : secs(2024, 3, 5, 9, 31));
+        EXPECT_TRUE(entries(tempDir()).isEmpty());
+    }
+}
+
 TEST_F(KlineDownload, AnAbsurdSpanOfPatchGroupsIsRefusedAndAStopEndsTheReading)
 {
     const QString ini = dir() + QStringLiteral("/tmp.ini");
