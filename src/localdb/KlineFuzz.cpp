@@ -3,11 +3,11 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cstdlib>
 
 #include "CQuazip.h"
+#include "FuzzScratch.h"
 #include "KlineFileDownloadServer.h"
 #include "Sqlite3Client.h"
 
@@ -44,7 +44,7 @@ int fuzzKlineTextBytes(const uint8_t* data, size_t size)
 
 int fuzzKlineArchiveBytes(const uint8_t* data, size_t size)
 {
-    QTemporaryDir root;
+    FuzzScratch root;
     check(root.isValid());
     const QString folder = root.filePath(QStringLiteral("work"));
     QDir().mkpath(folder);
@@ -66,7 +66,7 @@ int fuzzKlineArchiveBytes(const uint8_t* data, size_t size)
 
 int fuzzKlineRefreshConfigBytes(const uint8_t* data, size_t size)
 {
-    QTemporaryDir root;
+    FuzzScratch root;
     check(root.isValid());
     const QString ini = root.filePath(QStringLiteral("tmp.ini"));
     KlineRefreshConfigMap map;
