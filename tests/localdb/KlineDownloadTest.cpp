@@ -9,6 +9,8 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <initializer_list>
+#include <utility>
 
 #include "KlineFileDownloadServer.h"
 #include "KlineTestSupport.h"
@@ -157,6 +159,20 @@ protected:
         const int passes = m_passes;
         emit m_server->inUpdateSymbolListSignal(symbol);
         ASSERT_TRUE(waitUntil([&] { return m_passes > passes; }, 120000));
+    }
+    // The store as an earlier run left it: its patch version and bars of
+    // HSImain (resolution, time).
+    void seedStore(int version, std::initializer_list<std::pair<int, quint32>> bars)
+    {
+        CSqlite3Client seed(sqliteDir());
+        ASSERT_TRUE(seed.initDB());
+        ASSERT_TRUE(seed.updateKlinePatchVer(version));
+        for (const auto& [resolution, time] : bars) {
+            Bar bar;
+            bar.symbol = QStringLiteral("HSImain");
+            bar.time = time;
+            ASSERT_TRUE(seed.wirteKlineData(resolution, QStringLiteral("HSImain"), {bar}));
+        }
     }
     QStringList entries(const QString& path) const
     {
@@ -462,18 +478,9 @@ TEST_F(KlineDownload, DirtyMonthsAreFetchedAgainAndTheVersionMovesAfterTheLast)
         QDir(sqliteDir()).removeRecursively();
         QDir().mkpath(sqliteDir());
         makeServer();
-        {
-            CSqlite3Client seed(sqliteDir());
-            ASSERT_TRUE(seed.initDB());
-            ASSERT_TRUE(seed.updateKlinePatchVer(5));
-            // A Saturday bar no archive holds: gone once its month is fetched again.
-            Bar stray;
-            stray.symbol = QStringLiteral("HSImain");
-            stray.time = secs(2024, 2, 3, 10);
-            ASSERT_TRUE(seed.wirteKlineData(1, QStringLiteral("HSImain"), {stray}));
-            stray.time = secs(2024, 3, 16, 8);
-            ASSERT_TRUE(seed.wirteKlineData(2, QStringLiteral("HSImain"), {stray}));
-        }
+        // Saturday bars no archive holds: gone once their month is fetched again.
+        seedStore(5, {{1, secs(2024, 2, 3, 10)}, {2, secs(2024, 3, 16, 8)}});
+        ASSERT_FALSE(HasFatalFailure());
         LogMark log;
         m_server->startUp();
         emit m_server->inConnectServerSignal(addresses(file));
@@ -703,15 +710,8 @@ TEST_F(KlineDownload, AnAbsurdSpanOfPatchGroupsIsRefusedAndAStopEndsTheReading)
     m_file.setVersion(2147483647);
     m_file.setRefreshConfig("[SerialNumber]\nlasterNumber=2147483647\n");
     makeServer();
-    {
-        CSqlite3Client seed(sqliteDir());
-        ASSERT_TRUE(seed.initDB());
-        ASSERT_TRUE(seed.updateKlinePatchVer(5));
-        Bar one;
-        one.symbol = QStringLiteral("HSImain");
-        one.time = secs(2024, 3, 19, 10);
-        ASSERT_TRUE(seed.wirteKlineData(1, QStringLiteral("HSImain"), {one}));
-    }
+    seedStore(5, {{1, secs(2024, 3, 19, 10)}});
+    ASSERT_FALSE(HasFatalFailure());
     LogMark log;
     startAndLogin();
     EXPECT_EQ(requestsFor(m_file, 50017), 1);
