@@ -236,7 +236,8 @@ TEST(LocalCache, DestructionWaitsForARunningSaveHoweverLongAndDropsAQueuedOne)
     lists->mainList.insert(FutureMainKey{QStringLiteral("HK"), QStringLiteral("HKFE")}, {QStringLiteral("HSImain")});
     lists->relatedList.insert(QStringLiteral("HSI"), {QStringLiteral("HSIZ6")});
     manager->onIMsgSlot(lists);
-    ASSERT_TRUE(waitUntil([&] { return manager->runningJobs() == 1; }));
+    // Not an ASSERT: the holder thread must be let go whatever happens.
+    EXPECT_TRUE(waitUntil([&] { return manager->runningJobs() == 1; }));
     auto options = std::make_shared<ST_IMsg_LocalData_OptionInfo>(IMsg_LocalData_OptionInfo_Save);
     options->optionInfo = optionChains();
     manager->onIMsgSlot(options);
