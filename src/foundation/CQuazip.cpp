@@ -1,5 +1,6 @@
 #include "CQuazip.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -96,7 +97,11 @@ QString CQuazip::saveAndExtractEntry(const QString& name, const QByteArray& byte
         }
     }
 
-    QuaZip zip(archivePath);
+    // Read from the bytes in memory, not back from the file just written:
+    // the zip reader seeks and reads in small pieces, a system call each.
+    QBuffer source;
+    source.setData(bytes);
+    QuaZip zip(&source);
     if (!zip.open(QuaZip::mdUnzip)) {
         setReason(reason, QStringLiteral("not a zip archive"));
         return QString();
