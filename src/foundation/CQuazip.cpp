@@ -1,5 +1,6 @@
 #include "CQuazip.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -65,16 +66,29 @@ QString CQuazip::baseName(const QString& name)
 QString CQuazip::saveAndExtract(const QString& name, const QByteArray& bytes, const QString& suffix,
                                 const QString& directory, QString* reason) const
 {
+    // A name without a base (".zip") names no entry.
+    const QString base = baseName(name);
+    if (base.isEmpty() && !name.isEmpty()) {
+        setReason(reason, QStringLiteral("not a plain archive name"));
+        return QString();
+    }
+    return saveAndExtractEntry(name, bytes, base + suffix, directory, reason);
+}
+
+QString CQuazip::saveAndExtractEntry(const QString& name, const QByteArray& bytes, const QString& wanted,
+                                     const QString& directory, QString* reason) const
+{
     if (name.isEmpty() || bytes.isEmpty()) {
         setReason(reason, QStringLiteral("empty name or data"));
         return QString();
     }
-    const QString wanted = baseName(name) + suffix;
-    if (!isPlainFileName(name) || baseName(name).isEmpty() || !isPlainFileName(wanted)) {
+    if (!isPlainFileName(name) || !isPlainFileName(wanted)) {
         setReason(reason, QStringLiteral("not a plain archive name"));
         return QString();
     }
-    const QString archivePath = directory + QLatin1Char('/') + name;
+    // Compared without case: on Windows and macOS both names are one file.
+    const bool sameName = name.compare(wanted, Qt::CaseInsensitive) == 0;
+    const QString archivePath = directory + QLatin1Char('/') + name + (sameName ? QStringLiteral(".zip") : QString());
     {
         QFile archive(archivePath);
         if (!archive.open(QIODevice::WriteOnly | QIODevice::Truncate) || archive.write(bytes) != bytes.size()) {
@@ -83,7 +97,11 @@ QString CQuazip::saveAndExtract(const QString& name, const QByteArray& bytes, co
         }
     }
 
-    QuaZip zip(archivePath);
+    // Read from the bytes in memory, not back from the file just written:
+    // the zip reader seeks and reads in small pieces, a system call each.
+    QBuffer source;
+    source.setData(bytes);
+    QuaZip zip(&source);
     if (!zip.open(QuaZip::mdUnzip)) {
         setReason(reason, QStringLiteral("not a zip archive"));
         return QString();

@@ -25,6 +25,12 @@ public:
     // no partial output is left). `reason` says why, for the caller's log.
     QString saveAndExtract(const QString& name, const QByteArray& bytes, const QString& suffix,
                            const QString& directory, QString* reason = nullptr) const;
+    // The same for an entry named by the caller (a symbol may hold a ".", so
+    // the archive's name cannot always tell it). When the archive's name is
+    // the entry's own, the archive is written as name + ".zip" instead, so
+    // the extraction never overwrites (and then deletes) its own source.
+    QString saveAndExtractEntry(const QString& name, const QByteArray& bytes, const QString& entry,
+                                const QString& directory, QString* reason = nullptr) const;
 
     // Zips the log directory of one day (<log dir>/<day>) into
     // <log dir>/<client>-<day>-<suffix>-uploadtime<stamp>.zip, the stamp

@@ -160,7 +160,7 @@ MarketPROTO::QueryKLineDataRequest makeKlineDataRequest(const KlineDownloadTask&
 }
 
 bool decodeKlineRefreshConfig(const QByteArray& config, int localVersion, const QString& iniPath,
-                              KlineRefreshConfigMap& map)
+                              KlineRefreshConfigMap& map, const std::function<bool()>& stopped)
 {
     {
         QFile file(iniPath);
@@ -172,12 +172,27 @@ bool decodeKlineRefreshConfig(const QByteArray& config, int localVersion, const 
             return false;
         }
     }
+    KlineRefreshConfigMap result = map;
+    bool complete = true;
     {
         QSettings settings(iniPath, QSettings::IniFormat);
         const int latest = settings.value(QStringLiteral("SerialNumber/lasterNumber"), 0).toInt();
         LOG_DEBUG(LogModule::KLINE_DOWNLOAD, tagged(QStringLiteral("SerialNumber")));
         LOG_DEBUG(LogModule::KLINE_DOWNLOAD, tagged(QStringLiteral("LasterNumber=%1").arg(latest)));
-        for (qint64 n = qint64(localVersion) + 1; n <= latest; ++n) {
+        if (qint64(latest) - localVersion > kMaxKlinePatchSpan) {
+            LOG_ERROR(LogModule::KLINE_DOWNLOAD,
+                      tagged(QStringLiteral("Refused refresh configuration: patch groups %1 to %2 are more than %3")
+                                 .arg(QString::number(qint64(localVersion) + 1), QString::number(latest),
+                                      QString::number(kMaxKlinePatchSpan))));
+            complete = false;
+        }
+        for (qint64 n = qint64(localVersion) + 1; complete && n <= latest; ++n) {
+            if (stopped && stopped()) {
+                LOG_INFO(LogModule::KLINE_DOWNLOAD,
+                         tagged(QStringLiteral("Refresh configuration left at patch group %1: shutting down").arg(n)));
+                complete = false;
+                break;
+            }
             const QString group = QStringLiteral("Number_%1").arg(n);
             LOG_DEBUG(LogModule::KLINE_DOWNLOAD, tagged(group));
             settings.beginGroup(group);
@@ -203,7 +218,7 @@ bool decodeKlineRefreshConfig(const QByteArray& config, int localVersion, const 
                                   tagged(QStringLiteral("Resolution(%1) of %2 is never downloaded, skipped").arg(piece, key)));
                         continue;
                     }
-                    QVector<QString>& months = map[symbol][int(code)];
+                    QVector<QString>& months = result[symbol][int(code)];
                     if (!months.contains(month))
                         months.append(month);
                 }
@@ -212,7 +227,9 @@ bool decodeKlineRefreshConfig(const QByteArray& config, int localVersion, const 
         }
     }
     QFile::remove(iniPath);
-    return true;
+    if (complete)
+        map.swap(result);
+    return complete;
 }
 
 // --- the server ---------------------------------------------------------------
@@ -480,21 +497,24 @@ bool CKlineFileDownloadServer::downloadData(const MarketPROTO::QueryKLineFileReq
     if (!m_klineFileDownload->QryKLineDataFile(request, fileName, data))
         return false;
     const QString symbol = QString::fromStdString(request.symbol());
-    const QString base = CQuazip::baseName(fileName);
     const int res = request.resolution();
     // The archive is outside input: its name must be a plain file name of
-    // the requested symbol, or nothing is written at all.
-    if (!CQuazip::isPlainFileName(fileName) || base.isEmpty() || base != symbol) {
+    // the requested symbol (the symbol, or it and an extension after a "."),
+    // or nothing is written at all. The symbol itself may hold a "."
+    // ("BRK.B"), so the entry is named after the symbol, not cut from the
+    // archive's name.
+    if (!CQuazip::isPlainFileName(fileName) || symbol.isEmpty()
+        || (fileName != symbol && !fileName.startsWith(symbol + QLatin1Char('.')))) {
         LOG_ERROR(LogModule::KLINE_DOWNLOAD,
                   tagged(QStringLiteral("Refused archive name(%1) for symbol(%2) resolution(%3)").arg(fileName, symbol, QString::number(res))));
         return false;
     }
     const QString folder = tempDir() + QLatin1Char('/') + QString::fromStdString(request.datetime()) + QLatin1Char('_')
-                           + QString::number(res) + QLatin1Char('_') + base;
+                           + QString::number(res) + QLatin1Char('_') + symbol;
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     QString reason;
-    const QString text = m_quazip->saveAndExtract(fileName, data, QStringLiteral(".txt"), folder, &reason);
+    const QString text = m_quazip->saveAndExtractEntry(fileName, data, symbol + QStringLiteral(".txt"), folder, &reason);
     if (text.isEmpty()) {
         QDir(folder).removeRecursively();
         LOG_ERROR(LogModule::KLINE_DOWNLOAD, tagged(QStringLiteral("Failed to unzip the file:%1, path:%2").arg(fileName, folder)));
@@ -505,7 +525,7 @@ bool CKlineFileDownloadServer::downloadData(const MarketPROTO::QueryKLineFileReq
     QDir(folder).removeRecursively();
     if (!ok) {
         LOG_ERROR(LogModule::KLINE_DOWNLOAD,
-                  tagged(QStringLiteral("Kline data write db fail resolution(%1) name(%2)").arg(res).arg(base)));
+                  tagged(QStringLiteral("Kline data write db fail resolution(%1) name(%2)").arg(res).arg(symbol)));
         return false;
     }
     updateRefreshConfig(request);
@@ -573,7 +593,8 @@ bool CKlineFileDownloadServer::decodeRefreshConfig(const QByteArray& config)
         QMutexLocker lock(&m_refreshMutex);
         map = m_refreshConfigMap;
     }
-    if (!decodeKlineRefreshConfig(config, m_localVersion, appDataDir() + QStringLiteral("/tmp.ini"), map))
+    if (!decodeKlineRefreshConfig(config, m_localVersion, appDataDir() + QStringLiteral("/tmp.ini"), map,
+                                  [this] { return state() == ShutDown; }))
         return false;
     {
         QMutexLocker lock(&m_refreshMutex);

@@ -60,13 +60,19 @@ MarketPROTO::QueryKLineDataRequest makeKlineDataRequest(const KlineDownloadTask&
 // Dirty months: symbol -> resolution -> "yyyyMM".
 using KlineRefreshConfigMap = QMap<QString, QMap<int, QVector<QString>>>;
 
+// Most patch groups one refresh configuration may ask to be read: its
+// "lasterNumber" is outside input, and a number near 2^31 would keep the
+// worker reading empty groups for hours.
+constexpr qint64 kMaxKlinePatchSpan = 10000;
+
 // Reads the patch groups (localVersion, latest] of a refresh configuration
 // (INI text, outside bytes) into `map`, skipping keys that are not symbol
 // and month and codes the server never fetches. The INI text goes through
-// the file `iniPath`, which is removed again. False when the file cannot be
-// written (the map is then untouched).
+// the file `iniPath`, which is removed again. False, with the map untouched,
+// when the file cannot be written, when the span passes kMaxKlinePatchSpan
+// (logged) or when `stopped` turns true between two groups.
 bool decodeKlineRefreshConfig(const QByteArray& config, int localVersion, const QString& iniPath,
-                              KlineRefreshConfigMap& map);
+                              KlineRefreshConfigMap& map, const std::function<bool()>& stopped = {});
 
 class CKlineFileDownloadServer : public QObject
 {

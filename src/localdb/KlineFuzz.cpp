@@ -3,11 +3,11 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cstdlib>
 
 #include "CQuazip.h"
+#include "FuzzScratch.h"
 #include "KlineFileDownloadServer.h"
 #include "Sqlite3Client.h"
 
@@ -44,7 +44,7 @@ int fuzzKlineTextBytes(const uint8_t* data, size_t size)
 
 int fuzzKlineArchiveBytes(const uint8_t* data, size_t size)
 {
-    QTemporaryDir root;
+    FuzzScratch root;
     check(root.isValid());
     const QString folder = root.filePath(QStringLiteral("work"));
     QDir().mkpath(folder);
@@ -66,11 +66,13 @@ int fuzzKlineArchiveBytes(const uint8_t* data, size_t size)
 
 int fuzzKlineRefreshConfigBytes(const uint8_t* data, size_t size)
 {
-    QTemporaryDir root;
+    FuzzScratch root;
     check(root.isValid());
     const QString ini = root.filePath(QStringLiteral("tmp.ini"));
     KlineRefreshConfigMap map;
-    check(decodeKlineRefreshConfig(bytesOf(data, size), 0, ini, map));
+    // Refused only for a span of patch groups past the bound, untouched then.
+    const bool read = decodeKlineRefreshConfig(bytesOf(data, size), 0, ini, map);
+    check(read || map.isEmpty());
     check(!QFileInfo::exists(ini));
     for (auto s = map.cbegin(); s != map.cend(); ++s) {
         check(!s.key().isEmpty() && !s.key().contains(QLatin1Char('_')));

@@ -2,10 +2,10 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdlib>
 
+#include "FuzzScratch.h"
 #include "Sqlite3LocalDataClient.h"
 #include "Sqlite3TmpDataClient.h"
 
@@ -23,7 +23,7 @@ bool writeFile(const QString& path, const uint8_t* data, size_t size)
 
 int fuzzLocalDataCacheBytes(const uint8_t* data, size_t size)
 {
-    QTemporaryDir dir;
+    FuzzScratch dir;
     if (!dir.isValid() || !writeFile(dir.filePath(QStringLiteral("LocalData.db")), data, size))
         return 0;
     CSqlite3LocalDataClient client(dir.path());
@@ -68,7 +68,7 @@ int fuzzLocalDataCacheBytes(const uint8_t* data, size_t size)
 
 int fuzzChartScratchBytes(const uint8_t* data, size_t size)
 {
-    QTemporaryDir dir;
+    FuzzScratch dir;
     if (!dir.isValid() || !writeFile(dir.filePath(QStringLiteral("klineTmpData.db")), data, size))
         return 0;
     CSqlite3TmpDataClient client(dir.path());

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "LogModule.h"
@@ -87,16 +88,32 @@ void trim(const char*& b, const char*& e)
         --e;
 }
 
-double parsePrice(const char* b, const char* e)
+// A field that does not read as a number gives 0; a number that reads but
+// is not finite ("nan", "inf") or lies beyond a double ("1e999") gives
+// false: SQLite stores NaN as NULL (which the NOT NULL columns refuse, and
+// the whole batch with it), so such a line is refused like an undated one.
+bool parsePrice(const char* b, const char* e, double& out)
 {
+    out = 0;
     trim(b, e);
     if (b < e && *b == '+')
         ++b;
     double value = 0;
     const auto result = std::from_chars(b, e, value);
-    if (b == e || result.ec != std::errc() || result.ptr != e)
-        return 0;
-    return value;
+    if (b == e || result.ptr != e)
+        return true;
+    if (result.ec != std::errc() || !std::isfinite(value))
+        return false;
+    out = value;
+    return true;
+}
+
+// The four prices in the order given; false when one is refused.
+bool parsePrices(const char* const* f, const char* const* fe, int first, double* open, double* close, double* high,
+                 double* low)
+{
+    return parsePrice(f[first], fe[first], *open) && parsePrice(f[first + 1], fe[first + 1], *close)
+        && parsePrice(f[first + 2], fe[first + 2], *high) && parsePrice(f[first + 3], fe[first + 3], *low);
 }
 
 qint64 parseVolume(const char* b, const char* e)
@@ -167,7 +184,7 @@ private:
 };
 
 // One line (without the decision about its log); false for a wrong field
-// count or a date that does not read.
+// count, a date that does not read or a price that is no finite double.
 bool decodeLine(const char* b, const char* e, int resolution, CSqlite3Client::ImportRow& row, LocalDays& days)
 {
     const char* f[9];
@@ -190,10 +207,8 @@ bool decodeLine(const char* b, const char* e, int resolution, CSqlite3Client::Im
     if (count != wanted)
         return false;
     if (resolution == 2 || resolution == 3) {
-        row.open = parsePrice(f[0], fe[0]);
-        row.close = parsePrice(f[1], fe[1]);
-        row.high = parsePrice(f[2], fe[2]);
-        row.low = parsePrice(f[3], fe[3]);
+        if (!parsePrices(f, fe, 0, &row.open, &row.close, &row.high, &row.low))
+            return false;
         row.volume = parseVolume(f[5], fe[5]);
         const int d = count - 1;
         const char* db = f[d];
@@ -212,10 +227,8 @@ bool decodeLine(const char* b, const char* e, int resolution, CSqlite3Client::Im
     if (fe[0] - t != 19 || !parseDate(t, date) || t[10] != ' ' || !digits(t + 11, 2, h) || t[13] != ':'
         || !digits(t + 14, 2, mi) || t[16] != ':' || !digits(t + 17, 2, s) || h > 23 || mi > 59 || s > 59)
         return false;
-    row.open = parsePrice(f[1], fe[1]);
-    row.close = parsePrice(f[2], fe[2]);
-    row.high = parsePrice(f[3], fe[3]);
-    row.low = parsePrice(f[4], fe[4]);
+    if (!parsePrices(f, fe, 1, &row.open, &row.close, &row.high, &row.low))
+        return false;
     row.volume = parseVolume(f[5], fe[5]);
     memcpy(row.text, t, 19);
     row.text[19] = 0;
@@ -755,11 +768,13 @@ bool CSqlite3Client::wirteKlineData(int resolution, const QString& symbol, const
         return false;
     }
     // A bar whose time did not read (0) would stand at the epoch and pull the
-    // range's start there: refused like an undated line.
+    // range's start there: refused like an undated line. So is one with a
+    // price that is not finite, which would fail the whole batch.
     QVector<Bar> bars;
     bars.reserve(given.size());
     for (const Bar& b : given) {
-        if (b.time != 0) {
+        if (b.time != 0 && std::isfinite(b.open) && std::isfinite(b.high) && std::isfinite(b.low)
+            && std::isfinite(b.close)) {
             bars.append(b);
             continue;
         }

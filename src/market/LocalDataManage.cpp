@@ -1,8 +1,6 @@
 #include "LocalDataManage.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
-#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -49,19 +47,39 @@ LocalDataManage::~LocalDataManage()
 {
     if (m_saveTimer)
         m_saveTimer->stop();
-    QElapsedTimer waited;
-    waited.start();
-    while (m_jobs.load() > 0 && waited.elapsed() < 5000)
-        QThread::msleep(5);
+    // A running job uses this object and the client until it ends, so there
+    // is no giving up on it; a queued one sees `closing` and does nothing.
+    QMutexLocker lock(&m_jobState->mutex);
+    m_jobState->closing = true;
+    while (m_jobState->running > 0) {
+        if (!m_jobState->idle.wait(&m_jobState->mutex, 5000))
+            LOG_ERROR(LogModule::CENTER, QStringLiteral("[LocalDataManage] Still waiting for %1 save job(s)")
+                                             .arg(m_jobState->running));
+    }
 }
 
 void LocalDataManage::startJob(std::function<void()> job)
 {
-    ++m_jobs;
-    QThreadPool::globalInstance()->start([this, job = std::move(job)] {
+    QThreadPool::globalInstance()->start([state = m_jobState, job = std::move(job)] {
+        {
+            QMutexLocker lock(&state->mutex);
+            if (state->closing) {
+                LOG_INFO(LogModule::CENTER, QStringLiteral("[LocalDataManage] Save job dropped: the manager is gone"));
+                return;
+            }
+            ++state->running;
+        }
         job();
-        --m_jobs;
+        QMutexLocker lock(&state->mutex);
+        if (--state->running == 0)
+            state->idle.wakeAll();
     });
+}
+
+int LocalDataManage::runningJobs() const
+{
+    QMutexLocker lock(&m_jobState->mutex);
+    return m_jobState->running;
 }
 
 bool LocalDataManage::load()

@@ -5,9 +5,12 @@
 // writes the stores back once, a while after start, on Qt's global pool.
 // Lives on the GUI thread; talks to the centre only through its bus signals
 // (ids 62-67), which the centre connects.
+#include <QMutex>
 #include <QString>
+#include <QWaitCondition>
 
-#include <atomic>
+#include <functional>
+#include <memory>
 
 #include "InnerMessage.h"
 
@@ -24,7 +27,8 @@ public:
     // Opens the database through the client (created or migrated tables)
     // and arms the single save after saveDelayMs.
     explicit LocalDataManage(CSqlite3LocalDataClient* client, int saveDelayMs = 360000, QObject* parent = nullptr);
-    // Waits (at most 5 s) for its pool jobs.
+    // Waits for the pool jobs that have started (they use the manager and
+    // its client); a job still queued then does nothing when it starts.
     ~LocalDataManage() override;
 
     bool isDatabaseReady() const { return m_dbReady; }
@@ -39,17 +43,29 @@ public:
     // Pool jobs: the timed save, and one job per message received.
     void asyncSaveAll();
     void asyncSave(IMsgPtr msg);
+    // Pool jobs that have started and not ended (any thread).
+    int runningJobs() const;
 
 public slots:
     void onIMsgSlot(IMsgPtr msgPtr) override;
 
 private:
+    // What the pool jobs share with the manager; it outlives the manager
+    // while a queued job still holds it.
+    struct JobState
+    {
+        QMutex mutex;
+        QWaitCondition idle;
+        int running = 0;
+        bool closing = false;
+    };
+
     void startJob(std::function<void()> job);
 
     CSqlite3LocalDataClient* m_client;
     bool m_dbReady = false;
     QTimer* m_saveTimer = nullptr;
-    std::atomic<int> m_jobs{0};
+    std::shared_ptr<JobState> m_jobState = std::make_shared<JobState>();
 };
 
 // The free forms of the two pool jobs, on the process-wide manager.

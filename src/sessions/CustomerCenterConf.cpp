@@ -145,8 +145,7 @@ void CCustomerCenterSession::outHttpCustomerConfRsqSlot(QNetworkReply* pReply)
                 const QJsonObject innerObject = inner.isObject() ? inner.object() : QJsonObject();
                 const QString payload = innerObject.value(QStringLiteral("data")).toString();
                 bool decodedOk = false;
-                const QString decoded = CustomerConfPayload::decodeText(payload, &decodedOk);
-                const QJsonDocument confDoc = QJsonDocument::fromJson(decoded.toUtf8());
+                const QJsonDocument confDoc = QJsonDocument::fromJson(CustomerConfPayload::decodeBytes(payload, &decodedOk));
                 config = confDoc.isObject() ? confDoc.object() : QJsonObject();
                 if (!decodedOk && !payload.isEmpty()) {
                     // A payload that is no compressed text, or one that would

@@ -55,7 +55,8 @@ QJsonValue masked(const QJsonValue& value, bool secret)
     return value;
 }
 
-// zlib stream after the 4-byte size of Qt's framing, inflated in pieces and
+// zlib stream after the 4-byte size of Qt's framing, inflated straight into
+// `out` (grown as the text really comes, never through a second buffer) and
 // given up as soon as the output would pass the cap: the size the framing
 // announces is the sender's word and bounds nothing.
 bool inflateCapped(const QByteArray& compressed, QByteArray& out)
@@ -74,32 +75,39 @@ bool inflateCapped(const QByteArray& compressed, QByteArray& out)
         return false;
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.constData() + 4));
     stream.avail_in = static_cast<uInt>(compressed.size() - 4);
-    // Room for what is announced up to 1 MiB; more only as it really comes.
-    out.reserve(int(qMin<uint32_t>(announced, 1u << 20)));
-    char chunk[64 * 1024];
-    int rc = Z_OK;
+    // Room for what is announced up to 1 MiB (one byte more, so a text of
+    // the announced size ends without a growth); more only as it comes, up
+    // to one byte past the cap, which tells a text that is too long.
+    const qsizetype limit = qsizetype(kMaxDecodedSize) + 1;
+    out.resize(qMax<qsizetype>(qMin<qsizetype>(qsizetype(announced) + 1, 1 << 20), 64 * 1024));
+    qsizetype produced = 0;
     bool ok = false;
     while (true) {
-        stream.next_out = reinterpret_cast<Bytef*>(chunk);
-        stream.avail_out = sizeof(chunk);
-        rc = inflate(&stream, Z_NO_FLUSH);
-        if (rc != Z_OK && rc != Z_STREAM_END)
-            break;
-        const qsizetype produced = qsizetype(sizeof(chunk) - stream.avail_out);
-        if (out.size() + produced > kMaxDecodedSize)
-            break;
-        out.append(chunk, produced);
+        if (produced == out.size()) {
+            if (out.size() == limit)
+                break;
+            out.resize(qMin(out.size() * 2, limit));
+        }
+        stream.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
+        stream.avail_out = static_cast<uInt>(out.size() - produced);
+        const uInt room = stream.avail_out;
+        const uInt input = stream.avail_in;
+        const int rc = inflate(&stream, Z_NO_FLUSH);
+        produced += qsizetype(room - stream.avail_out);
         if (rc == Z_STREAM_END) {
-            ok = true;
+            ok = produced <= kMaxDecodedSize;
             break;
         }
-        // No progress with input left means a stream that cannot go on.
-        if (produced == 0 && stream.avail_in == 0)
+        // An error, or no progress with the input used up: a stream that
+        // cannot go on.
+        if ((rc != Z_OK && rc != Z_BUF_ERROR) || (room == stream.avail_out && input == stream.avail_in))
             break;
     }
     inflateEnd(&stream);
-    if (!ok)
-        out.clear();
+    if (ok)
+        out.truncate(produced);
+    else
+        out = QByteArray();
     return ok;
 }
 
@@ -111,18 +119,23 @@ QString encode(const QJsonObject& object)
     return QString::fromLatin1(qCompress(text).toBase64());
 }
 
-QString decodeText(const QString& payload, bool* ok)
+QByteArray decodeBytes(const QString& payload, bool* ok)
 {
     QByteArray text;
     const bool good = !payload.isEmpty() && inflateCapped(QByteArray::fromBase64(payload.toLatin1()), text);
     if (ok)
         *ok = good;
-    return QString::fromUtf8(text);
+    return text;
+}
+
+QString decodeText(const QString& payload, bool* ok)
+{
+    return QString::fromUtf8(decodeBytes(payload, ok));
 }
 
 QJsonObject decode(const QString& payload)
 {
-    const QJsonDocument doc = QJsonDocument::fromJson(decodeText(payload).toUtf8());
+    const QJsonDocument doc = QJsonDocument::fromJson(decodeBytes(payload));
     return doc.isObject() ? doc.object() : QJsonObject();
 }
 

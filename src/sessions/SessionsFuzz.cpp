@@ -114,7 +114,7 @@ int fuzzStoredConfigReplyBytes(const uint8_t* data, size_t size)
     releaseReplies();
     // The payload decoder alone, on the same bytes as a payload text.
     bool ok = false;
-    const QString text = CustomerConfPayload::decodeText(QString::fromLatin1(bytes(data, size)), &ok);
+    const QByteArray text = CustomerConfPayload::decodeBytes(QString::fromLatin1(bytes(data, size)), &ok);
     if (text.size() > CustomerConfPayload::kMaxDecodedSize || (!ok && !text.isEmpty()))
         std::abort();
     return 0;

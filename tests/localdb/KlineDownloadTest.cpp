@@ -9,6 +9,8 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <initializer_list>
+#include <utility>
 
 #include "KlineFileDownloadServer.h"
 #include "KlineTestSupport.h"
@@ -157,6 +159,20 @@ protected:
         const int passes = m_passes;
         emit m_server->inUpdateSymbolListSignal(symbol);
         ASSERT_TRUE(waitUntil([&] { return m_passes > passes; }, 120000));
+    }
+    // The store as an earlier run left it: its patch version and bars of
+    // HSImain (resolution, time).
+    void seedStore(int version, std::initializer_list<std::pair<int, quint32>> bars)
+    {
+        CSqlite3Client seed(sqliteDir());
+        ASSERT_TRUE(seed.initDB());
+        ASSERT_TRUE(seed.updateKlinePatchVer(version));
+        for (const auto& [resolution, time] : bars) {
+            Bar bar;
+            bar.symbol = QStringLiteral("HSImain");
+            bar.time = time;
+            ASSERT_TRUE(seed.wirteKlineData(resolution, QStringLiteral("HSImain"), {bar}));
+        }
     }
     QStringList entries(const QString& path) const
     {
@@ -462,18 +478,9 @@ TEST_F(KlineDownload, DirtyMonthsAreFetchedAgainAndTheVersionMovesAfterTheLast)
         QDir(sqliteDir()).removeRecursively();
         QDir().mkpath(sqliteDir());
         makeServer();
-        {
-            CSqlite3Client seed(sqliteDir());
-            ASSERT_TRUE(seed.initDB());
-            ASSERT_TRUE(seed.updateKlinePatchVer(5));
-            // A Saturday bar no archive holds: gone once its month is fetched again.
-            Bar stray;
-            stray.symbol = QStringLiteral("HSImain");
-            stray.time = secs(2024, 2, 3, 10);
-            ASSERT_TRUE(seed.wirteKlineData(1, QStringLiteral("HSImain"), {stray}));
-            stray.time = secs(2024, 3, 16, 8);
-            ASSERT_TRUE(seed.wirteKlineData(2, QStringLiteral("HSImain"), {stray}));
-        }
+        // Saturday bars no archive holds: gone once their month is fetched again.
+        seedStore(5, {{1, secs(2024, 2, 3, 10)}, {2, secs(2024, 3, 16, 8)}});
+        ASSERT_FALSE(HasFatalFailure());
         LogMark log;
         m_server->startUp();
         emit m_server->inConnectServerSignal(addresses(file));
@@ -624,4 +631,91 @@ TEST_F(KlineDownload, ANextRunFetchesAShortTailFromTheHistoryService)
     QVector<Bar> day;
     ASSERT_TRUE(m_db->readkLineData(1, QStringLiteral("HSImain"), secs(2024, 3, 21), secs(2024, 3, 21, 11), day));
     EXPECT_EQ(day.size(), 121); // 09:00 to 11:00
+}
+
+TEST_F(KlineDownload, ASymbolWithADotAndAnArchiveNamedLikeItsEntryAreImported)
+{
+    makeServer();
+    startAndLogin();
+    const std::string line = "2024-03-05 09:31:00,3.1,3.2,3.3,3.0,1200,0,0\n";
+    struct Case
+    {
+        const char* symbol;
+        std::string fileName; // empty: the service's own "<symbol>.zip"
+    } const cases[] = {{"BRK.B", std::string()}, {"ABCmain", "ABCmain.txt"}, {"BRK.A", "BRK.A.txt"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.symbol);
+        if (!c.fileName.empty())
+            m_file.setArchiveOverride(c.symbol, c.fileName, sandbox::zipOneEntry(std::string(c.symbol) + ".txt", line));
+        const std::size_t before = progress().size();
+        LogMark log;
+        download(QString::fromLatin1(c.symbol));
+        const std::vector<Progress> got = progress();
+        ASSERT_EQ(got.size(), before + 46);
+        for (std::size_t i = before; i < got.size(); ++i)
+            EXPECT_TRUE(got[i].ok) << got[i].resolution;
+        EXPECT_EQ(log.count(QStringLiteral("Refused archive"), kModule), 0);
+        quint64 s = 0, e = 0;
+        ASSERT_TRUE(m_db->readKlineDataTime(1, QString::fromLatin1(c.symbol), s, e));
+        EXPECT_EQ(s, c.fileName.empty() ? secs(2024, 2, 1, 9) : secs(2024, 3, 5, 9, 31));
+        EXPECT_TRUE(entries(tempDir()).isEmpty());
+    }
+}
+
+TEST_F(KlineDownload, AnAbsurdSpanOfPatchGroupsIsRefusedAndAStopEndsTheReading)
+{
+    const QString ini = dir() + QStringLiteral("/tmp.ini");
+    const QByteArray groups = "[Number_6]\nHSImain_202403=1\n[Number_7]\nHHImain_202402=2\n";
+    struct Case
+    {
+        const char* what;
+        int local;
+        qint64 latest;
+        bool read;
+    } const cases[] = {
+        {"the fuzzed number", 0, 2147483647, false},
+        {"from the lowest version", -2147483647 - 1, 7, false},
+        {"one past the bound", 6, 6 + kMaxKlinePatchSpan + 1, false},
+        {"the bound itself", 6, 6 + kMaxKlinePatchSpan, true},
+        {"at the top of the range", 2147483640, 2147483647, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogMark log;
+        KlineRefreshConfigMap map;
+        map[QStringLiteral("KEPT")][1] = {QStringLiteral("202401")};
+        const QByteArray text = "[SerialNumber]\nlasterNumber=" + QByteArray::number(c.latest) + "\n" + groups;
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(decodeKlineRefreshConfig(text, c.local, ini, map), c.read);
+        EXPECT_LT(timer.elapsed(), 30000);
+        EXPECT_FALSE(QFile::exists(ini));
+        EXPECT_EQ(log.count(QStringLiteral("[CKlineFileDownloadServer] Refused refresh configuration: patch groups"), kModule),
+                  c.read ? 0 : 1);
+        // Refused: the map as it was. Read: the groups inside the span.
+        EXPECT_EQ(map.keys(), c.read && c.local < 7 ? QStringList({"HHImain", "KEPT"}) : QStringList({"KEPT"}));
+    }
+
+    // The stop test runs between two groups: a stop leaves the map alone.
+    const QByteArray text = "[SerialNumber]\nlasterNumber=7\n" + groups;
+    int asked = 0;
+    KlineRefreshConfigMap map;
+    EXPECT_FALSE(decodeKlineRefreshConfig(text, 0, ini, map, [&] { return ++asked == 3; }));
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(map.isEmpty());
+    EXPECT_FALSE(QFile::exists(ini));
+
+    // The server: a version and configuration near 2^31 are refused and the
+    // pass goes on with the symbols.
+    m_file.setVersion(2147483647);
+    m_file.setRefreshConfig("[SerialNumber]\nlasterNumber=2147483647\n");
+    makeServer();
+    seedStore(5, {{1, secs(2024, 3, 19, 10)}});
+    ASSERT_FALSE(HasFatalFailure());
+    LogMark log;
+    startAndLogin();
+    EXPECT_EQ(requestsFor(m_file, 50017), 1);
+    EXPECT_EQ(log.count(QStringLiteral("Refused refresh configuration: patch groups 6 to 2147483647"), kModule), 1);
+    EXPECT_EQ(log.count(QStringLiteral("Query Future version Patch fail"), kModule), 1);
+    EXPECT_EQ(m_db->getKlineVesion(), 5);
 }

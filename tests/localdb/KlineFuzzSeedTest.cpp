@@ -7,6 +7,7 @@
 #include "CQuazip.h"
 #include "KlineFuzz.h"
 #include "LocalDbTestSupport.h"
+#include "SandboxKline.h"
 
 namespace {
 
@@ -92,4 +93,40 @@ TEST(KlineArchives, OnlyARegularWantedEntryUnderTheCapComesOut)
     EXPECT_TRUE(zip.saveAndExtract(QStringLiteral(".zip"), "x", QStringLiteral(".txt"), dir.path()).isEmpty());
     EXPECT_TRUE(zip.saveAndExtract(QStringLiteral("SYM.zip"), QByteArray(), QStringLiteral(".txt"), dir.path()).isEmpty());
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST(KlineArchives, AnArchiveNamedLikeItsEntryOrASymbolWithADotStillComesOut)
+{
+    const std::string line = "2024-03-05 09:31:00,3.1,3.2,3.3,3.0,1200,0,0\n";
+    struct Case
+    {
+        const char* what;
+        QString name;
+        std::string entry;
+        QString wanted; // empty: the name's base + ".txt"
+    } const cases[] = {
+        {"archive named as its entry", QStringLiteral("ABCmain.txt"), "ABCmain.txt", QString()},
+        {"same name in another case", QStringLiteral("ABCmain.TXT"), "ABCmain.txt", QString()},
+        {"symbol with a dot", QStringLiteral("BRK.B.zip"), "BRK.B.txt", QStringLiteral("BRK.B.txt")},
+        {"symbol with a dot, archive named as its entry", QStringLiteral("BRK.B.txt"), "BRK.B.txt",
+         QStringLiteral("BRK.B.txt")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        CQuazip zip;
+        const std::string archive = sandbox::zipOneEntry(c.entry, line);
+        const QByteArray bytes(archive.data(), int(archive.size()));
+        QString reason;
+        const QString out = c.wanted.isEmpty()
+                                ? zip.saveAndExtract(c.name, bytes, QStringLiteral(".txt"), dir.path(), &reason)
+                                : zip.saveAndExtractEntry(c.name, bytes, c.wanted, dir.path(), &reason);
+        ASSERT_EQ(out, dir.path() + QLatin1Char('/') + QString::fromStdString(c.entry)) << reason.toStdString();
+        QFile f(out);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll().toStdString(), line);
+        // Only the extracted file is left: the archive went, the output stayed.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList(QString::fromStdString(c.entry)));
+    }
 }

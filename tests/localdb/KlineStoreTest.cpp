@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <limits>
+
 #include "KlineTestSupport.h"
 #include "Sqlite3Client.h"
 
@@ -209,6 +211,14 @@ TEST_F(KlineStore, DecodesEachLayoutAndRefusesWrongCountsAndDates)
         {7, "2024-03-05,1,1,1,1,1,x,y\n", false, 0, 0, 0, 0, 0, QString(), 0},
         {2, "1,1,1,1,x,1,y,05/03/2024\n", false, 0, 0, 0, 0, 0, QString(), 0},
         {2, "1,1,1,1,x,1,y,2024-03-05 08:00\n", false, 0, 0, 0, 0, 0, QString(), 0},
+        // A number that reads but is no finite double refuses its line.
+        {1, "2024-03-05 09:31:00,nan,1,1,1,1,x,y\n", false, 0, 0, 0, 0, 0, QString(), 0},
+        {1, "2024-03-05 09:31:00,1,1,inf,1,1,x,y\n", false, 0, 0, 0, 0, 0, QString(), 0},
+        {5, "2024-03-05 09:31:00,1,1,1,-infinity,1,x,y\n", false, 0, 0, 0, 0, 0, QString(), 0},
+        {6, "2024-03-05 09:31:00,1,1e999,1,1,1,x,y\n", false, 0, 0, 0, 0, 0, QString(), 0},
+        {2, "3.1,3.2,-1e400,3.0,x,1200,y,2024-03-05\n", false, 0, 0, 0, 0, 0, QString(), 0},
+        {3, "1,NaN,3,0.5,x,10,2024-03-05\n", false, 0, 0, 0, 0, 0, QString(), 0},
+        {1, "2024-03-05 09:31:00,1.7976931348623157e308,1,1,1,1,x,y\n", true, 1.7976931348623157e308, 1, 1, 1, 1, minText, minute},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line.toStdString());
@@ -294,6 +304,40 @@ TEST_F(KlineStore, ImportAndListWriteStoreRowsAndTheBatchRange)
     EXPECT_TRUE(m_client->wirteKlineData(1, QStringLiteral("EMPTY"), {}));
     EXPECT_TRUE(import(1, QStringLiteral("EMPTY"), QString()));
     EXPECT_EQ(range(1, QStringLiteral("EMPTY")), std::make_pair(quint64(0), quint64(0)));
+}
+
+TEST_F(KlineStore, ANonFiniteOrHugePriceRefusesItsLineAndTheRestOfTheMonthIsStored)
+{
+    // Whatever the refused number, its line alone is skipped and logged.
+    for (const char* price : {"nan", "inf", "-inf", "1e999"}) {
+        SCOPED_TRACE(price);
+        const QString symbol = QStringLiteral("P_") + QLatin1String(price);
+        const QString bad = QStringLiteral("2024-03-19 09:32:00,%1,10,11,8,100,0,0\n").arg(QLatin1String(price));
+        LogMark log;
+        ASSERT_TRUE(import(1, symbol, minuteLine(local(2024, 3, 19, 9, 31), 10) + bad + minuteLine(local(2024, 3, 19, 9, 33), 12)));
+        EXPECT_EQ(log.count(QStringLiteral("[CSqlite3Client] data error: symbol(%1) resolution(1) text(%2)").arg(symbol, bad), kModule), 1);
+        EXPECT_EQ(log.count(QStringLiteral("Commit Failed!"), kModule), 0);
+        RawDb raw(dbPath());
+        EXPECT_EQ(raw.column(QStringLiteral("SELECT trade_datetime_str FROM kLine_Min1_data WHERE symbol='%1' "
+                                            "ORDER BY trade_datetime").arg(symbol)),
+                  QStringList({"2024-03-19 09:31:00", "2024-03-19 09:33:00"}));
+        EXPECT_EQ(range(1, symbol), std::make_pair(quint64(secs(2024, 3, 19, 9, 31)), quint64(secs(2024, 3, 19, 9, 33))));
+    }
+    // Bars from the history service: one that is not finite is refused, the
+    // others are stored.
+    LogMark log;
+    Bar broken = bar(QStringLiteral("HSImain"), secs(2024, 3, 19, 9, 41), 1);
+    broken.high = std::numeric_limits<double>::quiet_NaN();
+    Bar infinite = bar(QStringLiteral("HSImain"), secs(2024, 3, 19, 9, 42), 1);
+    infinite.low = -std::numeric_limits<double>::infinity();
+    ASSERT_TRUE(m_client->wirteKlineData(1, QStringLiteral("HSImain"),
+                                         {bar(QStringLiteral("HSImain"), secs(2024, 3, 19, 9, 40), 5), broken, infinite,
+                                          bar(QStringLiteral("HSImain"), secs(2024, 3, 19, 9, 43), 6)}));
+    EXPECT_EQ(log.count(QStringLiteral("[CSqlite3Client] data error: symbol(HSImain) resolution(1)"), kModule), 2);
+    RawDb raw(dbPath());
+    EXPECT_EQ(raw.column(QStringLiteral("SELECT trade_datetime_str FROM kLine_Min1_data WHERE symbol='HSImain' "
+                                        "ORDER BY trade_datetime")),
+              QStringList({"2024-03-19 09:40:00", "2024-03-19 09:43:00"}));
 }
 
 TEST_F(KlineStore, ReadsAnswerOnlyWholeCoveredPeriods)

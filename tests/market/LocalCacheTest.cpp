@@ -1,13 +1,18 @@
 // The product-master cache manager on a LocalData.db in a temporary folder:
 // load, the timed save with the centre's future lists and option chains,
 // the next start finding everything before any service answers, an unusable
-// file, and the holiday message's save job.
+// file, the holiday message's save job, and what a destruction waits for.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThreadPool>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 #include "CentreTestSupport.h"
 #include "FuzzyMatchingModule.h"
@@ -20,6 +25,7 @@
 #include "SecurityBaseInfoManage.h"
 #include "SpreadTableManage.h"
 #include "Sqlite3LocalDataClient.h"
+#include "Sqlite3Pub.h"
 
 using namespace markettest;
 using testsupport::waitUntil;
@@ -199,4 +205,62 @@ TEST(LocalCache, UnusableFileAndTheHolidayMessage)
         EXPECT_TRUE(log.text("center").contains(
             QRegularExpression(QStringLiteral("async save local data\\[\\], cost time:\\d+ms, result:failed"))));
     }
+}
+
+TEST(LocalCache, DestructionWaitsForARunningSaveHoweverLongAndDropsAQueuedOne)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    CSqlite3LocalDataClient client(dir.path());
+    auto manager = std::make_unique<LocalDataManage>(&client, 600000);
+    ASSERT_TRUE(manager->isDatabaseReady());
+    LogCapture log;
+    // One pool thread: the second save waits in the queue behind the first.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->waitForDone();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+
+    // Another thread holds the connection, so the first save blocks in its
+    // write until that thread lets go: longer than the 5 s a destructor
+    // once waited before returning under a running job.
+    std::promise<void> held, destroying;
+    std::thread holder([&] {
+        CSqlite3DbLocker lock(client.connection());
+        held.set_value();
+        destroying.get_future().wait();
+        std::this_thread::sleep_for(std::chrono::milliseconds(6000));
+    });
+    held.get_future().wait();
+    auto lists = std::make_shared<ST_IMsg_LocalData_FutureList>(IMsg_LocalData_FutureList_Save);
+    lists->mainList.insert(FutureMainKey{QStringLiteral("HK"), QStringLiteral("HKFE")}, {QStringLiteral("HSImain")});
+    lists->relatedList.insert(QStringLiteral("HSI"), {QStringLiteral("HSIZ6")});
+    manager->onIMsgSlot(lists);
+    // Not an ASSERT: the holder thread must be let go whatever happens.
+    EXPECT_TRUE(waitUntil([&] { return manager->runningJobs() == 1; }));
+    auto options = std::make_shared<ST_IMsg_LocalData_OptionInfo>(IMsg_LocalData_OptionInfo_Save);
+    options->optionInfo = optionChains();
+    manager->onIMsgSlot(options);
+
+    destroying.set_value();
+    QElapsedTimer timer;
+    timer.start();
+    manager.reset();
+    const qint64 took = timer.elapsed();
+    // The running save ended before the destructor returned.
+    EXPECT_GE(took, 5900);
+    EXPECT_EQ(log.count("async save local data[FutureList]", "center"), 1);
+    holder.join();
+
+    pool->waitForDone();
+    pool->setMaxThreadCount(threads);
+    EXPECT_EQ(log.count("[LocalDataManage] Save job dropped: the manager is gone", "center"), 1);
+    EXPECT_EQ(log.count("async save local data[OptionInfo]", "center"), 0);
+    FutureMainMap mainList;
+    FutureRelatedMap related;
+    FuturesMemberMap stored;
+    ASSERT_TRUE(client.readFutureList(mainList, related));
+    EXPECT_EQ(related.value(QStringLiteral("HSI")), QVector<QString>({QStringLiteral("HSIZ6")}));
+    client.readOptionInfo(stored);
+    EXPECT_TRUE(stored.isEmpty());
 }

@@ -15,9 +15,12 @@
 #include "ccs.pb.h"
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -271,35 +274,44 @@ TEST(ConfigPayload, SecretsAreMaskedByNameAtAnyDepth)
     }
 }
 
-// Qt's framing around a zlib stream of `size` zero bytes, announcing
-// `announced`; made in pieces so that the test itself stays small.
-QString zerosPayload(size_t size, uint32_t announced, bool truncate = false)
+// Qt's framing around a zlib stream of `head`, `size` bytes `fill` and
+// `tail`, announcing `announced`; made in pieces so that the test itself
+// stays small.
+QString framedPayload(const QByteArray& head, size_t size, char fill, const QByteArray& tail, uint32_t announced,
+                      bool truncate = false)
 {
     QByteArray out(4, '\0');
     writeBigEndian32(announced, out.data());
     z_stream stream{};
     EXPECT_EQ(deflateInit(&stream, Z_BEST_SPEED), Z_OK);
-    static const std::vector<unsigned char> zeros(1 << 20, 0);
     std::vector<unsigned char> buffer(1 << 16);
-    size_t left = size;
-    int flush = Z_NO_FLUSH;
-    do {
-        const size_t piece = std::min(left, zeros.size());
-        stream.next_in = const_cast<Bytef*>(zeros.data());
-        stream.avail_in = uInt(piece);
-        left -= piece;
-        flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+    const auto feed = [&](const char* data, size_t n, int flush) {
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+        stream.avail_in = uInt(n);
         do {
             stream.next_out = buffer.data();
             stream.avail_out = uInt(buffer.size());
             deflate(&stream, flush);
             out.append(reinterpret_cast<const char*>(buffer.data()), qsizetype(buffer.size() - stream.avail_out));
         } while (stream.avail_out == 0);
-    } while (flush != Z_FINISH);
+    };
+    feed(head.constData(), size_t(head.size()), Z_NO_FLUSH);
+    const std::vector<char> pieceOfFill(1 << 20, fill);
+    for (size_t left = size; left > 0;) {
+        const size_t piece = std::min(left, pieceOfFill.size());
+        feed(pieceOfFill.data(), piece, Z_NO_FLUSH);
+        left -= piece;
+    }
+    feed(tail.constData(), size_t(tail.size()), Z_FINISH);
     deflateEnd(&stream);
     if (truncate)
         out.chop(8);
     return QString::fromLatin1(out.toBase64());
+}
+
+QString zerosPayload(size_t size, uint32_t announced, bool truncate = false)
+{
+    return framedPayload(QByteArray(), size, '\0', QByteArray(), announced, truncate);
 }
 
 long peakRssKb()
@@ -346,6 +358,39 @@ TEST(ConfigPayload, InflationStopsAtTheCapWhateverTheSizeAnnounced)
     EXPECT_TRUE(ok);
     EXPECT_TRUE(CustomerConfPayload::decodeText(QString(), &ok).isEmpty());
     EXPECT_FALSE(ok);
+}
+
+TEST(ConfigPayload, AConfigurationNearTheCapIsReadHoldingLittleMoreThanItsText)
+{
+    // A JSON object of 60 MiB, read in a child process so that its peak
+    // memory starts from what the process holds now, not from its past.
+    const size_t size = 60u << 20;
+    const QString payload = framedPayload("{\"watch\":\"", size, 'x', "\"}", uint32_t(size + 12));
+    const auto growthMiB = [&](const std::function<bool()>& read) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const long before = peakRssKb();
+            const bool ok = read();
+            _exit(ok ? int(std::min<long>((peakRssKb() - before) / 1024, 250)) : 255);
+        }
+        int status = 0;
+        EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    // The bytes hold the text once; the object reads from them without a
+    // UTF-16 copy beside them.
+    const int bytes = growthMiB([&] {
+        bool ok = false;
+        return CustomerConfPayload::decodeBytes(payload, &ok).size() == qsizetype(size + 12) && ok;
+    });
+    EXPECT_GE(bytes, 0);
+    EXPECT_LT(bytes, 90);
+    const int object = growthMiB([&] {
+        const QJsonObject read = CustomerConfPayload::decode(payload);
+        return read.size() == 1 && read.value(QStringLiteral("watch")).isString();
+    });
+    EXPECT_GE(object, 0);
+    EXPECT_LT(object, 150);
 }
 
 TEST(ConfigPayload, AnnouncedSizesAboveTheCapAreRefused)
