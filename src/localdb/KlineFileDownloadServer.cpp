@@ -353,7 +353,7 @@ bool CKlineFileDownloadServer::initklineFileDownload(const QString& ip, int port
     for (int i = 0; i < 3 && !ok; ++i)
         ok = m_klineFileDownload->reconnect();
     if (!ok)
-        LOG_ERROR(LogModule::KLINE_DOWNLOAD, tagged(QStringLiteral("Failed to connect to the %1:%2 service").arg(ip).arg(port)));
+        LOG_ERROR(LogModule::KLINE_DOWNLOAD, tagged(QStringLiteral("Failed to connect to the %1:%2 service").arg(ip, QString::number(port))));
     return ok;
 }
 
