@@ -198,8 +198,11 @@ void CLoginDataManager::setLoginInfo(const STLoginInfo& info)
     {
         QWriteLocker locker(&lock);
         // A user's first document always applies; after that only a newer
-        // one: the document in memory may hold changes the file lacks.
-        const bool otherUser = loginInfo.clientId.compare(info.clientId, Qt::CaseInsensitive) != 0;
+        // one: the document in memory may hold changes the file lacks. The
+        // first login of the process follows the customer centre's answer
+        // for this same user, which the file must not replace unless newer.
+        const bool otherUser = !loginInfo.clientId.isEmpty()
+                               && loginInfo.clientId.compare(info.clientId, Qt::CaseInsensitive) != 0;
         loginInfo = info;
         if (doc.value(QLatin1String("UpdateTime")).toString() > updateTime || !documentApplied || otherUser)
             initConfigLocked(doc, pending);

@@ -209,6 +209,28 @@ TEST_F(UserFolderTest, FetchingOurOwnUploadBackKeepsLaterChanges)
     EXPECT_TRUE(store->getSymbolHistory().isEmpty());
 }
 
+// The start-up order: the customer centre answers at its login, then the
+// gateway login hands the store its first login record; the older local
+// file must not replace the centre's document (its watch lists were lost).
+TEST_F(UserFolderTest, TheCentresAnswerBeforeTheFirstLoginRecordOutlivesAnOlderFile)
+{
+    record();
+    store->setCcsRetCode(0);
+    writeFile(userDir + "/ClientConfig.data",
+              R"({"UpdateTime":"2025-01-01 10:00:00","version":"1.0.0","Quot":{"v":"file"}})");
+    store->onCustomerConfRsq(true, jsonObject(R"({"UpdateTime":"2025-01-02 09:30:00","version":"1.0.0",
+        "Quot":{"v":"server"}})"));
+    STLoginInfo login;
+    login.clientId = "C1001";
+    store->setLoginInfo(login);
+    EXPECT_EQ("server", store->getQuotConfig().value("v").toString());
+    // A newer file still applies.
+    writeFile(userDir + "/ClientConfig.data",
+              R"({"UpdateTime":"2025-01-03 10:00:00","version":"1.0.0","Quot":{"v":"newer file"}})");
+    store->setLoginInfo(login);
+    EXPECT_EQ("newer file", store->getQuotConfig().value("v").toString());
+}
+
 TEST_F(UserFolderTest, RefusedSavesWriteAndSendNothing)
 {
     record();
