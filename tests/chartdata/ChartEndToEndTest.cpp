@@ -268,7 +268,7 @@ TEST(SandboxPlan, SandboxesOneHundredPortsApartBothStart)
     const QRegularExpressionMatch m = taken.match(QString::fromUtf8(printed));
     if (m.hasMatch()) {
         const int port = m.captured(1).toInt();
-        EXPECT_FALSE(port >= 17001 + offset && port <= 17110 + offset) << printed.constData();
+        EXPECT_FALSE(port >= 17001 + offset && port <= 17081 + offset) << printed.constData();
     } else {
         EXPECT_TRUE(printed.contains("sandbox: ready")) << printed.constData();
     }

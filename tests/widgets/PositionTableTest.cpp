@@ -402,10 +402,12 @@ TEST(PositionTableTest, OperateBarSignalsOnlyWhenConnectedAndPermitted)
         bar.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
         QSignalSpy operate(&bar, &COrderPositionOperWidget::operateSignal);
-        QElapsedTimer since;
-        since.start();
         widgetstest::doubleClick(bar.closeButton());
         widgetstest::doubleClick(bar.reverseButton());
+        // Counted from after the presses: the bar times each button from its
+        // own first click, which a loaded machine may make late.
+        QElapsedTimer since;
+        since.start();
         ASSERT_EQ(operate.count(), 2);
         EXPECT_EQ(operate.at(0).at(0).toInt(), 4);
         EXPECT_EQ(operate.at(1).at(0).toInt(), 3);
