@@ -1,5 +1,7 @@
 #include "SoundPlayer.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QSoundEffect>
 #include <QThread>
@@ -42,11 +44,13 @@ SoundPlayer::~SoundPlayer()
         QMetaObject::invokeMethod(
             this,
             [this] {
+                waitForLoad();
                 delete m_effect;
                 m_effect = nullptr;
             },
             Qt::BlockingQueuedConnection);
     }
+    waitForLoad();
     delete m_effect;
     m_effect = nullptr;
     m_thread->quit();
@@ -56,6 +60,26 @@ SoundPlayer::~SoundPlayer()
     } else {
         m_thread->deleteLater();
     }
+}
+
+void SoundPlayer::waitForLoad()
+{
+    // Qt's process-wide sample cache joins its loader thread at exit while
+    // holding the lock that a sample still loading needs to finish: the
+    // process would never end. A load started here ends before the effect
+    // goes (a notification sound takes milliseconds; the bound keeps a
+    // broken device from holding the shut-down).
+    if (!m_effect || m_effect->status() != QSoundEffect::Loading)
+        return;
+    QDeadlineTimer deadline(kLoadWaitMs);
+    while (m_effect->status() == QSoundEffect::Loading && !deadline.hasExpired()) {
+        // The loader reports through a queued signal to this thread.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        QThread::msleep(2);
+    }
+    if (m_effect->status() == QSoundEffect::Loading)
+        LOG_ERROR(LogModule::UI, QStringLiteral("[SoundPlayer] a sound still loading after %1 ms at shut-down")
+                                     .arg(kLoadWaitMs));
 }
 
 void SoundPlayer::onplaySoundSlot(QString soundUrl)

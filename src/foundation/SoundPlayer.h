@@ -15,10 +15,14 @@ public:
     // Starts "CSoundPlayer Thread" and moves the player onto it. The player
     // has no parent (it changes threads): its owner keeps and frees it.
     SoundPlayer();
-    // Stops the thread; a sound still playing is cut off.
+    // Stops the thread; a sound still playing is cut off, one still loading
+    // is let finish first (at most kLoadWaitMs).
     ~SoundPlayer() override;
 
     QThread* playerThread() const { return m_thread; }
+
+    // How long the destructor lets a sound still loading finish.
+    static constexpr int kLoadWaitMs = 10000;
 
 signals:
     // Emitting returns at once; the sound plays on the player's thread.
@@ -30,6 +34,9 @@ private slots:
     void onplaySoundSlot(QString soundUrl);
 
 private:
+    // On the player's thread: lets a load in progress finish (bounded).
+    void waitForLoad();
+
     QThread* m_thread = nullptr;
     QSoundEffect* m_effect = nullptr;  // created and used on m_thread only
 };

@@ -3,6 +3,8 @@
 // stocks come with broker queues of the master's brokers and levels on its
 // SEHK ladder, the feed streams a set of symbols at the rate asked, and the
 // history ticks of a symbol start at the market's price.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <QTextCodec>
@@ -315,16 +317,23 @@ TEST_F(SandboxMarketTest, StreamsTheOpenSymbolsAtTheSetRateAndRecordsTopics)
     }
     ASSERT_TRUE(testsupport::waitUntil([&] { return feed.openTopics().count(closed) == 0; }));
     ASSERT_TRUE(testsupport::waitUntil([&] { return feed.openTopics().count("TICKER_" + closed) == 0; }));
+    // The connect notice comes before the client sends its held symbols
+    // again (in the set's order): subscriptions made in between go out in
+    // that order, so the opens are compared as a set; the closes come last.
     std::vector<std::string> expected;
     for (const std::string& symbol : symbols) {
         expected.push_back("open " + symbol);
         expected.push_back("open TICKER_" + symbol);
     }
-    expected.push_back("close " + closed);
-    expected.push_back("close TICKER_" + closed);
     std::vector<std::string> recorded;
     for (const auto& event : feed.topicEvents())
         recorded.push_back((event.subscribe ? "open " : "close ") + event.topic);
+    ASSERT_EQ(recorded.size(), expected.size() + 2);
+    EXPECT_EQ(recorded[recorded.size() - 2], "close " + closed);
+    EXPECT_EQ(recorded.back(), "close TICKER_" + closed);
+    recorded.resize(expected.size());
+    std::sort(recorded.begin(), recorded.end());
+    std::sort(expected.begin(), expected.end());
     EXPECT_EQ(recorded, expected);
 
     ASSERT_TRUE(testsupport::waitUntil([&] { return spi.stocks().size() >= symbols.size(); }));

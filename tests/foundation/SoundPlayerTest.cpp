@@ -7,11 +7,14 @@
 #include <QDataStream>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -82,4 +85,48 @@ TEST(SoundPlayer, DestroyedRightAfterAPlayRequest)
     emit player->playSoundSignal("/nonexistent/x.wav");
     delete player;
     SUCCEED();
+}
+
+// Qt's process-wide sample cache deadlocks at exit when a sample is still
+// loading: a process that frees its player right after a play request must
+// still end. Several children at once, as on a busy machine, where the hang
+// was seen; each ends in well under a second.
+TEST(SoundPlayer, AProcessThatFreesItsPlayerWhileASoundLoadsStillEnds)
+{
+    const char* childEnv = "TERMINAL_SOUND_PLAYER_CHILD";
+    if (qEnvironmentVariableIsSet(childEnv)) {
+        QTemporaryDir tmp;
+        const QString wav = tmp.filePath("order.wav");
+        writeWav(wav);
+        auto* player = new SoundPlayer;
+        emit player->playSoundSignal(wav);
+        delete player;
+        return;
+    }
+    constexpr int kChildren = 8;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::unique_ptr<QProcess>> children;
+        for (int i = 0; i < kChildren; ++i) {
+            auto child = std::make_unique<QProcess>();
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(childEnv, "1");
+            child->setProcessEnvironment(env);
+            child->setProcessChannelMode(QProcess::MergedChannels);
+            child->start(testsupport::binaryPath("bin/test_foundation"),
+                         {"--gtest_filter=SoundPlayer.AProcessThatFreesItsPlayerWhileASoundLoadsStillEnds"});
+            ASSERT_TRUE(child->waitForStarted(10000));
+            children.push_back(std::move(child));
+        }
+        for (auto& child : children) {
+            const bool ended = child->waitForFinished(60000);
+            EXPECT_TRUE(ended) << "round " << round << ": a child did not end";
+            if (!ended) {
+                child->kill();
+                child->waitForFinished(5000);
+                continue;
+            }
+            EXPECT_EQ(child->exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(child->exitCode(), 0) << child->readAll().constData();
+        }
+    }
 }
