@@ -15,9 +15,25 @@
 
 namespace testsupport {
 
+namespace {
+
+// TERMINAL_TEST_TIME_SCALE (1 to 20, default 1) stretches every wait for a
+// slow machine; a wait that is met returns at once whatever the scale.
+int timeScale()
+{
+    static const int scale = [] {
+        bool ok = false;
+        const int v = qEnvironmentVariableIntValue("TERMINAL_TEST_TIME_SCALE", &ok);
+        return ok ? qBound(1, v, 20) : 1;
+    }();
+    return scale;
+}
+
+} // namespace
+
 bool waitUntil(const std::function<bool()>& pred, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
+    QDeadlineTimer deadline(qint64(timeoutMs) * timeScale());
     while (!pred()) {
         if (deadline.hasExpired())
             return pred();

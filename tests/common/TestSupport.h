@@ -12,6 +12,7 @@ namespace testsupport {
 // Runs the Qt event loop until pred() holds or timeoutMs passes; returns pred().
 // The default is generous because a loaded two-core CI machine can take
 // seconds to schedule a peer's thread; a passing wait returns at once.
+// TERMINAL_TEST_TIME_SCALE (1-20) stretches every bound for a slower machine.
 bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 10000);
 
 // Absolute path of a file below the source tree ("resources/conf/x.cfg").

@@ -303,8 +303,9 @@ TEST(QuoteModelsEndToEnd, WatchAndStockListsFromTheSandboxFeed)
         askList(IMsg_Securities_Query, 1, 0, 20);
         auto count = lists.next<ST_IMsg_Securities_UpdateRow>(IMsg_Securities_UpdateRow, seen);
         rows = lists.next<ST_IMsg_Securities_UpdateData>(IMsg_Securities_UpdateData, seen);
+        // Until the feed's first image the row may read "--" or "0.00".
         return count && count->rowCount == 3 && rows && rows->rows.size() == 3
-            && rows->rows.value(2).price != QStringLiteral("--");
+            && rows->rows.value(2).price == QStringLiteral("320.20");
     }, 10000));
     QStringList symbols;
     for (const SecuritiesDisplayData& r : rows->rows)

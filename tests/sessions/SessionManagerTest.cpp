@@ -134,7 +134,7 @@ TEST(SessionManager, AddressSourceAndWhatALaterRecordReconnects)
             ASSERT_TRUE(r.ccs.peer().waitForOpenConnections(1));
             ASSERT_TRUE(r.login(1));
         } else {
-            ASSERT_TRUE(waitUntil([&] { return r.manager->connectServiceCount() == 1; }, 8000));
+            ASSERT_TRUE(waitUntil([&] { return r.manager->connectServiceCount() == 1; }));
         }
         EXPECT_EQ(c.lbRequests, r.lb.loginRequestCount());
         EXPECT_EQ(1, caseLog.count(QStringLiteral("[CSessionManagement] init all service times(1)")));

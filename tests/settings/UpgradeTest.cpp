@@ -328,7 +328,12 @@ TEST(Upgrade, UnsafeRedirectsAreRefused)
     rig.offer(3, QStringLiteral("moved.sh"));
     emit rig.worker->applicationUpdateSignal();
     ASSERT_TRUE(testsupport::waitUntil([&] { return rig.finished->size() == 1; }));
-    EXPECT_EQ(rig.peer.http().requestCount(QStringLiteral("/packages/moved.sh")), 1u);
+    // Qt's client sends a GET again when the redirect's connection closes
+    // under it (seen about once in twenty runs on a busy machine, for both
+    // redirected names): the redirected names are asked at least once, the
+    // targets exactly once.
+    EXPECT_GE(rig.peer.http().requestCount(QStringLiteral("/packages/moved.sh")), 1u);
+    EXPECT_GE(rig.peer.http().requestCount(QStringLiteral("/packages/moved.sh.sig")), 1u);
     EXPECT_EQ(rig.peer.http().requestCount(QStringLiteral("/packages/real.sh")), 1u);
     EXPECT_EQ(rig.peer.http().requestCount(QStringLiteral("/packages/real.sh.sig")), 1u);
     EXPECT_EQ(rig.packageFiles(), QStringList{QStringLiteral("moved.sh")});
