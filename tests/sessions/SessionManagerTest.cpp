@@ -396,7 +396,9 @@ TEST_F(QuoteChangeTest, OldFeedWhoseDestructionHangsIsAwaitedBoundedly)
     cand.quotePort = rig.setB.quote.port();
     cand.mode = 1;
     rig.manager->inQuoteChangeSlot(QVariant::fromValue(cand));
-    ASSERT_TRUE(waitIdle(5000));
+    // The candidate's test connect comes first: a loaded machine took more
+    // than 5 s (seen once in fourteen suite runs on two pinned cores).
+    ASSERT_TRUE(waitIdle());
     EXPECT_EQ(QList<int>{0}, got->types);
     EXPECT_EQ(QList<int>{1}, got->finished);
     EXPECT_EQ(1, log.count(QStringLiteral("old market data session not destroyed within 400 ms")));
