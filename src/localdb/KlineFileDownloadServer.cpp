@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
@@ -162,20 +163,20 @@ MarketPROTO::QueryKLineDataRequest makeKlineDataRequest(const KlineDownloadTask&
 bool decodeKlineRefreshConfig(const QByteArray& config, int localVersion, const QString& iniPath,
                               KlineRefreshConfigMap& map, const std::function<bool()>& stopped)
 {
-    {
-        QFile file(iniPath);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(config) != config.size()
-            || !file.flush()) {
-            LOG_ERROR(LogModule::KLINE_DOWNLOAD, tagged(QStringLiteral("Failed to write %1").arg(iniPath)));
-            file.close();
-            QFile::remove(iniPath);
-            return false;
-        }
+    // A name of its own for each reading: QSettings caches a file by its
+    // path and trusts size and time stamp, so two configurations of one
+    // length written within one tick would read back as the first.
+    QTemporaryFile file(iniPath + QStringLiteral(".XXXXXX"));
+    if (!file.open() || file.write(config) != config.size() || !file.flush()) {
+        LOG_ERROR(LogModule::KLINE_DOWNLOAD, tagged(QStringLiteral("Failed to write %1").arg(iniPath)));
+        return false;
     }
+    file.close();
+    const QString readPath = file.fileName();
     KlineRefreshConfigMap result = map;
     bool complete = true;
     {
-        QSettings settings(iniPath, QSettings::IniFormat);
+        QSettings settings(readPath, QSettings::IniFormat);
         const int latest = settings.value(QStringLiteral("SerialNumber/lasterNumber"), 0).toInt();
         LOG_DEBUG(LogModule::KLINE_DOWNLOAD, tagged(QStringLiteral("SerialNumber")));
         LOG_DEBUG(LogModule::KLINE_DOWNLOAD, tagged(QStringLiteral("LasterNumber=%1").arg(latest)));
@@ -226,7 +227,7 @@ bool decodeKlineRefreshConfig(const QByteArray& config, int localVersion, const 
             settings.endGroup();
         }
     }
-    QFile::remove(iniPath);
+    file.remove();
     if (complete)
         map.swap(result);
     return complete;

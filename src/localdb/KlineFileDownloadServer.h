@@ -68,7 +68,7 @@ constexpr qint64 kMaxKlinePatchSpan = 10000;
 // Reads the patch groups (localVersion, latest] of a refresh configuration
 // (INI text, outside bytes) into `map`, skipping keys that are not symbol
 // and month and codes the server never fetches. The INI text goes through
-// the file `iniPath`, which is removed again. False, with the map untouched,
+// a file named after `iniPath` with a suffix of its own, removed again. False, with the map untouched,
 // when the file cannot be written, when the span passes kMaxKlinePatchSpan
 // (logged) or when `stopped` turns true between two groups.
 bool decodeKlineRefreshConfig(const QByteArray& config, int localVersion, const QString& iniPath,

@@ -719,3 +719,18 @@ TEST_F(KlineDownload, AnAbsurdSpanOfPatchGroupsIsRefusedAndAStopEndsTheReading)
     EXPECT_EQ(log.count(QStringLiteral("Query Future version Patch fail"), kModule), 1);
     EXPECT_EQ(m_db->getKlineVesion(), 5);
 }
+
+TEST_F(KlineDownload, ConfigurationsOfOneLengthWrittenBackToBackReadAsWritten)
+{
+    // Same length, same moment: a reader that trusts size and time stamp of
+    // one path would hand back the first configuration again.
+    const QString ini = dir() + QStringLiteral("/tmp.ini");
+    for (int round = 0; round < 20; ++round) {
+        const QString month = round % 2 ? QStringLiteral("202402") : QStringLiteral("202403");
+        const QByteArray text = "[SerialNumber]\nlasterNumber=1\n[Number_1]\nHSImain_" + month.toLatin1() + "=1\n";
+        KlineRefreshConfigMap map;
+        ASSERT_TRUE(decodeKlineRefreshConfig(text, 0, ini, map));
+        EXPECT_EQ(map.value(QStringLiteral("HSImain")).value(1), QVector<QString>({month})) << "round " << round;
+    }
+    EXPECT_TRUE(QDir(dir()).entryList({QStringLiteral("tmp.ini*")}, QDir::Files).isEmpty());
+}
