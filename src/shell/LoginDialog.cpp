@@ -92,6 +92,11 @@ CLoginDialog::CLoginDialog(const Links& links, QWidget* parent)
     m_verifyTimer->setSingleShot(true);
     m_verifyTimer->setInterval(m_links.verifyTimeoutMs);
     connect(m_verifyTimer, &QTimer::timeout, this, [this] { abandonVerification(true); });
+    // An answer that never comes must not hold the buttons for good.
+    m_pendingTimer = new QTimer(this);
+    m_pendingTimer->setSingleShot(true);
+    m_pendingTimer->setInterval(m_links.verifyTimeoutMs);
+    connect(m_pendingTimer, &QTimer::timeout, this, [this] { endRequest(); });
 
     showPage(0);
 
@@ -321,8 +326,25 @@ void CLoginDialog::onLoginInfo(const STLoginInfo& info)
     showPage(3);
 }
 
+bool CLoginDialog::beginRequest(int type)
+{
+    if (m_pendingRequest != 0)
+        return false;
+    m_pendingRequest = type;
+    m_pendingTimer->start();
+    return true;
+}
+
+void CLoginDialog::endRequest()
+{
+    m_pendingRequest = 0;
+    m_pendingTimer->stop();
+}
+
 void CLoginDialog::onLoginProcessResult(int type, const STErrResponse& err)
 {
+    if (type == m_pendingRequest)
+        endRequest();
     if (m_loginRequestState == 3)
         return;
     m_loginRequestState = 0;
@@ -379,17 +401,22 @@ void CLoginDialog::onLoginProcessResult(int type, const STErrResponse& err)
 
 void CLoginDialog::onVerifyToken(const QString& token)
 {
+    if (m_pendingRequest != 0)
+        return;
     if (token.isEmpty()) {
         showMessage(tr("Verification code cannot be empty"), this);
         return;
     }
     STLoginInfo stored;
-    if (CSessionInfo::instance()->getLoginInfo(stored))
-        m_links.login->checkToken(stored.clientId, token, QString(), stored.sessionId);
+    if (CSessionInfo::instance()->getLoginInfo(stored) && beginRequest(CUILoginManage::MsgCheckToken)
+        && !m_links.login->checkToken(stored.clientId, token, QString(), stored.sessionId))
+        endRequest();
 }
 
 void CLoginDialog::onModifyPassword(const QString& oldPwd, const QString& newPwd, const QString& CheckNewPwd)
 {
+    if (m_pendingRequest != 0)
+        return;
     // At least one digit, one upper-case and one lower-case letter.
     static const QRegularExpression strong(QStringLiteral("^(?=.*[0-9])(?=.*[A-Z])(?=.*[a-z]).{7,16}"));
     QRegularExpressionValidator validator(strong);
@@ -412,11 +439,14 @@ void CLoginDialog::onModifyPassword(const QString& oldPwd, const QString& newPwd
         showMessage(message, this);
         return;
     }
-    m_links.login->changePwd(m_clientId, newPwd, oldPwd);
+    if (beginRequest(CUILoginManage::MsgChangePwd) && !m_links.login->changePwd(m_clientId, newPwd, oldPwd))
+        endRequest();
 }
 
 void CLoginDialog::onResetPwdClicked(const QString& account, const QString& checkMsg, int checkType)
 {
+    if (m_pendingRequest != 0)
+        return;
     if (account.isEmpty()) {
         showMessage(tr("ClientID cannot be empty"), this);
         return;
@@ -431,7 +461,8 @@ void CLoginDialog::onResetPwdClicked(const QString& account, const QString& chec
     request.device = QStringLiteral("internet");
     request.checkType = checkType;
     request.checkMsg = checkMsg;
-    m_links.login->regeneratePwd(request);
+    if (beginRequest(CUILoginManage::MsgRegeneratePwd) && !m_links.login->regeneratePwd(request))
+        endRequest();
 }
 
 void CLoginDialog::onCancelLogin()

@@ -53,6 +53,9 @@ public:
     int currentPageIndex() const;
     int loginRequestState() const { return m_loginRequestState; }
     int sessionState() const { return m_sessionState; }
+    // The code check, password change or reset under way (its message
+    // type), 0 when none: presses wait for its answer.
+    int pendingRequest() const { return m_pendingRequest; }
     CMainLoginWidget* mainPage() const { return m_mainLoginWidget; }
 
 public slots:
@@ -78,6 +81,9 @@ private:
     void verifySession(const QString& clientId, const QString& sessionId);
     // The verification went unanswered or was cancelled: end that session.
     void abandonVerification(bool timedOut);
+    // One press, one request: false while another is under way.
+    bool beginRequest(int type);
+    void endRequest();
 
     Links m_links;
     QWidget* m_titleWidget = nullptr;
@@ -97,4 +103,6 @@ private:
     int m_sessionState = 0;       // 0 none verified, 1 verification asked, 2 logged in
     int m_loginRequestState = 0;  // 0 idle, 1 sent, 2 cancelled before the reply, 3 logged out
     QTimer* m_verifyTimer = nullptr;
+    int m_pendingRequest = 0;
+    QTimer* m_pendingTimer = nullptr;
 };

@@ -177,27 +177,33 @@ bool CUILoginManage::changePwd(const QString& strAccount, const QString& strNewP
     return true;
 }
 
-void CUILoginManage::checkToken(const QString& strAccount, const QString& strToken, const QString& strPin,
+bool CUILoginManage::checkToken(const QString& strAccount, const QString& strToken, const QString& strPin,
                                 const QString& strSessionId)
 {
     const Route r = route(false);
-    if (r == Route::Refused)
+    if (r == Route::Refused) {
         refuse();
-    else if (r == Route::Gateway)
+        return false;
+    }
+    if (r == Route::Gateway)
         emit m_duvDataCenter->inCheckTokenSignal(strAccount, strToken, strPin, strSessionId);
     else
         emit m_duvDataCenter->inCCSCheckTokenSignal(strAccount, strToken, strPin, strSessionId);
+    return true;
 }
 
-void CUILoginManage::regeneratePwd(const STRegeneratePwdRequest& request)
+bool CUILoginManage::regeneratePwd(const STRegeneratePwdRequest& request)
 {
     const Route r = route(false);
-    if (r == Route::Refused)
+    if (r == Route::Refused) {
         refuse();
-    else if (r == Route::Gateway)
+        return false;
+    }
+    if (r == Route::Gateway)
         emit m_duvDataCenter->inRegeneratePwdSignal(QVariant::fromValue(request));
     else
         emit m_duvDataCenter->inCCSRegeneratePwdSignal(QVariant::fromValue(request));
+    return true;
 }
 
 void CUILoginManage::verifySession(const QString& strAccount, const QString& strSessionId,

@@ -86,9 +86,9 @@ public:
     bool logoutStoredSession();
     // False when no route was open: the user was told and no answer comes.
     bool changePwd(const QString& strAccount, const QString& strNewPwd, const QString& strOldPwd);
-    void checkToken(const QString& strAccount, const QString& strToken, const QString& strPin,
+    bool checkToken(const QString& strAccount, const QString& strToken, const QString& strPin,
                     const QString& strSessionId);
-    void regeneratePwd(const STRegeneratePwdRequest& request);
+    bool regeneratePwd(const STRegeneratePwdRequest& request);
     // Always to the gateway.
     void verifySession(const QString& strAccount, const QString& strSessionId, const QString& strInstance);
     // The new session is verified: login-related requests go to the gateway.

@@ -12,6 +12,8 @@
 #include "TestUi.h"
 #include "UserLoginInfo.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -216,6 +218,74 @@ TEST_F(LoginDialogFixture, VerificationCodeThenSession)
         testui::grabForReview(dialog.get(), "shell", "login_page2_token", theme);
         dialog->showPage(4);
         testui::grabForReview(dialog.get(), "shell", "login_page4_logging_in", theme);
+    }
+}
+
+TEST_F(LoginDialogFixture, CodePasswordChangeAndResetSendOncePerAnswer)
+{
+    open(400);  // an unanswered request frees the buttons after this wait
+    typeAndLogIn();
+    STLoginInfo info = loginInfo();
+    info.need2FA = 1;
+    deliverLogin(info);
+    ASSERT_EQ(dialog->currentPageIndex(), 2);
+    struct Case
+    {
+        const char* name;
+        int page;
+        const char* edits;
+        QStringList texts;
+        const char* button;
+        QString request;
+        int type;
+    } const cases[] = {
+        {"code", 2, "CheckTokenWidget_edit", {"123456"}, "CheckTokenWidget_OKButton", "checkToken:", CUILoginManage::MsgCheckToken},
+        {"change", 3, "ModifyPasswordWidget_edit", {"old", "Abcdefgh12", "Abcdefgh12"}, "ModifyPasswordWidge_OKButton",
+         "changePwd:", CUILoginManage::MsgChangePwd},
+        {"reset", 1, "ResetPwdWidget_Eddit", {"demo", "a@b.c"}, "ResetPwdWidget_OKbutton", "reset:",
+         CUILoginManage::MsgRegeneratePwd},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialog->showPage(c.page);
+        const QList<QLineEdit*> edits = dialog->findChildren<QLineEdit*>(c.edits);
+        ASSERT_EQ(edits.size(), c.texts.size());
+        const auto fill = [&] {
+            for (int i = 0; i < edits.size(); ++i)
+                edits.at(i)->setText(c.texts.at(i));
+        };
+        fill();
+        auto* button = dialog->findChild<QPushButton*>(c.button);
+        ASSERT_TRUE(button);
+        const auto sent = [&] { return int(std::count_if(requests.begin(), requests.end(), [&](const QString& r) {
+                                    return r.startsWith(c.request);
+                                })); };
+        requests.clear();
+        QTest::mouseDClick(button, Qt::LeftButton);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(sent(), 1);
+        EXPECT_EQ(dialog->pendingRequest(), c.type);
+        // Another kind of request waits for the same answer.
+        dialog->onResetPwdClicked("DEMO", "a@b.c", 1);
+        dialog->onVerifyToken("654321");
+        EXPECT_EQ(requests.size(), 1) << requests.join(", ").toStdString();
+
+        // A refusal frees the button at once.
+        runner = std::make_shared<testui::FakeDialogRunner>();
+        notify->setDialogRunner(runner);
+        deliver(uint(c.type), QVariant::fromValue(outcome(false, 1, "refused")));
+        EXPECT_EQ(dialog->pendingRequest(), 0);
+        dialog->showPage(c.page);
+        fill();
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(sent(), 2);
+
+        // No answer at all: free again after the wait, not for good.
+        EXPECT_TRUE(waitUntil([&] { return dialog->pendingRequest() == 0; }));
+        fill();
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(sent(), 3);
+        deliver(uint(c.type), QVariant::fromValue(outcome(false, 1, "refused")));
     }
 }
 
