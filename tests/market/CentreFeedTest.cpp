@@ -349,8 +349,12 @@ TEST(CentreFeed, QuoteChangesTypeThreeAndZero)
     // one ticker from the feed reaches the quotation model once.
     QMetaObject::invokeMethod(centre, "onQuoteChangeSlot", Q_ARG(int, 0));
     ASSERT_TRUE(waitUntil([&] { return changes.size() == 3; }));
+    const int tickersBeforeOpen = workerB->tickers();
     emit centre->subMarketDataSignal(QStringLiteral("00700"));
     ASSERT_TRUE(waitUntil([&] { return hasTopic(feedB, "00700"); }));
+    // The ticker topic opens after the symbol and is answered with a ticker
+    // of its own: count from after that one.
+    ASSERT_TRUE(waitUntil([&] { return hasTopic(feedB, "TICKER_00700") && workerB->tickers() > tickersBeforeOpen; }));
     ASSERT_TRUE(waitUntil([&] { return !c.askLevels(QStringLiteral("00700")).bidLevels.isEmpty(); }));
     auto modelTickers = [&] {
         int n = 0;
