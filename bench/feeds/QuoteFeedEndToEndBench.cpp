@@ -17,30 +17,15 @@
 #include <vector>
 
 #include "MarketDataThread.h"
+#include "QuoteFeedBenchSupport.h"
 #include "RecordMetaTypes.h"
 #include "SandboxQuoteFeed.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-int64_t nowNs(Clock::time_point epoch)
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - epoch).count();
-}
-
-template <typename Pred>
-bool spinUntil(Pred pred, std::chrono::milliseconds timeout)
-{
-    const auto until = Clock::now() + timeout;
-    while (!pred()) {
-        if (Clock::now() > until)
-            return false;
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-}
+using quotefeedbench::Clock;
+using quotefeedbench::nowNs;
+using quotefeedbench::spinUntil;
 
 void BM_EndToEnd(benchmark::State& state)
 {
@@ -112,13 +97,11 @@ void BM_EndToEnd(benchmark::State& state)
         }
         linesPerSecond = double(lines) * 1e9 / double(lastReceipt.load() - first);
     }
-    std::vector<int64_t> sorted(latency.begin(), latency.begin() + std::min(lines, received.load()));
-    std::sort(sorted.begin(), sorted.end());
-    if (!sorted.empty()) {
+    // A copy: the worker may still be writing into latency until it is finished.
+    const int got = std::min(lines, received.load());
+    if (got > 0)
         state.counters["lines_per_s"] = linesPerSecond;
-        state.counters["p50_us"] = double(sorted[sorted.size() / 2]) / 1000.0;
-        state.counters["p99_us"] = double(sorted[sorted.size() * 99 / 100]) / 1000.0;
-    }
+    quotefeedbench::setLatencyCounters(state, std::vector<int64_t>(latency.begin(), latency.begin() + got));
     emit worker->finished();
     spinUntil([&] { return worker.isNull(); }, std::chrono::seconds(10));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

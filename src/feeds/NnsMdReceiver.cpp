@@ -1,6 +1,7 @@
 #include "NnsMdReceiver.h"
 
-#include <chrono>
+#include <pthread.h>
+
 #include <cstring>
 #include <string>
 
@@ -30,8 +31,10 @@ NnsMdReceiver::NnsMdReceiver(const NnsMdOptions& options) : m_options(options)
 NnsMdReceiver::~NnsMdReceiver()
 {
     // The socket's loop thread goes first: it writes into the ring and calls
-    // back into the subscriptions. Then the parser thread, then what they used.
+    // back into the subscriptions. Then the parser thread (woken here to end
+    // meanwhile), then what they used.
     m_stop.store(true, std::memory_order_release);
+    wakeParser();
     m_sockClient.reset();
     if (m_parserThread.joinable())
         m_parserThread.join();
@@ -120,6 +123,7 @@ void NnsMdReceiver::ProcessOnConnect(bool connected)
         if (m_spi)
             m_spi->OnConnected();
         m_running.store(true, std::memory_order_release);
+        wakeParser();
         m_subMgr->ReSubscribe();
     } else {
         LOG_INFO(LogModule::SESSION, QStringLiteral("[NnsMdReceiver] ProcessOnConnect, Price Host disconnected."));
@@ -138,7 +142,9 @@ void NnsMdReceiver::ProcessMessage(const char* line, int length)
                                           .arg(QString::fromLatin1(line, length)));
         return;
     }
-    if (!m_ring->push(line, length)) {
+    if (m_ring->push(line, length)) {
+        wakeParser();
+    } else {
         // A stalled parser: the line is dropped rather than written over unread ones.
         const uint64_t dropped = m_ring->droppedLines();
         if ((dropped & (dropped - 1)) == 0)
@@ -147,22 +153,41 @@ void NnsMdReceiver::ProcessMessage(const char* line, int length)
     }
 }
 
+bool NnsMdReceiver::parserHasWork() const
+{
+    return m_stop.load(std::memory_order_acquire)
+           || (m_running.load(std::memory_order_acquire) && !m_ring->empty());
+}
+
+void NnsMdReceiver::wakeParser()
+{
+    // The empty critical section orders the change just made before a parser
+    // thread that is between its look at the ring and its wait: either it
+    // sees the change or it is already waiting and gets the notification.
+    { std::lock_guard<std::mutex> lock(m_wakeMutex); }
+    m_wake.notify_one();
+}
+
 void NnsMdReceiver::ProcessMessageThread()
 {
     setThreadCrashHandlers();
+    pthread_setname_np(pthread_self(), "NnsMdParser");  // shows in top -H, gdb and /proc
     LOG_INFO(LogModule::SESSION,
              QStringLiteral("[NnsMdReceiver] ProcessMessageThread, NnsMdReceiver ProcessMessageThread start...."));
-    using std::chrono::milliseconds;
-    while (!m_stop.load(std::memory_order_acquire)) {
-        if (!m_running.load(std::memory_order_acquire)) {
-            std::this_thread::sleep_for(milliseconds(1));
-            continue;
+    NnsMdParser* parser = nullptr;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(m_wakeMutex);
+            m_wake.wait(lock, [this] { return parserHasWork(); });
         }
-        NnsMdParser* parser = m_parser.get();
-        if (m_ring->pop([parser](const char* payload, int length) { parser->ParseMessage(payload, length); }))
-            continue;
-        // Idle: look again after sixteen 1-ms sleeps.
-        for (int i = 0; i < 16 && !m_stop.load(std::memory_order_acquire); ++i)
-            std::this_thread::sleep_for(milliseconds(1));
+        if (m_stop.load(std::memory_order_acquire))
+            return;
+        if (!parser)
+            parser = m_parser.get();  // made before running turned true
+        // Drain what is there; stop is looked at between lines so a backlog
+        // never holds up destruction.
+        while (!m_stop.load(std::memory_order_acquire)
+               && m_ring->pop([parser](const char* payload, int length) { parser->ParseMessage(payload, length); })) {
+        }
     }
 }

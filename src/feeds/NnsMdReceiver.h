@@ -3,8 +3,13 @@
 // the subscription manager, decoupled by a byte ring between the socket's
 // event-loop thread (producer: one copy per line, no decoding) and a parser
 // thread of its own (consumer: parses in place and makes every data callback).
+// The parser thread sleeps on a condition variable while the ring is empty
+// and the producer wakes it per line, so a line waits for no poll period and
+// an idle receiver costs no CPU.
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "NnsMdApi.h"
@@ -38,6 +43,8 @@ private:
     static void onLineHook(void* context, int socket, const char* line, int length);
     void ProcessOnConnect(bool connected);
     void ProcessMessageThread();
+    bool parserHasWork() const;
+    void wakeParser();
 
     NnsMdOptions m_options;
     std::unique_ptr<NnsMdSockClient> m_sockClient;
@@ -49,5 +56,9 @@ private:
     // ring and the parser are made before it turns true).
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_stop{false};
+    // The parser thread's sleep: every change it waits for (a line in the
+    // ring, running, stop) is followed by wakeParser().
+    std::mutex m_wakeMutex;
+    std::condition_variable m_wake;
     std::thread m_parserThread;
 };

@@ -65,6 +65,12 @@ public:
         return true;
     }
 
+    // Consumer: nothing left to pop.
+    bool empty() const
+    {
+        return m_readCount.load(std::memory_order_relaxed) >= writeCountAtomic().load(std::memory_order_acquire);
+    }
+
     uint64_t writeCount() const { return writeCountAtomic().load(std::memory_order_acquire); }
     uint64_t readCount() const { return m_readCount.load(std::memory_order_acquire); }
     uint64_t droppedLines() const { return m_dropped.load(std::memory_order_relaxed); }

@@ -19,6 +19,7 @@
 #include "QuoteFeedTestSupport.h"
 #include "SandboxQuoteFeed.h"
 #include "TestSupport.h"
+#include "ThreadUsage.h"
 
 using namespace std::chrono_literals;
 using quotefeedtest::RecordingSpi;
@@ -180,6 +181,37 @@ TEST(QuoteFeedClient, ErrorLinesNeverReachTheParser)
     EXPECT_EQ(link.spi.events(), (std::vector<std::string>{"stock error 1", "stock 00700 1"}));
     EXPECT_EQ(log.count("[NnsMdReceiver] ProcessMessage, msg type is error, msg(error|00700|3|1|)."), 1);
     EXPECT_EQ(log.count("[NnsMdReceiver] ProcessMessage, msg type is error, msg(error)."), 1);
+}
+
+// The parser thread sleeps while it has nothing to parse, before the first
+// connection and between lines (it once looked every millisecond), and each
+// line wakes it: a line sent only after the one before was delivered arrives
+// without a next line to push it.
+TEST(QuoteFeedClient, IdleParserSleepsUntilALineWakesIt)
+{
+    const auto parser = [] { return threadusage::ofThread("NnsMdParser"); };
+    // In this window the former polling slept hundreds of times, and still
+    // dozens on a machine ten times slower; an idle parser sleeps on.
+    const auto sleepsWhileIdle = [&] {
+        const threadusage::Usage before = parser();
+        std::this_thread::sleep_for(500ms);
+        const threadusage::Usage after = parser();
+        EXPECT_TRUE(before.found && after.found);
+        return after.sleeps - before.sleeps;
+    };
+    {
+        NnsMdReceiver unconnected;
+        ASSERT_TRUE(testsupport::waitUntil([&] { return parser().found; }));
+        EXPECT_LE(sleepsWhileIdle(), 5u) << "before the first connection";
+    }
+    Link link;
+    ASSERT_TRUE(link.waitConnected());
+    for (int i = 1; i <= 100; ++i) {
+        ASSERT_TRUE(link.feed.sendBurst({"update|00700|3|" + std::to_string(i) + "|"}));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return link.spi.eventCount() >= size_t(i); })) << i;
+    }
+    EXPECT_LE(sleepsWhileIdle(), 5u) << "connected, between lines";
+    EXPECT_DOUBLE_EQ(lastPriceOf(link.spi, 99), 100);
 }
 
 TEST(QuoteFeedClient, ServerDownIsTriedAtStartAndEveryInterval)

@@ -588,6 +588,9 @@ TEST(QuoteFeedWorker, StatusGoesThroughTheSessionManagersHook)
         reporter = f.worker.data();
         f.worker->connectNns(QStringLiteral("127.0.0.1"), feed.port());
         ASSERT_TRUE(waitUntil([&] { return f.connectResults.contains(true); }));
+        // The client's connect can be reported before the feed's thread has
+        // accepted; a drop before that would drop nothing.
+        ASSERT_TRUE(feed.waitForOpenConnections(1));
         feed.dropConnections();
         EXPECT_TRUE(waitUntil([&] {
             QMutexLocker lock(&mutex);
