@@ -12,6 +12,11 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
+QString userIdOf(const QString& clientId)
+{
+    return removeBlanks(clientId).toUpper();
+}
+
 QString removeBlanks(const QString& text)
 {
     QString out;
@@ -305,7 +310,7 @@ void CResetPwdWidget::onMethodButtonClicked()
 
 void CResetPwdWidget::onResetButtonClicked()
 {
-    emit resetPwdSignal(removeBlanks(m_accountEdit->text()).toUpper(), removeBlanks(m_codeEdit->text()), m_checkType);
+    emit resetPwdSignal(userIdOf(m_accountEdit->text()), removeBlanks(m_codeEdit->text()), m_checkType);
 }
 
 void CResetPwdWidget::onReturnLoginClicked()

@@ -111,3 +111,7 @@ private:
 
 // Every blank (white space) removed.
 QString removeBlanks(const QString& text);
+
+// A client id as the user's folder names it and the user typed it: no
+// blanks, upper case. The server may answer the id in its own letter case.
+QString userIdOf(const QString& clientId);

@@ -440,7 +440,7 @@ void CMainLoginWidget::onDeleteUser(const QString& user)
 
 QString CMainLoginWidget::getAccount() const
 {
-    return removeBlanks(m_cmbUserName->currentText()).toUpper();
+    return userIdOf(m_cmbUserName->currentText());
 }
 
 QString CMainLoginWidget::getPassword() const

@@ -4,6 +4,7 @@
 #include "CustomerCenterSession.h"
 #include "CustomerCenterThread.h"
 #include "LoginDataManager.h"
+#include "LoginPages.h"
 #include "Rights.h"
 #include "SessionInfo.h"
 #include "SessionManagement.h"
@@ -179,7 +180,8 @@ CTitleBar::CTitleBar(QWidget* parent) : QWidget(parent)
                                         ? QStringLiteral("logoPushButton")
                                         : QStringLiteral("logoPushButton_lite"));
 
-    const QString clientId = CLoginDataManager::instance()->getClientId();
+    // Named as the user's folder is, whatever letter case the server answered.
+    const QString clientId = userIdOf(CLoginDataManager::instance()->getClientId());
     m_wdgtUserInfo->setName(clientId.isEmpty() ? tr("Not Login") : clientId);
 
     for (QPushButton* b : {m_btnClose, m_btnThemes, m_btnMax, m_btnMin})

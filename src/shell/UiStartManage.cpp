@@ -224,7 +224,7 @@ int CUiStartManage::init()
         logInfo(QStringLiteral("[CUiStartManage] init BaseConfig."));
         // The server may answer the id in its own letter case: the user's
         // directory is named as the dialog saved it.
-        const QString userId = removeBlanks(info.clientId).toUpper();
+        const QString userId = userIdOf(info.clientId);
         if (CUserLoginInfo::isValidClientId(userId)) {
             config->setUserId(userId);
         } else {

@@ -166,6 +166,29 @@ TEST_F(KlineQueryClientTest, AReplyAboveTwoMebibytesIsParsedWhole)
     EXPECT_EQ(bars.back().close, expected.back().close);
 }
 
+// A reply that comes after the client stopped waiting goes to the closed
+// connection; the retry on the new one is answered as the first was (a
+// scripted case stays scripted on a busy machine).
+TEST_F(KlineQueryClientTest, ARetryAfterALateScriptedReplyGetsTheSameReply)
+{
+    KlineQueryClient late;
+    late.setClientId(QStringLiteral("WexoKY_Late"));
+    late.setReceiveTimeoutMs(1000);
+    ASSERT_TRUE(late.init(QStringLiteral("127.0.0.1"), service.port()));
+    // Another id: nothing added, where the unscripted answer adds three bars.
+    service.pushScript({Script::WrongCmdId, 0, 50006});
+    service.holdNextAnswers(1, 1500);
+    QVector<Bar> bars;
+    EXPECT_EQ(late.QrySymbolKlineData(history(MarketPROTO::Min5, 3), bars), 0);
+    EXPECT_EQ(bars.size(), 0);
+    EXPECT_GE(log.count("[KlineQueryClient] Re-establish connection after disconnection"), 1);
+    EXPECT_GE(service.requestCount(), 2);
+
+    // A new request on the connection that got the reply is answered anew.
+    EXPECT_EQ(late.QrySymbolKlineData(history(MarketPROTO::Min5, 3), bars), 0);
+    EXPECT_EQ(bars.size(), 3);
+}
+
 TEST(KlineQueryClientDown, ThreeFailedAttemptsWithReconnectsThenMinusOne)
 {
     LogCapture log;

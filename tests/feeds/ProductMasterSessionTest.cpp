@@ -157,8 +157,8 @@ TEST_F(ProductMasterSessionTest, StartUpQueriesPostTheDataSetInDispatchOrder)
             ++seriesCount;
         }
     }
-    EXPECT_EQ(seriesCount, 8);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return sink->records.size() == 25u + 2 * 8; }, 20000));
+    EXPECT_EQ(seriesCount, 9);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return sink->records.size() == 25u + 2 * 9; }, 20000));
 
     // A 55, 56 or 57 always follows the 47 of its own answer.
     const std::vector<IMsgPtr>& r = sink->records;
@@ -178,8 +178,10 @@ TEST_F(ProductMasterSessionTest, StartUpQueriesPostTheDataSetInDispatchOrder)
             EXPECT_TRUE(symbols->symbolList.first().endsWith(QLatin1String("main")));
         }
         if (auto contracts = imsgCast<ST_IMsg_ProductMaster_RelatedContractlList>(r[i])) {
-            // Monthly and quarterly contracts of the series, then its mini contracts.
-            EXPECT_GE(contracts->symbolList.size(), 8) << contracts->series.toStdString();
+            // Monthly and quarterly contracts of the series, then its mini
+            // contracts (the currency future has no mini series).
+            EXPECT_GE(contracts->symbolList.size(), contracts->series == QLatin1String("CUS") ? 4 : 8)
+                << contracts->series.toStdString();
             for (const SeriesBaseInfoPtr& c : series->seriesList) {
                 EXPECT_GE(c->expiryDate, QStringLiteral("2026-03-20")) << c->localSymbol.toStdString();
                 EXPECT_EQ(c->productType, QStringLiteral("2"));
@@ -193,7 +195,7 @@ TEST_F(ProductMasterSessionTest, StartUpQueriesPostTheDataSetInDispatchOrder)
     for (const auto& s : symbols)
         lists << s->regionID + "/" + s->exchangeID + ":" + QStringList(s->symbolList.begin(), s->symbolList.end()).join(',');
     lists.sort();
-    EXPECT_EQ(lists.join(' '), QStringLiteral("HK/HKFE:HSImain,HHImain SG/SGX:CNmain UK/ICE:Bmain US/CBOT:ZCmain "
+    EXPECT_EQ(lists.join(' '), QStringLiteral("HK/HKFE:HSImain,HHImain,CUSmain SG/SGX:CNmain UK/ICE:Bmain US/CBOT:ZCmain "
                                               "US/CME:ESmain US/COMEX:GCmain US/NYMEX:CLmain"));
     const auto hsi = sink->all<ST_IMsg_ProductMaster_RelatedContractlList>();
     const QVector<QString>* hsiContracts = nullptr;
@@ -223,6 +225,14 @@ TEST_F(ProductMasterSessionTest, StartUpQueriesPostTheDataSetInDispatchOrder)
     EXPECT_EQ(fm.value("HSI")->fraction, QStringLiteral("1"));
     EXPECT_EQ(fm.value("ES")->minimumPriceFluction_eng, QStringLiteral("0.25 index points;0.25指数点"));
     EXPECT_EQ(fm.value("ZC")->fraction, QStringLiteral("1/4"));
+    // Fractions only where the exchange quotes them (grains in eighths of a
+    // cent); index points and the currency future's decimals are decimals.
+    EXPECT_EQ(fm.value("ZC")->priceMultiplier, 1.25);
+    EXPECT_EQ(fm.value("ZC")->priceDecimal, 1);
+    EXPECT_EQ(fm.value("HSI")->priceMultiplier, 0);
+    EXPECT_EQ(fm.value("CUS")->priceMultiplier, 0);
+    EXPECT_EQ(fm.value("CUS")->priceDecimal, 4);
+    EXPECT_EQ(fm.value("HSI")->contractMultiplier, 50);
 
     const auto tables = sink->all<ST_IMsg_ProductMaster_SpreadTable>();
     ASSERT_EQ(tables.size(), 1u);
@@ -239,8 +249,8 @@ TEST_F(ProductMasterSessionTest, StartUpQueriesPostTheDataSetInDispatchOrder)
     int liquid = 0;
     for (const auto& l : sink->all<ST_IMsg_ProductMaster_LiquidDate>())
         liquid += l->liquidDateMap.size();
-    // Own and mini contracts: HK 2x8, US 10+8+10+10, UK 10, SG 8; none for CN.
-    EXPECT_EQ(liquid, 72);
+    // Own and mini contracts: HK 2x8+4, US 10+8+10+10, UK 10, SG 8; none for CN.
+    EXPECT_EQ(liquid, 76);
 }
 
 TEST_F(ProductMasterSessionTest, FailedAnswersLogOneErrorLineNamingTheTypeAndPostNothing)

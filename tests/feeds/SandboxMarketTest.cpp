@@ -123,7 +123,9 @@ QString decoded(const char* codec, const char* bytes)
 TEST_F(SandboxMarketTest, FeedImagesCarryTheProductMastersNamesAndSpreadCodes)
 {
     // Contracts as the product master lists them today: a series, its mini,
-    // a quarter month, the ICE contract, and both sides of an option chain.
+    // a quarter month, the ICE contract, a currency future priced to four
+    // decimals, a grain (contract size and multiplier differ), and both
+    // sides of an option chain.
     struct Case
     {
         const char* region;
@@ -137,6 +139,8 @@ TEST_F(SandboxMarketTest, FeedImagesCarryTheProductMastersNamesAndSpreadCodes)
         {"HK", "HKFE", "HSI", "MHI", 0},
         {"HK", "HKFE", "HHI", "HHI", 3},
         {"UK", "ICE", "B", "B", 0},
+        {"HK", "HKFE", "CUS", "CUS", 0},
+        {"US", "CBOT", "ZC", "ZC", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.series) + "/" + c.itemSeries);
@@ -160,6 +164,10 @@ TEST_F(SandboxMarketTest, FeedImagesCarryTheProductMastersNamesAndSpreadCodes)
         EXPECT_EQ(decoded("GBK", image.staticInfo.nameGb), QString::fromStdString(listed.gb_name()));
         EXPECT_STREQ(image.staticInfo.fid20, c.exchange);
         EXPECT_GT(image.quoteInfo.askPrice[0], image.quoteInfo.bidPrice[0]);
+        // Every digit of the price on the ladder, and the master's multiplier.
+        EXPECT_NEAR(image.quoteInfo.lastPrice, market.find(listed.localsymbol())->basePrice, 1e-9);
+        EXPECT_EQ(image.staticInfo.fid504, listed.contractsize());
+        EXPECT_EQ(image.staticInfo.fid560, listed.contractmultiplier());
     }
 
     // The option chain: the first call and the first put of the first month.
@@ -245,6 +253,7 @@ TEST_F(SandboxMarketTest, IndexesMainContractsAndWarrantsAreQuoted)
         {"HHI", "HKFE", 5, "", 8650, "", 0},
         {"MHImain", "HKFE", 2, "MHI", 24162, "", 0},
         {"HSImain", "HKFE", 2, "HSI", 24158, "", 3},
+        {"CUSmain", "HKFE", 2, "CUS", 7.1845, "", 0},
         {"13579", "SEHK", 4, "", 0.235, "00700", 0},
         {"47001", "SEHK", 8, "", 0.41, "00700", 0},
         {"60001", "SEHK", 9, "", 0.128, "00700", 0},

@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -35,9 +36,12 @@
 #include "QuoteDisplayView.h"
 #include "SecurityBaseInfoManage.h"
 #include "SliceSupport.h"
+#include "ScriptedMarket.h"
 #include "SockQuote.h"
 #include "Sqlite3LocalDataClient.h"
 #include "SpreadTableManage.h"
+#include "TestUi.h"
+#include "UiData.h"
 #include "UiMarketDataManage.h"
 
 using namespace markettest;
@@ -75,14 +79,15 @@ void knowContract(const QString& symbol, const QString& series, const QString& s
     SecurityBaseInfoManage::instance()->setSeriesBaseInfo(symbol, record);
 }
 
-// Connects the centre to the product master and waits until the main lists
-// of the three regions and the series' months are in its quote-list model.
+// Connects the centre to the product master, waits until the main lists of
+// the three regions and the series' months are in its quote-list model, and
+// applies the stored view parameters to that model.
 bool loadProductMaster(Centre& c, CProducMasterSession& session)
 {
     QObject::connect(&session, &CProducMasterSession::outConnectStatusSignal, c.centre.get(),
                      &MarketDataCenter::outQueryProducMasterSlot);
     emit session.outConnectStatusSignal(true);
-    return waitUntil(
+    const bool loaded = waitUntil(
         [&] {
             FutureMainMap main;
             FutureRelatedMap related;
@@ -92,6 +97,8 @@ bool loadProductMaster(Centre& c, CProducMasterSession& session)
                 && !SecurityBaseInfoManage::instance()->snapshotSupportedFutures().isEmpty();
         },
         15000);
+    onThreadOf(c.centre.get(), [&] { c.centre->quotListDataModel()->onUpdataViewParamSlot(0); });
+    return loaded;
 }
 
 QStringList relatedOf(Centre& c, const QString& series)
@@ -232,7 +239,6 @@ TEST(QuotePagesEndToEnd, RegionListsFromTheProductMasterAndTheirFiltersComeBackA
         FeedWorker worker(feed.port());
         Centre c({worker.worker.data(), nullptr, &session});
         ASSERT_TRUE(loadProductMaster(c, session));
-        onThreadOf(c.centre.get(), [&] { c.centre->quotListDataModel()->onUpdataViewParamSlot(0); });
 
         UiMarketDataManage manager;
         bridgeOver(manager, c.centre.get());
@@ -242,7 +248,8 @@ TEST(QuotePagesEndToEnd, RegionListsFromTheProductMasterAndTheirFiltersComeBackA
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
 
         // Only supported series are listed: HHI is not.
-        ASSERT_TRUE(waitUntil([&] { return symbolsOf(page.mainList()) == QStringList({"HSImain"}); }, 10000))
+        ASSERT_TRUE(waitUntil([&] { return symbolsOf(page.mainList()) == QStringList({"HSImain", "CUSmain"}); },
+                              10000))
             << symbolsOf(page.mainList()).join(',').toStdString();
 
         // The United States: one main contract per exchange, in exchange order.
@@ -289,7 +296,6 @@ TEST(QuotePagesEndToEnd, RegionListsFromTheProductMasterAndTheirFiltersComeBackA
     // takes its own.
     Centre c({nullptr, nullptr, &session});
     ASSERT_TRUE(loadProductMaster(c, session));
-    onThreadOf(c.centre.get(), [&] { c.centre->quotListDataModel()->onUpdataViewParamSlot(0); });
     UiMarketDataManage manager;
     bridgeOver(manager, c.centre.get());
     CFuturQuote page(nullptr, &manager);
@@ -309,6 +315,88 @@ TEST(QuotePagesEndToEnd, RegionListsFromTheProductMasterAndTheirFiltersComeBackA
                           10000))
         << symbolsOf(page.mainList()).join(',').toStdString();
     page.hide();
+}
+
+// The texts of a list row, every column.
+QStringList rowTexts(CQuoteDisplayView* list, int row)
+{
+    QStringList out;
+    for (int column = 0; column < list->model()->columnCount(); ++column)
+        out << list->getCellText(row, column);
+    return out;
+}
+
+// The futures page as a user sees it: the shipped column layouts, the
+// product master's data and the scripted market's quotes with the product's
+// colours, in the three languages and both themes (grabs written only with
+// TERMINAL_SCREENSHOT_DIR). Index futures show whole points, the currency
+// future four decimals; nothing shows as a fraction.
+TEST(QuotePagesEndToEnd, FuturesPageOverTheSandboxMarketInEveryLanguageAndTheme)
+{
+    ShippedLayoutsScope layouts;
+    ASSERT_TRUE(layouts.ok);
+    PmsSandboxServer server;
+    CProducMasterSession session;
+    ASSERT_NO_FATAL_FAILURE(serveProductMaster(server, session));
+    sandbox::ScriptedMarket market;
+    ASSERT_TRUE(market.load(sandbox::ScriptedMarket::defaultDataFile(), QDate(2026, 3, 20)));
+    sandbox::SandboxQuoteFeed feed;
+    feed.setUpdateInterval(std::chrono::milliseconds(50));
+    feed.setSymbols(market.symbols());
+    ASSERT_TRUE(feed.start());
+    FeedWorker worker(feed.port());
+    Centre c({worker.worker.data(), nullptr, &session});
+    ASSERT_TRUE(loadProductMaster(c, session));
+    UiMarketDataManage manager;
+    bridgeOver(manager, c.centre.get());
+
+    // The models name the contracts in the language of view parameter 3.
+    int names = 2;
+    BaseConfig::instance()->setViewParamProvider([&names](int id) { return id == 3 ? names : 0; });
+    const QRegularExpression wholePoints(QStringLiteral("^24[0-9]{3}$"));
+    const QRegularExpression fourDecimals(QStringLiteral("^7\\.18[0-9]{2}$"));
+    const struct
+    {
+        int type;
+        const char* name;
+    } languages[] = {{2, "en"}, {0, "zh_CN"}, {1, "zh_TW"}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.name);
+        names = language.type;
+        UiData::instance()->setLanguage(language.type);
+        for (int theme : testui::reviewThemes()) {
+            SCOPED_TRACE(theme);
+            testui::UiThemeScope scope(theme);
+            CFuturQuote page(nullptr, &manager);
+            page.resize(1280, 760);
+            page.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+            CQuoteDisplayView* main = page.mainList();
+            ASSERT_TRUE(waitUntil([&] { return symbolsOf(main) == QStringList({"HSImain", "CUSmain"}); }, 10000))
+                << symbolsOf(main).join(',').toStdString();
+            EXPECT_TRUE(waitUntil([&] { return !rowTexts(main, 0).filter(wholePoints).isEmpty(); }, 10000))
+                << rowTexts(main, 0).join('|').toStdString();
+            EXPECT_TRUE(waitUntil([&] { return !rowTexts(main, 1).filter(fourDecimals).isEmpty(); }, 10000))
+                << rowTexts(main, 1).join('|').toStdString();
+            // The currency future's months, priced to four decimals.
+            emit main->table()->clicked(main->model()->index(1, 1));
+            CQuoteDisplayView* months = page.relatedList();
+            EXPECT_TRUE(waitUntil([&] { return months->model()->rowCount() > 0
+                                               && !rowTexts(months, 0).filter(fourDecimals).isEmpty(); },
+                                  10000))
+                << rowTexts(months, 0).join('|').toStdString();
+            for (CQuoteDisplayView* list : {main, months})
+                for (int row = 0; row < list->model()->rowCount(); ++row)
+                    EXPECT_TRUE(rowTexts(list, row).filter(QStringLiteral("'")).isEmpty())
+                        << rowTexts(list, row).join('|').toStdString();
+            testui::grabForReview(&page, QStringLiteral("quotepages"),
+                                  QStringLiteral("futures_sandbox_hk_%1").arg(QLatin1String(language.name)), theme);
+            page.hide();
+        }
+    }
+    UiData::instance()->setLanguage(2); // the tests' English
+    BaseConfig::instance()->setViewParamProvider(nullptr);
+    c.centre.reset();
 }
 
 TEST(QuotePagesEndToEnd, StockListsFromTheLocalDatabase)

@@ -38,7 +38,9 @@ const QString kSuite = QStringLiteral("quotepages");
 QMap<int, QuoteDisplayData> colouredRows(int count)
 {
     QMap<int, QuoteDisplayData> rows;
-    const QColor rise("#18B894"), fall("#E24C65"), flashUp = UiData::instance()->getThemeColor(1),
+    // The product's own rise and fall colours of the theme in force.
+    const QColor rise = UiData::instance()->getUpDownColor(2), fall = UiData::instance()->getUpDownColor(1),
+                 flashUp = UiData::instance()->getThemeColor(1),
                  flashDown = UiData::instance()->getThemeColor(2);
     for (int r = 0; r < count; ++r) {
         QuoteDisplayData d = futuresRow(r, r == 0 ? QStringLiteral("HSImain") : QStringLiteral("HSIZ%1").arg(r));

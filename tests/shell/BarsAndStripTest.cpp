@@ -132,6 +132,8 @@ TEST(TitleBarTest, ClientIdLogoAndClock)
     };
     const QList<Case> cases = {
         {"not logged in", QString(), QString(), "Not Login", "logoPushButton_lite"},
+        // As the user's folder is named, not in the server's letter case.
+        {"id answered in lower case", "demo", QString(), "DEMO", "logoPushButton_lite"},
         {"premium user", "C123", "CORPRO.PREMIUM", "C123", "logoPushButton"},
     };
     for (const Case& c : cases) {

@@ -127,6 +127,30 @@ void SandboxKlineService::pushScript(Script script)
     m_scripts.push_back(script);
 }
 
+void SandboxKlineService::holdNextAnswers(int count, int ms)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_heldAnswers = count;
+    m_holdMs = ms;
+}
+
+void SandboxKlineService::holdAnswer()
+{
+    int ms = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_heldAnswers <= 0)
+            return;
+        --m_heldAnswers;
+        ms = m_holdMs;
+    }
+    // Busy, as a service that takes long to build a reply: later requests
+    // wait in the socket meanwhile.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (m_running.load() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
 void SandboxKlineService::setArchiveOverride(const std::string& symbol, const std::string& fileName,
                                              const std::string& bytes)
 {
@@ -339,18 +363,35 @@ void SandboxKlineService::run()
         request.clientId = envelope.clientid();
         request.business = envelope.businessproto();
         Script script;
+        bool scripted = false;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_requests.push_back(request);
             if (!m_scripts.empty()) {
                 script = m_scripts.front();
                 m_scripts.pop_front();
+                scripted = true;
             }
         }
+        const std::string& identity = parts[0];
+        // The same request from another connection: the client's retry.
+        const bool retry = !scripted && m_lastScripted.valid && m_lastScripted.cmdId == request.cmdId
+                           && m_lastScripted.business == request.business && m_lastScripted.identity != identity;
+        if (!retry)
+            m_lastScripted = ScriptedReply();
         if (script.kind == Script::Silence)
             continue;
-        const std::vector<std::string> frames = answer(request, script);
-        zmq_send(m_router, parts[0].data(), parts[0].size(), ZMQ_SNDMORE);
+        std::vector<std::string> frames;
+        if (retry) {
+            frames = m_lastScripted.frames;
+            m_lastScripted.identity = identity;
+        } else {
+            frames = answer(request, script);
+            if (scripted && script.kind != Script::Answer)
+                m_lastScripted = {true, identity, request.cmdId, request.business, frames};
+        }
+        holdAnswer();
+        zmq_send(m_router, identity.data(), identity.size(), ZMQ_SNDMORE);
         zmq_send(m_router, "", 0, frames.empty() ? 0 : ZMQ_SNDMORE);
         for (std::size_t i = 0; i < frames.size(); ++i)
             zmq_send(m_router, frames[i].data(), frames[i].size(), i + 1 < frames.size() ? ZMQ_SNDMORE : 0);

@@ -12,7 +12,11 @@
 //   50016  one frame with LasterSerialNumber{version}
 //   50017  the refresh configuration (INI text) over two FileData frames
 // Bars come from the deterministic generator in local time, up to the
-// service's clock. Scripts change the next replies, one request each.
+// service's clock. Scripts change the next replies, one request each. A
+// client that gave up waiting retries the same request on a new connection:
+// that retry gets the scripted reply again (the first went to the closed
+// connection), so a slow answer on a busy machine does not turn a scripted
+// case into an unscripted one. Silence is a lost request and is not repeated.
 #include "SandboxKline.h"
 
 #include <QDateTime>
@@ -73,6 +77,8 @@ public:
     void setTodayAnswerFrom(const QDateTime& from);
     void setArchiveFrames(int frames);
     void pushScript(Script script);
+    // The next `count` answers leave `ms` late, as from a busy service.
+    void holdNextAnswers(int count, int ms);
     // 50014 for `symbol` answers this file name and these bytes (hostile
     // archives), whatever the month.
     void setArchiveOverride(const std::string& symbol, const std::string& fileName, const std::string& bytes);
@@ -92,6 +98,7 @@ public:
 private:
     void run();
     std::vector<std::string> answer(const KlineRequest& request, const Script& script) const;
+    void holdAnswer();
     QDateTime now() const;
 
     void* m_context = nullptr;
@@ -106,6 +113,18 @@ private:
     int m_version = 12;
     int m_archiveFrames = 3;
     std::deque<Script> m_scripts;
+    int m_heldAnswers = 0;
+    int m_holdMs = 0;
+    // The last scripted reply and the request and connection it answered
+    // (service thread only).
+    struct ScriptedReply
+    {
+        bool valid = false;
+        std::string identity;
+        int cmdId = 0;
+        std::string business;
+        std::vector<std::string> frames;
+    } m_lastScripted;
     std::map<std::string, std::pair<std::string, std::string>> m_archiveOverrides;
     std::map<std::string, QDate> m_listings;
     std::string m_refreshConfig;

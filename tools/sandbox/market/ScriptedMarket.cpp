@@ -101,6 +101,7 @@ bool ScriptedMarket::load(const std::string& path, const QDate& today)
             s.series = item.series();
             s.lotSize = int(item.lotsize());
             s.contractSize = item.contractsize();
+            s.contractMultiplier = item.contractmultiplier();
             s.expiry = item.expirydate();
             // Later months a few ticks dearer, so the contracts differ.
             const int later = monthIndex[s.series]++;
@@ -157,6 +158,7 @@ bool ScriptedMarket::load(const std::string& path, const QDate& today)
                         s.series = option.series();
                         s.lotSize = int(b.lotsize());
                         s.contractSize = option.contractsize();
+                        s.contractMultiplier = option.contractmultiplier();
                         s.expiry = option.expiryday();
                         s.strike = option.strikeprice();
                         s.putCall = option.putcall() == 2 ? "P" : "C";
@@ -189,6 +191,7 @@ bool ScriptedMarket::load(const std::string& path, const QDate& today)
         s.currency = text(o, "currency");
         s.lotSize = o.value(QLatin1String("lotSize")).toInt(1);
         s.contractSize = o.value(QLatin1String("contractSize")).toDouble(1);
+        s.contractMultiplier = o.value(QLatin1String("contractMultiplier")).toDouble(0);
         s.basePrice = onLadder(s.spreadTable, o.value(QLatin1String("price")).toDouble(1));
         s.bidBrokers = text(o, "bidBrokers");
         s.askBrokers = text(o, "askBrokers");

@@ -86,6 +86,8 @@ struct SeriesDef
     std::string region, exchange, series, engName, chiName, gbName, currency, spreadTableCode;
     std::string sector; // product-type code; a mini series takes its parent's
     double contractSize = 0;
+    // The money of one price point; the contract size when the file gives none.
+    double contractMultiplier = 0;
     double margin = 0;
     // Physically delivered: contracts carry notice and delivery days.
     bool delivered = false;
@@ -109,6 +111,7 @@ SeriesDef seriesDef(const QJsonObject& o, const SeriesDef* parent = nullptr)
         s.delivered = o.value(QLatin1String("delivered")).toBool(false);
     }
     s.contractSize = o.value(QLatin1String("contractSize")).toDouble();
+    s.contractMultiplier = o.value(QLatin1String("contractMultiplier")).toDouble(s.contractSize);
     s.margin = o.value(QLatin1String("margin")).toDouble();
     return s;
 }
@@ -127,7 +130,7 @@ void fillBasic(PMS::ProductBasicInfo& p, const SeriesDef& s)
     p.set_lotsize(1);
     p.set_series(s.series);
     p.set_contractsize(s.contractSize);
-    p.set_contractmultiplier(1);
+    p.set_contractmultiplier(s.contractMultiplier);
     p.set_spreadtablecode(s.spreadTableCode);
     p.set_legcount(1);
     p.set_margin_inital(s.margin);
@@ -281,7 +284,7 @@ bool PmsDataSet::load(const QString& path, const QDate& today)
         f->set_gb_name(s.gbName);
         f->set_chi_name(s.chiName);
         f->set_contractsize(s.contractSize);
-        f->set_contractmultiplier(1);
+        f->set_contractmultiplier(s.contractMultiplier);
         f->set_currency(s.currency);
         f->set_pricemultiplier(o.value(QLatin1String("priceMultiplier")).toDouble());
         f->set_pricedecimal(o.value(QLatin1String("priceDecimal")).toDouble());
@@ -361,7 +364,7 @@ bool PmsDataSet::load(const QString& path, const QDate& today)
                     o->set_series(bySeries->series());
                     o->set_underlier(contractSymbol(str(opt, "underlier"), m));
                     o->set_contractsize(opt.value(QLatin1String("contractSize")).toDouble());
-                    o->set_contractmultiplier(1);
+                    o->set_contractmultiplier(opt.value(QLatin1String("contractMultiplier")).toDouble(1));
                     o->set_expiryday(dateText(expiry));
                     o->set_lasttradeday(dateText(expiry));
                     o->set_contractmonth(chain->contractmonth());
@@ -503,6 +506,7 @@ std::string PmsDataSet::generatedSeries(int count)
     s.currency = "USD";
     s.spreadTableCode = "GEN_TBL";
     s.contractSize = 100;
+    s.contractMultiplier = 1;
     s.margin = 1000;
     for (int i = 0; i < count; ++i) {
         s.series = "G" + std::to_string(i);

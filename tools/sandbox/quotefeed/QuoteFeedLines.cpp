@@ -101,6 +101,17 @@ double QuoteFeedLines::ladderTick(const std::string& spreadTable, double price)
     return tick;
 }
 
+int QuoteFeedLines::priceDecimals(const QuoteFeedSymbol& s, int least)
+{
+    const double tick = s.scripted ? ladderTick(s.spreadTable, s.basePrice) : 0;
+    int decimals = least;
+    for (double scaled = tick * std::pow(10.0, decimals); tick > 0 && decimals < 8
+                                                          && std::abs(scaled - std::round(scaled)) > 1e-6;
+         scaled *= 10)
+        ++decimals;
+    return decimals;
+}
+
 uint32_t QuoteFeedLines::next()
 {
     // xorshift32: cheap and the same on every machine.
@@ -129,6 +140,7 @@ std::string QuoteFeedLines::image(const std::string& symbol)
     if (s.scripted && ladderTick(s.spreadTable, s.basePrice) > 0)
         tick = ladderTick(s.spreadTable, s.basePrice);
     const bool futures = s.securityType == 2;
+    const int decimals = priceDecimals(s, 3);
     std::string line = "image|" + symbol + "|";
     field(line, 20, s.exchange);
     field(line, 21, s.name);
@@ -144,23 +156,24 @@ std::string QuoteFeedLines::image(const std::string& symbol)
         field(line, 28, s.securityType == 3 ? "C" : "");
         field(line, 29, "2026-12-30");
     }
-    field(line, 31, number(s.basePrice, 3));
+    field(line, 31, number(s.basePrice, decimals));
     if (!s.nameBig5.empty())
         field(line, 36, s.nameBig5);
     if (!s.nameGb.empty())
         field(line, 505, s.nameGb);
     field(line, 73, s.scripted ? s.spreadCode : futures ? "FUT1" : "SEHK1");
-    field(line, 133, number(s.basePrice - tick, 3));
-    field(line, 137, number(s.basePrice + tick, 3));
+    field(line, 133, number(s.basePrice - tick, decimals));
+    field(line, 137, number(s.basePrice + tick, decimals));
     field(line, 141, s.scripted ? s.currency : s.exchange == "SEHK" || s.exchange == "HKFE" ? "HKD" : "USD");
     field(line, 327, futures ? "120000" : "0");
     const std::string contractSize = number(s.contractSize, 0);
     field(line, 504, s.scripted ? contractSize : futures ? "50" : "100");
-    field(line, 560, s.scripted ? (s.securityType == 1 ? "0" : contractSize) : futures ? "50" : "0");
+    const std::string multiplier = s.contractMultiplier > 0 ? number(s.contractMultiplier, 0) : contractSize;
+    field(line, 560, s.scripted ? (s.securityType == 1 ? "0" : multiplier) : futures ? "50" : "0");
     field(line, 542, std::to_string(s.legs));
-    field(line, 3, number(s.basePrice, 3));
-    field(line, 37, number(s.basePrice + 5 * tick, 3));
-    field(line, 32, number(s.basePrice - 5 * tick, 3));
+    field(line, 3, number(s.basePrice, decimals));
+    field(line, 37, number(s.basePrice + 5 * tick, decimals));
+    field(line, 32, number(s.basePrice - 5 * tick, decimals));
     field(line, 17, std::to_string(m_volume));
     field(line, 38, number(double(m_volume) * s.basePrice, 2));
     field(line, 18, s.securityType == 2 ? "121000" : "0");
@@ -172,8 +185,8 @@ std::string QuoteFeedLines::image(const std::string& symbol)
     static const int bidCount[10] = {55, 56, 57, 58, 59, 3136, 3137, 3138, 3139, 3140};
     static const int askCount[10] = {65, 66, 67, 68, 69, 3146, 3147, 3148, 3149, 3150};
     for (int i = 0; i < 10; ++i) {
-        field(line, bidPrice[i], s.zeroPriceLevel == i + 1 ? number(0, 3) : number(s.basePrice - (i + 1) * tick, 3));
-        field(line, askPrice[i], number(s.basePrice + (i + 1) * tick, 3));
+        field(line, bidPrice[i], s.zeroPriceLevel == i + 1 ? number(0, decimals) : number(s.basePrice - (i + 1) * tick, decimals));
+        field(line, askPrice[i], number(s.basePrice + (i + 1) * tick, decimals));
         field(line, bidVolume[i], std::to_string(100 * (i + 1) + next() % 100));
         field(line, askVolume[i], std::to_string(100 * (i + 1) + next() % 100));
         field(line, bidCount[i], std::to_string(1 + i));
@@ -210,23 +223,24 @@ std::string QuoteFeedLines::update(const std::string& symbol)
                                              : jitter(s.basePrice, spreadWidth * 5);
     m_volume += 1 + next() % 500;
     ++m_clock;
+    const int decimals = priceDecimals(s, 3);
     std::string line = "update|" + symbol + "|";
-    field(line, 3, number(last, 3));
+    field(line, 3, number(last, decimals));
     field(line, 17, std::to_string(m_volume));
     field(line, 38, number(double(m_volume) * s.basePrice, 2));
-    field(line, 1, number(last - spreadWidth, 3));
-    field(line, 2, number(last + spreadWidth, 3));
+    field(line, 1, number(last - spreadWidth, decimals));
+    field(line, 2, number(last + spreadWidth, decimals));
     field(line, 16, std::to_string(100 + next() % 900));
     field(line, 19, std::to_string(100 + next() % 900));
     const int kind = int(next() % 4);
     if (kind == 0) {
-        field(line, 81, number(last - 2 * spreadWidth, 3));
-        field(line, 91, number(last + 2 * spreadWidth, 3));
+        field(line, 81, number(last - 2 * spreadWidth, decimals));
+        field(line, 91, number(last + 2 * spreadWidth, decimals));
         field(line, 51, std::to_string(next() % 5000));
         field(line, 61, std::to_string(next() % 5000));
     } else if (kind == 1) {
-        field(line, 37, number(s.basePrice + 6 * spreadWidth, 3));
-        field(line, 32, number(s.basePrice - 6 * spreadWidth, 3));
+        field(line, 37, number(s.basePrice + 6 * spreadWidth, decimals));
+        field(line, 32, number(s.basePrice - 6 * spreadWidth, decimals));
     } else if (kind == 2 && s.exchange == "SEHK") {
         field(line, 120, s.scripted ? s.bidBrokers : "1234,5678,9012");
     }
@@ -309,13 +323,14 @@ std::string QuoteFeedLines::depth(const std::string& symbol, int levels)
     double tick = s.basePrice > 1000 ? 1 : 0.05;
     if (s.scripted && ladderTick(s.spreadTable, s.basePrice) > 0)
         tick = ladderTick(s.spreadTable, s.basePrice);
+    const int decimals = priceDecimals(s, 2);
     std::string bids;
     std::string asks;
     for (int i = 0; i < levels; ++i) {
         bids += std::to_string(i + 1) + ":" + std::to_string(100 + next() % 900) + ":"
-                + number(s.basePrice - (i + 1) * tick, 2) + ":" + std::to_string(1 + next() % 9) + ",";
+                + number(s.basePrice - (i + 1) * tick, decimals) + ":" + std::to_string(1 + next() % 9) + ",";
         asks += std::to_string(i + 1) + ":" + std::to_string(100 + next() % 900) + ":"
-                + number(s.basePrice + (i + 1) * tick, 2) + ":" + std::to_string(1 + next() % 9) + ",";
+                + number(s.basePrice + (i + 1) * tick, decimals) + ":" + std::to_string(1 + next() % 9) + ",";
     }
     std::string line = "image|ORDDP_" + symbol + "|";
     field(line, 0, symbol);

@@ -32,6 +32,8 @@ struct QuoteFeedSymbol
     std::string series;
     int lotSize = 0;
     double contractSize = 0;
+    // Field 560; 0: the contract size.
+    double contractMultiplier = 0;
     std::string expiry;        // yyyy-MM-dd
     double strike = 0;
     std::string putCall;       // "C" or "P" for options
@@ -67,6 +69,9 @@ public:
     QuoteFeedSymbol info(const std::string& symbol) const;
     // The tick at a price on a spread table's ladder; 0 when the text has none.
     static double ladderTick(const std::string& spreadTable, double price);
+    // Decimals of a price of the symbol on the wire: `least`, more when its
+    // ladder's tick has more (a price in ten-thousandths keeps its last digit).
+    static int priceDecimals(const QuoteFeedSymbol& s, int least);
 
     std::string image(const std::string& symbol);
     std::string update(const std::string& symbol);
