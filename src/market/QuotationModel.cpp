@@ -491,16 +491,9 @@ QVector<LevelRow> CQuotationModel::buildLevelRows(const QString& symbol, const Q
         if (known && s.exchange != QLatin1String("SEHK") && s.prod_type == 1 && i > 0) {
             row.volumeColor = row.ordersColor = getChangeColor(0, 0);
         } else if (level.price > 1e-9 || level.volume != 0 || level.orderCount != 0) {
-            const bool zeroPrice = qAbs(level.price) <= 1e-9;
-            const bool auction = isHKFEFutures(s.exchange, s.prod_type) && preOpen && s.leg_count <= 1 && zeroPrice
-                                 && level.volume != 0;
-            // Outside the auction a price of 0 is no price, except on a
-            // multi-leg contract, whose price may be 0: the view shows such a
-            // level's price as it shows an empty level's.
-            if (auction)
-                row.price = QStringLiteral("AO");
-            else if (!zeroPrice || s.leg_count > 1)
-                row.price = quotePriceText(s, table, level.price);
+            const bool auction = isHKFEFutures(s.exchange, s.prod_type) && preOpen && s.leg_count <= 1
+                                 && qAbs(level.price) <= 1e-9 && level.volume != 0;
+            row.price = auction ? QStringLiteral("AO") : quotePriceText(s, table, level.price);
             row.volume = formatIntKM(level.volume, 2);
             row.orders = level.orderCount == 0 ? QString() : QStringLiteral("(%1)").arg(level.orderCount);
             if (i < previous.size()) {

@@ -434,13 +434,12 @@ TEST(QuoteModelsAEndToEnd, ZeroPriceLevelOfAMainContractShowsAnAuctionOrderBefor
     } restore;
     const QDate day(2026, 12, 14);
 
-    // HSImain's third bid level is at price 0 with its volume: an auction
-    // order before the open, no price (the view's empty text) after it.
+    // HSImain's third bid level is at price 0 with its volume.
     const struct
     {
         QTime at;
         const char* third;
-    } cases[] = {{QTime(8, 50), "AO"}, {QTime(10, 0), ""}, {QTime(12, 45), "AO"}};
+    } cases[] = {{QTime(8, 50), "AO"}, {QTime(10, 0), "0"}, {QTime(12, 45), "AO"}};
     Answers quotation(QuotationChannel);
     int seen = 0;
     for (const auto& k : cases) {

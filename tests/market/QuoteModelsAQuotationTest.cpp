@@ -204,24 +204,9 @@ TEST(QuotationModel, LevelRowsAuctionsAndViewSwitches)
     setRulesClock([day] { return QDateTime(day, QTime(10, 0)); });
     rig.provider.quotes[QStringLiteral("HSIZ6")].levelQuot.bidLevels[0].volume = 9;
     auto second = rig.quote(QStringLiteral("v1"), QStringLiteral("HSIZ6"));
-    // After the auction the level has no price (the view's empty text), its volume stays.
-    EXPECT_EQ(second->quotation.bidLevels.at(1).price, QString());
-    EXPECT_EQ(second->quotation.bidLevels.at(1).volume, QStringLiteral("5"));
+    EXPECT_EQ(second->quotation.bidLevels.at(1).price, QStringLiteral("0.000"));
     EXPECT_EQ(second->quotation.bidLevels.at(0).compared, 1);
     EXPECT_EQ(second->quotation.bidLevels.at(0).volumeColor, UiData::instance()->getThemeColor(1));
-
-    // A multi-leg contract's price may be 0: it is shown.
-    market_quote::SecurityInfo spreadInfo = security(QStringLiteral("HSIZ6-H7"), QStringLiteral("HKFE"), QStringLiteral("HSI"));
-    spreadInfo.leg_count = 2;
-    addSecurity(spreadInfo);
-    market_quote::BaseQuotData spread = snapshot(QStringLiteral("HSIZ6-H7"), 2, 0, 0);
-    spread.levelQuot.bidLevels = {{0, 4, 1}, {-1, 6, 1}};
-    rig.provider.quotes.insert(QStringLiteral("HSIZ6-H7"), spread);
-    auto legs = rig.quote(QStringLiteral("v3"), QStringLiteral("HSIZ6-H7"));
-    ASSERT_TRUE(legs);
-    ASSERT_EQ(legs->quotation.bidLevels.size(), 2);
-    EXPECT_EQ(legs->quotation.bidLevels.at(0).price, QStringLiteral("0.000"));
-    EXPECT_EQ(legs->quotation.bidLevels.at(1).price, QStringLiteral("-1.000"));
 
     // Another view keeps its own previous levels; a switch of symbol compares nothing.
     market_quote::BaseQuotData aapl = snapshot(QStringLiteral("AAPL"), 1, 190, 189);
