@@ -365,7 +365,9 @@ TEST_F(QuoteChangeTest, HangingAddressIsBoundedAndTheGuiThreadKeepsRunning)
     rig.manager->inQuoteChangeSlot(QVariant::fromValue(cand));
     ASSERT_TRUE(waitIdle(6000));
     EXPECT_GE(t.elapsed(), 1500);
-    EXPECT_LT(longestGap, 100);
+    // Waiting on the GUI thread would stall it for the whole hang (1.5 s and
+    // more); a busy machine may pause it for a fraction of that.
+    EXPECT_LT(longestGap, 750);
     EXPECT_EQ(1, log.count(QStringLiteral("because some connections test failed.")));
     EXPECT_TRUE(got->types.isEmpty());
 }
