@@ -6,13 +6,17 @@
 //            guard against a zero tick) that reads each row's price back
 //            from its text;
 //   naive    clear the table and insert every row again.
-// Each runs in a shown widget; an update counts with its events and paint.
-// Reports updates per second back to back and the GUI-thread milliseconds
-// per second that 50 and 200 updates a second would cost.
+// Each runs in a shown widget; an update counts with its events and the
+// paint it asked for (a ladder that announces only the rows that changed
+// repaints only those). Reports updates per second back to back, the update
+// alone, the table pixels painted per update, the GUI-thread milliseconds
+// per second that 50 and 200 updates a second would cost, and how many times
+// slower the full rebuild (naive) is than ours.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPaintEvent>
 #include <QRandomGenerator>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -239,6 +243,23 @@ struct Result
 {
     double perSecond;
     double msPerUpdate;
+    double msUpdateAlone;
+    double kPixelsPainted;
+};
+
+// The pixels the table's paints cover.
+class PaintMeter : public QObject
+{
+public:
+    qint64 pixels = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                pixels += qint64(r.width()) * r.height();
+        }
+        return false;
+    }
 };
 
 Result run(QWidget* widget, const std::function<void()>& update, int updates)
@@ -248,6 +269,9 @@ Result run(QWidget* widget, const std::function<void()>& update, int updates)
         update();
         QApplication::processEvents();
     }
+    PaintMeter meter;
+    if (auto* table = widget->findChild<QTableView*>())
+        table->viewport()->installEventFilter(&meter);
     QElapsedTimer timer;
     timer.start();
     qint64 updateNs = 0;
@@ -257,14 +281,12 @@ Result run(QWidget* widget, const std::function<void()>& update, int updates)
         update();
         updateNs += part.nsecsElapsed();
         // The paint the update asked for happens here.
-        widget->repaint();
         QApplication::processEvents();
     }
     const double ms = double(timer.nsecsElapsed()) / 1e6;
-    if (qEnvironmentVariableIsSet("BENCH_SPLIT"))
-        std::printf("    (update alone %.3f ms)\n", double(updateNs) / 1e6 / updates);
     widget->hide();
-    return {updates * 1000.0 / ms, ms / updates};
+    return {updates * 1000.0 / ms, ms / updates, double(updateNs) / 1e6 / updates,
+            double(meter.pixels) / 1000.0 / updates};
 }
 
 } // namespace
@@ -290,8 +312,8 @@ int runLadderBench(int updates)
         {"100,000 ticks", unit, 200000, 1, 100000},
         {"stepped stock, 400 ticks", stepped, 99.0, 0.05, 400},
     };
-    std::printf("%-26s %-8s %12s %12s %14s %14s\n", "book", "ladder", "updates/s", "ms/update", "ms/s at 50/s",
-                "ms/s at 200/s");
+    std::printf("%-26s %-8s %10s %10s %13s %12s %13s %14s\n", "book", "ladder", "updates/s", "ms/update",
+                "update alone", "kpx painted", "ms/s at 50/s", "ms/s at 200/s");
     for (const Scenario& s : scenarios) {
         QMap<QString, int> orders;
         QList<UIShowStruct::STOrderData> orderList;
@@ -308,10 +330,12 @@ int runLadderBench(int updates)
             orders[s.table.formatPrice(price, 0)] += i < 10 ? 1 + i : -(1 + i);
         }
         auto report = [&](const char* ladder, const Result& r) {
-            std::printf("%-26s %-8s %12.0f %12.3f %14.1f %14.1f\n", s.name, ladder, r.perSecond, r.msPerUpdate,
-                        std::min(1000.0, r.msPerUpdate * 50), std::min(1000.0, r.msPerUpdate * 200));
+            std::printf("%-26s %-8s %10.0f %10.3f %13.3f %12.1f %13.1f %14.1f\n", s.name, ladder, r.perSecond,
+                        r.msPerUpdate, r.msUpdateAlone, r.kPixelsPainted, std::min(1000.0, r.msPerUpdate * 50),
+                        std::min(1000.0, r.msPerUpdate * 200));
             std::fflush(stdout);
         };
+        Result oursResult{};
         {
             LevelQuoteViewC ours;
             market_quote::SecurityInfo info;
@@ -323,7 +347,8 @@ int runLadderBench(int updates)
             Market market(s.table, s.middle, s.tick, s.span);
             ours.updateLevelQuot(market.next());
             ours.updateOrders(orderList);
-            report("ours", run(&ours, [&] { ours.updateLevelQuot(market.next()); }, updates));
+            oursResult = run(&ours, [&] { ours.updateLevelQuot(market.next()); }, updates);
+            report("ours", oursResult);
         }
         for (bool naive : {false, true}) {
             if (qEnvironmentVariableIsSet("BENCH_ONLY_OURS"))
@@ -333,7 +358,11 @@ int runLadderBench(int updates)
             Market market(s.table, s.middle, s.tick, s.span);
             // The literal walk at 100,000 ticks takes long: fewer rounds.
             const int n = (!naive && s.span >= 100000) ? std::max(20, updates / 50) : updates;
-            report(naive ? "naive" : "literal", run(&reference, [&] { reference.update(market.next()); }, n));
+            const Result r = run(&reference, [&] { reference.update(market.next()); }, n);
+            report(naive ? "naive" : "literal", r);
+            if (naive)
+                std::printf("%-26s naive/ours: %.2fx a whole update, %.2fx the update alone\n", s.name,
+                            r.msPerUpdate / oursResult.msPerUpdate, r.msUpdateAlone / oursResult.msUpdateAlone);
         }
     }
     return 0;
