@@ -3,10 +3,8 @@
 // at the top, with the market depth and the user's working orders at each
 // price. A click (or double click) on a depth cell asks to buy or sell at
 // that row's price; on an order cell or header, to cancel orders.
-#include <QColor>
 #include <QMap>
 #include <QStringList>
-#include <QVector>
 #include <QWidget>
 
 #include "LadderRowModel.h"
