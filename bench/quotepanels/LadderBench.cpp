@@ -6,19 +6,25 @@
 //            guard against a zero tick) that reads each row's price back
 //            from its text;
 //   naive    clear the table and insert every row again.
-// Each runs in a shown widget; an update counts with its events and paint.
-// Reports updates per second back to back and the GUI-thread milliseconds
-// per second that 50 and 200 updates a second would cost.
+// Each runs in a shown widget; an update counts with its events and the
+// paint it asked for (a ladder that announces only the rows that changed
+// repaints only those). Reports updates per second back to back (wall
+// clock), then in the GUI thread's CPU time, which a busy machine disturbs
+// far less: milliseconds per update, the update alone, and the milliseconds
+// per second that 50 and 200 updates a second would cost; the table pixels
+// painted per update; and how many times the full rebuild (naive) costs ours.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPaintEvent>
 #include <QRandomGenerator>
 #include <QStandardItemModel>
 #include <QTableView>
 
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -35,16 +41,22 @@ struct Book
 };
 
 // 10 asks and 10 bids around a random-walking middle; the 20 levels are
-// spread so the book spans `span` ticks.
+// spread so the book spans `span` ticks. Fast: every update moves the middle
+// and every volume. Calm: an update changes one level's volume only.
 class Market
 {
 public:
-    Market(const CSpreadTable& table, double middle, double tick, int span)
-        : m_table(table), m_middle(middle), m_tick(tick), m_gap(std::max(1, span / 20))
+    Market(const CSpreadTable& table, double middle, double tick, int span, bool calm)
+        : m_table(table), m_middle(middle), m_tick(tick), m_gap(std::max(1, span / 20)), m_calm(calm)
     {
     }
     market_quote::LevelQuot next()
     {
+        if (m_calm && !m_last.askLevels.isEmpty()) {
+            QVector<market_quote::LevelItem>& side = m_random.bounded(2) ? m_last.askLevels : m_last.bidLevels;
+            side[m_random.bounded(int(side.size()))].volume = int(m_random.bounded(1, 5000));
+            return m_last;
+        }
         m_middle += m_tick * (m_random.bounded(3) - 1);
         market_quote::LevelQuot q;
         q.symbol = QStringLiteral("BENCH");
@@ -56,6 +68,7 @@ public:
             q.askLevels.append({ask, int(m_random.bounded(1, 5000)), 1});
             q.bidLevels.append({bid, int(m_random.bounded(1, 5000)), 1});
         }
+        m_last = q;
         return q;
     }
     double middle() const { return m_middle; }
@@ -65,6 +78,8 @@ private:
     double m_middle;
     double m_tick;
     int m_gap;
+    bool m_calm;
+    market_quote::LevelQuot m_last;
     QRandomGenerator m_random{42};
 };
 
@@ -239,7 +254,32 @@ struct Result
 {
     double perSecond;
     double msPerUpdate;
+    double msUpdateAlone;
+    double kPixelsPainted;
 };
+
+// The pixels the table's paints cover.
+class PaintMeter : public QObject
+{
+public:
+    qint64 pixels = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                pixels += qint64(r.width()) * r.height();
+        }
+        return false;
+    }
+};
+
+// CPU time of the calling thread: time spent waiting for a core is left out.
+qint64 threadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
 
 Result run(QWidget* widget, const std::function<void()>& update, int updates)
 {
@@ -248,23 +288,25 @@ Result run(QWidget* widget, const std::function<void()>& update, int updates)
         update();
         QApplication::processEvents();
     }
+    PaintMeter meter;
+    if (auto* table = widget->findChild<QTableView*>())
+        table->viewport()->installEventFilter(&meter);
     QElapsedTimer timer;
     timer.start();
+    const qint64 cpuStart = threadCpuNs();
     qint64 updateNs = 0;
     for (int i = 0; i < updates; ++i) {
-        QElapsedTimer part;
-        part.start();
+        const qint64 before = threadCpuNs();
         update();
-        updateNs += part.nsecsElapsed();
+        updateNs += threadCpuNs() - before;
         // The paint the update asked for happens here.
-        widget->repaint();
         QApplication::processEvents();
     }
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    if (qEnvironmentVariableIsSet("BENCH_SPLIT"))
-        std::printf("    (update alone %.3f ms)\n", double(updateNs) / 1e6 / updates);
+    const double cpuMs = double(threadCpuNs() - cpuStart) / 1e6;
+    const double wallMs = double(timer.nsecsElapsed()) / 1e6;
     widget->hide();
-    return {updates * 1000.0 / ms, ms / updates};
+    return {updates * 1000.0 / wallMs, cpuMs / updates, double(updateNs) / 1e6 / updates,
+            double(meter.pixels) / 1000.0 / updates};
 }
 
 } // namespace
@@ -283,15 +325,17 @@ int runLadderBench(int updates)
         double middle;
         double tick;
         int span;
+        bool calm = false;
     };
     const std::vector<Scenario> scenarios{
         {"20 ticks", unit, 200000, 1, 20},
         {"1,000 ticks", unit, 200000, 1, 1000},
         {"100,000 ticks", unit, 200000, 1, 100000},
         {"stepped stock, 400 ticks", stepped, 99.0, 0.05, 400},
+        {"20 ticks, one level moves", unit, 200000, 1, 20, true},
     };
-    std::printf("%-26s %-8s %12s %12s %14s %14s\n", "book", "ladder", "updates/s", "ms/update", "ms/s at 50/s",
-                "ms/s at 200/s");
+    std::printf("%-26s %-8s %10s %14s %17s %12s %13s %14s\n", "book", "ladder", "updates/s", "CPU ms/update",
+                "CPU update alone", "kpx painted", "ms/s at 50/s", "ms/s at 200/s");
     for (const Scenario& s : scenarios) {
         QMap<QString, int> orders;
         QList<UIShowStruct::STOrderData> orderList;
@@ -308,10 +352,12 @@ int runLadderBench(int updates)
             orders[s.table.formatPrice(price, 0)] += i < 10 ? 1 + i : -(1 + i);
         }
         auto report = [&](const char* ladder, const Result& r) {
-            std::printf("%-26s %-8s %12.0f %12.3f %14.1f %14.1f\n", s.name, ladder, r.perSecond, r.msPerUpdate,
-                        std::min(1000.0, r.msPerUpdate * 50), std::min(1000.0, r.msPerUpdate * 200));
+            std::printf("%-26s %-8s %10.0f %14.3f %17.3f %12.1f %13.1f %14.1f\n", s.name, ladder, r.perSecond,
+                        r.msPerUpdate, r.msUpdateAlone, r.kPixelsPainted, std::min(1000.0, r.msPerUpdate * 50),
+                        std::min(1000.0, r.msPerUpdate * 200));
             std::fflush(stdout);
         };
+        Result oursResult{};
         {
             LevelQuoteViewC ours;
             market_quote::SecurityInfo info;
@@ -320,20 +366,25 @@ int runLadderBench(int updates)
             ours.setSecurityInfo(info);
             if (qEnvironmentVariableIsSet("BENCH_KEEP_CENTRE"))
                 ours.setKeepCenter(true);
-            Market market(s.table, s.middle, s.tick, s.span);
+            Market market(s.table, s.middle, s.tick, s.span, s.calm);
             ours.updateLevelQuot(market.next());
             ours.updateOrders(orderList);
-            report("ours", run(&ours, [&] { ours.updateLevelQuot(market.next()); }, updates));
+            oursResult = run(&ours, [&] { ours.updateLevelQuot(market.next()); }, updates);
+            report("ours", oursResult);
         }
         for (bool naive : {false, true}) {
             if (qEnvironmentVariableIsSet("BENCH_ONLY_OURS"))
                 break;
             ReferenceLadder reference(s.table, naive);
             reference.setOrders(orders, 55, 155);
-            Market market(s.table, s.middle, s.tick, s.span);
+            Market market(s.table, s.middle, s.tick, s.span, s.calm);
             // The literal walk at 100,000 ticks takes long: fewer rounds.
             const int n = (!naive && s.span >= 100000) ? std::max(20, updates / 50) : updates;
-            report(naive ? "naive" : "literal", run(&reference, [&] { reference.update(market.next()); }, n));
+            const Result r = run(&reference, [&] { reference.update(market.next()); }, n);
+            report(naive ? "naive" : "literal", r);
+            if (naive)
+                std::printf("%-26s naive/ours: %.2fx a whole update, %.2fx the update alone\n", s.name,
+                            r.msPerUpdate / oursResult.msPerUpdate, r.msUpdateAlone / oursResult.msUpdateAlone);
         }
     }
     return 0;

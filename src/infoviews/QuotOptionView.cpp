@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "ExchangeRules.h"
+#include "ListTableRules.h"
 
 namespace {
 
@@ -108,10 +109,13 @@ QString QuotOptionView::currentSeries()
 
 void QuotOptionView::getVisibleRowRange(int& firstRow, int& rowCount) const
 {
-    const int top = m_table->rowAt(0);
-    firstRow = top < 0 ? 0 : top;
+    // The height decides, not the rows held: the first request, before any
+    // row has arrived, asks for a whole screen.
     const int rowHeight = m_table->verticalHeader()->defaultSectionSize();
-    rowCount = rowHeight > 0 ? m_table->viewport()->height() / rowHeight + 1 : 0;
+    const int wholeRows = rowHeight > 0 ? m_table->viewport()->height() / rowHeight : 0;
+    const RowSpan rows = rowsInView(m_table->rowAt(0), wholeRows);
+    firstRow = rows.first;
+    rowCount = rows.count();
 }
 
 int QuotOptionView::strikes() const

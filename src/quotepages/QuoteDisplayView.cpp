@@ -132,12 +132,8 @@ void CQuoteDisplayView::restoreHeaderState(const QJsonObject& json, const QStrin
 
 QPair<int, int> CQuoteDisplayView::visibleWindow() const
 {
-    const int value = m_table->verticalScrollBar()->value();
-    const int page = m_table->verticalScrollBar()->pageStep();
-    // One row beyond the view: above the first once scrolled, else below.
-    if (value >= 1)
-        return {value - 1, value + page};
-    return {value, value + page + 1};
+    const RowSpan rows = listWindow(*m_table->verticalScrollBar());
+    return {rows.first, rows.end()};
 }
 
 void CQuoteDisplayView::onUpdataQuote()
@@ -153,22 +149,24 @@ void CQuoteDisplayView::onUpdataQuoteSort()
 
 void CQuoteDisplayView::onHeaderClickedSlot(int column)
 {
-    if (column == 0 || column == 2)
-        return;
-    ++m_clickCount;
-    m_sortColumn = column;
-    QHeaderView* header = m_table->horizontalHeader();
-    if (m_clickCount > 2) {
-        // One counter for the whole header: the third click of any column
-        // returns the list to the order it is built in.
-        m_sortOrder = 0;
-        m_clickCount = 0;
-        header->setSortIndicator(-1, Qt::DescendingOrder);
-        m_manager->sortQuotList(m_listNumber, column, 0);
+    // Seq and Name do not sort; the header flipped its indicator anyway.
+    if (column == 0 || column == 2) {
+        m_sortCycle.showOn(m_table->horizontalHeader());
         return;
     }
-    header->setSortIndicatorShown(true);
-    m_sortOrder = header->sortIndicatorOrder() == Qt::AscendingOrder ? 1 : 2;
+    m_sortColumn = column;
+    switch (m_sortCycle.click(column)) {
+    case HeaderSortCycle::Order::None:
+        m_sortOrder = 0;
+        break;
+    case HeaderSortCycle::Order::Ascending:
+        m_sortOrder = 1;
+        break;
+    case HeaderSortCycle::Order::Descending:
+        m_sortOrder = 2;
+        break;
+    }
+    m_sortCycle.showOn(m_table->horizontalHeader());
     m_manager->sortQuotList(m_listNumber, column, m_sortOrder);
 }
 
@@ -265,9 +263,9 @@ bool CQuoteDisplayView::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (watched == m_table && event->type() == QEvent::Wheel) {
-        const int value = m_table->verticalScrollBar()->value();
-        const int page = m_table->verticalScrollBar()->pageStep();
-        m_manager->updateQuotListRange(value, value + page, m_listNumber);
+        // A turn the table did not use (at either end): the window at once.
+        const QPair<int, int> window = visibleWindow();
+        m_manager->updateQuotListRange(window.first, window.second, m_listNumber);
         return true;
     }
     return QWidget::eventFilter(watched, event);

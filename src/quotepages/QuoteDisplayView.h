@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "ListTableRules.h"
 #include "UiMarketCallbacks.h"
 
 class CCommonTableView;
@@ -75,7 +76,9 @@ private:
     CQuoteDisplayModle* m_model = nullptr;
     CCommonTableView* m_table = nullptr;
     int m_sortOrder = 0;
-    int m_clickCount = 0;
+    // One count for the whole header: the third click of any column
+    // returns the list to the order it is built in.
+    HeaderSortCycle m_sortCycle{HeaderSortCycle::Counting::WholeHeader};
     int m_sortColumn = 18;
     UiMarketDataManage* m_manager = nullptr;
 };

@@ -347,12 +347,11 @@ void CWatchListViewBase::updateRows(const QMap<int, WatchListDisplayData>& rows,
 void CWatchListViewBase::visibleRowRange(int& first, int& end) const
 {
     const QScrollBar* bar = m_table->verticalScrollBar();
-    const int page = bar->pageStep();
-    if (page == -1)
+    if (bar->pageStep() == -1)
         return;
-    const int value = bar->value();
-    first = value > 0 ? value - 1 : 0;
-    end = first + page + 1;
+    const RowSpan rows = listWindow(*bar);
+    first = rows.first;
+    end = rows.end();
 }
 
 void CWatchListViewBase::getViewParam(QJsonObject& param, const QString& key) const
@@ -377,14 +376,8 @@ void CWatchListViewBase::clickedHeaderSlot(int column)
         LOG_INFO("ui", QStringLiteral("[CWatchListCommonView] scrollbar width=%1")
                            .arg(m_table->verticalScrollBar()->width()));
     QHeaderView* header = m_table->horizontalHeader();
-    // The header flips its own indicator before it reports the click: put
-    // back what this view holds, then apply the click's outcome.
-    auto restoreIndicator = [this, header] {
-        if (m_sortColumn >= 0 && m_clickCount > 0)
-            header->setSortIndicator(m_sortColumn, m_clickCount == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
-        else
-            header->setSortIndicator(-1, Qt::DescendingOrder);
-    };
+    // A click that does not sort puts back the indicator the header flipped.
+    auto restoreIndicator = [this, header] { m_sortCycle.showOn(header); };
     if (!m_columnMap.contains(column)) {
         restoreIndicator();
         return;
@@ -411,32 +404,29 @@ void CWatchListViewBase::clickedHeaderSlot(int column)
         restoreIndicator();
         return;
     }
-    if (m_sortColumn < 0 || column == m_sortColumn)
-        ++m_clickCount;
-    else
-        m_clickCount = 1;
-    m_sortColumn = column;
+    // The store's orders: Qt's sort order, 2 for the stored order.
     int order = 2;
-    if (m_clickCount == 3) {
-        m_clickCount = 0;
-        header->setSortIndicator(-1, Qt::DescendingOrder);
-    } else {
-        // Descending first (the model's initial order), then ascending.
-        const Qt::SortOrder o = m_clickCount == 1 ? Qt::DescendingOrder : Qt::AscendingOrder;
-        header->setSortIndicatorShown(true);
-        header->setSortIndicator(column, o);
-        order = int(o);
+    switch (m_sortCycle.click(column)) {
+    case HeaderSortCycle::Order::None:
+        break;
+    case HeaderSortCycle::Order::Ascending:
+        order = int(Qt::AscendingOrder);
+        break;
+    case HeaderSortCycle::Order::Descending:
+        order = int(Qt::DescendingOrder);
+        break;
     }
+    m_sortCycle.showOn(header);
     emit headerClickedSignal(d, order);
 }
 
 void CWatchListViewBase::onRowChangedSlot(QStringList symbols, int target)
 {
-    if (m_sortColumn >= 0 && m_clickCount > 0) {
+    if (m_sortCycle.isSorted()) {
         // The store keeps the stored order: the list goes back to it.
-        m_clickCount = 0;
-        m_table->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
-        emit headerClickedSignal(m_columnMap.value(m_sortColumn, m_sortColumn), 2);
+        m_sortCycle.reset();
+        m_sortCycle.showOn(m_table->horizontalHeader());
+        emit headerClickedSignal(m_columnMap.value(m_sortCycle.column(), m_sortCycle.column()), 2);
     }
     // The symbols are those the user picked up, wherever they are now; the
     // block selected below is where the store will put the ones shown.

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "BaseConfig.h"
+#include "ListTableRules.h"
 #include "QuoteDisplayRecords.h"
 #include "TableItemModels.h"
 
@@ -88,8 +89,9 @@ public:
     void clearData();
     void setRowCount(int count);
     void updateRows(const QMap<int, WatchListDisplayData>& rows, int groupId);
-    // One row above the first visible row to one below the page; both
-    // untouched when the scroll bar cannot tell (page step -1).
+    // The rows in view and, once scrolled, the row above them (end
+    // exclusive); both untouched when the scroll bar cannot tell (page
+    // step -1).
     void visibleRowRange(int& first, int& end) const;
     void getViewParam(QJsonObject& param, const QString& key) const;
     void setViewParam(const QJsonObject& param, const QString& key);
@@ -98,8 +100,8 @@ public:
     CCommonTableView* table() const { return m_table; }
     CWatchListCommonModel* model() const { return m_model; }
     int shownGroupId() const { return m_groupId; }
-    int sortedColumn() const { return m_sortColumn; }
-    int clickCount() const { return m_clickCount; }
+    int sortedColumn() const { return m_sortCycle.column(); }
+    int clickCount() const { return m_sortCycle.clicks(); }
     QMap<int, int> columnMap() const { return m_columnMap; }
     // The bridge of the delete question; the process-wide one when null.
     void setNotifier(UiMsgNotifyManage* notifier) { m_notifier = notifier; }
@@ -125,8 +127,8 @@ protected:
     CWatchListCommonModel* m_model = nullptr;
     CCommonTableView* m_table = nullptr;
     int m_groupId = 0;
-    int m_clickCount = 0;
-    int m_sortColumn = -1;
+    // Counted per column: another column's click starts its own cycle.
+    HeaderSortCycle m_sortCycle;
     QMap<int, int> m_columnMap;
 
 private:

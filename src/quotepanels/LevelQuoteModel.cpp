@@ -87,7 +87,9 @@ QVariant CLevelQuoteViewAModel::data(const QModelIndex& index, int role) const
     case Qt::ForegroundRole:
         if (kind == 0)
             return QVariant();
-        if (kind == 1 && item)
+        // A level without a colour of its own takes the theme's text colour
+        // like the other cells (an invalid colour paints black).
+        if (kind == 1 && item && item->priceColor.isValid())
             return item->priceColor;
         return UiData::instance()->getUpDownColor2(0, 0);
     case Qt::BackgroundRole:

@@ -14,8 +14,6 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QSignalBlocker>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <algorithm>
 #include <cmath>
@@ -23,13 +21,6 @@
 namespace {
 
 constexpr double kEps = 1e-9;
-
-QStandardItem* centredItem(const QString& text = QString())
-{
-    auto* item = new QStandardItem(text);
-    item->setTextAlignment(Qt::AlignCenter);
-    return item;
-}
 
 } // namespace
 
@@ -45,7 +36,7 @@ LevelQuoteViewC::LevelQuoteViewC(QWidget* parent)
     layout->addWidget(m_table);
     m_table->setObjectName(QStringLiteral("tableWidgetLevelQuot"));
 
-    m_model = new QStandardItemModel(0, 5, this);
+    m_model = new LadderRowModel(this);
     m_table->setModel(m_model);
     retranslateHeaders();
     m_table->horizontalHeader()->setMinimumSectionSize(40);
@@ -72,18 +63,13 @@ LevelQuoteViewC::~LevelQuoteViewC() = default;
 
 void LevelQuoteViewC::retranslateHeaders()
 {
-    const QStringList labels{tr("buy(0)"), tr("XB"), tr("Price"), tr("XS"), tr("sell(0)")};
-    m_model->setHorizontalHeaderLabels(labels);
+    m_model->setHeaderTexts({tr("buy(0)"), tr("XB"), tr("Price"), tr("XS"), tr("sell(0)")});
 }
 
 void LevelQuoteViewC::setHeaderTexts(int buy, int sell)
 {
-    const QString buyText = tr("buy(%1)").arg(buy);
-    const QString sellText = tr("sell(%1)").arg(sell);
-    if (m_model->headerData(0, Qt::Horizontal).toString() != buyText)
-        m_model->setHeaderData(0, Qt::Horizontal, buyText);
-    if (m_model->headerData(4, Qt::Horizontal).toString() != sellText)
-        m_model->setHeaderData(4, Qt::Horizontal, sellText);
+    m_model->setHeaderText(LadderRowModel::BuyOrders, tr("buy(%1)").arg(buy));
+    m_model->setHeaderText(LadderRowModel::SellOrders, tr("sell(%1)").arg(sell));
 }
 
 void LevelQuoteViewC::setDoubleClickTrade(bool on)
@@ -186,11 +172,13 @@ bool LevelQuoteViewC::computeDepth(const market_quote::LevelQuot& levelQuot)
     if (!hasQuoteDisplayRight(m_securityInfo)
         || (levelQuot.bidLevels.isEmpty() && levelQuot.askLevels.isEmpty()))
         return false;
-    auto usable = [this](const market_quote::LevelItem& level) {
-        return level.volume > 0 && m_spreadTable.isValidPrice(level.price) && !priceKey(level.price).isEmpty();
+    // A usable level's row key; empty for a level without volume, off the
+    // table's steps or without a text.
+    auto keyOf = [this](const market_quote::LevelItem& level) {
+        return level.volume > 0 && m_spreadTable.isValidPrice(level.price) ? priceKey(level.price) : QString();
     };
     // A book without an ask side keeps the reference row where it was.
-    if (!levelQuot.askLevels.isEmpty() && usable(levelQuot.askLevels.first())) {
+    if (!levelQuot.askLevels.isEmpty() && !keyOf(levelQuot.askLevels.first()).isEmpty()) {
         const double ask = levelQuot.askLevels.first().price;
         if (std::fabs(ask - m_bestAsk) > kEps) {
             m_bestAsk = ask;
@@ -199,149 +187,52 @@ bool LevelQuoteViewC::computeDepth(const market_quote::LevelQuot& levelQuot)
     }
     m_levels.clear();
     for (const market_quote::LevelItem& level : levelQuot.askLevels) {
-        if (usable(level))
-            m_levels.insert(priceKey(level.price), LadderLevel{level.price, level.volume, level.orderCount, 2});
+        const QString key = keyOf(level);
+        if (!key.isEmpty())
+            m_levels.insert(key, LadderLevel{level.price, level.volume, level.orderCount, 2});
     }
     for (const market_quote::LevelItem& level : levelQuot.bidLevels) {
-        if (usable(level))
-            m_levels.insert(priceKey(level.price), LadderLevel{level.price, level.volume, level.orderCount, 1});
+        const QString key = keyOf(level);
+        if (!key.isEmpty())
+            m_levels.insert(key, LadderLevel{level.price, level.volume, level.orderCount, 1});
     }
     return true;
 }
 
-void LevelQuoteViewC::insertRows(int row, const QVector<double>& prices)
-{
-    if (prices.isEmpty())
-        return;
-    // One insertion for the run: the view lays out once, not once a row.
-    m_model->insertRows(row, prices.size());
-    for (int k = 0; k < prices.size(); ++k) {
-        const double price = prices.at(k);
-        m_rowPriceList.insert(row + k, price);
-        m_rowKeys.insert(row + k, priceKey(price));
-        for (int c = 0; c < 5; ++c)
-            m_model->setItem(row + k, c, centredItem(c == 2 ? displayText(price) : QString()));
-    }
-}
-
-void LevelQuoteViewC::removeRows(int row, int count)
-{
-    if (count <= 0)
-        return;
-    m_rowPriceList.remove(row, count);
-    m_rowKeys.remove(row, count);
-    m_model->removeRows(row, count);
-}
-
-// The rows follow the level map's prices in descending order. A two-pointer
-// merge over the recorded prices keeps every row whose price stays, so a
-// quote that only changes volumes inserts and removes nothing, and the work
-// depends on the number of levels only, never on the span in ticks. Runs of
-// new or gone prices are inserted or removed in one step each.
-void LevelQuoteViewC::mergeRows()
-{
-    QVector<double> wanted;
-    wanted.reserve(m_levels.size());
-    for (auto it = m_levels.cbegin(); it != m_levels.cend(); ++it)
-        wanted.append(it->price);
-    // Text order is not price order ("99.5" sorts after "100").
-    std::sort(wanted.begin(), wanted.end(), std::greater<double>());
-
-    int i = 0;
-    int j = 0;
-    while (j < wanted.size()) {
-        if (i >= m_rowPriceList.size()) {
-            insertRows(i, wanted.mid(j));
-            i += wanted.size() - j;
-            break;
-        }
-        const double p = m_rowPriceList.at(i);
-        const double v = wanted.at(j);
-        if (std::fabs(v - p) < kEps) {
-            m_rowKeys[i] = priceKey(v);
-            m_rowPriceList[i] = v;
-            setCellText(i, 2, displayText(v));
-            ++i;
-            ++j;
-        } else if (v > p) {
-            int k = 1;
-            while (j + k < wanted.size() && wanted.at(j + k) > p + kEps)
-                ++k;
-            insertRows(i, wanted.mid(j, k));
-            i += k;
-            j += k;
-        } else {
-            int k = 1;
-            while (i + k < m_rowPriceList.size() && m_rowPriceList.at(i + k) > v + kEps)
-                ++k;
-            removeRows(i, k);
-        }
-    }
-    removeRows(i, m_rowPriceList.size() - i);
-}
-
-void LevelQuoteViewC::setCellText(int row, int column, const QString& text)
-{
-    QStandardItem* item = m_model->item(row, column);
-    if (!item) {
-        item = centredItem(text);
-        m_model->setItem(row, column, item);
-        return;
-    }
-    if (item->text() != text)
-        item->setText(text);
-}
-
-void LevelQuoteViewC::fillRow(int row)
-{
-    const QString& key = m_rowKeys.at(row);
-    auto level = m_levels.constFind(key);
-    if (level != m_levels.constEnd()) {
-        const QColor c = UiData::instance()->getUpDownColor2(level->price, m_previousClose);
-        QStandardItem* price = m_model->item(row, 2);
-        if (price && price->foreground().color() != c)
-            price->setForeground(c);
-        const QString volume = formatIntKM(level->volume, 2);
-        setCellText(row, 1, level->side == 1 ? volume : QString());
-        setCellText(row, 3, level->side == 2 ? volume : QString());
-        QStandardItem* bid = m_model->item(row, 1);
-        QStandardItem* ask = m_model->item(row, 3);
-        if (bid->foreground().color() != c)
-            bid->setForeground(c);
-        if (ask->foreground().color() != c)
-            ask->setForeground(c);
-        if (bid->background().color() != m_buyBackground)
-            bid->setBackground(m_buyBackground);
-        if (ask->background().color() != m_sellBackground)
-            ask->setBackground(m_sellBackground);
-        if (m_keepCenter && std::fabs(level->price - m_bestAsk) < kEps)
-            m_table->scrollTo(m_model->index(qMax(0, row - 1), 2), QAbstractItemView::PositionAtCenter);
-    }
-    auto order = m_orders.constFind(key);
-    if (order != m_orders.constEnd()) {
-        const int net = order->netQuantity;
-        setCellText(row, 0, net > 0 ? QString::number(net) : QString());
-        setCellText(row, 4, net < 0 ? QString::number(-net) : QString());
-    } else {
-        setCellText(row, 0, QString());
-        setCellText(row, 4, QString());
-    }
-}
-
+// The rows are the level map's prices in descending order, each filled
+// with its level and the user's orders at that price; the model keeps the
+// rows whose price stays.
 void LevelQuoteViewC::refreshRows()
 {
-    mergeRows();
-    const int rows = m_rowPriceList.size();
-    {
-        // Each cell change would make the view place that cell again (with
-        // columns sized to their contents, a pass over the column): the
-        // cells change silently and the view hears one notice for the rows.
-        const QSignalBlocker silent(m_model);
-        for (int row = 0; row < rows; ++row)
-            fillRow(row);
+    QVector<LadderRow> rows;
+    rows.reserve(m_levels.size());
+    for (auto level = m_levels.cbegin(); level != m_levels.cend(); ++level) {
+        LadderRow row;
+        row.price = level->price;
+        row.key = level.key();
+        // The key is the price's own text unless it shows as a fraction.
+        row.text = m_securityInfo.is_converted_score ? displayText(level->price) : level.key();
+        const QString volume = formatIntKM(level->volume, 2);
+        if (level->side == 1)
+            row.bid = volume;
+        else
+            row.ask = volume;
+        row.colour = UiData::instance()->getUpDownColor2(level->price, m_previousClose);
+        auto order = m_orders.constFind(level.key());
+        if (order != m_orders.constEnd()) {
+            const int net = order->netQuantity;
+            if (net > 0)
+                row.buy = QString::number(net);
+            else if (net < 0)
+                row.sell = QString::number(-net);
+        }
+        rows.append(row);
     }
-    if (rows > 0)
-        emit m_model->dataChanged(m_model->index(0, 0), m_model->index(rows - 1, 4));
+    // Text order is not price order ("99.5" sorts after "100").
+    std::sort(rows.begin(), rows.end(), [](const LadderRow& a, const LadderRow& b) { return a.price > b.price; });
+    m_model->setRows(rows);
+    if (m_keepCenter)
+        scrollToBestAsk();
     setHeaderTexts(m_buyQuantity, m_sellQuantity);
 }
 
@@ -381,9 +272,7 @@ bool LevelQuoteViewC::updateOrders(const QList<UIShowStruct::STOrderData>& order
 
 bool LevelQuoteViewC::clearData()
 {
-    m_model->removeRows(0, m_model->rowCount());
-    m_rowPriceList.clear();
-    m_rowKeys.clear();
+    m_model->clear();
     m_hasSecurityInfo = false;
     m_levels.clear();
     m_orders.clear();
@@ -411,18 +300,15 @@ void LevelQuoteViewC::clearOrders()
 QMap<int, double> LevelQuoteViewC::rowPrices() const
 {
     QMap<int, double> prices;
-    for (int row = 0; row < m_rowPriceList.size(); ++row)
-        prices.insert(row, m_rowPriceList.at(row));
+    const QVector<LadderRow>& rows = m_model->rows();
+    for (int row = 0; row < rows.size(); ++row)
+        prices.insert(row, rows.at(row).price);
     return prices;
 }
 
 int LevelQuoteViewC::rowOfPrice(double price) const
 {
-    for (int row = 0; row < m_rowPriceList.size(); ++row) {
-        if (std::fabs(m_rowPriceList.at(row) - price) < kEps)
-            return row;
-    }
-    return -1;
+    return m_model->rowOfPrice(price);
 }
 
 void LevelQuoteViewC::on_tableWidgetLevelQuot_doubleClicked(const QModelIndex& index)
@@ -433,9 +319,9 @@ void LevelQuoteViewC::on_tableWidgetLevelQuot_doubleClicked(const QModelIndex& i
         return;
     }
     const int row = index.row();
-    if (row < 0 || row >= m_rowPriceList.size())
+    if (row < 0 || row >= m_model->rowCount())
         return;
-    const double price = m_rowPriceList.at(row);
+    const double price = m_model->rows().at(row).price;
     // The user clicked the price that was under the cursor at the press.
     const bool samePrice = m_pressValid && std::fabs(price - m_pressPrice) < kEps;
     m_pressValid = false;
@@ -443,7 +329,7 @@ void LevelQuoteViewC::on_tableWidgetLevelQuot_doubleClicked(const QModelIndex& i
         LOG_INFO(LogModule::UI, QStringLiteral("[LevelQuoteViewC] rows moved under the cursor, nothing sent"));
         return;
     }
-    const QString key = m_rowKeys.at(row);
+    const QString key = m_model->rows().at(row).key;
     switch (index.column()) {
     case 1:
         emit PriceClickedSignal(0, price, 0);
@@ -504,11 +390,12 @@ void LevelQuoteViewC::updatePriceTip()
 {
     if (!m_tip || m_keepCenter)
         return;
+    const QVector<LadderRow>& rows = m_model->rows();
     const int first = m_table->verticalScrollBar()->value();
     const int page = m_table->verticalScrollBar()->pageStep();
-    const double a = first >= 0 && first < m_rowPriceList.size() ? m_rowPriceList.at(first) : 0;
+    const double a = first >= 0 && first < rows.size() ? rows.at(first).price : 0;
     const int after = first + page;
-    const double b = after >= 0 && after < m_rowPriceList.size() ? m_rowPriceList.at(after) : 0;
+    const double b = after >= 0 && after < rows.size() ? rows.at(after).price : 0;
     if (m_bestAsk - a > kEps && page > 3)
         placeTip(15, 2);
     else if (b - m_bestAsk > kEps && page > 3)
@@ -547,8 +434,8 @@ bool LevelQuoteViewC::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::MouseButtonPress) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             const int row = m_table->indexAt(mouse->position().toPoint()).row();
-            m_pressValid = row >= 0 && row < m_rowPriceList.size();
-            m_pressPrice = m_pressValid ? m_rowPriceList.at(row) : 0;
+            m_pressValid = row >= 0 && row < m_model->rowCount();
+            m_pressPrice = m_pressValid ? m_model->rows().at(row).price : 0;
         }
         return false;
     }

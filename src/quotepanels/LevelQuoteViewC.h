@@ -3,20 +3,17 @@
 // at the top, with the market depth and the user's working orders at each
 // price. A click (or double click) on a depth cell asks to buy or sell at
 // that row's price; on an order cell or header, to cancel orders.
-#include <QColor>
 #include <QMap>
 #include <QStringList>
-#include <QVector>
 #include <QWidget>
 
+#include "LadderRowModel.h"
 #include "QuoteRecords.h"
 #include "STOrderData.h"
 #include "SecurityInfo.h"
 #include "SpreadTable.h"
 
 class QModelIndex;
-class QStandardItem;
-class QStandardItemModel;
 class QTableView;
 class CCommonToolTip;
 
@@ -53,7 +50,7 @@ public:
 
     // Read access for the owner's checks and the tests.
     QTableView* tableView() const { return m_table; }
-    QStandardItemModel* model() const { return m_model; }
+    LadderRowModel* model() const { return m_model; }
     CCommonToolTip* priceTip() const { return m_tip; }
     const QMap<QString, LadderLevel>& levelMap() const { return m_levels; }
     const QMap<QString, LadderOrderEntry>& orderMap() const { return m_orders; }
@@ -85,25 +82,16 @@ private:
     QString tipText(double lastPrice) const;
     bool computeDepth(const market_quote::LevelQuot& levelQuot);
     void refreshRows();
-    void mergeRows();
-    void insertRows(int row, const QVector<double>& prices);
-    void removeRows(int row, int count);
     void placeTip(int y, int side);
-    void fillRow(int row);
-    void setCellText(int row, int column, const QString& text);
     void scrollToBestAsk();
     void updatePriceTip();
     void setHeaderTexts(int buy, int sell);
     void retranslateHeaders();
 
     QTableView* m_table = nullptr;
-    QStandardItemModel* m_model = nullptr;
+    LadderRowModel* m_model = nullptr;
     QMap<QString, LadderLevel> m_levels;
     QMap<QString, LadderOrderEntry> m_orders;
-    // Recorded price and key of each row, by row: rows are compared by
-    // these, never by the text shown (a fraction does not read back).
-    QVector<double> m_rowPriceList;
-    QVector<QString> m_rowKeys;
     int m_buyQuantity = 0;
     QStringList m_buyOrderNumbers;
     int m_sellQuantity = 0;
@@ -122,6 +110,4 @@ private:
     // between press and activation.
     double m_pressPrice = 0;
     bool m_pressValid = false;
-    const QColor m_buyBackground{0x27, 0x7B, 0xFF, 0x2B};
-    const QColor m_sellBackground{0xFF, 0xA4, 0x3F, 0x24};
 };

@@ -118,7 +118,9 @@ TEST(QuoteDisplayView, AsksForTheVisibleWindowAndTheWheelWindow)
         int page;
         int begin;
         int end;
-    } cases[] = {{0, 20, 0, 21}, {10, 20, 9, 30}, {1, 5, 0, 6}};
+    } cases[] = {{0, 20, 0, 21}, {10, 20, 9, 31}, {1, 5, 0, 7}};
+    // The row after the page is the partly visible last one: asked for
+    // also once scrolled, beside the row above.
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         bar->setRange(0, 100);
@@ -131,14 +133,14 @@ TEST(QuoteDisplayView, AsksForTheVisibleWindowAndTheWheelWindow)
         EXPECT_EQ(rig.ranges().at(0)->intValue2, c.end);
         EXPECT_EQ(rig.ranges().at(0)->intValue3, 0);
 
-        // A wheel turn the table did not use asks (value, value + page) at once.
+        // A wheel turn the table did not use asks the same window at once.
         rig.model.requests.clear();
         QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
         EXPECT_TRUE(static_cast<QObject*>(&rig.view)->eventFilter(rig.view.table(), &wheel));
         ASSERT_EQ(rig.ranges().size(), 1);
-        EXPECT_EQ(rig.ranges().at(0)->intValue1, c.value);
-        EXPECT_EQ(rig.ranges().at(0)->intValue2, c.value + c.page);
+        EXPECT_EQ(rig.ranges().at(0)->intValue1, c.begin);
+        EXPECT_EQ(rig.ranges().at(0)->intValue2, c.end);
     }
 }
 
@@ -155,6 +157,9 @@ TEST(QuoteDisplayView, HeaderClickSequences)
         {"price, volume, open", {3, 14, 11}, {{3, 2}, {14, 2}, {11, 0}}, false},
         {"seq and name do not count", {0, 2, 3, 3, 0, 2, 12}, {{3, 2}, {3, 1}, {12, 0}}, false},
         {"a fourth click starts over", {3, 3, 3, 12}, {{3, 2}, {3, 1}, {3, 0}, {12, 2}}, true},
+        // The header moves its indicator to Seq; the price's second click
+        // still sorts ascending.
+        {"seq between two price clicks", {3, 0, 3}, {{3, 2}, {3, 1}}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

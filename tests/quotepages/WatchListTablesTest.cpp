@@ -392,7 +392,8 @@ TEST(WatchListTables, VisibleWindowOneRowAboveAndBelow)
         int page;
         int first;
         int end;
-    } cases[] = {{0, 10, 0, 11}, {5, 10, 4, 15}, {1, 3, 0, 4}};
+    } cases[] = {{0, 10, 0, 11}, {5, 10, 4, 16}, {1, 3, 0, 5}};
+    // The row after the page is the partly visible last one.
     for (const auto& c : cases) {
         bar->setRange(0, 100);
         bar->setPageStep(c.page);

@@ -144,7 +144,7 @@ TEST(LadderRandomBooks, RowsAlwaysMatchTheLevelMap)
             for (auto it = ladder.view.levelMap().cbegin(); it != ladder.view.levelMap().cend(); ++it) {
                 const int row = ladder.view.rowOfPrice(it->price);
                 ASSERT_GE(row, 0) << t.name;
-                const QString volume = ladder.view.model()->item(row, it->side == 1 ? 1 : 3)->text();
+                const QString volume = ladder.view.model()->index(row, it->side == 1 ? 1 : 3).data().toString();
                 ASSERT_FALSE(volume.isEmpty()) << t.name << " step " << step;
             }
         }

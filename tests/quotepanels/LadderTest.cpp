@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace laddertest;
@@ -104,7 +105,7 @@ TEST(Ladder, SpreadTablesWithoutStepsStepsAndFractions)
         ASSERT_EQ(rows.size(), 20);
         for (int r = 1; r < rows.size(); ++r)
             EXPECT_GT(rows.value(r - 1), rows.value(r));
-        EXPECT_EQ(ladder.view.model()->item(0, 2)->text(), QStringLiteral("120'074"));
+        EXPECT_EQ(ladder.view.model()->index(0, 2).data().toString(), QStringLiteral("120'074"));
         EXPECT_TRUE(ladder.view.priceTip()->text().endsWith(QStringLiteral("120'064")));
         // Keep-centre finds the best-ask row by price at once.
         ladder.view.tableView()->scrollToTop();
@@ -143,6 +144,49 @@ TEST(Ladder, VolumeOnlyQuotesKeepEveryRow)
     EXPECT_EQ(removed.count(), 0);
     EXPECT_EQ(column(ladder.view, 3), QStringList({"1", "7", "", ""}));
     EXPECT_EQ(column(ladder.view, 1), QStringList({"", "", "9", "12"}));
+}
+
+// The view hears of the rows whose cells changed, from the model itself,
+// and nothing when a quote or order change leaves every cell as it was.
+TEST(Ladder, OnlyChangedRowsAreAnnounced)
+{
+    Ladder ladder(steppedTable(), QStringLiteral("00700"), false, false);
+    const Levels asks{{100.1, 2}, {100.2, 3}};
+    const Levels bids{{100, 4}, {99.95, 5}, {99.9, 6}};
+    ASSERT_TRUE(ladder.quote(asks, bids, 100, 100));
+    QSignalSpy changed(ladder.view.model(), &QAbstractItemModel::dataChanged);
+    auto rowsAnnounced = [&] {
+        QList<QPair<int, int>> spans;
+        for (const QList<QVariant>& notice : changed) {
+            const QModelIndex from = notice.at(0).toModelIndex();
+            const QModelIndex to = notice.at(1).toModelIndex();
+            EXPECT_EQ(from.column(), 0);
+            EXPECT_EQ(to.column(), 4);
+            spans.append({from.row(), to.row()});
+        }
+        changed.clear();
+        return spans;
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+        QList<QPair<int, int>> spans;
+    } cases[] = {
+        {"the same book", [&] { ladder.quote(asks, bids, 100, 100); }, {}},
+        {"one volume", [&] { ladder.quote(asks, {{100, 4}, {99.95, 8}, {99.9, 6}}, 100, 100); }, {{3, 3}}},
+        {"two volumes apart", [&] { ladder.quote({{100.1, 2}, {100.2, 9}}, {{100, 4}, {99.95, 8}, {99.9, 1}}, 100, 100); },
+         {{0, 4}}},
+        {"an order", [&] { ladder.view.updateOrders({order("B1", ladder.info.symbol, 0, 100, 2)}); }, {{2, 2}}},
+        {"the same order", [&] { ladder.view.updateOrders({order("B1", ladder.info.symbol, 0, 100, 2)}); }, {}},
+        {"a new top price only", [&] { ladder.quote({{100.1, 2}, {100.2, 9}, {100.3, 1}}, {{100, 4}, {99.95, 8}, {99.9, 1}}, 100, 100); },
+         {}},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        EXPECT_EQ(rowsAnnounced(), c.spans) << c.name;
+    }
+    EXPECT_EQ(column(ladder.view, 0), QStringList({"", "", "", "2", "", ""}));
 }
 
 TEST(Ladder, OwnOrdersPerPriceAndInTheHeaders)

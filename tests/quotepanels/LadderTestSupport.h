@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <QStandardItemModel>
 #include <QStringList>
 #include <QTableView>
 #include <QTest>
@@ -77,10 +76,8 @@ inline UIShowStruct::STOrderData order(const QString& number, const QString& sym
 inline QStringList column(const LevelQuoteViewC& view, int c)
 {
     QStringList texts;
-    for (int r = 0; r < view.model()->rowCount(); ++r) {
-        const QStandardItem* item = view.model()->item(r, c);
-        texts.append(item ? item->text() : QString());
-    }
+    for (int r = 0; r < view.model()->rowCount(); ++r)
+        texts.append(view.model()->index(r, c).data().toString());
     return texts;
 }
 

@@ -86,6 +86,32 @@ TEST(LevelTableA, SidesShowTheirOwnLevelsAndRefuseOnlyAnEmptyBook)
     EXPECT_EQ(text(m, 0, 1), QStringLiteral("100.0"));
 }
 
+TEST(LevelTableA, PricesWithoutAColourTakeTheThemesText)
+{
+    // Dark themes write white, the light theme navy; never black.
+    const struct
+    {
+        int theme;
+        const char* text;
+    } cases[] = {{0, "#ffffff"}, {1, "#ffffff"}, {3, "#121c32"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.theme);
+        panelstest::ThemeScope scope(c.theme);
+        LevelQuoteViewA view;
+        CLevelQuoteViewAModel& m = *view.model();
+        LevelRow plain = level(QStringLiteral("100"), QStringLiteral("5"));
+        plain.priceColor = QColor();
+        LevelRow red = level(QStringLiteral("101"), QStringLiteral("6"));
+        red.priceColor = QColor(QStringLiteral("#E24C65"));
+        ASSERT_TRUE(view.updateLevelQuot(record("HSIZ6", {plain}, {red})));
+        const QColor bidPrice = m.data(m.index(0, 1), Qt::ForegroundRole).value<QColor>();
+        ASSERT_TRUE(bidPrice.isValid());
+        EXPECT_EQ(bidPrice.name(), QString::fromLatin1(c.text));
+        // A colour of its own stays.
+        EXPECT_EQ(m.data(m.index(0, 5), Qt::ForegroundRole).value<QColor>().name(), QStringLiteral("#e24c65"));
+    }
+}
+
 TEST(LevelTableA, RatioBarFromTheFirstLevels)
 {
     struct Case
