@@ -16,18 +16,6 @@
 #include "QuotListDataModel.h"
 #include "SecurityBaseInfoManage.h"
 
-namespace {
-
-// The id rule of the configuration's per-user paths, repeated here only for
-// the log line.
-bool unsafeClientId(const QString& id)
-{
-    return id.isEmpty() || id == QLatin1String(".") || id == QLatin1String("..") || id.contains(QLatin1Char('/'))
-           || id.contains(QLatin1Char('\\')) || id.contains(QChar(0));
-}
-
-} // namespace
-
 CLoginDataManager* CLoginDataManager::instance()
 {
     static CLoginDataManager* store = new CLoginDataManager;
@@ -168,7 +156,7 @@ void CLoginDataManager::loadUserSettings(const QString& clientId)
 {
     // The configuration refuses an id that is no plain folder name and gives
     // the initial settings; say so, the user would otherwise wonder.
-    if (unsafeClientId(clientId))
+    if (!BaseConfig::isSafeClientId(clientId))
         LOG_ERROR("ui", QStringLiteral("[CLoginDataManager] Client id %1 names no user folder, initial settings used.")
                             .arg(clientId));
     const UserSettings read = BaseConfig::instance()->readUserSettings(clientId);
