@@ -11,6 +11,7 @@
 #include "CustomerConfPayload.h"
 #include "DataModelControl.h"
 #include "BusRequests.h"
+#include "ClientId.h"
 #include "KlineFileDownloadServer.h"
 #include "LogThread.h"
 #include "QuotListDataModel.h"
@@ -156,7 +157,7 @@ void CLoginDataManager::loadUserSettings(const QString& clientId)
 {
     // The configuration refuses an id that is no plain folder name and gives
     // the initial settings; say so, the user would otherwise wonder.
-    if (!BaseConfig::isSafeClientId(clientId))
+    if (!isSafeClientId(clientId))
         LOG_ERROR("ui", QStringLiteral("[CLoginDataManager] Client id %1 names no user folder, initial settings used.")
                             .arg(clientId));
     const UserSettings read = BaseConfig::instance()->readUserSettings(clientId);
