@@ -73,16 +73,24 @@ struct Orders
     static bool hidden(const Filters& f, const Record& r, const QString& view) { return f.orderHidden(r, view); }
     static bool sortText(const Row& r, int column, QString& text, QString& tie)
     {
-        const QMap<int, QString> fields = {
-            {0, r.orderNo},      {1, r.symbol},        {4, r.quantityText},         {5, r.priceText},
-            {8, r.avgPriceText}, {9, r.filledQtyText}, {10, r.exchange},            {11, r.createdDateTimeText},
-            {12, r.updatedDateTimeText},               {14, r.expiryDate},          {15, r.runner},
-        };
-        if (!fields.contains(column))
-            return false;
-        text = fields.value(column);
-        tie = column == 11 ? r.orderNo : QString(); // same second: by order number
-        return true;
+        tie.clear();
+        switch (column) {
+        case 0: text = r.orderNo; return true;
+        case 1: text = r.symbol; return true;
+        case 4: text = r.quantityText; return true;
+        case 5: text = r.priceText; return true;
+        case 8: text = r.avgPriceText; return true;
+        case 9: text = r.filledQtyText; return true;
+        case 10: text = r.exchange; return true;
+        case 11: // same second: by order number
+            text = r.createdDateTimeText;
+            tie = r.orderNo;
+            return true;
+        case 12: text = r.updatedDateTimeText; return true;
+        case 14: text = r.expiryDate; return true;
+        case 15: text = r.runner; return true;
+        default: return false;
+        }
     }
 };
 
@@ -93,13 +101,16 @@ struct Trades
     static bool hidden(const Filters& f, const Record& r, const QString& view) { return f.tradeHidden(r, view); }
     static bool sortText(const Row& r, int column, QString& text, QString& tie)
     {
-        const QMap<int, QString> fields = {{0, r.tradeNo},      {1, r.symbol},      {4, r.quantityText},
-                                           {5, r.priceText},    {7, r.dateTimeText}, {8, r.orderNo}};
-        if (!fields.contains(column))
-            return false;
-        text = fields.value(column);
         tie.clear();
-        return true;
+        switch (column) {
+        case 0: text = r.tradeNo; return true;
+        case 1: text = r.symbol; return true;
+        case 4: text = r.quantityText; return true;
+        case 5: text = r.priceText; return true;
+        case 7: text = r.dateTimeText; return true;
+        case 8: text = r.orderNo; return true;
+        default: return false;
+        }
     }
 };
 
