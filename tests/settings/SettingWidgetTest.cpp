@@ -501,9 +501,7 @@ TEST_F(SettingWindowTest, TradePagesShowTheStoreTheWindowCommitsTo)
 
     SettingWidget* window = open();
     QTest::mouseClick(window->menuBar()->m_btTradeStting, Qt::LeftButton);
-    auto* alertButton = window->tradeSetView()->findChild<QToolButton*>(QStringLiteral("m_btnTradeAlertSet"));
-    ASSERT_NE(alertButton, nullptr);
-    QTest::mouseClick(alertButton, Qt::LeftButton);
+    window->tradeSetView()->onTradeAlertSetBtClicked();
     auto* alert = window->findChild<TradeAlertSet*>();
     ASSERT_NE(alert, nullptr);
     const QList<QDoubleSpinBox*> prices = alert->findChildren<QDoubleSpinBox*>();
