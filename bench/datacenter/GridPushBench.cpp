@@ -1,17 +1,17 @@
 // One order push into books of 1k, 10k and 50k orders shown in 1, 3 and 10
-// views: the order-statistic grids against the plain-list reference (search
+// views: the order-statistic grids against a plain-list baseline (search
 // from the front, stable re-sort of the whole list), mean and worst per
 // push; a burst of 1,000 pushes at 50k/10; a 10,000-order reply.
 #include <QDateTime>
 #include <QString>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
 
 #include "GridOrderCore.h"
-#include "GridOrderReference.h"
 #include "OrderStatRows.h"
 
 using namespace gridorder;
@@ -20,6 +20,65 @@ using UIShowStruct::STOrderData;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+// The baseline: one view's rows as a plain list, searched from the front
+// and fully re-sorted (stable) after every change.
+template <class Traits>
+class PlainRows
+{
+public:
+    using Row = typename Traits::Row;
+
+    void setSort(int column, bool descending)
+    {
+        m_column = column;
+        m_descending = descending;
+        sort();
+    }
+    void build(const std::vector<Row>& rows)
+    {
+        m_rows.clear();
+        for (const Row& r : rows)
+            m_rows.append(r);
+        sort();
+    }
+    size_t size() const { return size_t(m_rows.size()); }
+    long long find(const QString& id) const
+    {
+        for (int i = 0; i < m_rows.size(); ++i)
+            if (Traits::id(m_rows[i]) == id)
+                return i;
+        return -1;
+    }
+    void replace(long long at, const Row& row)
+    {
+        m_rows[at] = row;
+        sort();
+    }
+    void remove(long long at) { m_rows.removeAt(at); }
+    void append(const Row& row)
+    {
+        m_rows.append(row);
+        sort();
+    }
+    Row& at(long long rank) { return m_rows[rank]; }
+    void replaceAt(const std::vector<long long>&) { sort(); }
+    QList<Row> rows() const { return m_rows; }
+
+private:
+    void sort()
+    {
+        const int column = m_column;
+        const bool descending = m_descending;
+        std::stable_sort(m_rows.begin(), m_rows.end(), [column, descending](const Row& a, const Row& b) {
+            return compareKeys(Traits::key(a, column), Traits::key(b, column), descending) < 0;
+        });
+    }
+
+    int m_column = -1;
+    bool m_descending = false;
+    QList<Row> m_rows;
+};
 
 STGridOrderData toRow(const STOrderData& r)
 {
@@ -117,7 +176,7 @@ int main(int argc, char** argv)
         for (int views : {1, 3, 10}) {
             const auto ours = pushes<OrderStatRows>(n, views, 2000);
             const int refCount = n * views >= 100000 ? 5 : (n * views >= 10000 ? 20 : 200);
-            const auto ref = pushes<ReferenceRows>(n, views, refCount);
+            const auto ref = pushes<PlainRows>(n, views, refCount);
             std::printf("%-8d %-6d | %10.2f / %-13.2f | %10.1f / %-13.1f | %10.2f / %-13.2f | %10.1f / %-13.1f | "
                         "%.0fx / %.0fx\n",
                         n, views, ours.first.meanUs, ours.first.worstUs, ref.first.meanUs, ref.first.worstUs,
@@ -132,7 +191,7 @@ int main(int argc, char** argv)
         for (int k = 0; k < 1000; ++k)
             g.core.updateOne(k % 2 ? order(50000 + k, 1) : order((k * 7919) % 50000, 4));
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        Grid<ReferenceRows> r(50000, 10);
+        Grid<PlainRows> r(50000, 10);
         const auto t1 = Clock::now();
         for (int k = 0; k < 5; ++k)
             r.core.updateOne(k % 2 ? order(50000 + k, 1) : order((k * 7919) % 50000, 4));
@@ -147,7 +206,7 @@ int main(int argc, char** argv)
         auto t0 = Clock::now();
         g.core.rebuildAll(reply);
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        Grid<ReferenceRows> r(0, 10);
+        Grid<PlainRows> r(0, 10);
         t0 = Clock::now();
         r.core.rebuildAll(reply);
         const double refMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();

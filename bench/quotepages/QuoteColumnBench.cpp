@@ -64,12 +64,12 @@ struct PerRecord
 PerRecord runColumn(bool literal, bool future)
 {
     CStatisticsView::registerCreator();
-    Ccustomtradelist::setRestyleEveryRecord(literal);
     UiMarketDataManage manager;
     CUIPositionDataManage positions;
     PerRecord perRecord;
     {
         Ccustomtradelist column(nullptr, &manager, &positions);
+        static_cast<CStatisticsView*>(column.statisticsView())->setRestyleEveryRecord(literal);
         column.resize(262, 1000);
         column.show();
         const QString symbol = future ? QStringLiteral("HSIZ6") : QStringLiteral("00700");
@@ -96,7 +96,6 @@ PerRecord runColumn(bool literal, bool future)
         QCoreApplication::processEvents();
         column.hide();
     }
-    Ccustomtradelist::setRestyleEveryRecord(false);
     setStatisticsViewCreator({});
     return perRecord;
 }

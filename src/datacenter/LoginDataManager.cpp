@@ -11,22 +11,11 @@
 #include "CustomerConfPayload.h"
 #include "DataModelControl.h"
 #include "BusRequests.h"
+#include "ClientId.h"
 #include "KlineFileDownloadServer.h"
 #include "LogThread.h"
 #include "QuotListDataModel.h"
 #include "SecurityBaseInfoManage.h"
-
-namespace {
-
-// The id rule of the configuration's per-user paths, repeated here only for
-// the log line.
-bool unsafeClientId(const QString& id)
-{
-    return id.isEmpty() || id == QLatin1String(".") || id == QLatin1String("..") || id.contains(QLatin1Char('/'))
-           || id.contains(QLatin1Char('\\')) || id.contains(QChar(0));
-}
-
-} // namespace
 
 CLoginDataManager* CLoginDataManager::instance()
 {
@@ -168,7 +157,7 @@ void CLoginDataManager::loadUserSettings(const QString& clientId)
 {
     // The configuration refuses an id that is no plain folder name and gives
     // the initial settings; say so, the user would otherwise wonder.
-    if (unsafeClientId(clientId))
+    if (!isSafeClientId(clientId))
         LOG_ERROR("ui", QStringLiteral("[CLoginDataManager] Client id %1 names no user folder, initial settings used.")
                             .arg(clientId));
     const UserSettings read = BaseConfig::instance()->readUserSettings(clientId);

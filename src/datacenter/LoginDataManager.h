@@ -125,6 +125,24 @@ public:
     void saveWatchGroups();
     void postWatchListUpdate();
 
+    // The views' watch-group requests. Each is announced on its signal
+    // below (others listen to them too), which the store's own slot
+    // carries out.
+    void moveWatchSymbols(int groupId, const QStringList& symbols, const QString& targetSymbol)
+    {
+        emit changeCustomizeSymbolOrderSignal(groupId, symbols, targetSymbol);
+    }
+    void addWatchSymbol(const WatchSymbolData::WatchSymbolInfo& info, const QList<int>& groupIds)
+    {
+        emit addCustomizeSymbolSignals(info, groupIds);
+    }
+    void removeWatchSymbol(int groupId, const QString& symbol) { emit removeCustomizeSymbolSignals(groupId, symbol); }
+    // From every group.
+    void removeWatchSymbol(const QString& symbol) { emit removeCustomizeSymbolSignals(symbol); }
+    void addWatchGroup(const QString& name) { emit AddWatchGroupsListsignal(name); }
+    void deleteWatchGroup(int groupId) { emit DeleteWatchGroupListSiganl(groupId); }
+    void renameWatchGroup(int groupId, const QString& name) { emit ReNameSignal(groupId, name); }
+
 signals:
     void updateLanguageSignal(int language);
     void screemLockMinuteSetChangeSignal(int minute);

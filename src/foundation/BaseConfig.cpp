@@ -1,4 +1,5 @@
 #include "BaseConfig.h"
+#include "ClientId.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,12 +48,17 @@ bool writeIni(const QString& path, const QString& key, const QVariant& value)
 
 } // namespace
 
-// A client id names a directory below "Users": refuse one that would point
-// anywhere else (separators, "." or ".."). Real ids are letters and digits.
-bool BaseConfig::isSafeClientId(const QString& id)
+bool isSafeClientId(const QString& id)
 {
     return !id.isEmpty() && id != QLatin1String(".") && id != QLatin1String("..")
            && !id.contains(QLatin1Char('/')) && !id.contains(QLatin1Char('\\')) && !id.contains(QChar(0));
+}
+
+// A client id names a directory below "Users": refuse one that would point
+// anywhere else.
+bool BaseConfig::isSafeClientId(const QString& id)
+{
+    return ::isSafeClientId(id);
 }
 
 BaseConfig* BaseConfig::instance()

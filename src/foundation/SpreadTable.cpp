@@ -227,3 +227,49 @@ double CSpreadTable::adjustToValidPrice(double price, int n) const
     }
     return n == 1 ? snapped : moveTicks(snapped, n - 1);
 }
+
+// In units of 1e-8 as the rest of the grid, unless a value is beyond them
+// (a minimum far below zero, say): then in floating point, the grid taken
+// with a 1e-9 slack against binary fractions.
+bool CSpreadTable::stepTypedPrice(double price, double reference, bool up, double maximum, double& out) const
+{
+    if (!std::isfinite(price) || !std::isfinite(reference) || !std::isfinite(maximum))
+        return false;
+    const double tick = up ? getTickSizeAbove(price + reference) : getTickSizeBelow(price + reference);
+    if (!(tick >= EPS))
+        return false;
+    const bool inUnits = fitsUnits(tick) && fitsUnits(maximum) && fitsUnits(m_minPrice);
+    if (price > maximum) {
+        // Compared before any conversion: a huge text cannot overflow the units.
+        const double below = inUnits ? fromUnits(toUnits(maximum) - toUnits(tick)) : maximum - tick;
+        if (up || below > m_minPrice) {
+            out = up ? maximum : below;
+            return true;
+        }
+        return false;
+    }
+    double next = 0;
+    if (inUnits && fitsUnits(price)) {
+        const qint64 t = toUnits(tick);
+        const qint64 p = toUnits(price);
+        const qint64 base = t > 0 ? p - p % t : p; // toward zero
+        const qint64 minimum = toUnits(m_minPrice);
+        if (!up && minimum > base) {
+            out = m_minPrice;
+            return true;
+        }
+        next = fromUnits(up ? std::max(minimum, base) + t : std::min(toUnits(maximum), base) - t);
+    } else {
+        const double steps = price / tick;
+        const double base = tick * std::trunc(price < 0 ? steps - 1e-9 : steps + 1e-9);
+        if (!up && m_minPrice > base) {
+            out = m_minPrice;
+            return true;
+        }
+        next = up ? std::max(m_minPrice, base) + tick : std::min(maximum, base) - tick;
+    }
+    if (up ? !(next < maximum) : !(next > m_minPrice))
+        return false;
+    out = next;
+    return true;
+}

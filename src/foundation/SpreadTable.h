@@ -35,6 +35,13 @@ public:
     double priceDownTicks(double price, int n) const;
     bool isValidPrice(double price) const;
     double adjustToValidPrice(double price, int n) const;
+    // One step of a typed price, as the order-entry lines take it: the tick
+    // is the one above (up) or below (down) price + reference; the price goes
+    // onto that tick's grid toward zero first, then one tick, kept inside the
+    // minimum and the caller's maximum. Up from beyond the maximum gives the
+    // maximum, down from there one tick below it. False, out untouched, when
+    // the step changes nothing: no ladder, or the bound would be reached.
+    bool stepTypedPrice(double price, double reference, bool up, double maximum, double& out) const;
 
     double getMinPrice() const { return m_minPrice; }
     // Refused (false, unchanged) when not finite or above the maximum.

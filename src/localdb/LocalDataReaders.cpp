@@ -43,27 +43,6 @@ bool expired(int productType, const QDate& date, const QString& symbol, const QD
     return !symbol.contains(QLatin1String("main"));
 }
 
-// "yyyy-MM-dd" exactly, as the writers store it; anything else is an
-// invalid date. Read by hand: QDate::fromString with a format costs more
-// than the rest of a row together, and the login dialog waits for the read.
-QDate parseDate(const QString& text)
-{
-    if (text.size() != 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
-        return QDate();
-    int parts[3] = {0, 0, 0};
-    const int starts[3] = {0, 5, 8};
-    const int lengths[3] = {4, 2, 2};
-    for (int p = 0; p < 3; ++p) {
-        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
-            const char16_t c = text.at(i).unicode();
-            if (c < u'0' || c > u'9')
-                return QDate();
-            parts[p] = parts[p] * 10 + (c - u'0');
-        }
-    }
-    return QDate(parts[0], parts[1], parts[2]); // invalid when out of range
-}
-
 // One pass over a table: each row goes to row(st); the count that count(rows)
 // gives is logged under the label. False when the pass could not start or broke.
 template <class RowFn, class CountFn>
@@ -119,7 +98,7 @@ bool CSqlite3LocalDataClient::readSeriesBaseInfo(SeriesBaseInfoLoad& out, const 
         r.lastTradeDate = st.text(16);
         r.expiryDate = st.text(17);
         const int productType = r.productType.toInt();
-        if (expired(productType, parseDate(r.expiryDate), r.localSymbol, today))
+        if (expired(productType, parseIsoDate(r.expiryDate), r.localSymbol, today))
             continue;
         r.FinalSettlementDate = st.text(18);
         r.contractMonth = st.text(19);
@@ -195,7 +174,7 @@ bool CSqlite3LocalDataClient::readSecurityInfo(SecurityInfoMap& out, const QDate
             r.offet_price = st.real(7);
             r.contract_size = st.real(8);
             r.contract_multiplier = st.real(9);
-            r.maturity_date = parseDate(st.text(10));
+            r.maturity_date = parseIsoDate(st.text(10));
             if (expired(r.prod_type, r.maturity_date, r.symbol, today))
                 return;
             r.strike_price = st.real(11);

@@ -23,9 +23,7 @@ public:
     {
         QByteArray& bytes = m_keep[m_index - 1];
         bytes = value.toUtf8();
-        // An empty text is stored as '' and never as NULL.
-        const char* data = bytes.constData() ? bytes.constData() : "";
-        sqlite3_bind_text(m_stmt, m_index++, data, int(bytes.size()), SQLITE_STATIC);
+        bindUtf8(m_stmt, m_index++, bytes, SQLITE_STATIC);
     }
     void int32(qint32 value) { sqlite3_bind_int(m_stmt, m_index++, value); }
     void int64(qint64 value) { sqlite3_bind_int64(m_stmt, m_index++, value); }
@@ -82,10 +80,7 @@ struct CSqlite3LocalDataClient::RewriteJob
 
 void CSqlite3LocalDataClient::logRollback(const QString& statement)
 {
-    QString errMsg;
-    const int code = Sqlite3PubFun::execSql(m_pDb, QStringLiteral("rollback transaction"), errMsg);
-    LOG_ERROR(LogModule::CENTER,
-              QStringLiteral("[CSqlite3LocalDataClient] rollback sql=%1, code=%2, msg=%3").arg(statement).arg(code).arg(errMsg));
+    rollbackAndLog(m_pDb, LogModule::CENTER, "[CSqlite3LocalDataClient]", statement);
 }
 
 bool CSqlite3LocalDataClient::rewrite(const QVector<RewriteJob>& jobs)

@@ -51,16 +51,6 @@ QString rowText(const QString& symbol, double high, double low, double open, dou
              QString::number(volume), time);
 }
 
-void bindUtf8(sqlite3_stmt* stmt, int index, const QByteArray& bytes)
-{
-    sqlite3_bind_text(stmt, index, bytes.constData() ? bytes.constData() : "", int(bytes.size()), SQLITE_TRANSIENT);
-}
-
-void bindUtf8(sqlite3_stmt* stmt, int index, const QString& text)
-{
-    bindUtf8(stmt, index, text.toUtf8());
-}
-
 // Parameters 2 to 7 of a bar row: high, low, open, close, volume, time.
 template <class Row>
 void bindBarValues(sqlite3_stmt* st, const Row& r)
@@ -134,27 +124,6 @@ qint64 parseVolume(const char* b, const char* e)
     return static_cast<qint64>(value);
 }
 
-bool digits(const char* p, int n, int& out)
-{
-    int v = 0;
-    for (int i = 0; i < n; ++i) {
-        if (p[i] < '0' || p[i] > '9')
-            return false;
-        v = v * 10 + (p[i] - '0');
-    }
-    out = v;
-    return true;
-}
-
-bool parseDate(const char* p, QDate& date)
-{
-    int y, m, d;
-    if (!digits(p, 4, y) || p[4] != '-' || !digits(p + 5, 2, m) || p[7] != '-' || !digits(p + 8, 2, d))
-        return false;
-    date = QDate(y, m, d);
-    return date.isValid();
-}
-
 // Local time to epoch seconds, one QDateTime conversion per day: within a
 // day without a clock change the seconds add up.
 class LocalDays
@@ -215,7 +184,7 @@ bool decodeLine(const char* b, const char* e, int resolution, CSqlite3Client::Im
         const char* de = fe[d];
         trim(db, de);
         QDate date;
-        if (de - db != 10 || !parseDate(db, date))
+        if (!parseIsoDate(db, de - db, date))
             return false;
         memcpy(row.text, db, 10);
         memcpy(row.text + 10, " 08:00:00", 10);
@@ -224,8 +193,8 @@ bool decodeLine(const char* b, const char* e, int resolution, CSqlite3Client::Im
     const char* t = f[0];
     QDate date;
     int h, mi, s;
-    if (fe[0] - t != 19 || !parseDate(t, date) || t[10] != ' ' || !digits(t + 11, 2, h) || t[13] != ':'
-        || !digits(t + 14, 2, mi) || t[16] != ':' || !digits(t + 17, 2, s) || h > 23 || mi > 59 || s > 59)
+    if (fe[0] - t != 19 || !parseIsoDate(t, 10, date) || t[10] != ' ' || !parseDigits(t + 11, 2, h) || t[13] != ':'
+        || !parseDigits(t + 14, 2, mi) || t[16] != ':' || !parseDigits(t + 17, 2, s) || h > 23 || mi > 59 || s > 59)
         return false;
     if (!parsePrices(f, fe, 1, &row.open, &row.close, &row.high, &row.low))
         return false;
@@ -685,12 +654,7 @@ bool CSqlite3Client::writeBatch(int resolution, const QString& symbol, int count
     if (!Sqlite3PubFun::beginFastTransaction(m_pDb))
         return false;
     const auto rollback = [this](const QString& failed) {
-        QString error;
-        int rc = SQLITE_OK;
-        if (m_pDb && !sqlite3_get_autocommit(m_pDb))
-            rc = Sqlite3PubFun::execSql(m_pDb, QStringLiteral("rollback transaction"), error);
-        LOG_ERROR(LogModule::KLINE_DOWNLOAD,
-                  QStringLiteral("[CSqlite3Client] rollback sql=%1, code=%2, msg=%3").arg(failed, QString::number(rc), error));
+        rollbackAndLog(m_pDb, LogModule::KLINE_DOWNLOAD, "[CSqlite3Client]", failed);
         return false;
     };
     SqliteStatement st;
@@ -751,7 +715,7 @@ bool CSqlite3Client::writeKlineData(int resolution, const QString& filePath, con
     return writeBatch(resolution, symbol, rows.size(), [&](int i, sqlite3_stmt* st) {
         const ImportRow& r = rows.at(i);
         if (i == 0) // bindings stay across resets
-            sqlite3_bind_text(st, 1, symbolUtf8.constData(), int(symbolUtf8.size()), SQLITE_STATIC);
+            bindUtf8(st, 1, symbolUtf8, SQLITE_STATIC);
         bindBarValues(st, r);
         sqlite3_bind_text(st, 8, r.text, 19, SQLITE_STATIC);
         return r.time;
@@ -925,12 +889,7 @@ bool CSqlite3Client::cleanKlineData(int resolution)
             if (i < 3)
                 LOG_ERROR(LogModule::KLINE_DOWNLOAD,
                           QStringLiteral("[CSqlite3Client] Operation database failed, sql:%1, errmsg:%2").arg(steps.at(i), error));
-            QString rollbackError;
-            int rc = SQLITE_OK;
-            if (!sqlite3_get_autocommit(m_pDb))
-                rc = Sqlite3PubFun::execSql(m_pDb, QStringLiteral("rollback transaction"), rollbackError);
-            LOG_ERROR(LogModule::KLINE_DOWNLOAD, QStringLiteral("[CSqlite3Client] rollback sql=%1, code=%2, msg=%3")
-                                                     .arg(steps.at(i), QString::number(rc), rollbackError));
+            rollbackAndLog(m_pDb, LogModule::KLINE_DOWNLOAD, "[CSqlite3Client]", steps.at(i));
             return false;
         }
         if (i < 4)

@@ -25,11 +25,6 @@ QString expandedSql(sqlite3_stmt* stmt)
     return sql;
 }
 
-void bindText(sqlite3_stmt* stmt, int index, const QByteArray& bytes)
-{
-    sqlite3_bind_text(stmt, index, bytes.constData() ? bytes.constData() : "", int(bytes.size()), SQLITE_TRANSIENT);
-}
-
 } // namespace
 
 CSqlite3TmpDataClient* CSqlite3TmpDataClient::instance()
@@ -106,13 +101,10 @@ bool CSqlite3TmpDataClient::writeKlineBarData(const QString& resolution, const Q
     if (!m_pDb || !Sqlite3PubFun::beginFastTransaction(m_pDb))
         return false;
 
-    QString errMsg;
     SqliteStatement st;
     if (st.prepare(m_pDb, sql) != SQLITE_OK) {
         LOG_ERROR(LogModule::KLINE_DOWNLOAD, tagged(QStringLiteral("Operation database failed, sql: %1").arg(sql)));
-        const int code = Sqlite3PubFun::execSql(m_pDb, QStringLiteral("rollback transaction"), errMsg);
-        LOG_ERROR(LogModule::KLINE_DOWNLOAD,
-                  tagged(QStringLiteral("rollback sql=%1, code=%2, msg=%3").arg(sql).arg(code).arg(errMsg)));
+        rollbackAndLog(m_pDb, LogModule::KLINE_DOWNLOAD, "[CSqlite3TmpDataClient]", sql);
         return false;
     }
 
@@ -120,11 +112,11 @@ bool CSqlite3TmpDataClient::writeKlineBarData(const QString& resolution, const Q
     const QByteArray resolutionBytes = resolution.toUtf8();
     sqlite3_stmt* stmt = st.get();
     for (const Bar& bar : bars) {
-        bindText(stmt, 1, bar.symbol.toUtf8());
-        bindText(stmt, 2, resolutionBytes);
+        bindUtf8(stmt, 1, bar.symbol.toUtf8());
+        bindUtf8(stmt, 2, resolutionBytes);
         sqlite3_bind_int(stmt, 3, bar.range);
         sqlite3_bind_int64(stmt, 4, qint64(bar.time));
-        bindText(stmt, 5, bar.timeText.toUtf8());
+        bindUtf8(stmt, 5, bar.timeText.toUtf8());
         sqlite3_bind_double(stmt, 6, bar.open);
         sqlite3_bind_double(stmt, 7, bar.high);
         sqlite3_bind_double(stmt, 8, bar.low);
@@ -163,9 +155,7 @@ bool CSqlite3TmpDataClient::writeKlineBarData(const QString& resolution, const Q
         LOG_ERROR(LogModule::KLINE_DOWNLOAD,
                   tagged(QStringLiteral("Failed to COMMIT TRANSACTION! ErrMsg:%1").arg(QString::fromUtf8(error ? error : ""))));
         sqlite3_free(error);
-        const int code = Sqlite3PubFun::execSql(m_pDb, QStringLiteral("rollback transaction"), errMsg);
-        LOG_ERROR(LogModule::KLINE_DOWNLOAD,
-                  tagged(QStringLiteral("rollback sql=%1, code=%2, msg=%3").arg(sql).arg(code).arg(errMsg)));
+        rollbackAndLog(m_pDb, LogModule::KLINE_DOWNLOAD, "[CSqlite3TmpDataClient]", sql);
         return false;
     }
     return true;
@@ -191,8 +181,8 @@ bool CSqlite3TmpDataClient::readKlineBarData(const QString& symbol, const QStrin
             LOG_ERROR(LogModule::KLINE_DOWNLOAD, tagged(QStringLiteral("Operation database failed, sql: %1").arg(sql)));
             return false;
         }
-        bindText(st.get(), 1, symbolBytes);
-        bindText(st.get(), 2, resolutionBytes);
+        bindUtf8(st.get(), 1, symbolBytes);
+        bindUtf8(st.get(), 2, resolutionBytes);
         sqlite3_bind_int64(st.get(), 3, qint64(time));
         if (sqlite3_step(st.get()) != SQLITE_ROW) {
             LOG_ERROR(LogModule::KLINE_DOWNLOAD, tagged(QStringLiteral("no data, sql: %1").arg(expandedSql(st.get()))));
@@ -216,8 +206,8 @@ bool CSqlite3TmpDataClient::readKlineBarData(const QString& symbol, const QStrin
             LOG_ERROR(LogModule::KLINE_DOWNLOAD, tagged(QStringLiteral("Operation database failed, sql: %1").arg(sql)));
             return false;
         }
-        bindText(st.get(), 1, symbolBytes);
-        bindText(st.get(), 2, resolutionBytes);
+        bindUtf8(st.get(), 1, symbolBytes);
+        bindUtf8(st.get(), 2, resolutionBytes);
         sqlite3_bind_int64(st.get(), 3, startTime);
         sqlite3_bind_int64(st.get(), 4, endTime);
         if (sqlite3_step(st.get()) != SQLITE_ROW) {

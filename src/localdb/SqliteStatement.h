@@ -1,7 +1,9 @@
 #pragma once
-// A prepared statement that is finalized on every way out of its scope, and
-// the column readers of the clients.
+// What the three SQLite clients share below the SQL: a prepared statement
+// that is finalized on every way out of its scope, the column readers, the
+// text binding, the "yyyy-MM-dd" reader and the roll-back-and-log step.
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 
 #include <sqlite3.h>
@@ -57,3 +59,32 @@ inline QString sqliteMessage(sqlite3* db)
 {
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("database not open");
 }
+
+// Texts go in as UTF-8, the encoding the reads decode; an empty text is
+// stored as '' and never as NULL. The bytes are copied unless the caller
+// passes SQLITE_STATIC for bytes that outlive the step.
+inline int bindUtf8(sqlite3_stmt* stmt, int index, const QByteArray& bytes,
+                    sqlite3_destructor_type keep = SQLITE_TRANSIENT)
+{
+    return sqlite3_bind_text(stmt, index, bytes.constData() ? bytes.constData() : "", int(bytes.size()), keep);
+}
+
+inline int bindUtf8(sqlite3_stmt* stmt, int index, const QString& text)
+{
+    return bindUtf8(stmt, index, text.toUtf8());
+}
+
+// "yyyy-MM-dd" exactly, as the clients store dates: ten characters, ASCII
+// digits, a real calendar day. Read by hand: QDate::fromString with a format
+// costs more than the rest of a cached row together.
+bool parseIsoDate(const char* text, qsizetype size, QDate& date);
+// n ASCII digits at p as a number; false at any other character.
+bool parseDigits(const char* p, int n, int& out);
+// An invalid date for any other text.
+QDate parseIsoDate(const QString& text);
+
+// After a failed step of a write: rolls back the transaction still open on
+// db (a failure that ended it has rolled back by itself) and logs
+// "<who> rollback sql=<failed>, code=<rollback result>, msg=<its message>"
+// as an error of the log module.
+void rollbackAndLog(sqlite3* db, const char* module, const char* who, const QString& failed);

@@ -35,7 +35,6 @@ namespace {
 
 // Shared by every column of the process, like the user's last choice.
 int g_gearCount = 5;
-bool g_restyleEveryRecord = false;
 
 constexpr int kPollMs = 200;
 constexpr int kTickerRows = 50;
@@ -66,16 +65,6 @@ int Ccustomtradelist::gearCount()
 void Ccustomtradelist::resetGearCount()
 {
     g_gearCount = 5;
-}
-
-void Ccustomtradelist::setRestyleEveryRecord(bool on)
-{
-    g_restyleEveryRecord = on;
-}
-
-bool Ccustomtradelist::restyleEveryRecord()
-{
-    return g_restyleEveryRecord;
 }
 
 Ccustomtradelist::Ccustomtradelist(QWidget* parent, UiMarketDataManage* market, CUIPositionDataManage* positions)

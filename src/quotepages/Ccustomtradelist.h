@@ -50,11 +50,6 @@ public:
     static int gearCount();
     static void resetGearCount();
 
-    // Test-only: the header's style sheets and re-polish on every record
-    // (benchmark baseline).
-    static void setRestyleEveryRecord(bool on);
-    static bool restyleEveryRecord();
-
     static const char* viewId() { return "RightQuoteOffer"; }
 
     // UiQuotationDataCallBack

@@ -560,7 +560,7 @@ void CcustomizeQuote::AddGroupName(QString name)
             return;
         }
     }
-    emit CLoginDataManager::instance()->AddWatchGroupsListsignal(name);
+    CLoginDataManager::instance()->addWatchGroup(name);
     refreshGroupTabs();
 }
 
@@ -605,7 +605,7 @@ void CcustomizeQuote::onDeleteOptionalSlot()
         m_currentGroupId = 0;
         on_m_OptionalSelectWidget_cellClicked(0, 0);
     }
-    emit CLoginDataManager::instance()->DeleteWatchGroupListSiganl(groupId);
+    CLoginDataManager::instance()->deleteWatchGroup(groupId);
     refreshGroupTabs();
 }
 
@@ -689,7 +689,7 @@ void CcustomizeQuote::renameChecked(int row, int column, const QString& name)
             return;
         }
     }
-    emit CLoginDataManager::instance()->ReNameSignal(found.groupId, name);
+    CLoginDataManager::instance()->renameWatchGroup(found.groupId, name);
     refreshGroupTabs();
 }
 

@@ -225,7 +225,7 @@ void CQuoteDisplayView::onDeleteOptionalSlot(int groupid)
                  "synchronize to other groups. Do you want to delete the selected content?")
             : tr("The selected content will be deleted from this group. Do you want to delete the selected?");
     if (UiMsgNotifyManage::instance()->notify(12, text, QVariant()))
-        emit CLoginDataManager::instance()->removeCustomizeSymbolSignals(groupid, symbol);
+        CLoginDataManager::instance()->removeWatchSymbol(groupid, symbol);
 }
 
 void CQuoteDisplayView::showEvent(QShowEvent* event)

@@ -36,7 +36,7 @@ void addSymbolToWatchList(const QString& symbol, const QList<int>& groups)
     WatchSymbolInfo info;
     if (!watchInfoForSymbol(symbol, info))
         return;
-    emit CLoginDataManager::instance()->addCustomizeSymbolSignals(info, groups);
+    CLoginDataManager::instance()->addWatchSymbol(info, groups);
 }
 
 void setSelectedProperty(QWidget* widget, bool selected)

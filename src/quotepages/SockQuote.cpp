@@ -139,7 +139,7 @@ void CSecuritiesQuoteView::onDeleteOptionalSlot(int groupId)
             : tr("The selected content will be deleted from this group. Do you want to delete the selected?");
     CommonMessageBox box(0, tr("Question"), text, this);
     if (box.exec() == QDialog::Accepted)
-        emit CLoginDataManager::instance()->removeCustomizeSymbolSignals(groupId, symbol);
+        CLoginDataManager::instance()->removeWatchSymbol(groupId, symbol);
 }
 
 void CSecuritiesQuoteView::showEvent(QShowEvent* event)

@@ -441,7 +441,7 @@ void CWatchListViewBase::onRowChangedSlot(QStringList symbols, int target)
             ++above;
     }
     const QString targetSymbol = m_model->symbolAt(target);
-    emit CLoginDataManager::instance()->changeCustomizeSymbolOrderSignal(m_groupId, symbols, targetSymbol);
+    CLoginDataManager::instance()->moveWatchSymbols(m_groupId, symbols, targetSymbol);
 
     const int start = above > 0 ? target - above + 1 : target;
     m_table->setSelectionMode(QAbstractItemView::MultiSelection);
@@ -475,7 +475,7 @@ void CWatchListViewBase::onDeleteOptionalSlot()
         return;
     for (const auto& target : targets) {
         m_model->removeRow(target.first);
-        emit CLoginDataManager::instance()->removeCustomizeSymbolSignals(groupId, target.second);
+        CLoginDataManager::instance()->removeWatchSymbol(groupId, target.second);
     }
 }
 

@@ -160,7 +160,7 @@ SettingWidget::SettingWidget(QWidget* parent, const Links& links) : QWidget(pare
 
     m_basicSetView = new BasicSetView(this, m_links.store, m_links.runner);
     m_styleSetView = new StyleSetView(this);
-    m_tradeSetView = new TradeSetView(this);
+    m_tradeSetView = new TradeSetView(this, m_links.store);
     m_remindersSetView = new RemindersSetView(this);
     m_secuirtySetView = new SecuirtySetView(this);
     if (m_links.notify)

@@ -40,7 +40,7 @@ void KYSpinBox::setPlaceholderText(const QString& text) { lineEdit()->setPlaceho
 
 QString KYSpinBox::textFromValue(int value) const { return QString::number(value, 10); }
 
-TradeAlertSet::TradeAlertSet(QWidget* parent) : QWidget(parent)
+TradeAlertSet::TradeAlertSet(QWidget* parent, CLoginDataManager* store) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TradeAlertSet"));
     resize(416, 325);
@@ -112,7 +112,7 @@ TradeAlertSet::TradeAlertSet(QWidget* parent) : QWidget(parent)
 
     // The stored texts are wire numbers: read without the locale; a text
     // that is no number reads as 0 and the box clamps it.
-    const STTradeLimit limit = CLoginDataManager::instance()->getTradeLimit();
+    const STTradeLimit limit = (store ? store : CLoginDataManager::instance())->getTradeLimit();
     dsbFuturePrice->setValue(limit.WarnPrice.toDouble());
     dsbOptionPrice->setValue(limit.OptionWarnPrice.toInt());
     dsbQuantity->setValue(limit.WarnCount.toInt());

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class CCheckBox;
+class CLoginDataManager;
 class QEvent;
 class QLabel;
 
@@ -35,7 +36,8 @@ class TradeAlertSet : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TradeAlertSet(QWidget* parent = nullptr);
+    // Shows the limits of the given store (null: the process-wide one).
+    explicit TradeAlertSet(QWidget* parent = nullptr, CLoginDataManager* store = nullptr);
     ~TradeAlertSet() override;
 
 public slots:

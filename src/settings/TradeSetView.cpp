@@ -28,17 +28,22 @@ CCheckBox* makeCheckBox(QWidget* parent, const char* name)
     return box;
 }
 
-// The flag stored under the view parameter on its box.
-void showViewParamFlag(CCheckBox* box, int viewParam)
+CLoginDataManager* storeOr(CLoginDataManager* store)
 {
-    showStoredFlag(box, CLoginDataManager::instance()->getViewParam(viewParam));
+    return store ? store : CLoginDataManager::instance();
+}
+
+// The flag stored under the view parameter on its box.
+void showViewParamFlag(CCheckBox* box, int viewParam, CLoginDataManager* store)
+{
+    showStoredFlag(box, storeOr(store)->getViewParam(viewParam));
 }
 
 } // namespace
 
 // ---------------------------------------------------------------- TradeComfirmSet
 
-TradeComfirmSet::TradeComfirmSet(QWidget* parent) : QWidget(parent)
+TradeComfirmSet::TradeComfirmSet(QWidget* parent, CLoginDataManager* store) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TradeComfirmSet"));
     resize(428, 325);
@@ -63,14 +68,14 @@ TradeComfirmSet::TradeComfirmSet(QWidget* parent) : QWidget(parent)
     retranslateUi();
 
     // Before the connections, so showing the store stages nothing.
-    showViewParamFlag(m_subOrder, 12);
-    showViewParamFlag(m_cancelOrder, 13);
-    showViewParamFlag(m_activeOrder, 14);
-    showViewParamFlag(m_inactiveOrder, 15);
-    showViewParamFlag(m_cancelAllOrder, 18);
-    showViewParamFlag(m_activeAllOrder, 16);
-    showViewParamFlag(m_inactiveAllOrder, 17);
-    showViewParamFlag(m_comboTrade, 19);
+    showViewParamFlag(m_subOrder, 12, store);
+    showViewParamFlag(m_cancelOrder, 13, store);
+    showViewParamFlag(m_activeOrder, 14, store);
+    showViewParamFlag(m_inactiveOrder, 15, store);
+    showViewParamFlag(m_cancelAllOrder, 18, store);
+    showViewParamFlag(m_activeAllOrder, 16, store);
+    showViewParamFlag(m_inactiveAllOrder, 17, store);
+    showViewParamFlag(m_comboTrade, 19, store);
 
     connect(m_subOrder, &QCheckBox::stateChanged, this, &TradeComfirmSet::onSubOrderConfirmChanegd);
     connect(m_cancelOrder, &QCheckBox::stateChanged, this, &TradeComfirmSet::onCancelOrderConfirmChanegd);
@@ -161,7 +166,7 @@ void TradeComfirmSet::onComboTradeConfirmChanegd(int state)
 
 // ---------------------------------------------------------------- OneClickOrderConfimSet
 
-OneClickOrderConfimSet::OneClickOrderConfimSet(QWidget* parent) : QWidget(parent)
+OneClickOrderConfimSet::OneClickOrderConfimSet(QWidget* parent, CLoginDataManager* store) : QWidget(parent)
 {
     setObjectName(QStringLiteral("OneClickOrderConfimSet"));
     resize(417, 325);
@@ -177,9 +182,9 @@ OneClickOrderConfimSet::OneClickOrderConfimSet(QWidget* parent) : QWidget(parent
     column->addStretch(1);
     retranslateUi();
 
-    showViewParamFlag(m_subOrder, 20);
-    showViewParamFlag(m_orderCancel, 21);
-    showViewParamFlag(m_cancelAllOrder, 22);
+    showViewParamFlag(m_subOrder, 20, store);
+    showViewParamFlag(m_orderCancel, 21, store);
+    showViewParamFlag(m_cancelAllOrder, 22, store);
 
     connect(m_subOrder, &QCheckBox::stateChanged, this, &OneClickOrderConfimSet::onSubOrderConfirmChanegd);
     connect(m_orderCancel, &QCheckBox::stateChanged, this, &OneClickOrderConfimSet::onCancelOrderConfirmChanegd);
@@ -226,7 +231,7 @@ void OneClickOrderConfimSet::onCancelAllOrderConfirmChanegd(int state)
 
 // ---------------------------------------------------------------- ConfirmSetBarView
 
-ConfirmSetBarView::ConfirmSetBarView(QWidget* parent) : QWidget(parent)
+ConfirmSetBarView::ConfirmSetBarView(QWidget* parent, CLoginDataManager* store) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ConfirmSetBarView"));
     m_ConfimrSet = buildTabbedFrame(this, "m_ConfimrSet", [this](QWidget* strip) {
@@ -240,8 +245,8 @@ ConfirmSetBarView::ConfirmSetBarView(QWidget* parent) : QWidget(parent)
     }).pageArea;
     retranslateUi();
 
-    m_oneClickSet = new OneClickOrderConfimSet();
-    m_tradeComfirmSet = new TradeComfirmSet();
+    m_oneClickSet = new OneClickOrderConfimSet(nullptr, store);
+    m_tradeComfirmSet = new TradeComfirmSet(nullptr, store);
     connect(m_tradeButton, &QPushButton::clicked, this, &ConfirmSetBarView::on_tradeConfirmButtonClicked);
     connect(m_onclickButton, &QPushButton::clicked, this, &ConfirmSetBarView::on_oneClickConfirmButtonClicked);
     m_pages = std::make_unique<SettingPageArea>(m_ConfimrSet);
@@ -289,7 +294,7 @@ void ConfirmSetBarView::on_oneClickConfirmButtonClicked()
 
 // ---------------------------------------------------------------- TradeInputSet
 
-TradeInputSet::TradeInputSet(QWidget* parent) : QWidget(parent)
+TradeInputSet::TradeInputSet(QWidget* parent, CLoginDataManager* store) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TradeInputSet"));
     resize(416, 325);
@@ -319,7 +324,7 @@ TradeInputSet::TradeInputSet(QWidget* parent) : QWidget(parent)
     outer->addStretch(1);
     retranslateUi();
 
-    showViewParamFlag(m_ChBoxTradeInpuClear, 23);
+    showViewParamFlag(m_ChBoxTradeInpuClear, 23, store);
     connect(m_ChBoxTradeInpuClear, &QCheckBox::stateChanged, this, &TradeInputSet::onTradeinputClearSetChange);
 
     m_ChBoxTradeInpuClear->setObjectName(QStringLiteral("tradeInputClear"));
@@ -356,7 +361,7 @@ void TradeInputSet::onTradeinputClearSetChange(int state)
 
 // ---------------------------------------------------------------- TradeDefaultFill
 
-TradeDefaultFill::TradeDefaultFill(QWidget* parent) : QWidget(parent)
+TradeDefaultFill::TradeDefaultFill(QWidget* parent, CLoginDataManager* store) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TradeDefaultFill"));
     resize(416, 325);
@@ -378,7 +383,7 @@ TradeDefaultFill::TradeDefaultFill(QWidget* parent) : QWidget(parent)
     outer->addStretch(1);
     retranslateUi();
 
-    const int fill = CLoginDataManager::instance()->getViewParam(25);
+    const int fill = storeOr(store)->getViewParam(25);
     if (fill == 0) {
         m_doubleClick->setChecked(true);
     } else if (fill == 1) {
@@ -436,7 +441,7 @@ void TradeDefaultFill::saveFillMode()
 
 // ---------------------------------------------------------------- TradeSetView
 
-TradeSetView::TradeSetView(QWidget* parent) : SettingBarPage(parent)
+TradeSetView::TradeSetView(QWidget* parent, CLoginDataManager* store) : SettingBarPage(parent)
 {
     setObjectName(QStringLiteral("TradeSetView"));
     QHBoxLayout* outer = makeBarPageRow(this);
@@ -470,10 +475,10 @@ TradeSetView::TradeSetView(QWidget* parent) : SettingBarPage(parent)
     retranslateUi();
     setPageWindowAttributes();
 
-    m_confirmSetBar = new ConfirmSetBarView();
-    m_tradeInputSet = new TradeInputSet();
-    m_tradeAlertSet = new TradeAlertSet();
-    m_tradeDefaultFill = new TradeDefaultFill();
+    m_confirmSetBar = new ConfirmSetBarView(nullptr, store);
+    m_tradeInputSet = new TradeInputSet(nullptr, store);
+    m_tradeAlertSet = new TradeAlertSet(nullptr, store);
+    m_tradeDefaultFill = new TradeDefaultFill(nullptr, store);
 
     connect(m_btConfirmSet, &QToolButton::clicked, this, &TradeSetView::onComfirmBtSetClicked);
     connect(m_btOrderInputSet, &QToolButton::clicked, this, &TradeSetView::onOrderInputSetBtClicked);

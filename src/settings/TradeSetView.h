@@ -4,13 +4,15 @@
 // (TradeAlertSet.h) and the default fill. Each page reads the store once when
 // built and stages every edit in "TempSystemSet.cfg"; the window commits.
 //
-// The window constructs TradeSetView(parent) and needs nothing else from it.
+// The window constructs TradeSetView(parent, store) with the store it
+// commits to (null: the process-wide one) and needs nothing else from it.
 #include <QWidget>
 #include <memory>
 
 #include "SettingsPageTools.h"
 
 class CCheckBox;
+class CLoginDataManager;
 class ConfirmView;
 class QEvent;
 class QLabel;
@@ -23,7 +25,7 @@ class TradeComfirmSet : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TradeComfirmSet(QWidget* parent = nullptr);
+    explicit TradeComfirmSet(QWidget* parent = nullptr, CLoginDataManager* store = nullptr);
     ~TradeComfirmSet() override;
 
 public slots:
@@ -56,7 +58,7 @@ class OneClickOrderConfimSet : public QWidget
 {
     Q_OBJECT
 public:
-    explicit OneClickOrderConfimSet(QWidget* parent = nullptr);
+    explicit OneClickOrderConfimSet(QWidget* parent = nullptr, CLoginDataManager* store = nullptr);
     ~OneClickOrderConfimSet() override;
 
 public slots:
@@ -79,7 +81,7 @@ class ConfirmSetBarView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ConfirmSetBarView(QWidget* parent = nullptr);
+    explicit ConfirmSetBarView(QWidget* parent = nullptr, CLoginDataManager* store = nullptr);
     ~ConfirmSetBarView() override;
 
 public slots:
@@ -105,7 +107,7 @@ class TradeInputSet : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TradeInputSet(QWidget* parent = nullptr);
+    explicit TradeInputSet(QWidget* parent = nullptr, CLoginDataManager* store = nullptr);
     ~TradeInputSet() override;
 
 public slots:
@@ -126,7 +128,7 @@ class TradeDefaultFill : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TradeDefaultFill(QWidget* parent = nullptr);
+    explicit TradeDefaultFill(QWidget* parent = nullptr, CLoginDataManager* store = nullptr);
     ~TradeDefaultFill() override;
 
 public slots:
@@ -150,7 +152,7 @@ class TradeSetView : public SettingBarPage
 {
     Q_OBJECT
 public:
-    explicit TradeSetView(QWidget* parent = nullptr);
+    explicit TradeSetView(QWidget* parent = nullptr, CLoginDataManager* store = nullptr);
     ~TradeSetView() override;
 
 public slots:

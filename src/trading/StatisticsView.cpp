@@ -6,7 +6,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "Ccustomtradelist.h"
 #include "DailyTables.h"
 #include "LoginDataManager.h"
 #include "QuotViewBase.h"
@@ -117,7 +116,7 @@ void CStatisticsView::setSheet(QLabel* label, const QColor& colour)
 {
     const QString sheet = colour.isValid() ? priceColorStyleSheet(colour) : QString();
     // A new sheet re-resolves the widget's whole style: only when it changes.
-    if (!Ccustomtradelist::restyleEveryRecord() && label->styleSheet() == sheet)
+    if (!m_restyleEveryRecord && label->styleSheet() == sheet)
         return;
     label->setStyleSheet(sheet);
     ++m_sheets;
@@ -128,7 +127,7 @@ void CStatisticsView::setArrow(const QString& direction)
     const QString colour = quoteColorProperty();
     m_arrowLabel->setProperty("price", direction);
     m_arrowLabel->setProperty("quotecolor", colour);
-    if (!Ccustomtradelist::restyleEveryRecord() && m_polished && m_polishedPrice == direction &&
+    if (!m_restyleEveryRecord && m_polished && m_polishedPrice == direction &&
         m_polishedColour == colour)
         return;
     repolishWidget(m_arrowLabel);

@@ -31,6 +31,9 @@ public:
     void clearCalls() { m_calls.clear(); }
     int polishCount() const { return m_polishes; }
     int styleSheetCount() const { return m_sheets; }
+    // For tests and the benchmark's baseline: style sheets and the arrow's
+    // re-polish on every record, as a plain header would do it.
+    void setRestyleEveryRecord(bool on) { m_restyleEveryRecord = on; }
     QLabel* priceLabel() const { return m_labelNowPrice; }
     QLabel* arrowLabel() const { return m_arrowLabel; }
     QLabel* nameLabel() const { return m_labelName; }
@@ -62,4 +65,5 @@ private:
     bool m_polished = false;
     int m_polishes = 0;
     int m_sheets = 0;
+    bool m_restyleEveryRecord = false;
 };

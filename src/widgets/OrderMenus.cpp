@@ -533,7 +533,7 @@ void MoreGroupWidget::onDeleteOptionalSlot()
         m_currentGroupId = 0;
         emit CuurentgroupIdSignalChanged(0);
     }
-    emit CLoginDataManager::instance()->DeleteWatchGroupListSiganl(group.groupId);
+    CLoginDataManager::instance()->deleteWatchGroup(group.groupId);
     updateList(m_currentGroupId, m_firstIndex);
 }
 
@@ -585,6 +585,6 @@ void MoreGroupWidget::UpdateHeaderText(const QModelIndex& index, const QString n
             item->setText(itemText(renamed));
         return;
     }
-    emit CLoginDataManager::instance()->ReNameSignal(groupId, name);
+    CLoginDataManager::instance()->renameWatchGroup(groupId, name);
     updateList(m_currentGroupId, m_firstIndex);
 }

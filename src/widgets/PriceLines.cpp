@@ -34,18 +34,6 @@ void uiLog(const QString& text)
 const char* kDecimalPattern = "^(-?[0]|-?[1-9][0-9]{0,5})(?:\\.[0-9]{1,8})?$|(^\\t?$)";
 const char* kFractionPattern = "^([1-9][0-9]{0,5})(?:'[0-9]{1,3})?$|(^\\t?$)";
 
-// Ticks in whole units of 1e-8, as the spread table counts them: p / t in
-// floating point loses a tick once a price holds about 2^24 ticks.
-constexpr double kUnits = 1e8;
-qint64 toUnits(double v)
-{
-    return qint64(std::llround(v * kUnits));
-}
-double fromUnits(qint64 u)
-{
-    return double(u) / kUnits;
-}
-
 } // namespace
 
 int takeWheelSteps(int& rest, QPoint angleDelta)
@@ -409,21 +397,9 @@ void SymbolPriceLineView::onBtnPriceUpClicked()
     if (!m_enabled || !m_edit->lineEdit()->isEnabled() || m_locked)
         return;
     m_edit->lineEdit()->setFocus();
-    const double p = getPrice();
-    const double t = m_spreadTable.getTickSizeAbove(p + m_referencePrice);
-    if (!(t >= 1e-9))
-        return;
-    // Compared before any conversion: a huge text cannot overflow the units.
-    if (p > m_maxPrice) {
-        m_edit->lineEdit()->setText(textOfPrice(m_maxPrice));
-        return;
-    }
-    const qint64 tu = toUnits(t);
-    const qint64 pu = toUnits(p);
-    const qint64 bu = tu > 0 ? pu - pu % tu : pu; // toward zero
-    const double n = fromUnits(std::max(toUnits(m_spreadTable.getMinPrice()), bu) + tu);
-    if (n < m_maxPrice)
-        m_edit->lineEdit()->setText(textOfPrice(n));
+    double next = 0;
+    if (m_spreadTable.stepTypedPrice(getPrice(), m_referencePrice, true, m_maxPrice, next))
+        m_edit->lineEdit()->setText(textOfPrice(next));
 }
 
 void SymbolPriceLineView::onBtnPriceDownClicked()
@@ -432,28 +408,9 @@ void SymbolPriceLineView::onBtnPriceDownClicked()
     if (!m_enabled || !m_edit->lineEdit()->isEnabled() || m_locked)
         return;
     m_edit->lineEdit()->setFocus();
-    const double p = getPrice();
-    const double t = m_spreadTable.getTickSizeBelow(p + m_referencePrice);
-    if (!(t >= 1e-9))
-        return;
-    const double minPrice = m_spreadTable.getMinPrice();
-    if (p > m_maxPrice) {
-        // Down from beyond the maximum goes one tick below it.
-        const double n = fromUnits(toUnits(m_maxPrice) - toUnits(t));
-        if (n > minPrice)
-            m_edit->lineEdit()->setText(textOfPrice(n));
-        return;
-    }
-    const qint64 tu = toUnits(t);
-    const qint64 pu = toUnits(p);
-    const qint64 bu = tu > 0 ? pu - pu % tu : pu;
-    if (toUnits(minPrice) > bu) {
-        m_edit->lineEdit()->setText(textOfPrice(minPrice));
-        return;
-    }
-    const double n = fromUnits(std::min(toUnits(m_maxPrice), bu) - tu);
-    if (n > minPrice)
-        m_edit->lineEdit()->setText(textOfPrice(n));
+    double next = 0;
+    if (m_spreadTable.stepTypedPrice(getPrice(), m_referencePrice, false, m_maxPrice, next))
+        m_edit->lineEdit()->setText(textOfPrice(next));
 }
 
 void SymbolPriceLineView::onBtnPriceLockClicked()

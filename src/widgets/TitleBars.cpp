@@ -468,7 +468,7 @@ void SymbolTitleBarBase::addCustomizeSymbol()
         m_runner->exec(&box);
         return;
     }
-    emit store->addCustomizeSymbolSignals(info, QList<int>());
+    store->addWatchSymbol(info, QList<int>());
     if (store->hasUserWatchGroup()) {
         auto* picker = new GroupsListMenuWidget(this);
         m_groupsPicker = picker;
@@ -484,7 +484,7 @@ void SymbolTitleBarBase::AddGroupsActionSLOT(QList<int> ids)
 {
     WatchSymbolData::WatchSymbolInfo info;
     info.symbol = m_symbol;
-    emit CLoginDataManager::instance()->addCustomizeSymbolSignals(info, ids);
+    CLoginDataManager::instance()->addWatchSymbol(info, ids);
 }
 
 void SymbolTitleBarBase::DeleteOptionalActionSLOT(QList<int> ids)
@@ -503,11 +503,11 @@ void SymbolTitleBarBase::DeleteOptionalActionSLOT(QList<int> ids)
         return;
     CLoginDataManager* store = CLoginDataManager::instance();
     if (withDefault) {
-        emit store->removeCustomizeSymbolSignals(m_symbol);
+        store->removeWatchSymbol(m_symbol);
         return;
     }
     for (int id : ids)
-        emit store->removeCustomizeSymbolSignals(id, m_symbol);
+        store->removeWatchSymbol(id, m_symbol);
 }
 
 void SymbolTitleBarBase::onUpdateWatchSymbolSlot(WatchSymbolData::WatchSymbolInfo info, bool isAdd)

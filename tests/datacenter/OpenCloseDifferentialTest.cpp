@@ -1,6 +1,6 @@
-// The open/close model against the plain reference model on random days:
-// trades pushed (new, repeated, of book-trade orders, of unknown orders, of
-// other accounts, in and out of time order), positions and beginning-of-day
+// The open/close model against the reference model of the matching rules on
+// random days: trades pushed (new, repeated, of book-trade orders, of unknown
+// orders, of other accounts, in and out of time order), positions and beginning-of-day
 // tables replaced, filter changes, rebuilds and pages. Records, positions
 // and pages must be equal after every step.
 #include <gtest/gtest.h>

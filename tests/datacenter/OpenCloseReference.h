@@ -1,17 +1,29 @@
 #pragma once
-// The open/close reference model: one view's matching done the plain way,
-// with no index: a trade's order is searched from the front of its account's
-// list, and the whole record list is sorted again after every pushed trade.
-// It follows the same rules as the product (start-of-day quantity from the
-// long and short sides, recompute on a changed seeded count or a replaced
-// beginning-of-day table, profit from the exact closed quantity signed by
-// the trade's side, trades ordered by their time to the millisecond and
-// equal times by the trade number, every replayed or pushed trade number
-// remembered). Shared
-// by the differential tests and the benchmark.
+// The open/close reference model, written from the matching rules and
+// sharing no code with the product's model. One view of one account:
+// - start of day: every cached position at (long − short) − (today's buys −
+//   today's sells), priced by its beginning-of-day record; a long start
+//   without such a record is left out;
+// - the start is taken again when the number of cached positions differs
+//   from the number last taken or the beginning-of-day table was replaced
+//   since; a pushed trade without an order, or a repeated trade of a book
+//   order, takes it again at once;
+// - then today's trades of the view's account replay per account and
+//   symbol in trade order (time to the millisecond, then trade number), a
+//   trade number once; trades of orders with the third instruction 1 or 5,
+//   or cancelled book orders, take no part;
+// - a trade against the position closes up to the position; the record
+//   holds the exact closed quantity, and its profit is signed by the trade's
+//   side; records are listed newest first;
+// - every trade number met (replayed, pushed, or of a book order) is
+//   remembered, and a remembered number is not matched again.
+// The positions are kept per (account, symbol) pair and the records as a
+// plain list sorted whole after every change. Shared by the differential
+// test and the benchmark.
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QMap>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QVector>
@@ -20,9 +32,8 @@
 #include <cmath>
 
 #include "GatewayRecords.h"
-#include "GridOrderCore.h"
 #include "GridOrderRecords.h"
-#include "LogThread.h"
+#include "STOrderData.h"
 #include "SecurityBaseInfoManage.h"
 #include "SpreadTable.h"
 #include "SpreadTableManage.h"
@@ -33,12 +44,14 @@ namespace openclose {
 class ReferenceModel
 {
 public:
+    using Record = UIShowStruct::STOrderData;
+    using Table = QMap<QString, QList<Record>>;
     using PositionTable = QMap<QString, QMap<QString, STPushAccountPosition>>;
     using BodTable = QMap<QString, QMap<QString, STPositionItem>>;
     struct Stores
     {
-        const ThatDayTable* orders = nullptr;
-        const ThatDayTable* trades = nullptr;
+        const Table* orders = nullptr;
+        const Table* trades = nullptr;
         const PositionTable* positions = nullptr;
         const BodTable* bod = nullptr;
         const int* bodVersion = nullptr;
@@ -49,310 +62,243 @@ public:
         double avgPrice = 0;
     };
 
-    ReferenceModel(const PositionFilter& filter, Stores stores) : m_filter(filter), m_stores(stores)
+    ReferenceModel(const PositionFilter& filter, Stores stores)
+        : m_account(filter.account), m_stores(stores), m_takenBodVersion(*stores.bodVersion)
     {
-        m_seenBodVersion = *m_stores.bodVersion;
     }
 
     const QVector<ClosePositionInfo>& records() const { return m_records; }
     bool position(const QString& account, const QString& symbol, SymbolPosition& out) const
     {
-        if (!m_positions.contains(account) || !m_positions[account].contains(symbol))
+        const auto it = m_positions.constFind({account, symbol});
+        if (it == m_positions.cend())
             return false;
-        out = m_positions[account][symbol];
+        out = it.value();
         return true;
     }
 
     void getPosition(uint beginRow, uint count, QMap<int, ClosePositionInfo>& rows, uint& dataCount)
     {
-        computePositionInfo();
-        const uint n = uint(m_records.size());
-        dataCount = n;
-        if (beginRow >= n) {
-            LOG_ERROR("center", QStringLiteral("[OpenAndColsePosition] The requested data is out of range, "
-                                               "benginRow(%1) count(%2) dataCount(%3)")
-                                    .arg(beginRow)
-                                    .arg(count)
-                                    .arg(n));
-            return;
-        }
-        for (uint i = beginRow; i - beginRow < std::min(count, n - beginRow); ++i) {
-            calculatePNL(m_records[int(i)]);
+        if (startChanged())
+            takeStartAndReplay();
+        dataCount = uint(m_records.size());
+        for (uint i = beginRow; i < dataCount && i - beginRow < count; ++i) {
+            addProfit(m_records[int(i)]);
             rows.insert(int(i), m_records[int(i)]);
         }
     }
 
-    void updateTranOrder(const UIShowStruct::STOrderData& trade)
+    void updateTranOrder(const Record& trade)
     {
-        UIShowStruct::STOrderData order;
-        if (!getOmsOrder(trade, order)) {
-            clear();
-            computePositionInfo();
-            m_transNos.insert(trade.tradeNo);
+        Record order;
+        if (!orderOf(trade, order)) {
+            takeStartAndReplay();
+            m_seen.insert(trade.tradeNo);
             return;
         }
-        if (order.instruction & 0x4000000) {
-            if (m_transNos.contains(trade.tradeNo)) {
-                clear();
-                computePositionInfo();
+        if (isBookOrder(order)) {
+            // Its first arrival is only remembered; a second one starts over.
+            if (m_seen.contains(trade.tradeNo)) {
+                takeStartAndReplay();
                 return;
             }
-            m_transNos.insert(trade.tradeNo);
+            m_seen.insert(trade.tradeNo);
         }
-        if (isTransExcluded(trade)) {
-            LOG_INFO("center", QStringLiteral("[OpenAndColsePosition] Orders are filtered orderNo(%1)").arg(trade.orderNo));
+        if (!takesPart(trade, order) || m_seen.contains(trade.tradeNo))
             return;
-        }
-        if (m_transNos.contains(trade.tradeNo)) {
-            LOG_INFO("center", QStringLiteral("[OpenAndColsePosition] info is exist transNo(%1)").arg(trade.tradeNo));
-            return;
-        }
-        matchOne(trade.account, trade.symbol, trade);
+        match(trade);
         sortRecords();
-        m_transNos.insert(trade.tradeNo);
+        m_seen.insert(trade.tradeNo);
     }
 
     void setFilter(const PositionFilter& filter)
     {
-        m_filter = filter;
-        rebuildPositionInfo();
+        m_account = filter.account;
+        takeStartAndReplay();
     }
-    void rebuildPositionInfo()
-    {
-        clear();
-        computePositionInfo();
-    }
+    void rebuildPositionInfo() { takeStartAndReplay(); }
 
 private:
-    static constexpr double kEps = 1e-9;
+    static constexpr double kZero = 1e-9;
+    using Key = QPair<QString, QString>; // account, symbol
 
-    void clear()
-    {
-        m_records.clear();
-        m_positions.clear();
-        m_seeded = -1;
-    }
+    static bool isBookOrder(const Record& order) { return (order.instruction & 0x4000000) != 0; }
 
-    bool getOmsOrder(const UIShowStruct::STOrderData& trade, UIShowStruct::STOrderData& order) const
+    bool orderOf(const Record& trade, Record& order) const
     {
-        if (!m_stores.orders->contains(trade.account)) {
-            LOG_ERROR("center", QStringLiteral("[OpenAndColsePosition] User's order data not found account(%1)")
-                                    .arg(trade.account));
-            return false;
-        }
-        const QList<UIShowStruct::STOrderData> orders = m_stores.orders->value(trade.account);
-        for (const UIShowStruct::STOrderData& o : orders)
+        for (const Record& o : m_stores.orders->value(trade.account))
             if (o.orderNo == trade.orderNo) {
                 order = o;
                 return true;
             }
-        LOG_ERROR("center",
-                  QStringLiteral("[OpenAndColsePosition] No order data found for order orderNo(%1)").arg(trade.orderNo));
         return false;
     }
 
-    bool isTransExcluded(const UIShowStruct::STOrderData& trade)
+    bool takesPart(const Record& trade, const Record& order) const
     {
-        UIShowStruct::STOrderData order;
-        if (!getOmsOrder(trade, order))
-            return true;
-        if (order.instruction & 0x4000000)
-            m_transNos.insert(trade.tradeNo);
         if (order.instruction2 == 1 || order.instruction2 == 5)
-            return true;
-        if (order.status == 5 && (order.instruction & 0x4000000))
-            return true;
-        return trade.account != m_filter.account;
+            return false;
+        if (order.status == 5 && isBookOrder(order))
+            return false;
+        return trade.account == m_account;
     }
 
-    void computePositionInfo()
+    int cachedPositions() const
     {
-        int cached = 0;
+        int n = 0;
         for (const auto& symbols : *m_stores.positions)
-            cached += int(symbols.size());
-        if (cached == m_seeded && *m_stores.bodVersion == m_seenBodVersion)
-            return;
-        clear();
-        m_seeded = cached;
-        m_seenBodVersion = *m_stores.bodVersion;
-        for (const QString& account : m_stores.positions->keys()) {
-            m_positions[account];
-            const QMap<QString, STPushAccountPosition> symbols = m_stores.positions->value(account);
-            for (const QString& symbol : symbols.keys()) {
-                const STPushAccountPosition& p = symbols[symbol];
-                const double q = (p.dQuantity - p.dShortQuantity) - (p.dTodayBuyQty - p.dTodaySellQty);
-                double price = 0;
-                if (m_stores.bod->contains(account) && m_stores.bod->value(account).contains(symbol))
-                    price = m_stores.bod->value(account).value(symbol).dAvgPrice;
-                else if (q > kEps)
-                    continue;
-                m_positions[account][symbol] = SymbolPosition{q, price};
-            }
-        }
-        replay();
+            n += int(symbols.size());
+        return n;
     }
 
-    // Per account and symbol, oldest first by time (to the millisecond) and
-    // then trade number; a trade number once only. Every replayed number is
-    // remembered, like a pushed one.
-    void replay()
+    bool startChanged() const
     {
-        QMap<QString, QMap<QString, QList<UIShowStruct::STOrderData>>> index;
-        for (const QString& account : m_stores.trades->keys()) {
-            const QList<UIShowStruct::STOrderData> trades = m_stores.trades->value(account);
-            for (const UIShowStruct::STOrderData& t : trades)
-                if (!isTransExcluded(t))
-                    index[t.account][t.symbol].append(t);
-        }
-        m_records.reserve(200);
-        for (const QString& account : index.keys())
-            for (const QString& symbol : index[account].keys()) {
-                QList<UIShowStruct::STOrderData> list = index[account][symbol];
-                std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
-                    if (a.createdTime == b.createdTime)
-                        return a.tradeNo < b.tradeNo;
-                    return a.createdTime < b.createdTime;
-                });
-                QStringList done;
-                for (const UIShowStruct::STOrderData& t : list) {
-                    if (done.contains(t.tradeNo))
-                        continue;
-                    done << t.tradeNo;
-                    m_transNos.insert(t.tradeNo);
-                    matchOne(account, symbol, t);
-                }
+        return cachedPositions() != m_takenCount || *m_stores.bodVersion != m_takenBodVersion;
+    }
+
+    void takeStartAndReplay()
+    {
+        m_positions.clear();
+        m_records.clear();
+        m_takenCount = cachedPositions();
+        m_takenBodVersion = *m_stores.bodVersion;
+        for (auto account = m_stores.positions->cbegin(); account != m_stores.positions->cend(); ++account)
+            for (auto p = account->cbegin(); p != account->cend(); ++p) {
+                const STPushAccountPosition& cached = p.value();
+                const double start =
+                    (cached.dQuantity - cached.dShortQuantity) - (cached.dTodayBuyQty - cached.dTodaySellQty);
+                const bool priced = m_stores.bod->value(account.key()).contains(p.key());
+                if (!priced && start > kZero)
+                    continue;
+                const double price = priced ? m_stores.bod->value(account.key()).value(p.key()).dAvgPrice : 0.0;
+                m_positions.insert({account.key(), p.key()}, SymbolPosition{start, price});
             }
+
+        QMap<Key, QList<Record>> byPosition;
+        for (const QList<Record>& list : *m_stores.trades)
+            for (const Record& t : list) {
+                Record order;
+                if (!orderOf(t, order))
+                    continue;
+                if (isBookOrder(order))
+                    m_seen.insert(t.tradeNo);
+                if (takesPart(t, order))
+                    byPosition[{t.account, t.symbol}].append(t);
+            }
+        for (QList<Record>& trades : byPosition) {
+            std::sort(trades.begin(), trades.end(), [](const Record& a, const Record& b) {
+                return a.createdTime != b.createdTime ? a.createdTime < b.createdTime : a.tradeNo < b.tradeNo;
+            });
+            QSet<QString> once;
+            for (const Record& t : trades) {
+                if (once.contains(t.tradeNo))
+                    continue;
+                once.insert(t.tradeNo);
+                m_seen.insert(t.tradeNo);
+                match(t);
+            }
+        }
         sortRecords();
     }
 
-    void sortRecords()
+    // The trade against its position: what it can close is the position
+    // held the other way; a flat or same-way position averages the price.
+    void match(const Record& trade)
     {
-        std::sort(m_records.begin(), m_records.end(), [](const ClosePositionInfo& a, const ClosePositionInfo& b) {
-            if (a.closeTime == b.closeTime)
-                return a.tradeNo > b.tradeNo;
-            return a.closeTime > b.closeTime;
-        });
-    }
-
-    void matchOne(const QString& account, const QString& symbol, const UIShowStruct::STOrderData& trade)
-    {
-        if (!m_positions.contains(account)) {
-            LOG_INFO("center", QStringLiteral("[OpenAndColsePosition] Can't find position information: account(%1) "
-                                              "symbol(%2)")
-                                   .arg(account, symbol));
-            m_positions[account][symbol] = SymbolPosition{};
-        }
-        if (!m_positions[account].contains(symbol))
-            m_positions[account][symbol] = SymbolPosition{};
-        SymbolPosition& pos = m_positions[account][symbol];
+        // The position exists from the first trade on, whatever the side.
+        SymbolPosition& pos = m_positions[{trade.account, trade.symbol}];
+        if (trade.direction != 0 && trade.direction != 1)
+            return;
+        const bool buy = trade.direction == 0;
         const double q = trade.filledQty;
         const double p = trade.avgPrice;
-        double openPrice = 0;
+        const double against = buy ? -pos.netQuantity : pos.netQuantity;
+        const double openPrice = pos.avgPrice;
         double closed = 0;
         bool closes = false;
-        auto within = [](double v) { return v > -kEps && v < kEps; };
-        if (trade.direction == 0) {
-            const double n = pos.netQuantity;
-            const double d = n + q;
-            if (n < -kEps && within(d)) {
-                openPrice = pos.avgPrice;
+        if (against > kZero) {
+            const double left = against - q;
+            closes = true;
+            if (std::fabs(left) < kZero) {
+                closed = q; // flat
                 pos.avgPrice = 0;
-                closed = q;
-                closes = true;
-            } else if (n < -kEps && d < -kEps) {
-                openPrice = pos.avgPrice;
-                closed = q;
-                closes = true;
-            } else if (n < -kEps && d > kEps) {
-                openPrice = pos.avgPrice;
-                closed = std::fabs(n);
+            } else if (left > kZero) {
+                closed = q; // partly closed, the price stays
+            } else if (left < -kZero) {
+                closed = against; // turned: the rest opens at the trade's price
                 pos.avgPrice = p;
-                closes = true;
-            } else if (n > -kEps) {
-                pos.avgPrice = (n * pos.avgPrice + q * p) / (n + q);
+            } else {
+                closes = false; // exactly at the bound: the quantity alone moves
             }
-            pos.netQuantity = n + q;
-        } else if (trade.direction == 1) {
-            const double n = pos.netQuantity;
-            const double d = n - q;
-            if (n > kEps && within(d)) {
-                openPrice = pos.avgPrice;
-                pos.avgPrice = 0;
-                closed = q;
-                closes = true;
-            } else if (n > kEps && d > kEps) {
-                openPrice = pos.avgPrice;
-                closed = q;
-                closes = true;
-            } else if (n > kEps && d < -kEps) {
-                openPrice = pos.avgPrice;
-                closed = std::fabs(n);
-                pos.avgPrice = p;
-                closes = true;
-            } else if (n < kEps) {
-                pos.avgPrice = (std::fabs(n) * pos.avgPrice + q * p) / (std::fabs(n) + q);
-            }
-            pos.netQuantity = n - q;
+        } else if (against < kZero) {
+            const double held = buy ? pos.netQuantity : std::fabs(pos.netQuantity);
+            pos.avgPrice = (held * pos.avgPrice + q * p) / (held + q);
         }
+        pos.netQuantity += buy ? q : -q;
         if (!closes)
             return;
+
         ClosePositionInfo r;
         r.account = trade.account;
         r.symbol = trade.symbol;
         r.tradeNo = trade.tradeNo;
         r.side = trade.direction;
-        r.directionText = trade.direction == 0 ? QCoreApplication::translate("OpenAndColsePosition", "Long")
-                                               : QCoreApplication::translate("OpenAndColsePosition", "Short");
+        r.directionText = QCoreApplication::translate("OpenAndColsePosition", buy ? "Long" : "Short");
         r.closedQuantity = closed;
         r.quantityText = QString::number(closed, 'g', 6);
         r.openPrice = openPrice;
         r.closePrice = p;
-        r.openPriceText = formatClosePrice(openPrice, trade.symbol);
-        r.closePriceText = formatClosePrice(p, trade.symbol);
+        r.openPriceText = priceText(openPrice, trade.symbol);
+        r.closePriceText = priceText(p, trade.symbol);
         r.closeTime = trade.createdTime;
         r.closeTimeText = formatDateTime(trade.createdTime);
-        if (m_stores.positions->contains(account) && m_stores.positions->value(account).contains(symbol)) {
-            r.currency = m_stores.positions->value(account).value(symbol).strCurrency;
+        const QMap<QString, STPushAccountPosition> cached = m_stores.positions->value(trade.account);
+        if (cached.contains(trade.symbol)) {
+            r.currency = cached.value(trade.symbol).strCurrency;
             r.hasPosition = true;
         }
-        calculatePNL(r);
+        addProfit(r);
         m_records.append(r);
     }
 
-    static void calculatePNL(ClosePositionInfo& r)
+    void sortRecords()
     {
-        if (r.pnlDone)
-            return;
+        std::sort(m_records.begin(), m_records.end(), [](const ClosePositionInfo& a, const ClosePositionInfo& b) {
+            return a.closeTime != b.closeTime ? a.closeTime > b.closeTime : a.tradeNo > b.tradeNo;
+        });
+    }
+
+    // A buy closes a short: it earns open − close; a sell closes a long.
+    static void addProfit(ClosePositionInfo& r)
+    {
         market_quote::SecurityInfo security;
-        if (!SecurityBaseInfoManage::instance()->getSecurityInfo(r.symbol, security)) {
-            LOG_ERROR("center", QStringLiteral("[OpenAndColsePosition] Failed to get %1 securityInfo. Now sub it's "
-                                               "market data.")
-                                    .arg(r.symbol));
+        if (r.pnlDone || !SecurityBaseInfoManage::instance()->getSecurityInfo(r.symbol, security))
             return;
-        }
-        const double diff = r.side == 0 ? r.openPrice - r.closePrice : r.closePrice - r.openPrice;
-        r.pnlText = QString::number(r.closedQuantity * diff * security.contract_multiplier, 'f', 2);
+        const double perUnit = r.side == 0 ? r.openPrice - r.closePrice : r.closePrice - r.openPrice;
+        r.pnlText = QString::number(r.closedQuantity * perUnit * security.contract_multiplier, 'f', 2);
         r.pnlDone = true;
     }
 
-    static QString formatClosePrice(double price, const QString& symbol)
+    // Fractions for a fraction-quoted security, else the spread table's
+    // decimals plus two, else three decimals.
+    static QString priceText(double price, const QString& symbol)
     {
         market_quote::SecurityInfo security;
-        CSpreadTable table;
         if (SecurityBaseInfoManage::instance()->getSecurityInfo(symbol, security) && security.is_converted_score)
-            return formatPriceBySecurity(security, table, price, 0);
+            return formatFractionPrice(price, security.price_multiplier, security.price_decimal);
+        CSpreadTable table;
         if (CSpreadTableManage::instance()->getSpreadTable(symbol, table))
             return table.formatPrice(price, 2);
         return QString::number(price, 'f', 3);
     }
 
-    PositionFilter m_filter;
+    QString m_account;
     Stores m_stores;
-    QMap<QString, QMap<QString, SymbolPosition>> m_positions;
+    QMap<Key, SymbolPosition> m_positions;
     QVector<ClosePositionInfo> m_records;
-    QSet<QString> m_transNos;
-    int m_seeded = -1;  // nothing seeded yet: the first look replays
-    int m_seenBodVersion = 0;
+    QSet<QString> m_seen;
+    int m_takenCount = -1; // nothing taken yet: the first look takes the start
+    int m_takenBodVersion = 0;
 };
 
 } // namespace openclose

@@ -1,5 +1,6 @@
 // The grid model itself (its slots, its order conversion, its page answers
-// on the hub) against the reference list model fed by the same conversion:
+// on the hub) against the reference model of the grid rules, fed by the same
+// conversion and formatting late by the rule of the page query:
 // random pushes and batches of orders and trades with every status and
 // instruction bit, sorts on every column both ways, account conditions and
 // status groups through the filter slot, deletes and page queries, with the
@@ -12,10 +13,10 @@
 
 #include "GridOrderDataModel.h"
 #include "GridOrderReference.h"
+#include "LoginDataManager.h"
 #include "OrderDataModelControl.h"
 #include "SecurityBaseInfoManage.h"
 
-using namespace gridorder;
 using UIShowStruct::STGridOrderData;
 using UIShowStruct::STGridTransData;
 using UIShowStruct::STOrderData;
@@ -116,6 +117,27 @@ struct Generator
     }
 };
 
+// Late formatting as the page query states it: the name in the user's
+// language, the price texts of the symbol (orders: the price with no extra
+// decimals, the average with two; trades: the price with two), then the
+// ready flag.
+void formatOrderRowLate(STGridOrderData& row)
+{
+    const int language = CLoginDataManager::instance()->getViewParam(3);
+    row.symbolName = getSecurityNameBySymbol(row.symbol, language);
+    row.priceText = formatPriceBySymbol(row.symbol, row.price, 0);
+    row.avgPriceText = formatPriceBySymbol(row.symbol, row.avgPrice, 2);
+    row.securityInfoReady = COrderConversion::isSecurityInfoReady(row.symbol);
+}
+
+void formatTransRowLate(STGridTransData& row)
+{
+    const int language = CLoginDataManager::instance()->getViewParam(3);
+    row.symbolName = getSecurityNameBySymbol(row.symbol, language);
+    row.priceText = formatPriceBySymbol(row.symbol, row.price, 2);
+    row.securityInfoReady = COrderConversion::isSecurityInfoReady(row.symbol);
+}
+
 // The model's answers on the hub, caught synchronously (same thread).
 struct HubPages
 {
@@ -150,15 +172,11 @@ void runSequence(quint32 seed, bool trades, const QList<int>& columns, int steps
     GridOrderDataModel model([&orderTable]() -> const ThatDayTable& { return orderTable; },
                              [&transTable]() -> const ThatDayTable& { return transTable; });
     COrderConversion conversion;
-    ViewFilters filters;
-    GridCore<OrderRowTraits, ReferenceRows> refOrders(
-        [&conversion](const STOrderData& r) { return conversion.toGridOrderData(r); },
-        [&filters](const STOrderData& r, const QString& v) { return filters.orderHidden(r, v); },
-        &GridOrderDataModel::formatOrderRow);
-    GridCore<TransRowTraits, ReferenceRows> refTrades(
-        [&conversion](const STOrderData& r) { return conversion.toGridTransData(r); },
-        [&filters](const STOrderData& r, const QString& v) { return filters.transHidden(r, v); },
-        &GridOrderDataModel::formatTransRow);
+    gridref::Filters filters;
+    gridref::Grid<gridref::Orders> refOrders(
+        filters, [&conversion](const STOrderData& r) { return conversion.toGridOrderData(r); }, &formatOrderRowLate);
+    gridref::Grid<gridref::Trades> refTrades(
+        filters, [&conversion](const STOrderData& r) { return conversion.toGridTransData(r); }, &formatTransRowLate);
     HubPages hub;
     Generator gen(seed, trades);
     const QStringList views = {"v1", "v2", "v3"};
@@ -235,7 +253,7 @@ void runSequence(quint32 seed, bool trades, const QList<int>& columns, int steps
                     list.append(f);
                     byType.insert(f.type, f);
                 }
-                filters.filtering.insert(view, byType);
+                filters.conditions.insert(view, byType);
                 model.updateOrderFilteringSlot(view, QVariant::fromValue(list));
             } else {
                 QList<OrderFilterType> list;
@@ -261,7 +279,7 @@ void runSequence(quint32 seed, bool trades, const QList<int>& columns, int steps
                 model.deleteOrderDataSlot(view);
                 refOrders.removeView(view);
             }
-            filters.filtering.remove(view);
+            filters.conditions.remove(view);
         } else {
             const QString view = views[gen.pick(3)];
             const int first = gen.pick(40) - 3;

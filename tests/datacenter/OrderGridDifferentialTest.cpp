@@ -1,8 +1,8 @@
-// The order-statistic grids against the reference list model: random pushes
-// (new and replacing, moves between hidden groups), batches, sorts on every
-// column both ways, account filters and status groups, deletes and page
-// queries, with rows formatted late; totals, pages and whole row lists must
-// be equal after every step.
+// The order-statistic grids against the reference model written from the
+// grid rules: random pushes (new and replacing, moves between hidden
+// groups), batches, sorts on every column both ways, account filters and
+// status groups, deletes and page queries, with rows formatted late; totals,
+// pages and whole row lists must be equal after every step.
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
@@ -24,7 +24,8 @@ namespace {
 struct World
 {
     bool known = false;
-    ViewFilters filters;
+    ViewFilters filters;          // the product's
+    gridref::Filters refFilters;  // the reference's, set alike
 };
 
 STGridOrderData toOrderRow(const STOrderData& r)
@@ -129,20 +130,21 @@ struct RandomRecords
     }
 };
 
-template <class Traits>
+template <class Traits, class Kind>
 struct Pair
 {
     using Row = typename Traits::Row;
     GridCore<Traits, OrderStatRows> ours;
-    GridCore<Traits, ReferenceRows> reference;
+    gridref::Grid<Kind> reference;
     Pair(typename GridCore<Traits, OrderStatRows>::Converter convert,
-         typename GridCore<Traits, OrderStatRows>::Filter hidden, typename GridCore<Traits, OrderStatRows>::Formatter fmt)
-        : ours(convert, hidden, fmt), reference(convert, hidden, fmt)
+         typename GridCore<Traits, OrderStatRows>::Filter hidden, typename GridCore<Traits, OrderStatRows>::Formatter fmt,
+         const gridref::Filters& refFilters)
+        : ours(convert, hidden, fmt), reference(refFilters, convert, [fmt](Row& row) { fmt(row); })
     {
     }
 };
 
-template <class Traits>
+template <class Traits, class Kind>
 void runSequence(quint32 seed, bool trades, const QList<int>& columns, int steps)
 {
     using Row = typename Traits::Row;
@@ -164,7 +166,7 @@ void runSequence(quint32 seed, bool trades, const QList<int>& columns, int steps
         row.securityInfoReady = true;
         return before != row.priceText;
     };
-    Pair<Traits> grids(convert, hidden, format);
+    Pair<Traits, Kind> grids(convert, hidden, format, world.refFilters);
     RandomRecords gen(seed, trades);
     ThatDayTable table;
     const QStringList views = {"v1", "v2", "v3"};
@@ -212,12 +214,14 @@ void runSequence(quint32 seed, bool trades, const QList<int>& columns, int steps
                     conditions.insert(3, f);
                 }
                 world.filters.filtering.insert(view, conditions);
+                world.refFilters.conditions.insert(view, conditions);
             } else {
                 QSet<int> groups;
                 for (int g = 1; g <= 9; ++g)
                     if (gen.pick(4) == 0)
                         groups.insert(g);
                 world.filters.hiddenGroups.insert(view, groups);
+                world.refFilters.hiddenGroups.insert(view, groups);
             }
             what = "filter " + view;
             grids.ours.createView(view, table);
@@ -227,6 +231,9 @@ void runSequence(quint32 seed, bool trades, const QList<int>& columns, int steps
             what = "delete " + view;
             grids.ours.removeView(view);
             grids.reference.removeView(view);
+            // As the model's delete: the view's conditions go, its hidden groups stay.
+            world.filters.filtering.remove(view);
+            world.refFilters.conditions.remove(view);
         } else if (op < 80) {
             world.known = !world.known;
             what = "known";
@@ -262,14 +269,14 @@ TEST(OrderGridDifferential, OrderRowsEqualTheReferenceAfterEveryStep)
 {
     const QList<int> columns = {0, 1, 4, 5, 8, 9, 10, 11, 12, 14, 15, 2, 99};
     for (quint32 seed : {1u, 2u, 3u, 17u, 4242u})
-        runSequence<OrderRowTraits>(seed, false, columns, 1500);
+        runSequence<OrderRowTraits, gridref::Orders>(seed, false, columns, 1500);
 }
 
 TEST(OrderGridDifferential, TradeRowsEqualTheReferenceAfterEveryStep)
 {
     const QList<int> columns = {0, 1, 4, 5, 7, 8, 6, 99};
     for (quint32 seed : {5u, 6u, 99u})
-        runSequence<TransRowTraits>(seed, true, columns, 1500);
+        runSequence<TransRowTraits, gridref::Trades>(seed, true, columns, 1500);
 }
 
 // The placement rules one by one, where a stable re-sort is easy to see.
@@ -298,38 +305,41 @@ TEST(OrderGridRows, StableResortPlacements)
         {"created time ties by order number, descending", {{"1", "1"}, {"3", "1"}}, 11, 1, {"2", "1"},
          {"3", "2", "1"}},
     };
+    // Rows carry the order number and, as the quantity text, the quantity.
+    auto convert = [](const STOrderData& r) {
+        STGridOrderData row;
+        row.orderNo = r.orderNo;
+        row.quantityText = QString::number(r.quantity);
+        row.createdDateTimeText = "2026-12-14 09:30:00";
+        row.securityInfoReady = true;
+        return row;
+    };
+    auto record = [](const QString& no, const QString& qty) {
+        STOrderData r;
+        r.orderNo = no;
+        r.quantity = qty.toDouble();
+        r.status = 2;
+        return r;
+    };
+    const QString view = "v";
     for (const Case& c : cases) {
-        auto row = [](const QString& no, const QString& qty) {
-            STGridOrderData r;
-            r.orderNo = no;
-            r.quantityText = qty;
-            r.createdDateTimeText = "2026-12-14 09:30:00";
-            return r;
-        };
-        OrderStatRows<OrderRowTraits> ours;
-        ReferenceRows<OrderRowTraits> ref;
-        std::vector<STGridOrderData> rows;
+        gridref::Filters none;
+        GridCore<OrderRowTraits, OrderStatRows> ours(
+            convert, [](const STOrderData&, const QString&) { return false; }, [](STGridOrderData&) { return false; });
+        gridref::Grid<gridref::Orders> ref(none, convert, [](STGridOrderData&) {});
+        ThatDayTable table;
         for (const auto& b : c.build)
-            rows.push_back(row(b.first, b.second));
-        ours.setSort(c.column, c.sort == 1);
-        ref.setSort(c.column, c.sort == 1);
-        ours.build(rows);
-        ref.build(rows);
-        const STGridOrderData changed = row(c.change.first, c.change.second);
-        const long long a = ours.find(changed.orderNo);
-        const long long b = ref.find(changed.orderNo);
-        ASSERT_EQ(a < 0, b < 0) << c.name;
-        if (a < 0) {
-            ours.append(changed);
-            ref.append(changed);
-        } else {
-            ours.replace(a, changed);
-            ref.replace(b, changed);
-        }
+            table[""].append(record(b.first, b.second));
+        ours.setSort(view, c.column, c.sort);
+        ref.setSort(view, c.column, c.sort);
+        ours.createView(view, table);
+        ref.createView(view, table);
+        ours.updateOne(record(c.change.first, c.change.second));
+        ref.updateOne(record(c.change.first, c.change.second));
         QStringList got, want;
-        for (const auto& r : ours.rows())
+        for (const auto& r : ours.rowsOf(view))
             got << r.orderNo;
-        for (const auto& r : ref.rows())
+        for (const auto& r : ref.rowsOf(view))
             want << r.orderNo;
         EXPECT_EQ(c.expected, want) << c.name;
         EXPECT_EQ(want, got) << c.name;

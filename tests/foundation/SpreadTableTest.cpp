@@ -146,6 +146,54 @@ TEST(SpreadTableTicks, MovesAcrossBoundariesAndStopsAtTheRange)
     EXPECT_DOUBLE_EQ(CSpreadTable().priceUpTicks(5, 3), 5);
 }
 
+TEST(SpreadTableTicks, TypedPricesGoOntoTheGridTowardZeroThenOneTickInsideTheBounds)
+{
+    CSpreadTable cents;
+    ASSERT_TRUE(cents.parse(QStringLiteral("100,0.01"), 0, -1));
+    const CSpreadTable hk = hkTable(0);
+    CSpreadTable combo = hkTable(-1e8);
+    // Far below zero the units of 1e-8 no longer fit 64 bits.
+    CSpreadTable deep;
+    ASSERT_TRUE(deep.parse(QStringLiteral("100,0.5"), -1e12, -1));
+    constexpr double kMax = 1e8;
+    struct Case
+    {
+        const CSpreadTable* table;
+        double price;
+        double reference;
+        bool up;
+        bool moves;
+        double expected;
+    } cases[] = {
+        {&cents, 0, 0, true, true, 0.01},
+        {&cents, 0.01, 0, false, false, 0},      // the minimum is never reached by stepping
+        {&cents, 10.005, 0, false, true, 9.99},  // onto the grid toward zero first
+        {&cents, 10.005, 0, true, true, 10.01},
+        {&cents, 223696.35, 0, true, true, 223696.36}, // the last step's tick above the ladder
+        {&cents, kMax - 0.01, 0, true, false, 0},      // one tick below the maximum at most
+        {&cents, kMax + 5, 0, true, true, kMax},       // from beyond the maximum: the maximum
+        {&cents, kMax + 5, 0, false, true, kMax - 0.01},
+        {&hk, 9.99, 0, true, true, 10.00},
+        {&hk, 9.99, 5, true, true, 10.00},  // the reference moves the tick lookup (0.02 above 14.99)
+        {&hk, 9.98, 5, true, true, 10.00},
+        {&hk, 10.00, 0, false, true, 9.99}, // a boundary belongs to the lower step
+        {&combo, -0.0015, 0, true, true, 0},      // toward zero is upward for a negative price
+        {&combo, -0.0015, 0, false, true, -0.002},
+        {&deep, -5e11, 0, true, true, -5e11 + 0.5},
+        {&deep, -5e11 - 0.2, 0, false, true, -5e11 - 0.5},
+        {&deep, -2e12, 0, false, true, -1e12},    // below the minimum: the minimum
+        {&cents, 5, std::nan(""), true, false, 0},
+    };
+    for (const Case& c : cases) {
+        double out = -42;
+        EXPECT_EQ(c.table->stepTypedPrice(c.price, c.reference, c.up, kMax, out), c.moves)
+            << c.price << (c.up ? " up" : " down");
+        EXPECT_DOUBLE_EQ(out, c.moves ? c.expected : -42) << c.price << (c.up ? " up" : " down");
+    }
+    double out = 0;
+    EXPECT_FALSE(CSpreadTable().stepTypedPrice(5, 0, true, kMax, out)); // no ladder, no step
+}
+
 TEST(SpreadTableValidity, WholeTicksInsideTheRange)
 {
     const CSpreadTable t = hkTable();

@@ -103,6 +103,9 @@ TEST_F(LocalDataCache, ExpiredFuturesAndOptionsAreDroppedWhileReading)
         {"HSIMAIN_YESTERDAY", 2, "2026-06-14", false}, // "main" is case-sensitive
         {"O_EMPTY", 3, "", false},
         {"O_BAD", 3, "2026/06/20", false},
+        {"O_NO_DAY", 3, "2026-06-31", false},              // no such day
+        {"O_WIDE", 3, "\uFF12\uFF10\uFF12\uFF16-06-20", false}, // full-width digits
+        {"O_LONG", 3, "2026-06-200", false},
         {"S_YESTERDAY", 1, "2026-06-14", true},
         {"S_EMPTY", 4, "", true},
     };
@@ -112,7 +115,7 @@ TEST_F(LocalDataCache, ExpiredFuturesAndOptionsAreDroppedWhileReading)
                                             "INSERT INTO series_info(local_symbol,product_type,expiry_date) VALUES('%1','%2','%3');")
                                  .arg(QLatin1String(c.symbol))
                                  .arg(c.type)
-                                 .arg(QLatin1String(c.date))));
+                                 .arg(QString::fromUtf8(c.date))));
     }
     // A product type that is no number counts as 0: never dropped.
     ASSERT_TRUE(raw.exec(QStringLiteral("INSERT INTO series_info(local_symbol,product_type,expiry_date) VALUES('X_TYPE','x2','');")));

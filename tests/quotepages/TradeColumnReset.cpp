@@ -1,5 +1,5 @@
 // The quote column's process-wide parts start and end every test as in a
-// new process: no creators registered, the gear count 5, the plain styling.
+// new process: no creators registered, the gear count 5.
 #include "Ccustomtradelist.h"
 #include "ProcessStateReset.h"
 #include "TickDetailedDialogHook.h"
@@ -12,7 +12,6 @@ const bool registered = resetProcessStateAroundEachTest([] {
     setSubTradeWidgetCreator({});
     setTickDetailedDialogCreator({});
     Ccustomtradelist::resetGearCount();
-    Ccustomtradelist::setRestyleEveryRecord(false);
 });
 
 } // namespace

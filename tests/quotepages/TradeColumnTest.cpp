@@ -666,7 +666,7 @@ TEST(TradeColumn, HeaderRestylesOnlyWhenTheLookChanges)
     EXPECT_EQ(header->arrowLabel()->property("price").toString(), "down");
 
     // The plain path restyles every record and looks the same.
-    Ccustomtradelist::setRestyleEveryRecord(true);
+    header->setRestyleEveryRecord(true);
     r = cashFuture();
     answerAndWait(rig, r);
     const int plainPolishes = header->polishCount();

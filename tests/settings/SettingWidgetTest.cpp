@@ -39,6 +39,8 @@
 #include "TestUi.h"
 #include "ThreadStateRegistry.h"
 #include "TitleBars.h"
+#include "TradeAlertSet.h"
+#include "TradeSetView.h"
 #include "UIConnectServerManage.h"
 #include "UILoginManage.h"
 #include "UiData.h"
@@ -484,6 +486,27 @@ TEST_F(SettingWindowTest, PagesSwitchByTheMenuBar)
         EXPECT_EQ(window->currentPage(), page);
     }
     EXPECT_EQ(texts, (QStringList{"Appearance", "Trade", "Warnings", "Security", "Basic"}));
+    EXPECT_TRUE(stagedKeys().isEmpty());
+}
+
+TEST_F(SettingWindowTest, TradePagesShowTheStoreTheWindowCommitsTo)
+{
+    // The window's store differs from the process-wide one: the pages must
+    // show what the window will commit to.
+    STTradeLimit limit = store->getTradeLimit();
+    limit.WarnPrice = QStringLiteral("7.5");
+    limit.FutureNeedCheck = true;
+    store->setTradeLimit(limit);
+    ASSERT_NE(CLoginDataManager::instance()->getTradeLimit().WarnPrice, limit.WarnPrice);
+
+    SettingWidget* window = open();
+    QTest::mouseClick(window->menuBar()->m_btTradeStting, Qt::LeftButton);
+    window->tradeSetView()->onTradeAlertSetBtClicked();
+    auto* alert = window->findChild<TradeAlertSet*>();
+    ASSERT_NE(alert, nullptr);
+    const QList<QDoubleSpinBox*> prices = alert->findChildren<QDoubleSpinBox*>();
+    ASSERT_EQ(prices.size(), 1);
+    EXPECT_DOUBLE_EQ(prices.first()->value(), 7.5);
     EXPECT_TRUE(stagedKeys().isEmpty());
 }
 
