@@ -1,6 +1,7 @@
 // The ticker: its table model, the arrow delegate, the arrow drawings and
 // the frame's history button.
 #include "ArrowCellDelegate.h"
+#include "IconCheck.h"
 #include "LadderTestSupport.h"
 #include "LogCapture.h"
 #include "PanelsTestSupport.h"
@@ -367,6 +368,12 @@ TEST(TickerFrame, HistoryButtonTogglesTheDialog)
     QTest::qWaitForWindowExposed(&frame);
     EXPECT_EQ(frame.historyButton()->objectName(), QStringLiteral("btnHistory"));
     EXPECT_EQ(frame.historyButton()->toolTip(), QStringLiteral("History Ticker"));
+    for (int theme : testui::reviewThemes()) {
+        testui::ThemeFixture fixture(theme);
+        const testui::IconReport report = testui::checkButtonIcons(&frame);
+        EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(report.checked, QStringList{QStringLiteral("btnHistory")});
+    }
 
     QTest::mouseClick(frame.historyButton(), Qt::LeftButton);
     auto* first = static_cast<FakeTickDialog*>(frame.historyDialog());

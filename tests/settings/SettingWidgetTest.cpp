@@ -32,6 +32,7 @@
 #include "LogCapture.h"
 #include "SecuirtySetView.h"
 #include "SessionInfo.h"
+#include "IconCheck.h"
 #include "SettingWidget.h"
 #include "SettingsRoadTest.h"
 #include "TempSystemSet.h"
@@ -485,6 +486,34 @@ TEST_F(SettingWindowTest, PagesSwitchByTheMenuBar)
     }
     EXPECT_EQ(texts, (QStringList{"Appearance", "Trade", "Warnings", "Security", "Basic"}));
     EXPECT_TRUE(stagedKeys().isEmpty());
+}
+
+// The five menu buttons, selected and not, and the title strip's close.
+TEST_F(SettingWindowTest, MenuButtonsAndTheCloseShowTheirGlyphsInBothThemes)
+{
+    for (int themeType : testui::reviewThemes()) {
+        SCOPED_TRACE(themeType);
+        testui::UiThemeScope scope(themeType);
+        SettingWidget* window = open();
+        SetMenuBar* bar = window->menuBar();
+        for (QToolButton* button : {bar->m_btBasicSetting, bar->m_btStyleSetting, bar->m_btTradeStting,
+                                    bar->m_btNoticSeting, bar->m_btSafeSetting}) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            const testui::IconReport report = testui::checkButtonIcons(window);
+            EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(report.checked,
+                      (QStringList{"btClose", "basicSet", "styleSet", "tradeSet", "NoticSet", "safeSet"}));
+            // The selected button's glyph differs from the others'.
+            const QImage selected = button->icon().pixmap(40, 40).toImage();
+            QToolButton* other = button == bar->m_btSafeSetting ? bar->m_btBasicSetting : bar->m_btSafeSetting;
+            EXPECT_NE(selected, other->icon().pixmap(40, 40).toImage()) << button->objectName().toStdString();
+        }
+        QPushButton* close = window->findChild<QPushButton*>(QStringLiteral("btClose"));
+        ASSERT_NE(close, nullptr);
+        EXPECT_FALSE(close->size().isEmpty());
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(SettingWindowTest, DraggedByTheTitleRowOnly)

@@ -1,0 +1,184 @@
+#include "IconCheck.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QIcon>
+#include <QImageReader>
+#include <QMap>
+#include <QRegularExpression>
+#include <QWidget>
+
+namespace testui {
+
+const QStringList& iconButtonNames()
+{
+    static const QStringList names = {
+        // main frame: title bar, user picture, navigation bar
+        QStringLiteral("logoPushButton"), QStringLiteral("logoPushButton_lite"), QStringLiteral("iconBtn"),
+        QStringLiteral("btnThemes"), QStringLiteral("pushButtonMinimized"), QStringLiteral("pushButtonMaximized"),
+        QStringLiteral("pushButtonClose"), QStringLiteral("pushButtonPicture"), QStringLiteral("btnQuot"),
+        QStringLiteral("pushButtonCustomTrade"), QStringLiteral("pushButtonMenu"),
+        // update view and dialogs
+        QStringLiteral("upgradeCloseButton"), QStringLiteral("upgradeMinisizeButton"),
+        QStringLiteral("commonPushButtonClose"), QStringLiteral("closeButton"),
+        // settings window
+        QStringLiteral("btClose"), QStringLiteral("basicSet"), QStringLiteral("styleSet"), QStringLiteral("tradeSet"),
+        QStringLiteral("NoticSet"), QStringLiteral("safeSet"),
+        // order inputs: step arrows and locks
+        QStringLiteral("btnUp"), QStringLiteral("btnDown"), QStringLiteral("btnSymbolLock"),
+        QStringLiteral("btnPriceLock"), QStringLiteral("btnQuantityLock"), QStringLiteral("pushButtonLock"),
+        QStringLiteral("btnLockAccount"),
+        // ticker
+        QStringLiteral("btnHistory"),
+    };
+    return names;
+}
+
+namespace {
+
+// The style-sheet properties that put a picture on a button.
+const QStringList kImageProperties = {QStringLiteral("image"), QStringLiteral("qproperty-icon"),
+                                      QStringLiteral("border-image"), QStringLiteral("background-image")};
+
+struct Rule
+{
+    QStringList selectors;
+    QString body;
+};
+
+QList<Rule> parseSheet(QString sheet)
+{
+    static const QRegularExpression comments(QStringLiteral("/\\*.*?\\*/"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression rules(QStringLiteral("([^{}]+)\\{([^{}]*)\\}"));
+    sheet.remove(comments);
+    QList<Rule> out;
+    for (auto it = rules.globalMatch(sheet); it.hasNext();) {
+        const auto m = it.next();
+        Rule rule;
+        for (const QString& s : m.captured(1).split(QLatin1Char(',')))
+            rule.selectors << s.trimmed();
+        rule.body = m.captured(2);
+        out << rule;
+    }
+    return out;
+}
+
+// Specificity of the selector's last compound when it names this button in
+// its resting state, else -1. Ancestor parts of the selector are not checked.
+int matchSpecificity(const QString& selector, const QAbstractButton* button)
+{
+    static const QRegularExpression lastPart(QStringLiteral("([^\\s>]+)$"));
+    static const QRegularExpression compound(QStringLiteral(
+        "^([A-Za-z_][A-Za-z0-9_]*|\\*)?((?:#[A-Za-z0-9_-]+|\\[[^\\]]*\\]|\\.[A-Za-z0-9_]+)*)(.*)$"));
+    static const QRegularExpression piece(QStringLiteral("#([A-Za-z0-9_-]+)|\\[([^\\]=]+)(?:=\"?([^\"\\]]*)\"?)?\\]"));
+    const auto last = lastPart.match(selector);
+    if (!last.hasMatch())
+        return -1;
+    const auto m = compound.match(last.captured(1));
+    if (!m.hasMatch() || !m.captured(3).isEmpty())  // a pseudo-state or sub-control
+        return -1;
+    int specificity = 0;
+    const QString type = m.captured(1);
+    if (!type.isEmpty() && type != QLatin1String("*")) {
+        if (!button->inherits(type.toLatin1().constData()))
+            return -1;
+        specificity += 1;
+    }
+    bool namesIt = false;
+    for (auto it = piece.globalMatch(m.captured(2)); it.hasNext();) {
+        const auto p = it.next();
+        if (!p.captured(1).isEmpty()) {
+            if (p.captured(1) != button->objectName())
+                return -1;
+            namesIt = true;
+            specificity += 100;
+        } else {
+            const QVariant value = button->property(p.captured(2).trimmed().toLatin1().constData());
+            if (!value.isValid() || (p.hasCaptured(3) && value.toString() != p.captured(3)))
+                return -1;
+            specificity += 10;
+        }
+    }
+    return namesIt ? specificity : -1;
+}
+
+// The style sheets that reach the button, the application's first.
+QString sheetsFor(const QWidget* widget)
+{
+    QStringList sheets;
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        sheets.prepend(w->styleSheet());
+    sheets.prepend(qApp->styleSheet());
+    return sheets.join(QLatin1Char('\n'));
+}
+
+// property -> winning value for the button's current state.
+QMap<QString, QString> imageDeclarations(const QAbstractButton* button)
+{
+    static const QRegularExpression decl(QStringLiteral("([A-Za-z-]+)\\s*:\\s*([^;]+)"));
+    QMap<QString, QPair<int, QString>> best;
+    for (const Rule& rule : parseSheet(sheetsFor(button))) {
+        int specificity = -1;
+        for (const QString& selector : rule.selectors)
+            specificity = std::max(specificity, matchSpecificity(selector, button));
+        if (specificity < 0)
+            continue;
+        for (auto it = decl.globalMatch(rule.body); it.hasNext();) {
+            const auto d = it.next();
+            const QString name = d.captured(1).trimmed().toLower();
+            if (!kImageProperties.contains(name))
+                continue;
+            // A later rule of the same or higher specificity wins.
+            if (!best.contains(name) || best[name].first <= specificity)
+                best[name] = {specificity, d.captured(2).trimmed()};
+        }
+    }
+    QMap<QString, QString> out;
+    for (auto it = best.cbegin(); it != best.cend(); ++it)
+        out.insert(it.key(), it.value().second);
+    return out;
+}
+
+bool loads(const QString& path)
+{
+    return QImageReader(path).canRead() && !QIcon(path).pixmap(QSize(16, 16)).isNull();
+}
+
+} // namespace
+
+IconReport checkButtonIcons(QWidget* root)
+{
+    static const QRegularExpression url(QStringLiteral("^url\\(\\s*\"?([^\")]+)\"?\\s*\\)$"));
+    IconReport report;
+    if (!root)
+        return report;
+    QList<QAbstractButton*> buttons = root->findChildren<QAbstractButton*>();
+    if (auto* self = qobject_cast<QAbstractButton*>(root))
+        buttons.prepend(self);
+    for (QAbstractButton* button : buttons) {
+        if (!button->isVisible() || !iconButtonNames().contains(button->objectName()))
+            continue;
+        const QString name = button->objectName();
+        report.checked << name;
+        bool hasPicture = false;
+        const QMap<QString, QString> declared = imageDeclarations(button);
+        for (auto it = declared.cbegin(); it != declared.cend(); ++it) {
+            const auto m = url.match(it.value());
+            if (!m.hasMatch())
+                continue;  // "none"
+            if (loads(m.captured(1)))
+                hasPicture = true;
+            else
+                report.problems << QStringLiteral("%1: %2 %3 does not load").arg(name, it.key(), m.captured(1));
+        }
+        const QSize size = button->iconSize().isValid() ? button->iconSize() : QSize(16, 16);
+        if (!button->icon().isNull() && !button->icon().pixmap(size).isNull())
+            hasPicture = true;
+        if (!hasPicture)
+            report.problems << QStringLiteral("%1: no icon and no style-sheet image").arg(name);
+    }
+    return report;
+}
+
+} // namespace testui
