@@ -373,6 +373,12 @@ TEST(TickerFrame, HistoryButtonTogglesTheDialog)
         const testui::IconReport report = testui::checkButtonIcons(&frame);
         EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(report.checked, QStringList{QStringLiteral("btnHistory")});
+        // A misspelt picture is reported, not passed over.
+        frame.historyButton()->setStyleSheet(QStringLiteral("QPushButton#btnHistory { image: url(:/no/such.svg); }"));
+        const testui::IconReport broken = testui::checkButtonIcons(&frame);
+        EXPECT_TRUE(broken.problems.join(QLatin1Char('\n')).contains(QStringLiteral(":/no/such.svg does not load")))
+            << broken.problems.join(QLatin1Char('\n')).toStdString();
+        frame.historyButton()->setStyleSheet(QString());
     }
 
     QTest::mouseClick(frame.historyButton(), Qt::LeftButton);

@@ -1,6 +1,11 @@
 #include "IconCheck.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionToolButton>
+#include <QToolButton>
 #include <QApplication>
 #include <QIcon>
 #include <QImageReader>
@@ -28,8 +33,9 @@ const QStringList& iconButtonNames()
         QStringLiteral("btnUp"), QStringLiteral("btnDown"), QStringLiteral("btnSymbolLock"),
         QStringLiteral("btnPriceLock"), QStringLiteral("btnQuantityLock"), QStringLiteral("pushButtonLock"),
         QStringLiteral("btnLockAccount"),
-        // ticker
-        QStringLiteral("btnHistory"),
+        // ticker frame and the quote page's column: history, broker layout, daily table expand
+        QStringLiteral("btnHistory"), QStringLiteral("btnDetails"), QStringLiteral("changeBtn"),
+        QStringLiteral("expandButton"),
     };
     return names;
 }
@@ -145,6 +151,34 @@ bool loads(const QString& path)
     return QImageReader(path).canRead() && !QIcon(path).pixmap(QSize(16, 16)).isNull();
 }
 
+// The room the style leaves for the picture inside border and padding: a
+// button-wide padding from a general rule can squeeze a glyph to a few pixels.
+QRect pictureArea(QAbstractButton* button)
+{
+    if (auto* push = qobject_cast<QPushButton*>(button)) {
+        QStyleOptionButton opt;
+        opt.initFrom(push);
+        opt.icon = push->icon();
+        opt.iconSize = push->iconSize();
+        return push->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, push);
+    }
+    if (auto* tool = qobject_cast<QToolButton*>(button)) {
+        QStyleOptionToolButton opt;
+        opt.initFrom(tool);
+        opt.subControls = QStyle::SC_ToolButton;
+        opt.icon = tool->icon();
+        opt.iconSize = tool->iconSize();
+        opt.toolButtonStyle = tool->toolButtonStyle();
+        opt.text = tool->text();
+        return tool->style()->subControlRect(QStyle::CC_ToolButton, &opt, QStyle::SC_ToolButton, tool);
+    }
+    return button->rect();
+}
+
+// Below this many pixels (the glyphs leave a margin inside their box) a
+// glyph is no longer recognisable.
+constexpr int kSmallestGlyph = 10;
+
 } // namespace
 
 IconReport checkButtonIcons(QWidget* root)
@@ -175,8 +209,16 @@ IconReport checkButtonIcons(QWidget* root)
         const QSize size = button->iconSize().isValid() ? button->iconSize() : QSize(16, 16);
         if (!button->icon().isNull() && !button->icon().pixmap(size).isNull())
             hasPicture = true;
-        if (!hasPicture)
+        if (!hasPicture) {
             report.problems << QStringLiteral("%1: no icon and no style-sheet image").arg(name);
+            continue;
+        }
+        const QRect area = pictureArea(button);
+        if (area.width() < kSmallestGlyph || area.height() < kSmallestGlyph)
+            report.problems << QStringLiteral("%1: the picture is squeezed into %2 x %3 pixels")
+                                   .arg(name)
+                                   .arg(area.width())
+                                   .arg(area.height());
     }
     return report;
 }

@@ -10,7 +10,7 @@ namespace testui {
 
 // Object names of the buttons that carry a glyph, from the program's icon or
 // from the theme style sheet's image: the main frame, the update view, the
-// settings window, the order inputs and the ticker.
+// settings window, the order inputs, the ticker and the quote page's column.
 const QStringList& iconButtonNames();
 
 struct IconReport
@@ -23,7 +23,9 @@ struct IconReport
 // iconButtonNames(). A button fails when a style-sheet image that applies to
 // it in its current state (object name, type and dynamic properties; hover
 // and other pseudo-states are left out) names a file that does not load, or
-// when neither such an image nor its own icon gives a picture.
+// when neither such an image nor its own icon gives a picture, or when the
+// style's border and padding leave a push button's picture less than 10
+// pixels (a tool button's padding is not measured).
 IconReport checkButtonIcons(QWidget* root);
 
 } // namespace testui
