@@ -29,13 +29,13 @@ const QStringList& iconButtonNames()
         // settings window
         QStringLiteral("btClose"), QStringLiteral("basicSet"), QStringLiteral("styleSet"), QStringLiteral("tradeSet"),
         QStringLiteral("NoticSet"), QStringLiteral("safeSet"),
-        // order inputs: step arrows and locks
-        QStringLiteral("btnUp"), QStringLiteral("btnDown"), QStringLiteral("btnSymbolLock"),
+        // order inputs: step arrows, price source and locks
+        QStringLiteral("btnUp"), QStringLiteral("btnDown"), QStringLiteral("btnmore"), QStringLiteral("btnSymbolLock"),
         QStringLiteral("btnPriceLock"), QStringLiteral("btnQuantityLock"), QStringLiteral("pushButtonLock"),
         QStringLiteral("btnLockAccount"),
         // ticker frame and the quote page's column: history, broker layout, daily table expand
         QStringLiteral("btnHistory"), QStringLiteral("btnDetails"), QStringLiteral("changeBtn"),
-        QStringLiteral("expandButton"),
+        QStringLiteral("expandButton"), QStringLiteral("rightWidgetHideBtn"),
     };
     return names;
 }
