@@ -39,8 +39,8 @@ CSpreadTable ladder(const char* text)
 
 using OrderInputsIconTest = ordertest::SymbolStoreFixture;
 
-// The step arrows, the price-source button and every lock, unlocked and
-// locked, in both themes.
+// The step arrows, the price-source button, the watch-list star and every
+// lock, unlocked and locked, in both themes.
 TEST_F(OrderInputsIconTest, StepArrowsAndLocksShowTheirGlyphs)
 {
     CSessionManagement::Options options;
@@ -64,7 +64,7 @@ TEST_F(OrderInputsIconTest, StepArrowsAndLocksShowTheirGlyphs)
             SCOPED_TRACE(state);
             const testui::IconReport report = testui::checkButtonIcons(&host);
             EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join(QLatin1Char('\n')).toStdString();
-            for (const char* name : {"btnUp", "btnDown", "btnmore", "btnSymbolLock", "btnPriceLock", "btnQuantityLock",
+            for (const char* name : {"btnUp", "btnDown", "btnmore", "btnCustomize", "btnSymbolLock", "btnPriceLock", "btnQuantityLock",
                                      "pushButtonLock", "btnLockAccount"})
                 EXPECT_TRUE(report.checked.contains(QLatin1String(name))) << name;
             for (const char* name : {"btnSymbolLock", "btnPriceLock", "btnQuantityLock", "pushButtonLock",

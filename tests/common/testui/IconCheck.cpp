@@ -29,6 +29,8 @@ const QStringList& iconButtonNames()
         // settings window
         QStringLiteral("btClose"), QStringLiteral("basicSet"), QStringLiteral("styleSet"), QStringLiteral("tradeSet"),
         QStringLiteral("NoticSet"), QStringLiteral("safeSet"),
+        // order title bars: watch-list star and contract information
+        QStringLiteral("btnCustomize"), QStringLiteral("btnContractInfo"),
         // order inputs: step arrows, price source and locks
         QStringLiteral("btnUp"), QStringLiteral("btnDown"), QStringLiteral("btnmore"), QStringLiteral("btnSymbolLock"),
         QStringLiteral("btnPriceLock"), QStringLiteral("btnQuantityLock"), QStringLiteral("pushButtonLock"),
@@ -70,11 +72,33 @@ QList<Rule> parseSheet(QString sheet)
     return out;
 }
 
-// Specificity of the selector's last compound when it names this button in
-// its resting state, else -1. Ancestor parts of the selector are not checked.
+// Whether some ancestor of the button is of the type and carries the object
+// name that an earlier part of a selector ("Type", "#name", "Type#name") asks for.
+bool hasAncestor(const QString& part, const QAbstractButton* button)
+{
+    static const QRegularExpression shape(QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)?(?:#([A-Za-z0-9_-]+))?"));
+    const auto m = shape.match(part);
+    for (const QWidget* w = button->parentWidget(); w; w = w->parentWidget()) {
+        if ((m.captured(1).isEmpty() || w->inherits(m.captured(1).toLatin1().constData()))
+            && (m.captured(2).isEmpty() || w->objectName() == m.captured(2)))
+            return true;
+    }
+    return false;
+}
+
+// Specificity of the selector when its last compound names this button in
+// its resting state and its earlier parts name ancestors, else -1.
 int matchSpecificity(const QString& selector, const QAbstractButton* button)
 {
     static const QRegularExpression lastPart(QStringLiteral("([^\\s>]+)$"));
+    static const QRegularExpression parts(QStringLiteral("[\\s>]+"));
+    QStringList earlier = selector.split(parts, Qt::SkipEmptyParts);
+    if (!earlier.isEmpty())
+        earlier.removeLast();
+    for (const QString& part : earlier) {
+        if (!hasAncestor(part, button))
+            return -1;
+    }
     static const QRegularExpression compound(QStringLiteral(
         "^([A-Za-z_][A-Za-z0-9_]*|\\*)?((?:#[A-Za-z0-9_-]+|\\[[^\\]]*\\]|\\.[A-Za-z0-9_]+)*)(.*)$"));
     static const QRegularExpression piece(QStringLiteral("#([A-Za-z0-9_-]+)|\\[([^\\]=]+)(?:=\"?([^\"\\]]*)\"?)?\\]"));
@@ -106,7 +130,7 @@ int matchSpecificity(const QString& selector, const QAbstractButton* button)
             specificity += 10;
         }
     }
-    return namesIt ? specificity : -1;
+    return namesIt ? specificity + int(earlier.size()) : -1;
 }
 
 // The style sheets that reach the button, the application's first.
