@@ -217,6 +217,10 @@ IconReport checkButtonIcons(QWidget* root)
     for (QAbstractButton* button : buttons) {
         if (!button->isVisible() || !iconButtonNames().contains(button->objectName()))
             continue;
+        // A push button that shows a text is no glyph button, whatever its
+        // name (the quote page's "WatchLists" page button shares one).
+        if (qobject_cast<QPushButton*>(button) && !button->text().isEmpty())
+            continue;
         const QString name = button->objectName();
         report.checked << name;
         bool hasPicture = false;

@@ -20,7 +20,7 @@ struct IconReport
 };
 
 // Walks the visible buttons under root whose object name is in
-// iconButtonNames(). A button fails when a style-sheet image that applies to
+// iconButtonNames() (push buttons showing a text are left out). A button fails when a style-sheet image that applies to
 // it in its current state (object name, type, dynamic properties and the
 // types or names of ancestors; hover and other pseudo-states are left out) names a file that does not load, or
 // when neither such an image nor its own icon gives a picture, or when the
