@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDir>
 #include <QEvent>
+#include <QLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -130,6 +131,15 @@ void MainMenu::onSystemSteting()
     if (auto* mainWindow = qobject_cast<WexoClientMainWindow*>(parentWidget()))
         connect(m_settingWidget.data(), &SettingWidget::loginAgainSignal, mainWindow,
                 &WexoClientMainWindow::loginAgainSignal);
+    // A window without a parent would open at the screen's corner: put it
+    // over the middle of the window the menu belongs to.
+    if (QWidget* owner = parentWidget()) {
+        if (QLayout* layout = m_settingWidget->layout())
+            layout->activate();
+        QRect frame(QPoint(), m_settingWidget->size());
+        frame.moveCenter(owner->frameGeometry().center());
+        m_settingWidget->move(frame.topLeft());
+    }
     m_settingWidget->show();
 }
 

@@ -15,6 +15,7 @@
 #include "CustomizeQuote.h"
 #include "DataModelControl.h"
 #include "FuturQuote.h"
+#include "IconCheck.h"
 #include "InnerMessage.h"
 #include "LogCapture.h"
 #include "LoginDataManager.h"
@@ -114,6 +115,18 @@ TEST(QuoteService, FormAndStart)
     EXPECT_EQ(selected(s.foldButton()), "false");
     EXPECT_TRUE(s.foldButton()->toolTip().isEmpty());
     EXPECT_TRUE(s.foldButton()->text().isEmpty());
+    // Its arrow shows in both themes, the column shown and folded away.
+    for (int theme : testui::reviewThemes()) {
+        SCOPED_TRACE(theme);
+        testui::ThemeFixture fixture(theme);
+        for (int round = 0; round < 2; ++round) {
+            const testui::IconReport report = testui::checkButtonIcons(s.foldButton());
+            EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(report.checked, QStringList{QStringLiteral("rightWidgetHideBtn")});
+            s.foldButton()->click();
+        }
+    }
+    EXPECT_EQ(selected(s.foldButton()), "false");
     EXPECT_EQ(s.rightQuoteWidget()->objectName(), "rightWidget");
     EXPECT_EQ(s.rightQuoteWidget()->width(), 430);
     EXPECT_NE(s.findChild<QWidget*>("rightBtnWidget"), nullptr);

@@ -21,6 +21,7 @@
 #include "CommonTableView.h"
 #include "ContractInfo.h"
 #include "DailyTables.h"
+#include "IconCheck.h"
 #include "LevelQuoteModel.h"
 #include "LevelQuoteViewA.h"
 #include "LevelQuoteViewD.h"
@@ -31,6 +32,7 @@
 #include "TestSupport.h"
 #include "TickDetailedDialog.h"
 #include "TickerDataModel.h"
+#include "TestUi.h"
 #include "TradeColumnTestSupport.h"
 #include "UiData.h"
 
@@ -400,6 +402,23 @@ TEST(TradeColumn, BrokerLayoutToggleMakesNewTables)
     EXPECT_EQ(c.brokerViewA(), nullptr);
     EXPECT_EQ(c.brokerViewB()->parentWidget(), c.brokerWidget());
     EXPECT_EQ(c.brokerViewB()->bidModel()->rowCount(), c.brokerViewB()->bidModel()->rowCount());
+}
+
+// The ticker's history button and the broker layout switch.
+TEST(TradeColumn, HeaderButtonsShowTheirGlyphsInBothThemes)
+{
+    ColumnRig rig(false);
+    Ccustomtradelist& c = *rig.column;
+    c.resize(262, 900);
+    c.show();
+    for (int theme : testui::reviewThemes()) {
+        SCOPED_TRACE(theme);
+        testui::ThemeFixture fixture(theme);
+        const testui::IconReport report = testui::checkButtonIcons(&c);
+        EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(report.checked.contains(QStringLiteral("btnDetails")));
+        EXPECT_TRUE(report.checked.contains(QStringLiteral("changeBtn")));
+    }
 }
 
 TEST(TradeColumn, HistoryDialogIsMadeAgainAfterItClosesAndRefusedWithoutTheRight)

@@ -3,6 +3,7 @@
 // level choice, compact table and expansion.
 #include "CommonTableView.h"
 #include "DailyTables.h"
+#include "IconCheck.h"
 #include "LevelQuoteModel.h"
 #include "LevelQuoteViewA.h"
 #include "LevelQuoteViewD.h"
@@ -17,6 +18,7 @@
 #include "QuotViewC.h"
 #include "QuotViewL.h"
 #include "TestSupport.h"
+#include "TestUi.h"
 #include "UiData.h"
 
 #include <QAction>
@@ -295,6 +297,17 @@ TEST(QuotPanelL, ExpandSwapsTablesAndANewTypeCollapsesWithAnEmptyFullTable)
     QTest::mouseClick(panel.expandButton(), Qt::LeftButton);
     QTest::mouseClick(panel.expandButton(), Qt::LeftButton);
     EXPECT_FALSE(panel.isDailyExpanded());
+    // The 16-pixel button keeps room for its arrow, collapsed and expanded.
+    for (int theme : testui::reviewThemes()) {
+        SCOPED_TRACE(theme);
+        testui::ThemeFixture fixture(theme);
+        for (int round = 0; round < 2; ++round) {
+            const testui::IconReport report = testui::checkButtonIcons(&panel);
+            EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(report.checked.contains(QStringLiteral("expandButton")));
+            QTest::mouseClick(panel.expandButton(), Qt::LeftButton);
+        }
+    }
 }
 
 TEST(QuotPanelL, MoreButtonMenuOpensAtTheLevelAreaAndChoosesTen)

@@ -1,6 +1,7 @@
 // The ticker: its table model, the arrow delegate, the arrow drawings and
 // the frame's history button.
 #include "ArrowCellDelegate.h"
+#include "IconCheck.h"
 #include "LadderTestSupport.h"
 #include "LogCapture.h"
 #include "PanelsTestSupport.h"
@@ -367,6 +368,18 @@ TEST(TickerFrame, HistoryButtonTogglesTheDialog)
     QTest::qWaitForWindowExposed(&frame);
     EXPECT_EQ(frame.historyButton()->objectName(), QStringLiteral("btnHistory"));
     EXPECT_EQ(frame.historyButton()->toolTip(), QStringLiteral("History Ticker"));
+    for (int theme : testui::reviewThemes()) {
+        testui::ThemeFixture fixture(theme);
+        const testui::IconReport report = testui::checkButtonIcons(&frame);
+        EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(report.checked, QStringList{QStringLiteral("btnHistory")});
+        // A misspelt picture is reported, not passed over.
+        frame.historyButton()->setStyleSheet(QStringLiteral("QPushButton#btnHistory { image: url(:/no/such.svg); }"));
+        const testui::IconReport broken = testui::checkButtonIcons(&frame);
+        EXPECT_TRUE(broken.problems.join(QLatin1Char('\n')).contains(QStringLiteral(":/no/such.svg does not load")))
+            << broken.problems.join(QLatin1Char('\n')).toStdString();
+        frame.historyButton()->setStyleSheet(QString());
+    }
 
     QTest::mouseClick(frame.historyButton(), Qt::LeftButton);
     auto* first = static_cast<FakeTickDialog*>(frame.historyDialog());

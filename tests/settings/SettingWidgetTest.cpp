@@ -32,6 +32,7 @@
 #include "LogCapture.h"
 #include "SecuirtySetView.h"
 #include "SessionInfo.h"
+#include "IconCheck.h"
 #include "SettingWidget.h"
 #include "SettingsRoadTest.h"
 #include "TempSystemSet.h"
@@ -508,6 +509,38 @@ TEST_F(SettingWindowTest, TradePagesShowTheStoreTheWindowCommitsTo)
     ASSERT_EQ(prices.size(), 1);
     EXPECT_DOUBLE_EQ(prices.first()->value(), 7.5);
     EXPECT_TRUE(stagedKeys().isEmpty());
+}
+
+// The five menu buttons, selected and not, and the title strip's close.
+TEST_F(SettingWindowTest, MenuButtonsAndTheCloseShowTheirGlyphsInBothThemes)
+{
+    for (int themeType : testui::reviewThemes()) {
+        SCOPED_TRACE(themeType);
+        testui::UiThemeScope scope(themeType);
+        SettingWidget* window = open();
+        SetMenuBar* bar = window->menuBar();
+        for (QToolButton* button : {bar->m_btBasicSetting, bar->m_btStyleSetting, bar->m_btTradeStting,
+                                    bar->m_btNoticSeting, bar->m_btSafeSetting}) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            const testui::IconReport report = testui::checkButtonIcons(window);
+            EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(report.checked,
+                      (QStringList{"btClose", "basicSet", "styleSet", "tradeSet", "NoticSet", "safeSet"}));
+            // The selected button's glyph differs from the others'.
+            const QImage selected = button->icon().pixmap(40, 40).toImage();
+            QToolButton* other = button == bar->m_btSafeSetting ? bar->m_btBasicSetting : bar->m_btSafeSetting;
+            EXPECT_NE(selected, other->icon().pixmap(40, 40).toImage()) << button->objectName().toStdString();
+        }
+        // Review grabs of the menu's glyphs over their texts in the three languages.
+        const std::pair<int, const char*> languages[] = {{0, "zh_CN"}, {1, "zh_TW"}, {2, "en"}};
+        for (const auto& [language, code] : languages) {
+            UiData::instance()->setLanguage(language);
+            testui::grabForReview(window, QStringLiteral("settings"), QStringLiteral("window_menu_") + code,
+                                  themeType);
+        }
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(SettingWindowTest, DraggedByTheTitleRowOnly)

@@ -3,6 +3,7 @@
 #include "CheckBox.h"
 #include "ClockTimer.h"
 #include "CommonToolTip.h"
+#include "IconCheck.h"
 #include "LogCapture.h"
 #include "LoginDataManager.h"
 #include "NavigateBar.h"
@@ -151,6 +152,14 @@ TEST(TitleBarTest, ClientIdLogoAndClock)
         EXPECT_EQ(bar.m_btnMax->property("SelectedWidget").toString(), "false");
         EXPECT_FALSE(bar.findChild<QPushButton*>("m_layoutButton")->isVisibleTo(&bar));
         EXPECT_FALSE(bar.findChild<QPushButton*>("m_quoteChangeButton")->isVisibleTo(&bar));
+        // Each edition's logo is a picture of its own in both themes.
+        for (int theme : testui::reviewThemes()) {
+            testui::ThemeFixture fixture(theme);
+            bar.show();
+            const testui::IconReport report = testui::checkButtonIcons(&bar);
+            EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(report.checked.contains(c.logo));
+        }
     }
     CLoginDataManager::instance()->setLoginInfo(STLoginInfo());
     CSessionInfo::instance()->reset();

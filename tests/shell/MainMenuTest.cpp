@@ -271,7 +271,7 @@ TEST(MainMenu, TheMainWindowOwnsBothMenus)
     EXPECT_FALSE(window->isVisible());
 }
 
-TEST(MainMenu, SystemSettingsOpensTheSettingsWindowTiedToTheMainWindow)
+TEST(MainMenu, SystemSettingsOpensTheSettingsWindowCentredOnAndTiedToTheMainWindow)
 {
     QTemporaryDir data;
     const QString previousDataDir = BaseConfig::instance()->getSystemAppDataDir();
@@ -279,12 +279,16 @@ TEST(MainMenu, SystemSettingsOpensTheSettingsWindowTiedToTheMainWindow)
     {
         MainWindowRig rig;
         WexoClientMainWindow* window = rig.make();
+        // Away from the screen's corner, where a window without a parent opens.
+        window->setGeometry(QRect(260, 140, 1000, 700));
         auto* menu = window->findChild<MainMenu*>();
         ASSERT_NE(menu, nullptr);
         menu->onSystemSteting();
         QPointer<SettingWidget> settings = menu->settingWidget();
         ASSERT_FALSE(settings.isNull());
         EXPECT_TRUE(settings->isVisible());
+        const QPoint offCentre = settings->frameGeometry().center() - window->frameGeometry().center();
+        EXPECT_LE(offCentre.manhattanLength(), 2) << "settings at " << settings->x() << "," << settings->y();
         EXPECT_EQ(settings->parentWidget(), nullptr);
         EXPECT_EQ(settings->windowModality(), Qt::ApplicationModal);
         // A successful password change restarts through the main window.

@@ -9,6 +9,7 @@
 #include "ScreemLockWidget.h"
 #include "StatusBar.h"
 #include "CustomTabWidget.h"
+#include "IconCheck.h"
 #include "NavigateBar.h"
 #include "QuoteService.h"
 #include "TestSupport.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
@@ -482,6 +484,33 @@ TEST(MainWindowFrameTest, DormantNoticeFirstThenTheExpiredQuestionOnce)
     QTest::qWait(1300);  // past the question's delay
     EXPECT_EQ(rig.runner->seen().size(), 2);
     EXPECT_TRUE(rig.store.hasExpiredWatchSymbols());
+}
+
+// The title bar's and the navigation bar's buttons and the logo, with the
+// maximise button in both states and a page button selected and not.
+TEST(MainWindowFrameTest, EveryFrameButtonShowsItsGlyphInBothThemes)
+{
+    // The trade button's own icon, under the name the bar loads.
+    EXPECT_FALSE(QIcon(QStringLiteral(":/Resources/VEVodozuza/buttonCustomTrade.png")).pixmap(28, 28).isNull());
+    for (int theme : testui::reviewThemes()) {
+        SCOPED_TRACE(theme);
+        testui::ThemeFixture fixture(theme);
+        MainWindowRig rig;
+        W* w = rig.make();
+        for (const char* round : {"maximised", "restored, quote page selected"}) {
+            SCOPED_TRACE(round);
+            const testui::IconReport report = testui::checkButtonIcons(w);
+            EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join(QLatin1Char('\n')).toStdString();
+            for (const char* name : {"logoPushButton_lite", "iconBtn", "btnThemes", "pushButtonMinimized",
+                                     "pushButtonMaximized", "pushButtonClose", "pushButtonPicture", "btnQuot",
+                                     "pushButtonCustomTrade", "pushButtonMenu"})
+                EXPECT_TRUE(report.checked.contains(QLatin1String(name))) << name;
+            w->titleBar()->m_btnMax->click();
+            w->navigateBar()->m_btnQuot->click();
+        }
+        EXPECT_EQ(w->titleBar()->m_btnMax->property("SelectedWidget").toString(), "false");
+        EXPECT_EQ(w->navigateBar()->m_btnQuot->property("SelectedWidget").toString(), "true");
+    }
 }
 
 TEST(MainWindowFrameTest, ReviewGrabs)

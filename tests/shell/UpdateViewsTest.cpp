@@ -24,6 +24,7 @@
 #include "CheckBox.h"
 #include "DialogRunner.h"
 #include "FakeDialogRunner.h"
+#include "IconCheck.h"
 #include "LoginDataManager.h"
 #include "SoftwareUpdateView.h"
 #include "TestSupport.h"
@@ -478,6 +479,20 @@ TEST(UpdateViews, ExpiredPackagesAreRemovedButLinksAndFoldersStay)
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("link.sh"))).isSymLink());
     EXPECT_TRUE(QFile::exists(outside.filePath(QStringLiteral("target.sh"))));
     EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("folder"))).exists());
+}
+
+TEST(UpdateViews, CloseAndMinimiseShowTheirGlyphsInBothThemes)
+{
+    for (int theme : testui::reviewThemes()) {
+        SCOPED_TRACE(theme);
+        testui::ThemeFixture fixture(theme);
+        UpdateRig rig;
+        CSoftwareUpdateView view(nullptr, rig.links());
+        view.show();
+        const testui::IconReport report = testui::checkButtonIcons(&view);
+        EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(report.checked, (QStringList{"upgradeMinisizeButton", "upgradeCloseButton"}));
+    }
 }
 
 TEST(UpdateViews, ReviewGrabs)

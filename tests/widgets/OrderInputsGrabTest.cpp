@@ -1,6 +1,7 @@
 // Review grabs of the order-entry inputs and title bars in dark and white
 // (only with TERMINAL_SCREENSHOT_DIR set).
 #include "GroupSetView.h"
+#include "IconCheck.h"
 #include "HistoryQueryCondit.h"
 #include "OrderSelectors.h"
 #include "PriceLines.h"
@@ -34,6 +35,47 @@ CSpreadTable ladder(const char* text)
     CSpreadTable t;
     t.parse(QLatin1String(text), 0, -1);
     return t;
+}
+
+using OrderInputsIconTest = ordertest::SymbolStoreFixture;
+
+// The step arrows, the price-source button, the watch-list star and every
+// lock, unlocked and locked, in both themes.
+TEST_F(OrderInputsIconTest, StepArrowsAndLocksShowTheirGlyphs)
+{
+    CSessionManagement::Options options;
+    options.useConfig = false;
+    CSessionManagement sessions(options);
+    for (int theme : testui::reviewThemes()) {
+        SCOPED_TRACE(theme);
+        widgetstest::ThemeScope scope(theme);
+        QWidget host;
+        auto* layout = new QVBoxLayout(&host);
+        auto* symbol = new SymbolLineView(&host);
+        auto* price = new SymbolTypePriceLineView(&host);
+        price->setSecurityInfo(ordertest::security("00700", "SEHK", 1), ladder("10,0.01,100,0.05"));
+        auto* quantity = new SymbolQuantityLineView(&host);
+        auto* symbolBar = new SymbolTittleView(&host, &sessions);
+        auto* accountBar = new AccountTittleView(&host);
+        for (QWidget* w : std::initializer_list<QWidget*>{symbol, price, quantity, symbolBar, accountBar})
+            layout->addWidget(w);
+        host.show();
+        for (const char* state : {"unlocked", "locked"}) {
+            SCOPED_TRACE(state);
+            const testui::IconReport report = testui::checkButtonIcons(&host);
+            EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join(QLatin1Char('\n')).toStdString();
+            for (const char* name : {"btnUp", "btnDown", "btnmore", "btnCustomize", "btnSymbolLock", "btnPriceLock", "btnQuantityLock",
+                                     "pushButtonLock", "btnLockAccount"})
+                EXPECT_TRUE(report.checked.contains(QLatin1String(name))) << name;
+            for (const char* name : {"btnSymbolLock", "btnPriceLock", "btnQuantityLock", "pushButtonLock",
+                                     "btnLockAccount"})
+                host.findChild<QPushButton*>(QLatin1String(name))->click();
+        }
+        for (const char* name : {"btnSymbolLock", "btnPriceLock", "btnQuantityLock", "pushButtonLock",
+                                 "btnLockAccount"})
+            EXPECT_EQ(host.findChild<QPushButton*>(QLatin1String(name))->property("SelectedWidget").toString(),
+                      QStringLiteral("false")) << name;  // clicked twice: unlocked again
+    }
 }
 
 TEST_F(OrderInputsGrabTest, InputsAndTitleBars)
