@@ -222,6 +222,29 @@ TEST(QuotPanelColours, ServerTextsShowAsTyped)
     }
 }
 
+// Every panel mode shows its texts whole (captions, level badges up to
+// "10") at its own size, in the three languages and both themes.
+TEST(QuotPanelColours, TextFitsInEveryPanel)
+{
+    RealSizeConfigScope sizes;
+    testui::forEachThemeAndLanguage([](int, int) {
+        const QList<std::pair<const char*, QuotationDisplayData>> samples{
+            {"hk", hkStock()}, {"future", future(10)}, {"us", usStock()}};
+        for (const QString& mode : kModes) {
+            for (const auto& s : samples) {
+                MiniViewDriver driver(s.second.symbol);
+                ASSERT_TRUE(driver.init(mode));
+                driver.show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&driver));
+                driver.feedQuotation(s.second);
+                driver.feedTicker(0, 50, ticks(s.second.symbol, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+                driver.feedQuotation(s.second);
+                testui::expectTextFits(&driver, QStringLiteral("panel %1 %2").arg(mode, QLatin1String(s.first)));
+            }
+        }
+    });
+}
+
 TEST(QuotPanelColours, ReviewGrabs)
 {
     if (qEnvironmentVariableIsEmpty("TERMINAL_SCREENSHOT_DIR"))
