@@ -269,8 +269,18 @@ struct FitCheck
         }
         const QFontMetrics fm(l->font());
         const int flags = l->wordWrap() ? int(Qt::TextWordWrap) : 0;
-        size = l->wordWrap() ? fm.boundingRect(QRect(0, 0, area.width(), 1 << 20), flags, text).size()
-                             : fm.size(0, text);
+        // Blanks on the side the text runs out on are not seen when cut.
+        QString shown = text;
+        const Qt::Alignment horizontal = l->alignment() & Qt::AlignHorizontal_Mask;
+        if (horizontal & (Qt::AlignRight | Qt::AlignTrailing)) {
+            while (!shown.isEmpty() && shown.front().isSpace())
+                shown.remove(0, 1);
+        } else if (horizontal & (Qt::AlignLeft | Qt::AlignLeading)) {
+            while (!shown.isEmpty() && shown.back().isSpace())
+                shown.chop(1);
+        }
+        size = l->wordWrap() ? fm.boundingRect(QRect(0, 0, area.width(), 1 << 20), flags, shown).size()
+                             : fm.size(0, shown);
         check(l, text, size, area, l->alignment());
     }
 
