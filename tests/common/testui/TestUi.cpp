@@ -362,10 +362,15 @@ struct FitCheck
         }
     }
 
-    void placeholder(const QLineEdit* edit)
+    // The text, or the placeholder of an empty line edit; hidden echo
+    // modes show no text of their own.
+    void lineEdit(const QLineEdit* edit)
     {
-        const QString text = edit->placeholderText();
-        if (text.isEmpty() || !edit->text().isEmpty())
+        const bool empty = edit->text().isEmpty();
+        if (!empty && edit->echoMode() != QLineEdit::Normal)
+            return;
+        const QString text = empty ? edit->placeholderText() : edit->text();
+        if (text.isEmpty())
             return;
         QStyleOptionFrame opt;
         opt.initFrom(edit);
@@ -415,7 +420,7 @@ QStringList textFitFaults(QWidget* root, const QStringList& knownCuts)
         else if (auto* bar = qobject_cast<QTabBar*>(w))
             fit.tabs(bar);
         else if (auto* edit = qobject_cast<QLineEdit*>(w))
-            fit.placeholder(edit);
+            fit.lineEdit(edit);
     }
     return fit.faults;
 }

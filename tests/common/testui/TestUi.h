@@ -104,13 +104,14 @@ public:
 QList<int> fitLanguages();
 
 // Texts of the shown widget `root` and its children that a user does not
-// see whole: a label, button, tab or line-edit placeholder whose text is
-// wider or taller than the area its style paints it in, text elided with
-// "\u2026", or text cut by the edge of a parent. One line per fault naming the
-// widget, the text and the sizes. Widgets hidden or inside a scroll area's
-// viewport beyond its edge (scrolled away) are not faults. Call it once the
-// widget is shown at the size under test. `knownCuts` names widgets (object
-// names) whose text cannot fit a size the design fixes; they are skipped.
+// see whole: a label, button, tab or line edit (its text or placeholder)
+// whose text is wider or taller than the area its style paints it in, text
+// elided with "\u2026", or text cut by the edge of a parent. One line per
+// fault naming the widget, the text and the sizes. Widgets hidden or inside a
+// scroll area's viewport beyond its edge (scrolled away) are not faults.
+// Call it once the widget is shown at the size under test. `knownCuts` names
+// widgets (object names) whose text cannot fit a size the design fixes; they
+// are skipped.
 QStringList textFitFaults(QWidget* root, const QStringList& knownCuts = {});
 
 // The same for the cells of an item view that lie inside its viewport: a
