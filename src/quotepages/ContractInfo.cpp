@@ -55,6 +55,9 @@ CContractInfo::CContractInfo(QWidget* parent) : QWidget(parent)
     horizontal->setHighlightSections(true);
     horizontal->setStretchLastSection(true);
     horizontal->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    // The captions take the width their texts need (several are wider than
+    // the default section); the values keep the rest of the row.
+    horizontal->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     QHeaderView* vertical = m_ContractTableWidget->verticalHeader();
     vertical->setMinimumSectionSize(14);
     vertical->setDefaultSectionSize(30);

@@ -103,6 +103,10 @@ void CFuturQuote::setupUi()
     auto* bar = new QHBoxLayout(m_bar);
     bar->setObjectName(QStringLiteral("horizontalLayout"));
     bar->setSpacing(0);
+    // The 30-high buttons fill the 32-high bar: the style's default margins
+    // above and below squeezed the region buttons and cut their texts.
+    const QMargins barMargins = bar->contentsMargins();
+    bar->setContentsMargins(barMargins.left(), 1, barMargins.right(), 1);
     bar->addItem(new QSpacerItem(58, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
     m_btnHKFuture = makeRegionButton(m_bar, "m_btnHKFuture");
     m_btnUSDFuture = makeRegionButton(m_bar, "m_btnUSDFuture");

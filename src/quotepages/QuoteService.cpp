@@ -26,11 +26,15 @@ namespace {
 
 enum PageIndex { WatchListPage = 0, FuturesPage = 1, StockPage = 2, OptionPage = 3 };
 
+// The form's least width of a page button, kept for fitPageButtons.
+const char* const kFormMinWidth = "formMinWidth";
+
 QPushButton* makePageButton(QWidget* parent, const char* name, int minWidth)
 {
     auto* button = new QPushButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setMinimumSize(minWidth, 30);
+    button->setProperty(kFormMinWidth, minWidth);
     // The text decides the width: the expanding spacer beside the buttons
     // gives way first when the page is narrow.
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -205,6 +209,7 @@ void CQuoteService::retranslateUi()
     m_btnFutur->setText(tr("Futures"));
     m_btnOption->setText(tr("Option"));
     m_btnStock->setText(tr("Stock"));
+    fitPageButtons();
     if (m_foldTipSet)
         m_rightBtn->setToolTip(m_rightFolded ? tr("Expand") : tr("Hide"));
 }
@@ -226,6 +231,16 @@ void CQuoteService::initView()
     m_pageBar->setObjectName(QStringLiteral("rgionWidget"));
     for (QPushButton* b : {m_btnFutur, m_btnCustomize, m_btnOption, m_btnStock})
         b->setCursor(Qt::PointingHandCursor);
+    fitPageButtons();
+}
+
+void CQuoteService::fitPageButtons()
+{
+    // A button's explicit minimum wins over its size hint in the layout, and
+    // the wide spacer beside the buttons squeezed them down to it: the least
+    // width follows the text as shown now (translated, bold when current).
+    for (QPushButton* b : {m_btnCustomize, m_btnFutur, m_btnOption, m_btnStock})
+        b->setMinimumWidth(qMax(b->property(kFormMinWidth).toInt(), b->sizeHint().width()));
 }
 
 QPushButton* CQuoteService::pageButton(int index) const
@@ -281,6 +296,7 @@ void CQuoteService::switchTo(int index, const char* logText)
     m_btnStock->setObjectName(QStringLiteral("btnStock"));
     for (int i = WatchListPage; i <= OptionPage; ++i)
         quotepages::setSelectedProperty(pageButton(i), i == index);
+    fitPageButtons();
 
     QWidget* next = pageOf(index);
     m_currentPage->close();

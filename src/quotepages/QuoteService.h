@@ -76,6 +76,7 @@ private:
     void setupUi();
     void retranslateUi();
     void initView();
+    void fitPageButtons();
     void switchTo(int index, const char* logText);
     QWidget* pageOf(int index) const;
     void showSymbol(const QString& symbol);

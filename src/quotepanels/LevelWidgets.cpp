@@ -64,7 +64,10 @@ LevelNumber::LevelNumber(QWidget* parent)
     m_labelLevel->setObjectName(QStringLiteral("m_labelLevel"));
     m_labelLevel->setFixedSize(15, 15);
     QFont font = m_labelLevel->font();
-    font.setFamily(QStringLiteral("Microsoft YaHei"));
+    // Where the design's face is missing, another hei face of its narrow
+    // digits, not the wide default sans: "10" must fit the 15-pixel badge.
+    font.setFamilies({QStringLiteral("Microsoft YaHei"), QStringLiteral("WenQuanYi Micro Hei"),
+                      QStringLiteral("Noto Sans CJK SC")});
     m_labelLevel->setFont(font);
     m_labelLevel->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_labelLevel);

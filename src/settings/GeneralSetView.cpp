@@ -34,6 +34,9 @@ QVBoxLayout* addGroup(QVBoxLayout* outer, QWidget* group, int topMargin)
     groupLayout->setContentsMargins(0, 0, 0, 0);
     auto* inner = new QVBoxLayout;
     inner->setContentsMargins(19, topMargin, 0, 0);
+    // Rows as close as the groups (the page is at most 375 high): with the
+    // style's wider default the screen-lock help got one line of three.
+    inner->setSpacing(2);
     groupLayout->addLayout(inner);
     outer->addWidget(group);
     return inner;

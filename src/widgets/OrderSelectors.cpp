@@ -11,6 +11,19 @@
 
 namespace {
 
+// The selectors' labels are 30 to 60 wide by design; a text wider than that
+// in the font shown (the design's 60 was measured for a narrower face) gets
+// the width it needs instead of being cut.
+constexpr int kLabelMaxWidth = 60;
+
+void setLabelText(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->setMaximumWidth(qMax(kLabelMaxWidth, label->fontMetrics().horizontalAdvance(text)
+                                                    + 2 * label->margin() + label->contentsMargins().left()
+                                                    + label->contentsMargins().right()));
+}
+
 const char* const kDurations[] = {QT_TRANSLATE_NOOP("OrderDuraComboBox", "Day"),
                                   QT_TRANSLATE_NOOP("OrderDuraComboBox", "GTC"),
                                   QT_TRANSLATE_NOOP("OrderDuraComboBox", "GTD"),
@@ -37,10 +50,10 @@ OrderDuraComboBox::OrderDuraComboBox(QWidget* parent) : QWidget(parent)
     layout->setObjectName(QStringLiteral("horizontalLayout"));
     layout->setSpacing(1);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_label = new QLabel(tr("Period"), this);
+    m_label = new QLabel(this);
     m_label->setObjectName(QStringLiteral("m_label"));
     m_label->setMinimumSize(30, 24);
-    m_label->setMaximumWidth(60);
+    setLabelText(m_label, tr("Period"));
     auto* placeholder = new QWidget(this);
     placeholder->setObjectName(QStringLiteral("widget"));
     m_comboBox = new CCommonComboBox(this);
@@ -188,7 +201,7 @@ void OrderDuraComboBox::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
         setWindowTitle(tr("Form"));
-        m_label->setText(tr("Period"));
+        setLabelText(m_label, tr("Period"));
         for (int i = 0; i < m_codes.size() && i < m_comboBox->count(); ++i)
             m_comboBox->setItemText(i, durationText(m_codes.at(i)));
     }
@@ -205,10 +218,10 @@ OpenClosePositionBox::OpenClosePositionBox(QWidget* parent) : QWidget(parent)
     auto* layout = new QHBoxLayout(this);
     layout->setObjectName(QStringLiteral("horizontalLayout"));
     layout->setContentsMargins(0, 0, 0, 0);
-    m_label = new QLabel(tr("OpenClose"), this);
+    m_label = new QLabel(this);
     m_label->setObjectName(QStringLiteral("m_label"));
     m_label->setMinimumWidth(30);
-    m_label->setMaximumWidth(60);
+    setLabelText(m_label, tr("OpenClose"));
     m_comboBox = new CCommonComboBox(this);
     m_comboBox->setObjectName(QStringLiteral("m_comboBox"));
     m_comboBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -245,7 +258,7 @@ void OpenClosePositionBox::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
         setWindowTitle(tr("Form"));
-        m_label->setText(tr("OpenClose"));
+        setLabelText(m_label, tr("OpenClose"));
         const int index = m_comboBox->currentIndex();
         m_comboBox->clear();
         insertItems();

@@ -161,7 +161,7 @@ SymbolTitleBarBase::SymbolTitleBarBase(const char* className, bool chartTrade, Q
     connect(m_group, &GroupButtonControl::changed, this, &SymbolTitleBarBase::groupIdChangeSignal);
 
     m_lineEdit = new SymbolCommLineEdit(m_symbolComboBox);
-    m_lineEdit->setFixedHeight(height() - 4);
+    fitLineEditHeight();
     m_symbolComboBox->setLineEdit(m_lineEdit);
     m_symbolComboBox->setValidator(validator);
     m_symbolComboBox->setCompleter(nullptr);
@@ -263,7 +263,15 @@ void SymbolTitleBarBase::onpushButtonLock_clicked()
 void SymbolTitleBarBase::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_lineEdit->setFixedHeight(height() - 4);
+    fitLineEditHeight();
+}
+
+void SymbolTitleBarBase::fitLineEditHeight()
+{
+    // The bar's height less 4, but never taller than the symbol box it sits
+    // in: a 40-high bar gave the line edit 36 pixels in the 23-high box and
+    // its text was drawn below the box's edge.
+    m_lineEdit->setFixedHeight(qMin(height() - 4, m_symbolComboBox->maximumHeight()));
 }
 
 void SymbolTitleBarBase::hideSearchView()

@@ -91,6 +91,7 @@ protected:
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void fitLineEditHeight();
     void onUpdateWatchSymbolSlot(WatchSymbolData::WatchSymbolInfo info, bool isAdd);
     void applyLock(bool locked);
     void hideSearchView();

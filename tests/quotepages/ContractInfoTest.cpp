@@ -6,12 +6,14 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTableWidget>
+#include <QTest>
 #include <QTextDocumentFragment>
 #include <gtest/gtest.h>
 
 #include "ContractInfo.h"
 #include "QuotePagesTestSupport.h"
 #include "TestSupport.h"
+#include "TestUi.h"
 #include "TradeColumnTestSupport.h"
 #include "UiData.h"
 
@@ -220,4 +222,22 @@ TEST(ContractInfo, LanguageChangeTranslatesWithoutANewRecord)
     UiData::instance()->setLanguage(2);
     EXPECT_TRUE(testsupport::waitUntil([&] { return table.valueText(CContractInfo::ToExpiryRow) == "Expired"; }));
     EXPECT_EQ(table.captionText(CContractInfo::ToExpiryRow), "To Expiry Date");
+}
+
+// At the quote column's narrowest width every caption is seen whole, in the
+// three languages and both themes (captions were cut at the default section
+// width). Values are the server's texts, of any length.
+TEST(ContractInfo, TextsFitTheQuoteColumn)
+{
+    testui::forEachThemeAndLanguage([](int, int) {
+        for (const QuotationDisplayData& r : {deliveredFuture(), cashFuture()}) {
+            CContractInfo table;
+            table.resize(262, 700);
+            table.setContractInfo(r);
+            table.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+            testui::expectTextFits(&table, r.symbol);
+            testui::expectTextFits(testui::itemTextFitFaults(table.table(), 0), r.symbol);
+        }
+    });
 }

@@ -419,3 +419,20 @@ TEST(QuoteService, ReviewGrabs)
         testui::grabForReview(&s, suite, QStringLiteral("container_marker_tip"), theme);
     }
 }
+
+// Every text of the page bar and of each page is seen whole at the
+// container's size, with a page current, in the three languages and both
+// themes (the selected page button's bold text once overflowed its box).
+TEST(QuoteService, TextFitsOnEveryPage)
+{
+    testui::forEachThemeAndLanguage([](int, int) {
+        ServiceRig rig;
+        CQuoteService& s = *rig.service;
+        for (int page : {0, 3, 1}) {
+            s.pageButton(page)->click();
+            testui::expectTextFits(&s, QStringLiteral("page %1").arg(page));
+        }
+        s.onBtnStockClicked();
+        testui::expectTextFits(&s, QStringLiteral("stock page"));
+    });
+}

@@ -14,6 +14,7 @@
 #include "UiData.h"
 
 #include <QAction>
+#include <functional>
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
@@ -222,34 +223,50 @@ TEST(QuotPanelColours, ServerTextsShowAsTyped)
     }
 }
 
+namespace {
+
+// Each panel mode showing each sample (made under the current theme: an
+// unchanged price takes its neutral colour), shown first as the mini view
+// is (the ticker rows that fit follow the laid-out height), then fed a
+// quote and ticks; `look` gets it with a name of mode and sample.
+void forEachPanel(const std::function<void(MiniViewDriver&, const QString&)>& look)
+{
+    const QList<std::pair<const char*, QuotationDisplayData>> samples{
+        {"hk", hkStock()}, {"future", future(10)}, {"us", usStock()}};
+    for (const QString& mode : kModes) {
+        for (const auto& s : samples) {
+            MiniViewDriver driver(s.second.symbol);
+            ASSERT_TRUE(driver.init(mode));
+            driver.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&driver));
+            driver.feedQuotation(s.second);
+            driver.feedTicker(0, 50, ticks(s.second.symbol, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+            driver.feedQuotation(s.second);
+            look(driver, QStringLiteral("panel%1_%2").arg(mode, QLatin1String(s.first)));
+        }
+    }
+}
+
+} // namespace
+
+// Every panel mode shows its texts whole (captions, level badges up to
+// "10") at its own size, in the three languages and both themes.
+TEST(QuotPanelColours, TextFitsInEveryPanel)
+{
+    RealSizeConfigScope sizes;
+    testui::forEachThemeAndLanguage([](int, int) {
+        forEachPanel([](MiniViewDriver& driver, const QString& name) { testui::expectTextFits(&driver, name); });
+    });
+}
+
 TEST(QuotPanelColours, ReviewGrabs)
 {
     if (qEnvironmentVariableIsEmpty("TERMINAL_SCREENSHOT_DIR"))
         GTEST_SKIP() << "grabs only for review";
     RealSizeConfigScope sizes;
-    struct Sample
-    {
-        const char* name;
-        QuotationDisplayData record;
-    };
     for (int theme : {0, 3}) {
         ThemeScope scope(theme);
-        // Made under the theme: an unchanged price takes its neutral colour.
-        const QList<Sample> samples{{"hk", hkStock()}, {"future", future(10)}, {"us", usStock()}};
-        for (const QString& mode : kModes) {
-            for (const Sample& s : samples) {
-                MiniViewDriver driver(s.record.symbol);
-                ASSERT_TRUE(driver.init(mode));
-                // Shown first, as the mini view is: the ticker rows that fit
-                // follow the laid-out height.
-                driver.show();
-                ASSERT_TRUE(QTest::qWaitForWindowExposed(&driver));
-                driver.feedQuotation(s.record);
-                driver.feedTicker(0, 50, ticks(s.record.symbol, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
-                driver.feedQuotation(s.record);
-                grab(&driver, QStringLiteral("panel%1_%2").arg(mode, QLatin1String(s.name)), theme);
-            }
-        }
+        forEachPanel([theme](MiniViewDriver& driver, const QString& name) { grab(&driver, name, theme); });
         MiniViewDriver driver(QStringLiteral("00700"));
         ASSERT_TRUE(driver.init(QStringLiteral("L")));
         auto* l = driver.panelAs<QuotViewL>();

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -563,6 +564,38 @@ TEST_F(SettingWindowTest, DraggedByTheTitleRowOnly)
     QTest::mouseRelease(window, Qt::LeftButton, {}, inTitle + QPoint(30, 20));
     EXPECT_FALSE(window->isDragging());
     EXPECT_EQ(window->property("SelectedWidget").toString(), QStringLiteral("false"));
+}
+
+// Every page shows its texts whole at the window's size, in the three
+// languages and both themes (the screen-lock help and the menu buttons'
+// texts were cut).
+TEST_F(SettingWindowTest, TextFitsOnEveryPage)
+{
+    testui::forEachThemeAndLanguage([&](int, int) {
+        SettingWidget* window = open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        BasicSetView* basic = window->basicSetView();
+        const std::pair<const char*, std::function<void()>> pages[] = {
+            {"basic_general", [] {}},
+            {"basic_language", [&] { basic->on_languageBtSetClicked(); }},
+            {"basic_font", [&] { basic->on_fontBtSetClicked(); }},
+            {"basic_hotkeys", [&] { basic->onHotketBtSetViewClicked(); }},
+            {"appearance", [&] { window->on_styleBtClicked(); }},
+            {"trade", [&] { window->on_tradeBtClicked(); }},
+            {"warnings", [&] { window->on_reminderBtClicked(); }},
+            {"security", [&] { window->on_securityBtClicked(); }},
+        };
+        // The password rows are fixed by design (labels 90, inputs 220 wide):
+        // the long placeholders do not fit in any language, and "New
+        // Password:" needs 91 pixels in the wide default sans.
+        const QStringList fixedWidthInputs{QStringLiteral("newPWInput"), QStringLiteral("m_comfirmPwInput"),
+                                           QStringLiteral("labelNewPW")};
+        for (const auto& page : pages) {
+            page.second();
+            testui::expectTextFits(window, QLatin1String(page.first), fixedWidthInputs);
+        }
+        delete window;
+    });
 }
 
 TEST_F(SettingWindowTest, ReviewGrabs)

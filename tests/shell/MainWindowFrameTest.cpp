@@ -528,6 +528,20 @@ TEST(MainWindowFrameTest, ReviewGrabs)
     }
 }
 
+// The main window and its quote page show their texts whole at the
+// restored size, in the three languages and both themes.
+TEST(MainWindowFrameTest, TextFitsOnTheMainPages)
+{
+    testui::forEachThemeAndLanguage([](int, int) {
+        MainWindowRig rig;
+        W* w = rig.make();
+        w->setGeometry(0, 0, 1280, 760);
+        testui::expectTextFits(w, QStringLiteral("main window"));
+        w->navigateBar()->m_btnQuot->click();
+        testui::expectTextFits(w, QStringLiteral("quote page"));
+    });
+}
+
 // The open box of the notification manager, grabbed while it is shown.
 std::function<void()> grabOpenBox(const char* name, int theme)
 {

@@ -339,6 +339,36 @@ TEST(MoreGroupWidgetTest, ChooseDeleteAndRename)
     delete more;
 }
 
+// Group names of the longest length, Latin and Chinese, with two-digit
+// counts, are seen whole at the size the pop-up opens with.
+TEST(MoreGroupWidgetTest, GroupNamesFitAtTheOpeningSize)
+{
+    QStringList symbols;
+    for (int i = 0; i < 12; ++i)
+        symbols << QStringLiteral("S%1").arg(i);
+    const QList<QStringList> nameSets{{"Metals", "Energy", "Empty"},
+                                      {"Metals All", "Base metal", "Energy"},
+                                      {QStringLiteral("贵金属和工业金属组"), QStringLiteral("能源期货"),
+                                       QStringLiteral("恒生指數期貨組合")}};
+    for (const QStringList& names : nameSets) {
+        SCOPED_TRACE(names.join(',').toStdString());
+        QJsonArray list{group(1, 0, "ALL", {"A"})};
+        for (int i = 0; i < names.size(); ++i)
+            list.append(group(2, 11 + i, names.at(i), symbols));
+        CLoginDataManager::instance()->loadWatchGroups(list);
+        testui::forEachThemeAndLanguage([](int, int) {
+            MoreGroupWidget more;
+            more.setAttribute(Qt::WA_DeleteOnClose, false);
+            more.updateList(11, 0);
+            more.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&more));
+            EXPECT_LE(more.width(), 150);
+            testui::expectTextFits(testui::itemTextFitFaults(more.listWidget()), QStringLiteral("more pop-up"));
+        });
+    }
+    CLoginDataManager::instance()->loadWatchGroups(QJsonArray());
+}
+
 TEST(EditItemTest, EditorLimitsAnnouncesAndFollowsTheTheme)
 {
     QStandardItemModel model(1, 1);

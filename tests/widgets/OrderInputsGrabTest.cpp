@@ -1,5 +1,6 @@
-// Review grabs of the order-entry inputs and title bars in dark and white
-// (only with TERMINAL_SCREENSHOT_DIR set).
+// The order-entry inputs and title bars show their texts whole in the three
+// languages, dark and white; review grabs of them (only with
+// TERMINAL_SCREENSHOT_DIR set).
 #include "GroupSetView.h"
 #include "IconCheck.h"
 #include "HistoryQueryCondit.h"
@@ -19,16 +20,7 @@
 
 namespace {
 
-class OrderInputsGrabTest : public ordertest::SymbolStoreFixture
-{
-protected:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("TERMINAL_SCREENSHOT_DIR"))
-            GTEST_SKIP() << "review grabs only";
-        SymbolStoreFixture::SetUp();
-    }
-};
+using OrderInputsGrabTest = ordertest::SymbolStoreFixture;
 
 CSpreadTable ladder(const char* text)
 {
@@ -83,8 +75,14 @@ TEST_F(OrderInputsGrabTest, InputsAndTitleBars)
     CSessionManagement::Options options;
     options.useConfig = false;
     CSessionManagement sessions(options);
-    for (int theme : testui::reviewThemes()) {
-        widgetstest::ThemeScope scope(theme);
+    testui::forEachThemeAndLanguage([&](int theme, int language) {
+        // Each view is checked for text that does not fit; the grab file of
+        // a Chinese look names its language.
+        const QString suffix = language == 2 ? QString() : QLatin1Char('_') + testui::LanguageScope::languageName(language);
+        auto look = [&](QWidget* w, const char* name) {
+            testui::grabForReview(w, "widgets", QLatin1String(name) + suffix, theme);
+            testui::expectTextFits(w, QLatin1String(name));
+        };
 
         // Symbol line with its pop-up, then locked.
         QWidget host;
@@ -94,11 +92,11 @@ TEST_F(OrderInputsGrabTest, InputsAndTitleBars)
         line->setSymbol(QStringLiteral("00700"));
         line->setSymbolName(QStringLiteral("00700 Ltd"));
         line->fuzzySearchResultSlot(ordertest::recentRows());
-        testui::grabForReview(&host, "widgets", "symbol_line", theme);
+        look(&host, "symbol_line");
         if (line->searchView())
-            testui::grabForReview(line->searchView(), "widgets", "symbol_search_popup", theme);
+            testui::grabForReview(line->searchView(), "widgets", "symbol_search_popup" + suffix, theme);
         line->onBtnSymbolLockClicked();
-        testui::grabForReview(&host, "widgets", "symbol_line_locked", theme);
+        look(&host, "symbol_line_locked");
 
         // Price lines in their three states, locked, and a fraction line.
         QWidget prices;
@@ -140,12 +138,12 @@ TEST_F(OrderInputsGrabTest, InputsAndTitleBars)
         layout->addWidget(disabled);
         layout->addWidget(new OpenClosePositionBox(&prices));
         prices.resize(300, 300);
-        testui::grabForReview(&prices, "widgets", "price_quantity_selectors", theme);
+        look(&prices, "price_quantity_selectors");
 
         CHistoryQueryCondit history(nullptr, QDate(2026, 12, 14));
         history.setAccountList({"C1001-A", "C1001-B"});
         history.resize(1159, 60);
-        testui::grabForReview(&history, "widgets", "history_query_bar", theme);
+        look(&history, "history_query_bar");
 
         SymbolTittleView symbolBar(nullptr, &sessions);
         symbolBar.resize(684, 40);
@@ -153,38 +151,39 @@ TEST_F(OrderInputsGrabTest, InputsAndTitleBars)
         symbolBar.setSymbolName(QStringLiteral("00700 Ltd"));
         symbolBar.setDelayTagVisible(true);
         symbolBar.setGroupId(3);
-        testui::grabForReview(&symbolBar, "widgets", "symbol_title_group3", theme);
+        look(&symbolBar, "symbol_title_group3");
         symbolBar.setGroupId(10);
         symbolBar.setLockStatus(true);
-        testui::grabForReview(&symbolBar, "widgets", "symbol_title_group10_locked", theme);
+        look(&symbolBar, "symbol_title_group10_locked");
 
         ChartTradeTitleView chartBar(nullptr, &sessions);
         chartBar.resize(684, 40);
         chartBar.setSymbol(QStringLiteral("HSIZ4"));
         chartBar.updateTipLabelText(QStringLiteral("Chart trade"));
-        testui::grabForReview(&chartBar, "widgets", "chart_trade_title", theme);
+        look(&chartBar, "chart_trade_title");
 
         AccountTittleView accountBar;
         accountBar.resize(400, 40);
         accountBar.setAccountList({"C1001-A", "C1001-B"}, true);
         accountBar.setTitle(QStringLiteral("Position"));
-        testui::grabForReview(&accountBar, "widgets", "account_title_all", theme);
+        look(&accountBar, "account_title_all");
 
         OrderDepthTitleView depthBar;
         depthBar.resize(400, 40);
         depthBar.updateSymbolList();
-        testui::grabForReview(&depthBar, "widgets", "order_depth_title", theme);
+        look(&depthBar, "order_depth_title");
 
         ToolTittleView toolBar;
         toolBar.resize(464, 40);
+        // A title too long for its bar is elided on purpose: grabbed, not checked.
         toolBar.setTitle(QStringLiteral("A very long title of a tool window that cannot fit in its label"));
-        testui::grabForReview(&toolBar, "widgets", "tool_title_elided", theme);
+        testui::grabForReview(&toolBar, "widgets", "tool_title_elided" + suffix, theme);
         toolBar.groupButton()->click();
         if (GroupSetView* selector = toolBar.groupControl()->selector())
-            testui::grabForReview(selector, "widgets", "group_selector", theme);
+            look(selector, "group_selector");
         if (GroupSetView* selector = toolBar.groupControl()->selector())
             selector->close();
-    }
+    });
 }
 
 } // namespace

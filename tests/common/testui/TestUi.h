@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the widget tests: answering modal dialogs, a theme fixture and
-// review grabs.
+// Helpers of the widget tests: answering modal dialogs, a theme fixture,
+// review grabs and the text-fit check.
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class QAbstractItemView;
 class QWidget;
 class QDialog;
 class QImage;
@@ -86,5 +87,46 @@ QList<int> reviewThemes();
 void grabForReview(QWidget* widget, const QString& suite, const QString& name, int theme);
 // The same for a picture composed by the test (several windows at once).
 void saveReviewImage(const QImage& image, const QString& suite, const QString& name, int theme);
+
+// The display language (UiData: 0 simplified, 1 traditional Chinese, 2
+// English) for a scope; English again at the end (tests run in English).
+class LanguageScope
+{
+public:
+    explicit LanguageScope(int language);
+    ~LanguageScope();
+    LanguageScope(const LanguageScope&) = delete;
+    LanguageScope& operator=(const LanguageScope&) = delete;
+    static QString languageName(int language);
+};
+
+// The languages the text-fit check covers: English, zh_CN, zh_TW.
+QList<int> fitLanguages();
+
+// Texts of the shown widget `root` and its children that a user does not
+// see whole: a label, button, tab or line edit (its text or placeholder)
+// whose text is wider or taller than the area its style paints it in, text
+// elided with "\u2026", or text cut by the edge of a parent. One line per
+// fault naming the widget, the text and the sizes. Widgets hidden or inside a
+// scroll area's viewport beyond its edge (scrolled away) are not faults.
+// Call it once the widget is shown at the size under test. `knownCuts` names
+// widgets (object names) whose text cannot fit a size the design fixes; they
+// are skipped.
+QStringList textFitFaults(QWidget* root, const QStringList& knownCuts = {});
+
+// The same for the cells of an item view that lie inside its viewport: a
+// cell's text (without word wrap: its longest line) with the style's
+// margins must fit the cell. `column` >= 0 checks that column only.
+QStringList itemTextFitFaults(QAbstractItemView* view, int column = -1);
+
+// Fails the running test with textFitFaults(root), `where` naming the view.
+void expectTextFits(QWidget* root, const QString& where, const QStringList& knownCuts = {});
+// Fails the running test with the given faults.
+void expectTextFits(const QStringList& faults, const QString& where);
+
+// Runs `check` for every review theme and fit language, each under its
+// theme and language scope; the view is meant to be built inside `check`
+// so that its texts come from the language at construction.
+void forEachThemeAndLanguage(const std::function<void(int theme, int language)>& check);
 
 } // namespace testui
