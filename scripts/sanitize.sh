@@ -10,8 +10,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 TARGETS=(test_feeds test_market test_sessions test_datacenter test_localdb test_chartdata test_uibridge)
 BUILD="$ROOT/build/asan"
 
-# Set before the build too: test discovery runs each executable.
-export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1:abort_on_error=0"
+# Set before the build too: test discovery runs each executable. Qt's
+# libraries have no frame pointers: the full unwinder gives a leak its whole
+# stack, which the suppressions need to recognise it.
+export ASAN_OPTIONS="fast_unwind_on_malloc=0:detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/sanitizer/lsan.supp:print_suppressions=0"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
