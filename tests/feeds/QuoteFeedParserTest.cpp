@@ -265,8 +265,10 @@ TEST(QuoteFeedParser, IntegersSaturateAtTheirWidth)
     for (const Case& c : cases) {
         Fixture f;
         f.feed(std::string("update|00700|") + c.field + "|" + c.value + "|");
-        ASSERT_EQ(f.spi.stocks().size(), 1u) << c.field << " " << c.value;
-        const NnsMdQuoteInfo& q = f.spi.stocks()[0].quoteInfo;
+        // stocks() returns a copy: keep it alive while reading from it.
+        const auto stocks = f.spi.stocks();
+        ASSERT_EQ(stocks.size(), 1u) << c.field << " " << c.value;
+        const NnsMdQuoteInfo& q = stocks[0].quoteInfo;
         const int64_t got = std::string(c.field) == "17"     ? q.volume
                             : std::string(c.field) == "3515" ? q.fid3515
                                                              : q.bidVolume[0];

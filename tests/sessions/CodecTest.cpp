@@ -199,10 +199,12 @@ TEST(CcsFrames, HeartbeatAndReconnectShareTheRequestCounter)
     STMsgPkg hb;
     uint32_t hbId = 0;
     ASSERT_TRUE(CCcsPkg::PkgCCSHeartbeat(&hb, hbId));
+    // The header is packed: read its fields by value, as the macros take
+    // references and a reference to a misaligned field is undefined.
     const STCommHead& head = hb.head;
-    EXPECT_EQ(head.cmd, DuvMsgId::MSG_ID_CCS_HEARTBEAT);
-    EXPECT_EQ(head.msgLen, 21u);
-    EXPECT_EQ(head.requestId, hbId);
+    EXPECT_EQ(uint32_t{head.cmd}, DuvMsgId::MSG_ID_CCS_HEARTBEAT);
+    EXPECT_EQ(uint32_t{head.msgLen}, 21u);
+    EXPECT_EQ(uint32_t{head.requestId}, hbId);
     EXPECT_TRUE(hb.pkgbuf.empty());
 
     STLoginInfo login;
@@ -214,7 +216,7 @@ TEST(CcsFrames, HeartbeatAndReconnectShareTheRequestCounter)
     EXPECT_EQ(rcId, hbId + 1);
     EXPECT_EQ(CDuvPkg::nextRequestId(), rcId + 1);
     const STCommHead& rcHead = rc.head;
-    EXPECT_EQ(rcHead.cmd, DuvMsgId::MSG_ID_CCS_RECONNECT);
+    EXPECT_EQ(uint32_t{rcHead.cmd}, DuvMsgId::MSG_ID_CCS_RECONNECT);
     CCS::ReconnectionReq req;
     ASSERT_TRUE(req.ParseFromString(rc.pkgbuf));
     EXPECT_EQ(req.id(), "C1001");
@@ -314,6 +316,14 @@ QString zerosPayload(size_t size, uint32_t announced, bool truncate = false)
     return framedPayload(QByteArray(), size, '\0', QByteArray(), announced, truncate);
 }
 
+// AddressSanitizer pads every block and keeps freed ones in quarantine, so
+// under it peak memory says nothing about what the code itself holds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPeakMemoryTellsWhatIsHeld = false;
+#else
+constexpr bool kPeakMemoryTellsWhatIsHeld = true;
+#endif
+
 long peakRssKb()
 {
     rusage usage{};
@@ -332,7 +342,8 @@ TEST(ConfigPayload, InflationStopsAtTheCapWhateverTheSizeAnnounced)
     bool ok = true;
     EXPECT_TRUE(CustomerConfPayload::decodeText(bomb, &ok).isEmpty());
     EXPECT_FALSE(ok);
-    EXPECT_LT(peakRssKb() - before, 160L * 1024) << "peak grew by KiB";
+    if (kPeakMemoryTellsWhatIsHeld)
+        EXPECT_LT(peakRssKb() - before, 160L * 1024) << "peak grew by KiB";
 
     const struct
     {
@@ -362,6 +373,8 @@ TEST(ConfigPayload, InflationStopsAtTheCapWhateverTheSizeAnnounced)
 
 TEST(ConfigPayload, AConfigurationNearTheCapIsReadHoldingLittleMoreThanItsText)
 {
+    if (!kPeakMemoryTellsWhatIsHeld)
+        GTEST_SKIP() << "peak memory under AddressSanitizer";
     // A JSON object of 60 MiB, read in a child process so that its peak
     // memory starts from what the process holds now, not from its past.
     const size_t size = 60u << 20;

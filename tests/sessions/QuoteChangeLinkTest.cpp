@@ -95,8 +95,9 @@ TEST(QuoteChangeCodec, RequestFrameCarriesUserModeAndTheSharedCounter)
     STMsgPkg pkg;
     ASSERT_TRUE(CCcsPkg::PkgCCSQuoteChange(QStringLiteral("C1001"), 1, &pkg, &id));
     EXPECT_EQ(CDuvPkg::nextRequestId() - 1, id);
-    EXPECT_EQ(uint32_t(DuvMsgId::MSG_ID_CCS_QUOTE_CHANGE), pkg.head.cmd);
-    EXPECT_EQ(id, pkg.head.requestId);
+    // The header is packed: its fields are compared by value.
+    EXPECT_EQ(uint32_t(DuvMsgId::MSG_ID_CCS_QUOTE_CHANGE), uint32_t{pkg.head.cmd});
+    EXPECT_EQ(id, uint32_t{pkg.head.requestId});
     EXPECT_EQ(21 + pkg.pkgbuf.size(), size_t(pkg.head.msgLen));
     CCS::QuoteChange m;
     ASSERT_TRUE(m.ParseFromString(pkg.pkgbuf));

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the test executables of the non-UI libraries with AddressSanitizer
+# and UndefinedBehaviorSanitizer and runs them, under ctest and each whole as
+# one process. A finding (use after free, overflow, undefined behaviour, a
+# leak) stops the test that caused it and fails the job.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
+"$ROOT/scripts/deps.sh"
+
+TARGETS=(test_feeds test_market test_sessions test_datacenter test_localdb test_chartdata test_uibridge)
+BUILD="$ROOT/build/asan"
+
+# Set before the build too: test discovery runs each executable.
+export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1:abort_on_error=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$ROOT/tests/sanitizer/lsan.supp:print_suppressions=0"
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+      -DTERMINAL_SANITIZE=address,undefined -DTERMINAL_BUILD_BENCH=OFF >/dev/null
+cmake --build "$BUILD" -j "$JOBS" --target "${TARGETS[@]}"
+
+# The sessions' leaks left on purpose are allocated under Qt's frames, which
+# have no frame pointers: only the full unwinder gives them the stack the
+# suppressions recognise. It slows every allocation, too much for the feeds'
+# 20 MiB decodes, so only the sessions' tests use it.
+asan_options() {
+  if [[ $1 == test_sessions ]]; then
+    echo "fast_unwind_on_malloc=0:$ASAN_OPTIONS"
+  else
+    echo "$ASAN_OPTIONS"
+  fi
+}
+
+# Only these executables are built: run the tests of each library's build
+# folder, which holds that executable's tests alone.
+failed=()
+for target in "${TARGETS[@]}"; do
+  ASAN_OPTIONS="$(asan_options "$target")" \
+    ctest --test-dir "$BUILD/src/${target#test_}" --output-on-failure -j "$JOBS" "$@" || failed+=("ctest $target")
+done
+
+for target in "${TARGETS[@]}"; do
+  echo "== $target as one process (sanitized)"
+  ASAN_OPTIONS="$(asan_options "$target")" "$BUILD/bin/$target" --gtest_brief=1 || failed+=("$target")
+done
+if ((${#failed[@]})); then
+  echo "Failed under the sanitizers: ${failed[*]}" >&2
+  exit 1
+fi
