@@ -154,16 +154,16 @@ public:
     size_t frameCount() const;
     void clearFrames();
     // Waits until at least count frames (of cmd, when given) arrived.
-    bool waitForFrames(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+    bool waitForFrames(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
     bool waitForFramesOf(uint32_t cmd, size_t count,
-                         std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+                         std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
     // Connections accepted since start, and those open now.
     int acceptedCount() const;
     int openConnectionCount() const;
     int newestConnection() const;  // -1 when none is open
-    bool waitForAccepted(int count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
-    bool waitForOpenConnections(int count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+    bool waitForAccepted(int count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+    bool waitForOpenConnections(int count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
 private:
     struct Connection

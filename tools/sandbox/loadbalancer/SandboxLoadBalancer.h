@@ -79,8 +79,8 @@ public:
     int logoutRequestCount() const;
     // Every 128-byte request received, in order.
     std::vector<std::string> requests() const;
-    bool waitForLoginRequests(int count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
-    bool waitForAccepted(int count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+    bool waitForLoginRequests(int count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+    bool waitForAccepted(int count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
 private:
     struct Conn

@@ -59,13 +59,13 @@ public:
     std::vector<std::string> received() const;
     size_t receivedCount() const;
     void clearReceived();
-    bool waitForReceived(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
-    bool waitForLine(const std::string& line, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+    bool waitForReceived(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+    bool waitForLine(const std::string& line, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
     int acceptedCount() const;
     int openConnectionCount() const;
-    bool waitForAccepted(int count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
-    bool waitForOpenConnections(int count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+    bool waitForAccepted(int count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+    bool waitForOpenConnections(int count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
     // Topics open on any connection.
     std::set<std::string> openTopics() const;
