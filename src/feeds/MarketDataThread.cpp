@@ -16,7 +16,9 @@ MarketDataThread::MarketDataThread(QObject* parent) : QObject(parent), m_thread(
     // thread.
     m_session.moveToThread(m_thread);
     connect(m_thread, &QThread::started, this, &MarketDataThread::initRun);
-    connect(this, &MarketDataThread::finished, m_thread, &QThread::quit);
+    // Direct: quit is thread-safe, and `finished` comes from the worker's
+    // own thread (retire), so nothing waits for the caller's event loop.
+    connect(this, &MarketDataThread::finished, m_thread, &QThread::quit, Qt::DirectConnection);
     connect(m_thread, &QThread::finished, this, &QObject::deleteLater);
     connect(this, &QObject::destroyed, m_thread, &QObject::deleteLater);
 }
@@ -45,6 +47,11 @@ void MarketDataThread::shutDown()
             m_thread->wait();
     }
     LOG_INFO(LogModule::SESSION, QStringLiteral("[MarketDataThread] Stop MarketDataThread thread(%1)").arg(quintptr(this)));
+}
+
+void MarketDataThread::retire()
+{
+    QMetaObject::invokeMethod(this, [this] { emit finished(); }, Qt::QueuedConnection);
 }
 
 void MarketDataThread::connectNns(QString ip, int port)

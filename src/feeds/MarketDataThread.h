@@ -24,6 +24,10 @@ public:
 
     void startUp();
     void shutDown();
+    // Ends the worker from any thread: `finished` is emitted on the worker's
+    // own thread. Emitted on another, the thread's end (which deletes this
+    // object there) could overlap the emission still walking our connections.
+    void retire();
     void connectNns(QString ip, int port);
     bool subMarketData(QString symbol);
     bool unsubMarketData(QString symbol);

@@ -678,7 +678,7 @@ void CSessionManagement::retireFeedLocked(MarketDataThread* feed)
     }
     if (thread && thread->isRunning()) {
         m_retiringThreads.append(QPointer<QThread>(thread));
-        emit feed->finished();
+        feed->retire();
     } else {
         delete feed;  // never started: nothing runs in it
     }

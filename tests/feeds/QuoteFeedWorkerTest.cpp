@@ -394,7 +394,7 @@ struct WorkerFixture
     {
         if (!worker)
             return;
-        emit worker->finished();
+        worker->retire();
         EXPECT_TRUE(waitUntil([this] { return worker.isNull(); }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -68,7 +68,7 @@ struct FeedWorker
     {
         if (!worker)
             return;
-        emit worker->finished();
+        worker->retire();
         testsupport::waitUntil([this] { return worker.isNull(); });
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -108,7 +108,7 @@ struct FeedOwner
         MarketDataThread* old = current;
         current = next;
         if (retire && old && old != next)
-            emit old->finished();
+            old->retire();
     }
 };
 
