@@ -363,7 +363,10 @@ TEST_F(SandboxMarketTest, StreamsTheOpenSymbolsAtTheSetRateAndRecordsTopics)
         seen.insert(e.symbol);
     EXPECT_EQ(seen.size(), open);
     EXPECT_EQ(seen.count(closed), 0u);
-    EXPECT_GE(feed.streamedLines(), target);
+    // The feed counts a write once it is done, which may be just after the
+    // client has read it.
+    EXPECT_TRUE(testsupport::waitUntil([&] { return feed.streamedLines() >= target; }))
+        << feed.streamedLines() << " of " << target;
 }
 
 TEST(SandboxMarketTicks, HistoryBooksStartAtTheMarketsPrices)
