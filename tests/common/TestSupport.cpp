@@ -53,9 +53,13 @@ QString binaryPath(const QString& relative)
     return QStringLiteral(TERMINAL_BINARY_DIR "/") + relative;
 }
 
-int boundLoopbackSocket(uint16_t& port)
+int boundLoopbackSocket(uint16_t& port, bool shareable)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (shareable) {
+        int on = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    }
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);

@@ -22,8 +22,11 @@ QString sourcePath(const QString& relative);
 QString binaryPath(const QString& relative);
 
 // A TCP socket bound to 127.0.0.1 on a port the system chose, not listening:
-// its descriptor (-1 when the bind failed) and the port in `port`.
-int boundLoopbackSocket(uint16_t& port);
+// its descriptor (-1 when the bind failed) and the port in `port`. Connects
+// to it are refused. A `shareable` socket sets SO_REUSEADDR, so a peer that
+// sets it too can bind and listen on the port while this one holds it:
+// nobody else can take the port in between.
+int boundLoopbackSocket(uint16_t& port, bool shareable = false);
 
 // A TCP socket (`flags` added to its type, e.g. SOCK_NONBLOCK) that started a
 // connect to 127.0.0.1:`port`; the connect's result is not looked at.

@@ -59,9 +59,9 @@ struct DeadPort
 {
     int fd = -1;
     uint16_t port = 0;
-    DeadPort()
+    explicit DeadPort(bool shareable = false)
     {
-        fd = testsupport::boundLoopbackSocket(port);
+        fd = testsupport::boundLoopbackSocket(port, shareable);
     }
     ~DeadPort() { ::close(fd); }
 };
@@ -695,12 +695,6 @@ struct GapMeter
     }
 };
 
-uint16_t freePort()
-{
-    DeadPort p;
-    return p.port;  // closed again here; nothing else binds it meanwhile on loopback in practice
-}
-
 } // namespace
 
 TEST(SessionManagerUnreachable, ADownGatewayBlocksNobodyAndIsUsedOnceItAppears)
@@ -716,12 +710,16 @@ TEST(SessionManagerUnreachable, ADownGatewayBlocksNobodyAndIsUsedOnceItAppears)
         ManagerRig rig;
         rig.options.shutDownDeadlineMs = 4000;
         std::unique_ptr<HangingListener> hanging;
+        // Held until the late gateway listens on its port: a port freed and
+        // reused seconds later is taken by other suites on a busy machine.
+        std::unique_ptr<DeadPort> refused;
         uint16_t port = 0;
         if (c.hanging) {
             hanging = std::make_unique<HangingListener>();
             port = hanging->port;
         } else {
-            port = freePort();
+            refused = std::make_unique<DeadPort>(true);
+            port = refused->port;
         }
         rig.makeManager();
         ASSERT_TRUE(rig.startUp());
