@@ -11,6 +11,7 @@
 #include "OrderNoticeRecords.h"
 #include "OrderRecords.h"
 #include "QuoteRecords.h"
+#include "LinkMsgs.h"
 #include "SymbolPriceMsg.h"
 #include "TickRecords.h"
 #include "UIShowRecords.h"
@@ -82,6 +83,9 @@ void registerRecordMetaTypes()
     qRegisterMetaType<market_quote::TradeTickerList>("QList<market_quote::TradeTickerItem>");
     qRegisterMetaType<queryHisTickRequest>("queryHisTickRequest");
     qRegisterMetaType<SymbolPriceMsg>("SymbolPriceMsg");
+    qRegisterMetaType<AccountMsg>("AccountMsg");
+    qRegisterMetaType<SymbolLockMsg>("SymbolLockMsg");
+    qRegisterMetaType<AccountLockMsg>("AccountLockMsg");
     qRegisterMetaType<UIShowStruct::STPushAccountInfo>("UIShowStruct::STPushAccountInfo");
     qRegisterMetaType<QList<UIShowStruct::STPushAccountInfo>>("QList<UIShowStruct::STPushAccountInfo>");
 }

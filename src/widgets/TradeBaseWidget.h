@@ -1,0 +1,58 @@
+#pragma once
+// Base of every order-entry input: Enter moves the focus along a chain the
+// input declares and runs the input's action on an action item, plus the two
+// rules all inputs share: the box for an order sent while its partner was not,
+// and the guard on clicked prices.
+#include <QVector>
+#include <QWidget>
+
+struct STAddOrderRequest;
+
+struct FocusChainItem
+{
+    QWidget* widget = nullptr;  // not owned
+    bool isJob = false;         // Enter runs the input's action
+};
+
+class TradeBaseWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TradeBaseWidget(QWidget* parent = nullptr);
+    ~TradeBaseWidget() override;
+
+    // Replaces the chain: the filter moves from the old widgets to the new
+    // ones, so calling it again (a page switch) is safe. Chain buttons lose
+    // autoDefault/default: Enter already runs their action here, and a
+    // dialog host must not click them a second time.
+    void setFocusChain(const QVector<FocusChainItem>& chain);
+    const QVector<FocusChainItem>& focusChain() const { return m_focusChain; }
+
+    // The next enabled, shown item after `index`, wrapping around; never the
+    // item itself.
+    void focusNextInput(int index);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // One order of two was sent and the other was not: an "Error" box naming
+    // the sent order (account, side, quantity, symbol, price or "Market") and
+    // the symbol left out. Every input reports it through this box.
+    void showPartialSendBox(const STAddOrderRequest& sent, const QString& notSentSymbol);
+    static QString partialSendText(const STAddOrderRequest& sent, const QString& notSentSymbol);
+
+    // Whether a price clicked in a linked view may fill this input: a price
+    // of 0 (an empty level) changes nothing. Every input asks before it
+    // touches a line, the quantity or the focus.
+    static bool takesClickedPrice(double price);
+
+signals:
+    void doJobSignal(QWidget* widget);
+
+public slots:
+    virtual void doJobSlot(QWidget* widget);
+
+private:
+    void releaseChain();
+
+    QVector<FocusChainItem> m_focusChain;
+};
