@@ -424,6 +424,14 @@ TEST(QuoteFeedWorker, SymbolLengthsAndCounts)
     WorkerFixture f;
     f.worker->connectNns(QStringLiteral("127.0.0.1"), feed.port());
     ASSERT_TRUE(waitUntil([&] { return f.connectResults.contains(true); }));
+    // The connect is reported just before the held symbols are re-sent: a
+    // symbol opened and closed in between is never sent, rightly. A probe's
+    // open line shows the link is live.
+    ASSERT_TRUE(f.worker->subMarketData(QStringLiteral("PROBE")));
+    ASSERT_TRUE(feed.waitForLine("open|TICKER_PROBE|TICKER_PROBE|mode|both|"));
+    ASSERT_TRUE(f.worker->unsubMarketData(QStringLiteral("PROBE")));
+    ASSERT_TRUE(feed.waitForLine("close|TICKER_PROBE|"));
+    feed.clearReceived();
     const QString s30(30, QLatin1Char('A'));
     const QString s31(31, QLatin1Char('A'));
     struct Case
