@@ -111,6 +111,9 @@ void SandboxGateway::replyError(const Frame& request, int code, const std::strin
 
 void SandboxGateway::onFrame(const Frame& request)
 {
+    // Logged before any scripted answer or handler: the log shows what the
+    // client sent, whatever the gateway made of it.
+    logRequest(request);
     Handler handler;
     Override over;
     {
