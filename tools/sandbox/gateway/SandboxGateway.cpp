@@ -354,4 +354,11 @@ int SandboxGateway::statusOf(const std::string& account) const
     return it == m_accounts.end() ? -1 : it->second.status;
 }
 
+std::string SandboxGateway::entitlementOf(const std::string& account) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_accounts.find(upperId(account));
+    return it == m_accounts.end() ? std::string() : it->second.entitlement;
+}
+
 } // namespace sandbox

@@ -343,6 +343,7 @@ public:
     bool isLiveSession(const std::string& sessionId) const;
     std::string passwordOf(const std::string& account) const;
     int statusOf(const std::string& account) const;
+    std::string entitlementOf(const std::string& account) const;  // empty for an unknown account
 
 private:
     struct Override

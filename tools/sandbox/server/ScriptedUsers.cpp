@@ -77,6 +77,8 @@ void addScriptedUsers(SandboxGateway& gateway, SandboxCustomerCenter& customerCe
         c.loginErrorCode = s.loginErrorCode;
         c.loginErrorText = s.loginErrorText;
         c.expireTime = s.expireTime;
+        if (s.entitlement)
+            c.entitlement = s.entitlement;
         c.token = "123456";
         c.checkMsg = id + "@example.com";
         customerCenter.addAccount(c);
