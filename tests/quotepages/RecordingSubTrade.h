@@ -4,13 +4,12 @@
 // panel's side (refused symbols, a symbol announced from inside setSymbol,
 // the trading information, an account picked, a price stepped). It keeps no
 // rules of its own, so the column's tests show what the column passes.
-#include <QGridLayout>
 #include <QJsonObject>
 #include <QLabel>
 #include <QList>
-#include <QPushButton>
 #include <QSet>
 #include <QStringList>
+#include <QVBoxLayout>
 #include <QVariant>
 
 #include "TradeColumnHooks.h"
@@ -22,33 +21,14 @@ class RecordingSubTrade : public CSubTradeWidgetBase
 public:
     explicit RecordingSubTrade(QWidget* parent = nullptr) : CSubTradeWidgetBase(parent)
     {
-        // Labels and buttons of about a panel's size, so the column's layout
-        // and grabs look as they will.
+        // One line of what the panel holds, at about a panel's height, so the
+        // column's layout and grabs keep their shape.
         setObjectName(QStringLiteral("CSubTradeWidget"));
-        setAttribute(Qt::WA_StyledBackground, true);
-        auto* grid = new QGridLayout(this);
-        grid->setContentsMargins(8, 8, 8, 8);
-        m_labelSymbol = new QLabel(this);
-        m_labelAccount = new QLabel(this);
-        m_labelPrice = new QLabel(this);
-        for (QLabel* label : {m_labelSymbol, m_labelAccount, m_labelPrice})
-            label->setTextFormat(Qt::PlainText);
-        auto* buy = new QPushButton(QStringLiteral("Buy"), this);
-        buy->setObjectName(QStringLiteral("btnBuy"));
-        auto* sell = new QPushButton(QStringLiteral("Sell"), this);
-        sell->setObjectName(QStringLiteral("btnSell"));
-        m_btnReverse = new QPushButton(QStringLiteral("Reverse"), this);
-        m_btnCloseAll = new QPushButton(QStringLiteral("Close All"), this);
-        for (QPushButton* b : {buy, sell, m_btnReverse, m_btnCloseAll})
-            b->setFocusPolicy(Qt::NoFocus);
-        grid->addWidget(m_labelSymbol, 0, 0, 1, 2);
-        grid->addWidget(m_labelAccount, 1, 0, 1, 2);
-        grid->addWidget(m_labelPrice, 2, 0, 1, 2);
-        grid->addWidget(buy, 3, 0);
-        grid->addWidget(sell, 3, 1);
-        grid->addWidget(m_btnReverse, 4, 0);
-        grid->addWidget(m_btnCloseAll, 4, 1);
-        grid->setRowStretch(5, 1);
+        setMinimumHeight(160);
+        auto* layout = new QVBoxLayout(this);
+        m_label = new QLabel(this);
+        m_label->setTextFormat(Qt::PlainText);
+        layout->addWidget(m_label, 0, Qt::AlignTop);
     }
 
     static void registerCreator()
@@ -63,7 +43,7 @@ public:
             return false;
         m_symbol = symbol;
         m_hasMarketInfo = false;
-        m_labelSymbol->setText(symbol);
+        showState();
         if (!m_announce.isEmpty())
             emit symbolChangeSignal(m_announce);
         return true;
@@ -91,14 +71,14 @@ public:
         const QString account = params.value(QStringLiteral("account")).toString();
         if (!account.isEmpty()) {
             m_account = account;
-            m_labelAccount->setText(account);
+            showState();
         }
     }
     void updateQuotation(const QuotationDisplayData& record) override
     {
         m_calls << QStringLiteral("updateQuotation ") + record.symbol;
         m_quotations << record;
-        m_labelPrice->setText(record.lastPrice);
+        showState();
     }
     void onUpdatePositionList(const UIShowStruct::STAccountPositionInfo&) override
     {
@@ -127,7 +107,7 @@ public:
     void chooseAccount(const QString& account)
     {
         m_account = account;
-        m_labelAccount->setText(account);
+        showState();
         emit accountChangeSignal(account);
     }
     void stepPriceWithWheel() { emit signWheelChangePrice(); }
@@ -140,6 +120,12 @@ public:
     bool symbolLineShown() const { return m_symbolLineShown; }
 
 private:
+    void showState()
+    {
+        const QString price = m_quotations.isEmpty() ? QString() : m_quotations.last().lastPrice;
+        m_label->setText(QStringList{m_symbol, m_account, price}.join(QStringLiteral("  ")));
+    }
+
     QStringList m_calls;
     QList<QVariant> m_notices;
     QList<uint> m_hotkeys;
@@ -154,11 +140,7 @@ private:
     bool m_hasMarketInfo = false;
     int m_marketType = 0;
     double m_boardLot = 0;
-    QLabel* m_labelSymbol = nullptr;
-    QLabel* m_labelAccount = nullptr;
-    QLabel* m_labelPrice = nullptr;
-    QPushButton* m_btnReverse = nullptr;
-    QPushButton* m_btnCloseAll = nullptr;
+    QLabel* m_label = nullptr;
 };
 
 } // namespace columntest
