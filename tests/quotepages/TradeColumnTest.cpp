@@ -473,7 +473,7 @@ TEST(TradeColumn, ClickedPricesReachTheOrderPanelRewritten)
 {
     ColumnRig rig(true);
     Ccustomtradelist& c = *rig.column;
-    CSubTradeWidget* orders = rig.orders();
+    RecordingSubTradeWidget* orders = rig.orders();
     const SymbolPriceMsg click{QStringLiteral("other"), 9, 1, 24150, 7, 0};
     // No symbol yet, no message, price 0: nothing.
     c.onPriceClicked(QVariant::fromValue(click));

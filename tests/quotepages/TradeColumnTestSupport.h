@@ -15,7 +15,7 @@
 #include "SecurityBaseInfoManage.h"
 #include "SessionInfo.h"
 #include "StatisticsView.h"
-#include "SubTradeWidget.h"
+#include "RecordingSubTradeWidget.h"
 #include "UIPositionDataManage.h"
 #include "UiData.h"
 #include "UiMarketDataManage.h"
@@ -168,7 +168,7 @@ inline void grantRights(const QString& entitlement)
 inline void registerStandIns()
 {
     CStatisticsView::registerCreator();
-    CSubTradeWidget::registerCreator();
+    RecordingSubTradeWidget::registerCreator();
 }
 
 // A column over its own bridge and position manager.
@@ -189,7 +189,7 @@ struct ColumnRig
     }
     ~ColumnRig() { column.reset(); }
     CStatisticsView* header() const { return static_cast<CStatisticsView*>(column->statisticsView()); }
-    CSubTradeWidget* orders() const { return static_cast<CSubTradeWidget*>(column->subTradeWidget()); }
+    RecordingSubTradeWidget* orders() const { return static_cast<RecordingSubTradeWidget*>(column->subTradeWidget()); }
 };
 
 } // namespace columntest
