@@ -37,6 +37,7 @@
 #include "UiMsgNotification.h"
 #include "ValueFormat.h"
 #include "WidgetHelpers.h"
+#include "WindowId.h"
 
 namespace {
 
@@ -44,14 +45,6 @@ CSubTradeWidget::Bridges g_bridges;
 
 constexpr int kFullOrderRight = 22;
 constexpr int kPendingLimitMs = 10000;
-
-// View ids are never object addresses: a reused address could take a late
-// answer meant for a dead panel, and addresses leak into logs.
-QString nextPanelViewId()
-{
-    static int next = 1000000;
-    return QString::number(next++);
-}
 
 void logInfo(const QString& text)
 {
@@ -157,7 +150,7 @@ CSubTradeWidget::CSubTradeWidget(QWidget* parent) : CSubTradeWidgetBase(parent)
     buildForm();
     setAttribute(Qt::WA_StyledBackground, true);
     initStyleNames();
-    m_viewId = nextPanelViewId();
+    m_viewId = nextViewId();
     accounts()->addAccountListObserver(this);
     m_refreshTimer.setInterval(500);
     m_pendingTimer.setSingleShot(true);

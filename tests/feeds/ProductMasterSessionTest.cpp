@@ -157,8 +157,8 @@ TEST_F(ProductMasterSessionTest, StartUpQueriesPostTheDataSetInDispatchOrder)
             ++seriesCount;
         }
     }
-    EXPECT_EQ(seriesCount, 9);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return sink->records.size() == 25u + 2 * 9; }, 20000));
+    EXPECT_EQ(seriesCount, 10);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return sink->records.size() == 25u + 2 * 10; }, 20000));
 
     // A 55, 56 or 57 always follows the 47 of its own answer.
     const std::vector<IMsgPtr>& r = sink->records;
@@ -179,9 +179,10 @@ TEST_F(ProductMasterSessionTest, StartUpQueriesPostTheDataSetInDispatchOrder)
         }
         if (auto contracts = imsgCast<ST_IMsg_ProductMaster_RelatedContractlList>(r[i])) {
             // Monthly and quarterly contracts of the series, then its mini
-            // contracts (the currency future has no mini series).
-            EXPECT_GE(contracts->symbolList.size(), contracts->series == QLatin1String("CUS") ? 4 : 8)
-                << contracts->series.toStdString();
+            // contracts (the currency future and the listed mini series
+            // have no mini series).
+            const bool noMini = contracts->series == QLatin1String("CUS") || contracts->series == QLatin1String("MHI");
+            EXPECT_GE(contracts->symbolList.size(), noMini ? 4 : 8) << contracts->series.toStdString();
             for (const SeriesBaseInfoPtr& c : series->seriesList) {
                 EXPECT_GE(c->expiryDate, QStringLiteral("2026-03-20")) << c->localSymbol.toStdString();
                 EXPECT_EQ(c->productType, QStringLiteral("2"));
@@ -195,7 +196,7 @@ TEST_F(ProductMasterSessionTest, StartUpQueriesPostTheDataSetInDispatchOrder)
     for (const auto& s : symbols)
         lists << s->regionID + "/" + s->exchangeID + ":" + QStringList(s->symbolList.begin(), s->symbolList.end()).join(',');
     lists.sort();
-    EXPECT_EQ(lists.join(' '), QStringLiteral("HK/HKFE:HSImain,HHImain,CUSmain SG/SGX:CNmain UK/ICE:Bmain US/CBOT:ZCmain "
+    EXPECT_EQ(lists.join(' '), QStringLiteral("HK/HKFE:HSImain,MHImain,HHImain,CUSmain SG/SGX:CNmain UK/ICE:Bmain US/CBOT:ZCmain "
                                               "US/CME:ESmain US/COMEX:GCmain US/NYMEX:CLmain"));
     const auto hsi = sink->all<ST_IMsg_ProductMaster_RelatedContractlList>();
     const QVector<QString>* hsiContracts = nullptr;
@@ -207,6 +208,14 @@ TEST_F(ProductMasterSessionTest, StartUpQueriesPostTheDataSetInDispatchOrder)
     // 2026-03-20 is before March's expiry: H6 J6, then the quarters M6 U6, then the mini series.
     EXPECT_EQ(QStringList(hsiContracts->begin(), hsiContracts->end()).join(QLatin1Char(',')),
               QStringLiteral("HSIH6,HSIJ6,HSIM6,HSIU6,MHIH6,MHIJ6,MHIM6,MHIU6"));
+    // The listed mini answers for its own code; MCH is HHI's mini only.
+    QMap<QString, QStringList> bySeries;
+    for (const auto& c : hsi)
+        bySeries[c->series] = QStringList(c->symbolList.begin(), c->symbolList.end());
+    EXPECT_EQ(bySeries.value("MHI").join(QLatin1Char(',')), QStringLiteral("MHIH6,MHIJ6,MHIM6,MHIU6"));
+    EXPECT_EQ(bySeries.value("HHI").join(QLatin1Char(',')),
+              QStringLiteral("HHIH6,HHIJ6,HHIM6,HHIU6,MCHH6,MCHJ6,MCHM6,MCHU6"));
+    EXPECT_FALSE(bySeries.contains("MCH"));
 
     const auto brokers = sink->all<ST_IMsg_ProductMaster_BrokerInfo>();
     ASSERT_EQ(brokers.size(), 1u);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <utility>
 
 #include "CentreTestSupport.h"
 #include "FuzzyMatchingModule.h"
@@ -105,6 +106,27 @@ TEST(CentreProductMaster, QueriesOnEveryConnectAndAnswersIntoTheStores)
     for (const auto& s : store->snapshotSeries()) {
         market_quote::SecurityInfo info;
         EXPECT_TRUE(store->getSecurityInfo(s->localSymbol, info)) << s->localSymbol.toStdString();
+    }
+    // The Hang Seng minis, the legs of the index pair orders, load as their
+    // parents' futures do: a contract of each month, with its ladder and texts.
+    for (const auto& [mini, parent] : {std::pair<const char*, const char*>{"MHI", "HSI"}, {"MCH", "HHI"}}) {
+        SCOPED_TRACE(mini);
+        const QString symbol = QLatin1String(mini) + QStringLiteral("H6");
+        market_quote::SecurityInfo info;
+        market_quote::SecurityInfo parentInfo;
+        ASSERT_TRUE(waitUntil([&] { return store->getSecurityInfo(symbol, info); }, 15000));
+        ASSERT_TRUE(store->getSecurityInfo(QLatin1String(parent) + QStringLiteral("H6"), parentInfo));
+        EXPECT_EQ(info.prod_type, 2);
+        EXPECT_EQ(info.exchange, "HKFE");
+        EXPECT_EQ(info.contract_size, 10);
+        EXPECT_EQ(info.prod_type, parentInfo.prod_type);
+        EXPECT_EQ(info.maturity_date, parentInfo.maturity_date);
+        EXPECT_EQ(info.series, parentInfo.series.isEmpty() ? QString() : QLatin1String(mini));
+        EXPECT_EQ(info.currency, parentInfo.currency);
+        CSpreadTable table;
+        EXPECT_EQ(CSpreadTableManage::instance()->getSpreadTable(symbol, table),
+                  CSpreadTableManage::instance()->getSpreadTable(QLatin1String(parent) + QStringLiteral("H6"), table));
+        EXPECT_TRUE(store->snapshotSupportedFutures().contains(QLatin1String(mini)));
     }
     ASSERT_TRUE(waitUntil([&] {
         for (const IMsgPtr& m : passedOn)

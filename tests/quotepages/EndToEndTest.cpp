@@ -247,9 +247,10 @@ TEST(QuotePagesEndToEnd, RegionListsFromTheProductMasterAndTheirFiltersComeBackA
         page.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
 
-        // Only supported series are listed: HHI is not.
-        ASSERT_TRUE(waitUntil([&] { return symbolsOf(page.mainList()) == QStringList({"HSImain", "CUSmain"}); },
-                              10000))
+        // Only supported series are listed: HHI is not (MCH, its mini, has no
+        // main contract of its own).
+        ASSERT_TRUE(waitUntil(
+            [&] { return symbolsOf(page.mainList()) == QStringList({"HSImain", "MHImain", "CUSmain"}); }, 10000))
             << symbolsOf(page.mainList()).join(',').toStdString();
 
         // The United States: one main contract per exchange, in exchange order.
@@ -372,14 +373,16 @@ TEST(QuotePagesEndToEnd, FuturesPageOverTheSandboxMarketInEveryLanguageAndTheme)
             page.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
             CQuoteDisplayView* main = page.mainList();
-            ASSERT_TRUE(waitUntil([&] { return symbolsOf(main) == QStringList({"HSImain", "CUSmain"}); }, 10000))
+            ASSERT_TRUE(waitUntil(
+                [&] { return symbolsOf(main) == QStringList({"HSImain", "MHImain", "CUSmain"}); }, 10000))
                 << symbolsOf(main).join(',').toStdString();
             EXPECT_TRUE(waitUntil([&] { return !rowTexts(main, 0).filter(wholePoints).isEmpty(); }, 10000))
                 << rowTexts(main, 0).join('|').toStdString();
-            EXPECT_TRUE(waitUntil([&] { return !rowTexts(main, 1).filter(fourDecimals).isEmpty(); }, 10000))
-                << rowTexts(main, 1).join('|').toStdString();
+            const int currency = symbolsOf(main).indexOf("CUSmain");
+            EXPECT_TRUE(waitUntil([&] { return !rowTexts(main, currency).filter(fourDecimals).isEmpty(); }, 10000))
+                << rowTexts(main, currency).join('|').toStdString();
             // The currency future's months, priced to four decimals.
-            emit main->table()->clicked(main->model()->index(1, 1));
+            emit main->table()->clicked(main->model()->index(currency, 1));
             CQuoteDisplayView* months = page.relatedList();
             EXPECT_TRUE(waitUntil([&] { return months->model()->rowCount() > 0
                                                && !rowTexts(months, 0).filter(fourDecimals).isEmpty(); },

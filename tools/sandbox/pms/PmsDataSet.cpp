@@ -213,12 +213,15 @@ bool PmsDataSet::load(const QString& path, const QDate& today)
         const QJsonObject o = v.toObject();
         const SeriesDef s = seriesDef(o);
         defs[s.series] = s;
-        PMS::ProductBasicInfo main;
-        fillBasic(main, s);
-        main.set_localsymbol(s.series + "main");
-        main.set_globalsymbol(s.series + "main");
-        main.set_engname_short(s.series + "main");
-        d->mainItems.push_back(main);
+        const auto addMain = [this](const SeriesDef& def) {
+            PMS::ProductBasicInfo main;
+            fillBasic(main, def);
+            main.set_localsymbol(def.series + "main");
+            main.set_globalsymbol(def.series + "main");
+            main.set_engname_short(def.series + "main");
+            d->mainItems.push_back(main);
+        };
+        addMain(s);
 
         const std::vector<QDate> months = contractMonths(today, o.value(QLatin1String("months")).toInt(),
                                                          o.value(QLatin1String("quarters")).toInt());
@@ -241,6 +244,12 @@ bool PmsDataSet::load(const QString& path, const QDate& today)
             defs[ms.series] = ms;
             for (const QDate& m : months)
                 addContract(d->miniContracts[s.series], ms, m);
+            // A mini listed as a series of its own: its main contract on the
+            // exchange's list and its contracts answered for its own code.
+            if (mini.value(QLatin1String("listed")).toBool(false)) {
+                addMain(ms);
+                d->ownContracts[ms.series] = d->miniContracts[s.series];
+            }
         }
     }
 
