@@ -132,31 +132,33 @@ bool COrderMsgAnalysisManage::refuse(const char* text)
     return false;
 }
 
-bool COrderMsgAnalysisManage::checkOrderRequest(const QVariant& request, bool unused)
+bool COrderMsgAnalysisManage::verifyOrderRequest(const QVariant& request)
 {
     const auto checkThreeTexts = [this](const auto& r) {
         return checkOrderNoRunnerFlag(r.orderNo, r.runner, r.operFlag);
     };
-    Q_UNUSED(unused);
     // Exact types only: a request never passes as another request type.
-    bool passed = false;
     if (holds<STChangeOrderRequest>(request))
-        passed = checkChange(request);
-    else if (holds<STAddOrderRequest>(request))
-        passed = checkAdd(request);
-    else if (holds<STCancelOrderRequest>(request))
-        passed = checkThreeTexts(request.value<STCancelOrderRequest>());
-    else if (holds<STBulkCancelRequest>(request))
-        passed = checkBulkCancel(request);
-    else if (holds<STActiveOrderRequest>(request))
-        passed = checkThreeTexts(request.value<STActiveOrderRequest>());
-    else if (holds<STInActiveOrderRequest>(request))
-        passed = checkThreeTexts(request.value<STInActiveOrderRequest>());
-    else if (holds<STQuoteRequest>(request))
-        passed = checkQuote(request);
-    else
-        return false;
-    if (!passed)
+        return checkChange(request);
+    if (holds<STAddOrderRequest>(request))
+        return checkAdd(request);
+    if (holds<STCancelOrderRequest>(request))
+        return checkThreeTexts(request.value<STCancelOrderRequest>());
+    if (holds<STBulkCancelRequest>(request))
+        return checkBulkCancel(request);
+    if (holds<STActiveOrderRequest>(request))
+        return checkThreeTexts(request.value<STActiveOrderRequest>());
+    if (holds<STInActiveOrderRequest>(request))
+        return checkThreeTexts(request.value<STInActiveOrderRequest>());
+    if (holds<STQuoteRequest>(request))
+        return checkQuote(request);
+    return false;
+}
+
+bool COrderMsgAnalysisManage::checkOrderRequest(const QVariant& request, bool unused)
+{
+    Q_UNUSED(unused);
+    if (!verifyOrderRequest(request))
         return false;
     if (!m_orderDataManage) {
         LOG_ERROR("ui", QStringLiteral("[COrderMsgAnalysisManage] No order data manager registered"));

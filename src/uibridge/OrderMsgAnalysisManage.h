@@ -35,6 +35,9 @@ public:
     // True when the request passed its checks and was handed on unchanged;
     // every refusal shows one tip. The flag has no effect.
     bool checkOrderRequest(const QVariant& request, bool unused = false);
+    // The same checks and the same tip, but nothing is handed on: inputs of
+    // several requests check every one before they send the first.
+    bool verifyOrderRequest(const QVariant& request);
     void retranslate();
     QMap<int, QString> statusTexts() const { return m_statusTexts; }
 

@@ -335,6 +335,59 @@ TEST_F(GateFixture, NumbersTheGatewayCannotTakeAreRefused)
     runCases(cases);
 }
 
+// Inputs of several requests check them all before sending the first: the
+// check-only call refuses with the gate's own tip and never hands a request
+// on; the gate then gives the same answer and sends only what passed.
+TEST_F(GateFixture, VerifyGivesTheGatesAnswerAndTipWithoutSending)
+{
+    const struct
+    {
+        const char* name;
+        STAddOrderRequest request;
+        const char* tip;  // empty: passes
+    } cases[] = {
+        {"account", add([](auto& r) { r.account.clear(); }), "Account is empty!"},
+        {"NaN quantity", add([](auto& r) { r.quantity = std::nan(""); }), "Quantity invalid!"},
+        {"NaN price", add([](auto& r) { r.price = std::nan(""); }), "Price invalid!"},
+        {"locked I", add([](auto& r) { r.instruction = 0x202000; }), "Operatorflag is empty!"},
+        {"symbol", add([](auto& r) { r.symbol.clear(); }), "Symbol is empty!"},
+        {"quantity", add([](auto& r) { r.quantity = 0; }), "Quantity is empty!"},
+        {"negative price", add([](auto& r) { r.price = -1; }), "Price invalid!"},
+        {"flag", add([](auto& r) { r.operFlag = "II"; }), "Operatorflag is empty!"},
+        {"runner", add([](auto& r) { r.runner.clear(); }), "Runner is empty!"},
+        {"exchange", add([](auto& r) { r.exchange.clear(); }), "Exchange is empty!"},
+        {"principal", add([](auto& r) { r.principaltype = 12; }), "Principaltype is empty!"},
+        {"algo without bit", algo(R"({"Type":"MO"})", false), "instruction1 error!"},
+        {"algo not json", algo("Type=SO"), "AlgoCmd error!"},
+        {"TSO toler 0", algo(R"({"Type":"TSO","Toler":0})"), "TolerPrice must be greater than 0!"},
+        {"SO", algo(R"({"Type":"SO","Toler":0.5})"), ""},
+    };
+    auto* gateway = COrderMsgAnalysisManage::instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QVariant request = QVariant::fromValue(c.request);
+        const bool passes = QString::fromUtf8(c.tip).isEmpty();
+        clear();
+        EXPECT_EQ(gateway->verifyOrderRequest(request), passes);
+        const auto verifyNotices = gate->notifier.notices;
+        EXPECT_TRUE(emitted().isEmpty());
+
+        clear();
+        EXPECT_EQ(gateway->checkOrderRequest(request), passes);
+        const auto checkNotices = gate->notifier.notices;
+        EXPECT_EQ(emitted(), passes ? QStringList{"add"} : QStringList{});
+
+        ASSERT_EQ(verifyNotices.size(), passes ? 0 : 1);
+        ASSERT_EQ(checkNotices.size(), verifyNotices.size());
+        if (!passes) {
+            EXPECT_EQ(verifyNotices[0].type, 14);
+            EXPECT_EQ(verifyNotices[0].text, QString::fromUtf8(c.tip));
+            EXPECT_EQ(checkNotices[0].type, verifyNotices[0].type);
+            EXPECT_EQ(checkNotices[0].text, verifyNotices[0].text);
+        }
+    }
+}
+
 TEST_F(GateFixture, OnlyExactRequestTypesPass)
 {
     // A plain text, a number and an order record are no requests: false,
