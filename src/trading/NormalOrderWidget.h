@@ -182,6 +182,7 @@ private:
     };
 
     void buildForm();
+    void retranslateForm();
     void setStyleNames();
     void fillComboBox(int kind, const QVector<int>& codes);
     void selectComboItem(int kind, int code);
@@ -207,7 +208,8 @@ private:
     void submitOrder(int side);
     bool checkAdvancedOrder(int side, STOrderInstruction& out, QString& json);
     void submitPairOrder(int side);
-    bool resolveLeg(const QString& product, market_quote::TradeDataItem& data);
+    bool resolveLeg(const QString& product, STAddOrderRequest& leg, market_quote::TradeDataItem& data);
+    bool tradeServerConnected() const;
     bool askWarning(const QString& text);
     void showError(const QString& text, int type = 1, const QString& title = QString());
     bool stillSameTarget(const QString& symbol, const QString& account) const;
@@ -223,6 +225,9 @@ private:
     QString m_specialFlag;
     QString m_specialLevel;
     bool m_specialFlagSet = false;
+    // While a pair is sent the panel's clear after a leg waits for the pair.
+    bool m_holdClear = false;
+    bool m_clearPending = false;
     QTimer* m_clockTimer = nullptr;
     QString m_buy1Style;
     QString m_sell1Style;
