@@ -179,7 +179,14 @@ CNormalOrderWidget::CNormalOrderWidget(QWidget* parent)
     scheduleClockBoundary();
 }
 
-CNormalOrderWidget::~CNormalOrderWidget() = default;
+CNormalOrderWidget::~CNormalOrderWidget()
+{
+    // Children going down (a focused line, the dates) still signal: none of
+    // it may reach the page once its own destructor has begun.
+    const auto children = findChildren<QObject*>();
+    for (QObject* child : children)
+        disconnect(child, nullptr, this, nullptr);
+}
 
 void CNormalOrderWidget::buildForm()
 {
@@ -1118,8 +1125,8 @@ void CNormalOrderWidget::updateBestPrices(const QuotationDisplayData& quote)
     m_bestPrices.last = right ? parse(quote.lastPrice) : 0.0;
 
     const bool redUp = CLoginDataManager::instance()->getViewParam(11) != 0;
-    const QString red = QStringLiteral("color:rgba(%1, %2, %3);").arg(226).arg(76).arg(101);
-    const QString green = QStringLiteral("color:rgba(%1, %2, %3);").arg(24).arg(184).arg(148);
+    const QString red = QStringLiteral("color:rgb(%1, %2, %3);").arg(226).arg(76).arg(101);
+    const QString green = QStringLiteral("color:rgb(%1, %2, %3);").arg(24).arg(184).arg(148);
     const QString sellStyle = redUp ? red : green;
     const QString buyStyle = redUp ? green : red;
     m_lblSell1->setText(sellText);
