@@ -209,7 +209,7 @@ private:
             if (!box || !box->isVisible() || box->property("answered").toBool())
                 continue;
             box->setProperty("answered", true);
-            auto* label = box->findChild<QLabel*>(QStringLiteral("m_contentLabel"));
+            auto* label = box->findChild<QLabel*>(QStringLiteral("contentLabel"));
             const QString text = label ? label->text() : QString();
             texts.append(text);
             if (during)
