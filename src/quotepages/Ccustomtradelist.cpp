@@ -26,6 +26,7 @@
 #include "SessionInfo.h"
 #include "SymbolPriceMsg.h"
 #include "TickDetailedDialogHook.h"
+#include "TradeBaseWidget.h"
 #include "TradeColumnHooks.h"
 #include "UIDataManage.h"
 #include "UiData.h"
@@ -670,8 +671,9 @@ void Ccustomtradelist::onPriceClicked(QVariant msg)
     if (!m_subTrade || m_symbol.isEmpty() || msg.metaType() != QMetaType::fromType<SymbolPriceMsg>())
         return;
     SymbolPriceMsg price = msg.value<SymbolPriceMsg>();
-    // An empty level row carries price 0: nothing to fill.
-    if (price.price == 0)
+    // An empty level row carries price 0 (or what rounding leaves of it):
+    // nothing to fill. The inputs' own guard decides.
+    if (!TradeBaseWidget::takesClickedPrice(price.price))
         return;
     price.symbol = m_symbol;
     if (m_subTrade->hasMarketInfo()) {

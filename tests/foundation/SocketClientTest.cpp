@@ -13,6 +13,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <random>
+#include <set>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -399,6 +400,34 @@ TEST(WindowId, CountsFromOneAcrossThreads)
     for (auto& t : threads)
         t.join();
     EXPECT_EQ(nextWindowId(), 4002);
+}
+
+// View ids: their own sequence from 1000000, decimal texts, unique across
+// threads, and drawing one never moves the window-id sequence.
+TEST(WindowId, ViewIdsCountFromAMillionApartFromWindowIds)
+{
+    const int windowBefore = nextWindowId();
+    const QString first = nextViewId();
+    bool ok = false;
+    const qint64 firstNumber = first.toLongLong(&ok);
+    ASSERT_TRUE(ok) << first.toStdString();
+    EXPECT_GE(firstNumber, 1000000);
+    EXPECT_EQ(QString::number(firstNumber), first);
+    std::vector<std::vector<QString>> drawn(4);
+    std::vector<std::thread> threads;
+    for (auto& ids : drawn)
+        threads.emplace_back([&ids] {
+            for (int i = 0; i < 1000; ++i)
+                ids.push_back(nextViewId());
+        });
+    for (auto& t : threads)
+        t.join();
+    std::set<QString> all{first};
+    for (const auto& ids : drawn)
+        all.insert(ids.begin(), ids.end());
+    EXPECT_EQ(all.size(), 4001u);
+    EXPECT_EQ(nextViewId().toLongLong(), firstNumber + 4001);
+    EXPECT_EQ(nextWindowId(), windowBefore + 1);
 }
 
 } // namespace

@@ -67,14 +67,14 @@ struct OrderFixture : ::testing::Test
         got.reset();
         session.reset();
     }
-    void connectAndLogIn()
+    void connectAndLogIn(const char* client = kClient)
     {
         session->connectDuv(gateway.host(), gateway.port());
         ASSERT_TRUE(got->waitForStatuses(1));
         ASSERT_TRUE(got->statuses.last());
         ASSERT_TRUE(gateway.peer().waitForOpenConnections(1));
         STLoginReq req;
-        req.account = kClient;
+        req.account = client;
         req.password = kPassword;
         onSendThread([this, req] { send->inLoginSlot(QVariant::fromValue(req)); });
         ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_LOGIN));
@@ -246,6 +246,126 @@ TEST_F(OrderFixture, RejectedOrdersReachTheCentreAsErrors)
     ASSERT_EQ(pushes.size(), 1);  // the rejected order is in the order lists too
     EXPECT_EQ(pushes[0].status, -1);
     EXPECT_TRUE(got->of(DuvMsgId::MSG_ID_PUSH_TRANS_INFO).isEmpty());
+}
+
+// The gateway keeps every add, change and cancel of a user as it arrived,
+// the refused ones too, with the fields the terminal filled.
+TEST_F(OrderFixture, EveryOrderRequestIsLoggedForItsUserAsReceived)
+{
+    connectAndLogIn();
+    gateway.setAutoFill(false);
+    gateway.rejectSymbol("SUSP", 30001, "Symbol suspended");
+    STAddOrderRequest algo = order("HSIH6", 1, 2, 20010);
+    algo.openClose = 1;
+    algo.shortSell = 3;
+    algo.instruction = 0x100000;
+    algo.instruction1 = 0x8000000;
+    algo.instruction2 = 0x200;
+    algo.algocommand = R"({"Type":"SO","StopPrice":20000,"Toler":5})";
+    algo.expirydate = "2026-03-27";
+    sendOrder(&CDuvSendSession::inAddOrderSlot, algo);
+    sendOrder(&CDuvSendSession::inAddOrderSlot, order("SUSP", 0, 1, 10));
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_PUSH_ORDER, 1));
+    ASSERT_TRUE(waitForCount("DUVErrMsg", 1));
+    const QString orderNo = orderPushes()[0].orderNo;
+    STChangeOrderRequest change;
+    change.runner = kClient;
+    change.clientId = kClient;
+    change.orderNo = orderNo;
+    change.price = 20020;
+    change.quantity = 3;
+    change.expirydate = "2026-03-30";
+    sendOrder(&CDuvSendSession::inChangeOrderSlot, change);
+    sendOrder(&CDuvSendSession::inCancelOrderSlot, STCancelOrderRequest{kClient, kClient, orderNo, "I", ""});
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_PUSH_ORDER, 3));
+
+    // Matched upper-cased, like the login; nobody else's log holds them.
+    const auto log = gateway.requestLog("c1001");
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_TRUE(gateway.requestLog("C1002").empty());
+    const sandbox::SandboxRequest& add = log[0];
+    EXPECT_EQ(add.cmd, 300001u);
+    EXPECT_EQ(add.clientId, kClient);
+    EXPECT_EQ(add.account, kAccount);
+    EXPECT_EQ(add.runner, kClient);
+    EXPECT_EQ(add.symbol, "HSIH6");
+    EXPECT_EQ(add.exchange, "HKFE");
+    EXPECT_EQ(add.side, 1);
+    EXPECT_EQ(add.openClose, 1);
+    EXPECT_EQ(add.quantity, 2);
+    EXPECT_EQ(add.price, 20010);
+    EXPECT_EQ(add.shortSell, 3u);
+    EXPECT_EQ(add.instruction, 0x100000u);
+    EXPECT_EQ(add.instruction1, 0x8000000u);
+    EXPECT_EQ(add.instruction2, 0x200u);
+    EXPECT_EQ(add.algocommand, algo.algocommand.toStdString());
+    EXPECT_EQ(add.expiryDate, "2026-03-27");
+    EXPECT_EQ(add.operatorflag, "I");
+    EXPECT_EQ(add.principaltype, 11);
+    EXPECT_EQ(add.clientref, QString::number(gateway.peer().framesOf(DuvMsgId::MSG_ID_ADD_ORDER)[0].requestId())
+                                 .toStdString());
+    EXPECT_EQ(log[1].cmd, 300001u);  // refused by the gateway, still logged
+    EXPECT_EQ(log[1].symbol, "SUSP");
+    EXPECT_EQ(log[2].cmd, 300002u);
+    EXPECT_EQ(log[2].orderNo, orderNo.toStdString());
+    EXPECT_EQ(log[2].price, 20020);
+    EXPECT_EQ(log[2].quantity, 3);
+    EXPECT_EQ(log[2].expiryDate, "2026-03-30");
+    EXPECT_EQ(log[3].cmd, 300003u);
+    EXPECT_EQ(log[3].orderNo, orderNo.toStdString());
+    EXPECT_EQ(gateway.bookOrders().size(), 1u);
+
+    gateway.clearRequestLogs();
+    EXPECT_TRUE(gateway.requestLog(kClient).empty());
+}
+
+// After-hours orders (instruction2 0x200) need "OE.AHFT" in the user's
+// entitlement: the gateway refuses them itself, whatever the client checked.
+TEST_F(OrderFixture, AfterHoursOrdersNeedTheEntitlement)
+{
+    const struct
+    {
+        const char* name;
+        const char* entitlement;
+        uint32_t instruction2;
+        bool refused;
+    } cases[] = {
+        {"entitled, after hours", "OE.AHFT,TRADE.HKFE", 0x200, false},
+        {"entitled last, after hours", "TRADE.HKFE,OE.AHFT", 0x200, false},
+        {"not entitled, after hours", "TRADE.HKFE", 0x200 | 0x20000000, true},
+        {"a longer right only", "OE.AHFTX,TRADE.HKFE", 0x200, true},
+        {"empty list", "", 0x200, true},
+        {"not entitled, day session", "TRADE.HKFE", 0x20000000, false},
+    };
+    connectAndLogIn();
+    int refusals = 0;
+    int pushes = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sandbox::GatewayAccount acc;
+        acc.account = kClient;
+        acc.password = kPassword;
+        acc.entitlement = c.entitlement;
+        gateway.addAccount(acc);  // replaces the fixture's user
+        STAddOrderRequest r = order("HSIH6", 0, 1, 20000);
+        r.instruction2 = c.instruction2;
+        sendOrder(&CDuvSendSession::inAddOrderSlot, r);
+        if (c.refused) {
+            ASSERT_TRUE(waitForCount("DUVErrMsg", ++refusals));
+            const Outcome o = named("DUVErrMsg").back();
+            EXPECT_EQ(o.msgType, 300001u);
+            EXPECT_EQ(recordOf<STOrderInfo>(o).errcode, SandboxGateway::kNotEntitled);
+            EXPECT_EQ(recordOf<STOrderInfo>(o).freetext, "No entitlement for after-hours trading");
+        } else {
+            // Accepted and filled: the new and the filled order pushes.
+            pushes += 2;
+            ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_PUSH_ORDER, pushes));
+            EXPECT_EQ(uint32_t(orderPushes().back().instruction2), c.instruction2);
+        }
+        EXPECT_EQ(gateway.requestLog(kClient).back().instruction2, c.instruction2);
+    }
+    EXPECT_EQ(named("DUVErrMsg").size(), refusals);
+    EXPECT_EQ(gateway.bookOrders().size(), 3u);
 }
 
 TEST_F(OrderFixture, ChangeDeactivateActivateCancelAndBulkCancel)

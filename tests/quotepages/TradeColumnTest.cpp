@@ -473,13 +473,15 @@ TEST(TradeColumn, ClickedPricesReachTheOrderPanelRewritten)
 {
     ColumnRig rig(true);
     Ccustomtradelist& c = *rig.column;
-    CSubTradeWidget* orders = rig.orders();
+    RecordingSubTrade* orders = rig.orders();
     const SymbolPriceMsg click{QStringLiteral("other"), 9, 1, 24150, 7, 0};
     // No symbol yet, no message, price 0: nothing.
     c.onPriceClicked(QVariant::fromValue(click));
     c.setSymbol(QStringLiteral("HSIZ6"));
     c.onPriceClicked(QVariant(24150.0));
-    c.onPriceClicked(QVariant::fromValue(SymbolPriceMsg{QStringLiteral("HSIZ6"), 2, 1, 0, 5, 0}));
+    // An empty level (price 0, or what rounding leaves of it) fills nothing.
+    for (double empty : {0.0, 1e-10, -1e-12})
+        c.onPriceClicked(QVariant::fromValue(SymbolPriceMsg{QStringLiteral("HSIZ6"), 2, 1, empty, 5, 0}));
     EXPECT_TRUE(orders->notices().isEmpty());
 
     struct Case

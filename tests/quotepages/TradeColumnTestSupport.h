@@ -11,11 +11,11 @@
 #include "DataModelControl.h"
 #include "InnerMessage.h"
 #include "QuoteModelAnswersA.h"
+#include "RecordingSubTrade.h"
 #include "RequestRecorder.h"
 #include "SecurityBaseInfoManage.h"
 #include "SessionInfo.h"
 #include "StatisticsView.h"
-#include "SubTradeWidget.h"
 #include "UIPositionDataManage.h"
 #include "UiData.h"
 #include "UiMarketDataManage.h"
@@ -168,7 +168,9 @@ inline void grantRights(const QString& entitlement)
 inline void registerStandIns()
 {
     CStatisticsView::registerCreator();
-    CSubTradeWidget::registerCreator();
+    // The order panel is a recording fake: the column's tests show what the
+    // column passes, not what a panel does with it.
+    RecordingSubTrade::registerCreator();
 }
 
 // A column over its own bridge and position manager.
@@ -189,7 +191,7 @@ struct ColumnRig
     }
     ~ColumnRig() { column.reset(); }
     CStatisticsView* header() const { return static_cast<CStatisticsView*>(column->statisticsView()); }
-    CSubTradeWidget* orders() const { return static_cast<CSubTradeWidget*>(column->subTradeWidget()); }
+    RecordingSubTrade* orders() const { return static_cast<RecordingSubTrade*>(column->subTradeWidget()); }
 };
 
 } // namespace columntest

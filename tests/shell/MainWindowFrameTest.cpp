@@ -23,6 +23,7 @@
 #include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -239,6 +240,18 @@ TEST(MainWindowFrameTest, KeysReachHotKeysOrTheWizard)
             EXPECT_EQ(wizard->symbolEdit()->text(), c.wizardText);
     }
     EXPECT_EQ(rig.log.count("[WexoClientMainWindow] press hotkey(", "ui"), 2);
+
+    // A held key: its press acts once, the keyboard's repeats not at all.
+    rig.store.setViewParam(4, 1);
+    hotkeys.clear();
+    for (bool repeat : {false, true, true, true}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier, QString(), repeat);
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_F5, Qt::NoModifier, QString(), repeat);
+        QApplication::sendEvent(w, &release);
+    }
+    ASSERT_EQ(hotkeys.count(), 1);
+    EXPECT_EQ(hotkeys.at(0).at(0).toInt(), 2);
 }
 
 TEST(MainWindowFrameTest, WizardPlacementAndSymbolToTheWorkspace)

@@ -208,6 +208,9 @@ TEST_F(LoginEndToEndTest, ScriptedUsersAnswerAsTheirScriptsSay)
     EXPECT_TRUE(days >= 1 && days <= 2) << days;
 
     EXPECT_EQ("3", send("DEMO-SHORT", "demo123").expireTime);
+    // A user who may not trade after hours: the gateway refuses its 0x200 orders.
+    EXPECT_FALSE(send("DEMO-NOAHFT", "demo123").entitlement.split(',').contains("OE.AHFT"));
+    EXPECT_EQ("TRADE.HKFE", rig->gateway.entitlementOf("DEMO-NOAHFT"));
 
     const STLoginInfo change = send("DEMO-CHANGE", "demo123");
     EXPECT_EQ(2, change.status);

@@ -80,6 +80,23 @@ TEST(WebEngineViewTest, TabAndHotKeysFromTheEngineWidgets)
     // The page had every one of them.
     EXPECT_TRUE(testsupport::waitUntil([&] { return pageKeys(view) == sent; }, 5000)) << pageKeys(view);
 
+    // A held key: its press is a hot key once, the keyboard's repeats are
+    // not; a held Tab still moves on.
+    hotkeys.clear();
+    tabs.clear();
+    store->setViewParam(4, 1);
+    for (int key : {Qt::Key_F5, Qt::Key_Tab}) {
+        for (bool repeat : {false, true, true}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), repeat);
+            QApplication::sendEvent(child, &press);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(), repeat);
+            QApplication::sendEvent(child, &release);
+        }
+    }
+    ASSERT_EQ(hotkeys.count(), 1);
+    EXPECT_EQ(hotkeys.at(0).at(0).toInt(), 3);
+    EXPECT_EQ(tabs.count(), 3);
+
     // Hidden: nothing is reported.
     view.hide();
     tabs.clear();

@@ -111,6 +111,9 @@ void SandboxGateway::replyError(const Frame& request, int code, const std::strin
 
 void SandboxGateway::onFrame(const Frame& request)
 {
+    // Logged before any scripted answer or handler: the log shows what the
+    // client sent, whatever the gateway made of it.
+    logRequest(request);
     Handler handler;
     Override over;
     {
@@ -349,6 +352,13 @@ int SandboxGateway::statusOf(const std::string& account) const
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_accounts.find(upperId(account));
     return it == m_accounts.end() ? -1 : it->second.status;
+}
+
+std::string SandboxGateway::entitlementOf(const std::string& account) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_accounts.find(upperId(account));
+    return it == m_accounts.end() ? std::string() : it->second.entitlement;
 }
 
 } // namespace sandbox

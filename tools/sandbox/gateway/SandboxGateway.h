@@ -18,7 +18,10 @@
 // handler with setHandler.
 //
 // The order road (SandboxOrderRoad.cpp) keeps a small order book:
-//   300001 add order        rejected: 'N' + errResponse (no push); accepted:
+//   300001 add order        rejected: 'N' + errResponse (no push); an
+//                           after-hours order (instruction2 0x200) of a user
+//                           whose entitlement lacks "OE.AHFT" is rejected so;
+//                           accepted:
 //                           no reply, a 400000 OrderResponse whose clientref
 //                           is the request's, then (auto fill) a 500002
 //                           TradeInfoResponse, the filled 400000, a 490001
@@ -38,7 +41,8 @@
 //                           lies in [beginTime, endTime); the reply carries
 //                           the request's id
 // Account (490000, 490002) and position (490001) pushes can also be sent on
-// demand.
+// demand. Every add, change and cancel is kept in its user's request log as
+// it arrived, refused ones included.
 
 #include <QString>
 
@@ -146,6 +150,32 @@ struct SandboxTrade
     std::string created;
 };
 
+// One add (300001), change (300002) or cancel (300003) request as it reached
+// the gateway; the fields a command does not carry stay empty or 0.
+struct SandboxRequest
+{
+    uint32_t cmd = 0;
+    std::string clientId;
+    std::string account;
+    std::string orderNo;
+    std::string symbol;
+    std::string exchange;
+    int side = 0;  // ORDER_TYPE
+    int openClose = 0;
+    double quantity = 0;
+    double price = 0;  // limitPrice
+    uint32_t shortSell = 0;
+    uint32_t instruction = 0;
+    uint32_t instruction1 = 0;
+    uint32_t instruction2 = 0;
+    std::string clientref;
+    std::string runner;
+    std::string operatorflag;
+    int principaltype = 0;
+    std::string algocommand;
+    std::string expiryDate;
+};
+
 struct GatewayAccount
 {
     std::string account;
@@ -193,6 +223,7 @@ public:
         kUnknownOrder = 20002,    // change/cancel/activate of an order not in the book
         kOrderFinished = 20003,   // the order is filled or cancelled
         kWrongStatus = 20004,     // activate of a non-inactive, deactivate of a non-working order
+        kNotEntitled = 20005,     // an after-hours order from a user without "OE.AHFT"
     };
 
     // Where an order on a rejected symbol is turned down.
@@ -299,6 +330,11 @@ public:
     static std::string todayOrdersReply(const std::vector<SandboxOrder>& orders);
 
     std::vector<SandboxOrder> bookOrders() const;  // in order of arrival
+    // The adds, changes and cancels a user (client id, matched upper-cased)
+    // sent, in order of arrival, refused and malformed-free ones alike (a body
+    // that does not decode names no user and is not kept).
+    std::vector<SandboxRequest> requestLog(const std::string& clientId) const;
+    void clearRequestLogs();
     // n orders of an account with varied fields, for long replies.
     static std::vector<SandboxOrder> makeOrders(const std::string& account, int n);
 
@@ -307,6 +343,7 @@ public:
     bool isLiveSession(const std::string& sessionId) const;
     std::string passwordOf(const std::string& account) const;
     int statusOf(const std::string& account) const;
+    std::string entitlementOf(const std::string& account) const;  // empty for an unknown account
 
 private:
     struct Override
@@ -317,6 +354,10 @@ private:
     };
 
     void onFrame(const Frame& request);
+    // Keeps an add, change or cancel in its user's request log.
+    void logRequest(const Frame& request);
+    // True when the user is known and its entitlement list lacks the right.
+    bool lacksEntitlement(const std::string& clientId, const std::string& right) const;
     void doLogin(const Frame& request);
     void doLogout(const Frame& request);
     void doCheckToken(const Frame& request);
@@ -369,6 +410,7 @@ private:
     std::map<std::string, std::vector<SandboxOrder>> m_hisOrders;
     std::map<std::string, std::vector<SandboxTrade>> m_hisTrades;
     std::map<std::string, Reject> m_rejects;  // by symbol
+    std::map<std::string, std::vector<SandboxRequest>> m_requestLogs;  // by upper-cased client id
     std::vector<SandboxOrder> m_book;
     std::vector<SandboxTrade> m_bookTrades;
     bool m_autoFill = true;

@@ -33,6 +33,7 @@ constexpr uint32_t kPushAccount = 490000;
 constexpr uint32_t kPushPosition = 490001;
 constexpr uint32_t kPushCcyAccount = 490002;
 constexpr uint32_t kPushTrade = 500002;
+constexpr uint32_t kAfterHoursBit = 0x200;  // instruction2: a T+1 order
 
 bool isFinished(const SandboxOrder& o)
 {
@@ -305,6 +306,92 @@ std::vector<SandboxOrder> SandboxGateway::bookOrders() const
     return m_book;
 }
 
+std::vector<SandboxRequest> SandboxGateway::requestLog(const std::string& clientId) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_requestLogs.find(upperId(clientId));
+    return it == m_requestLogs.end() ? std::vector<SandboxRequest>() : it->second;
+}
+
+void SandboxGateway::clearRequestLogs()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_requestLogs.clear();
+}
+
+void SandboxGateway::logRequest(const Frame& request)
+{
+    SandboxRequest r;
+    r.cmd = request.cmd();
+    if (r.cmd == kAddOrder) {
+        corvu::duv::AddOrderRequest req;
+        if (!req.ParseFromString(request.body))
+            return;
+        r.clientId = req.clientid();
+        r.account = req.account();
+        r.symbol = req.symbol();
+        r.exchange = req.exchange();
+        r.side = req.ordertype();
+        r.openClose = req.openclose();
+        r.quantity = req.quantity();
+        r.price = req.limitprice();
+        r.shortSell = req.shortsell();
+        r.instruction = req.instruction();
+        r.instruction1 = req.instruction1();
+        r.instruction2 = req.instruction2();
+        r.clientref = req.clientref();
+        r.runner = req.runner();
+        r.operatorflag = req.operatorflag();
+        r.principaltype = req.principaltype();
+        r.algocommand = req.algocommand();
+        r.expiryDate = req.expirydate();
+    } else if (r.cmd == kChangeOrder) {
+        corvu::duv::ChangeOrderRequest req;
+        if (!req.ParseFromString(request.body))
+            return;
+        r.clientId = req.clientid();
+        r.orderNo = req.orderno();
+        r.price = req.limitprice();
+        r.quantity = req.quantity();
+        r.clientref = req.clientref();
+        r.runner = req.runner();
+        r.operatorflag = req.operatorflag();
+        r.algocommand = req.algocommand();
+        r.expiryDate = req.expirydate();
+    } else if (r.cmd == kCancelOrder) {
+        corvu::duv::CancelOrderRequest req;
+        if (!req.ParseFromString(request.body))
+            return;
+        r.clientId = req.clientid();
+        r.orderNo = req.orderno();
+        r.clientref = req.clientref();
+        r.runner = req.runner();
+        r.operatorflag = req.operatorflag();
+    } else {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_requestLogs[upperId(r.clientId)].push_back(std::move(r));
+}
+
+bool SandboxGateway::lacksEntitlement(const std::string& clientId, const std::string& right) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_accounts.find(upperId(clientId));
+    if (it == m_accounts.end())
+        return false;
+    // A comma-separated list: the right must be one whole entry.
+    const std::string& list = it->second.entitlement;
+    size_t start = 0;
+    while (start <= list.size()) {
+        const size_t end = std::min(list.find(',', start), list.size());
+        if (list.compare(start, end - start, right) == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 std::string SandboxGateway::orderPushBody(const SandboxOrder& order)
 {
     return toOrderResponse(order).SerializeAsString();
@@ -463,6 +550,12 @@ void SandboxGateway::doAddOrder(const Frame& request)
     }
     if (req.quantity() <= 0) {
         replyError(request, kInvalidOrder, "Invalid quantity");
+        return;
+    }
+    // The server, not the client's own check, decides who may trade after
+    // hours.
+    if ((req.instruction2() & kAfterHoursBit) && lacksEntitlement(req.clientid(), "OE.AHFT")) {
+        replyError(request, kNotEntitled, "No entitlement for after-hours trading");
         return;
     }
     std::vector<Frame> out;

@@ -22,6 +22,8 @@ void linkPeers(SandboxGateway& gateway, SandboxCustomerCenter& customerCenter);
 //   <account>-expired   refused with 200020 (password expired)
 //   <account>-unpaid    refused with 600001 (service not purchased)
 //   <account>-short     session time-out "3" seconds
+//   <account>-noahft    entitlement without "OE.AHFT": after-hours orders
+//                       (instruction2 0x200) are refused by the gateway
 // Each can reset its password with "<id>@example.com".
 void addScriptedUsers(SandboxGateway& gateway, SandboxCustomerCenter& customerCenter, const std::string& account,
                       const std::string& password);
