@@ -582,6 +582,9 @@ void CNormalOrderWidget::setSymbol(const QString& symbol)
     m_widgetQuantity->resetQuantity();
     m_marketQuantity->resetQuantity();
     m_bestPrices = BestPrices();
+    // The old symbol's best prices must not stand beside the new symbol.
+    m_lblBuy1->setText(tr("Buy 1："));
+    m_lblSell1->setText(tr("Sell 1："));
 }
 
 bool CNormalOrderWidget::setSecurityInfo(const market_quote::SecurityInfo& security, const CSpreadTable& spreadTable)

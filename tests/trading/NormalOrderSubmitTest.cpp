@@ -2,7 +2,9 @@
 // on 127.0.0.1: the page's request goes through the real order gate and
 // order centre, and the gateway's book shows what arrived. Refusals show
 // their box and send nothing; the special pair sends both legs or none.
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -111,22 +113,40 @@ struct SubmitTest : UserFolderTest
         setRulesClock([utc] { return utc; });
     }
 
-    // Waits for n more book orders than `before`; then a cancel sent behind
-    // them must arrive with no further add: once the fence is at the
-    // gateway, any extra order would be there too.
-    std::vector<sandbox::SandboxOrder> addsAfter(size_t before, size_t n)
+    // The add requests the gateway logged for the user, refused ones too.
+    std::vector<sandbox::SandboxRequest> adds() const
     {
-        testsupport::waitUntil([&] { return rig.gateway.bookOrders().size() >= before + n; }, n ? 10000 : 1);
-        const size_t fences = rig.gateway.peer().framesOf(300003).size();
+        std::vector<sandbox::SandboxRequest> out;
+        for (const sandbox::SandboxRequest& r : rig.gateway.requestLog("C1001")) {
+            if (r.cmd == 300001)
+                out.push_back(r);
+        }
+        return out;
+    }
+    size_t cancels() const
+    {
+        size_t n = 0;
+        for (const sandbox::SandboxRequest& r : rig.gateway.requestLog("C1001"))
+            n += r.cmd == 300003;
+        return n;
+    }
+
+    // Waits for n more adds than `before`; then a cancel sent behind them
+    // must arrive with no further add: once the fence is at the gateway,
+    // any extra order would be there too.
+    std::vector<sandbox::SandboxRequest> addsAfter(size_t before, size_t n)
+    {
+        testsupport::waitUntil([&] { return adds().size() >= before + n; }, n ? 10000 : 1);
+        const size_t fences = cancels();
         STCancelOrderRequest fence;
         fence.clientId = QStringLiteral("C1001");
         fence.runner = QStringLiteral("C1001");
         fence.orderNo = QStringLiteral("FENCE-1");
         manage->cancelOrder(QVariant::fromValue(fence));
-        EXPECT_TRUE(testsupport::waitUntil([&] { return rig.gateway.peer().framesOf(300003).size() == fences + 1; }));
-        const std::vector<sandbox::SandboxOrder> all = rig.gateway.bookOrders();
+        EXPECT_TRUE(testsupport::waitUntil([&] { return cancels() == fences + 1; }));
+        const std::vector<sandbox::SandboxRequest> all = adds();
         EXPECT_EQ(all.size(), before + n);
-        return std::vector<sandbox::SandboxOrder>(all.begin() + std::min(before, all.size()), all.end());
+        return std::vector<sandbox::SandboxRequest>(all.begin() + std::min(before, all.size()), all.end());
     }
 };
 
@@ -137,7 +157,7 @@ TEST_F(SubmitTest, TypePeriodFlagsAndPositionBecomeTheSentFields)
         const char* name;
         std::function<void(PageRig&)> setup;
         int side;
-        int instruction, instruction1, instruction2;
+        uint32_t instruction, instruction1, instruction2;
         double price;
         const char* algocommand;
         const char* expiry;
@@ -205,13 +225,13 @@ TEST_F(SubmitTest, TypePeriodFlagsAndPositionBecomeTheSentFields)
         c.setup(r);
         r.setQuantity(int(c.quantity));
         BoxAnswerer boxes;
-        const size_t before = rig.gateway.bookOrders().size();
+        const size_t before = adds().size();
         (c.side == 0 ? r.page.longButton() : r.page.shortButton())->click();
         EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(" | ").toStdString();
         const auto sent = addsAfter(before, 1);
         if (sent.size() != 1)
             continue;
-        const sandbox::SandboxOrder& o = sent.front();
+        const sandbox::SandboxRequest& o = sent.front();
         EXPECT_EQ(o.symbol, "HSIZ6");
         EXPECT_EQ(o.account, kAccount.toStdString());
         EXPECT_EQ(o.side, c.side);
@@ -333,7 +353,7 @@ TEST_F(SubmitTest, RefusalsComeInOrderAndSendNothing)
         BoxAnswerer boxes;
         int asked = 0;
         boxes.accept = [&](const QString&) { return ++asked < c.boxes.size(); };
-        const size_t before = rig.gateway.bookOrders().size();
+        const size_t before = adds().size();
         (c.side == 0 ? r.page.longButton() : r.page.shortButton())->click();
         ASSERT_EQ(boxes.texts.size(), c.boxes.size()) << boxes.texts.join(" | ").toStdString();
         for (int i = 0; i < c.boxes.size(); ++i)
@@ -372,13 +392,13 @@ TEST_F(SubmitTest, OnePressOneRequestAndNothingForAnotherSymbolOrAccount)
         PageRig::setText(r.page.orderPriceLine(), "21000");
         LogCapture log;
         BoxAnswerer boxes;
-        boxes.during = [&](const QString&) {
+        boxes.during = [&](CommonMessageBox*) {
             c.during(r);
             // A quote and a clicked price during the question change the
             // page, not the request built before it.
             r.page.updateQuotation(PageRig::quote(20500, 20499, 20501));
         };
-        const size_t before = rig.gateway.bookOrders().size();
+        const size_t before = adds().size();
         r.page.longButton()->click();
         EXPECT_EQ(boxes.texts.size(), 1);
         EXPECT_EQ(r.host.droppedPresses, c.dropped);
@@ -390,6 +410,41 @@ TEST_F(SubmitTest, OnePressOneRequestAndNothingForAnotherSymbolOrAccount)
         if (c.sent == 0)
             EXPECT_EQ(log.count("changed during the question", "ui"), 1);
     }
+}
+
+TEST_F(SubmitTest, HeldEnterOnLongSendsOnceAndNeverAnswersTheQuestion)
+{
+    STTradeLimit limit;
+    limit.FutureNeedCheck = true;
+    limit.WarnPrice = "1";
+    CLoginDataManager::instance()->setTradeLimit(limit);
+    PageRig r;
+    r.page.setFocusChain(r.page.getFocusChain());
+    PageRig::setText(r.page.orderPriceLine(), "21000");
+    auto enter = [](QWidget* target, bool repeat) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), repeat);
+        QApplication::sendEvent(target, &press);
+    };
+    bool stayedOpen = false;
+    BoxAnswerer boxes;
+    boxes.during = [&](CommonMessageBox* box) {
+        // The key is still down: its repeats reach the question and the
+        // button that opened it.
+        for (QWidget* target : {static_cast<QWidget*>(box), box->focusWidget(), static_cast<QWidget*>(r.page.longButton())}) {
+            if (target)
+                enter(target, true);
+        }
+        stayedOpen = box->isVisible() && box->result() == 0;
+    };
+    const size_t before = adds().size();
+    enter(r.page.longButton(), false);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(boxes.texts.size(), 1);
+    // A repeat after the question is over is still the same press.
+    enter(r.page.longButton(), true);
+    const auto sent = addsAfter(before, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_DOUBLE_EQ(sent.front().price, 21000);
 }
 
 // The special symbol sends a market pair on the current mini contracts:
@@ -427,7 +482,7 @@ TEST_F(PairTest, LongSendsBothMiniLegsAsMarketOrders)
         preparePage(r, 2);
         r.page.setSpecialOrderFlag(QStringLiteral("1"), QLatin1String(c.level));
         BoxAnswerer boxes;
-        const size_t before = rig.gateway.bookOrders().size();
+        const size_t before = adds().size();
         r.page.longButton()->click();
         EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(" | ").toStdString();
         const auto sent = addsAfter(before, 2);
@@ -440,8 +495,8 @@ TEST_F(PairTest, LongSendsBothMiniLegsAsMarketOrders)
         EXPECT_DOUBLE_EQ(sent[1].quantity, 4);
         for (const auto& leg : sent) {
             EXPECT_DOUBLE_EQ(leg.price, 0);
-            EXPECT_EQ(leg.instruction, 0x1);
-            EXPECT_EQ(leg.instruction1, 0x8000000);
+            EXPECT_EQ(leg.instruction, 0x1u);
+            EXPECT_EQ(leg.instruction1, 0x8000000u);
             EXPECT_EQ(leg.algocommand, c.algocommand);
         }
     }
@@ -454,7 +509,7 @@ TEST_F(PairTest, NoLegIsSentWhenTheSecondCannotBe)
     PageRig r;
     preparePage(r, 2);
     BoxAnswerer boxes;
-    const size_t before = rig.gateway.bookOrders().size();
+    const size_t before = adds().size();
     r.page.longButton()->click();
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Failed to obtain %1's spread table").arg(mch)});
     EXPECT_TRUE(r.host.sent.isEmpty());
@@ -469,7 +524,7 @@ TEST_F(PairTest, SecondLegDeclinedNamesTheSentFirstLeg)
     preparePage(r, 2);
     r.host.declined = {mch};
     BoxAnswerer boxes;
-    const size_t before = rig.gateway.bookOrders().size();
+    const size_t before = adds().size();
     r.page.longButton()->click();
     EXPECT_EQ(boxes.texts,
               QStringList{QStringLiteral("Account C1001-A: the order Buy 2 %1 @ Market was sent; the order for %2 "

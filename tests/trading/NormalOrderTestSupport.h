@@ -190,7 +190,7 @@ class BoxAnswerer : public QObject
 {
 public:
     std::function<bool(const QString&)> accept = [](const QString&) { return true; };
-    std::function<void(const QString&)> during;
+    std::function<void(CommonMessageBox*)> during;
     QStringList texts;
 
     BoxAnswerer()
@@ -213,7 +213,7 @@ private:
             const QString text = label ? label->text() : QString();
             texts.append(text);
             if (during)
-                during(text);
+                during(box);
             box->done(accept(text) ? QDialog::Accepted : QDialog::Rejected);
         }
     }
