@@ -84,8 +84,8 @@ CNormalOrderWidget::CNormalOrderWidget(QWidget* parent)
     popup->setObjectName(QStringLiteral("CFollowPricePopWnd"));
     auto* popupLayout = new QVBoxLayout(popup);
     popupLayout->setContentsMargins(4, 4, 4, 4);
-    for (const char* text : {"Specified", "Follow market", "Follow buy 1", "Follow sell 1"}) {
-        auto* button = new QPushButton(tr(text), popup);
+    for (int i = 0; i < 4; ++i) {
+        auto* button = new QPushButton(popup);
         popupLayout->addWidget(button);
         m_popupButtons.append(button);
     }
@@ -244,6 +244,8 @@ void CNormalOrderWidget::buildForm()
         return l;
     };
 
+    // Rows 2 to 6: two columns each. The gaps between them give way, so two
+    // 194-pixel columns fit the 392-pixel page.
     // Row 2: type and trigger price.
     m_widgetType = rowWidget("m_widgetType");
     {
@@ -268,7 +270,7 @@ void CNormalOrderWidget::buildForm()
         right->addWidget(m_spbStopPrice);
         auto* layout = static_cast<QHBoxLayout*>(m_widgetType->layout());
         layout->addLayout(left);
-        layout->addSpacerItem(new QSpacerItem(32, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+        layout->addSpacerItem(new QSpacerItem(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
         layout->addLayout(right);
     }
     outer->addWidget(m_widgetType);
@@ -302,7 +304,7 @@ void CNormalOrderWidget::buildForm()
         right->addWidget(m_spbOrderPrice);
         auto* layout = static_cast<QHBoxLayout*>(m_widgetQtyPrice->layout());
         layout->addLayout(left);
-        layout->addSpacerItem(new QSpacerItem(10, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+        layout->addSpacerItem(new QSpacerItem(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
         layout->addLayout(right);
     }
     outer->addWidget(m_widgetQtyPrice);
@@ -366,10 +368,9 @@ void CNormalOrderWidget::buildForm()
         right->addWidget(m_marketQuantity);
         right->addWidget(m_spbStepPrice);
         right->addWidget(m_expiryDate);
-        right->addSpacerItem(new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
         auto* layout = static_cast<QHBoxLayout*>(m_widgetPeriod->layout());
         layout->addLayout(left);
-        layout->addSpacerItem(new QSpacerItem(32, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+        layout->addSpacerItem(new QSpacerItem(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
         layout->addLayout(right);
     }
     outer->addWidget(m_widgetPeriod);
@@ -388,6 +389,8 @@ void CNormalOrderWidget::buildForm()
         static_cast<QHBoxLayout*>(m_widgetExpiryDate->layout())->addLayout(col);
     }
     outer->addWidget(m_widgetExpiryDate);
+    // Spare height goes below the inputs, above the best prices and buttons.
+    outer->addStretch(1);
 
     // Row 7: best prices.
     auto* best = new QGridLayout;
@@ -1110,20 +1113,20 @@ void CNormalOrderWidget::updateBestPrices(const QuotationDisplayData& quote)
 {
     const bool right = hasQuoteRight();
     auto parse = [this](const QString& text) { return m_host ? m_host->parsePriceText(text) : text.toDouble(); };
-    QString sellText = QStringLiteral("Sell 1: --");
+    QString sellText = tr("Sell 1: ") + QStringLiteral("--");
     m_bestPrices.sell1 = 0;
     if (!quote.askLevels.isEmpty()) {
         const LevelRow& level = quote.askLevels.first();
         m_bestPrices.sell1 = parse(level.price);
         if (right)
-            sellText = QStringLiteral("Sell 1: ") + level.price + QStringLiteral(" / ") + level.volume;
+            sellText = tr("Sell 1: ") + level.price + QStringLiteral(" / ") + level.volume;
     }
-    QString buyText = QStringLiteral("Buy 1: --");
+    QString buyText = tr("Buy 1: ") + QStringLiteral("--");
     m_bestPrices.buy1 = 0;
     if (right && !quote.bidLevels.isEmpty()) {
         const LevelRow& level = quote.bidLevels.first();
         m_bestPrices.buy1 = parse(level.price);
-        buyText = QStringLiteral("Buy 1: ") + level.price + QStringLiteral(" / ") + level.volume;
+        buyText = tr("Buy 1: ") + level.price + QStringLiteral(" / ") + level.volume;
     }
     m_bestPrices.last = right ? parse(quote.lastPrice) : 0.0;
 
