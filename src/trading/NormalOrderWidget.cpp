@@ -1057,24 +1057,24 @@ void CNormalOrderWidget::initPriceLines(bool isOCO, const market_quote::Security
     m_spbOrderPrice->setSecurityInfo(security, table);
 }
 
-void CNormalOrderWidget::onOrderPriceValueChangedSlot()
+void CNormalOrderWidget::snapToTick(SymbolPriceLineView* line)
 {
     if (!m_host || !m_host->tradeDataReady())
         return;
-    const double price = m_spbOrderPrice->getPrice();
+    const double price = line->getPrice();
     const double snapped = m_host->tradeData().spreadTable.adjustToValidPrice(price, 1);
     if (snapped != price)
-        m_spbOrderPrice->setPrice(snapped, 0);
+        line->setPrice(snapped, 0);
+}
+
+void CNormalOrderWidget::onOrderPriceValueChangedSlot()
+{
+    snapToTick(m_spbOrderPrice);
 }
 
 void CNormalOrderWidget::onStopPriceValueChangedSlot()
 {
-    if (!m_host || !m_host->tradeDataReady())
-        return;
-    const double price = m_spbStopPrice->getPrice();
-    const double snapped = m_host->tradeData().spreadTable.adjustToValidPrice(price, 1);
-    if (snapped != price)
-        m_spbStopPrice->setPrice(snapped, 0);
+    snapToTick(m_spbStopPrice);
 }
 
 void CNormalOrderWidget::slotWheelChangePrice()

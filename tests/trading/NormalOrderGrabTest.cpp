@@ -13,11 +13,7 @@ using namespace normaltest;
 
 namespace {
 
-const bool registered = resetProcessStateAroundEachTest([] {
-    CSessionInfo::instance()->reset();
-    SecurityBaseInfoManage::instance()->clear();
-    CSpreadTableManage::instance()->clear();
-});
+const bool registered = resetProcessStateAroundEachTest(resetPageState);
 
 TEST(NormalOrderGrab, LimitAndOcoPages)
 {

@@ -21,12 +21,7 @@ using namespace normaltest;
 
 namespace {
 
-const bool registered = resetProcessStateAroundEachTest([] {
-    setRulesClock({});
-    CSessionInfo::instance()->reset();
-    SecurityBaseInfoManage::instance()->clear();
-    CSpreadTableManage::instance()->clear();
-});
+const bool registered = resetProcessStateAroundEachTest(resetPageState);
 
 void logInWith(const char* entitlement)
 {
@@ -35,13 +30,6 @@ void logInWith(const char* entitlement)
     login.clientId = QStringLiteral("C1001");
     login.entitlement = QLatin1String(entitlement);
     CSessionInfo::instance()->setLoginInfo(login);
-}
-
-// Hong Kong wall time as the rules clock gives it.
-void setHongKongTime(const QDate& date, const QTime& time)
-{
-    const QDateTime utc = QDateTime(date, time, Qt::UTC).addSecs(-8 * 3600);
-    setRulesClock([utc] { return utc; });
 }
 
 QStringList itemTexts(QComboBox* list)

@@ -34,10 +34,7 @@ using namespace normaltest;
 namespace {
 
 const bool registered = resetProcessStateAroundEachTest([] {
-    setRulesClock({});
-    CSessionInfo::instance()->reset();
-    SecurityBaseInfoManage::instance()->clear();
-    CSpreadTableManage::instance()->clear();
+    resetPageState();
     CLoginDataManager::instance()->setTradeLimit(STTradeLimit());
     COrderMsgAnalysisManage::instance()->setNotifier(nullptr);
     COrderMsgAnalysisManage::instance()->setOrderDataManage(nullptr);
@@ -107,11 +104,7 @@ struct SubmitTest : UserFolderTest
         UserFolderTest::TearDown();
     }
 
-    static void setHongKongTime(const QTime& time)
-    {
-        const QDateTime utc = QDateTime(QDate(2026, 12, 14), time, Qt::UTC).addSecs(-8 * 3600);
-        setRulesClock([utc] { return utc; });
-    }
+    static void setHongKongTime(const QTime& time) { normaltest::setHongKongTime(QDate(2026, 12, 14), time); }
 
     // The add requests the gateway logged for the user, refused ones too.
     std::vector<sandbox::SandboxRequest> adds() const

@@ -19,12 +19,31 @@
 #include "OrderRecords.h"
 #include "PriceLines.h"
 #include "QuoteDisplayRecords.h"
+#include "ExchangeRules.h"
 #include "SecurityBaseInfoManage.h"
+#include "SessionInfo.h"
 #include "SpreadTableManage.h"
 
 namespace normaltest {
 
 inline const QString kAccount = QStringLiteral("C1001-A");
+
+// What every page test may change of the process: the rules clock, the
+// login and rights, the security and tick-ladder stores.
+inline void resetPageState()
+{
+    setRulesClock({});
+    CSessionInfo::instance()->reset();
+    SecurityBaseInfoManage::instance()->clear();
+    CSpreadTableManage::instance()->clear();
+}
+
+// The rules clock stands at this Hong Kong wall time.
+inline void setHongKongTime(const QDate& date, const QTime& time)
+{
+    const QDateTime utc = QDateTime(date, time, Qt::UTC).addSecs(-8 * 3600);
+    setRulesClock([utc] { return utc; });
+}
 
 // A HKFE future with a tick of 1 up to 100000, stored where the page and
 // the pair road look it up.
