@@ -289,7 +289,7 @@ void CLightOrderWidget::setAHFTChecked(bool checked)
     m_ckbAHFT->setChecked(checked);
 }
 
-QAbstractButton* CLightOrderWidget::getAHFTCheckBox() const
+QCheckBox* CLightOrderWidget::getAHFTCheckBox() const
 {
     return m_ckbAHFT;
 }
@@ -365,7 +365,7 @@ void CLightOrderWidget::press(Button button)
         return;
     // One order at a time across the panel: a press while a box of another
     // order is open does nothing.
-    const CSubTradeWidget::OrderInProgress order = m_subTradeWidget->beginOrder(QStringLiteral("flash"));
+    const CSubTradeWidget::OrderInProgress order = m_subTradeWidget->holdOrder(QStringLiteral("flash"));
     if (!order)
         return;
     // The price is fixed here; quotes arriving under a box do not move it.

@@ -13,7 +13,7 @@
 class CCheckBox;
 class CSpreadTable;
 class CSubTradeWidget;
-class QAbstractButton;
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class SymbolPriceLineView;
@@ -31,7 +31,7 @@ public:
     bool setSecurityInfo(const market_quote::SecurityInfo& info, const CSpreadTable& table);
     void updateQuotation(const QuotationDisplayData& record);
     void setAHFTChecked(bool checked);
-    QAbstractButton* getAHFTCheckBox() const;
+    QCheckBox* getAHFTCheckBox() const;
     QVector<QPair<QWidget*, bool>> getFocusChain() const;
     void doJob(QWidget* current);
     void clearInputs();

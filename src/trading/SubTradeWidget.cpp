@@ -1,6 +1,7 @@
 #include "SubTradeWidget.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
@@ -381,9 +382,16 @@ void CSubTradeWidget::onBtnLightClickedSlot()
 void CSubTradeWidget::onBtnNormalClickedSlot()
 {
     logInfo(QStringLiteral("Btn Normal Clicked"));
-    // The Normal page's slot: until it is built the Flash page stays shown.
-    if (!m_normalPage)
-        return;
+    if (!m_normalPage) {
+        m_normalPage = new CNormalOrderWidget(m_chain);
+        m_normalPage->hide();
+        m_normalPage->setSubTradeWidget(this);
+        m_normalPage->initTradeState();
+        connect(this, &CSubTradeWidget::changeTradeBtnStateSignal, m_normalPage,
+                &CNormalOrderWidget::onBtnChangeTradeStateSlot);
+        connect(m_normalPage, &CNormalOrderWidget::signWheelChangePrice, this, &CSubTradeWidget::slotWheelChangePrice);
+        connect(m_normalPage, &CNormalOrderWidget::signCkbAHFT, this, &CSubTradeWidget::setCkbAHFT);
+    }
     setSelectedPageButton(m_btnNormalOrder);
     switchPage(m_normalPage);
     updateAHFTCheckBox();
@@ -422,6 +430,8 @@ void CSubTradeWidget::updateFocusChain()
     if (m_currentPage == m_lightPage && m_lightPage) {
         for (const auto& entry : m_lightPage->getFocusChain())
             chain.append({entry.first, entry.second});
+    } else if (m_currentPage == m_normalPage && m_normalPage) {
+        chain += m_normalPage->getFocusChain();
     }
     m_chain->setFocusChain(chain);
 }
@@ -430,18 +440,22 @@ void CSubTradeWidget::doJobSlot(QWidget* widget)
 {
     if (m_currentPage == m_lightPage && m_lightPage)
         m_lightPage->doJob(widget);
+    else if (m_currentPage == m_normalPage && m_normalPage)
+        m_normalPage->doJob(widget);
 }
 
-QAbstractButton* CSubTradeWidget::getAHFTCheckBox() const
+QCheckBox* CSubTradeWidget::getAHFTCheckBox()
 {
     if (m_currentPage == m_lightPage && m_lightPage)
         return m_lightPage->getAHFTCheckBox();
+    if (m_currentPage == m_normalPage && m_normalPage)
+        return m_normalPage->getAHFTCheckBox();
     return nullptr;
 }
 
-int CSubTradeWidget::getAfterHoursFlag() const
+uint32_t CSubTradeWidget::getAfterHoursFlag()
 {
-    QAbstractButton* box = getAHFTCheckBox();
+    QCheckBox* box = getAHFTCheckBox();
     // The box's own state, not whether it is on screen: a panel in a hidden
     // tab still sends its after-hours order as such.
     if (box && m_currentPage && box->isVisibleTo(m_currentPage) && box->isChecked())
@@ -451,6 +465,10 @@ int CSubTradeWidget::getAfterHoursFlag() const
 
 void CSubTradeWidget::updateAHFTCheckBox()
 {
+    if (m_currentPage == m_normalPage && m_normalPage) {
+        m_normalPage->updateT1CheckBox();
+        return;
+    }
     if (m_currentPage != m_lightPage || !m_lightPage)
         return;
     QAbstractButton* box = m_lightPage->getAHFTCheckBox();
@@ -500,6 +518,8 @@ void CSubTradeWidget::setCkbAHFT(int state)
 {
     if (m_lightPage)
         m_lightPage->setAHFTChecked(state != 0);
+    if (m_normalPage)
+        m_normalPage->t1StateChanged(state);
 }
 
 void CSubTradeWidget::slotWheelChangePrice()
@@ -557,6 +577,8 @@ void CSubTradeWidget::afterSymbolSet()
     resetPosition();
     if (m_lightPage)
         m_lightPage->setSymbol(m_symbol);
+    if (m_normalPage)
+        m_normalPage->setSymbol(m_symbol);
     market()->queryTradeData(m_viewId, m_symbol, true);
     m_refreshTimer.start();
 }
@@ -577,6 +599,10 @@ void CSubTradeWidget::symbolChangeSlot(const QString& symbol)
     m_symbol = symbol;
     m_tradeDataReady = false;
     m_netPosition = 0;
+    if (m_normalPage) {
+        m_normalPage->resetPrices();
+        m_normalPage->setSymbol(symbol);
+    }
     if (m_lightPage)
         m_lightPage->setSymbol(symbol);
     clearPending(QStringLiteral("symbol changed"));
@@ -631,12 +657,10 @@ void CSubTradeWidget::onNotify(const QVariant& notice)
     }
     if (notice.metaType() == QMetaType::fromType<SymbolPriceMsg>()) {
         const SymbolPriceMsg price = notice.value<SymbolPriceMsg>();
-        if (price.symbol != m_widgetSymbol->getSymbol())
-            return;
-        // The Normal page takes clicked prices; the Flash page has no price
-        // line of its own.
-        if (!TradeBaseWidget::takesClickedPrice(price.price))
-            return;
+        // The Normal page takes clicked prices (its guard drops empty
+        // levels); the Flash page has no price line of its own.
+        if (price.symbol == m_widgetSymbol->getSymbol() && m_normalPage)
+            m_normalPage->setSymbolPrice(price);
     }
 }
 
@@ -646,6 +670,8 @@ void CSubTradeWidget::getViewParam(QJsonObject& params) const
         params.insert(QStringLiteral("AccountLock"), true);
     if (symbolLocked())
         params.insert(QStringLiteral("SymbolLock"), true);
+    if (m_normalPage)
+        m_normalPage->getViewParam(params);
 }
 
 void CSubTradeWidget::setViewParam(const QJsonObject& params)
@@ -662,6 +688,8 @@ void CSubTradeWidget::setViewParam(const QJsonObject& params)
         m_widgetAccount->setLockStatus(params.value(QStringLiteral("AccountLock")).toBool());
     if (params.contains(QStringLiteral("SymbolLock")) && m_symbolLockEnabled != 0)
         setSymbolLocked(params.value(QStringLiteral("SymbolLock")).toBool());
+    if (m_normalPage)
+        m_normalPage->setViewParam(params);
 }
 
 // ---------------------------------------------------------------- data
@@ -687,6 +715,11 @@ void CSubTradeWidget::updateTradeData(QString, const market_quote::TradeDataItem
     m_widgetSymbol->setSymbolNameToolTip(name);
     if (m_lightPage)
         m_lightPage->setSecurityInfo(item.securityInfo, item.spreadTable);
+    if (m_normalPage) {
+        m_normalPage->setSecurityInfo(item.securityInfo, item.spreadTable);
+        if (hasQuoteDisplayRight(item.securityInfo))
+            m_normalPage->setPrice(item.lastPrice);
+    }
     updateAHFTCheckBox();
     m_tradeDataReady = true;
     CLoginDataManager::instance()->addSymbolHistory(m_symbol, m_symbolChangedHere);
@@ -696,6 +729,8 @@ void CSubTradeWidget::updateQuotation(const QuotationDisplayData& record)
 {
     if (m_lightPage)
         m_lightPage->updateQuotation(record);
+    if (m_normalPage)
+        m_normalPage->updateQuotation(record);
 }
 
 double CSubTradeWidget::parsePriceText(const QString& text) const
@@ -808,13 +843,27 @@ void CSubTradeWidget::onHotkeyTrigger(uint id)
 
 // ---------------------------------------------------------------- order road
 
-CSubTradeWidget::OrderInProgress CSubTradeWidget::beginOrder(const QString& road)
+CSubTradeWidget::OrderInProgress CSubTradeWidget::holdOrder(const QString& road)
 {
     if (m_orderBusy) {
         logInfo(QStringLiteral("%1 ignored: an order is in progress").arg(road));
         return nullptr;
     }
     return std::make_shared<OrderGuard>(this);
+}
+
+bool CSubTradeWidget::beginOrder(const QString& road)
+{
+    OrderInProgress order = holdOrder(road);
+    if (!order)
+        return false;
+    m_pageOrder = std::move(order);
+    return true;
+}
+
+void CSubTradeWidget::endOrder()
+{
+    m_pageOrder.reset();
 }
 
 void CSubTradeWidget::notifyTradeServerDown()
@@ -868,22 +917,27 @@ bool CSubTradeWidget::snapshotStillCurrent(const char* road) const
     return false;
 }
 
-bool CSubTradeWidget::submitOrder(STAddOrderRequest& request, QObject* sender)
+bool CSubTradeWidget::submitOrder(const STAddOrderRequest& request, QWidget* sender)
 {
     return submitOrder(request, orderTradeData(), sender);
 }
 
-bool CSubTradeWidget::submitOrder(STAddOrderRequest& request, const market_quote::TradeDataItem& tradeData,
-                                  QObject* sender)
+bool CSubTradeWidget::submitOrder(const STAddOrderRequest& request, const market_quote::TradeDataItem& tradeData,
+                                  QWidget* sender)
 {
     if (!snapshotStillCurrent("submit"))
         return false;
-    // A copy: the caller's trade data may be the snapshot this call clears.
+    // Copies: the caller's trade data may be the snapshot this call clears.
+    STAddOrderRequest toSend = request;
     const market_quote::TradeDataItem data = tradeData;
-    if (!PositionOperate::confirmAndSendOrder(request, data))
+    if (!PositionOperate::confirmAndSendOrder(toSend, data))
         return false;
-    if (userSetting(23) != 0 && sender && sender == m_lightPage)
-        m_lightPage->clearInputs();
+    if (userSetting(23) != 0 && sender) {
+        if (sender == m_lightPage)
+            m_lightPage->clearInputs();
+        else if (sender == m_normalPage)
+            m_normalPage->clearInputs();
+    }
     return true;
 }
 
@@ -905,7 +959,7 @@ void CSubTradeWidget::startPositionOperation(int operation)
         logInfo(QStringLiteral("position operation ignored: one waits for its order-cache answer"));
         return;
     }
-    const OrderInProgress order = beginOrder(QStringLiteral("position operation"));
+    const OrderInProgress order = holdOrder(QStringLiteral("position operation"));
     if (!order)
         return;
     if (!isTradeConnected()) {
@@ -967,7 +1021,7 @@ void CSubTradeWidget::handleCachedOrders(const QList<UIShowStruct::STOrderData>&
         LOG_WARN("ui", QStringLiteral("[CSubTradeWidget] order-cache answer for another symbol or account, ignored"));
         return;
     }
-    const OrderInProgress order = beginOrder(QStringLiteral("order-cache answer"));
+    const OrderInProgress order = holdOrder(QStringLiteral("order-cache answer"));
     if (!order)
         return;
     STAddOrderRequest request;

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "MarketRecords.h"
+#include "NormalOrderWidget.h"
 #include "TradeBaseWidget.h"
 #include "TradeColumnHooks.h"
 #include "UIAccountDataManage.h"
@@ -21,6 +22,7 @@ class AccountLineView;
 class CLightOrderWidget;
 class CUIConnectServerManage;
 class QAbstractButton;
+class QCheckBox;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -30,6 +32,7 @@ class UiMarketDataManage;
 struct STAddOrderRequest;
 
 class CSubTradeWidget : public CSubTradeWidgetBase,
+                        public CNormalOrderHost,
                         public IAccountListObserver,
                         public UiTradeDataCallback,
                         public UiOrderDataCallback
@@ -85,25 +88,32 @@ public:
     // Enter/Return/Space never reach a box, so a held key answers nothing.
     class OrderGuard;
     using OrderInProgress = std::shared_ptr<OrderGuard>;
-    OrderInProgress beginOrder(const QString& road);
+    OrderInProgress holdOrder(const QString& road);
     bool orderInProgress() const { return m_orderBusy; }
+    // The same guard for the Normal page, held until endOrder().
+    bool beginOrder(const QString& road) override;
+    void endOrder() override;
 
     bool isTradeConnected() const;
     // The tip "Trade server is not  connected".
     void notifyTradeServerDown();
     // First checks of every order; fills account, client, runner and symbol
     // and snapshots the symbol, account and trade data the order is built on.
-    bool checkAndFillRequest(STAddOrderRequest& request);
+    bool checkAndFillRequest(STAddOrderRequest& request) override;
     // The trade data of the order being built (the snapshot), else the
     // current one.
     const market_quote::TradeDataItem& orderTradeData() const;
-    int getAfterHoursFlag() const;
-    QAbstractButton* getAHFTCheckBox() const;
+    uint32_t getAfterHoursFlag() override;
+    QCheckBox* getAHFTCheckBox() override;
     // Confirmation and hand-over; whether the order was sent. Nothing is
     // sent when the symbol or account changed since checkAndFillRequest.
-    bool submitOrder(STAddOrderRequest& request, QObject* sender);
-    bool submitOrder(STAddOrderRequest& request, const market_quote::TradeDataItem& tradeData, QObject* sender);
-    double parsePriceText(const QString& text) const;
+    bool submitOrder(const STAddOrderRequest& request, QWidget* sender) override;
+    bool submitOrder(const STAddOrderRequest& request, const market_quote::TradeDataItem& tradeData,
+                     QWidget* sender) override;
+    double parsePriceText(const QString& text) const override;
+    double netPosition() const override { return m_netPosition; }
+    bool tradeDataReady() const override { return m_tradeDataReady; }
+    const market_quote::TradeDataItem& tradeData() const override { return orderTradeData(); }
     QString viewId() const { return m_viewId; }
 
     // ---- what the pages read ----
@@ -113,6 +123,7 @@ public:
 
     // ---- parts tests and grabs reach ----
     CLightOrderWidget* lightPage() const { return m_lightPage; }
+    CNormalOrderWidget* normalPage() const { return m_normalPage; }
     QWidget* currentPage() const { return m_currentPage; }
     QPushButton* reverseButton() const { return m_btnRevPosition; }
     QPushButton* closeAllButton() const { return m_btnClearPosition; }
@@ -201,7 +212,8 @@ private:
     QPushButton* m_selectedPageButton = nullptr;
     QWidget* m_currentPage = nullptr;
     CLightOrderWidget* m_lightPage = nullptr;
-    QWidget* m_normalPage = nullptr;  // the Normal page's slot
+    CNormalOrderWidget* m_normalPage = nullptr;
+    OrderInProgress m_pageOrder;  // the guard the Normal page holds
     Pending m_pending;
     quint64 m_nextRequestId = 0;
     Snapshot m_snapshot;

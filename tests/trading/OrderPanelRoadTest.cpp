@@ -4,6 +4,7 @@
 // a question, Close All and Reverse with their pending answer, T+1 by the
 // rules clock, and the Enter chain (also in a dialog host, and held).
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>

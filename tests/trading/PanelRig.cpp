@@ -160,6 +160,7 @@ void PanelTest::openPanel(const QString& symbol, double bid, double ask)
     panel->onUpdateAccountList({kAccount, kOtherAccount});
     panel->setAccount(kAccount);
     panel->setSymbol(symbol);
+    panel->onBtnLightClickedSlot();
     panel->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
     panel->updateTradeData(panel->viewId(), tradeData(symbol, bid, ask));

@@ -72,7 +72,8 @@ struct PanelTest : UserFolderTest
 
     void SetUp() override;
     void TearDown() override;
-    // A shown panel on the account and symbol with trade data and a quote.
+    // A shown panel on the Flash page, the account and the symbol, with
+    // trade data and a quote.
     void openPanel(const QString& symbol = "HSIZ6", double bid = 20000, double ask = 20002);
     // Waits until the gateway received `count` add requests in all.
     bool gatewayGot(size_t count) const;

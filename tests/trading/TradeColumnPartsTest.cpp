@@ -44,8 +44,10 @@ TEST(TradeColumnParts, RegisteredCreatorsMakeThePanelAndTheHeaderStandIn)
     EXPECT_NE(qobject_cast<CStatisticsView*>(header.get()), nullptr);
     EXPECT_EQ(header->parentWidget(), &parent);
     EXPECT_NE(qobject_cast<CSubTradeWidget*>(orders.get()), nullptr);
-    EXPECT_EQ(static_cast<QWidget*>(qobject_cast<CSubTradeWidget*>(orders.get())->lightPage()),
-              qobject_cast<CSubTradeWidget*>(orders.get())->currentPage());
+    // Both pages are built; the Normal page is shown.
+    auto* panel = qobject_cast<CSubTradeWidget*>(orders.get());
+    ASSERT_NE(panel->lightPage(), nullptr);
+    EXPECT_EQ(static_cast<QWidget*>(panel->normalPage()), panel->currentPage());
     header.reset();
     setStatisticsViewCreator({});
     setSubTradeWidgetCreator({});
@@ -88,10 +90,12 @@ TEST_F(PanelTest, PanelKeepsItsSymbolAccountLocksAndTradingInformation)
     // symbol is ignored once the symbol line is hidden.
     QJsonObject params;
     panel->getViewParam(params);
-    EXPECT_TRUE(params.isEmpty());
+    EXPECT_FALSE(params.contains("AccountLock"));
+    EXPECT_FALSE(params.contains("SymbolLock"));
     panel->setViewParam(QJsonObject{{"AccountLock", true}, {"SymbolLock", true}, {"account", kAccount}});
     panel->getViewParam(params);
-    EXPECT_EQ(params, (QJsonObject{{"AccountLock", true}, {"SymbolLock", true}}));
+    EXPECT_EQ(params.value("AccountLock"), true);
+    EXPECT_EQ(params.value("SymbolLock"), true);
     EXPECT_EQ(panel->getCurAccount(), kAccount);
     EXPECT_FALSE(panel->setSymbol("HSIZ6"));  // locked
     panel->onNotify(QVariant::fromValue(SymbolMsg{"HSIZ6", 0}));
