@@ -140,8 +140,7 @@ CUIAccountDataManage* CSubTradeWidget::accounts() const
 
 bool CSubTradeWidget::isTradeConnected() const
 {
-    CUIConnectServerManage* c =
-        g_bridges.connection ? g_bridges.connection : CUIDataManage::instance()->getUIConnectServerManage();
+    CUIConnectServerManage* c = CUIDataManage::instance()->getUIConnectServerManage();
     return c && c->m_duvConnected;
 }
 

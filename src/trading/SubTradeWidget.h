@@ -20,7 +20,6 @@
 
 class AccountLineView;
 class CLightOrderWidget;
-class CUIConnectServerManage;
 class QAbstractButton;
 class QCheckBox;
 class QHBoxLayout;
@@ -46,7 +45,6 @@ public:
         UiMarketDataManage* market = nullptr;
         CUIOrderDataManage* orders = nullptr;
         CUIAccountDataManage* accounts = nullptr;
-        CUIConnectServerManage* connection = nullptr;
     };
     static void setBridges(const Bridges& bridges);
 

@@ -2,7 +2,9 @@
 // buttons with their offsets and legs, stale best levels after a symbol
 // change, one request per press while a box is open, a symbol change under
 // a question, Close All and Reverse with their pending answer, T+1 by the
-// rules clock, and the Enter chain (also in a dialog host, and held).
+// rules clock, the Enter chain (also in a dialog host, and held), the Normal
+// page through the panel, and the gateway's refusal of an after-hours order
+// from a user without the right.
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDialog>
@@ -14,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include "LightOrderWidget.h"
+#include "NormalOrderWidget.h"
+#include "OrderNoticeRecords.h"
+#include "SymbolPriceMsg.h"
 #include "LinkMsgs.h"
 #include "LoginDataManager.h"
 #include "OrderMsgAnalysisManage.h"
@@ -99,7 +104,7 @@ TEST_F(PanelTest, FlashButtonsSendTheBestLevelMovedByTheirOffset)
         // The button shows what it sends as soon as an offset changes.
         EXPECT_EQ(buttons[c.button - 7]->text(), c.buttonText);
         const int before = sent.size();
-        const size_t adds = gatewayAdds();
+        const size_t logged = gatewayLog().size();
         BoxAnswerer boxes;
         panel->onHotkeyTrigger(c.button);
         if (!c.box.isEmpty()) {
@@ -119,7 +124,16 @@ TEST_F(PanelTest, FlashButtonsSendTheBestLevelMovedByTheirOffset)
         EXPECT_EQ(r.clientId, kClient);
         EXPECT_EQ(r.instruction, 0u);
         EXPECT_EQ(r.instruction2, 0u);
-        EXPECT_TRUE(gatewayGot(adds + 1));
+        // As the gateway received it.
+        ASSERT_TRUE(gatewayGot(logged + 1));
+        const sandbox::SandboxRequest got = gatewayLog().back();
+        EXPECT_EQ(got.cmd, 300001u);
+        EXPECT_EQ(got.side, c.side);
+        EXPECT_DOUBLE_EQ(got.price, c.price);
+        EXPECT_DOUBLE_EQ(got.quantity, 2);
+        EXPECT_EQ(got.account, kAccount);
+        EXPECT_EQ(QString::fromStdString(got.symbol), symbol);
+        EXPECT_EQ(got.instruction2, 0u);
     }
 }
 
@@ -155,7 +169,8 @@ TEST_F(PanelTest, OnePressOneRequestWhileItsWarningIsOpen)
     CLightOrderWidget* page = panel->lightPage();
     page->hitOffsetLine()->getLineEdit()->setText("5");
     int presses = 0;
-    BoxAnswerer boxes(QStringLiteral("OKBtn"), [&] {
+    BoxAnswerer boxes;
+    boxes.during = [&](CommonMessageBox*) {
         // A second press, Enter on the button and hot key 7 while the
         // warning waits; and a quote that moves sell 1.
         if (presses++)
@@ -163,7 +178,7 @@ TEST_F(PanelTest, OnePressOneRequestWhileItsWarningIsOpen)
         page->hitBuyButton()->click();
         panel->onHotkeyTrigger(7);
         panel->updateQuotation(quote("HSIZ6", 20010, "5", 20012, "7"));
-    });
+    };
     page->hitBuyButton()->click();
     EXPECT_EQ(boxes.texts,
               QStringList{"The price deviates from the set warning value. Are you sure you want to continue placing "
@@ -193,7 +208,8 @@ TEST_F(PanelTest, ASymbolOrAccountChangeUnderTheWarningSendsNothing)
         CLightOrderWidget* page = panel->lightPage();
         page->quantityLine()->getLineEdit()->setText("3");
         page->hitOffsetLine()->getLineEdit()->setText("5");
-        BoxAnswerer boxes(QStringLiteral("OKBtn"), [&] { c.change(panel.get()); });
+        BoxAnswerer boxes;
+        boxes.during = [&](CommonMessageBox*) { c.change(panel.get()); };
         page->hitBuyButton()->click();
         EXPECT_EQ(boxes.texts.size(), 1);
         EXPECT_TRUE(sent.isEmpty());
@@ -281,14 +297,14 @@ TEST_F(PanelTest, PositionChangedDuringTheWorkingOrdersQuestionSendsNothing)
     ASSERT_TRUE(testsupport::waitUntil([&] { return !today.pushes.isEmpty(); }));
     sent.clear();
     panel->onUpdatePosition(position(kAccount, "HSIZ6", "3"));
-    BoxAnswerer boxes(QStringLiteral("OKBtn"),
-                      [&] { panel->onUpdatePosition(position(kAccount, "HSIZ6", "5")); });
+    BoxAnswerer boxes;
+    boxes.during = [&](CommonMessageBox*) { panel->onUpdatePosition(position(kAccount, "HSIZ6", "5")); };
     QTest::mouseClick(panel->closeAllButton(), Qt::LeftButton);
     ASSERT_TRUE(testsupport::waitUntil([&] { return !boxes.texts.isEmpty() && !panel->orderInProgress(); }));
     EXPECT_TRUE(boxes.texts[0].startsWith("Current position:long 3."));
     EXPECT_TRUE(sent.isEmpty());
     // Asked again with the position standing, yes sends one order of 5.
-    BoxAnswerer yes(QStringLiteral("OKBtn"));
+    BoxAnswerer yes;
     QTest::mouseClick(panel->closeAllButton(), Qt::LeftButton);
     ASSERT_TRUE(testsupport::waitUntil([&] { return !sent.isEmpty(); }));
     EXPECT_DOUBLE_EQ(sent[0].quantity, 5);
@@ -396,14 +412,75 @@ TEST_F(PanelTest, EnterRunsTheFocusedButtonOncePerPressAlsoInADialogHost)
     TradeLimitScope alert(priceAlertAt("0.001"));
     page->hitOffsetLine()->getLineEdit()->setText("5");
     bool stayedOpen = false;
-    BoxAnswerer boxes(QStringLiteral("OKBtn"), [&] {
-        QWidget* box = QApplication::activeModalWidget();
+    BoxAnswerer boxes;
+    boxes.during = [&](CommonMessageBox* box) {
         QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
         QApplication::sendEvent(box, &repeat);
         stayedOpen = box->isVisible();
-    });
+    };
     QTest::keyClick(page->hitBuyButton(), Qt::Key_Enter);
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(sent.size(), 3);
     panel->setParent(nullptr);
+}
+
+TEST_F(PanelTest, NormalPageOrdersGoThroughThePanelOncePerEnter)
+{
+    openPanel();
+    panel->onBtnNormalClickedSlot();
+    CNormalOrderWidget* page = panel->normalPage();
+    ASSERT_EQ(static_cast<QWidget*>(page), panel->currentPage());
+    // A clicked empty level changes nothing; a real price fills the line.
+    page->orderPriceLine()->getLineEdit()->setText("20001");
+    page->quantityLine()->getLineEdit()->setText("2");
+    panel->onNotify(QVariant::fromValue(SymbolPriceMsg{"HSIZ6", 2, 1, 0, 5, 0}));
+    EXPECT_EQ(page->orderPriceLine()->getLineEdit()->text(), "20001");
+    EXPECT_EQ(page->quantityLine()->getLineEdit()->text(), "2");
+
+    QDialog host;
+    auto* layout = new QVBoxLayout(&host);
+    panel->setParent(&host);
+    layout->addWidget(panel.get());
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    BoxAnswerer boxes;
+    QTest::keyClick(page->longButton(), Qt::Key_Enter);
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_Enter, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(page->longButton(), &held);
+    ASSERT_EQ(sent.size(), 1) << boxes.texts.join('|').toStdString();
+    EXPECT_EQ(sent[0].orderType, 0);
+    EXPECT_DOUBLE_EQ(sent[0].price, 20001);
+    EXPECT_DOUBLE_EQ(sent[0].quantity, 2);
+    QTest::keyClick(page->shortButton(), Qt::Key_Enter);
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[1].orderType, 1);
+    ASSERT_TRUE(gatewayGot(2));
+
+    // Hot keys press the Flash buttons while the Normal page is shown.
+    panel->onHotkeyTrigger(7);
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_DOUBLE_EQ(sent[2].price, 20002);
+    panel->setParent(nullptr);
+}
+
+TEST_F(PanelTest, AfterHoursOrderOfAUserWithoutTheEntitlementIsRefusedByTheGateway)
+{
+    sandbox::GatewayAccount user;
+    user.account = kClient;
+    user.password = kPassword;
+    user.entitlement = "TRADE.HKFE";
+    rig->gateway.addAccount(user);
+    QList<STOrderInfo> refusals;
+    QObject::connect(orderCentre.get(), &COrderDataCenter::outOrderErrMsgSignal, &context,
+                     [&](uint, const QVariant& info) { refusals << info.value<STOrderInfo>(); });
+    pinHongKongTime(16, 31);
+    openPanel();
+    panel->onHotkeyTrigger(7);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].instruction2, 0x200u);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !refusals.isEmpty(); }));
+    EXPECT_EQ(refusals[0].errcode, sandbox::SandboxGateway::kNotEntitled);
+    EXPECT_EQ(refusals[0].freetext, "No entitlement for after-hours trading");
+    ASSERT_EQ(gatewayLog().size(), 1u);
+    EXPECT_EQ(gatewayLog()[0].instruction2, 0x200u);
 }

@@ -13,6 +13,8 @@
 #include "SessionInfo.h"
 #include "SpreadTableManage.h"
 #include "TestSupport.h"
+#include "UIConnectServerManage.h"
+#include "UIDataManage.h"
 
 namespace paneltest {
 
@@ -73,28 +75,6 @@ void pinHongKongTime(int hour, int minute, int second)
     setRulesClock([utc] { return utc; });
 }
 
-BoxAnswerer::BoxAnswerer(QString button, std::function<void()> whileOpen)
-    : m_button(std::move(button)), m_whileOpen(std::move(whileOpen))
-{
-    m_timer.setInterval(10);
-    QObject::connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
-    m_timer.start();
-}
-
-void BoxAnswerer::poll()
-{
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal->property("answering").toBool())
-        return;
-    modal->setProperty("answering", true);
-    if (auto* label = modal->findChild<QLabel*>(QStringLiteral("contentLabel")))
-        texts << label->text();
-    if (m_whileOpen)
-        m_whileOpen();
-    if (auto* button = modal->findChild<QAbstractButton*>(m_button))
-        button->click();
-}
-
 void PanelTest::SetUp()
 {
     UserFolderTest::SetUp();
@@ -126,13 +106,12 @@ void PanelTest::SetUp()
     orders->init(orderCentre.get());
     market = std::make_unique<UiMarketDataManage>();
     accounts = std::make_unique<CUIAccountDataManage>();
-    connection = std::make_unique<CUIConnectServerManage>();
-    connection->m_duvConnected = true;
+    CUIDataManage::instance()->getUIConnectServerManage()->m_duvConnected = true;
     gate = std::make_unique<GateScope>(orders.get());
     orders->subscribeThatDayOrder({kAccount}, &today);
     QObject::connect(orderCentre.get(), &COrderDataCenter::inAddOrderSignal, &context,
             [this](const QVariant& v) { sent << v.value<STAddOrderRequest>(); });
-    CSubTradeWidget::setBridges({market.get(), orders.get(), accounts.get(), connection.get()});
+    CSubTradeWidget::setBridges({market.get(), orders.get(), accounts.get()});
 }
 
 void PanelTest::TearDown()
@@ -140,7 +119,7 @@ void PanelTest::TearDown()
     panel.reset();
     CSubTradeWidget::setBridges({});
     gate.reset();
-    connection.reset();
+    CUIDataManage::instance()->getUIConnectServerManage()->m_duvConnected = false;
     accounts.reset();
     market.reset();
     orders.reset();
@@ -167,14 +146,14 @@ void PanelTest::openPanel(const QString& symbol, double bid, double ask)
     panel->updateQuotation(quote(symbol, bid, QStringLiteral("5"), ask, QStringLiteral("7")));
 }
 
-size_t PanelTest::gatewayAdds() const
+std::vector<sandbox::SandboxRequest> PanelTest::gatewayLog() const
 {
-    return rig->gateway.peer().framesOf(300001).size();
+    return rig->gateway.requestLog(kClient);
 }
 
 bool PanelTest::gatewayGot(size_t count) const
 {
-    return testsupport::waitUntil([&] { return gatewayAdds() >= count; });
+    return testsupport::waitUntil([&] { return gatewayLog().size() >= count; });
 }
 
 } // namespace paneltest

@@ -5,18 +5,16 @@
 // that confirms, and bridges of the test's own behind the panel. Trade data
 // and quote records are handed to the panel as the bridge and the column do.
 #include <QList>
-#include <QTimer>
-#include <functional>
 #include <memory>
 
 #include "CentreRig.h"
 #include "DataCenterTestSupport.h"
 #include "OrderBridgeSupport.h"
+#include "NormalOrderTestSupport.h"
 #include "OrderRecords.h"
 #include "QuoteDisplayRecords.h"
 #include "SubTradeWidget.h"
 #include "UIAccountDataManage.h"
-#include "UIConnectServerManage.h"
 #include "UIOrderDataManage.h"
 #include "UiMarketDataManage.h"
 
@@ -40,20 +38,8 @@ void knowFuture(const QString& symbol, const QString& series = "HSI");
 // Hong Kong wall-clock time of today as the rules clock.
 void pinHongKongTime(int hour, int minute, int second = 0);
 
-// Answers modal boxes while it lives: records each box's text, runs the
-// action (once per box) while the box is open, then clicks the button.
-class BoxAnswerer : public QObject
-{
-public:
-    explicit BoxAnswerer(QString button = QStringLiteral("OKBtn"), std::function<void()> whileOpen = {});
-    QStringList texts;
-
-private:
-    void poll();
-    QString m_button;
-    std::function<void()> m_whileOpen;
-    QTimer m_timer;
-};
+// The boxes are answered as on the Normal page's tests.
+using normaltest::BoxAnswerer;
 
 struct PanelTest : UserFolderTest
 {
@@ -63,7 +49,6 @@ struct PanelTest : UserFolderTest
     std::unique_ptr<CUIOrderDataManage> orders;
     std::unique_ptr<UiMarketDataManage> market;
     std::unique_ptr<CUIAccountDataManage> accounts;
-    std::unique_ptr<CUIConnectServerManage> connection;
     std::unique_ptr<GateScope> gate;
     std::unique_ptr<CSubTradeWidget> panel;
     TodayObserver today;  // the account's orders as the order centre pushes them
@@ -75,9 +60,10 @@ struct PanelTest : UserFolderTest
     // A shown panel on the Flash page, the account and the symbol, with
     // trade data and a quote.
     void openPanel(const QString& symbol = "HSIZ6", double bid = 20000, double ask = 20002);
-    // Waits until the gateway received `count` add requests in all.
+    // The gateway's log of the user's requests, as they arrived.
+    std::vector<sandbox::SandboxRequest> gatewayLog() const;
+    // Waits until the gateway logged `count` requests in all.
     bool gatewayGot(size_t count) const;
-    size_t gatewayAdds() const;
 };
 
 } // namespace paneltest
