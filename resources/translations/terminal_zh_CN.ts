@@ -3188,6 +3188,269 @@ the set condition</source>
     </message>
 </context>
 <context>
+    <name>CNormalOrderWidget</name>
+    <message>
+        <source>Advanced</source>
+        <translation>高级</translation>
+    </message>
+    <message>
+        <source>Bidding</source>
+        <translation>竞价</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>未生效</translation>
+    </message>
+    <message>
+        <source>T+1</source>
+        <translation>T+1</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Trigger.P</source>
+        <translation>触发价</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>价格</translation>
+    </message>
+    <message>
+        <source>Profit</source>
+        <translation>止盈价</translation>
+    </message>
+    <message>
+        <source>Loss</source>
+        <translation>止损价</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>有效期</translation>
+    </message>
+    <message>
+        <source>ExpiryDate</source>
+        <translation>到期日</translation>
+    </message>
+    <message>
+        <source>Buy 1：</source>
+        <translation>买一：</translation>
+    </message>
+    <message>
+        <source>Sell 1：</source>
+        <translation>卖一：</translation>
+    </message>
+    <message>
+        <source>Long</source>
+        <translation>买入</translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation>卖出</translation>
+    </message>
+    <message>
+        <source>Specified</source>
+        <translation>指定价</translation>
+    </message>
+    <message>
+        <source>Follow market</source>
+        <translation>跟市价</translation>
+    </message>
+    <message>
+        <source>Follow buy 1</source>
+        <translation>跟买一</translation>
+    </message>
+    <message>
+        <source>Follow sell 1</source>
+        <translation>跟卖一</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>步长</translation>
+    </message>
+    <message>
+        <source>Toler</source>
+        <translation>容差</translation>
+    </message>
+    <message>
+        <source>Market</source>
+        <translation>市价</translation>
+    </message>
+    <message>
+        <source>Buy 1 </source>
+        <translation>买一 </translation>
+    </message>
+    <message>
+        <source>Sell 1 </source>
+        <translation>卖一 </translation>
+    </message>
+    <message>
+        <source>Buy 1: </source>
+        <translation>买一：</translation>
+    </message>
+    <message>
+        <source>Sell 1: </source>
+        <translation>卖一：</translation>
+    </message>
+    <message>
+        <source>MO</source>
+        <translation>市价单</translation>
+    </message>
+    <message>
+        <source>Trigger By Raise</source>
+        <translation>升触发</translation>
+    </message>
+    <message>
+        <source>Trigger By Fall</source>
+        <translation>跌触发</translation>
+    </message>
+    <message>
+        <source>SLO</source>
+        <translation>止损限价</translation>
+    </message>
+    <message>
+        <source>TSO</source>
+        <translation>追踪止损</translation>
+    </message>
+    <message>
+        <source>SMO</source>
+        <translation>止损市价</translation>
+    </message>
+    <message>
+        <source>OCO</source>
+        <translation>二择一</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>当日</translation>
+    </message>
+    <message>
+        <source>GTC</source>
+        <translation>撤单前有效</translation>
+    </message>
+    <message>
+        <source>GTD</source>
+        <translation>指定日前有效</translation>
+    </message>
+    <message>
+        <source>FAK</source>
+        <translation>FAK</translation>
+    </message>
+    <message>
+        <source>FOK</source>
+        <translation>FOK</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Trade server is not  connected</source>
+        <translation>交易服务器未连接</translation>
+    </message>
+    <message>
+        <source>Securities on the ICE market cannot select GTD/GTC!</source>
+        <translation>ICE市场的证券不能选择GTD/GTC！</translation>
+    </message>
+    <message>
+        <source>Vaild date is holiday!</source>
+        <translation>有效日期为假期！</translation>
+    </message>
+    <message>
+        <source>Invalid price. Please re-enter</source>
+        <translation>价格无效，请重新输入</translation>
+    </message>
+    <message>
+        <source>The quantity is empty!</source>
+        <translation>数量为空！</translation>
+    </message>
+    <message>
+        <source>The Profit price must be higher than zero!</source>
+        <translation>止盈价必须大于零！</translation>
+    </message>
+    <message>
+        <source>The Loss price must be higher than zero!</source>
+        <translation>止损价必须大于零！</translation>
+    </message>
+    <message>
+        <source>The trigger price must be higher than zero!</source>
+        <translation>触发价必须大于零！</translation>
+    </message>
+    <message>
+        <source>TolerPrice must be greater than 0!</source>
+        <translation>容差必须大于0！</translation>
+    </message>
+    <message>
+        <source>Invalid price chase!</source>
+        <translation>追价无效！</translation>
+    </message>
+    <message>
+        <source>The trigger price must be higher than the current price!</source>
+        <translation>触发价必须高于现价！</translation>
+    </message>
+    <message>
+        <source>The trigger price must be lower than the current price!</source>
+        <translation>触发价必须低于现价！</translation>
+    </message>
+    <message>
+        <source>The current position is long and cannot be bought!</source>
+        <translation>当前为多头持仓，不能买入！</translation>
+    </message>
+    <message>
+        <source>The current position is short and cannot be sold!</source>
+        <translation>当前为空头持仓，不能卖出！</translation>
+    </message>
+    <message>
+        <source>The position is currently closed and cannot be traded!</source>
+        <translation>当前没有持仓，不能交易！</translation>
+    </message>
+    <message>
+        <source>No position, no trading!</source>
+        <translation>没有持仓，不能交易！</translation>
+    </message>
+    <message>
+        <source>The Profit price must be higher than the current price!</source>
+        <translation>止盈价必须高于现价！</translation>
+    </message>
+    <message>
+        <source>The Profit price must be lower than the current price!</source>
+        <translation>止盈价必须低于现价！</translation>
+    </message>
+    <message>
+        <source>The Loss price must be higher than the current price!</source>
+        <translation>止损价必须高于现价！</translation>
+    </message>
+    <message>
+        <source>The Loss price must be lower than the current price!</source>
+        <translation>止损价必须低于现价！</translation>
+    </message>
+    <message>
+        <source>Failed to obtain %1's security info</source>
+        <translation>获取%1的证券信息失败</translation>
+    </message>
+    <message>
+        <source>Failed to obtain %1's spread table</source>
+        <translation>获取%1的价位表失败</translation>
+    </message>
+    <message>
+        <source>Failed to obtain user login info. Please check it.</source>
+        <translation>获取用户登录信息失败，请检查。</translation>
+    </message>
+</context>
+<context>
     <name>CContractInfo</name>
     <message>
         <source>ContractName</source>

@@ -3188,6 +3188,269 @@ the set condition</source>
     </message>
 </context>
 <context>
+    <name>CNormalOrderWidget</name>
+    <message>
+        <source>Advanced</source>
+        <translation>高級</translation>
+    </message>
+    <message>
+        <source>Bidding</source>
+        <translation>競價</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>未生效</translation>
+    </message>
+    <message>
+        <source>T+1</source>
+        <translation>T+1</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>類型</translation>
+    </message>
+    <message>
+        <source>Trigger.P</source>
+        <translation>觸發價</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>數量</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>價格</translation>
+    </message>
+    <message>
+        <source>Profit</source>
+        <translation>止盈價</translation>
+    </message>
+    <message>
+        <source>Loss</source>
+        <translation>止損價</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>有效期</translation>
+    </message>
+    <message>
+        <source>ExpiryDate</source>
+        <translation>到期日</translation>
+    </message>
+    <message>
+        <source>Buy 1：</source>
+        <translation>買一：</translation>
+    </message>
+    <message>
+        <source>Sell 1：</source>
+        <translation>賣一：</translation>
+    </message>
+    <message>
+        <source>Long</source>
+        <translation>買入</translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation>賣出</translation>
+    </message>
+    <message>
+        <source>Specified</source>
+        <translation>指定價</translation>
+    </message>
+    <message>
+        <source>Follow market</source>
+        <translation>跟市價</translation>
+    </message>
+    <message>
+        <source>Follow buy 1</source>
+        <translation>跟買一</translation>
+    </message>
+    <message>
+        <source>Follow sell 1</source>
+        <translation>跟賣一</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>步長</translation>
+    </message>
+    <message>
+        <source>Toler</source>
+        <translation>容差</translation>
+    </message>
+    <message>
+        <source>Market</source>
+        <translation>市價</translation>
+    </message>
+    <message>
+        <source>Buy 1 </source>
+        <translation>買一 </translation>
+    </message>
+    <message>
+        <source>Sell 1 </source>
+        <translation>賣一 </translation>
+    </message>
+    <message>
+        <source>Buy 1: </source>
+        <translation>買一：</translation>
+    </message>
+    <message>
+        <source>Sell 1: </source>
+        <translation>賣一：</translation>
+    </message>
+    <message>
+        <source>MO</source>
+        <translation>市價單</translation>
+    </message>
+    <message>
+        <source>Trigger By Raise</source>
+        <translation>升觸發</translation>
+    </message>
+    <message>
+        <source>Trigger By Fall</source>
+        <translation>跌觸發</translation>
+    </message>
+    <message>
+        <source>SLO</source>
+        <translation>止損限價</translation>
+    </message>
+    <message>
+        <source>TSO</source>
+        <translation>追蹤止損</translation>
+    </message>
+    <message>
+        <source>SMO</source>
+        <translation>止損市價</translation>
+    </message>
+    <message>
+        <source>OCO</source>
+        <translation>二擇一</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>當日</translation>
+    </message>
+    <message>
+        <source>GTC</source>
+        <translation>撤單前有效</translation>
+    </message>
+    <message>
+        <source>GTD</source>
+        <translation>指定日前有效</translation>
+    </message>
+    <message>
+        <source>FAK</source>
+        <translation>FAK</translation>
+    </message>
+    <message>
+        <source>FOK</source>
+        <translation>FOK</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Trade server is not  connected</source>
+        <translation>交易服務器未連接</translation>
+    </message>
+    <message>
+        <source>Securities on the ICE market cannot select GTD/GTC!</source>
+        <translation>ICE市場的證券不能選擇GTD/GTC！</translation>
+    </message>
+    <message>
+        <source>Vaild date is holiday!</source>
+        <translation>有效日期為假期！</translation>
+    </message>
+    <message>
+        <source>Invalid price. Please re-enter</source>
+        <translation>價格無效，請重新輸入</translation>
+    </message>
+    <message>
+        <source>The quantity is empty!</source>
+        <translation>數量為空！</translation>
+    </message>
+    <message>
+        <source>The Profit price must be higher than zero!</source>
+        <translation>止盈價必須大於零！</translation>
+    </message>
+    <message>
+        <source>The Loss price must be higher than zero!</source>
+        <translation>止損價必須大於零！</translation>
+    </message>
+    <message>
+        <source>The trigger price must be higher than zero!</source>
+        <translation>觸發價必須大於零！</translation>
+    </message>
+    <message>
+        <source>TolerPrice must be greater than 0!</source>
+        <translation>容差必須大於0！</translation>
+    </message>
+    <message>
+        <source>Invalid price chase!</source>
+        <translation>追價無效！</translation>
+    </message>
+    <message>
+        <source>The trigger price must be higher than the current price!</source>
+        <translation>觸發價必須高於現價！</translation>
+    </message>
+    <message>
+        <source>The trigger price must be lower than the current price!</source>
+        <translation>觸發價必須低於現價！</translation>
+    </message>
+    <message>
+        <source>The current position is long and cannot be bought!</source>
+        <translation>當前為多頭持倉，不能買入！</translation>
+    </message>
+    <message>
+        <source>The current position is short and cannot be sold!</source>
+        <translation>當前為空頭持倉，不能賣出！</translation>
+    </message>
+    <message>
+        <source>The position is currently closed and cannot be traded!</source>
+        <translation>當前沒有持倉，不能交易！</translation>
+    </message>
+    <message>
+        <source>No position, no trading!</source>
+        <translation>沒有持倉，不能交易！</translation>
+    </message>
+    <message>
+        <source>The Profit price must be higher than the current price!</source>
+        <translation>止盈價必須高於現價！</translation>
+    </message>
+    <message>
+        <source>The Profit price must be lower than the current price!</source>
+        <translation>止盈價必須低於現價！</translation>
+    </message>
+    <message>
+        <source>The Loss price must be higher than the current price!</source>
+        <translation>止損價必須高於現價！</translation>
+    </message>
+    <message>
+        <source>The Loss price must be lower than the current price!</source>
+        <translation>止損價必須低於現價！</translation>
+    </message>
+    <message>
+        <source>Failed to obtain %1's security info</source>
+        <translation>獲取%1的證券信息失敗</translation>
+    </message>
+    <message>
+        <source>Failed to obtain %1's spread table</source>
+        <translation>獲取%1的價位表失敗</translation>
+    </message>
+    <message>
+        <source>Failed to obtain user login info. Please check it.</source>
+        <translation>獲取用戶登錄信息失敗，請檢查。</translation>
+    </message>
+</context>
+<context>
     <name>CContractInfo</name>
     <message>
         <source>ContractName</source>

@@ -1,0 +1,486 @@
+// The order-entry panel's roads against the sandbox gateway: the Flash
+// buttons with their offsets and legs, stale best levels after a symbol
+// change, one request per press while a box is open, a symbol change under
+// a question, Close All and Reverse with their pending answer, T+1 by the
+// rules clock, the Enter chain (also in a dialog host, and held), the Normal
+// page through the panel, and the gateway's refusal of an after-hours order
+// from a user without the right.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "LightOrderWidget.h"
+#include "NormalOrderWidget.h"
+#include "OrderNoticeRecords.h"
+#include "SymbolPriceMsg.h"
+#include "LinkMsgs.h"
+#include "LoginDataManager.h"
+#include "OrderMsgAnalysisManage.h"
+#include "PanelRig.h"
+#include "PriceLines.h"
+#include "SecurityBaseInfoManage.h"
+#include "SymbolMsg.h"
+#include "TestSupport.h"
+#include "UserSettings.h"
+
+using namespace paneltest;
+
+namespace {
+
+// Price alerts on for the test's lifetime.
+struct TradeLimitScope
+{
+    STTradeLimit saved = CLoginDataManager::instance()->getTradeLimit();
+    explicit TradeLimitScope(const STTradeLimit& limit) { CLoginDataManager::instance()->setTradeLimit(limit); }
+    ~TradeLimitScope() { CLoginDataManager::instance()->setTradeLimit(saved); }
+};
+
+STTradeLimit priceAlertAt(const char* percent)
+{
+    STTradeLimit limit;
+    limit.FutureNeedCheck = true;
+    limit.WarnPrice = percent;
+    return limit;
+}
+
+} // namespace
+
+TEST_F(PanelTest, FlashButtonsSendTheBestLevelMovedByTheirOffset)
+{
+    struct Case
+    {
+        const char* name;
+        const char* hit;   // offset line texts
+        const char* join;
+        int button;        // 7 Hit Buy, 8 Hit Sell, 9 Join Buy, 10 Join Sell (the hot keys)
+        const char* askVolume;
+        int legs;
+        QString box;       // empty: a request
+        int side;
+        double price;
+        QString buttonText;
+    };
+    const QString noSell = "Market Sell 1 No pending orders";
+    const QString noBuy = "Market Buy 1 No pending orders";
+    const QString zero = "The  price must be greater than 0. Please re-enter";
+    const QList<Case> cases = {
+        {"hit buy", "2", "", 7, "7", 1, "", 0, 20004, "Hit Buy 20004"},
+        {"hit sell", "2", "", 8, "7", 1, "", 1, 19998, "Hit Sell 19998"},
+        {"join buy", "", "1", 9, "7", 1, "", 0, 19999, "Join Buy 19999"},
+        {"join sell", "", "1", 10, "7", 1, "", 1, 20003, "Join Sell 20003"},
+        {"empty offsets hit buy at sell 1", "", "", 7, "7", 1, "", 0, 20002, "Hit Buy 20002"},
+        {"empty offsets join buy at buy 1", "", "", 9, "7", 1, "", 0, 20000, "Join Buy 20000"},
+        {"volume 1.2K counts", "", "", 7, "1.2K", 1, "", 0, 20002, "Hit Buy 20002"},
+        {"no sell volume: hit buy", "", "", 7, "0", 1, noSell, 0, 0, "Hit Buy --"},
+        {"no sell volume: join sell", "", "", 10, "--", 1, noSell, 0, 0, "Join Sell --"},
+        {"negative price, one leg", "", "25000", 9, "7", 1, zero, 0, 0, "Join Buy -5000"},
+        {"negative price, two legs", "", "25000", 9, "7", 2, "", 0, -5000, "Join Buy -5000"},
+    };
+    market_quote::TradeDataItem spread = tradeData("HSIS6", 20000, 20002);
+    spread.securityInfo.leg_count = 2;
+    SecurityBaseInfoManage::instance()->updateSecurityInfo(spread.securityInfo);
+    openPanel();
+    CLightOrderWidget* page = panel->lightPage();
+    QList<QAbstractButton*> buttons = {page->hitBuyButton(), page->hitSellButton(), page->joinBuyButton(),
+                                       page->joinSellButton()};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A spread of two legs may trade at a negative price.
+        const QString symbol = c.legs > 1 ? "HSIS6" : "HSIZ6";
+        if (panel->getCurSymbol() != symbol) {
+            panel->setSymbol(symbol);
+            panel->updateTradeData(panel->viewId(), spread);
+        }
+        panel->updateQuotation(quote(symbol, 20000, "5", 20002, c.askVolume));
+        page->quantityLine()->getLineEdit()->setText("2");
+        page->hitOffsetLine()->getLineEdit()->setText(c.hit);
+        page->joinOffsetLine()->getLineEdit()->setText(c.join);
+        // The button shows what it sends as soon as an offset changes.
+        EXPECT_EQ(buttons[c.button - 7]->text(), c.buttonText);
+        const int before = sent.size();
+        const size_t logged = gatewayLog().size();
+        BoxAnswerer boxes;
+        panel->onHotkeyTrigger(c.button);
+        if (!c.box.isEmpty()) {
+            EXPECT_EQ(boxes.texts, QStringList{c.box});
+            EXPECT_EQ(sent.size(), before);
+            continue;
+        }
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
+        ASSERT_EQ(sent.size(), before + 1);
+        const STAddOrderRequest& r = sent.last();
+        EXPECT_EQ(r.orderType, c.side);
+        EXPECT_DOUBLE_EQ(r.price, c.price);
+        EXPECT_DOUBLE_EQ(r.quantity, 2);
+        EXPECT_EQ(r.account, kAccount);
+        EXPECT_EQ(r.symbol, symbol);
+        EXPECT_EQ(r.exchange, "HKFE");
+        EXPECT_EQ(r.clientId, kClient);
+        EXPECT_EQ(r.instruction, 0u);
+        EXPECT_EQ(r.instruction2, 0u);
+        // As the gateway received it.
+        ASSERT_TRUE(gatewayGot(logged + 1));
+        const sandbox::SandboxRequest got = gatewayLog().back();
+        EXPECT_EQ(got.cmd, 300001u);
+        EXPECT_EQ(got.side, c.side);
+        EXPECT_DOUBLE_EQ(got.price, c.price);
+        EXPECT_DOUBLE_EQ(got.quantity, 2);
+        EXPECT_EQ(got.account, kAccount);
+        EXPECT_EQ(QString::fromStdString(got.symbol), symbol);
+        EXPECT_EQ(got.instruction2, 0u);
+    }
+}
+
+TEST_F(PanelTest, HitBuyAfterASymbolChangeWaitsForTheNewSymbolsQuote)
+{
+    openPanel();
+    CLightOrderWidget* page = panel->lightPage();
+    ASSERT_EQ(page->hitBuyButton()->text(), "Hit Buy 20002");
+    panel->setSymbol("HHIZ6");
+    panel->updateTradeData(panel->viewId(), tradeData("HHIZ6", 7000, 7001, "HHI"));
+    EXPECT_EQ(page->hitBuyButton()->text(), "Hit Buy");
+    // A late record of the old symbol prices nothing.
+    panel->updateQuotation(quote("HSIZ6", 20000, "5", 20002, "7"));
+    EXPECT_EQ(page->hitBuyButton()->text(), "Hit Buy");
+    {
+        BoxAnswerer boxes;
+        QTest::mouseClick(page->hitBuyButton(), Qt::LeftButton);
+        EXPECT_EQ(boxes.texts, QStringList{"Market Sell 1 No pending orders"});
+    }
+    EXPECT_TRUE(sent.isEmpty());
+    panel->updateQuotation(quote("HHIZ6", 7000, "5", 7001, "7"));
+    BoxAnswerer boxes;
+    QTest::mouseClick(page->hitBuyButton(), Qt::LeftButton);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].symbol, "HHIZ6");
+    EXPECT_DOUBLE_EQ(sent[0].price, 7001);
+}
+
+TEST_F(PanelTest, OnePressOneRequestWhileItsWarningIsOpen)
+{
+    TradeLimitScope alert(priceAlertAt("0.001"));
+    openPanel();
+    CLightOrderWidget* page = panel->lightPage();
+    page->hitOffsetLine()->getLineEdit()->setText("5");
+    int presses = 0;
+    BoxAnswerer boxes;
+    boxes.during = [&](CommonMessageBox*) {
+        // A second press, Enter on the button and hot key 7 while the
+        // warning waits; and a quote that moves sell 1.
+        if (presses++)
+            return;
+        page->hitBuyButton()->click();
+        panel->onHotkeyTrigger(7);
+        panel->updateQuotation(quote("HSIZ6", 20010, "5", 20012, "7"));
+    };
+    page->hitBuyButton()->click();
+    EXPECT_EQ(boxes.texts,
+              QStringList{"The price deviates from the set warning value. Are you sure you want to continue placing "
+                          "the order?"});
+    ASSERT_EQ(sent.size(), 1);
+    // The price of the press, not of the quote under the box.
+    EXPECT_DOUBLE_EQ(sent[0].price, 20007);
+    EXPECT_FALSE(panel->orderInProgress());
+}
+
+TEST_F(PanelTest, ASymbolOrAccountChangeUnderTheWarningSendsNothing)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(CSubTradeWidget*)> change;
+        bool inputsKept;  // a new symbol resets the page's inputs by itself
+    };
+    const QList<Case> cases = {
+        {"link symbol", [](CSubTradeWidget* p) { p->onNotify(QVariant::fromValue(SymbolMsg{"HHIZ6", 0})); }, false},
+        {"link account", [](CSubTradeWidget* p) { p->onNotify(QVariant::fromValue(AccountMsg{"", kOtherAccount})); }, true},
+    };
+    TradeLimitScope alert(priceAlertAt("0.001"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openPanel();
+        CLightOrderWidget* page = panel->lightPage();
+        page->quantityLine()->getLineEdit()->setText("3");
+        page->hitOffsetLine()->getLineEdit()->setText("5");
+        BoxAnswerer boxes;
+        boxes.during = [&](CommonMessageBox*) { c.change(panel.get()); };
+        page->hitBuyButton()->click();
+        EXPECT_EQ(boxes.texts.size(), 1);
+        EXPECT_TRUE(sent.isEmpty());
+        if (c.inputsKept)
+            EXPECT_EQ(page->quantityLine()->getLineEdit()->text(), "3");
+        panel.reset();
+    }
+}
+
+TEST_F(PanelTest, CloseAllAndReverseSendOneOrderSizedFromThePosition)
+{
+    struct Case
+    {
+        const char* name;
+        const char* net;
+        bool reverse;
+        int side;
+        double quantity;
+        double price;
+        QStringList boxes;
+    };
+    // bid 20000, ask 20002, tick 1: long sells at max(bid-5, ask-10),
+    // short buys at min(bid+10, ask+5).
+    const QList<Case> cases = {
+        {"long 3 reverse", "3", true, 1, 6, 19995, {}},
+        // The reversing order of the first case still works (the gateway
+        // fills nothing): asked first, then sent, the order left alone.
+        {"short 2 close", "-2", false, 0, 2, 20007,
+         {"Current position:short 2. Current long quantity 0 and short quantity 6 don't deal yet. \nAre you sure "
+          "to close current position?"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sent.clear();
+        openPanel();
+        QPushButton* reverse = panel->reverseButton();
+        QPushButton* closeAll = panel->closeAllButton();
+        EXPECT_FALSE(reverse->isVisible());
+        panel->onUpdatePosition(position(kAccount, "HSIZ6", c.net));
+        ASSERT_TRUE(reverse->isVisible());
+        ASSERT_TRUE(closeAll->isVisible());
+        QPushButton* button = c.reverse ? reverse : closeAll;
+        BoxAnswerer boxes;
+        // Two fast clicks and the hot key repeated: one query, one order.
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(panel->positionOperationPending());
+        EXPECT_FALSE(reverse->isEnabled());
+        EXPECT_FALSE(closeAll->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        panel->onHotkeyTrigger(c.reverse ? 11 : 12);
+        panel->onHotkeyTrigger(c.reverse ? 11 : 12);
+        // An answer for another view counts for nothing.
+        panel->onOrderDataByCacheEmpty("999", 0);
+        EXPECT_TRUE(panel->positionOperationPending());
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !sent.isEmpty(); })) << boxes.texts.join('|').toStdString();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return reverse->isEnabled(); }));
+        EXPECT_EQ(boxes.texts, c.boxes);
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_EQ(sent[0].orderType, c.side);
+        EXPECT_DOUBLE_EQ(sent[0].quantity, c.quantity);
+        EXPECT_DOUBLE_EQ(sent[0].price, c.price);
+        EXPECT_EQ(sent[0].openClose, 0);
+        EXPECT_EQ(sent[0].account, kAccount);
+        // A stray answer after the order sends nothing more.
+        panel->onOrderDataByCacheEmpty(panel->viewId(), 0);
+        EXPECT_EQ(sent.size(), 1);
+        panel.reset();
+    }
+}
+
+TEST_F(PanelTest, PositionChangedDuringTheWorkingOrdersQuestionSendsNothing)
+{
+    openPanel();
+    // A working order of the symbol makes Close All ask first.
+    STAddOrderRequest working;
+    working.account = kAccount;
+    working.clientId = working.runner = kClient;
+    working.symbol = "HSIZ6";
+    working.exchange = "HKFE";
+    working.quantity = 1;
+    working.price = 19000;
+    ASSERT_TRUE(COrderMsgAnalysisManage::instance()->checkOrderRequest(QVariant::fromValue(working), false));
+    ASSERT_TRUE(gatewayGot(1));
+    // The order cache knows the working order once it is pushed.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !today.pushes.isEmpty(); }));
+    sent.clear();
+    panel->onUpdatePosition(position(kAccount, "HSIZ6", "3"));
+    BoxAnswerer boxes;
+    boxes.during = [&](CommonMessageBox*) { panel->onUpdatePosition(position(kAccount, "HSIZ6", "5")); };
+    QTest::mouseClick(panel->closeAllButton(), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !boxes.texts.isEmpty() && !panel->orderInProgress(); }));
+    EXPECT_TRUE(boxes.texts[0].startsWith("Current position:long 3."));
+    EXPECT_TRUE(sent.isEmpty());
+    // Asked again with the position standing, yes sends one order of 5.
+    BoxAnswerer yes;
+    QTest::mouseClick(panel->closeAllButton(), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !sent.isEmpty(); }));
+    EXPECT_DOUBLE_EQ(sent[0].quantity, 5);
+    EXPECT_EQ(sent[0].orderType, 1);
+}
+
+TEST_F(PanelTest, TPlusOneFollowsTheHongKongDaySessionAndItsBoundaries)
+{
+    struct Case
+    {
+        int hour, minute, second;
+        bool outside;
+        qint64 toBoundaryMs;
+    };
+    const QList<Case> cases = {
+        {8, 44, 0, true, 60000},
+        {8, 45, 0, false, (7 * 3600 + 45 * 60 + 1) * 1000LL},
+        {16, 30, 0, false, 1000},
+        {16, 31, 0, true, (16 * 3600 + 14 * 60) * 1000LL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1:%2:%3").arg(c.hour).arg(c.minute).arg(c.second).toStdString());
+        sent.clear();
+        pinHongKongTime(c.hour, c.minute, c.second);
+        openPanel();
+        QAbstractButton* box = panel->getAHFTCheckBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(box->isChecked(), c.outside);
+        EXPECT_EQ(box->isEnabled(), !c.outside);
+        EXPECT_TRUE(panel->dayBoundaryTimer().isActive());
+        EXPECT_EQ(panel->dayBoundaryTimer().interval(), c.toBoundaryMs);
+        panel->onHotkeyTrigger(7);
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_EQ(sent[0].instruction2, c.outside ? 0x200u : 0u);
+        panel.reset();
+    }
+    // Left open across 16:30 the box follows; hidden, the order still
+    // carries the flag (the box's own state, not the screen).
+    pinHongKongTime(16, 30, 0);
+    openPanel();
+    sent.clear();
+    pinHongKongTime(16, 30, 1);
+    panel->onDayBoundary();
+    EXPECT_TRUE(panel->getAHFTCheckBox()->isChecked());
+    EXPECT_FALSE(panel->getAHFTCheckBox()->isEnabled());
+    panel->hide();
+    panel->lightPage()->onBtnBuy1ClickedSlot();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].instruction2, 0x200u);
+}
+
+TEST_F(PanelTest, TPlusOneBoxOnlyForHongKongFuturesWithAnAfterHoursSession)
+{
+    struct Case
+    {
+        const char* exchange;
+        const char* series;
+        bool shown;
+    };
+    const QList<Case> cases = {{"HKFE", "HSI", true}, {"HKFE", "CUS", false}, {"HKFE", "MCA", false},
+                               {"SGX", "CN", false}};
+    openPanel();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.series);
+        panel->setSymbol(QStringLiteral("X%1").arg(c.series));
+        market_quote::TradeDataItem data = tradeData(panel->getCurSymbol(), 10, 11, c.series);
+        data.securityInfo.exchange = c.exchange;
+        panel->updateTradeData(panel->viewId(), data);
+        EXPECT_EQ(panel->getAHFTCheckBox()->isVisible(), c.shown);
+    }
+}
+
+TEST_F(PanelTest, EnterRunsTheFocusedButtonOncePerPressAlsoInADialogHost)
+{
+    openPanel();
+    CLightOrderWidget* page = panel->lightPage();
+    // Enter in an offset line moves on; on a button it presses it.
+    page->hitOffsetLine()->getLineEdit()->setFocus();
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(page->hitOffsetLine()->getLineEdit(), &in);
+    QTest::keyClick(page->hitOffsetLine()->getLineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(sent.isEmpty());
+    QTest::keyClick(page->joinSellButton(), Qt::Key_Return);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_DOUBLE_EQ(sent[0].price, 20002);
+
+    // In a dialog the chain's buttons are no default buttons: one Enter,
+    // one request; a held Enter repeats nothing and answers no box.
+    QDialog host;
+    auto* layout = new QVBoxLayout(&host);
+    panel->setParent(&host);
+    layout->addWidget(panel.get());
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    EXPECT_FALSE(page->hitBuyButton()->autoDefault());
+    sent.clear();
+    QTest::keyClick(page->hitBuyButton(), Qt::Key_Enter);
+    EXPECT_EQ(sent.size(), 1);
+    QTest::keyPress(page->hitBuyButton(), Qt::Key_Enter, Qt::NoModifier, -1);
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_Enter, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(page->hitBuyButton(), &held);
+    EXPECT_EQ(sent.size(), 2);
+
+    TradeLimitScope alert(priceAlertAt("0.001"));
+    page->hitOffsetLine()->getLineEdit()->setText("5");
+    bool stayedOpen = false;
+    BoxAnswerer boxes;
+    boxes.during = [&](CommonMessageBox* box) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(box, &repeat);
+        stayedOpen = box->isVisible();
+    };
+    QTest::keyClick(page->hitBuyButton(), Qt::Key_Enter);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(sent.size(), 3);
+    panel->setParent(nullptr);
+}
+
+TEST_F(PanelTest, NormalPageOrdersGoThroughThePanelOncePerEnter)
+{
+    openPanel();
+    panel->onBtnNormalClickedSlot();
+    CNormalOrderWidget* page = panel->normalPage();
+    ASSERT_EQ(static_cast<QWidget*>(page), panel->currentPage());
+    // A clicked empty level changes nothing; a real price fills the line.
+    page->orderPriceLine()->getLineEdit()->setText("20001");
+    page->quantityLine()->getLineEdit()->setText("2");
+    panel->onNotify(QVariant::fromValue(SymbolPriceMsg{"HSIZ6", 2, 1, 0, 5, 0}));
+    EXPECT_EQ(page->orderPriceLine()->getLineEdit()->text(), "20001");
+    EXPECT_EQ(page->quantityLine()->getLineEdit()->text(), "2");
+
+    QDialog host;
+    auto* layout = new QVBoxLayout(&host);
+    panel->setParent(&host);
+    layout->addWidget(panel.get());
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    BoxAnswerer boxes;
+    QTest::keyClick(page->longButton(), Qt::Key_Enter);
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_Enter, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(page->longButton(), &held);
+    ASSERT_EQ(sent.size(), 1) << boxes.texts.join('|').toStdString();
+    EXPECT_EQ(sent[0].orderType, 0);
+    EXPECT_DOUBLE_EQ(sent[0].price, 20001);
+    EXPECT_DOUBLE_EQ(sent[0].quantity, 2);
+    QTest::keyClick(page->shortButton(), Qt::Key_Enter);
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[1].orderType, 1);
+    ASSERT_TRUE(gatewayGot(2));
+
+    // Hot keys press the Flash buttons while the Normal page is shown.
+    panel->onHotkeyTrigger(7);
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_DOUBLE_EQ(sent[2].price, 20002);
+    panel->setParent(nullptr);
+}
+
+TEST_F(PanelTest, AfterHoursOrderOfAUserWithoutTheEntitlementIsRefusedByTheGateway)
+{
+    sandbox::GatewayAccount user;
+    user.account = kClient;
+    user.password = kPassword;
+    user.entitlement = "TRADE.HKFE";
+    rig->gateway.addAccount(user);
+    QList<STOrderInfo> refusals;
+    QObject::connect(orderCentre.get(), &COrderDataCenter::outOrderErrMsgSignal, &context,
+                     [&](uint, const QVariant& info) { refusals << info.value<STOrderInfo>(); });
+    pinHongKongTime(16, 31);
+    openPanel();
+    panel->onHotkeyTrigger(7);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].instruction2, 0x200u);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !refusals.isEmpty(); }));
+    EXPECT_EQ(refusals[0].errcode, sandbox::SandboxGateway::kNotEntitled);
+    EXPECT_EQ(refusals[0].freetext, "No entitlement for after-hours trading");
+    ASSERT_EQ(gatewayLog().size(), 1u);
+    EXPECT_EQ(gatewayLog()[0].instruction2, 0x200u);
+}
