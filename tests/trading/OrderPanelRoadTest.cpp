@@ -41,6 +41,15 @@ struct TradeLimitScope
     ~TradeLimitScope() { CLoginDataManager::instance()->setTradeLimit(saved); }
 };
 
+// The panel moves into a shown dialog, as a dialog host embeds it.
+bool hostInDialog(QDialog& host, QWidget* panel)
+{
+    auto* layout = new QVBoxLayout(&host);
+    layout->addWidget(panel);
+    host.show();
+    return QTest::qWaitForWindowExposed(&host);
+}
+
 STTradeLimit priceAlertAt(const char* percent)
 {
     STTradeLimit limit;
@@ -395,11 +404,7 @@ TEST_F(PanelTest, EnterRunsTheFocusedButtonOncePerPressAlsoInADialogHost)
     // In a dialog the chain's buttons are no default buttons: one Enter,
     // one request; a held Enter repeats nothing and answers no box.
     QDialog host;
-    auto* layout = new QVBoxLayout(&host);
-    panel->setParent(&host);
-    layout->addWidget(panel.get());
-    host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_TRUE(hostInDialog(host, panel.get()));
     EXPECT_FALSE(page->hitBuyButton()->autoDefault());
     sent.clear();
     QTest::keyClick(page->hitBuyButton(), Qt::Key_Enter);
@@ -438,11 +443,7 @@ TEST_F(PanelTest, NormalPageOrdersGoThroughThePanelOncePerEnter)
     EXPECT_EQ(page->quantityLine()->getLineEdit()->text(), "2");
 
     QDialog host;
-    auto* layout = new QVBoxLayout(&host);
-    panel->setParent(&host);
-    layout->addWidget(panel.get());
-    host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_TRUE(hostInDialog(host, panel.get()));
     BoxAnswerer boxes;
     QTest::keyClick(page->longButton(), Qt::Key_Enter);
     QKeyEvent held(QEvent::KeyPress, Qt::Key_Enter, Qt::NoModifier, QString(), true);
