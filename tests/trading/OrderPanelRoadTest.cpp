@@ -27,6 +27,8 @@
 #include "SecurityBaseInfoManage.h"
 #include "SymbolMsg.h"
 #include "TestSupport.h"
+#include "UIConnectServerManage.h"
+#include "UIDataManage.h"
 #include "UserSettings.h"
 
 using namespace paneltest;
@@ -484,4 +486,45 @@ TEST_F(PanelTest, AfterHoursOrderOfAUserWithoutTheEntitlementIsRefusedByTheGatew
     EXPECT_EQ(refusals[0].freetext, "No entitlement for after-hours trading");
     ASSERT_EQ(gatewayLog().size(), 1u);
     EXPECT_EQ(gatewayLog()[0].instruction2, 0x200u);
+}
+
+TEST_F(PanelTest, APendingCloseAllEndsOnHideOrAChangeAndItsLateAnswerSendsNothing)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(CSubTradeWidget*)> end;
+    };
+    const QList<Case> cases = {
+        {"hidden", [](CSubTradeWidget* p) { p->hide(); }},
+        {"symbol changed", [](CSubTradeWidget* p) { p->onNotify(QVariant::fromValue(SymbolMsg{"HHIZ6", 0})); }},
+        {"account changed", [](CSubTradeWidget* p) { p->onNotify(QVariant::fromValue(AccountMsg{"", kOtherAccount})); }},
+    };
+    CacheView probe;
+    orders->addOrderDataCallback("probe", &probe);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openPanel();
+        panel->onUpdatePosition(position(kAccount, "HSIZ6", "3"));
+        QTest::mouseClick(panel->closeAllButton(), Qt::LeftButton);
+        ASSERT_TRUE(panel->positionOperationPending());
+        c.end(panel.get());
+        EXPECT_FALSE(panel->positionOperationPending());
+        // The centre answers in order: once the probe's answer is back, the
+        // panel's came before it.
+        probe.calls.clear();
+        orders->queryOrderByCache("probe", kAccount, 0, QVariant(QString()));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !probe.calls.isEmpty(); }));
+        EXPECT_TRUE(sent.isEmpty());
+        panel.reset();
+    }
+    orders->removeOrderDataCallback("probe");
+
+    // With the trade link down only the tip shows; nothing is asked.
+    openPanel();
+    panel->onUpdatePosition(position(kAccount, "HSIZ6", "3"));
+    CUIDataManage::instance()->getUIConnectServerManage()->m_duvConnected = false;
+    QTest::mouseClick(panel->closeAllButton(), Qt::LeftButton);
+    EXPECT_FALSE(panel->positionOperationPending());
+    EXPECT_EQ(gate->notifier.tips(), QStringList{"Trade server is not  connected"});
 }
