@@ -252,8 +252,11 @@ TEST_F(PanelTest, CloseAllAndReverseSendOneOrderSizedFromThePosition)
          {"Current position:short 2. Current long quantity 0 and short quantity 6 don't deal yet. \nAre you sure "
           "to close current position?"}},
     };
+    int ordersBefore = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The order cache must know the earlier cases' orders before it is asked.
+        ASSERT_TRUE(testsupport::waitUntil([&] { return today.pushes.size() >= ordersBefore; }));
         sent.clear();
         openPanel();
         QPushButton* reverse = panel->reverseButton();
@@ -287,6 +290,7 @@ TEST_F(PanelTest, CloseAllAndReverseSendOneOrderSizedFromThePosition)
         // A stray answer after the order sends nothing more.
         panel->onOrderDataByCacheEmpty(panel->viewId(), 0);
         EXPECT_EQ(sent.size(), 1);
+        ++ordersBefore;
         panel.reset();
     }
 }
