@@ -3551,6 +3551,192 @@ the set condition</source>
         <source>Close All</source>
         <translation>全部平仓</translation>
     </message>
+    <message>
+        <source>Trade</source>
+        <translation>交易</translation>
+    </message>
+    <message>
+        <source>Position:</source>
+        <translation>持仓:</translation>
+    </message>
+    <message>
+        <source>PL:</source>
+        <translation>盈亏:</translation>
+    </message>
+    <message>
+        <source>Flash Order</source>
+        <translation>闪电下单</translation>
+    </message>
+    <message>
+        <source>Normal Order</source>
+        <translation>普通下单</translation>
+    </message>
+    <message>
+        <source>Trade server is not  connected</source>
+        <translation>交易服务器未连接</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>The securities code is empty!</source>
+        <translation>证券代码为空!</translation>
+    </message>
+    <message>
+        <source>Failed to obtain market information, unable to trade!</source>
+        <translation>获取行情信息失败，无法交易!</translation>
+    </message>
+</context>
+<context>
+    <name>CLightOrderWidget</name>
+    <message>
+        <source>Qty</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>T+1</source>
+        <translation>T+1</translation>
+    </message>
+    <message>
+        <source>Hit(Ticks)</source>
+        <translation>对价(跳)</translation>
+    </message>
+    <message>
+        <source>Join(Ticks)</source>
+        <translation>排队(跳)</translation>
+    </message>
+    <message>
+        <source>Sell</source>
+        <translation>卖</translation>
+    </message>
+    <message>
+        <source>Buy</source>
+        <translation>买</translation>
+    </message>
+    <message>
+        <source>Buy </source>
+        <translation>买</translation>
+    </message>
+    <message>
+        <source>Sell </source>
+        <translation>卖</translation>
+    </message>
+    <message>
+        <source>Hit Buy</source>
+        <translation>对价买入</translation>
+    </message>
+    <message>
+        <source>Hit Sell</source>
+        <translation>对价卖出</translation>
+    </message>
+    <message>
+        <source>Join Buy</source>
+        <translation>排队买入</translation>
+    </message>
+    <message>
+        <source>Join Sell</source>
+        <translation>排队卖出</translation>
+    </message>
+    <message>
+        <source>Sell 1</source>
+        <translation>卖一</translation>
+    </message>
+    <message>
+        <source>Buy 1</source>
+        <translation>买一</translation>
+    </message>
+    <message>
+        <source>Hit Buy %1</source>
+        <translation>对价买入 %1</translation>
+    </message>
+    <message>
+        <source>Hit Sell %1</source>
+        <translation>对价卖出 %1</translation>
+    </message>
+    <message>
+        <source>Join Buy %1</source>
+        <translation>排队买入 %1</translation>
+    </message>
+    <message>
+        <source>Join Sell %1</source>
+        <translation>排队卖出 %1</translation>
+    </message>
+    <message>
+        <source>Buy 1 %1</source>
+        <translation>买一 %1</translation>
+    </message>
+    <message>
+        <source>Sell 1 %1</source>
+        <translation>卖一 %1</translation>
+    </message>
+    <message>
+        <source>Hit Buy --</source>
+        <translation>对价买入 --</translation>
+    </message>
+    <message>
+        <source>Hit Sell --</source>
+        <translation>对价卖出 --</translation>
+    </message>
+    <message>
+        <source>Join Buy --</source>
+        <translation>排队买入 --</translation>
+    </message>
+    <message>
+        <source>Join Sell --</source>
+        <translation>排队卖出 --</translation>
+    </message>
+    <message>
+        <source>Buy 1 --</source>
+        <translation>买一 --</translation>
+    </message>
+    <message>
+        <source>Sell 1 --</source>
+        <translation>卖一 --</translation>
+    </message>
+    <message>
+        <source>Market Sell 1 No pending orders</source>
+        <translation>市场卖一无挂单</translation>
+    </message>
+    <message>
+        <source>Market Buy 1 No pending orders</source>
+        <translation>市场买一无挂单</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The  price must be greater than 0. Please re-enter</source>
+        <translation>价格必须大于0，请重新输入</translation>
+    </message>
+    <message>
+        <source>The quantity is empty!</source>
+        <translation>数量为空!</translation>
+    </message>
+</context>
+<context>
+    <name>CFollowPricePopWnd</name>
+    <message>
+        <source>Specified</source>
+        <translation>指定价</translation>
+    </message>
+    <message>
+        <source>Follow market</source>
+        <translation>跟随市价</translation>
+    </message>
+    <message>
+        <source>Follow buy 1</source>
+        <translation>跟随买一</translation>
+    </message>
+    <message>
+        <source>Follow sell 1</source>
+        <translation>跟随卖一</translation>
+    </message>
 </context>
 <context>
     <name>Ccustomtradelist</name>

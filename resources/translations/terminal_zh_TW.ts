@@ -3551,6 +3551,192 @@ the set condition</source>
         <source>Close All</source>
         <translation>全部平倉</translation>
     </message>
+    <message>
+        <source>Trade</source>
+        <translation>交易</translation>
+    </message>
+    <message>
+        <source>Position:</source>
+        <translation>持倉:</translation>
+    </message>
+    <message>
+        <source>PL:</source>
+        <translation>盈虧:</translation>
+    </message>
+    <message>
+        <source>Flash Order</source>
+        <translation>閃電下單</translation>
+    </message>
+    <message>
+        <source>Normal Order</source>
+        <translation>普通下單</translation>
+    </message>
+    <message>
+        <source>Trade server is not  connected</source>
+        <translation>交易伺服器未連接</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>The securities code is empty!</source>
+        <translation>證券代碼為空!</translation>
+    </message>
+    <message>
+        <source>Failed to obtain market information, unable to trade!</source>
+        <translation>獲取行情資訊失敗，無法交易!</translation>
+    </message>
+</context>
+<context>
+    <name>CLightOrderWidget</name>
+    <message>
+        <source>Qty</source>
+        <translation>數量</translation>
+    </message>
+    <message>
+        <source>T+1</source>
+        <translation>T+1</translation>
+    </message>
+    <message>
+        <source>Hit(Ticks)</source>
+        <translation>對價(跳)</translation>
+    </message>
+    <message>
+        <source>Join(Ticks)</source>
+        <translation>排隊(跳)</translation>
+    </message>
+    <message>
+        <source>Sell</source>
+        <translation>賣</translation>
+    </message>
+    <message>
+        <source>Buy</source>
+        <translation>買</translation>
+    </message>
+    <message>
+        <source>Buy </source>
+        <translation>買</translation>
+    </message>
+    <message>
+        <source>Sell </source>
+        <translation>賣</translation>
+    </message>
+    <message>
+        <source>Hit Buy</source>
+        <translation>對價買入</translation>
+    </message>
+    <message>
+        <source>Hit Sell</source>
+        <translation>對價賣出</translation>
+    </message>
+    <message>
+        <source>Join Buy</source>
+        <translation>排隊買入</translation>
+    </message>
+    <message>
+        <source>Join Sell</source>
+        <translation>排隊賣出</translation>
+    </message>
+    <message>
+        <source>Sell 1</source>
+        <translation>賣一</translation>
+    </message>
+    <message>
+        <source>Buy 1</source>
+        <translation>買一</translation>
+    </message>
+    <message>
+        <source>Hit Buy %1</source>
+        <translation>對價買入 %1</translation>
+    </message>
+    <message>
+        <source>Hit Sell %1</source>
+        <translation>對價賣出 %1</translation>
+    </message>
+    <message>
+        <source>Join Buy %1</source>
+        <translation>排隊買入 %1</translation>
+    </message>
+    <message>
+        <source>Join Sell %1</source>
+        <translation>排隊賣出 %1</translation>
+    </message>
+    <message>
+        <source>Buy 1 %1</source>
+        <translation>買一 %1</translation>
+    </message>
+    <message>
+        <source>Sell 1 %1</source>
+        <translation>賣一 %1</translation>
+    </message>
+    <message>
+        <source>Hit Buy --</source>
+        <translation>對價買入 --</translation>
+    </message>
+    <message>
+        <source>Hit Sell --</source>
+        <translation>對價賣出 --</translation>
+    </message>
+    <message>
+        <source>Join Buy --</source>
+        <translation>排隊買入 --</translation>
+    </message>
+    <message>
+        <source>Join Sell --</source>
+        <translation>排隊賣出 --</translation>
+    </message>
+    <message>
+        <source>Buy 1 --</source>
+        <translation>買一 --</translation>
+    </message>
+    <message>
+        <source>Sell 1 --</source>
+        <translation>賣一 --</translation>
+    </message>
+    <message>
+        <source>Market Sell 1 No pending orders</source>
+        <translation>市場賣一無掛單</translation>
+    </message>
+    <message>
+        <source>Market Buy 1 No pending orders</source>
+        <translation>市場買一無掛單</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The  price must be greater than 0. Please re-enter</source>
+        <translation>價格必須大於0，請重新輸入</translation>
+    </message>
+    <message>
+        <source>The quantity is empty!</source>
+        <translation>數量為空!</translation>
+    </message>
+</context>
+<context>
+    <name>CFollowPricePopWnd</name>
+    <message>
+        <source>Specified</source>
+        <translation>指定價</translation>
+    </message>
+    <message>
+        <source>Follow market</source>
+        <translation>跟隨市價</translation>
+    </message>
+    <message>
+        <source>Follow buy 1</source>
+        <translation>跟隨買一</translation>
+    </message>
+    <message>
+        <source>Follow sell 1</source>
+        <translation>跟隨賣一</translation>
+    </message>
 </context>
 <context>
     <name>Ccustomtradelist</name>

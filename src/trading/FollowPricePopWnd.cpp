@@ -53,15 +53,19 @@ void CFollowPricePopWnd::retranslate()
     m_btnSell1Price->setText(tr("Follow sell 1"));
 }
 
-// As wide as the widest button text plus 12 pixels; an owner's later
-// renaming does not refit it.
+// As wide as the widest button text plus 12 pixels, and never narrower
+// than a button needs under the theme's padding (the text would be cut). An
+// owner's later renaming does not refit it.
 void CFollowPricePopWnd::fitWidth()
 {
     const QFontMetrics metrics(font());
     int widest = 0;
-    for (QPushButton* b : findChildren<QPushButton*>())
-        widest = qMax(widest, metrics.horizontalAdvance(b->text()));
-    setFixedWidth(widest + 12);
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->ensurePolished();
+        widest = qMax(widest, metrics.horizontalAdvance(b->text()) + 12);
+        widest = qMax(widest, b->sizeHint().width());
+    }
+    setFixedWidth(widest);
 }
 
 void CFollowPricePopWnd::changeEvent(QEvent* event)

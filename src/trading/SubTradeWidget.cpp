@@ -64,23 +64,6 @@ QFont measureFont()
     return font;
 }
 
-// Drops auto-repeated Enter, Return and Space while an order's boxes are
-// open: a held key answers no question.
-class HeldKeyFilter : public QObject
-{
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            const int k = key->key();
-            if (key->isAutoRepeat() && (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space))
-                return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 // The chain of the Enter key lives in a TradeBaseWidget that carries the
 // form: the panel itself must be the column's QWidget base, and Qt allows
 // one QWidget base only.

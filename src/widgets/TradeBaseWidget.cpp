@@ -8,6 +8,17 @@
 #include "OrderRecords.h"
 #include "SymbolInputs.h"
 
+bool HeldKeyFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int k = key->key();
+        if (key->isAutoRepeat() && (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space))
+            return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 TradeBaseWidget::TradeBaseWidget(QWidget* parent)
     : QWidget(parent)
 {

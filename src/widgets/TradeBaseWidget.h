@@ -14,6 +14,16 @@ struct FocusChainItem
     bool isJob = false;         // Enter runs the input's action
 };
 
+// Drops auto-repeated Enter, Return and Space. An input installs it on the
+// application while its order's questions are open, so a held key answers
+// no box.
+class HeldKeyFilter : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
 class TradeBaseWidget : public QWidget
 {
     Q_OBJECT

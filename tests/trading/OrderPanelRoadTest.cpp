@@ -27,6 +27,8 @@
 #include "SecurityBaseInfoManage.h"
 #include "SymbolMsg.h"
 #include "TestSupport.h"
+#include "UIConnectServerManage.h"
+#include "UIDataManage.h"
 #include "UserSettings.h"
 
 using namespace paneltest;
@@ -40,6 +42,15 @@ struct TradeLimitScope
     explicit TradeLimitScope(const STTradeLimit& limit) { CLoginDataManager::instance()->setTradeLimit(limit); }
     ~TradeLimitScope() { CLoginDataManager::instance()->setTradeLimit(saved); }
 };
+
+// The panel moves into a shown dialog, as a dialog host embeds it.
+bool hostInDialog(QDialog& host, QWidget* panel)
+{
+    auto* layout = new QVBoxLayout(&host);
+    layout->addWidget(panel);
+    host.show();
+    return QTest::qWaitForWindowExposed(&host);
+}
 
 STTradeLimit priceAlertAt(const char* percent)
 {
@@ -241,8 +252,11 @@ TEST_F(PanelTest, CloseAllAndReverseSendOneOrderSizedFromThePosition)
          {"Current position:short 2. Current long quantity 0 and short quantity 6 don't deal yet. \nAre you sure "
           "to close current position?"}},
     };
+    int ordersBefore = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The order cache must know the earlier cases' orders before it is asked.
+        ASSERT_TRUE(testsupport::waitUntil([&] { return today.pushes.size() >= ordersBefore; }));
         sent.clear();
         openPanel();
         QPushButton* reverse = panel->reverseButton();
@@ -276,6 +290,7 @@ TEST_F(PanelTest, CloseAllAndReverseSendOneOrderSizedFromThePosition)
         // A stray answer after the order sends nothing more.
         panel->onOrderDataByCacheEmpty(panel->viewId(), 0);
         EXPECT_EQ(sent.size(), 1);
+        ++ordersBefore;
         panel.reset();
     }
 }
@@ -395,11 +410,7 @@ TEST_F(PanelTest, EnterRunsTheFocusedButtonOncePerPressAlsoInADialogHost)
     // In a dialog the chain's buttons are no default buttons: one Enter,
     // one request; a held Enter repeats nothing and answers no box.
     QDialog host;
-    auto* layout = new QVBoxLayout(&host);
-    panel->setParent(&host);
-    layout->addWidget(panel.get());
-    host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_TRUE(hostInDialog(host, panel.get()));
     EXPECT_FALSE(page->hitBuyButton()->autoDefault());
     sent.clear();
     QTest::keyClick(page->hitBuyButton(), Qt::Key_Enter);
@@ -438,11 +449,7 @@ TEST_F(PanelTest, NormalPageOrdersGoThroughThePanelOncePerEnter)
     EXPECT_EQ(page->quantityLine()->getLineEdit()->text(), "2");
 
     QDialog host;
-    auto* layout = new QVBoxLayout(&host);
-    panel->setParent(&host);
-    layout->addWidget(panel.get());
-    host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_TRUE(hostInDialog(host, panel.get()));
     BoxAnswerer boxes;
     QTest::keyClick(page->longButton(), Qt::Key_Enter);
     QKeyEvent held(QEvent::KeyPress, Qt::Key_Enter, Qt::NoModifier, QString(), true);
@@ -483,4 +490,45 @@ TEST_F(PanelTest, AfterHoursOrderOfAUserWithoutTheEntitlementIsRefusedByTheGatew
     EXPECT_EQ(refusals[0].freetext, "No entitlement for after-hours trading");
     ASSERT_EQ(gatewayLog().size(), 1u);
     EXPECT_EQ(gatewayLog()[0].instruction2, 0x200u);
+}
+
+TEST_F(PanelTest, APendingCloseAllEndsOnHideOrAChangeAndItsLateAnswerSendsNothing)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(CSubTradeWidget*)> end;
+    };
+    const QList<Case> cases = {
+        {"hidden", [](CSubTradeWidget* p) { p->hide(); }},
+        {"symbol changed", [](CSubTradeWidget* p) { p->onNotify(QVariant::fromValue(SymbolMsg{"HHIZ6", 0})); }},
+        {"account changed", [](CSubTradeWidget* p) { p->onNotify(QVariant::fromValue(AccountMsg{"", kOtherAccount})); }},
+    };
+    CacheView probe;
+    orders->addOrderDataCallback("probe", &probe);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openPanel();
+        panel->onUpdatePosition(position(kAccount, "HSIZ6", "3"));
+        QTest::mouseClick(panel->closeAllButton(), Qt::LeftButton);
+        ASSERT_TRUE(panel->positionOperationPending());
+        c.end(panel.get());
+        EXPECT_FALSE(panel->positionOperationPending());
+        // The centre answers in order: once the probe's answer is back, the
+        // panel's came before it.
+        probe.calls.clear();
+        orders->queryOrderByCache("probe", kAccount, 0, QVariant(QString()));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !probe.calls.isEmpty(); }));
+        EXPECT_TRUE(sent.isEmpty());
+        panel.reset();
+    }
+    orders->removeOrderDataCallback("probe");
+
+    // With the trade link down only the tip shows; nothing is asked.
+    openPanel();
+    panel->onUpdatePosition(position(kAccount, "HSIZ6", "3"));
+    CUIDataManage::instance()->getUIConnectServerManage()->m_duvConnected = false;
+    QTest::mouseClick(panel->closeAllButton(), Qt::LeftButton);
+    EXPECT_FALSE(panel->positionOperationPending());
+    EXPECT_EQ(gate->notifier.tips(), QStringList{"Trade server is not  connected"});
 }

@@ -3,6 +3,7 @@
 // and symbol, hot keys only while shown and with their buttons, right 22),
 // the price-source pop-up, and the symbol header's stand-in.
 #include <QApplication>
+#include <algorithm>
 #include <QFontMetrics>
 #include <QJsonObject>
 #include <QLabel>
@@ -200,17 +201,18 @@ TEST(TradeColumnParts, PricePopupButtonsAndWidth)
         texts << b->text();
         EXPECT_EQ(b->objectName(), "btnPrice");
         EXPECT_EQ(b->property("Selected").toString(), "false");
-        widest = qMax(widest, QFontMetrics(popup.font()).horizontalAdvance(b->text()));
+        widest = std::max({widest, QFontMetrics(popup.font()).horizontalAdvance(b->text()) + 12, b->sizeHint().width()});
     }
     EXPECT_EQ(texts, QStringList({"Specified", "Follow market", "Follow buy 1", "Follow sell 1"}));
-    EXPECT_EQ(popup.width(), widest + 12);
+    // The widest text plus 12, or what a button needs under the theme.
+    EXPECT_EQ(popup.width(), widest);
     EXPECT_TRUE(popup.windowFlags() & Qt::Popup);
     // Renamed by an owner, it keeps its width until a language change.
     popup.m_btnSell1Price->setText("Follow Ask 1 and a much longer text");
-    EXPECT_EQ(popup.width(), widest + 12);
+    EXPECT_EQ(popup.width(), widest);
     QEvent change(QEvent::LanguageChange);
     QApplication::sendEvent(&popup, &change);
-    EXPECT_EQ(popup.width(), widest + 12);
+    EXPECT_EQ(popup.width(), widest);
     EXPECT_EQ(popup.popupPosition(QPoint(500, 300)), QPoint(500 - popup.width() / 2, 316));
 }
 
