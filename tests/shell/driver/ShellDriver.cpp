@@ -511,8 +511,12 @@ int runChild(int argc, char** argv, const QString& scenario)
         // The settings window from the main menu: a counted setting and
         // another font size, committed with OK; the font question accepted
         // restarts the program.
+        // The user's watch list holds an expired contract: its question comes
+        // a second after the main window shows and is answered first, or on a
+        // slow machine it lands on top of the font question.
         steps << typeLogin(QStringLiteral("demo"), QStringLiteral("demo123"))
-              << waitMainWindow(QStringLiteral("main window")) << run([] {
+              << waitMainWindow(QStringLiteral("main window"))
+              << answerBox(QString::fromUtf8("过期")) << run([] {
                      mainWindow()->findChild<MainMenu*>()->onSystemSteting();
                  })
               << [] {
