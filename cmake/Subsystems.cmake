@@ -35,6 +35,11 @@ function(terminal_tests name)
   if(ARG_LABELS)
     set(_labels LABELS "${ARG_LABELS}")
   endif()
+  # The sanitizers make every test two to three times slower.
+  set(_timeout 120)
+  if(TERMINAL_SANITIZE)
+    set(_timeout 360)
+  endif()
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 30 NO_PRETTY_VALUES
-                       PROPERTIES TIMEOUT 120 ${_labels})
+                       PROPERTIES TIMEOUT ${_timeout} ${_labels})
 endfunction()

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Builds the test executables of the non-UI libraries with AddressSanitizer
-# and UndefinedBehaviorSanitizer and runs them, under ctest and each whole as
-# one process. A finding (use after free, overflow, undefined behaviour, a
-# leak) stops the test that caused it and fails the job.
+# and UndefinedBehaviorSanitizer and runs each whole, as one process. A
+# finding (use after free, overflow, undefined behaviour, a leak) stops the
+# test that caused it and fails the job.
+#
+#   scripts/sanitize.sh                 each executable whole (what CI runs)
+#   scripts/sanitize.sh --ctest [args]  every test in a process of its own
+#                                       instead, ctest's arguments passed on
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 "$ROOT/scripts/deps.sh"
@@ -15,6 +19,9 @@ export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_ord
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/sanitizer/lsan.supp:print_suppressions=0"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+# The sanitizers make the code two to three times slower: the tests' waits
+# (and the bounds the tests give the code under test) stretch alike.
+export TERMINAL_TEST_TIME_SCALE="${TERMINAL_TEST_TIME_SCALE:-3}"
 
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DTERMINAL_SANITIZE=address,undefined -DTERMINAL_BUILD_BENCH=OFF >/dev/null
@@ -32,18 +39,23 @@ asan_options() {
   fi
 }
 
-# Only these executables are built: run the tests of each library's build
-# folder, which holds that executable's tests alone.
 failed=()
-for target in "${TARGETS[@]}"; do
-  ASAN_OPTIONS="$(asan_options "$target")" \
-    ctest --test-dir "$BUILD/src/${target#test_}" --output-on-failure -j "$JOBS" "$@" || failed+=("ctest $target")
-done
-
-for target in "${TARGETS[@]}"; do
-  echo "== $target as one process (sanitized)"
-  ASAN_OPTIONS="$(asan_options "$target")" "$BUILD/bin/$target" --gtest_brief=1 || failed+=("$target")
-done
+if [[ ${1:-} == --ctest ]]; then
+  shift
+  # Only these executables are built: run the tests of each library's build
+  # folder, which holds that executable's tests alone.
+  for target in "${TARGETS[@]}"; do
+    ASAN_OPTIONS="$(asan_options "$target")" \
+      ctest --test-dir "$BUILD/src/${target#test_}" --output-on-failure -j "$JOBS" "$@" || failed+=("ctest $target")
+  done
+else
+  for target in "${TARGETS[@]}"; do
+    echo "== $target as one process (sanitized)"
+    start=$SECONDS
+    ASAN_OPTIONS="$(asan_options "$target")" "$BUILD/bin/$target" --gtest_brief=1 || failed+=("$target")
+    echo "== $target: $((SECONDS - start)) s"
+  done
+fi
 if ((${#failed[@]})); then
   echo "Failed under the sanitizers: ${failed[*]}" >&2
   exit 1

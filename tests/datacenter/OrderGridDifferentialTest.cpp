@@ -263,20 +263,30 @@ void runSequence(quint32 seed, bool trades, const QList<int>& columns, int steps
     }
 }
 
+// Every step compares all rows of every view, so a sequence costs about the
+// square of its length. AddressSanitizer makes each step several times
+// slower: there the same seeds run shorter sequences, the normal build runs
+// them whole.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSteps = 500;
+#else
+constexpr int kSteps = 1500;
+#endif
+
 } // namespace
 
 TEST(OrderGridDifferential, OrderRowsEqualTheReferenceAfterEveryStep)
 {
     const QList<int> columns = {0, 1, 4, 5, 8, 9, 10, 11, 12, 14, 15, 2, 99};
     for (quint32 seed : {1u, 2u, 3u, 17u, 4242u})
-        runSequence<OrderRowTraits, gridref::Orders>(seed, false, columns, 1500);
+        runSequence<OrderRowTraits, gridref::Orders>(seed, false, columns, kSteps);
 }
 
 TEST(OrderGridDifferential, TradeRowsEqualTheReferenceAfterEveryStep)
 {
     const QList<int> columns = {0, 1, 4, 5, 7, 8, 6, 99};
     for (quint32 seed : {5u, 6u, 99u})
-        runSequence<TransRowTraits, gridref::Trades>(seed, true, columns, 1500);
+        runSequence<TransRowTraits, gridref::Trades>(seed, true, columns, kSteps);
 }
 
 // The placement rules one by one, where a stable re-sort is easy to see.

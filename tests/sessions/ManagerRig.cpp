@@ -144,6 +144,15 @@ ManagerRig::~ManagerRig()
     ccs.stop();
 }
 
+void ManagerRig::dropManager()
+{
+    manager.reset();
+    // Deleted here, where the session's type is complete: its destructor
+    // stops its thread.
+    delete productMaster;
+    productMaster = nullptr;
+}
+
 void ManagerRig::makeManager()
 {
     productMaster = new CProducMasterSession();

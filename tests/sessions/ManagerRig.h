@@ -83,6 +83,9 @@ struct ManagerRig
 
     // Creates the manager (not started) with the rig's addresses.
     void makeManager();
+    // Destroys the manager and its product-master session, so that a test
+    // can change the options and make another.
+    void dropManager();
     // startUp, then waits (as the start-up sequence does) until every
     // session thread has registered as started.
     bool startUp();

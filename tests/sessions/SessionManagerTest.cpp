@@ -375,8 +375,7 @@ TEST_F(QuoteChangeTest, HangingAddressIsBoundedAndTheGuiThreadKeepsRunning)
 TEST_F(QuoteChangeTest, OldFeedWhoseDestructionHangsIsAwaitedBoundedly)
 {
     recorder.reset();
-    rig.manager.reset();
-    delete rig.productMaster;
+    rig.dropManager();
     rig.options.feedRetireWaitMs = 400;
     rig.makeManager();
     ASSERT_TRUE(rig.startUp());
@@ -527,8 +526,7 @@ TEST_F(QuoteChangeTest, OnlyTheFeedInUseReportsTheServerState)
     // Every feed the manager makes is listened to from its birth.
     auto reports = std::make_shared<Reports>();
     recorder.reset();
-    rig.manager.reset();
-    delete rig.productMaster;
+    rig.dropManager();
     rig.options.feedFactory = [reports] {
         auto* feed = new MarketDataThread();
         QObject::connect(
