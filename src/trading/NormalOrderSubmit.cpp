@@ -21,6 +21,7 @@
 #include "SecurityBaseInfoManage.h"
 #include "SessionInfo.h"
 #include "SpreadTableManage.h"
+#include "TradeBaseWidget.h"
 #include "UIConnectServerManage.h"
 #include "UIDataManage.h"
 #include "UiMarketDataManage.h"
@@ -39,29 +40,13 @@ constexpr uint32_t kAlgoBit = 0x8000000;
 constexpr uint32_t kSmoBit = 0x20000000;
 constexpr uint32_t kSloBit = 0x40000000;
 
-// A held Enter (or Space) repeats the key: an open question must not take
-// the repeat as its answer while the press that opened it is still down.
-class AutoRepeatAnswerFilter : public QObject
-{
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            const int k = key->key();
-            if (key->isAutoRepeat() && (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space))
-                return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 int execBox(CommonMessageBox& box, int pixelSize)
 {
     if (pixelSize > 0)
         setWidgetsFontSize(&box, pixelSize);
-    AutoRepeatAnswerFilter filter;
+    // A held Enter (or Space) repeats the key: the question must not take
+    // the repeat as its answer while the press that opened it is still down.
+    HeldKeyFilter filter;
     box.installEventFilter(&filter);
     const auto children = box.findChildren<QWidget*>();
     for (QWidget* child : children)
