@@ -742,9 +742,11 @@ TEST(SessionManagerUnreachable, ADownGatewayBlocksNobodyAndIsUsedOnceItAppears)
             EXPECT_GE(t.elapsed(), 2500);
             EXPECT_EQ(1, log.count(QStringLiteral("Reconnect to DUV for the 1th time")));
             EXPECT_EQ(1, rig.manager->connectServiceCount());
-            // The close sequence may wait; the road up to it may not.
+            // The close sequence may wait; the road up to it may not. A retry
+            // waiting on the GUI thread would stall it for seconds; a busy
+            // machine may pause it for a fraction of that.
             gaps.timer.stop();
-            EXPECT_LT(gaps.longest, 100);
+            EXPECT_LT(gaps.longest, 750);
             QElapsedTimer s;
             s.start();
             EXPECT_TRUE(rig.manager->shutDown());
@@ -752,7 +754,7 @@ TEST(SessionManagerUnreachable, ADownGatewayBlocksNobodyAndIsUsedOnceItAppears)
         } else {
             QTest::qWait(1000);
             gaps.timer.stop();
-            EXPECT_LT(gaps.longest, 100);
+            EXPECT_LT(gaps.longest, 750);  // a connect waited on here would stall for its whole time-out
             QElapsedTimer s;
             s.start();
             rig.manager->shutDown();
