@@ -62,6 +62,21 @@ struct Link
             std::this_thread::sleep_for(2ms);
         return spi.connects >= count && feed.waitForOpenConnections(1);
     }
+    // The client reports "connected" just before it marks its subscriptions
+    // online and re-sends the held ones: a symbol opened and closed in between
+    // is never sent, rightly. A probe's lines show the link is live; the
+    // feed's record is cleared after them.
+    bool waitLive()
+    {
+        subscribe("PROBE");
+        if (!feed.waitForLine("open|TICKER_PROBE|TICKER_PROBE|mode|both|"))
+            return false;
+        unsubscribe("PROBE");
+        if (!feed.waitForLine("close|TICKER_PROBE|"))
+            return false;
+        feed.clearReceived();
+        return true;
+    }
     void subscribe(const char* symbol)
     {
         char buffer[64] = {};
@@ -283,6 +298,7 @@ TEST(QuoteFeedSubscriptions, CommandLinesAndDoubles)
 {
     Link link;
     ASSERT_TRUE(link.waitConnected());
+    ASSERT_TRUE(link.waitLive());
     link.subscribe("00700");
     link.subscribe("00700");
     link.unsubscribe("00700");

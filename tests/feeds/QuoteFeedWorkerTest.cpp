@@ -549,6 +549,9 @@ TEST(QuoteFeedWorker, SecondConnectKeepsQuotesFlowing)
     ASSERT_TRUE(f.worker->subMarketData(QStringLiteral("00700")));
     ASSERT_TRUE(f.worker->subMarketData(QStringLiteral("HSIZ6")));
     ASSERT_TRUE(waitUntil([&] { return f.infos.size() >= 2; }));
+    // The images can come before the last ticker line has reached the feed:
+    // all four lines of the first link are in before the record is cleared.
+    ASSERT_TRUE(feed.waitForReceived(4));
     feed.clearReceived();
     f.worker->connectNns(QStringLiteral("127.0.0.1"), feed.port());
     ASSERT_TRUE(feed.waitForAccepted(2));

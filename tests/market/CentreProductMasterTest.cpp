@@ -114,8 +114,14 @@ TEST(CentreProductMaster, QueriesOnEveryConnectAndAnswersIntoTheStores)
         const QString symbol = QLatin1String(mini) + QStringLiteral("H6");
         market_quote::SecurityInfo info;
         market_quote::SecurityInfo parentInfo;
-        ASSERT_TRUE(waitUntil([&] { return store->getSecurityInfo(symbol, info); }, 15000));
-        ASSERT_TRUE(store->getSecurityInfo(QLatin1String(parent) + QStringLiteral("H6"), parentInfo));
+        // Each series' contracts are answered on their own: the mini's can
+        // land before its parent's.
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return store->getSecurityInfo(symbol, info)
+                    && store->getSecurityInfo(QLatin1String(parent) + QStringLiteral("H6"), parentInfo);
+            },
+            15000));
         EXPECT_EQ(info.prod_type, 2);
         EXPECT_EQ(info.exchange, "HKFE");
         EXPECT_EQ(info.contract_size, 10);
