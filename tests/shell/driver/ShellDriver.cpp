@@ -44,6 +44,7 @@
 #include "WatchListViews.h"
 #include "WexoClientMainWindow.h"
 
+#include <memory>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -167,16 +168,25 @@ Robot::Step onPage(int page)
 }
 
 // A message box over everything: its text is printed, then OK.
+// The message box open over everything, if any, and its text.
+QWidget* openMessageBox(QString* text)
+{
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box || box->objectName() != QLatin1String("CommonMessageBox") || !box->isVisible())
+        return nullptr;
+    for (QLabel* label : box->findChildren<QLabel*>())
+        if (label->objectName().contains(QLatin1String("content"), Qt::CaseInsensitive))
+            *text = label->text();
+    return box;
+}
+
 Robot::Step answerBox(const QString& expected = QString())
 {
     return [=] {
-        QWidget* box = QApplication::activeModalWidget();
-        if (!box || box->objectName() != QLatin1String("CommonMessageBox") || !box->isVisible())
-            return false;
         QString text;
-        for (QLabel* label : box->findChildren<QLabel*>())
-            if (label->objectName().contains(QLatin1String("content"), Qt::CaseInsensitive))
-                text = label->text();
+        QWidget* box = openMessageBox(&text);
+        if (!box)
+            return false;
         say(QStringLiteral("box \"%1\"").arg(text));
         if (!expected.isEmpty() && !text.contains(expected))
             say(QStringLiteral("unexpected box text"));
@@ -202,9 +212,18 @@ Robot::Step grabDialog(const QString& name)
 
 Robot::Step waitMainWindow(const QString& cue)
 {
+    // A box that opens instead of the main window is named once, so a
+    // scenario that times out says what it was waiting behind.
+    auto named = std::make_shared<QString>();
     return [=] {
-        if (!mainWindow())
+        if (!mainWindow()) {
+            QString text;
+            if (openMessageBox(&text) && text != *named) {
+                *named = text;
+                say(QStringLiteral("still no main window; a message box is open: \"%1\"").arg(text));
+            }
             return false;
+        }
         testui::grabForReview(mainWindow(), QStringLiteral("shell"), QStringLiteral("driver_main_window"), 0);
         say(cue);
         return true;
