@@ -11,7 +11,6 @@
 #include "MiniViewGeometry.h"
 #include "MiniViewManage.h"
 #include "UiData.h"
-#include "WindowId.h"
 
 void MiniCustomWidget::enterEvent(QEnterEvent* event)
 {
@@ -25,7 +24,13 @@ void MiniCustomButton::enterEvent(QEnterEvent* event)
     emit enterSignal();
 }
 
-MiniCustomView::MiniCustomView(QWidget* parent) : QMdiSubWindow(parent), m_viewId(nextViewId().toInt())
+namespace {
+// The workspace's own sequence: the first view gets 1, ids are never reused
+// while the process runs. GUI thread only, like the views.
+int s_viewCounter = 0;
+} // namespace
+
+MiniCustomView::MiniCustomView(QWidget* parent) : QMdiSubWindow(parent), m_viewId(++s_viewCounter)
 {
     setObjectName(QStringLiteral("MiniCustomView"));
     resize(790, 617);

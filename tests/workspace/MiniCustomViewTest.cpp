@@ -1,6 +1,7 @@
 // The mini view base on a real tab page: ids, stored geometry, borders,
 // title drags and edge resizes driven with mouse events, and the close that
 // unregisters at once.
+#include "WindowId.h"
 #include <QApplication>
 #include <QJsonArray>
 #include <QMdiArea>
@@ -80,7 +81,12 @@ TEST(MiniCustomView, IdsAreUniqueNeverReusedAndNoAddress)
     int last = 0;
     for (int i = 0; i < 5; ++i) {
         QPointer<RecordingView> v = new RecordingView(14);
-        EXPECT_GT(v->getViewId(), last);
+        // The workspace's own sequence, one apart, and away from the other
+        // views' ids (from a million) so the two never meet on a bridge.
+        if (last != 0)
+            EXPECT_EQ(v->getViewId(), last + 1);
+        EXPECT_GT(v->getViewId(), 0);
+        EXPECT_LT(v->getViewId(), nextViewId().toInt());
         last = v->getViewId();
         EXPECT_TRUE(ids.insert(last).second);
         EXPECT_NE(qintptr(last), qintptr(v.data()));
