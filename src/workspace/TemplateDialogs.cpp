@@ -19,6 +19,17 @@
 namespace {
 
 constexpr int kMaxNameLength = 10;
+
+// The dialogs' texts live in their forms' translation contexts.
+QString saveText(const char* text)
+{
+    return QCoreApplication::translate("TemplateSave", text);
+}
+
+QString controlText(const char* text)
+{
+    return QCoreApplication::translate("TemplateControl", text);
+}
 constexpr int kMaxRemarkLength = 20;
 
 std::shared_ptr<CDialogRunner> runnerOr(std::shared_ptr<CDialogRunner> runner)
@@ -59,9 +70,7 @@ QPushButton* formButton(QWidget* parent, const char* name)
 
 void showTemplateWriteRefused(CDialogRunner& runner, QWidget* parent)
 {
-    auto* box = new CommonMessageBox(1, QCoreApplication::translate("TemplateSave", "Error"),
-                                     QCoreApplication::translate("TemplateSave", "Failed to save the template."),
-                                     parent);
+    auto* box = new CommonMessageBox(1, saveText("Error"), saveText("Failed to save the template."), parent);
     box->setAttribute(Qt::WA_DeleteOnClose, false);
     runner.exec(box);
     delete box;
@@ -74,6 +83,7 @@ TemplateSave::TemplateSave(QWidget* parent)
 {
     LOG_INFO("ui", QStringLiteral("[TemplateSave] Init TemplateSave"));
     setupUi();
+    setAttribute(Qt::WA_StyledBackground);
     // The style sheets address the widgets by these names.
     m_labelName->setObjectName(QStringLiteral("labelName"));
     m_lineEditTemplateName->setObjectName(QStringLiteral("lineEditTemplateName"));
@@ -145,7 +155,7 @@ TemplateSaveDialog::TemplateSaveDialog(QWidget* parent)
 {
     LOG_INFO("ui", QStringLiteral("[TemplateSave] Init TemplateSave"));
     m_content = new TemplateSave(this);
-    setTitle(tr("Save Template"));
+    setTitle(saveText("Save Template"));
     setContentWidget(m_content);
     resize(0, 0);
     connect(m_content->saveButton(), &QPushButton::clicked, this, &TemplateSaveDialog::onSaveTemplate);
@@ -172,7 +182,7 @@ void TemplateSaveDialog::onSaveTemplate()
     const QString name = m_content->nameEdit()->text();
     const QString remark = m_content->remarkEdit()->text();
     if (name.isEmpty()) {
-        m_content->tipLabel()->setText(tr("Template name is empty!"));
+        m_content->tipLabel()->setText(saveText("Template name is empty!"));
         return;
     }
     if (!m_templates.contains(name)) {
@@ -183,14 +193,14 @@ void TemplateSaveDialog::onSaveTemplate()
     QPointer<TemplateSaveDialog> self(this);
     const std::shared_ptr<CDialogRunner> runner = m_runner;
     const bool override =
-        ask(*runner, tr("Question"), tr("Template name already exists, do you want to override it?"), this);
+        ask(*runner, saveText("Question"), saveText("Template name already exists, do you want to override it?"), this);
     if (!self)
         return;
     m_busy = false;
     if (override)
         emitSave(name, remark);
     else
-        m_content->tipLabel()->setText(tr("Template name already exists"));
+        m_content->tipLabel()->setText(saveText("Template name already exists"));
 }
 
 void TemplateSaveDialog::emitSave(const QString& name, const QString& remark)
@@ -217,7 +227,7 @@ void TemplateSaveDialog::saveRefused()
 
 void TemplateSaveDialog::retranslate()
 {
-    setTitle(tr("Save Template"));
+    setTitle(saveText("Save Template"));
     m_content->retranslateUi();
 }
 
@@ -303,7 +313,7 @@ TemplateControlDialog::TemplateControlDialog(QWidget* parent)
     LOG_INFO("ui", QStringLiteral("[TemplateControl] Init TemplateControl"));
     m_content = new TemplateControl(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    setTitle(tr("Template Manage"));
+    setTitle(controlText("Template Manage"));
     setContentWidget(m_content);
     resize(0, 0);
     QTableWidget* table = m_content->table();
@@ -391,7 +401,7 @@ void TemplateControlDialog::onDeleteTemplate()
     m_busy = true;
     QPointer<TemplateControlDialog> self(this);
     const std::shared_ptr<CDialogRunner> runner = m_runner;
-    const bool confirmed = ask(*runner, tr("Info"), tr("Do you want to delete templates?"), nullptr);
+    const bool confirmed = ask(*runner, controlText("Info"), controlText("Do you want to delete templates?"), nullptr);
     if (!self)
         return;
     if (!confirmed || row >= m_content->table()->rowCount()) {
@@ -418,7 +428,7 @@ void TemplateControlDialog::deleteRefused()
 
 void TemplateControlDialog::retranslate()
 {
-    setTitle(tr("Template Manage"));
+    setTitle(controlText("Template Manage"));
     m_content->retranslateUi();
 }
 

@@ -308,7 +308,8 @@ TEST(TemplateDialogsGrabTest, BothDialogsInEveryThemeAndLanguage)
         empty.pressSave();
         testui::grabForReview(empty.dialog, "workspace", "template_save" + suffix, theme);
         testui::expectTextFits(empty.dialog, QStringLiteral("template_save"));
-        EXPECT_FALSE(empty.dialog->findChild<QLabel*>("labelTittle")->text().isEmpty());
+        const QString title = empty.dialog->findChild<QLabel*>("labelTittle")->text();
+        EXPECT_EQ(language == 2, title == "Save Template") << title.toStdString();
 
         ManagerRig manager;
         manager.table()->setCurrentCell(0, 0);
