@@ -9,6 +9,7 @@
 
 #include <QBitmap>
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -185,8 +186,19 @@ void CustomTool::arrangeButtons(bool tradeRight)
 
 void CustomTool::setViewTypeAvailable(const std::function<bool(int)>& isAvailable)
 {
-    for (int i = 0; i < entryCount(); ++i)
-        m_buttons[i]->setEnabled(isAvailable && isAvailable(entries()[i].viewType));
+    for (int i = 0; i < entryCount(); ++i) {
+        const bool available = isAvailable && isAvailable(entries()[i].viewType);
+        QToolButton* button = m_buttons[i];
+        button->setEnabled(available);
+        // The style dims the text only; the glyph fades with it.
+        if (available) {
+            button->setGraphicsEffect(nullptr);
+        } else if (!button->graphicsEffect()) {
+            auto* fade = new QGraphicsOpacityEffect(button);
+            fade->setOpacity(0.45);
+            button->setGraphicsEffect(fade);
+        }
+    }
 }
 
 QToolButton* CustomTool::buttonForViewType(int viewType) const
