@@ -4649,6 +4649,200 @@ in the Account Trade Position window</source>
     </message>
 </context>
 <context>
+    <name>CCustomTradeTabBar</name>
+    <message>
+        <source>Futures</source>
+        <translation>期货</translation>
+    </message>
+    <message>
+        <source>Multi Charts</source>
+        <translation>多图表</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>期权</translation>
+    </message>
+    <message>
+        <source>Multi Quote</source>
+        <translation>多行情</translation>
+    </message>
+    <message>
+        <source>Chart Trade</source>
+        <translation>图表交易</translation>
+    </message>
+    <message>
+        <source>Flash Trade</source>
+        <translation>闪电交易</translation>
+    </message>
+    <message>
+        <source>Module</source>
+        <translation>模块</translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation>模板</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>CustomTemplateAction</name>
+    <message>
+        <source>Futures</source>
+        <translation>期货</translation>
+    </message>
+    <message>
+        <source>Multi Charts</source>
+        <translation>多图表</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>期权</translation>
+    </message>
+    <message>
+        <source>Multi Quote</source>
+        <translation>多行情</translation>
+    </message>
+    <message>
+        <source>Chart Trade</source>
+        <translation>图表交易</translation>
+    </message>
+    <message>
+        <source>Flash Trade</source>
+        <translation>闪电交易</translation>
+    </message>
+</context>
+<context>
+    <name>CCustomButtonsWidget</name>
+    <message>
+        <source>Save Template</source>
+        <translation>保存模板</translation>
+    </message>
+    <message>
+        <source>Template Manage</source>
+        <translation>模板管理</translation>
+    </message>
+    <message>
+        <source>ToolBox</source>
+        <translation>工具箱</translation>
+    </message>
+    <message>
+        <source>Monitor Window</source>
+        <translation>监控窗口</translation>
+    </message>
+</context>
+<context>
+    <name>CustomTool</name>
+    <message>
+        <source>Mini 
+Quote</source>
+        <translation>迷你
+行情</translation>
+    </message>
+    <message>
+        <source>K-line</source>
+        <translation>K线</translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation>期权</translation>
+    </message>
+    <message>
+        <source>WatchLists</source>
+        <translation>自选</translation>
+    </message>
+    <message>
+        <source>Trade</source>
+        <translation>交易</translation>
+    </message>
+    <message>
+        <source>Algo</source>
+        <translation>算法</translation>
+    </message>
+    <message>
+        <source>One Click</source>
+        <translation>一键交易</translation>
+    </message>
+    <message>
+        <source>Flash
+Order</source>
+        <translation>闪电
+下单</translation>
+    </message>
+    <message>
+        <source>Chart
+Trade</source>
+        <translation>图表
+交易</translation>
+    </message>
+    <message>
+        <source>Combo
+trade</source>
+        <translation>组合
+交易</translation>
+    </message>
+    <message>
+        <source>Order</source>
+        <translation>订单</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>历史</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>账户</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>持仓</translation>
+    </message>
+    <message>
+        <source>Account
+Trade</source>
+        <translation>账户
+交易</translation>
+    </message>
+    <message>
+        <source>Order
+Depth</source>
+        <translation>委托
+深度</translation>
+    </message>
+    <message>
+        <source>Clock</source>
+        <translation>时钟</translation>
+    </message>
+    <message>
+        <source>Tick
+Chart</source>
+        <translation>逐笔
+走势</translation>
+    </message>
+    <message>
+        <source>Close
+Position</source>
+        <translation>平仓</translation>
+    </message>
+    <message>
+        <source>ToolBox</source>
+        <translation>工具箱</translation>
+    </message>
+</context>
+<context>
+    <name>CCustomTabWidget</name>
+    <message>
+        <source>Add Template</source>
+        <translation>添加模板</translation>
+    </message>
+    <message>
+        <source>A maximum of 6 custom templates can be created!</source>
+        <translation>最多只能创建6个自定义模板！</translation>
+    </message>
+</context>
+<context>
     <name>TemplateSave</name>
     <message>
         <source>Form</source>

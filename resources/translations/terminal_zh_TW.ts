@@ -4649,6 +4649,200 @@ in the Account Trade Position window</source>
     </message>
 </context>
 <context>
+    <name>CCustomTradeTabBar</name>
+    <message>
+        <source>Futures</source>
+        <translation>期貨</translation>
+    </message>
+    <message>
+        <source>Multi Charts</source>
+        <translation>多圖表</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>期權</translation>
+    </message>
+    <message>
+        <source>Multi Quote</source>
+        <translation>多行情</translation>
+    </message>
+    <message>
+        <source>Chart Trade</source>
+        <translation>圖表交易</translation>
+    </message>
+    <message>
+        <source>Flash Trade</source>
+        <translation>閃電交易</translation>
+    </message>
+    <message>
+        <source>Module</source>
+        <translation>模塊</translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation>模板</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+</context>
+<context>
+    <name>CustomTemplateAction</name>
+    <message>
+        <source>Futures</source>
+        <translation>期貨</translation>
+    </message>
+    <message>
+        <source>Multi Charts</source>
+        <translation>多圖表</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>期權</translation>
+    </message>
+    <message>
+        <source>Multi Quote</source>
+        <translation>多行情</translation>
+    </message>
+    <message>
+        <source>Chart Trade</source>
+        <translation>圖表交易</translation>
+    </message>
+    <message>
+        <source>Flash Trade</source>
+        <translation>閃電交易</translation>
+    </message>
+</context>
+<context>
+    <name>CCustomButtonsWidget</name>
+    <message>
+        <source>Save Template</source>
+        <translation>儲存模板</translation>
+    </message>
+    <message>
+        <source>Template Manage</source>
+        <translation>模板管理</translation>
+    </message>
+    <message>
+        <source>ToolBox</source>
+        <translation>工具箱</translation>
+    </message>
+    <message>
+        <source>Monitor Window</source>
+        <translation>監控視窗</translation>
+    </message>
+</context>
+<context>
+    <name>CustomTool</name>
+    <message>
+        <source>Mini 
+Quote</source>
+        <translation>迷你
+行情</translation>
+    </message>
+    <message>
+        <source>K-line</source>
+        <translation>K線</translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation>期權</translation>
+    </message>
+    <message>
+        <source>WatchLists</source>
+        <translation>自選</translation>
+    </message>
+    <message>
+        <source>Trade</source>
+        <translation>交易</translation>
+    </message>
+    <message>
+        <source>Algo</source>
+        <translation>演算法</translation>
+    </message>
+    <message>
+        <source>One Click</source>
+        <translation>一鍵交易</translation>
+    </message>
+    <message>
+        <source>Flash
+Order</source>
+        <translation>閃電
+下單</translation>
+    </message>
+    <message>
+        <source>Chart
+Trade</source>
+        <translation>圖表
+交易</translation>
+    </message>
+    <message>
+        <source>Combo
+trade</source>
+        <translation>組合
+交易</translation>
+    </message>
+    <message>
+        <source>Order</source>
+        <translation>訂單</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>歷史</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>帳戶</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>持倉</translation>
+    </message>
+    <message>
+        <source>Account
+Trade</source>
+        <translation>帳戶
+交易</translation>
+    </message>
+    <message>
+        <source>Order
+Depth</source>
+        <translation>委託
+深度</translation>
+    </message>
+    <message>
+        <source>Clock</source>
+        <translation>時鐘</translation>
+    </message>
+    <message>
+        <source>Tick
+Chart</source>
+        <translation>逐筆
+走勢</translation>
+    </message>
+    <message>
+        <source>Close
+Position</source>
+        <translation>平倉</translation>
+    </message>
+    <message>
+        <source>ToolBox</source>
+        <translation>工具箱</translation>
+    </message>
+</context>
+<context>
+    <name>CCustomTabWidget</name>
+    <message>
+        <source>Add Template</source>
+        <translation>新增模板</translation>
+    </message>
+    <message>
+        <source>A maximum of 6 custom templates can be created!</source>
+        <translation>最多只能建立6個自訂模板！</translation>
+    </message>
+</context>
+<context>
     <name>TemplateSave</name>
     <message>
         <source>Form</source>

@@ -9,5 +9,6 @@ int nextWindowId();
 // bridge: the decimal text of a process-wide counter from 1000000, never an
 // object address (an address leaks into logs and requests, and a reused one
 // could receive a late answer meant for a dead view). Its own sequence, so it
-// never meets an id of nextWindowId() or a mini view.
+// never meets an id of nextWindowId(); the workspace's mini views draw their
+// ids from it too, so no mini view and other view share one.
 QString nextViewId();
