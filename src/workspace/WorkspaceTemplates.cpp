@@ -93,12 +93,13 @@ Layout readTemplate(const QJsonValue& entry, const KnownType& knownType, const Q
         return malformed(QStringLiteral("view list"));
     const QJsonArray views = object.value(viewsKey).toArray();
     for (int i = 0; i < views.size(); ++i) {
-        if (!views.at(i).isObject())
-            return malformed(QStringLiteral("view %1").arg(i));
         const QJsonObject view = views.at(i).toObject();
         Edges ignored;
-        if (view.contains(kGeometry) && !readEdges(view.value(kGeometry), ignored))
-            return malformed(QStringLiteral("geometry of view %1").arg(i));
+        if (!views.at(i).isObject() || (view.contains(kGeometry) && !readEdges(view.value(kGeometry), ignored))) {
+            ++layout.malformedSkipped;
+            logLine(QStringLiteral("template(%1) view %2 is malformed, skipped").arg(where).arg(i));
+            continue;
+        }
         const int type = view.value(kViewType).toInt(0);
         if (!knownType || !knownType(type)) {
             ++layout.unknownSkipped;

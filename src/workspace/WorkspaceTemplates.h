@@ -51,6 +51,7 @@ struct Layout
     QString name;               // "templateName"
     QList<QJsonObject> views;   // the views to create, in order
     int unknownSkipped = 0;     // views of an unregistered kind
+    int malformedSkipped = 0;   // views that are no object or whose geometry is not four numbers
     int overLimitSkipped = 0;   // views beyond kMaxViewsPerTab
     bool hasGeometry = false;   // a floating-window entry
     Edges geometry;
@@ -60,10 +61,11 @@ struct Layout
 using KnownType = std::function<bool(int viewType)>;
 
 // Reads one template object. viewsKey picks the view array ("templateView",
-// or a size variant of a built-in template). A malformed template: not an
-// object, a view array or a name of the wrong type, a view that is not an
-// object, or a "geometry" that is not an array of four numbers. `where`
-// names the template in the log lines.
+// or a size variant of a built-in template). A malformed template (skipped
+// whole): not an object, a view array, a name or a window "geometry" of the
+// wrong shape. A malformed view (skipped alone): not an object, or a
+// "geometry" that is not an array of four numbers. `where` names the
+// template in the log lines.
 Layout readTemplate(const QJsonValue& entry, const KnownType& knownType, const QString& where,
                     const QString& viewsKey = QStringLiteral("templateView"));
 

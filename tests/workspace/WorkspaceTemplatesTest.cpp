@@ -47,6 +47,7 @@ TEST(WorkspaceTemplatesTest, ReadingUntrustedTemplates)
         int kept;
         int unknown;
         int overLimit;
+        int badViews = 0;
     };
     const QList<Case> cases = {
         {"two views", R"({"templateName":"T","templateView":[{"ViewType":14},{"ViewType":4,"groupId":2}]})",
@@ -56,11 +57,12 @@ TEST(WorkspaceTemplatesTest, ReadingUntrustedTemplates)
         {"not an object", R"("templateView")", wt::Status::Malformed, 0, 0, 0},
         {"an array", R"([{"ViewType":14}])", wt::Status::Malformed, 0, 0, 0},
         {"view list an object", R"({"templateView":{"0":{"ViewType":14}}})", wt::Status::Malformed, 0, 0, 0},
-        {"a view that is a number", R"({"templateView":[{"ViewType":14},7]})", wt::Status::Malformed, 0, 0, 0},
-        {"geometry of three", R"({"templateView":[{"ViewType":14,"geometry":[1,2,3]}]})", wt::Status::Malformed, 0,
-         0, 0},
-        {"geometry of text", R"({"templateView":[{"ViewType":14,"geometry":["1",2,3,4]}]})", wt::Status::Malformed,
-         0, 0, 0},
+        {"a view that is a number", R"({"templateView":[{"ViewType":14},7]})", wt::Status::Ok, 1, 0, 0, 1},
+        {"geometry of three", R"({"templateView":[{"ViewType":14,"geometry":[1,2,3]},{"ViewType":4}]})",
+         wt::Status::Ok, 1, 0, 0, 1},
+        {"geometry of text", R"({"templateView":[{"ViewType":14,"geometry":["1",2,3,4]}]})", wt::Status::Ok, 0, 0,
+         0, 1},
+        {"window geometry of three", R"({"templateView":[],"geometry":[1,2,3]})", wt::Status::Malformed, 0, 0, 0},
         {"name a number", R"({"templateName":5,"templateView":[]})", wt::Status::Malformed, 0, 0, 0},
         {"window geometry null", R"({"templateView":[],"geometry":null})", wt::Status::Malformed, 0, 0, 0},
         {"unknown, missing and text kinds",
@@ -79,6 +81,7 @@ TEST(WorkspaceTemplatesTest, ReadingUntrustedTemplates)
         EXPECT_EQ(layout.views.size(), c.kept);
         EXPECT_EQ(layout.unknownSkipped, c.unknown);
         EXPECT_EQ(layout.overLimitSkipped, c.overLimit);
+        EXPECT_EQ(layout.malformedSkipped, c.badViews);
     }
 }
 
@@ -87,9 +90,11 @@ TEST(WorkspaceTemplatesTest, EverySkipIsLogged)
     LogCapture log;
     wt::readTemplate(json(R"({"templateView":[{"ViewType":99}]})"), known, "Mine");
     wt::readTemplate(json(R"({"templateView":[7]})"), known, "Broken");
+    wt::readTemplate(json(R"({"templateView":{}})"), known, "Shapeless");
     wt::readTemplate(json(("{\"templateView\":[" + views(70) + "]}").toUtf8().constData()), known, "Big");
     EXPECT_EQ(log.count("[CCustomTabWidget] template(Mine) view 0 has unknown ViewType 99, skipped", "ui"), 1);
-    EXPECT_EQ(log.count("[CCustomTabWidget] template(Broken) is malformed (view 0), skipped", "ui"), 1);
+    EXPECT_EQ(log.count("[CCustomTabWidget] template(Broken) view 0 is malformed, skipped", "ui"), 1);
+    EXPECT_EQ(log.count("[CCustomTabWidget] template(Shapeless) is malformed (view list), skipped", "ui"), 1);
     EXPECT_EQ(log.count("[CCustomTabWidget] template(Big) holds more than 64 views, 6 skipped", "ui"), 1);
 }
 
