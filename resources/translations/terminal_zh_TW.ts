@@ -4954,4 +4954,43 @@ Position</source>
         <translation>時鐘</translation>
     </message>
 </context>
+<context>
+    <name>CCustomTabPopup</name>
+    <message>
+        <source>Form</source>
+        <translation>窗體</translation>
+    </message>
+    <message>
+        <source>Futures</source>
+        <translation>期貨</translation>
+    </message>
+    <message>
+        <source>Multi-Quote</source>
+        <translation>多行情</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>期權</translation>
+    </message>
+    <message>
+        <source>Risk Template</source>
+        <translation>風控模板</translation>
+    </message>
+    <message>
+        <source>Stock Template</source>
+        <translation>股票模板</translation>
+    </message>
+    <message>
+        <source>Chart Trade</source>
+        <translation>圖表交易</translation>
+    </message>
+    <message>
+        <source>Flash Trade</source>
+        <translation>閃電交易</translation>
+    </message>
+    <message>
+        <source>Module</source>
+        <translation>模塊</translation>
+    </message>
+</context>
 </TS>

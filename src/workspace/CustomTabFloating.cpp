@@ -33,6 +33,16 @@ void CCustomTabWidget::popOutTab(QWidget* page, const QRect& geometry)
     connect(popup, &CCustomTabPopup::closeSignal, this, &CCustomTabWidget::onPopupClosed);
     connect(popup, &CCustomTabPopup::popupMoveSignal, this, &CCustomTabWidget::onPopupMoveSlot);
     CMiniViewManage::instance()->setTemplateDialogParent(uint(tabPage->getTemplateId()), popup);
+    // The window has no parent: a workspace going away without its close
+    // sequence takes its windows and their views along.
+    QObject* owner = this;
+    connect(this, &QObject::destroyed, popup, [popup, owner] {
+        // Nothing may reach the half-destroyed workspace any more.
+        QObject::disconnect(popup, nullptr, owner, nullptr);
+        if (popup->templateId() >= 0)
+            CMiniViewManage::instance()->deleteTemplateViews(uint(popup->templateId()));
+        popup->close();
+    });
     m_popups.append(popup);
     popup->show();
     page->show();
