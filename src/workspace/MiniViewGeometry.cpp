@@ -80,22 +80,23 @@ QPoint snapDragDelta(const QPoint& delta, const QRect& press, const QRect& conta
     const int L = press.left() + dx, T = press.top() + dy;
     const int R = press.right() + dx, Bo = press.bottom() + dy;
     for (int i = 0; i < otherCount && !(hSnapped && vSnapped); ++i) {
-        const QRect& v = others[i];
-        if (!hSnapped && T < v.bottom() && Bo > v.top()) {
-            if (std::abs(L - v.right()) <= S) {
-                dx += v.right() - L;
+        const int vL = others[i].left(), vT = others[i].top();
+        const int vR = others[i].right(), vB = others[i].bottom();
+        if (!hSnapped && T < vB && Bo > vT) {
+            if (std::abs(L - vR) <= S) {
+                dx += vR - L;
                 hSnapped = true;
-            } else if (std::abs(R - v.left()) <= S) {
-                dx += v.left() - R;
+            } else if (std::abs(R - vL) <= S) {
+                dx += vL - R;
                 hSnapped = true;
             }
         }
-        if (!vSnapped && L < v.right() && R > v.left()) {
-            if (std::abs(T - v.bottom()) <= S) {
-                dy += v.bottom() - T;
+        if (!vSnapped && L < vR && R > vL) {
+            if (std::abs(T - vB) <= S) {
+                dy += vB - T;
                 vSnapped = true;
-            } else if (std::abs(Bo - v.top()) <= S) {
-                dy += v.top() - Bo;
+            } else if (std::abs(Bo - vT) <= S) {
+                dy += vT - Bo;
                 vSnapped = true;
             }
         }
