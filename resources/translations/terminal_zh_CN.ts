@@ -4842,4 +4842,22 @@ Position</source>
         <translation>最多只能创建6个自定义模板！</translation>
     </message>
 </context>
+<context>
+    <name>CMiniViewHotkeys</name>
+    <message>
+        <source>Info</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The shortcut key does not take effect, because there are multiple controls that the shortcut key can take effect, which may cause misoperation</source>
+        <translation>快捷键不生效，因为有多个控件可以响应该快捷键，可能导致误操作</translation>
+    </message>
+</context>
+<context>
+    <name>MiniClockView</name>
+    <message>
+        <source>Clock</source>
+        <translation>时钟</translation>
+    </message>
+</context>
 </TS>

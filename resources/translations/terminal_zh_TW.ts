@@ -4842,4 +4842,22 @@ Position</source>
         <translation>最多只能建立6個自訂模板！</translation>
     </message>
 </context>
+<context>
+    <name>CMiniViewHotkeys</name>
+    <message>
+        <source>Info</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The shortcut key does not take effect, because there are multiple controls that the shortcut key can take effect, which may cause misoperation</source>
+        <translation>快捷鍵不生效，因為有多個控件可以響應該快捷鍵，可能導致誤操作</translation>
+    </message>
+</context>
+<context>
+    <name>MiniClockView</name>
+    <message>
+        <source>Clock</source>
+        <translation>時鐘</translation>
+    </message>
+</context>
 </TS>

@@ -12,6 +12,11 @@ CTickDetailedDialogBase::~CTickDetailedDialogBase()
     emit dialogCloseSignal();
 }
 
+void CTickDetailedDialogBase::onHotkeyTrigger(uint hotkey)
+{
+    Q_UNUSED(hotkey);
+}
+
 void setTickDetailedDialogCreator(TickDetailedDialogCreator creator)
 {
     CreatorHook<TickDetailedDialogCreator>::set(std::move(creator));

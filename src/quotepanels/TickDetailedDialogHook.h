@@ -14,6 +14,9 @@ public:
     ~CTickDetailedDialogBase() override;
 
     virtual void setSymbol(const QString& symbol) = 0;
+    // A hot key (BaseConfig::HotKeyFunType) that the workspace routed to
+    // this dialog; a dialog that pages nothing ignores it.
+    virtual void onHotkeyTrigger(uint hotkey);
 
 signals:
     void dialogCloseSignal();

@@ -342,6 +342,9 @@ bool WexoClientMainWindow::eventFilter(QObject* watched, QEvent* event)
                 const auto hit = table.constFind(code);
                 if (hit == table.constEnd() || BaseConfig::isHotkeyForbidden(uint(hit.value()))) {
                     showKeyboardWizard(key);
+                } else if (!isActiveWindow()) {
+                    // A floating workspace window delivers its own presses;
+                    // emitting here too would give its view the key twice.
                 } else {
                     LOG_INFO("ui", QStringLiteral("[WexoClientMainWindow] press hotkey(%1) type(%2)")
                                        .arg(code)

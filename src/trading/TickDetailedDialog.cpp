@@ -1,5 +1,6 @@
 #include "TickDetailedDialog.h"
 
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -22,6 +23,15 @@ void CTickDetailedDialog::setSymbol(const QString& symbol)
 {
     m_symbol = symbol;
     setWindowTitle(symbol);
+}
+
+void CTickDetailedDialog::onHotkeyTrigger(uint hotkey)
+{
+    if (!isVisible() || (hotkey != 19 && hotkey != 20))
+        return;
+    // The newest trade is on top: older trades lie further down.
+    m_table->verticalScrollBar()->triggerAction(hotkey == 19 ? QAbstractSlider::SliderPageStepAdd
+                                                             : QAbstractSlider::SliderPageStepSub);
 }
 
 void CTickDetailedDialog::registerCreator()

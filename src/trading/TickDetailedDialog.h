@@ -6,6 +6,7 @@
 
 class QTableView;
 
+
 class CTickDetailedDialog : public CTickDetailedDialogBase
 {
     Q_OBJECT
@@ -15,6 +16,9 @@ public:
     CTickDetailedDialog(int mode, QWidget* parent = nullptr);
 
     void setSymbol(const QString& symbol) override;
+    // While shown: 19 pages the tick table one page toward older trades,
+    // 20 one page toward newer ones; anything else is ignored.
+    void onHotkeyTrigger(uint hotkey) override;
     QString symbol() const { return m_symbol; }
     int mode() const { return m_mode; }
 

@@ -203,6 +203,10 @@ TEST(MainWindowFrameTest, KeysReachHotKeysOrTheWizard)
     rig.store.setShotcutKey({{int(Qt::Key_1) + int(Qt::ControlModifier), 5}, {int(Qt::Key_F6), 8},
                              {int(Qt::Key_F5), 2}});
     W* w = rig.make();
+    // Hot keys count only while the main window is the active window.
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return w->isActiveWindow(); }));
     QSignalSpy hotkeys(UiData::instance(), &UiData::hotkeyTriggerSignal);
 
     struct Case
@@ -250,6 +254,35 @@ TEST(MainWindowFrameTest, KeysReachHotKeysOrTheWizard)
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_F5, Qt::NoModifier, QString(), repeat);
         QApplication::sendEvent(w, &release);
     }
+    ASSERT_EQ(hotkeys.count(), 1);
+    EXPECT_EQ(hotkeys.at(0).at(0).toInt(), 2);
+}
+
+TEST(MainWindowFrameTest, HotKeysAreEmittedOnlyWhileTheMainWindowIsActive)
+{
+    MainWindowRig rig;
+    rig.store.setShotcutKey({{int(Qt::Key_F5), 2}});
+    rig.store.setViewParam(4, 1);
+    W* w = rig.make();
+    w->show();
+    QSignalSpy hotkeys(UiData::instance(), &UiData::hotkeyTriggerSignal);
+
+    // Another top-level window (a floating workspace window, a box) is
+    // active: it delivers its own presses, the main window emits nothing.
+    QWidget other;
+    other.setGeometry(50, 50, 200, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return other.isActiveWindow() && !w->isActiveWindow(); }));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    EXPECT_EQ(hotkeys.count(), 0);
+    EXPECT_EQ(rig.log.count("[WexoClientMainWindow] press hotkey(", "ui"), 0);
+
+    w->activateWindow();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return w->isActiveWindow(); }));
+    QKeyEvent again(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(w, &again);
     ASSERT_EQ(hotkeys.count(), 1);
     EXPECT_EQ(hotkeys.at(0).at(0).toInt(), 2);
 }
