@@ -17,6 +17,8 @@
 #include "TestViews.h"
 #include "UIAccountDataManage.h"
 #include "UIDataManage.h"
+#include "UiData.h"
+#include "MiniViewHotkeys.h"
 #include "UiMsgNotifyManage.h"
 
 #include <QJsonArray>
@@ -251,6 +253,34 @@ TEST_F(TabWidgetTest, AKeyboardSymbolReachesEveryViewOfTheShownTabOnly)
     workspace->sendKeyboardSymbol(QVariant::fromValue(SymbolMsg{QStringLiteral("6EZ6"), 0}));
     EXPECT_EQ(other->received, QStringList({"symbol:6EZ6"}));
     EXPECT_EQ(a->received.size(), 1);
+}
+
+TEST_F(TabWidgetTest, AHotKeyReachesTheOneViewOfItsKindInTheShownTabOnly)
+{
+    CMiniViewHotkeys::setDialogRunner(runner);
+    make(2);
+    workspace->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(workspace.get()));
+    auto ordersIn = [&](int tab) {
+        workspace->setCurrentIndex(tab);
+        workspace->buttonClickCreatCurrentOrderView();
+        return static_cast<RecordingView*>(viewsOf(tab).last());
+    };
+    RecordingView* hidden = ordersIn(0);
+    RecordingView* shown = ordersIn(1);
+    emit UiData::instance()->hotkeyTriggerSignal(BaseConfig::HotKeyFunType(15));
+    EXPECT_EQ(shown->hotkeys, QList<uint>({15}));
+    EXPECT_TRUE(hidden->hotkeys.isEmpty());
+    EXPECT_TRUE(runner->seen().isEmpty());
+
+    // A second candidate in the shown tab: nobody gets the key, the box says why.
+    RecordingView* second = ordersIn(1);
+    runner->queue({QStringLiteral("OKBtn")});
+    emit UiData::instance()->hotkeyTriggerSignal(BaseConfig::HotKeyFunType(15));
+    EXPECT_EQ(shown->hotkeys.size(), 1);
+    EXPECT_TRUE(second->hotkeys.isEmpty());
+    EXPECT_EQ(runner->seen().size(), 1);
+    CMiniViewHotkeys::setDialogRunner(nullptr);
 }
 
 TEST_F(TabWidgetTest, TheAccountListReachesTheGroupsOfTheWorkspace)
