@@ -7,6 +7,7 @@
 
 #include "CrashHandler.h"
 #include "LogThread.h"
+#include "InfoMiniViews.h"
 #include "QuotOptionView.h"
 #include "SessionManagement.h"
 #include "SingleApplication.h"
@@ -39,6 +40,8 @@ int main(int argc, char** argv)
     // So do the quote column's symbol header and order panel.
     CStatisticsView::registerCreator();
     CSubTradeWidget::registerCreator();
+    // The workspace's views live in the view libraries above it.
+    infoviews::registerMiniViews();
 
     CUiStartManage* start = CUiStartManage::instance();
     int code = 0;

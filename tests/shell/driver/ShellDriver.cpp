@@ -34,6 +34,7 @@
 #include "CommonTableView.h"
 #include "NavigateBar.h"
 #include "OptionQuote.h"
+#include "InfoMiniViews.h"
 #include "QuotOptionView.h"
 #include "QuoteBaseModel.h"
 #include "QuoteDisplayModle.h"
@@ -414,6 +415,7 @@ int runChild(int argc, char** argv, const QString& scenario)
     CSessionManagement::setChartBridgeFactory(nullptr);
     // As the program's entry: the option page's table.
     QuotOptionView::registerCreator();
+    infoviews::registerMiniViews();
     CUiStartManage* start = CUiStartManage::instance();
     CUiStartManage::Seams seams;
     seams.programDir = appDir;

@@ -1,0 +1,122 @@
+// The workspace's clock view: the time from an injected clock at once and on
+// every tick of the program's one-second clock, its fixed size kept on
+// restore, its bare title bar, its translated title, and its registration.
+#include <QApplication>
+#include <QJsonArray>
+#include <QLCDNumber>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "ClockTimer.h"
+#include "InfoMiniViews.h"
+#include "MiniClockView.h"
+#include "MiniViewCreators.h"
+#include "MiniViewManage.h"
+#include "TestSupport.h"
+#include "TestUi.h"
+#include "TitleBars.h"
+
+namespace {
+
+// A clock the test sets; the real one again at the end.
+struct PinnedClock
+{
+    QTime now{9, 5, 7};
+    PinnedClock() { MiniClockView::setTimeSource([this] { return now; }); }
+    ~PinnedClock() { MiniClockView::setTimeSource({}); }
+};
+
+// The program's clock ticking fast for a scope; as found afterwards.
+struct FastProgramClock
+{
+    QTimer* timer = CClockTimer::instance();
+    bool wasActive = timer->isActive();
+    int interval = timer->interval();
+    FastProgramClock() { timer->start(5); }
+    ~FastProgramClock()
+    {
+        timer->setInterval(interval);
+        if (!wasActive)
+            timer->stop();
+    }
+};
+
+} // namespace
+
+TEST(MiniClockView, ShowsTheTimeAtOnceAndOnEveryTickOfTheProgramClock)
+{
+    PinnedClock clock;
+    MiniClockView view;
+    EXPECT_EQ(view.getViewType(), 14);
+    EXPECT_EQ(view.clockView()->lcd()->digitCount(), 8);
+    // Before any tick: the time of creation.
+    EXPECT_EQ(view.clockView()->text(), QStringLiteral("09:05:07"));
+
+    clock.now = QTime(23, 59, 58);
+    {
+        FastProgramClock ticking;
+        EXPECT_TRUE(testsupport::waitUntil([&] { return view.clockView()->text() == "23:59:58"; }));
+        clock.now = QTime(0, 0, 1);
+        EXPECT_TRUE(testsupport::waitUntil([&] { return view.clockView()->text() == "00:00:01"; }));
+    }
+}
+
+TEST(MiniClockView, FixedSizeKeptOnRestoreAndABareTitleBar)
+{
+    MiniClockView view;
+    EXPECT_EQ(view.size(), QSize(210, 130));
+    view.setViewParam(QJsonObject{{"geometry", QJsonArray{40, 600, 30, 900}}});
+    EXPECT_EQ(view.geometry(), QRect(30, 40, 210, 130));
+    // Only geometry and ViewType are stored.
+    EXPECT_EQ(view.getViewParam().keys(), (QStringList{"ViewType", "geometry"}));
+
+    view.show();
+    ToolTittleView* title = view.titleView();
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->isVisible());
+    EXPECT_FALSE(title->groupButton()->isVisible());
+    auto* mode = title->findChild<QPushButton*>(QStringLiteral("pushButtonMod"));
+    ASSERT_NE(mode, nullptr);
+    EXPECT_FALSE(mode->isVisible());
+    EXPECT_EQ(title->titleLabel()->toolTip(), QStringLiteral("Clock"));
+}
+
+TEST(MiniClockView, TitleFollowsTheLanguage)
+{
+    MiniClockView view;
+    {
+        testui::LanguageScope chinese(0);
+        // The language change reaches the widgets as an event.
+        EXPECT_TRUE(testsupport::waitUntil(
+            [&] { return view.titleView()->titleLabel()->toolTip() == QString::fromUtf8("时钟"); }));
+    }
+    EXPECT_TRUE(testsupport::waitUntil([&] { return view.titleView()->titleLabel()->toolTip() == "Clock"; }));
+}
+
+TEST(MiniClockView, RegisteredOnceForTheWorkspace)
+{
+    CMiniViewCreators::clear();
+    infoviews::registerMiniViews();
+    infoviews::registerMiniViews();
+    EXPECT_EQ(CMiniViewCreators::registeredTypes(), QList<int>{14});
+    QWidget page;
+    MiniCustomView* view = CMiniViewCreators::createView(14, &page);
+    ASSERT_NE(qobject_cast<MiniClockView*>(view), nullptr);
+    EXPECT_EQ(view->parentWidget(), &page);
+    CMiniViewCreators::clear();
+}
+
+TEST(MiniClockView, ReviewGrab)
+{
+    PinnedClock clock;
+    testui::forEachThemeAndLanguage([](int theme, int language) {
+        MiniClockView view;
+        view.show();
+        testui::expectTextFits(&view, QStringLiteral("clock"));
+        testui::grabForReview(&view, QStringLiteral("infoviews"),
+                              QStringLiteral("miniClockView_") + testui::LanguageScope::languageName(language),
+                              theme);
+    });
+}
