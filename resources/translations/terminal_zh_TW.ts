@@ -4841,6 +4841,18 @@ Position</source>
         <source>A maximum of 6 custom templates can be created!</source>
         <translation>最多只能建立6個自訂模板！</translation>
     </message>
+    <message>
+        <source>Trade</source>
+        <translation>交易</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Do you want to override the current template layout?</source>
+        <translation>是否覆蓋目前的模板佈局？</translation>
+    </message>
 </context>
 <context>
     <name>CMiniViewHotkeys</name>
