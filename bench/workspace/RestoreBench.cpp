@@ -71,13 +71,21 @@ void settle()
     QCoreApplication::processEvents();
 }
 
+// A shown, settled workspace without tabs.
+struct ShownWorkspace : CCustomTabWidget
+{
+    ShownWorkspace() : CCustomTabWidget(nullptr)
+    {
+        resize(1400, 900);
+        show();
+        settle();
+    }
+};
+
 double restorePath(const QJsonObject& stored)
 {
     CLoginDataManager::instance()->setCustomTradeConfig(stored);
-    CCustomTabWidget workspace(nullptr);
-    workspace.resize(1400, 900);
-    workspace.show();
-    settle();
+    ShownWorkspace workspace;
     QElapsedTimer timer;
     timer.start();
     workspace.restoreTabsLayout();
@@ -91,10 +99,7 @@ double restorePath(const QJsonObject& stored)
 
 double oneAtATimePath(const QJsonObject& stored)
 {
-    CCustomTabWidget workspace(nullptr);
-    workspace.resize(1400, 900);
-    workspace.show();
-    settle();
+    ShownWorkspace workspace;
     QElapsedTimer timer;
     timer.start();
     for (auto it = stored.constBegin(); it != stored.constEnd(); ++it) {
