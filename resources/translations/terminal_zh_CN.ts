@@ -4841,6 +4841,36 @@ Position</source>
         <source>A maximum of 6 custom templates can be created!</source>
         <translation>最多只能创建6个自定义模板！</translation>
     </message>
+    <message>
+        <source>Trade</source>
+        <translation>交易</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Do you want to override the current template layout?</source>
+        <translation>是否覆盖当前模板布局？</translation>
+    </message>
+</context>
+<context>
+    <name>CMiniViewHotkeys</name>
+    <message>
+        <source>Info</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The shortcut key does not take effect, because there are multiple controls that the shortcut key can take effect, which may cause misoperation</source>
+        <translation>快捷键不生效，因为有多个控件可以响应该快捷键，可能导致误操作</translation>
+    </message>
+</context>
+<context>
+    <name>MiniClockView</name>
+    <message>
+        <source>Clock</source>
+        <translation>时钟</translation>
+    </message>
 </context>
 <context>
     <name>TemplateSave</name>
@@ -4934,24 +4964,6 @@ Position</source>
     <message>
         <source>Do you want to delete templates?</source>
         <translation>是否删除模板？</translation>
-    </message>
-</context>
-<context>
-    <name>CMiniViewHotkeys</name>
-    <message>
-        <source>Info</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>The shortcut key does not take effect, because there are multiple controls that the shortcut key can take effect, which may cause misoperation</source>
-        <translation>快捷键不生效，因为有多个控件可以响应该快捷键，可能导致误操作</translation>
-    </message>
-</context>
-<context>
-    <name>MiniClockView</name>
-    <message>
-        <source>Clock</source>
-        <translation>时钟</translation>
     </message>
 </context>
 <context>

@@ -4841,6 +4841,36 @@ Position</source>
         <source>A maximum of 6 custom templates can be created!</source>
         <translation>最多只能建立6個自訂模板！</translation>
     </message>
+    <message>
+        <source>Trade</source>
+        <translation>交易</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Do you want to override the current template layout?</source>
+        <translation>是否覆蓋目前的模板佈局？</translation>
+    </message>
+</context>
+<context>
+    <name>CMiniViewHotkeys</name>
+    <message>
+        <source>Info</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The shortcut key does not take effect, because there are multiple controls that the shortcut key can take effect, which may cause misoperation</source>
+        <translation>快捷鍵不生效，因為有多個控件可以響應該快捷鍵，可能導致誤操作</translation>
+    </message>
+</context>
+<context>
+    <name>MiniClockView</name>
+    <message>
+        <source>Clock</source>
+        <translation>時鐘</translation>
+    </message>
 </context>
 <context>
     <name>TemplateSave</name>
@@ -4934,24 +4964,6 @@ Position</source>
     <message>
         <source>Do you want to delete templates?</source>
         <translation>是否刪除模板？</translation>
-    </message>
-</context>
-<context>
-    <name>CMiniViewHotkeys</name>
-    <message>
-        <source>Info</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>The shortcut key does not take effect, because there are multiple controls that the shortcut key can take effect, which may cause misoperation</source>
-        <translation>快捷鍵不生效，因為有多個控件可以響應該快捷鍵，可能導致誤操作</translation>
-    </message>
-</context>
-<context>
-    <name>MiniClockView</name>
-    <message>
-        <source>Clock</source>
-        <translation>時鐘</translation>
     </message>
 </context>
 <context>

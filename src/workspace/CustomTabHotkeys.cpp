@@ -1,10 +1,10 @@
 // The workspace's hot keys: a pressed hot key goes to exactly one view of the
-// tab being shown.
+// tab being shown, and only while the workspace's window is the active one.
 #include "CustomTabWidget.h"
 
-#include "LogThread.h"
+#include "MiniViewHotkeys.h"
 
 void CCustomTabWidget::onHotkeyTrigger(BaseConfig::HotKeyFunType hotkey)
 {
-    LOG_DEBUG("ui", QStringLiteral("[CCustomTabWidget] hotkey %1 (template %2)").arg(int(hotkey)).arg(m_currentTemplateId));
+    CMiniViewHotkeys::trigger(uint(hotkey), m_currentTemplateId, this);
 }

@@ -17,6 +17,8 @@
 #include "TestViews.h"
 #include "UIAccountDataManage.h"
 #include "UIDataManage.h"
+#include "UiData.h"
+#include "MiniViewHotkeys.h"
 #include "UiMsgNotifyManage.h"
 
 #include <QJsonArray>
@@ -251,6 +253,85 @@ TEST_F(TabWidgetTest, AKeyboardSymbolReachesEveryViewOfTheShownTabOnly)
     workspace->sendKeyboardSymbol(QVariant::fromValue(SymbolMsg{QStringLiteral("6EZ6"), 0}));
     EXPECT_EQ(other->received, QStringList({"symbol:6EZ6"}));
     EXPECT_EQ(a->received.size(), 1);
+}
+
+TEST_F(TabWidgetTest, AHotKeyReachesTheOneViewOfItsKindInTheShownTabOnly)
+{
+    CMiniViewHotkeys::setDialogRunner(runner);
+    make(2);
+    workspace->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(workspace.get()));
+    auto ordersIn = [&](int tab) {
+        workspace->setCurrentIndex(tab);
+        workspace->buttonClickCreatCurrentOrderView();
+        return static_cast<RecordingView*>(viewsOf(tab).last());
+    };
+    RecordingView* hidden = ordersIn(0);
+    RecordingView* shown = ordersIn(1);
+    emit UiData::instance()->hotkeyTriggerSignal(BaseConfig::HotKeyFunType(15));
+    EXPECT_EQ(shown->hotkeys, QList<uint>({15}));
+    EXPECT_TRUE(hidden->hotkeys.isEmpty());
+    EXPECT_TRUE(runner->seen().isEmpty());
+
+    // A second candidate in the shown tab: nobody gets the key, the box says why.
+    RecordingView* second = ordersIn(1);
+    runner->queue({QStringLiteral("OKBtn")});
+    emit UiData::instance()->hotkeyTriggerSignal(BaseConfig::HotKeyFunType(15));
+    EXPECT_EQ(shown->hotkeys.size(), 1);
+    EXPECT_TRUE(second->hotkeys.isEmpty());
+    EXPECT_EQ(runner->seen().size(), 1);
+    CMiniViewHotkeys::setDialogRunner(nullptr);
+}
+
+TEST_F(TabWidgetTest, TheTemplateCornerButtonsLogTheirExactLines)
+{
+    LogCapture log;
+    make(1);
+    workspace->cornerButtons()->saveTemplateButton()->click();
+    workspace->cornerButtons()->manageTemplateButton()->click();
+    workspace->cornerButtons()->toolBoxButton()->click();
+    const QString ui = log.text("ui");
+    EXPECT_EQ(ui.count("[CCustomTabWidget] Template button  clicked"), 1);
+    EXPECT_EQ(ui.count("[CCustomTabWidget] TemplateMange button clicked"), 1);
+    EXPECT_EQ(ui.count("[CCustomTabWidget] CustomTool button clicked"), 1);
+}
+
+TEST_F(TabWidgetTest, ABuiltInLayoutAsksBeforeReplacingViewsAndCancelKeepsThem)
+{
+    struct Case
+    {
+        int viewsBefore;
+        const char* answer;  // empty: no question expected
+        QString nameAfter;
+        int clocksAfter;     // the layout "1" (Futures) holds no clock
+    };
+    const Case cases[] = {
+        {0, "", "Futures", 0},
+        {2, "CancelBtn", "Module 0", 2},
+        {2, "OKBtn", "Futures", 0},
+    };
+    for (const Case& c : cases) {
+        make(1);
+        for (int i = 0; i < c.viewsBefore; ++i)
+            workspace->buttonClickCreatMiniClockView();
+        auto boxes = std::make_shared<testui::FakeDialogRunner>();
+        workspace->setDialogRunner(boxes);
+        if (*c.answer)
+            boxes->queue({QLatin1String(c.answer)});
+        emit workspace->customTabBar()->useCommonTemplateSignal("1");
+        tabtest::processPendingEvents();
+        EXPECT_EQ(boxes->seen().size(), *c.answer ? 1 : 0) << c.answer;
+        if (!boxes->seen().isEmpty())
+            EXPECT_EQ(boxes->seen().at(0).content, "Do you want to override the current template layout?");
+        EXPECT_EQ(tabNames(), QStringList({c.nameAfter})) << c.answer;
+        int clocks = 0;
+        for (MiniCustomView* v : viewsOf(0))
+            clocks += v->getViewType() == 14;
+        EXPECT_EQ(clocks, c.clocksAfter) << c.answer;
+        workspace.reset();
+        tabtest::processPendingEvents();
+        CMiniViewManage::instance()->reset();
+    }
 }
 
 TEST_F(TabWidgetTest, TheAccountListReachesTheGroupsOfTheWorkspace)
