@@ -62,6 +62,8 @@ protected:
     CCustomTabWidget* make(int tabs = 1)
     {
         workspace = std::make_unique<CCustomTabWidget>(nullptr);
+        // The template buttons open modal dialogs: answered, not run.
+        workspace->setDialogRunner(runner);
         workspace->resize(1200, 800);
         workspace->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(workspace.get()));
