@@ -26,12 +26,15 @@
 #include <QMdiArea>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 
 namespace wt = workspacetemplate;
 
 namespace {
 
 const QString kViews = QStringLiteral("templateView");
+// Set on a page whose views wait for it to be shown before they are fitted.
+const char* const kFitPending = "templateFitPending";
 
 // The view array of a built-in layout with size variants: the one of the
 // user's font size (0 to 3); none for any other value.
@@ -62,6 +65,53 @@ QSize pageArea(CCustomTabPage* page)
     return page->size();
 }
 
+// Moves and sizes every view of the page's template into the page.
+void fitViews(CCustomTabPage* page)
+{
+    const QSize area = pageArea(page);
+    for (MiniCustomView* view : CMiniViewManage::instance()->getTemplateViews(uint(page->getTemplateId()))) {
+        const QRect fitted = wt::fitIntoContainer(view->geometry(), view->minimumSize(), view->maximumSize(), area);
+        if (fitted != view->geometry()) {
+            view->setGeometry(fitted);
+            emit view->moveChangeSignal();
+        }
+    }
+}
+
+// A page restored before it is shown (the program's start) has no size of
+// its own yet: its views are fitted once it is shown and laid out, not into
+// the size of a widget never laid out.
+class FitWhenShown : public QObject
+{
+public:
+    explicit FitWhenShown(CCustomTabPage* page) : QObject(page), m_page(page)
+    {
+        page->setProperty(kFitPending, true);
+        page->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_page && (event->type() == QEvent::Show || event->type() == QEvent::Resize) &&
+            m_page->isVisible()) {
+            // After the layout has given the MDI area its size.
+            QTimer::singleShot(0, this, [this] {
+                if (!m_page->isVisible() || pageArea(m_page).isEmpty())
+                    return;
+                fitViews(m_page);
+                m_page->setProperty(kFitPending, false);
+                m_page->removeEventFilter(this);
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    CCustomTabPage* m_page;
+};
+
 // Creates the layout's views in the current tab, each placed, given its
 // stored parameters and fitted into the page; the first account of each
 // group becomes the group's account.
@@ -77,13 +127,11 @@ void placeLayout(CCustomTabWidget& workspace, const wt::Layout& layout, bool act
         view->setTabPage(page);
         workspace.placeView(view, activate);
         view->setViewParam(element);
-        const QRect fitted =
-            wt::fitIntoContainer(view->geometry(), view->minimumSize(), view->maximumSize(), pageArea(page));
-        if (fitted != view->geometry()) {
-            view->setGeometry(fitted);
-            emit view->moveChangeSignal();
-        }
     }
+    if (page->isVisible() && !pageArea(page).isEmpty())
+        fitViews(page);
+    else if (!page->property(kFitPending).toBool())
+        new FitWhenShown(page);
     CMiniViewManage::instance()->setGroupAccounts(templateId, wt::groupAccounts(layout.views));
 }
 

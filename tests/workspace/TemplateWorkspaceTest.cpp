@@ -250,6 +250,28 @@ TEST_F(TemplateWorkspaceTest, HostileTemplateIsFittedIntoThePageAndCapped)
     EXPECT_EQ(workspace->customTabBar()->tabData(0).toString(), "Hostile");
 }
 
+// At the program's start the backup is restored before the workspace is
+// shown: the page has no size yet, so the views keep their stored places
+// and are fitted once the page is shown with its real size.
+TEST_F(TemplateWorkspaceTest, ARestoreBeforeTheWorkspaceShowsFitsTheViewsOnceShown)
+{
+    store->setCustomTradeConfig(QJsonObject{
+        {"0", desk("Desk", {clock(300, 500, 1), clock(100000, -70, 2)})}});
+    workspace = std::make_unique<CCustomTabWidget>(nullptr);
+    workspace->setDialogRunner(runner);
+    workspace->resize(760, 520);
+    workspace->restoreTabsLayout();
+    ASSERT_EQ(currentViews().size(), 2);
+    EXPECT_EQ(currentViews()[0]->pos(), QPoint(500, 300));  // not squeezed into an unsized page
+    workspace->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(workspace.get()));
+    const QRect area(QPoint(0, 0), workspace->currentPage()->mdiArea()->viewport()->size());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return area.contains(currentViews()[1]->geometry()); }))
+        << currentViews()[1]->y();
+    EXPECT_EQ(currentViews()[0]->pos(), QPoint(500, 300));
+    EXPECT_EQ(currentViews()[1]->x(), 0);
+}
+
 // Reloading the tab's template while its old views are still closing: their
 // late deletes must not take the new layout's group accounts or views.
 TEST_F(TemplateWorkspaceTest, CloseAndReloadKeepsTheNewLayoutsGroupAccounts)
