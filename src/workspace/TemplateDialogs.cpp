@@ -76,6 +76,27 @@ void showTemplateWriteRefused(CDialogRunner& runner, QWidget* parent)
     delete box;
 }
 
+bool TemplateWriteGuard::run(QObject* dialog, const std::function<void()>& emitWrite)
+{
+    m_busy = true;
+    m_refused = false;
+    QPointer<QObject> self(dialog);
+    emitWrite();
+    if (!self)
+        return false;
+    m_busy = false;
+    if (m_refused)
+        return false;
+    m_done = true;
+    return true;
+}
+
+void TemplateWriteGuard::refuse(CDialogRunner& runner, QWidget* dialog)
+{
+    m_refused = true;
+    showTemplateWriteRefused(runner, dialog);
+}
+
 // ---------------------------------------------------------------- save form
 
 TemplateSave::TemplateSave(QWidget* parent)
@@ -176,7 +197,7 @@ void TemplateSaveDialog::setDialogRunner(std::shared_ptr<CDialogRunner> runner)
 
 void TemplateSaveDialog::onSaveTemplate()
 {
-    if (m_busy || m_done)
+    if (m_write.ignoresPresses())
         return;
     LOG_INFO("ui", QStringLiteral("[TemplateSave] Save button clicked"));
     const QString name = m_content->nameEdit()->text();
@@ -189,14 +210,14 @@ void TemplateSaveDialog::onSaveTemplate()
         emitSave(name, remark);
         return;
     }
-    m_busy = true;
+    m_write.hold();
     QPointer<TemplateSaveDialog> self(this);
     const std::shared_ptr<CDialogRunner> runner = m_runner;
     const bool override =
         ask(*runner, saveText("Question"), saveText("Template name already exists, do you want to override it?"), this);
     if (!self)
         return;
-    m_busy = false;
+    m_write.release();
     if (override)
         emitSave(name, remark);
     else
@@ -205,24 +226,14 @@ void TemplateSaveDialog::onSaveTemplate()
 
 void TemplateSaveDialog::emitSave(const QString& name, const QString& remark)
 {
-    m_busy = true;
-    m_refused = false;
-    QPointer<TemplateSaveDialog> self(this);
-    emit saveTemplateSignal(name, remark);
-    if (!self)
-        return;
-    m_busy = false;
-    if (m_refused)
-        return;
-    m_done = true;
-    close();
+    if (m_write.run(this, [&] { emit saveTemplateSignal(name, remark); }))
+        close();
 }
 
 void TemplateSaveDialog::saveRefused()
 {
-    m_refused = true;
     const std::shared_ptr<CDialogRunner> runner = m_runner;
-    showTemplateWriteRefused(*runner, this);
+    m_write.refuse(*runner, this);
 }
 
 void TemplateSaveDialog::retranslate()
@@ -364,17 +375,14 @@ QString TemplateControlDialog::nameAt(int row) const
 
 void TemplateControlDialog::useRow(int row)
 {
-    m_done = true;
     const QString name = nameAt(row);
-    QPointer<TemplateControlDialog> self(this);
-    emit useTemplateSignal(name);
-    if (self)
+    if (m_write.run(this, [&] { emit useTemplateSignal(name); }))
         close();
 }
 
 void TemplateControlDialog::onUseTemplate()
 {
-    if (m_busy || m_done)
+    if (m_write.ignoresPresses())
         return;
     LOG_INFO("ui", QStringLiteral("[TemplateControl] Use button clicked"));
     const int row = m_content->table()->currentRow();
@@ -384,7 +392,7 @@ void TemplateControlDialog::onUseTemplate()
 
 void TemplateControlDialog::cellDoubleClicked(int row)
 {
-    if (m_busy || m_done || row < 0 || row >= m_content->table()->rowCount())
+    if (m_write.ignoresPresses() || row < 0 || row >= m_content->table()->rowCount())
         return;
     LOG_INFO("ui", QStringLiteral("[TemplateControl] Cell double clicked"));
     useRow(row);
@@ -392,38 +400,30 @@ void TemplateControlDialog::cellDoubleClicked(int row)
 
 void TemplateControlDialog::onDeleteTemplate()
 {
-    if (m_busy || m_done)
+    if (m_write.ignoresPresses())
         return;
     LOG_INFO("ui", QStringLiteral("[TemplateControl] Delete button clicked"));
     const int row = m_content->table()->currentRow();
     if (row < 0)
         return;
-    m_busy = true;
+    m_write.hold();
     QPointer<TemplateControlDialog> self(this);
     const std::shared_ptr<CDialogRunner> runner = m_runner;
     const bool confirmed = ask(*runner, controlText("Info"), controlText("Do you want to delete templates?"), nullptr);
     if (!self)
         return;
-    if (!confirmed || row >= m_content->table()->rowCount()) {
-        m_busy = false;
+    m_write.release();
+    if (!confirmed || row >= m_content->table()->rowCount())
         return;
-    }
-    m_refused = false;
-    emit deleteTemplateSignal(nameAt(row));
-    if (!self)
-        return;
-    m_busy = false;
-    if (m_refused)
-        return;
-    m_done = true;
-    close();
+    const QString name = nameAt(row);
+    if (m_write.run(this, [&] { emit deleteTemplateSignal(name); }))
+        close();
 }
 
 void TemplateControlDialog::deleteRefused()
 {
-    m_refused = true;
     const std::shared_ptr<CDialogRunner> runner = m_runner;
-    showTemplateWriteRefused(*runner, this);
+    m_write.refuse(*runner, this);
 }
 
 void TemplateControlDialog::retranslate()

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 #include "CommonDialog.h"
@@ -17,6 +18,28 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+
+// One press, one write, for the dialogs' buttons: presses while a question
+// or a write runs are ignored, none after a write went through; a receiver
+// that reports the write refused keeps the dialog open for a retry.
+class TemplateWriteGuard
+{
+public:
+    bool ignoresPresses() const { return m_busy || m_done; }
+    // A question is open.
+    void hold() { m_busy = true; }
+    void release() { m_busy = false; }
+    // Runs the emission of the write; true when it went through and the
+    // dialog still exists (the caller then closes it).
+    bool run(QObject* dialog, const std::function<void()>& emitWrite);
+    // The receiver's report: shows the error box over the dialog.
+    void refuse(CDialogRunner& runner, QWidget* dialog);
+
+private:
+    bool m_busy = false;
+    bool m_done = false;
+    bool m_refused = false;
+};
 
 // The save dialog's content form.
 class TemplateSave : public QWidget
@@ -77,11 +100,7 @@ private:
     TemplateSave* m_content = nullptr;
     QJsonObject m_templates;
     std::shared_ptr<CDialogRunner> m_runner;
-    // One press, one save: presses during the question or the write are
-    // ignored, and none after the save went through.
-    bool m_busy = false;
-    bool m_done = false;
-    bool m_refused = false;
+    TemplateWriteGuard m_write;
 };
 
 // The template manager's content form.
@@ -145,9 +164,7 @@ private:
 
     TemplateControl* m_content = nullptr;
     std::shared_ptr<CDialogRunner> m_runner;
-    bool m_busy = false;
-    bool m_done = false;
-    bool m_refused = false;
+    TemplateWriteGuard m_write;
 };
 
 // The error box of a refused template write, parented to `parent`.

@@ -67,6 +67,18 @@ struct DuvCentreTest : UserFolderTest
             n += r.msgType == type ? 1 : 0;
         return n;
     }
+    // A live customer-centre session for the store's uploads, writes allowed.
+    void useHttpSession()
+    {
+        rig->ccs.addSession(kClient, "S-http");
+        STLoginInfo login;
+        login.clientId = kClient;
+        login.sessionId = "S-http";
+        login.result = true;
+        CSessionInfo::instance()->setLoginInfo(login);
+        store->setLoginInfo(login);
+        store->setCcsRetCode(0);
+    }
     QVariant loginReq(const char* account, const char* password)
     {
         STLoginReq req;
@@ -128,14 +140,7 @@ TEST_F(DuvCentreTest, EachRequestReachesThePeerItsSignalNames)
         EXPECT_EQ(otherBefore, other.framesOf(cs.cmd).size());
     }
     // The store's upload leaves through the centre to the customer centre's HTTP service.
-    rig->ccs.addSession(kClient, "S-http");
-    STLoginInfo login;
-    login.clientId = kClient;
-    login.sessionId = "S-http";
-    login.result = true;
-    CSessionInfo::instance()->setLoginInfo(login);
-    store->setLoginInfo(login);
-    store->setCcsRetCode(0);
+    useHttpSession();
     store->setCustomTemplate(jsonObject(R"({"tpl":"upload"})"));
     ASSERT_TRUE(rig->ccs.http().waitForRequests(1, sandbox::SandboxCustomerCenter::kOwnDataUpdate));
     ASSERT_TRUE(testsupport::waitUntil([&] { return !rig->ccs.storedConfig(kClient).isEmpty(); }));
@@ -200,14 +205,7 @@ TEST_F(DuvCentreTest, RestoredGatewayLinkIsReported)
 
 TEST_F(DuvCentreTest, WaitingSaveReturnsWithTheAnswerOrWithinTheGuard)
 {
-    rig->ccs.addSession(kClient, "S-http");
-    STLoginInfo login;
-    login.clientId = kClient;
-    login.sessionId = "S-http";
-    login.result = true;
-    CSessionInfo::instance()->setLoginInfo(login);
-    store->setLoginInfo(login);
-    store->setCcsRetCode(0);
+    useHttpSession();
     EXPECT_EQ(1500 + CLoginDataManager::kSaveWaitGuardMs, store->saveWaitLimit());
     int answered = 0;
     QObject::connect(store.get(), &CLoginDataManager::outUpdateCustomerConfRsqSignal, &context, [&] { ++answered; });
@@ -353,14 +351,7 @@ TEST_F(StoredConfigRoadTest, RefusedTemplateWritesKeepTheStoredTemplates)
     using Failure = sandbox::SandboxCustomerCenter::HttpFailure;
     const QJsonObject stored = jsonObject(R"({"A":{"templateName":"A","templateRemark":"r",
         "templateView":[{"ViewType":2,"geometry":[0,99,0,199]}],"datetime":"2025-01-01 10:00:00"}})");
-    rig->ccs.addSession(kClient, "S-http");
-    STLoginInfo login;
-    login.clientId = kClient;
-    login.sessionId = "S-http";
-    login.result = true;
-    CSessionInfo::instance()->setLoginInfo(login);
-    store->setLoginInfo(login);
-    store->setCcsRetCode(0);
+    useHttpSession();
     ASSERT_TRUE(store->setCustomTemplate(stored));
     ASSERT_TRUE(testsupport::waitUntil(
         [&] { return rig->ccs.storedConfig(kClient).value("CustomTemplate").toObject() == stored; }));

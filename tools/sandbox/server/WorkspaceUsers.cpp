@@ -6,6 +6,7 @@
 
 #include "SandboxCustomerCenter.h"
 #include "SandboxGateway.h"
+#include "WatchListUsers.h"
 
 namespace sandbox {
 
@@ -66,14 +67,8 @@ QJsonObject hostileWorkspaceConfig()
 void addWorkspaceUsers(SandboxGateway& gateway, SandboxCustomerCenter& customerCenter,
                        const GatewayAccount& plainGateway, const CcsAccount& plainCcs)
 {
-    const std::string id = plainCcs.account + "-hostile";
-    GatewayAccount g = plainGateway;
-    g.account = id;
-    gateway.addAccount(g);
-    CcsAccount c = plainCcs;
-    c.account = id;
-    customerCenter.addAccount(c);
-    customerCenter.setStoredConfig(id, hostileWorkspaceConfig());
+    addUserWithConfig(gateway, customerCenter, plainGateway, plainCcs, plainCcs.account + "-hostile",
+                      hostileWorkspaceConfig());
 }
 
 } // namespace sandbox
