@@ -133,7 +133,10 @@ QPoint oursSnap(const QPoint& d, const QRect& pressFrame, const Press& press)
 double g_oursNs = 0;
 double g_literalNs = 0;
 
-void BM_SnapMoveOurs(benchmark::State& state)
+// Runs drags of 100 moves over the sweep; `drag` gives the snap of one move
+// (after whatever it takes at the press); stores ns per move.
+template <class Drag>
+void timeDrags(benchmark::State& state, double& nsPerMove, Drag drag)
 {
     Scene& s = *g_scene;
     const QRect press = s.dragged->frameGeometry();
@@ -142,33 +145,30 @@ void BM_SnapMoveOurs(benchmark::State& state)
     qint64 moves = 0, ns = 0;
     for (auto _ : state) {
         timer.start();
-        // One drag of 100 moves: the surroundings are taken at its press.
-        const Press taken = takePress(s.dragged, s.page);
+        auto snap = drag(press);
         for (int m = 0; m < 100; ++m, ++i)
-            benchmark::DoNotOptimize(oursSnap(s.moves[i % s.moves.size()], press, taken));
+            benchmark::DoNotOptimize(snap(s.moves[i % s.moves.size()]));
         ns += timer.nsecsElapsed();
         moves += 100;
     }
-    g_oursNs = double(ns) / double(moves);
-    state.counters["ns_per_move"] = g_oursNs;
+    nsPerMove = double(ns) / double(moves);
+    state.counters["ns_per_move"] = nsPerMove;
+}
+
+void BM_SnapMoveOurs(benchmark::State& state)
+{
+    timeDrags(state, g_oursNs, [](const QRect& press) {
+        // The surroundings are taken at the press.
+        Press taken = takePress(g_scene->dragged, g_scene->page);
+        return [press, taken](const QPoint& d) { return oursSnap(d, press, taken); };
+    });
 }
 
 void BM_SnapMoveLiteral(benchmark::State& state)
 {
-    Scene& s = *g_scene;
-    const QRect press = s.dragged->frameGeometry();
-    std::size_t i = 0;
-    QElapsedTimer timer;
-    qint64 moves = 0, ns = 0;
-    for (auto _ : state) {
-        timer.start();
-        for (int m = 0; m < 100; ++m, ++i)
-            benchmark::DoNotOptimize(literalSnap(s.moves[i % s.moves.size()], press, s.dragged, s.page));
-        ns += timer.nsecsElapsed();
-        moves += 100;
-    }
-    g_literalNs = double(ns) / double(moves);
-    state.counters["ns_per_move"] = g_literalNs;
+    timeDrags(state, g_literalNs, [](const QRect& press) {
+        return [press](const QPoint& d) { return literalSnap(d, press, g_scene->dragged, g_scene->page); };
+    });
 }
 
 } // namespace
