@@ -338,12 +338,15 @@ QPoint MiniCustomView::toParent(const QPoint& global) const
     return mapToParent(mapFromGlobal(global));
 }
 
+QRect MiniCustomView::confinementRect() const
+{
+    const QRect u = miniview::usableArea(m_tabPage->frameGeometry());
+    return QRect(m_tabPage->mapToGlobal(u.topLeft()), m_tabPage->mapToGlobal(u.bottomRight()));
+}
+
 QPoint MiniCustomView::confined(const QPoint& global) const
 {
-    if (!m_tabPage)
-        return global;
-    const QRect u = miniview::usableArea(m_tabPage->frameGeometry());
-    const QRect clip(m_tabPage->mapToGlobal(u.topLeft()), m_tabPage->mapToGlobal(u.bottomRight()));
+    const QRect& clip = m_pressClip;
     return QPoint(qBound(clip.left(), global.x(), clip.right()), qBound(clip.top(), global.y(), clip.bottom()));
 }
 
@@ -370,8 +373,14 @@ void MiniCustomView::mousePressEvent(QMouseEvent* event)
     QCursor c = cursor();
     c.setShape(Qt::CursorShape(miniview::cursorForEdges(m_resizeEdges)));
     setCursor(c);
+    const auto takeSurroundings = [this] {
+        m_pressPageFrame = m_tabPage->frameGeometry();
+        m_pressClip = confinementRect();
+        m_dragSnapFrames = otherViewFrames();
+    };
     if (m_resizeEdges != 0) {
         m_isResizing = true;
+        takeSurroundings();
         return;
     }
     const QPoint t1 = mapToGlobal(m_widgetTittle->frameGeometry().topLeft());
@@ -382,7 +391,7 @@ void MiniCustomView::mousePressEvent(QMouseEvent* event)
         setSelectedProperty(true);
         m_pressGlobalPos = global;
         m_pressFrame = frameGeometry();
-        m_dragSnapFrames = otherViewFrames();
+        takeSurroundings();
     }
 }
 
@@ -391,15 +400,13 @@ void MiniCustomView::mouseMoveEvent(QMouseEvent* event)
     const QPoint global = event->globalPosition().toPoint();
     if ((event->buttons() & Qt::LeftButton) && m_isMoving && m_tabPage) {
         const QPoint d = confined(global) - m_pressGlobalPos;
-        const QPoint snapped =
-            miniview::snapDragDelta(d, m_pressFrame, m_tabPage->frameGeometry(), m_dragSnapFrames);
+        const QPoint snapped = miniview::snapDragDelta(d, m_pressFrame, m_pressPageFrame, m_dragSnapFrames);
         move(m_pressFrame.topLeft() + snapped);
         return;
     }
     if ((event->buttons() & Qt::LeftButton) && m_isResizing && m_tabPage) {
         const QRect r = miniview::resizeFrame(frameGeometry(), m_resizeEdges, toParent(confined(global)),
-                                              m_tabPage->frameGeometry(), minimumSize(), maximumSize(),
-                                              otherViewFrames());
+                                              m_pressPageFrame, minimumSize(), maximumSize(), m_dragSnapFrames);
         setGeometry(r);
         return;
     }
@@ -422,6 +429,7 @@ void MiniCustomView::mouseReleaseEvent(QMouseEvent* event)
         emit moveChangeSignal();
     } else if (m_isResizing) {
         m_isResizing = false;
+        m_dragSnapFrames.clear();
         m_resizeEdges = 0;
         resetCursor();
         onResizeFinished();

@@ -122,8 +122,10 @@ protected:
 private:
     friend class CMiniViewManage;
     void setSelectedProperty(bool selected);
-    // The pointer confined to the page's usable area, in global coordinates
-    // (offscreen platforms have no cursor clip, so positions are clamped).
+    // The page's usable area in global coordinates: the pointer is held
+    // inside it during a drag or resize (positions are clamped to it, which
+    // also works where the platform has no cursor clip).
+    QRect confinementRect() const;
     QPoint confined(const QPoint& global) const;
     // A point of the parent's coordinates for a global position.
     QPoint toParent(const QPoint& global) const;
@@ -142,9 +144,11 @@ private:
     int m_resizeEdges = 0;
     QPoint m_pressGlobalPos;
     QRect m_pressFrame;
-    // The other views' frames, taken when a drag starts: nothing else moves
-    // while the mouse drags this view, and each move then only compares.
+    // Taken when a drag or resize starts: nothing else moves or resizes
+    // while the mouse holds this view, so each move only compares.
     QVector<QRect> m_dragSnapFrames;
+    QRect m_pressPageFrame;
+    QRect m_pressClip;
     QPointer<QWidget> m_tabPage;
     QWidget* m_contentWidget = nullptr;
     QVBoxLayout* m_contentLayout = nullptr;

@@ -80,22 +80,23 @@ QPoint snapDragDelta(const QPoint& delta, const QRect& press, const QRect& conta
     const int L = press.left() + dx, T = press.top() + dy;
     const int R = press.right() + dx, Bo = press.bottom() + dy;
     for (int i = 0; i < otherCount && !(hSnapped && vSnapped); ++i) {
-        const QRect& v = others[i];
-        if (!hSnapped && T < v.bottom() && Bo > v.top()) {
-            if (std::abs(L - v.right()) <= S) {
-                dx += v.right() - L;
+        const int vL = others[i].left(), vT = others[i].top();
+        const int vR = others[i].right(), vB = others[i].bottom();
+        if (!hSnapped && T < vB && Bo > vT) {
+            if (std::abs(L - vR) <= S) {
+                dx += vR - L;
                 hSnapped = true;
-            } else if (std::abs(R - v.left()) <= S) {
-                dx += v.left() - R;
+            } else if (std::abs(R - vL) <= S) {
+                dx += vL - R;
                 hSnapped = true;
             }
         }
-        if (!vSnapped && L < v.right() && R > v.left()) {
-            if (std::abs(T - v.bottom()) <= S) {
-                dy += v.bottom() - T;
+        if (!vSnapped && L < vR && R > vL) {
+            if (std::abs(T - vB) <= S) {
+                dy += vB - T;
                 vSnapped = true;
-            } else if (std::abs(Bo - v.top()) <= S) {
-                dy += v.top() - Bo;
+            } else if (std::abs(Bo - vT) <= S) {
+                dy += vT - Bo;
                 vSnapped = true;
             }
         }
@@ -105,27 +106,46 @@ QPoint snapDragDelta(const QPoint& delta, const QRect& press, const QRect& conta
 
 namespace {
 
-// One dragged edge: `pos` is the pointer's coordinate on the axis, `edge`
-// the current edge, `limit` the usable area's border on that side, `low`
-// true for the top/left edge. `others` gives (near, far) sides of the
-// overlapping views on this axis.
-int dragEdge(int edge, int pos, bool atMin, bool atMax, bool low, int limit,
-             const QVector<QPair<int, int>>& sides)
+// One axis of an edge resize. lo/hi are the frame's edges on it, crossLo/
+// crossHi on the other axis (already resized), pos the pointer on it,
+// limitLo/limitHi the usable area's borders. Only the dragged edge moves:
+// a frame at its minimum (maximum) extent can only grow (shrink), an edge
+// near the border takes it, otherwise it snaps to the near side of the
+// first view that overlaps on the other axis; then the extent bounds hold
+// with the opposite edge in place.
+void resizeAxis(int& lo, int& hi, bool dragLow, int pos, int crossLo, int crossHi, int limitLo, int limitHi,
+                int minExtent, int maxExtent, bool vertical, const QVector<QRect>& others)
 {
     const int S = kSnapDistance;
-    if (atMin)  // can only grow
-        return low ? std::min(edge, pos) : std::max(edge, pos);
-    if (atMax)  // can only shrink
-        return low ? std::max(edge, pos) : std::min(edge, pos);
-    if ((low ? pos - limit : limit - pos) < S)
-        return limit;
-    for (const auto& s : sides) {
-        if (std::abs(pos - s.first) < S)
-            return s.first;
-        if (std::abs(pos - s.second) < S)
-            return s.second;
+    const int extent = hi - lo + 1;
+    int edge = dragLow ? lo : hi;
+    if (extent == minExtent) {
+        edge = dragLow ? std::min(edge, pos) : std::max(edge, pos);
+    } else if (extent == maxExtent) {
+        edge = dragLow ? std::max(edge, pos) : std::min(edge, pos);
+    } else if ((dragLow ? pos - limitLo : limitHi - pos) < S) {
+        edge = dragLow ? limitLo : limitHi;
+    } else {
+        edge = pos;
+        for (const QRect& v : others) {
+            const int vCrossLo = vertical ? v.left() : v.top(), vCrossHi = vertical ? v.right() : v.bottom();
+            if (crossLo > vCrossHi || crossHi < vCrossLo)
+                continue;
+            const int vLo = vertical ? v.top() : v.left(), vHi = vertical ? v.bottom() : v.right();
+            if (std::abs(pos - vLo) < S) {
+                edge = vLo;
+                break;
+            }
+            if (std::abs(pos - vHi) < S) {
+                edge = vHi;
+                break;
+            }
+        }
     }
-    return pos;
+    if (dragLow)
+        lo = std::clamp(edge, hi - maxExtent + 1, hi - minExtent + 1);
+    else
+        hi = std::clamp(edge, lo + minExtent - 1, lo + maxExtent - 1);
 }
 
 } // namespace
@@ -135,38 +155,12 @@ QRect resizeFrame(const QRect& frame, int edges, const QPoint& p, const QRect& c
 {
     const QRect u = usableArea(container);
     int top = frame.top(), bottom = frame.bottom(), left = frame.left(), right = frame.right();
-    QVector<QPair<int, int>> sides;
-    sides.reserve(others.size());
-    if (edges & (EdgeTop | EdgeBottom)) {
-        for (const QRect& v : others)
-            if (left <= v.right() && right >= v.left())
-                sides.append({v.top(), v.bottom()});
-        const bool atMin = minSize.height() == frame.height();
-        const bool atMax = maxSize.height() == frame.height();
-        if (edges & EdgeTop) {
-            top = dragEdge(top, p.y(), atMin, atMax, true, u.top(), sides);
-            // The bottom stays: the top stops where the height meets its bounds.
-            top = std::clamp(top, bottom - maxSize.height() + 1, bottom - minSize.height() + 1);
-        } else {
-            bottom = dragEdge(bottom, p.y(), atMin, atMax, false, u.bottom(), sides);
-            bottom = std::clamp(bottom, top + minSize.height() - 1, top + maxSize.height() - 1);
-        }
-    }
-    if (edges & (EdgeLeft | EdgeRight)) {
-        sides.clear();
-        for (const QRect& v : others)
-            if (top <= v.bottom() && bottom >= v.top())
-                sides.append({v.left(), v.right()});
-        const bool atMin = minSize.width() == frame.width();
-        const bool atMax = maxSize.width() == frame.width();
-        if (edges & EdgeLeft) {
-            left = dragEdge(left, p.x(), atMin, atMax, true, u.left(), sides);
-            left = std::clamp(left, right - maxSize.width() + 1, right - minSize.width() + 1);
-        } else {
-            right = dragEdge(right, p.x(), atMin, atMax, false, u.right(), sides);
-            right = std::clamp(right, left + minSize.width() - 1, left + maxSize.width() - 1);
-        }
-    }
+    if (edges & (EdgeTop | EdgeBottom))
+        resizeAxis(top, bottom, edges & EdgeTop, p.y(), left, right, u.top(), u.bottom(), minSize.height(),
+                   maxSize.height(), true, others);
+    if (edges & (EdgeLeft | EdgeRight))
+        resizeAxis(left, right, edges & EdgeLeft, p.x(), top, bottom, u.left(), u.right(), minSize.width(),
+                   maxSize.width(), false, others);
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 

@@ -6,6 +6,19 @@
 #include "MiniCustomView.h"
 #include "UIAccountDataManage.h"
 
+namespace {
+
+void logView(const char* what, int templateId, MiniCustomView* view)
+{
+    LOG_INFO("ui", QStringLiteral("[CMiniViewManage] %1 View(templateId:%2, groupId:%3, viewType:%4)")
+                       .arg(QLatin1String(what))
+                       .arg(templateId)
+                       .arg(view->getGroupId())
+                       .arg(view->getViewType()));
+}
+
+} // namespace
+
 CMiniViewManage* CMiniViewManage::instance()
 {
     static CMiniViewManage* registry = new CMiniViewManage();
@@ -32,10 +45,7 @@ bool CMiniViewManage::addView(uint templateId, MiniCustomView* view)
 {
     const int t = int(templateId);
     const uint g = view->getGroupId();
-    LOG_INFO("ui", QStringLiteral("[CMiniViewManage] add View(templateId:%1, groupId:%2, viewType:%3)")
-                       .arg(t)
-                       .arg(g)
-                       .arg(view->getViewType()));
+    logView("add", t, view);
     QList<MiniCustomView*>& views = m_viewMap[t];
     QString symbol;
     const auto symbols = m_groupSymbolMap.constFind(t);
@@ -60,10 +70,7 @@ bool CMiniViewManage::deleteView(uint templateId, MiniCustomView* view)
 {
     const int t = int(templateId);
     const uint g = view->getGroupId();
-    LOG_INFO("ui", QStringLiteral("[CMiniViewManage] delete View(templateId:%1, groupId:%2, viewType:%3)")
-                       .arg(t)
-                       .arg(g)
-                       .arg(view->getViewType()));
+    logView("delete", t, view);
     if (m_selectedView == view)
         m_selectedView = nullptr;
     if (!isRegistered(t, view))

@@ -171,3 +171,43 @@ TEST(LinkGroups, AViewThatEchoesWhatItReceivesDoesNotLoop)
     a.publish(symbolMsg("MHIZ6"));
     EXPECT_EQ(b.received.last(), QStringLiteral("symbol:MHIZ6"));
 }
+
+TEST(LinkGroups, AViewMovedToAnotherGroupTakesOrGivesItsAccount)
+{
+    auto* registry = CMiniViewManage::instance();
+    // Group 3 holds a quote from before the account list: no account.
+    RecordingView entry(2), chart(6), quote(1, nullptr, 3);
+    quote.setTemplateId(1);
+    quote.publish(symbolMsg("700"));  // group 3 remembers 700
+    registry->updateAccountList({"A1", "A2"});
+    // Group 1 holds an order entry (account A1 from the list) and a chart.
+    entry.setTemplateId(1);
+    chart.setTemplateId(1);
+    EXPECT_FALSE(registry->getGroupAccounts(1).contains(3));
+    EXPECT_EQ(registry->getGroupAccounts(1).value(1), QStringLiteral("A1"));
+
+    // A view moved into a group with an account and a symbol gets both.
+    RecordingView orders(4, nullptr, 5);
+    orders.setTemplateId(1);
+    orders.received.clear();
+    orders.setGroupId(1);
+    EXPECT_EQ(orders.received, (QStringList{"account:A1"}));
+
+    // An order entry moved to a group without an account makes its own
+    // account the group's and hands it to the group's views.
+    entry.account = "A2";
+    for (auto* v : {&entry, &chart, &quote, &orders})
+        v->received.clear();
+    entry.setGroupId(3);
+    EXPECT_EQ(entry.received, (QStringList{"symbol:700", "account:A2"}));
+    EXPECT_EQ(quote.received, QStringList{"account:A2"});
+    EXPECT_EQ(registry->getGroupAccounts(1).value(3), QStringLiteral("A2"));
+    // Group 1 still holds the orders view, so it keeps A1; its chart hears nothing.
+    EXPECT_EQ(registry->getGroupAccounts(1).value(1), QStringLiteral("A1"));
+    EXPECT_TRUE(chart.received.isEmpty());
+
+    // The last account view of group 1 leaves: its chart drops the account.
+    orders.setGroupId(4);
+    EXPECT_EQ(chart.received, QStringList{"account:"});
+    EXPECT_FALSE(registry->getGroupAccounts(1).contains(1));
+}
