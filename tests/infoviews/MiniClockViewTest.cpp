@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QLCDNumber>
 #include <QLabel>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "TestSupport.h"
 #include "TestUi.h"
 #include "TitleBars.h"
+#include "UiData.h"
 
 namespace {
 
@@ -119,4 +121,35 @@ TEST(MiniClockView, ReviewGrab)
                               QStringLiteral("miniClockView_") + testui::LanguageScope::languageName(language),
                               theme);
     });
+}
+
+TEST(MiniClockView, ReviewGrabThreeClocksInTwoGroups)
+{
+    PinnedClock clock;
+    for (int theme : testui::reviewThemes()) {
+        testui::UiThemeScope scope(theme);
+        QMdiArea area;
+        area.setFrameShape(QFrame::NoFrame);
+        area.resize(700, 320);
+        const QList<QPair<QPoint, uint32_t>> placed = {{{10, 10}, 1}, {{240, 10}, 1}, {{10, 160}, 3}};
+        QList<MiniClockView*> views;
+        for (const auto& [at, group] : placed) {
+            auto* v = new MiniClockView();
+            v->setTemplateId(9);
+            v->setTabPage(&area);
+            area.addSubWindow(v);
+            v->move(at);
+            v->setGroupId(group);
+            v->show();
+            views << v;
+        }
+        area.show();
+        CMiniViewManage::instance()->setSelectedView(views.at(1));
+        // The selected view shows its group colour all round, the others on
+        // their left edge only.
+        EXPECT_TRUE(views.at(1)->borderStyleSheet().startsWith("#m_subWindow{border:1px solid"));
+        EXPECT_TRUE(views.at(2)->borderStyleSheet().contains(UiData::instance()->getGroupColor(3)));
+        testui::grabForReview(&area, QStringLiteral("infoviews"), QStringLiteral("miniClockViews_twoGroups"), theme);
+        CMiniViewManage::instance()->reset();
+    }
 }

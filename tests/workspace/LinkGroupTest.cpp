@@ -211,3 +211,19 @@ TEST(LinkGroups, AViewMovedToAnotherGroupTakesOrGivesItsAccount)
     EXPECT_EQ(chart.received, QStringList{"account:"});
     EXPECT_FALSE(registry->getGroupAccounts(1).contains(1));
 }
+
+TEST(LinkGroups, KeyboardSymbolReachesEveryViewOfTheCurrentTabOnly)
+{
+    TwoTabs tabs;
+    auto* registry = CMiniViewManage::instance();
+    registry->setCurrentTemplateId(1);
+    registry->sendToTemplate(accountMsg("A1"));  // only symbols are handed out
+    EXPECT_EQ(tabs.receivers(), QString());
+    registry->sendToTemplate(symbolMsg("HSIZ6"));
+    EXPECT_EQ(tabs.receivers(), QStringLiteral("abcde"));  // group 10 included, not tab 2
+    EXPECT_EQ(tabs.d->received, QStringList{"symbol:HSIZ6"});
+    EXPECT_EQ(registry->getGroupSymbol(1, 2), QString());  // nothing remembered
+    tabs.clear();
+    registry->sendToTemplate(symbolMsg("700"), 2);
+    EXPECT_EQ(tabs.receivers(), QStringLiteral("q"));
+}
