@@ -125,34 +125,32 @@ void registerBenchView()
 
 double g_restoreMs = 0;
 
-void BM_WorkspaceRestore6x10(benchmark::State& state)
+// Times one path per iteration; the mean in milliseconds.
+double timePath(benchmark::State& state, double (*path)(const QJsonObject&))
 {
     registerBenchView();
     const QJsonObject stored = backup();
     double total = 0;
     for (auto _ : state) {
-        const double ms = restorePath(stored);
+        const double ms = path(stored);
         state.SetIterationTime(ms / 1000.0);
         total += ms;
         settle();
     }
-    g_restoreMs = total / double(state.iterations());
+    return total / double(state.iterations());
+}
+
+void BM_WorkspaceRestore6x10(benchmark::State& state)
+{
+    g_restoreMs = timePath(state, restorePath);
     CLoginDataManager::instance()->setCustomTradeConfig(QJsonObject());
 }
 
 void BM_WorkspaceOneAtATime6x10(benchmark::State& state)
 {
-    registerBenchView();
-    const QJsonObject stored = backup();
-    double total = 0;
-    for (auto _ : state) {
-        const double ms = oneAtATimePath(stored);
-        state.SetIterationTime(ms / 1000.0);
-        total += ms;
-        settle();
-    }
+    const double ms = timePath(state, oneAtATimePath);
     if (g_restoreMs > 0)
-        state.counters["one_at_a_time/restore"] = total / double(state.iterations()) / g_restoreMs;
+        state.counters["one_at_a_time/restore"] = ms / g_restoreMs;
 }
 
 } // namespace
