@@ -4872,4 +4872,137 @@ Position</source>
         <translation>时钟</translation>
     </message>
 </context>
+<context>
+    <name>TemplateSave</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Remark</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Save Template</source>
+        <translation>保存模板</translation>
+    </message>
+    <message>
+        <source>Template name is empty!</source>
+        <translation>模板名称为空！</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>询问</translation>
+    </message>
+    <message>
+        <source>Template name already exists, do you want to override it?</source>
+        <translation>模板名称已存在，是否覆盖？</translation>
+    </message>
+    <message>
+        <source>Template name already exists</source>
+        <translation>模板名称已存在</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Failed to save the template.</source>
+        <translation>保存模板失败。</translation>
+    </message>
+</context>
+<context>
+    <name>TemplateControl</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Num</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>Remark</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Template Manage</source>
+        <translation>模板管理</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Do you want to delete templates?</source>
+        <translation>是否删除模板？</translation>
+    </message>
+</context>
+<context>
+    <name>CCustomTabPopup</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Futures</source>
+        <translation>期货</translation>
+    </message>
+    <message>
+        <source>Multi-Quote</source>
+        <translation>多行情</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>期权</translation>
+    </message>
+    <message>
+        <source>Risk Template</source>
+        <translation>风控模板</translation>
+    </message>
+    <message>
+        <source>Stock Template</source>
+        <translation>股票模板</translation>
+    </message>
+    <message>
+        <source>Chart Trade</source>
+        <translation>图表交易</translation>
+    </message>
+    <message>
+        <source>Flash Trade</source>
+        <translation>闪电交易</translation>
+    </message>
+    <message>
+        <source>Module</source>
+        <translation>模块</translation>
+    </message>
+</context>
 </TS>

@@ -4872,4 +4872,137 @@ Position</source>
         <translation>時鐘</translation>
     </message>
 </context>
+<context>
+    <name>TemplateSave</name>
+    <message>
+        <source>Form</source>
+        <translation>窗體</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>Remark</source>
+        <translation>備註</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Save Template</source>
+        <translation>保存模板</translation>
+    </message>
+    <message>
+        <source>Template name is empty!</source>
+        <translation>模板名稱為空！</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>詢問</translation>
+    </message>
+    <message>
+        <source>Template name already exists, do you want to override it?</source>
+        <translation>模板名稱已存在，是否覆蓋？</translation>
+    </message>
+    <message>
+        <source>Template name already exists</source>
+        <translation>模板名稱已存在</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>Failed to save the template.</source>
+        <translation>保存模板失敗。</translation>
+    </message>
+</context>
+<context>
+    <name>TemplateControl</name>
+    <message>
+        <source>Form</source>
+        <translation>窗體</translation>
+    </message>
+    <message>
+        <source>Num</source>
+        <translation>序號</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>Remark</source>
+        <translation>備註</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>應用</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>Template Manage</source>
+        <translation>模板管理</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Do you want to delete templates?</source>
+        <translation>是否刪除模板？</translation>
+    </message>
+</context>
+<context>
+    <name>CCustomTabPopup</name>
+    <message>
+        <source>Form</source>
+        <translation>窗體</translation>
+    </message>
+    <message>
+        <source>Futures</source>
+        <translation>期貨</translation>
+    </message>
+    <message>
+        <source>Multi-Quote</source>
+        <translation>多行情</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>期權</translation>
+    </message>
+    <message>
+        <source>Risk Template</source>
+        <translation>風控模板</translation>
+    </message>
+    <message>
+        <source>Stock Template</source>
+        <translation>股票模板</translation>
+    </message>
+    <message>
+        <source>Chart Trade</source>
+        <translation>圖表交易</translation>
+    </message>
+    <message>
+        <source>Flash Trade</source>
+        <translation>閃電交易</translation>
+    </message>
+    <message>
+        <source>Module</source>
+        <translation>模塊</translation>
+    </message>
+</context>
 </TS>

@@ -20,6 +20,7 @@
 #include "BaseConfig.h"
 
 class CCustomButtonsWidget;
+class CCustomTabPopup;
 class CDialogRunner;
 class CCustomTabPage;
 class CCustomTradeTabBar;
@@ -70,6 +71,9 @@ public:
     void loadTemplateViews(const QJsonObject& templateObject, bool builtIn);
     // Moves the page into a floating window with the given frame.
     void popOutTab(QWidget* page, const QRect& geometry);
+    // Closes every floating window with its views (they count no more).
+    void closeFloatingWindows();
+    QList<CCustomTabPopup*> floatingWindows() const;
 
     CCustomTradeTabBar* customTabBar() const { return m_tabBar; }
     CCustomButtonsWidget* cornerButtons() const { return m_buttons; }
@@ -165,4 +169,5 @@ private:
     int m_tabCount = 0;
     QPointer<QWidget> m_dialogParent;
     std::shared_ptr<CDialogRunner> m_runner;
+    QList<QPointer<CCustomTabPopup>> m_popups;
 };

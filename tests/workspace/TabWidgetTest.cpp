@@ -62,6 +62,8 @@ protected:
     CCustomTabWidget* make(int tabs = 1)
     {
         workspace = std::make_unique<CCustomTabWidget>(nullptr);
+        // The template buttons open modal dialogs: answered, not run.
+        workspace->setDialogRunner(runner);
         workspace->resize(1200, 800);
         workspace->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(workspace.get()));
@@ -447,7 +449,9 @@ TEST_F(TabWidgetTest, AStoredTemplateKeepsAtMost64ViewsAndSkipsKindsNoLibraryOff
         views.append(clockView(-5000 + 97 * i, 100000 - i, 1 + i % 9));
     workspace->loadTemplateViews(templateOf("Hostile", views), false);
     EXPECT_EQ(viewsOf(0).size(), CCustomTabWidget::kMaxTemplateViews);
-    EXPECT_EQ(log.count("[CMiniViewCreators] no view registered for ViewType 99", "ui"), 1);
+    // Skipped before the factory, which logs only what it is asked for.
+    EXPECT_EQ(log.count("[CCustomTabWidget] template(Hostile) view 0 has unknown ViewType 99, skipped", "ui"), 1);
+    EXPECT_EQ(log.count("[CCustomTabWidget] template(Hostile) view 1 is malformed, skipped", "ui"), 1);
     EXPECT_EQ(log.count("more than 64 views, 36 skipped", "ui"), 1);
     EXPECT_EQ(workspace->customTabBar()->tabText(0), "Hostile");
 }
