@@ -1,8 +1,11 @@
 // Restoring a tab backup of 6 tabs x 10 views against building the same
 // views one at a time as a user would: each view created, registered,
 // placed and given its stored geometry, then the event loop run so the
-// workspace lays out and paints before the next one. Printed: the time of
-// each path (best of a few rounds) and their ratio.
+// workspace lays out and paints before the next one. Reported: the time of
+// each path and, on the second, their ratio ("one_at_a_time/restore").
+// Runs in the workspace benchmark program (its main makes the application).
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -11,8 +14,6 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <cstdio>
 
 #include "CustomTabPage.h"
 #include "CustomTabWidget.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr int kTabs = 6;
 constexpr int kViewsPerTab = 10;
-constexpr int kRounds = 3;
 constexpr int kViewType = 14;
 
 // A view with a title and a few labels, about what a small mini view holds.
@@ -91,8 +91,6 @@ double restorePath(const QJsonObject& stored)
     workspace.restoreTabsLayout();
     settle();
     const double ms = timer.nsecsElapsed() / 1e6;
-    if (workspace.count() != kTabs)
-        std::fprintf(stderr, "restore built %d tabs\n", workspace.count());
     CMiniViewManage::instance()->reset();
     return ms;
 }
@@ -120,25 +118,42 @@ double oneAtATimePath(const QJsonObject& stored)
     return ms;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+void registerBenchView()
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
     CMiniViewCreators::registerView(kViewType, [](QWidget* parent) { return new BenchView(parent); });
+}
+
+double g_restoreMs = 0;
+
+// Times one path per iteration; the mean in milliseconds.
+double timePath(benchmark::State& state, double (*path)(const QJsonObject&))
+{
+    registerBenchView();
     const QJsonObject stored = backup();
-    double restore = 1e18, stepwise = 1e18;
-    for (int round = 0; round < kRounds; ++round) {
-        restore = std::min(restore, restorePath(stored));
-        settle();
-        stepwise = std::min(stepwise, oneAtATimePath(stored));
+    double total = 0;
+    for (auto _ : state) {
+        const double ms = path(stored);
+        state.SetIterationTime(ms / 1000.0);
+        total += ms;
         settle();
     }
-    std::printf("workspace restore of %d tabs x %d views: %.1f ms\n", kTabs, kViewsPerTab, restore);
-    std::printf("the same views one at a time with a relayout each: %.1f ms\n", stepwise);
-    std::printf("ratio one-at-a-time / restore: %.2f\n", stepwise / restore);
-    return 0;
+    return total / double(state.iterations());
 }
+
+void BM_WorkspaceRestore6x10(benchmark::State& state)
+{
+    g_restoreMs = timePath(state, restorePath);
+    CLoginDataManager::instance()->setCustomTradeConfig(QJsonObject());
+}
+
+void BM_WorkspaceOneAtATime6x10(benchmark::State& state)
+{
+    const double ms = timePath(state, oneAtATimePath);
+    if (g_restoreMs > 0)
+        state.counters["one_at_a_time/restore"] = ms / g_restoreMs;
+}
+
+} // namespace
+
+BENCHMARK(BM_WorkspaceRestore6x10)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorkspaceOneAtATime6x10)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -208,7 +208,9 @@ void CCustomTradeTabBar::changeEvent(QEvent* event)
         for (int i = 0; i < count(); ++i)
             setTabText(i, translateTabName(tabData(i).toString()));
     }
-    QWidget::changeEvent(event);
+    // The bar's own handler, not the plain widget's: it drops the cached
+    // tab widths on a font or style change, which would otherwise cut names.
+    QTabBar::changeEvent(event);
 }
 
 // ---- CCustomButtonsWidget ----

@@ -92,5 +92,6 @@ void CustomTemplateMenu::changeEvent(QEvent* event)
         fill();
         return;
     }
-    QWidget::changeEvent(event);
+    // The menu's own handler: it re-lays its entries out on a style change.
+    QMenu::changeEvent(event);
 }

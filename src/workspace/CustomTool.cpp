@@ -195,7 +195,7 @@ void CustomTool::setViewTypeAvailable(const std::function<bool(int)>& isAvailabl
             button->setGraphicsEffect(nullptr);
         } else if (!button->graphicsEffect()) {
             auto* fade = new QGraphicsOpacityEffect(button);
-            fade->setOpacity(0.45);
+            fade->setOpacity(0.6);
             button->setGraphicsEffect(fade);
         }
     }

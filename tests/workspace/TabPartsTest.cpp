@@ -71,6 +71,20 @@ TEST(TabNamesTest, BuiltInNamesAndModuleFollowTheLanguageAndTypedNamesStay)
     }
 }
 
+TEST(TabNamesTest, ALargerFontWidensTheTabsSoNamesStayWhole)
+{
+    auto bar = tabBar({"Multi Charts", "Desk A"});
+    bar->setExpanding(false);  // as in the workspace: each tab as wide as its name
+    QCoreApplication::processEvents();
+    const int before = bar->tabRect(0).width();
+    QFont font = bar->font();
+    font.setPixelSize(font.pixelSize() > 0 ? font.pixelSize() * 2 : 24);
+    bar->setFont(font);
+    QCoreApplication::processEvents();
+    EXPECT_GT(bar->tabRect(0).width(), before);
+    EXPECT_GE(bar->tabRect(0).width(), QFontMetrics(font).horizontalAdvance("Multi Charts"));
+}
+
 TEST(TabRenameTest, EditorSitsInsideTheTabAndBothEndingsNameIt)
 {
     for (const bool byReturn : {true, false}) {
