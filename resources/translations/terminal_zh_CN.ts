@@ -4649,6 +4649,212 @@ in the Account Trade Position window</source>
     </message>
 </context>
 <context>
+    <name>CCustomTradeTabBar</name>
+    <message>
+        <source>Futures</source>
+        <translation>期货</translation>
+    </message>
+    <message>
+        <source>Multi Charts</source>
+        <translation>多图表</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>期权</translation>
+    </message>
+    <message>
+        <source>Multi Quote</source>
+        <translation>多行情</translation>
+    </message>
+    <message>
+        <source>Chart Trade</source>
+        <translation>图表交易</translation>
+    </message>
+    <message>
+        <source>Flash Trade</source>
+        <translation>闪电交易</translation>
+    </message>
+    <message>
+        <source>Module</source>
+        <translation>模块</translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation>模板</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>CustomTemplateAction</name>
+    <message>
+        <source>Futures</source>
+        <translation>期货</translation>
+    </message>
+    <message>
+        <source>Multi Charts</source>
+        <translation>多图表</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>期权</translation>
+    </message>
+    <message>
+        <source>Multi Quote</source>
+        <translation>多行情</translation>
+    </message>
+    <message>
+        <source>Chart Trade</source>
+        <translation>图表交易</translation>
+    </message>
+    <message>
+        <source>Flash Trade</source>
+        <translation>闪电交易</translation>
+    </message>
+</context>
+<context>
+    <name>CCustomButtonsWidget</name>
+    <message>
+        <source>Save Template</source>
+        <translation>保存模板</translation>
+    </message>
+    <message>
+        <source>Template Manage</source>
+        <translation>模板管理</translation>
+    </message>
+    <message>
+        <source>ToolBox</source>
+        <translation>工具箱</translation>
+    </message>
+    <message>
+        <source>Monitor Window</source>
+        <translation>监控窗口</translation>
+    </message>
+</context>
+<context>
+    <name>CustomTool</name>
+    <message>
+        <source>Mini 
+Quote</source>
+        <translation>迷你
+行情</translation>
+    </message>
+    <message>
+        <source>K-line</source>
+        <translation>K线</translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation>期权</translation>
+    </message>
+    <message>
+        <source>WatchLists</source>
+        <translation>自选</translation>
+    </message>
+    <message>
+        <source>Trade</source>
+        <translation>交易</translation>
+    </message>
+    <message>
+        <source>Algo</source>
+        <translation>算法</translation>
+    </message>
+    <message>
+        <source>One Click</source>
+        <translation>一键交易</translation>
+    </message>
+    <message>
+        <source>Flash
+Order</source>
+        <translation>闪电
+下单</translation>
+    </message>
+    <message>
+        <source>Chart
+Trade</source>
+        <translation>图表
+交易</translation>
+    </message>
+    <message>
+        <source>Combo
+trade</source>
+        <translation>组合
+交易</translation>
+    </message>
+    <message>
+        <source>Order</source>
+        <translation>订单</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>历史</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>账户</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>持仓</translation>
+    </message>
+    <message>
+        <source>Account
+Trade</source>
+        <translation>账户
+交易</translation>
+    </message>
+    <message>
+        <source>Order
+Depth</source>
+        <translation>委托
+深度</translation>
+    </message>
+    <message>
+        <source>Clock</source>
+        <translation>时钟</translation>
+    </message>
+    <message>
+        <source>Tick
+Chart</source>
+        <translation>逐笔
+走势</translation>
+    </message>
+    <message>
+        <source>Close
+Position</source>
+        <translation>平仓</translation>
+    </message>
+    <message>
+        <source>ToolBox</source>
+        <translation>工具箱</translation>
+    </message>
+</context>
+<context>
+    <name>CCustomTabWidget</name>
+    <message>
+        <source>Add Template</source>
+        <translation>添加模板</translation>
+    </message>
+    <message>
+        <source>A maximum of 6 custom templates can be created!</source>
+        <translation>最多只能创建6个自定义模板！</translation>
+    </message>
+    <message>
+        <source>Trade</source>
+        <translation>交易</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Do you want to override the current template layout?</source>
+        <translation>是否覆盖当前模板布局？</translation>
+    </message>
+</context>
+<context>
     <name>CMiniViewHotkeys</name>
     <message>
         <source>Info</source>
@@ -4664,6 +4870,139 @@ in the Account Trade Position window</source>
     <message>
         <source>Clock</source>
         <translation>时钟</translation>
+    </message>
+</context>
+<context>
+    <name>TemplateSave</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Remark</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Save Template</source>
+        <translation>保存模板</translation>
+    </message>
+    <message>
+        <source>Template name is empty!</source>
+        <translation>模板名称为空！</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>询问</translation>
+    </message>
+    <message>
+        <source>Template name already exists, do you want to override it?</source>
+        <translation>模板名称已存在，是否覆盖？</translation>
+    </message>
+    <message>
+        <source>Template name already exists</source>
+        <translation>模板名称已存在</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Failed to save the template.</source>
+        <translation>保存模板失败。</translation>
+    </message>
+</context>
+<context>
+    <name>TemplateControl</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Num</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>Remark</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Template Manage</source>
+        <translation>模板管理</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Do you want to delete templates?</source>
+        <translation>是否删除模板？</translation>
+    </message>
+</context>
+<context>
+    <name>CCustomTabPopup</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Futures</source>
+        <translation>期货</translation>
+    </message>
+    <message>
+        <source>Multi-Quote</source>
+        <translation>多行情</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>期权</translation>
+    </message>
+    <message>
+        <source>Risk Template</source>
+        <translation>风控模板</translation>
+    </message>
+    <message>
+        <source>Stock Template</source>
+        <translation>股票模板</translation>
+    </message>
+    <message>
+        <source>Chart Trade</source>
+        <translation>图表交易</translation>
+    </message>
+    <message>
+        <source>Flash Trade</source>
+        <translation>闪电交易</translation>
+    </message>
+    <message>
+        <source>Module</source>
+        <translation>模块</translation>
     </message>
 </context>
 </TS>

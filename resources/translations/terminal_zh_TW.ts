@@ -4649,6 +4649,212 @@ in the Account Trade Position window</source>
     </message>
 </context>
 <context>
+    <name>CCustomTradeTabBar</name>
+    <message>
+        <source>Futures</source>
+        <translation>期貨</translation>
+    </message>
+    <message>
+        <source>Multi Charts</source>
+        <translation>多圖表</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>期權</translation>
+    </message>
+    <message>
+        <source>Multi Quote</source>
+        <translation>多行情</translation>
+    </message>
+    <message>
+        <source>Chart Trade</source>
+        <translation>圖表交易</translation>
+    </message>
+    <message>
+        <source>Flash Trade</source>
+        <translation>閃電交易</translation>
+    </message>
+    <message>
+        <source>Module</source>
+        <translation>模塊</translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation>模板</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+</context>
+<context>
+    <name>CustomTemplateAction</name>
+    <message>
+        <source>Futures</source>
+        <translation>期貨</translation>
+    </message>
+    <message>
+        <source>Multi Charts</source>
+        <translation>多圖表</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>期權</translation>
+    </message>
+    <message>
+        <source>Multi Quote</source>
+        <translation>多行情</translation>
+    </message>
+    <message>
+        <source>Chart Trade</source>
+        <translation>圖表交易</translation>
+    </message>
+    <message>
+        <source>Flash Trade</source>
+        <translation>閃電交易</translation>
+    </message>
+</context>
+<context>
+    <name>CCustomButtonsWidget</name>
+    <message>
+        <source>Save Template</source>
+        <translation>儲存模板</translation>
+    </message>
+    <message>
+        <source>Template Manage</source>
+        <translation>模板管理</translation>
+    </message>
+    <message>
+        <source>ToolBox</source>
+        <translation>工具箱</translation>
+    </message>
+    <message>
+        <source>Monitor Window</source>
+        <translation>監控視窗</translation>
+    </message>
+</context>
+<context>
+    <name>CustomTool</name>
+    <message>
+        <source>Mini 
+Quote</source>
+        <translation>迷你
+行情</translation>
+    </message>
+    <message>
+        <source>K-line</source>
+        <translation>K線</translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation>期權</translation>
+    </message>
+    <message>
+        <source>WatchLists</source>
+        <translation>自選</translation>
+    </message>
+    <message>
+        <source>Trade</source>
+        <translation>交易</translation>
+    </message>
+    <message>
+        <source>Algo</source>
+        <translation>演算法</translation>
+    </message>
+    <message>
+        <source>One Click</source>
+        <translation>一鍵交易</translation>
+    </message>
+    <message>
+        <source>Flash
+Order</source>
+        <translation>閃電
+下單</translation>
+    </message>
+    <message>
+        <source>Chart
+Trade</source>
+        <translation>圖表
+交易</translation>
+    </message>
+    <message>
+        <source>Combo
+trade</source>
+        <translation>組合
+交易</translation>
+    </message>
+    <message>
+        <source>Order</source>
+        <translation>訂單</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>歷史</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>帳戶</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>持倉</translation>
+    </message>
+    <message>
+        <source>Account
+Trade</source>
+        <translation>帳戶
+交易</translation>
+    </message>
+    <message>
+        <source>Order
+Depth</source>
+        <translation>委託
+深度</translation>
+    </message>
+    <message>
+        <source>Clock</source>
+        <translation>時鐘</translation>
+    </message>
+    <message>
+        <source>Tick
+Chart</source>
+        <translation>逐筆
+走勢</translation>
+    </message>
+    <message>
+        <source>Close
+Position</source>
+        <translation>平倉</translation>
+    </message>
+    <message>
+        <source>ToolBox</source>
+        <translation>工具箱</translation>
+    </message>
+</context>
+<context>
+    <name>CCustomTabWidget</name>
+    <message>
+        <source>Add Template</source>
+        <translation>新增模板</translation>
+    </message>
+    <message>
+        <source>A maximum of 6 custom templates can be created!</source>
+        <translation>最多只能建立6個自訂模板！</translation>
+    </message>
+    <message>
+        <source>Trade</source>
+        <translation>交易</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Do you want to override the current template layout?</source>
+        <translation>是否覆蓋目前的模板佈局？</translation>
+    </message>
+</context>
+<context>
     <name>CMiniViewHotkeys</name>
     <message>
         <source>Info</source>
@@ -4664,6 +4870,139 @@ in the Account Trade Position window</source>
     <message>
         <source>Clock</source>
         <translation>時鐘</translation>
+    </message>
+</context>
+<context>
+    <name>TemplateSave</name>
+    <message>
+        <source>Form</source>
+        <translation>窗體</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>Remark</source>
+        <translation>備註</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Save Template</source>
+        <translation>保存模板</translation>
+    </message>
+    <message>
+        <source>Template name is empty!</source>
+        <translation>模板名稱為空！</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>詢問</translation>
+    </message>
+    <message>
+        <source>Template name already exists, do you want to override it?</source>
+        <translation>模板名稱已存在，是否覆蓋？</translation>
+    </message>
+    <message>
+        <source>Template name already exists</source>
+        <translation>模板名稱已存在</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>Failed to save the template.</source>
+        <translation>保存模板失敗。</translation>
+    </message>
+</context>
+<context>
+    <name>TemplateControl</name>
+    <message>
+        <source>Form</source>
+        <translation>窗體</translation>
+    </message>
+    <message>
+        <source>Num</source>
+        <translation>序號</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>Remark</source>
+        <translation>備註</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>應用</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>Template Manage</source>
+        <translation>模板管理</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Do you want to delete templates?</source>
+        <translation>是否刪除模板？</translation>
+    </message>
+</context>
+<context>
+    <name>CCustomTabPopup</name>
+    <message>
+        <source>Form</source>
+        <translation>窗體</translation>
+    </message>
+    <message>
+        <source>Futures</source>
+        <translation>期貨</translation>
+    </message>
+    <message>
+        <source>Multi-Quote</source>
+        <translation>多行情</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>期權</translation>
+    </message>
+    <message>
+        <source>Risk Template</source>
+        <translation>風控模板</translation>
+    </message>
+    <message>
+        <source>Stock Template</source>
+        <translation>股票模板</translation>
+    </message>
+    <message>
+        <source>Chart Trade</source>
+        <translation>圖表交易</translation>
+    </message>
+    <message>
+        <source>Flash Trade</source>
+        <translation>閃電交易</translation>
+    </message>
+    <message>
+        <source>Module</source>
+        <translation>模塊</translation>
     </message>
 </context>
 </TS>

@@ -293,16 +293,26 @@ QJsonObject CLoginDataManager::getCustomTemplate() const
     return customTemplate;
 }
 
-void CLoginDataManager::setCustomTemplate(const QJsonObject& config)
+bool CLoginDataManager::setCustomTemplate(const QJsonObject& config)
 {
     Pending pending;
+    bool written = false;
     {
         QWriteLocker locker(&lock);
+        const QJsonObject previousTemplates = customTemplate;
+        const QJsonObject previousDocument = clientConfig;
         customTemplate = config;
         clientConfig.insert(QStringLiteral("CustomTemplate"), customTemplate);
-        writeClientConfigLocked(pending);
+        written = writeClientConfigLocked(pending);
+        if (!written) {
+            // Nothing reached the file or the centre: what the user sees in
+            // the template list must stay what is stored.
+            customTemplate = previousTemplates;
+            clientConfig = previousDocument;
+        }
     }
     flush(pending);
+    return written;
 }
 
 // ---------------------------------------------------------------- login record, code

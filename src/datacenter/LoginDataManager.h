@@ -92,7 +92,10 @@ public:
     QJsonObject getCustomTradeConfig() const;
     void setCustomTradeConfig(const QJsonObject& config);
     QJsonObject getCustomTemplate() const;
-    void setCustomTemplate(const QJsonObject& config);
+    // Stores the user templates and writes the document; false when the
+    // write is refused (the customer centre's last result is not ok), and
+    // then the templates stay as they were.
+    bool setCustomTemplate(const QJsonObject& config);
 
     // ---- login record, result code ----
     STLoginInfo getLoginInfo() const;

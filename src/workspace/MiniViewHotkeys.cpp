@@ -75,7 +75,7 @@ CMiniViewHotkeys::Route CMiniViewHotkeys::route(uint hotkey, const QList<MiniCus
     return found;
 }
 
-CMiniViewHotkeys::Route CMiniViewHotkeys::trigger(uint hotkey, int templateId, QWidget* owner)
+CMiniViewHotkeys::Route CMiniViewHotkeys::trigger(uint hotkey, int templateId, QWidget* owner, const QString& who)
 {
     if (!owner || !owner->isActiveWindow())
         return {};
@@ -92,19 +92,20 @@ CMiniViewHotkeys::Route CMiniViewHotkeys::trigger(uint hotkey, int templateId, Q
         break;
     case Route::Refused: {
         if (isTickerKey(hotkey)) {
-            LOG_INFO("ui", QStringLiteral("[CCustomTabWidget] press hotkey(type:%1, templateid:%2) but not effective. "
+            LOG_INFO("ui", QStringLiteral("[%3] press hotkey(type:%1, templateid:%2) but not effective. "
                                           "because ticker detail dialog's instance count is more than 1!")
                                .arg(hotkey)
-                               .arg(templateId));
+                               .arg(templateId)
+                               .arg(who));
         } else {
             QStringList kinds;
             for (int k : viewTypesFor(hotkey))
                 kinds << QString::number(k);
-            LOG_INFO("ui", QStringLiteral("[CCustomTabWidget] press hotkey(type:%1, templateid:%2) but not effective. "
+            LOG_INFO("ui", QStringLiteral("[%4] press hotkey(type:%1, templateid:%2) but not effective. "
                                           "because viewlist(%3)'s instance count is more than 1!")
                                .arg(hotkey)
                                .arg(templateId)
-                               .arg(kinds.join(QLatin1Char(','))));
+                               .arg(kinds.join(QLatin1Char(',')), who));
         }
         CommonMessageBox box(1, tr("Info"),
                              tr("The shortcut key does not take effect, because there are multiple controls that "

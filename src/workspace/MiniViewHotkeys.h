@@ -48,7 +48,9 @@ public:
     // modal box or another window gets nothing); otherwise the routed view
     // or dialog gets the key, or the refusal is logged and shown in a box
     // over owner. Returns the route taken.
-    static Route trigger(uint hotkey, int templateId, QWidget* owner);
+    // `who` names the owner's class in the log lines.
+    static Route trigger(uint hotkey, int templateId, QWidget* owner,
+                         const QString& who = QStringLiteral("CCustomTabWidget"));
 
     // How the refusal box runs (tests answer it without a nested loop);
     // null restores the modal default.

@@ -14,6 +14,7 @@
 #include "LoginRecords.h"
 #include "SessionInfo.h"
 #include "TestSupport.h"
+#include "WorkspaceUsers.h"
 
 namespace {
 
@@ -65,6 +66,18 @@ struct DuvCentreTest : UserFolderTest
         for (const Relayed& r : relayed)
             n += r.msgType == type ? 1 : 0;
         return n;
+    }
+    // A live customer-centre session for the store's uploads, writes allowed.
+    void useHttpSession()
+    {
+        rig->ccs.addSession(kClient, "S-http");
+        STLoginInfo login;
+        login.clientId = kClient;
+        login.sessionId = "S-http";
+        login.result = true;
+        CSessionInfo::instance()->setLoginInfo(login);
+        store->setLoginInfo(login);
+        store->setCcsRetCode(0);
     }
     QVariant loginReq(const char* account, const char* password)
     {
@@ -127,14 +140,7 @@ TEST_F(DuvCentreTest, EachRequestReachesThePeerItsSignalNames)
         EXPECT_EQ(otherBefore, other.framesOf(cs.cmd).size());
     }
     // The store's upload leaves through the centre to the customer centre's HTTP service.
-    rig->ccs.addSession(kClient, "S-http");
-    STLoginInfo login;
-    login.clientId = kClient;
-    login.sessionId = "S-http";
-    login.result = true;
-    CSessionInfo::instance()->setLoginInfo(login);
-    store->setLoginInfo(login);
-    store->setCcsRetCode(0);
+    useHttpSession();
     store->setCustomTemplate(jsonObject(R"({"tpl":"upload"})"));
     ASSERT_TRUE(rig->ccs.http().waitForRequests(1, sandbox::SandboxCustomerCenter::kOwnDataUpdate));
     ASSERT_TRUE(testsupport::waitUntil([&] { return !rig->ccs.storedConfig(kClient).isEmpty(); }));
@@ -199,14 +205,7 @@ TEST_F(DuvCentreTest, RestoredGatewayLinkIsReported)
 
 TEST_F(DuvCentreTest, WaitingSaveReturnsWithTheAnswerOrWithinTheGuard)
 {
-    rig->ccs.addSession(kClient, "S-http");
-    STLoginInfo login;
-    login.clientId = kClient;
-    login.sessionId = "S-http";
-    login.result = true;
-    CSessionInfo::instance()->setLoginInfo(login);
-    store->setLoginInfo(login);
-    store->setCcsRetCode(0);
+    useHttpSession();
     EXPECT_EQ(1500 + CLoginDataManager::kSaveWaitGuardMs, store->saveWaitLimit());
     int answered = 0;
     QObject::connect(store.get(), &CLoginDataManager::outUpdateCustomerConfRsqSignal, &context, [&] { ++answered; });
@@ -342,4 +341,61 @@ TEST_F(StoredConfigRoadTest, OwnUploadFetchedAtTheNextLoginKeepsLaterChanges)
     EXPECT_EQ(jsonObject(R"({"tabs":["old","new"]})"), store->getCustomTradeConfig());
     EXPECT_EQ(QStringList({"HSIZ4"}), store->getSymbolHistory());
     QObject::disconnect(counted);
+}
+
+// After a login whose configuration download failed, the store refuses every
+// write. A refused template save or delete must say so and leave the user
+// templates (in memory, in the document, at the centre) as they were.
+TEST_F(StoredConfigRoadTest, RefusedTemplateWritesKeepTheStoredTemplates)
+{
+    using Failure = sandbox::SandboxCustomerCenter::HttpFailure;
+    const QJsonObject stored = jsonObject(R"({"A":{"templateName":"A","templateRemark":"r",
+        "templateView":[{"ViewType":2,"geometry":[0,99,0,199]}],"datetime":"2025-01-01 10:00:00"}})");
+    useHttpSession();
+    ASSERT_TRUE(store->setCustomTemplate(stored));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return rig->ccs.storedConfig(kClient).value("CustomTemplate").toObject() == stored; }));
+    const size_t uploads = rig->ccs.http().requestsTo(sandbox::SandboxCustomerCenter::kOwnDataUpdate).size();
+
+    rig->ccs.setHttpFailure(sandbox::SandboxCustomerCenter::kOwnDataReq, Failure::ErrorCode, 401,
+                            QStringLiteral("expired"));
+    logInThroughCustomerCenter();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return store->getCcsRetCode() != 0 && store->getCcsRetCode() != -1; }));
+
+    QJsonObject withB = stored;
+    withB.insert("B", jsonObject(R"({"templateName":"B","templateView":[]})"));
+    const struct
+    {
+        const char* name;
+        QJsonObject templates;
+    } writes[] = {{"save", withB}, {"delete", QJsonObject()}};
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.name);
+        EXPECT_FALSE(store->setCustomTemplate(w.templates));
+        EXPECT_EQ(stored, store->getCustomTemplate());
+        EXPECT_EQ(stored, store->getClientConfig().value("CustomTemplate").toObject());
+    }
+    // Nothing left for the centre: its copy is the one saved before.
+    EXPECT_EQ(uploads, rig->ccs.http().requestsTo(sandbox::SandboxCustomerCenter::kOwnDataUpdate).size());
+    EXPECT_EQ(stored, rig->ccs.storedConfig(kClient).value("CustomTemplate").toObject());
+}
+
+// The workspace sections travel whole: the seeded hostile templates and tab
+// backup arrive in the store as stored and go back unchanged with a save.
+TEST_F(StoredConfigRoadTest, WorkspaceTemplatesAndBackupRoundTripThroughTheCentre)
+{
+    const QJsonObject seeded = sandbox::hostileWorkspaceConfig();
+    rig->ccs.setStoredConfig(kClient, seeded);
+    logInThroughCustomerCenter();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return store->isConfigInitialised(); }));
+    const QJsonObject templates = store->getCustomTemplate();
+    EXPECT_EQ(seeded.value("CustomTemplate").toObject(), templates);
+    EXPECT_EQ(sandbox::kHostileViewCount,
+              templates.value("Hostile").toObject().value("templateView").toArray().size());
+    EXPECT_EQ(seeded.value("CustomTrade").toObject(), store->getCustomTradeConfig());
+
+    store->saveClientConfig(true);
+    const QJsonObject saved = rig->ccs.storedConfig(kClient);
+    EXPECT_EQ(seeded.value("CustomTemplate"), saved.value("CustomTemplate"));
+    EXPECT_EQ(seeded.value("CustomTrade"), saved.value("CustomTrade"));
 }

@@ -9,6 +9,10 @@
 #include "CustomTabWidget.h"
 #include "KYKeyboadWizard.h"
 #include "KeyboardWizardOpener.h"
+#include "MiniCustomView.h"
+#include "MiniViewCreators.h"
+#include "MiniViewManage.h"
+#include "SymbolMsg.h"
 #include "NavigateBar.h"
 #include "QuoteService.h"
 #include "TableItemModels.h"
@@ -25,6 +29,40 @@
 namespace {
 
 using W = WexoClientMainWindow;
+
+// A workspace view that records the symbols it is handed.
+class SymbolRecordingView : public MiniCustomView
+{
+public:
+    using MiniCustomView::MiniCustomView;
+    QStringList symbols;
+    void onNotify(const QVariant& info) override
+    {
+        if (info.canConvert<SymbolMsg>())
+            symbols << info.value<SymbolMsg>().symbol;
+    }
+    void retranslate() override {}
+};
+
+// The recording view registered as kind 14 for a scope; no views, tabs or
+// kinds left afterwards.
+struct RecordingKind
+{
+    RecordingKind()
+    {
+        CMiniViewCreators::registerView(14, [](QWidget* parent) {
+            auto* view = new SymbolRecordingView(parent);
+            view->setViewType(14);
+            return view;
+        });
+    }
+    ~RecordingKind()
+    {
+        CMiniViewManage::instance()->reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CMiniViewCreators::clear();
+    }
+};
 
 class MainWindowWizardTest : public ordertest::SymbolStoreFixture
 {
@@ -151,6 +189,43 @@ TEST_F(MainWindowWizardTest, ClickChoosesAndTheClosePathsHandOverNothing)
         EXPECT_EQ(w->keyboardWizard(), wizard) << "closing keeps the wizard for the next key";
     }
     EXPECT_EQ(rig.log.count("[CCustomTabWidget] sendKeyboardSymbol(", "ui"), 1);
+}
+
+TEST_F(MainWindowWizardTest, TheChosenSymbolReachesEveryViewOfTheShownTabOnly)
+{
+    RecordingKind kind;
+    MainWindowRig rig;
+    W* w = makeWindow(rig);
+    CCustomTabWidget* workspace = w->workspace();
+    auto addView = [&](uint32_t group) {
+        workspace->buttonClickCreatMiniClockView();
+        auto* view = static_cast<SymbolRecordingView*>(
+            CMiniViewManage::instance()->getTemplateViews(uint(workspace->currentTemplateId())).last());
+        view->setGroupId(group);
+        view->symbols.clear();
+        return view;
+    };
+    workspace->addTabButton()->click();
+    const int shownTab = workspace->currentIndex();
+    SymbolRecordingView* linked = addView(1);
+    SymbolRecordingView* unlinked = addView(10);
+    workspace->addTabButton()->click();
+    SymbolRecordingView* otherTab = addView(1);
+    workspace->setCurrentIndex(shownTab);
+
+    w->navigateBar()->m_btnQuot->click();
+    QTest::keyClick(w, Qt::Key_6);
+    KYKeyboadWizard* wizard = w->keyboardWizard();
+    ASSERT_TRUE(wizard);
+    ASSERT_TRUE(showsRows(wizard, {"6AZ6", "6EZ6", "6JZ6"}));
+    QTest::keyClick(wizard->symbolEdit(), Qt::Key_E);
+    ASSERT_TRUE(showsRows(wizard, {"6EZ6"}));
+    QTest::keyClick(wizard->symbolEdit(), Qt::Key_Down);
+    QTest::keyClick(wizard->symbolEdit(), Qt::Key_Return);
+    EXPECT_EQ(w->currentPage(), workspace);
+    EXPECT_EQ(linked->symbols, QStringList({"6EZ6"}));
+    EXPECT_EQ(unlinked->symbols, QStringList({"6EZ6"}));
+    EXPECT_TRUE(otherTab->symbols.isEmpty());
 }
 
 } // namespace

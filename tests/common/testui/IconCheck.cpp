@@ -38,6 +38,15 @@ const QStringList& iconButtonNames()
         // ticker frame and the quote page's column: history, broker layout, daily table expand
         QStringLiteral("btnHistory"), QStringLiteral("btnDetails"), QStringLiteral("changeBtn"),
         QStringLiteral("expandButton"), QStringLiteral("rightWidgetHideBtn"),
+        // workspace: tab template button, corner buttons and the ToolBox palette's view buttons
+        QStringLiteral("templateButton"), QStringLiteral("pushButtonTool"), QStringLiteral("btnSaveTemplate"),
+        QStringLiteral("btnTemplateManage"), QStringLiteral("pushButtonMonitorView"), QStringLiteral("buttonMiniQuot"),
+        QStringLiteral("buttonQuotCharts"), QStringLiteral("buttonMiniQuotOption"), QStringLiteral("buttonOptional"),
+        QStringLiteral("buttonTrading"), QStringLiteral("buttonAlgoTrade"), QStringLiteral("buttonOneClickTrade"),
+        QStringLiteral("buttonFlashOrder"), QStringLiteral("buttonChartTrade"), QStringLiteral("buttonComboTrading"),
+        QStringLiteral("buttonCurrentOrder"), QStringLiteral("buttonHisOrder"), QStringLiteral("buttonAccount"),
+        QStringLiteral("buttonPosition"), QStringLiteral("buttonAccountTrade"), QStringLiteral("m_buttonOrderDepth"),
+        QStringLiteral("buttonClock"), QStringLiteral("buttonMiniTickChart"), QStringLiteral("buttonClosePosition"),
     };
     return names;
 }

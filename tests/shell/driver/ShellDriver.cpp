@@ -44,6 +44,11 @@
 #include "SockQuote.h"
 #include "WatchListViews.h"
 #include "WexoClientMainWindow.h"
+#include "CustomTabPage.h"
+#include "CustomTabPopup.h"
+#include "CustomTabWidget.h"
+#include "MiniCustomView.h"
+#include "MiniViewManage.h"
 
 #include <memory>
 #include <QApplication>
@@ -53,6 +58,8 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocalSocket>
@@ -424,6 +431,46 @@ bool seedStockCache(const QString& appDir)
     return written;
 }
 
+// One line for the workspace: each tab and floating window with its views
+// (kind, place, size, link group), in order.
+QString describeWorkspace(CCustomTabWidget* workspace)
+{
+    const auto views = [](int templateId) {
+        QStringList list;
+        for (MiniCustomView* v : CMiniViewManage::instance()->getTemplateViews(uint(templateId)))
+            list << QStringLiteral("%1@%2,%3 %4x%5 g%6")
+                        .arg(v->getViewType())
+                        .arg(v->x())
+                        .arg(v->y())
+                        .arg(v->width())
+                        .arg(v->height())
+                        .arg(v->getGroupId());
+        return list.join(QLatin1Char(' '));
+    };
+    QStringList parts;
+    for (int i = 0; i < workspace->count(); ++i)
+        if (auto* page = qobject_cast<CCustomTabPage*>(workspace->widget(i)))
+            parts << QStringLiteral("tab %1 [%2]")
+                         .arg(workspace->customTabBar()->tabData(i).toString(), views(page->getTemplateId()));
+    for (CCustomTabPopup* popup : workspace->floatingWindows()) {
+        const QRect g = popup->geometry();
+        parts << QStringLiteral("float %1 %2,%3 %4x%5 [%6]")
+                     .arg(popup->getContentWidget()->windowTitle())
+                     .arg(g.x())
+                     .arg(g.y())
+                     .arg(g.width())
+                     .arg(g.height())
+                     .arg(views(popup->templateId()));
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
+CCustomTabWidget* shownWorkspace()
+{
+    auto* window = qobject_cast<WexoClientMainWindow*>(mainWindow());
+    return window ? window->workspace() : nullptr;
+}
+
 int runChild(int argc, char** argv, const QString& scenario)
 {
     // As the program's entry does.
@@ -564,6 +611,37 @@ int runChild(int argc, char** argv, const QString& scenario)
     } else if (scenario == QLatin1String("quotepage")) {
         steps << typeLogin(QStringLiteral("demo"), QStringLiteral("demo123"))
               << waitMainWindow(QStringLiteral("main window")) << quotePageSteps() << closeMain;
+    } else if (scenario == QLatin1String("workspace")) {
+        // Two more tabs of clocks in link groups, one popped out into a
+        // floating window; the close writes the backup.
+        steps << typeLogin(QStringLiteral("demo"), QStringLiteral("demo123"))
+              << waitMainWindow(QStringLiteral("main window")) << run([] {
+                     CCustomTabWidget* ws = shownWorkspace();
+                     const auto clock = [](int top, int left, int group) {
+                         return QJsonObject{{"ViewType", 14}, {"groupId", group},
+                                            {"geometry", QJsonArray{top, top + 99, left, left + 199}}};
+                     };
+                     ws->addTemplateTab(QString());
+                     ws->loadTemplateViews(QJsonObject{{"templateName", "Clocks"},
+                                                       {"templateView", QJsonArray{clock(10, 10, 1), clock(10, 260, 2),
+                                                                                   clock(160, 10, 1)}}},
+                                           false);
+                     ws->addTemplateTab(QString());
+                     ws->loadTemplateViews(QJsonObject{{"templateName", "Floating"},
+                                                       {"templateView", QJsonArray{clock(20, 30, 3)}}},
+                                           false);
+                     ws->popOutTab(ws->currentPage(), QRect(120, 90, 420, 300));
+                     say(QStringLiteral("layout ") + describeWorkspace(ws));
+                 })
+              << closeMain;
+    } else if (scenario == QLatin1String("workspace-next") || scenario == QLatin1String("workspace-hostile")) {
+        // The user "-hostile" has a stored backup of 100 clocks with hostile
+        // geometry and a floating window far off the screen.
+        const QString user = scenario == QLatin1String("workspace-next") ? QStringLiteral("demo")
+                                                                          : QStringLiteral("demo-hostile");
+        steps << typeLogin(user, QStringLiteral("demo123"))
+              << waitMainWindow(QStringLiteral("main window"))
+              << run([] { say(QStringLiteral("layout ") + describeWorkspace(shownWorkspace())); }) << closeMain;
     } else if (scenario == QLatin1String("dropccs")) {
         // The customer centre's link fails: the login goes to the gateway.
         steps << onPage(0) << run([] { say(QStringLiteral("dialog up, drop the customer centre now")); })
@@ -902,6 +980,33 @@ int runParent(const QString& scenario)
         const QByteArray noQuot = parent.askSandbox("watch-lists demo-noquot", "sandbox: watch lists of demo-noquot");
         c.expect(noQuot.contains("Energy[HSImain,") && noQuot.contains("Metals[]"),
                  QStringLiteral("user without Quot: ") + QString::fromUtf8(noQuot));
+    } else if (scenario == QLatin1String("workspace")) {
+        // The backup written at exit gives the next start the same tabs,
+        // places, link groups and floating window.
+        run = parent.finish(parent.start(scenario));
+        const auto layoutOf = [](const QByteArray& output) {
+            const int at = output.indexOf("driver: layout ");
+            return at < 0 ? QByteArray() : output.mid(at + 15).split('\n').value(0);
+        };
+        const QByteArray before = layoutOf(run.output);
+        const Run next = parent.finish(parent.start(QStringLiteral("workspace-next")));
+        run.output += "\n--- next start ---\n" + next.output;
+        const QByteArray after = layoutOf(next.output);
+        c.expect(run.code == 0 && next.code == 0, QStringLiteral("both exit 0"));
+        c.expect(before.contains("tab Clocks [14@10,10") && before.contains("float Floating 120,90 420x300 [14@30,20"),
+                 QStringLiteral("layout built: ") + QString::fromUtf8(before));
+        c.expect(!before.isEmpty() && before == after, QStringLiteral("the same layout after the restart: ") +
+                                                           QString::fromUtf8(after));
+        const Run hostile = parent.finish(parent.start(QStringLiteral("workspace-hostile")));
+        run.output += "\n--- hostile user ---\n" + hostile.output;
+        const QByteArray layout = layoutOf(hostile.output);
+        const QList<QByteArray> parts = layout.split(';');
+        c.expect(hostile.code == 0 && parts.size() == 2, QStringLiteral("hostile user: one tab and one window"));
+        for (const QByteArray& part : parts)
+            c.expect(part.count("14@") == 64 && !part.contains("@-") && !part.contains(",-"),
+                     QStringLiteral("64 clocks at places >= 0: ") + QString::fromUtf8(part.left(80)));
+        c.expect(layout.contains("float Hostile 0,0 "), QStringLiteral("the window on the screen: ") +
+                                                           QString::fromUtf8(parts.value(1).left(60)));
     } else if (scenario == QLatin1String("dropccs")) {
         run = parent.finish(parent.start(scenario), {{"drop the customer centre now", "drop ccs"}});
         c.expect(run.code == 0, QStringLiteral("exit 0"));

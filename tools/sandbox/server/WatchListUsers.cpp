@@ -71,17 +71,23 @@ void addWatchListUsers(SandboxGateway& gateway, SandboxCustomerCenter& customerC
     own.insert("Quot", QJsonObject{{"strikes", 10}});
     customerCenter.setStoredConfig(account, own);
 
-    const auto addUser = [&](const std::string& id, const QJsonObject& config) {
-        GatewayAccount g = plainGateway;
-        g.account = id;
-        gateway.addAccount(g);
-        CcsAccount c = plainCcs;
-        c.account = id;
-        customerCenter.addAccount(c);
-        customerCenter.setStoredConfig(id, config);
-    };
-    addUser(account + "-groups9", configWith(nineWatchGroups()));
-    addUser(account + "-noquot", configWith(watchListGroups(usSymbol)));
+    addUserWithConfig(gateway, customerCenter, plainGateway, plainCcs, account + "-groups9",
+                      configWith(nineWatchGroups()));
+    addUserWithConfig(gateway, customerCenter, plainGateway, plainCcs, account + "-noquot",
+                      configWith(watchListGroups(usSymbol)));
+}
+
+void addUserWithConfig(SandboxGateway& gateway, SandboxCustomerCenter& customerCenter,
+                       const GatewayAccount& plainGateway, const CcsAccount& plainCcs, const std::string& id,
+                       const QJsonObject& config)
+{
+    GatewayAccount g = plainGateway;
+    g.account = id;
+    gateway.addAccount(g);
+    CcsAccount c = plainCcs;
+    c.account = id;
+    customerCenter.addAccount(c);
+    customerCenter.setStoredConfig(id, config);
 }
 
 } // namespace sandbox

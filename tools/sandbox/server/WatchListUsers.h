@@ -29,6 +29,12 @@ QJsonArray nineWatchGroups();
 // configuration's "WatchLis" (the standard-input command "watch-lists <id>").
 QString watchListSummary(const QJsonObject& config);
 
+// Adds a user with the plain user's records (login, password) under its own
+// id and stores its configuration.
+void addUserWithConfig(SandboxGateway& gateway, SandboxCustomerCenter& customerCenter,
+                       const GatewayAccount& plainGateway, const CcsAccount& plainCcs, const std::string& id,
+                       const QJsonObject& config);
+
 // Stores <account>'s configuration and adds the two other users with the
 // plain user's records (login, password) under their own ids.
 void addWatchListUsers(SandboxGateway& gateway, SandboxCustomerCenter& customerCenter, const GatewayAccount& plainGateway,

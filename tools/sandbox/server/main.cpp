@@ -30,7 +30,8 @@
 // swinging across HSI (premium and discount). Users "<account>-dormant" (a
 // dormant account) and "<account>-watch" (an expired contract in its watch
 // list). Watch lists of the quote pages: WatchListUsers.h; "watch-lists <id>"
-// prints what the account's stored configuration holds.
+// prints what the account's stored configuration holds. "<account>-hostile":
+// hostile workspace templates, WorkspaceUsers.h.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,6 +58,7 @@
 #include "ScriptedMarket.h"
 #include "ScriptedUsers.h"
 #include "WatchListUsers.h"
+#include "WorkspaceUsers.h"
 #include "SftpPeer.h"
 #include "UpgradePeer.h"
 #include "SandboxTickPublisher.h"
@@ -215,6 +217,9 @@ int main(int argc, char** argv)
                                                      : QString::fromStdString(usContracts.front());
         sandbox::addWatchListUsers(gateway, customerCenter, gatewayAccount, ccsAccount, usSymbol);
     }
+    // "<account>-hostile": workspace templates with hostile geometry and
+    // 100 views (WorkspaceUsers.h).
+    sandbox::addWorkspaceUsers(gateway, customerCenter, gatewayAccount, ccsAccount);
     customerCenter.setStoredConfig(account + "-old", QJsonObject{{"UpdateTime", "2024-06-01 09:30:00"},
                                                                  {"1", QJsonObject{{"symbolHistory", "MHImain"}}},
                                                                  {"9", watchGroup("MHImain")}});

@@ -1,0 +1,324 @@
+// The workspace's template operations: loading a template into the current
+// tab, the tab backup written at save and close and restored at start, and
+// the built-in and user templates applied from the menu, saved from the save
+// dialog and applied or deleted from the template manager. Every stored
+// template is read through WorkspaceTemplates (untrusted input).
+#include "CustomTabWidget.h"
+
+#include "ChartConfigDataManage.h"
+#include "CommonMessageBox.h"
+#include "CustomTabPopup.h"
+#include "CustomTabPage.h"
+#include "DialogRunner.h"
+#include "LogThread.h"
+#include "LoginDataManager.h"
+#include "MiniCustomView.h"
+#include "MiniViewCreators.h"
+#include "MiniViewManage.h"
+#include "Rights.h"
+#include "SessionInfo.h"
+#include "TemplateDialogs.h"
+#include "WorkspaceTemplates.h"
+
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QMdiArea>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+namespace wt = workspacetemplate;
+
+namespace {
+
+const QString kViews = QStringLiteral("templateView");
+// Set on a page whose views wait for it to be shown before they are fitted.
+const char* const kFitPending = "templateFitPending";
+
+// The view array of a built-in layout with size variants: the one of the
+// user's font size (0 to 3); none for any other value.
+QString sizedViewsKey()
+{
+    static const char* const keys[] = {"templateViewMini", "templateView", "templateViewLarge", "templateViewMax"};
+    const int font = CLoginDataManager::instance()->getViewParam(5);
+    return font < 0 || font > 3 ? QString() : QLatin1String(keys[font]);
+}
+
+bool hasSizeVariants(const QString& name)
+{
+    return name == QLatin1String("Options") || name == QLatin1String("Multi Quote") ||
+           name == QLatin1String("Futures");
+}
+
+bool registered(int viewType)
+{
+    return CMiniViewCreators::isRegistered(viewType);
+}
+
+// The area a view of the page must stay in: the MDI area's viewport once the
+// page is laid out.
+QSize pageArea(CCustomTabPage* page)
+{
+    if (page->mdiArea() && page->mdiArea()->viewport() && !page->mdiArea()->viewport()->size().isEmpty())
+        return page->mdiArea()->viewport()->size();
+    return page->size();
+}
+
+// Moves and sizes every view of the page's template into the page.
+void fitViews(CCustomTabPage* page)
+{
+    const QSize area = pageArea(page);
+    for (MiniCustomView* view : CMiniViewManage::instance()->getTemplateViews(uint(page->getTemplateId()))) {
+        const QRect fitted = wt::fitIntoContainer(view->geometry(), view->minimumSize(), view->maximumSize(), area);
+        if (fitted != view->geometry()) {
+            view->setGeometry(fitted);
+            emit view->moveChangeSignal();
+        }
+    }
+}
+
+// A page restored before it is shown (the program's start) has no size of
+// its own yet: its views are fitted once it is shown and laid out, not into
+// the size of a widget never laid out.
+class FitWhenShown : public QObject
+{
+public:
+    explicit FitWhenShown(CCustomTabPage* page) : QObject(page), m_page(page)
+    {
+        page->setProperty(kFitPending, true);
+        page->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_page && (event->type() == QEvent::Show || event->type() == QEvent::Resize) &&
+            m_page->isVisible()) {
+            // After the layout has given the MDI area its size.
+            QTimer::singleShot(0, this, [this] {
+                if (!m_page->isVisible() || pageArea(m_page).isEmpty())
+                    return;
+                fitViews(m_page);
+                m_page->setProperty(kFitPending, false);
+                m_page->removeEventFilter(this);
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    CCustomTabPage* m_page;
+};
+
+// Creates the layout's views in the current tab, each placed, given its
+// stored parameters and fitted into the page; the first account of each
+// group becomes the group's account.
+void placeLayout(CCustomTabWidget& workspace, const wt::Layout& layout, bool activate)
+{
+    CCustomTabPage* page = workspace.currentPage();
+    const uint templateId = uint(workspace.currentTemplateId());
+    for (const QJsonObject& element : layout.views) {
+        MiniCustomView* view = workspace.createView(element.value(QStringLiteral("ViewType")).toInt());
+        if (!view)
+            continue;
+        view->setTemplateId(int(templateId));
+        view->setTabPage(page);
+        workspace.placeView(view, activate);
+        view->setViewParam(element);
+    }
+    if (page->isVisible() && !pageArea(page).isEmpty())
+        fitViews(page);
+    else if (!page->property(kFitPending).toBool())
+        new FitWhenShown(page);
+    CMiniViewManage::instance()->setGroupAccounts(templateId, wt::groupAccounts(layout.views));
+}
+
+QList<QRect> availableScreens()
+{
+    QList<QRect> screens;
+    for (QScreen* screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    return screens;
+}
+
+} // namespace
+
+void CCustomTabWidget::loadTemplateViews(const QJsonObject& templateObject, bool builtIn)
+{
+    if (!templateObject.contains(kViews) || !currentPage())
+        return;
+    const QString name = templateObject.value(QStringLiteral("templateName")).toString();
+    const bool sized = builtIn && hasSizeVariants(name);
+    const QString key = sized ? sizedViewsKey() : kViews;
+    // A size the layouts do not offer: the tab is named, no view placed.
+    wt::Layout layout = key.isEmpty() ? wt::Layout{wt::Status::Ok, name, {}, 0, 0, 0, false, {}}
+                                      : wt::readTemplate(templateObject, registered, name, key);
+    if (layout.status == wt::Status::Malformed)
+        return;
+    m_tabBar->setCurrentTabName(name);
+    currentPage()->setWindowTitle(name);
+    placeLayout(*this, layout, !sized);
+}
+
+void CCustomTabWidget::saveTabsLayout(bool closing)
+{
+    LOG_INFO("ui", QStringLiteral("[CCustomTabWidget] saveTabsLayout(%1)").arg(closing ? 1 : 0));
+    QJsonObject backup;
+    const QString now = wt::stamp(QDateTime::currentDateTime());
+    for (int i = 0; i < count(); ++i) {
+        auto* page = qobject_cast<CCustomTabPage*>(widget(i));
+        if (!page)
+            continue;
+        const uint templateId = uint(page->getTemplateId());
+        backup.insert(QString::number(i),
+                      wt::makeTemplate(m_tabBar->tabData(i).toString(), QLatin1String(wt::kBackupRemark),
+                                       CMiniViewManage::instance()->getTemplateViewParams(templateId), now));
+        if (closing)
+            CMiniViewManage::instance()->deleteTemplateViews(templateId);
+    }
+    CLoginDataManager::instance()->setCustomTradeConfig(backup);
+    emit closeSignal(closing);
+}
+
+void CCustomTabWidget::restoreTabsLayout()
+{
+    LOG_INFO("ui", QStringLiteral("[CCustomTabWidget] restoreTabsLayout"));
+    const QJsonObject backup = CLoginDataManager::instance()->getCustomTradeConfig();
+    if (backup.isEmpty()) {
+        const QJsonObject builtIn = BaseConfig::instance()->readCommonCustomView();
+        if (builtIn.isEmpty())
+            return;
+        const bool tradeRight = CSessionInfo::instance()->hasAuthority(Rights::CORPRO_PREMIUM);
+        const QJsonObject first = tradeRight ? builtIn.constBegin().value().toObject()
+                                             : builtIn.value(QStringLiteral("3")).toObject();
+        if (!first.contains(kViews))
+            return;
+        if (addTemplateTab(tr("Trade")))
+            loadTemplateViews(first, false);
+        return;
+    }
+
+    // The floating windows go first, closed and forgotten: the backup holds
+    // them too, and the limit of six then counts from zero.
+    closeFloatingWindows();
+    while (count() > 0)
+        removeTabAt(0);
+    for (const QString& key : wt::restoreOrder(backup)) {
+        const wt::Layout layout =
+            wt::readTemplate(backup.value(key), registered, QStringLiteral("backup %1").arg(key));
+        if (layout.status != wt::Status::Ok)
+            continue;
+        // A refused tab (the limit, with its tip) skips its entry: its views
+        // never land in the tab that happens to be current, nor its name.
+        CCustomTabPage* page = addTemplateTab(layout.name);
+        if (!page)
+            continue;
+        m_tabBar->setCurrentTabName(layout.name);
+        page->setWindowTitle(layout.name);
+        placeLayout(*this, layout, true);
+        if (layout.hasGeometry)
+            popOutTab(page, wt::fitToScreens(layout.geometry, CCustomTabPopup::minimumFloatingSize(), availableScreens()));
+    }
+}
+
+void CCustomTabWidget::updateViewParamSlot(const int& id)
+{
+    if (id == 3)
+        restoreTabsLayout();
+}
+
+void CCustomTabWidget::onUseCommonTemplateSlot(QString key)
+{
+    if (CMiniViewManage::instance()->getTemplateViewCount(uint(m_currentTemplateId)) > 0) {
+        CommonMessageBox box(0, tr("Info"), tr("Do you want to override the current template layout?"), this);
+        if (m_runner->exec(&box) != 1)
+            return;
+    }
+    const QJsonObject builtIn = BaseConfig::instance()->readCommonCustomView();
+    if (!builtIn.contains(key))
+        return;
+    CMiniViewManage::instance()->deleteTemplateViews(uint(m_currentTemplateId));
+    CMiniViewManage::instance()->addTemplate(m_currentTemplateId);
+    loadTemplateViews(builtIn.value(key).toObject(), true);
+}
+
+void CCustomTabWidget::onUseTemplate(QString name)
+{
+    const QJsonObject templates = CLoginDataManager::instance()->getCustomTemplate();
+    const QJsonObject chosen = templates.value(name).toObject();
+    if (!chosen.contains(kViews))
+        return;
+    CMiniViewManage::instance()->deleteTemplateViews(uint(m_currentTemplateId));
+    CMiniViewManage::instance()->addTemplate(m_currentTemplateId);
+    loadTemplateViews(chosen, false);
+}
+
+void CCustomTabWidget::on_btnSaveTemplate()
+{
+    LOG_INFO("ui", QStringLiteral("[CCustomTabWidget] Template button  clicked"));
+    auto* dialog = new TemplateSaveDialog(this);
+    dialog->setDialogRunner(m_runner);
+    connect(dialog, &TemplateSaveDialog::saveTemplateSignal, this, &CCustomTabWidget::onSaveTemplate);
+    dialog->setTemplateData(CLoginDataManager::instance()->getCustomTemplate());
+    const std::shared_ptr<CDialogRunner> runner = m_runner;
+    QPointer<TemplateSaveDialog> guard(dialog);
+    runner->exec(dialog);
+    if (guard && !guard->testAttribute(Qt::WA_DeleteOnClose))
+        delete guard.data();
+}
+
+void CCustomTabWidget::on_btnTemplateManage()
+{
+    LOG_INFO("ui", QStringLiteral("[CCustomTabWidget] TemplateMange button clicked"));
+    auto* dialog = new TemplateControlDialog(this);
+    dialog->setDialogRunner(m_runner);
+    connect(dialog, &TemplateControlDialog::useTemplateSignal, this, &CCustomTabWidget::onUseTemplate);
+    connect(dialog, &TemplateControlDialog::deleteTemplateSignal, this, &CCustomTabWidget::onDeleteTemplate);
+    dialog->setTemplateData(CLoginDataManager::instance()->getCustomTemplate());
+    const std::shared_ptr<CDialogRunner> runner = m_runner;
+    runner->exec(dialog);
+}
+
+void CCustomTabWidget::onSaveTemplate(QString name, QString remark)
+{
+    const uint templateId = uint(m_currentTemplateId);
+    CMiniViewManage* views = CMiniViewManage::instance();
+    // Charts write their current settings into their parameters first.
+    const QList<CChartConfigDataCallback*> charts = views->getTemplateChartCallbacks(templateId);
+    if (!charts.isEmpty())
+        CChartConfigDataManage::instance()->saveAllChartConfig(charts);
+    QJsonObject templates = CLoginDataManager::instance()->getCustomTemplate();
+    templates.insert(name, wt::makeTemplate(name, remark, views->getTemplateViewParams(templateId),
+                                            wt::stamp(QDateTime::currentDateTime())));
+    if (!CLoginDataManager::instance()->setCustomTemplate(templates)) {
+        // Nothing was stored: the tab stays as it is and the dialog open.
+        LOG_INFO("ui", QStringLiteral("[CCustomTabWidget] save template %1 refused").arg(name));
+        if (auto* dialog = qobject_cast<TemplateSaveDialog*>(sender()))
+            dialog->saveRefused();
+        else
+            showTemplateWriteRefused(*m_runner, this);
+        return;
+    }
+    // The tab is rebuilt from what was stored, and takes its name.
+    const QJsonObject saved = CLoginDataManager::instance()->getCustomTemplate().value(name).toObject();
+    if (!saved.contains(kViews))
+        return;
+    views->deleteTemplateViews(templateId);
+    views->addTemplate(int(templateId));
+    loadTemplateViews(saved, false);
+}
+
+void CCustomTabWidget::onDeleteTemplate(QString name)
+{
+    QJsonObject templates = CLoginDataManager::instance()->getCustomTemplate();
+    templates.remove(name);
+    if (CLoginDataManager::instance()->setCustomTemplate(templates))
+        return;
+    LOG_INFO("ui", QStringLiteral("[CCustomTabWidget] delete template %1 refused").arg(name));
+    if (auto* dialog = qobject_cast<TemplateControlDialog*>(sender()))
+        dialog->deleteRefused();
+    else
+        showTemplateWriteRefused(*m_runner, this);
+}

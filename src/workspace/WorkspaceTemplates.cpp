@@ -1,0 +1,230 @@
+#include "WorkspaceTemplates.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QWidget>
+
+#include <algorithm>
+
+#include "LogThread.h"
+#include "MiniViewGeometry.h"
+
+namespace workspacetemplate {
+
+namespace {
+
+constexpr double kEdgeBound = 1e12;
+
+const QLatin1String kName("templateName");
+const QLatin1String kRemark("templateRemark");
+const QLatin1String kViews("templateView");
+const QLatin1String kDateTime("datetime");
+const QLatin1String kGeometry("geometry");
+const QLatin1String kViewType("ViewType");
+const QLatin1String kGroupId("groupId");
+const QLatin1String kAccount("account");
+
+void logLine(const QString& text)
+{
+    LOG_INFO("ui", QStringLiteral("[CCustomTabWidget] ") + text);
+}
+
+qint64 bounded(double v)
+{
+    return qint64(std::clamp(v, -kEdgeBound, kEdgeBound));
+}
+
+// The area two rectangles given by 64-bit edges share (0 when none).
+qint64 overlap(const Edges& e, const QRect& s)
+{
+    const qint64 w = std::min<qint64>(e.right, s.right()) - std::max<qint64>(e.left, s.left()) + 1;
+    const qint64 h = std::min<qint64>(e.bottom, s.bottom()) - std::max<qint64>(e.top, s.top()) + 1;
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+} // namespace
+
+bool readEdges(const QJsonValue& value, Edges& edges)
+{
+    if (!value.isArray())
+        return false;
+    const QJsonArray a = value.toArray();
+    if (a.size() != 4)
+        return false;
+    for (const QJsonValue& v : a)
+        if (!v.isDouble())
+            return false;
+    edges = Edges{bounded(a.at(0).toDouble()), bounded(a.at(1).toDouble()), bounded(a.at(2).toDouble()),
+                  bounded(a.at(3).toDouble())};
+    return true;
+}
+
+QJsonArray edgesOf(const QRect& frame)
+{
+    return QJsonArray{frame.top(), frame.bottom(), frame.left(), frame.right()};
+}
+
+Layout readTemplate(const QJsonValue& entry, const KnownType& knownType, const QString& where,
+                    const QString& viewsKey)
+{
+    Layout layout;
+    const auto malformed = [&](const QString& why) {
+        logLine(QStringLiteral("template(%1) is malformed (%2), skipped").arg(where, why));
+        layout = Layout{};
+        return layout;
+    };
+    if (!entry.isObject())
+        return malformed(QStringLiteral("not an object"));
+    const QJsonObject object = entry.toObject();
+    const QJsonValue name = object.value(kName);
+    if (!name.isUndefined() && !name.isString())
+        return malformed(QStringLiteral("name"));
+    layout.name = name.toString();
+    if (object.contains(kGeometry)) {
+        if (!readEdges(object.value(kGeometry), layout.geometry))
+            return malformed(QStringLiteral("window geometry"));
+        layout.hasGeometry = true;
+    }
+    if (!object.contains(viewsKey)) {
+        layout.status = Status::NoViews;
+        return layout;
+    }
+    if (!object.value(viewsKey).isArray())
+        return malformed(QStringLiteral("view list"));
+    const QJsonArray views = object.value(viewsKey).toArray();
+    for (int i = 0; i < views.size(); ++i) {
+        const QJsonObject view = views.at(i).toObject();
+        Edges ignored;
+        if (!views.at(i).isObject() || (view.contains(kGeometry) && !readEdges(view.value(kGeometry), ignored))) {
+            ++layout.malformedSkipped;
+            logLine(QStringLiteral("template(%1) view %2 is malformed, skipped").arg(where).arg(i));
+            continue;
+        }
+        const int type = view.value(kViewType).toInt(0);
+        if (!knownType || !knownType(type)) {
+            ++layout.unknownSkipped;
+            logLine(QStringLiteral("template(%1) view %2 has unknown ViewType %3, skipped").arg(where).arg(i).arg(type));
+            continue;
+        }
+        if (layout.views.size() >= kMaxViewsPerTab) {
+            ++layout.overLimitSkipped;
+            continue;
+        }
+        layout.views.append(view);
+    }
+    if (layout.overLimitSkipped > 0)
+        logLine(QStringLiteral("template(%1) holds more than %2 views, %3 skipped")
+                    .arg(where)
+                    .arg(kMaxViewsPerTab)
+                    .arg(layout.overLimitSkipped));
+    layout.status = Status::Ok;
+    return layout;
+}
+
+QMap<uint, QString> groupAccounts(const QList<QJsonObject>& views)
+{
+    QMap<uint, QString> accounts;
+    for (const QJsonObject& view : views) {
+        if (!view.contains(kAccount))
+            continue;
+        const uint group = uint(view.value(kGroupId).toInt(0));
+        if (!accounts.contains(group))
+            accounts.insert(group, view.value(kAccount).toString());
+    }
+    return accounts;
+}
+
+QRect fitIntoContainer(const QRect& frame, const QSize& minSize, const QSize& maxSize, const QSize& container)
+{
+    return miniview::clampStoredGeometry(frame.top(), frame.bottom(), frame.left(), frame.right(), minSize, maxSize,
+                                         container.isEmpty() ? QSize() : container);
+}
+
+QRect fitToScreens(const Edges& edges, const QSize& minSize, const QList<QRect>& availableScreens)
+{
+    if (availableScreens.isEmpty())
+        return miniview::clampStoredGeometry(edges.top, edges.bottom, edges.left, edges.right, minSize,
+                                             QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    QRect screen = availableScreens.first();
+    qint64 best = 0;
+    for (const QRect& s : availableScreens) {
+        const qint64 shared = overlap(edges, s);
+        if (shared > best) {
+            best = shared;
+            screen = s;
+        }
+    }
+    const QRect local = miniview::clampStoredGeometry(edges.top - screen.top(), edges.bottom - screen.top(),
+                                                      edges.left - screen.left(), edges.right - screen.left(),
+                                                      minSize, screen.size(), screen.size());
+    return local.translated(screen.topLeft());
+}
+
+QStringList restoreOrder(const QJsonObject& backup)
+{
+    QList<QPair<qint64, QString>> numbered;
+    QStringList others;
+    for (const QString& key : backup.keys()) {
+        bool isNumber = false;
+        const qint64 n = key.toLongLong(&isNumber);
+        if (isNumber && n >= 0 && key == QString::number(n))
+            numbered.append({n, key});
+        else
+            others.append(key);
+    }
+    std::sort(numbered.begin(), numbered.end());
+    QStringList order;
+    for (const auto& entry : numbered)
+        order.append(entry.second);
+    return order + others;
+}
+
+QString stamp(const QDateTime& at, bool withMilliseconds)
+{
+    const QDate d = at.date();
+    const QTime t = at.time();
+    QString text = QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(),
+                                     t.minute(), t.second());
+    if (withMilliseconds)
+        text += QString::asprintf(":%03d", t.msec());
+    return text;
+}
+
+QJsonObject makeTemplate(const QString& name, const QString& remark, const QJsonArray& views, const QString& datetime,
+                         bool withRemark, const QJsonArray& geometry)
+{
+    QJsonObject object{{kName, name}, {kViews, views}, {kDateTime, datetime}};
+    if (withRemark)
+        object.insert(kRemark, remark);
+    if (!geometry.isEmpty())
+        object.insert(kGeometry, geometry);
+    return object;
+}
+
+int fuzzTemplateBytes(const uint8_t* data, size_t size)
+{
+    QJsonParseError error;
+    const QJsonDocument doc =
+        QJsonDocument::fromJson(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), &error);
+    if (!doc.isObject())
+        return 0;
+    const QJsonObject backup = doc.object();
+    const QList<QRect> screens{QRect(0, 0, 1920, 1080), QRect(1920, -200, 1280, 1024)};
+    for (const QString& key : restoreOrder(backup)) {
+        const Layout layout = readTemplate(backup.value(key), [](int type) { return type == 14 || type == 4; }, key);
+        groupAccounts(layout.views);
+        for (const QJsonObject& view : layout.views) {
+            Edges e;
+            if (readEdges(view.value(kGeometry), e))
+                fitIntoContainer(QRect(QPoint(int(std::clamp<qint64>(e.left, -1000000, 1000000)),
+                                              int(std::clamp<qint64>(e.top, -1000000, 1000000))),
+                                       QSize(100, 80)),
+                                 QSize(50, 40), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), QSize(1200, 700));
+        }
+        if (layout.hasGeometry)
+            fitToScreens(layout.geometry, QSize(400, 300), screens);
+    }
+    return 0;
+}
+
+} // namespace workspacetemplate

@@ -1,0 +1,106 @@
+#pragma once
+// Reading and writing the workspace's template objects (user templates, the
+// tab backup, the built-in templates), kept free of widgets. Every stored
+// template is untrusted: it comes from the server, the user's files or the
+// installation. A tab whose JSON is malformed is skipped, a view of a kind
+// nobody registered is skipped, a tab keeps at most kMaxViewsPerTab views,
+// and geometry is fitted into the page or onto a screen; each skip is
+// logged. Edge arrays are [top, bottom, left, right] with right = left +
+// width - 1.
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+namespace workspacetemplate {
+
+constexpr int kMaxViewsPerTab = 64;
+// Tabs and floating windows together.
+constexpr int kMaxWorkspaces = 6;
+// The remark of the tab entries of the backup.
+inline constexpr const char* kBackupRemark = "customView_backup";
+
+enum class Status {
+    Ok,
+    NoViews,    // no "templateView": nothing to load (not an error)
+    Malformed,  // not the template shape: the tab is skipped
+};
+
+// Four stored edges, each a number bounded to +-1e12 (hostile values may not
+// overflow later arithmetic).
+struct Edges
+{
+    qint64 top = 0;
+    qint64 bottom = 0;
+    qint64 left = 0;
+    qint64 right = 0;
+};
+
+struct Layout
+{
+    Status status = Status::Malformed;
+    QString name;               // "templateName"
+    QList<QJsonObject> views;   // the views to create, in order
+    int unknownSkipped = 0;     // views of an unregistered kind
+    int malformedSkipped = 0;   // views that are no object or whose geometry is not four numbers
+    int overLimitSkipped = 0;   // views beyond kMaxViewsPerTab
+    bool hasGeometry = false;   // a floating-window entry
+    Edges geometry;
+};
+
+// True for a ViewType some view library registered.
+using KnownType = std::function<bool(int viewType)>;
+
+// Reads one template object. viewsKey picks the view array ("templateView",
+// or a size variant of a built-in template). A malformed template (skipped
+// whole): not an object, a view array, a name or a window "geometry" of the
+// wrong shape. A malformed view (skipped alone): not an object, or a
+// "geometry" that is not an array of four numbers. `where` names the
+// template in the log lines.
+Layout readTemplate(const QJsonValue& entry, const KnownType& knownType, const QString& where,
+                    const QString& viewsKey = QStringLiteral("templateView"));
+
+// Four numbers, or false.
+bool readEdges(const QJsonValue& value, Edges& edges);
+QJsonArray edgesOf(const QRect& frame);
+
+// Group id -> the first "account" the views of that group carry, in order.
+QMap<uint, QString> groupAccounts(const QList<QJsonObject>& views);
+
+// A view's frame moved and sized into the container (the page): corner at
+// or beyond (0, 0), size within [minSize, maxSize] and the container. An
+// empty container only keeps the corner and the size bounds.
+QRect fitIntoContainer(const QRect& frame, const QSize& minSize, const QSize& maxSize, const QSize& container);
+
+// A floating window's stored edges placed on the available screen area it
+// overlaps most (the first one when it overlaps none), sized within
+// [minSize, that area]. No screens: the edges as they are, size bounded.
+QRect fitToScreens(const Edges& edges, const QSize& minSize, const QList<QRect>& availableScreens);
+
+// The backup's keys in restore order: decimal keys by value, then any other
+// key by text.
+QStringList restoreOrder(const QJsonObject& backup);
+
+// "%04d-%02d-%02d %02d:%02d:%02d", with ":%03d" milliseconds when asked.
+QString stamp(const QDateTime& at, bool withMilliseconds = false);
+
+// A template object; an empty remark is left out when `withRemark` is false
+// (floating-window entries), `geometry` only when given.
+QJsonObject makeTemplate(const QString& name, const QString& remark, const QJsonArray& views, const QString& datetime,
+                         bool withRemark = true, const QJsonArray& geometry = QJsonArray());
+
+// The byte entry point of the fuzz target and its seed replay: a JSON
+// document read as a backup (or user-template) object, every entry through
+// readTemplate and its geometry through fitToScreens. Returns 0.
+int fuzzTemplateBytes(const uint8_t* data, size_t size);
+
+} // namespace workspacetemplate

@@ -1,0 +1,539 @@
+// The workspace's templates end to end over recording views: a save the
+// store refuses after a failed configuration download (sandbox customer
+// centre) changes nothing and keeps the dialog open, a hostile stored
+// template is fitted and capped, a template reloaded while the old views
+// close keeps its group accounts, the backup restores tabs and floating
+// windows with the limit counted from zero, and the floating window takes
+// each hot-key press once. Grabs of a floating window.
+#include "CustomTabPage.h"
+#include "CustomTabPopup.h"
+#include "CustomTabWidget.h"
+#include "CustomerCenterSession.h"
+#include "CustomerCenterThread.h"
+#include "FakeDialogRunner.h"
+#include "LoginDataManager.h"
+#include "MiniViewGeometry.h"
+#include "SandboxCustomerCenter.h"
+#include "TabTestSupport.h"
+#include "TemplateDialogs.h"
+#include "TestSupport.h"
+#include "TestUi.h"
+#include "TestViews.h"
+#include "UiData.h"
+#include "UiMsgNotifyManage.h"
+#include "WorkspaceTemplates.h"
+#include "WorkspaceUsers.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testui::FakeDialogRunner;
+
+QJsonObject clock(int top, int left, int group, const QString& account = QString())
+{
+    QJsonObject view{{"ViewType", 14}, {"groupId", group}, {"geometry", QJsonArray{top, top + 99, left, left + 149}}};
+    if (!account.isEmpty())
+        view.insert("account", account);
+    return view;
+}
+
+QJsonObject desk(const QString& name, const QJsonArray& views, const QJsonArray& geometry = QJsonArray())
+{
+    QJsonObject t{{"templateName", name}, {"templateView", views}};
+    if (!geometry.isEmpty())
+        t.insert("geometry", geometry);
+    return t;
+}
+
+class TemplateWorkspaceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        UiMsgNotifyManage::instance()->setDialogRunner(runner);
+        store->setCcsRetCode(0);
+        store->setCustomTemplate(QJsonObject());
+        store->setCustomTradeConfig(QJsonObject());
+        for (int kind : {14, 27})
+            CMiniViewCreators::registerView(kind, [kind](QWidget* parent) {
+                auto* view = new RecordingView(kind, parent);
+                view->setMinimumSize(120, 60);
+                view->resize(150, 100);
+                return view;
+            });
+    }
+    void TearDown() override
+    {
+        if (workspace)
+            workspace->closeFloatingWindows();
+        workspace.reset();
+        tabtest::processPendingEvents();
+        UiMsgNotifyManage::instance()->setDialogRunner(nullptr);
+        store->setCcsRetCode(0);
+        store->setCustomTemplate(QJsonObject());
+        store->setCustomTradeConfig(QJsonObject());
+        store->setCcsRetCode(-1);
+    }
+
+    CCustomTabWidget* make(int tabs)
+    {
+        workspace = std::make_unique<CCustomTabWidget>(nullptr);
+        workspace->setDialogRunner(runner);
+        workspace->resize(760, 520);
+        workspace->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(workspace.get()));
+        for (int i = 0; i < tabs; ++i)
+            workspace->addTabButton()->click();
+        return workspace.get();
+    }
+    QList<MiniCustomView*> viewsOf(int templateId) const
+    {
+        return CMiniViewManage::instance()->getTemplateViews(uint(templateId));
+    }
+    QList<MiniCustomView*> currentViews() const { return viewsOf(workspace->currentTemplateId()); }
+    QStringList tabNames() const
+    {
+        QStringList names;
+        for (int i = 0; i < workspace->count(); ++i)
+            names << workspace->customTabBar()->tabData(i).toString();
+        return names;
+    }
+    QStringList contents() const
+    {
+        QStringList shown;
+        for (const auto& seen : runner->seen())
+            shown << seen.content;
+        return shown;
+    }
+
+    CLoginDataManager* store = CLoginDataManager::instance();
+    std::shared_ptr<FakeDialogRunner> runner = std::make_shared<FakeDialogRunner>();
+    std::unique_ptr<CCustomTabWidget> workspace;
+};
+
+// The customer centre's configuration download fails at login: the store
+// then refuses every write (its result code stays non-zero).
+struct FailedDownload
+{
+    sandbox::SandboxCustomerCenter ccs;
+    std::unique_ptr<CCustomerCenterThread> link = std::make_unique<CCustomerCenterThread>();
+
+    explicit FailedDownload(CLoginDataManager* store)
+    {
+        ccs.start();
+        sandbox::CcsAccount account;
+        account.account = "C4001";
+        account.password = "pw-4001";
+        ccs.addAccount(account);
+        ccs.addSession("C4001", "S-4001");
+        ccs.setHttpFailure(sandbox::SandboxCustomerCenter::kOwnDataReq,
+                           sandbox::SandboxCustomerCenter::HttpFailure::ErrorCode, 401, "expired");
+        CCustomerCenterSession* session = link->getSession();
+        CCustomerCenterSession::StoreHooks hooks;
+        hooks.getCcsRetCode = [store] { return store->getCcsRetCode(); };
+        hooks.setCcsRetCode = [store](int code) { store->setCcsRetCode(code); };
+        session->setStoreHooks(hooks);
+        link->startUp();
+        emit session->inConnectCCSSignal(ccs.host(), ccs.port(), ccs.httpPort());
+        STLoginInfo login;
+        login.result = true;
+        login.clientId = "C4001";
+        login.sessionId = "S-4001";
+        QMetaObject::invokeMethod(session, "outRequesCustomerConfSlot", Qt::QueuedConnection,
+                                  Q_ARG(QVariant, QVariant::fromValue(login)));
+    }
+    ~FailedDownload()
+    {
+        link->shutDown();
+        link.reset();
+        ccs.stop();
+    }
+};
+
+TEST_F(TemplateWorkspaceTest, SaveRefusedLeavesTheTabAndTheTemplatesAndKeepsTheDialogOpen)
+{
+    const QJsonObject before{{"A", desk("A", {clock(0, 0, 1)})}};
+    store->setCustomTemplate(before);
+    make(1);
+    workspace->loadTemplateViews(desk("Desk", {clock(10, 10, 1), clock(200, 300, 2)}), false);
+    const QList<MiniCustomView*> views = currentViews();
+    ASSERT_EQ(views.size(), 2);
+
+    FailedDownload login(store);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return store->getCcsRetCode() == 401; }));
+
+    QPointer<TemplateSaveDialog> dialog;
+    bool openAfterRefusal = false;
+    runner->queue({"pushButtonSave", false, [&] {
+                       dialog = workspace->findChild<TemplateSaveDialog*>();
+                       ASSERT_TRUE(dialog);
+                       dialog->form()->nameEdit()->setText("New");
+                   }});
+    runner->queue({"OKBtn", false, [&] { openAfterRefusal = dialog && dialog->isVisible(); }});
+    workspace->cornerButtons()->saveTemplateButton()->click();
+
+    ASSERT_EQ(contents(), QStringList({"", "Failed to save the template."}));
+    EXPECT_EQ(runner->seen()[1].parent, dialog.data());
+    EXPECT_TRUE(openAfterRefusal);
+    EXPECT_TRUE(dialog && dialog->isVisible());
+    EXPECT_EQ(store->getCustomTemplate(), before);
+    EXPECT_EQ(store->getClientConfig().value("CustomTemplate").toObject(), before);
+    EXPECT_EQ(currentViews(), views);
+    EXPECT_EQ(workspace->customTabBar()->tabData(0).toString(), "Desk");
+
+    // Once the store may write again, the same dialog's retry saves and
+    // closes, and the tab is rebuilt from the stored template.
+    store->setCcsRetCode(0);
+    ASSERT_TRUE(dialog);
+    dialog->form()->nameEdit()->setText("New");
+    dialog->form()->saveButton()->click();
+    EXPECT_FALSE(dialog && dialog->isVisible());
+    const QJsonObject saved = store->getCustomTemplate().value("New").toObject();
+    EXPECT_EQ(saved.value("templateView").toArray().size(), 2);
+    EXPECT_TRUE(store->getCustomTemplate().contains("A"));
+    EXPECT_EQ(workspace->customTabBar()->tabData(0).toString(), "New");
+    EXPECT_EQ(currentViews().size(), 2);
+    EXPECT_NE(currentViews(), views);
+}
+
+TEST_F(TemplateWorkspaceTest, ARefusedDeleteKeepsTheTemplateAndTheManagerOpen)
+{
+    const QJsonObject before{{"A", desk("A", {clock(0, 0, 1)})}};
+    store->setCustomTemplate(before);
+    make(1);
+    store->setCcsRetCode(-4);
+    runner->queue({"pushButtonDelete", false, [&] {
+                       auto* manager = workspace->findChild<TemplateControlDialog*>();
+                       ASSERT_TRUE(manager);
+                       manager->form()->table()->setCurrentCell(0, 1);
+                   }});
+    runner->queue({"OKBtn"});  // the question
+    runner->queue({"OKBtn"});  // the error box
+    workspace->cornerButtons()->manageTemplateButton()->click();
+    EXPECT_EQ(contents(), QStringList({"", "Do you want to delete templates?", "Failed to save the template."}));
+    EXPECT_EQ(store->getCustomTemplate(), before);
+}
+
+// The seeded hostile template applied from the manager: 64 views, each
+// inside the page with at least its minimum size.
+TEST_F(TemplateWorkspaceTest, HostileTemplateIsFittedIntoThePageAndCapped)
+{
+    store->setCustomTemplate(QJsonObject{{"Hostile", sandbox::hostileTemplate()}});
+    make(1);
+    runner->queue({"pushButtonUse", false, [&] {
+                       auto* manager = workspace->findChild<TemplateControlDialog*>();
+                       ASSERT_TRUE(manager);
+                       manager->form()->table()->setCurrentCell(0, 1);
+                   }});
+    workspace->cornerButtons()->manageTemplateButton()->click();
+    const QList<MiniCustomView*> views = currentViews();
+    ASSERT_EQ(views.size(), workspacetemplate::kMaxViewsPerTab);
+    auto* page = workspace->currentPage();
+    const QRect area(QPoint(0, 0), page->mdiArea()->viewport()->size());
+    for (MiniCustomView* v : views) {
+        EXPECT_TRUE(area.contains(v->geometry())) << v->x() << "," << v->y() << " " << v->width() << "x"
+                                                  << v->height();
+        EXPECT_GE(v->width(), v->minimumWidth());
+        EXPECT_GE(v->height(), v->minimumHeight());
+    }
+    EXPECT_EQ(workspace->customTabBar()->tabData(0).toString(), "Hostile");
+}
+
+// At the program's start the backup is restored before the workspace is
+// shown: the page has no size yet, so the views keep their stored places
+// and are fitted once the page is shown with its real size.
+TEST_F(TemplateWorkspaceTest, ARestoreBeforeTheWorkspaceShowsFitsTheViewsOnceShown)
+{
+    store->setCustomTradeConfig(QJsonObject{
+        {"0", desk("Desk", {clock(300, 500, 1), clock(100000, -70, 2)})}});
+    workspace = std::make_unique<CCustomTabWidget>(nullptr);
+    workspace->setDialogRunner(runner);
+    workspace->resize(760, 520);
+    workspace->restoreTabsLayout();
+    ASSERT_EQ(currentViews().size(), 2);
+    EXPECT_EQ(currentViews()[0]->pos(), QPoint(500, 300));  // not squeezed into an unsized page
+    workspace->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(workspace.get()));
+    const QRect area(QPoint(0, 0), workspace->currentPage()->mdiArea()->viewport()->size());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return area.contains(currentViews()[1]->geometry()); }))
+        << currentViews()[1]->y();
+    EXPECT_EQ(currentViews()[0]->pos(), QPoint(500, 300));
+    EXPECT_EQ(currentViews()[1]->x(), 0);
+}
+
+// Reloading the tab's template while its old views are still closing: their
+// late deletes must not take the new layout's group accounts or views.
+TEST_F(TemplateWorkspaceTest, CloseAndReloadKeepsTheNewLayoutsGroupAccounts)
+{
+    store->setCustomTemplate(
+        QJsonObject{{"Desk", desk("Desk", {clock(0, 0, 1, "ACC-A"), clock(0, 200, 2, "ACC-C"), clock(150, 0, 1, "ACC-B")})}});
+    make(1);
+    workspace->onUseTemplate("Desk");
+    const QList<QPointer<MiniCustomView>> old = [&] {
+        QList<QPointer<MiniCustomView>> list;
+        for (MiniCustomView* v : currentViews())
+            list << v;
+        return list;
+    }();
+    workspace->onUseTemplate("Desk");  // the old views' deletes are still queued
+    tabtest::processPendingEvents();
+    for (const auto& v : old)
+        ASSERT_TRUE(v.isNull());
+    const uint id = uint(workspace->currentTemplateId());
+    EXPECT_EQ(currentViews().size(), 3);
+    const QMap<uint, QString> expected{{1, "ACC-A"}, {2, "ACC-C"}};
+    EXPECT_EQ(CMiniViewManage::instance()->getGroupAccounts(id), expected);
+}
+
+// With two floating windows open, a backup of six tabs restores exactly six
+// workspaces: the windows are closed first, nothing is refused, no
+// template id is shared.
+TEST_F(TemplateWorkspaceTest, RestoreClosesTheFloatingWindowsFirstAndCountsFromZero)
+{
+    make(3);
+    for (int i = 0; i < 2; ++i)
+        workspace->popOutTab(workspace->widget(0), QRect(50 + 20 * i, 50, 300, 200));
+    ASSERT_EQ(workspace->floatingWindows().size(), 2);
+    QList<QPointer<CCustomTabPopup>> popups;
+    for (CCustomTabPopup* p : workspace->floatingWindows())
+        popups << p;
+    QJsonObject backup;
+    for (int i = 0; i < 6; ++i)
+        backup.insert(QString::number(i), desk(QStringLiteral("Desk %1").arg(i), {clock(10 * i, 10 * i, 1)}));
+    store->setCustomTradeConfig(backup);
+
+    workspace->restoreTabsLayout();
+    EXPECT_TRUE(contents().isEmpty()) << contents().join('|').toStdString();
+    EXPECT_EQ(tabNames(), QStringList({"Desk 0", "Desk 1", "Desk 2", "Desk 3", "Desk 4", "Desk 5"}));
+    EXPECT_EQ(workspace->tabCount(), 6);
+    EXPECT_TRUE(workspace->floatingWindows().isEmpty());
+    QSet<int> ids;
+    for (int i = 0; i < workspace->count(); ++i) {
+        const int id = qobject_cast<CCustomTabPage*>(workspace->widget(i))->getTemplateId();
+        ids.insert(id);
+        EXPECT_EQ(viewsOf(id).size(), 1) << i;
+    }
+    EXPECT_EQ(ids.size(), 6);
+    tabtest::processPendingEvents();
+    for (const auto& p : popups)
+        EXPECT_TRUE(p.isNull());
+}
+
+// Entries beyond the limit are skipped with the tip; none renames a tab or
+// adds its views to another. Keys restore in numeric order.
+TEST_F(TemplateWorkspaceTest, RefusedEntriesAreSkippedWithTheirTip)
+{
+    QJsonObject backup;
+    for (int i = 0; i < 8; ++i)
+        backup.insert(QString::number(i), desk(QStringLiteral("Desk %1").arg(i), {clock(0, 0, 1), clock(120, 0, 2)}));
+    backup.insert("10", desk("Late", {clock(0, 0, 1)}));
+    store->setCustomTradeConfig(backup);
+    make(0);
+    workspace->restoreTabsLayout();
+    EXPECT_EQ(tabNames(), QStringList({"Desk 0", "Desk 1", "Desk 2", "Desk 3", "Desk 4", "Desk 5"}));
+    const QString tip = "A maximum of 6 custom templates can be created!";
+    EXPECT_EQ(contents(), QStringList({tip, tip, tip}));
+    for (int i = 0; i < workspace->count(); ++i)
+        EXPECT_EQ(viewsOf(qobject_cast<CCustomTabPage*>(workspace->widget(i))->getTemplateId()).size(), 2) << i;
+}
+
+TEST_F(TemplateWorkspaceTest, TheBackupHoldsTabsThenFloatingWindowsAndRestoresBoth)
+{
+    make(3);
+    workspace->loadTemplateViews(desk("Float A", {clock(0, 0, 1)}), false);
+    workspace->popOutTab(workspace->currentPage(), QRect(QPoint(100, 50), QPoint(500, 350)));
+    workspace->setCurrentIndex(0);
+    workspace->loadTemplateViews(desk("Tab A", {clock(5, 5, 2), clock(130, 5, 3)}), false);
+    ASSERT_EQ(workspace->floatingWindows().size(), 1);
+    workspace->saveTabsLayout(false);
+    const QJsonObject backup = store->getCustomTradeConfig();
+    ASSERT_EQ(backup.keys(), QStringList({"0", "1", "2"}));
+    const QJsonObject window = backup.value("2").toObject();
+    EXPECT_EQ(window.value("templateName").toString(), "Float A");
+    EXPECT_FALSE(window.contains("templateRemark"));
+    EXPECT_EQ(window.value("geometry").toArray(), (QJsonArray{50, 350, 100, 500}));
+    EXPECT_TRUE(QRegularExpression(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d:\d{3}$)")
+                    .match(window.value("datetime").toString())
+                    .hasMatch());
+    EXPECT_EQ(backup.value("0").toObject().value("templateRemark").toString(), "customView_backup");
+
+    QPointer<CCustomTabPopup> first = workspace->floatingWindows().first();
+    workspace.reset();
+    tabtest::processPendingEvents();
+    EXPECT_TRUE(first.isNull());
+    make(0);
+    workspace->restoreTabsLayout();
+    EXPECT_EQ(tabNames(), QStringList({"Tab A", "Module 1"}));
+    ASSERT_EQ(workspace->floatingWindows().size(), 1);
+    CCustomTabPopup* popup = workspace->floatingWindows().first();
+    EXPECT_EQ(popup->geometry(), QRect(QPoint(100, 50), QPoint(500, 350)));
+    EXPECT_EQ(viewsOf(popup->templateId()).size(), 1);
+    EXPECT_EQ(workspace->tabCount(), 3);
+}
+
+// A press in the active floating window reaches its one view once; a held
+// key's repeats and the main window's signal for a window that is not
+// active reach nothing.
+TEST_F(TemplateWorkspaceTest, TheFloatingWindowTakesEachHotKeyPressOnce)
+{
+    const HotkeyCodeMap keys = store->getShotcutKey();
+    const int shortCut = store->getViewParam(4);
+    store->setShotcutKey({{int(Qt::Key_F7), 7}});
+    store->setViewParam(4, 1);
+    tabtest::loginWithTradeRight(true);  // the flash-order kind needs it
+    make(2);
+    workspace->loadTemplateViews(desk("Flash", {QJsonObject{{"ViewType", 27}}}), false);
+    auto* view = static_cast<RecordingView*>(currentViews().first());
+    workspace->popOutTab(workspace->currentPage(), QRect(80, 80, 400, 300));
+    CCustomTabPopup* popup = workspace->floatingWindows().first();
+    popup->activateWindow();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return popup->isActiveWindow(); }));
+    popup->setFocus();
+
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier);
+    QCoreApplication::sendEvent(popup, &press);
+    EXPECT_EQ(view->hotkeys, QList<uint>({7}));
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(popup, &repeat);
+    EXPECT_EQ(view->hotkeys, QList<uint>({7}));
+
+    workspace->activateWindow();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return workspace->isActiveWindow(); }));
+    emit UiData::instance()->hotkeyTriggerSignal(BaseConfig::HotKeyFunType(7));
+    EXPECT_EQ(view->hotkeys, QList<uint>({7}));
+
+    store->setShotcutKey(keys);
+    store->setViewParam(4, shortCut);
+}
+
+TEST(CustomTabPopupTest, EdgeResizeRules)
+{
+    const QRect frame(QPoint(100, 100), QPoint(499, 399));  // 400 x 300
+    const QSize minSize(200, 150);
+    const QSize maxSize(600, 450);
+    using miniview::EdgeBottom;
+    using miniview::EdgeLeft;
+    using miniview::EdgeRight;
+    using miniview::EdgeTop;
+    struct Case
+    {
+        const char* name;
+        QRect frame;
+        int edges;
+        QPoint cursor;
+        QRect expected;
+    } cases[] = {
+        {"top follows", frame, EdgeTop, {0, 80}, QRect(QPoint(100, 80), QPoint(499, 399))},
+        {"bottom-right corner", frame, EdgeBottom | EdgeRight, {520, 420}, QRect(QPoint(100, 100), QPoint(520, 420))},
+        {"left follows", frame, EdgeLeft, {150, 0}, QRect(QPoint(150, 100), QPoint(499, 399))},
+        {"at the minimum width the left edge only grows",
+         QRect(100, 100, 200, 300), EdgeLeft, {150, 0}, QRect(QPoint(100, 100), QPoint(299, 399))},
+        {"at the minimum width it may grow", QRect(100, 100, 200, 300), EdgeLeft, {60, 0},
+         QRect(QPoint(60, 100), QPoint(299, 399))},
+        {"at the maximum height the bottom only shrinks", QRect(100, 100, 400, 450), EdgeBottom, {0, 700},
+         QRect(QPoint(100, 100), QPoint(499, 549))},
+        {"at the maximum height it may shrink", QRect(100, 100, 400, 450), EdgeBottom, {0, 500},
+         QRect(QPoint(100, 100), QPoint(499, 500))},
+        {"top wins over bottom", frame, EdgeTop | EdgeBottom, {0, 90}, QRect(QPoint(100, 90), QPoint(499, 399))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CCustomTabPopup::resizedFrame(c.frame, c.edges, c.cursor, minSize, maxSize), c.expected);
+    }
+}
+
+TEST_F(TemplateWorkspaceTest, TitleDragEdgePressAndTheMaximiseButton)
+{
+    make(2);
+    workspace->popOutTab(workspace->currentPage(), QRect(100, 100, 400, 300));
+    CCustomTabPopup* popup = workspace->floatingWindows().first();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    QWidget* title = popup->findChild<QWidget*>("commonWidgetTittle");
+    ASSERT_TRUE(title);
+    int released = 0;
+    QObject::connect(popup, &CCustomTabPopup::dragRelease, popup, [&] { ++released; });
+
+    // The right button neither drags nor resizes.
+    const QPoint inTitle = title->mapTo(popup, QPoint(60, 10));
+    QTest::mousePress(popup, Qt::RightButton, {}, inTitle);
+    QTest::mouseRelease(popup, Qt::RightButton, {}, inTitle);
+    EXPECT_EQ(released, 0);
+    EXPECT_EQ(popup->property("SelectedWidget").toString(), "false");
+    // A left press in the title drags; the release reports the corner.
+    QTest::mousePress(popup, Qt::LeftButton, {}, inTitle);
+    EXPECT_EQ(popup->property("SelectedWidget").toString(), "true");
+    QTest::mouseRelease(popup, Qt::LeftButton, {}, inTitle);
+    EXPECT_EQ(released, 1);
+    // Within three pixels of the edge it resizes, even over the title.
+    QTest::mousePress(popup, Qt::LeftButton, {}, QPoint(1, 10));
+    QTest::mouseRelease(popup, Qt::LeftButton, {}, QPoint(1, 10));
+    EXPECT_EQ(released, 1);
+
+    auto* maximise = popup->findChild<QPushButton*>("pushButtonMaximized");
+    maximise->click();
+    EXPECT_TRUE(popup->isMaximizedByButton());
+    EXPECT_EQ(maximise->property("SelectedWidget").toString(), "true");
+    maximise->click();
+    EXPECT_FALSE(popup->isMaximizedByButton());
+    EXPECT_EQ(maximise->property("SelectedWidget").toString(), "false");
+}
+
+TEST_F(TemplateWorkspaceTest, AFloatingWindowsTitleFollowsTheLanguage)
+{
+    make(4);
+    const struct
+    {
+        QString name;
+        QString chinese;
+    } cases[] = {{"Module 3", "模块 3"}, {"Futures", "期货"}, {"Multi-Quote", "多行情"}, {"My desk", "My desk"}};
+    QList<CCustomTabPopup*> popups;
+    for (const auto& c : cases) {
+        workspace->setCurrentIndex(0);
+        workspace->customTabBar()->setCurrentTabName(c.name);
+        workspace->popOutTab(workspace->currentPage(), QRect(40, 40, 300, 200));
+        popups << workspace->floatingWindows().last();
+    }
+    {
+        testui::LanguageScope chinese(0);
+        // The language change reaches the windows as posted events.
+        for (int i = 0; i < popups.size(); ++i) {
+            auto* title = popups[i]->findChild<QLabel*>("labelTittle");
+            EXPECT_TRUE(testsupport::waitUntil([&] { return title->text() == cases[i].chinese; }))
+                << i << " " << title->text().toStdString();
+        }
+    }
+    // Back in English the stored name shows again (the page keeps it).
+    for (int i = 0; i < popups.size(); ++i)
+        EXPECT_TRUE(testsupport::waitUntil([&] { return popups[i]->windowTitle() == cases[i].name; })) << i;
+}
+
+TEST_F(TemplateWorkspaceTest, GrabsOfAFloatingWindow)
+{
+    testui::forEachThemeAndLanguage([&](int theme, int language) {
+        const QString suffix =
+            language == 2 ? QString() : QLatin1Char('_') + testui::LanguageScope::languageName(language);
+        make(2);
+        workspace->loadTemplateViews(
+            desk("Futures", {clock(5, 5, 1), clock(5, 170, 2), clock(120, 5, 1)}), false);
+        workspace->popOutTab(workspace->currentPage(), QRect(60, 60, 360, 260));
+        CCustomTabPopup* popup = workspace->floatingWindows().first();
+        testui::grabForReview(popup, "workspace", "floating_window" + suffix, theme);
+        testui::expectTextFits(popup, QStringLiteral("floating_window"));
+        workspace->closeFloatingWindows();
+        workspace.reset();
+        tabtest::processPendingEvents();
+    });
+}
+
+} // namespace

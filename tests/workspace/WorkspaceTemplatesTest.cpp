@@ -1,0 +1,234 @@
+// Stored templates are untrusted: the reader skips malformed tabs, unknown
+// kinds and views beyond the per-tab limit (each logged), geometry is fitted
+// into the page or onto a screen, the group accounts come from the first
+// view of each group, the backup is restored in numeric key order; the fuzz
+// corpus replays through the byte entry point.
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+#include "MiniViewGeometry.h"
+#include "WorkspaceTemplates.h"
+#include "WorkspaceUsers.h"
+
+namespace wt = workspacetemplate;
+
+namespace {
+
+QJsonValue json(const char* text)
+{
+    const QByteArray wrapped = QByteArray("[") + text + "]";
+    return QJsonDocument::fromJson(wrapped).array().at(0);
+}
+
+bool known(int type)
+{
+    return type == 1 || type == 4 || type == 14;
+}
+
+QString views(int count, int type = 14)
+{
+    QStringList list;
+    for (int i = 0; i < count; ++i)
+        list << QStringLiteral(R"({"ViewType":%1,"geometry":[0,99,0,199]})").arg(type);
+    return list.join(',');
+}
+
+TEST(WorkspaceTemplatesTest, ReadingUntrustedTemplates)
+{
+    struct Case
+    {
+        const char* name;
+        QString text;
+        wt::Status status;
+        int kept;
+        int unknown;
+        int overLimit;
+        int badViews = 0;
+    };
+    const QList<Case> cases = {
+        {"two views", R"({"templateName":"T","templateView":[{"ViewType":14},{"ViewType":4,"groupId":2}]})",
+         wt::Status::Ok, 2, 0, 0},
+        {"no view list", R"({"templateName":"T"})", wt::Status::NoViews, 0, 0, 0},
+        {"empty view list", R"({"templateView":[]})", wt::Status::Ok, 0, 0, 0},
+        {"not an object", R"("templateView")", wt::Status::Malformed, 0, 0, 0},
+        {"an array", R"([{"ViewType":14}])", wt::Status::Malformed, 0, 0, 0},
+        {"view list an object", R"({"templateView":{"0":{"ViewType":14}}})", wt::Status::Malformed, 0, 0, 0},
+        {"a view that is a number", R"({"templateView":[{"ViewType":14},7]})", wt::Status::Ok, 1, 0, 0, 1},
+        {"geometry of three", R"({"templateView":[{"ViewType":14,"geometry":[1,2,3]},{"ViewType":4}]})",
+         wt::Status::Ok, 1, 0, 0, 1},
+        {"geometry of text", R"({"templateView":[{"ViewType":14,"geometry":["1",2,3,4]}]})", wt::Status::Ok, 0, 0,
+         0, 1},
+        {"window geometry of three", R"({"templateView":[],"geometry":[1,2,3]})", wt::Status::Malformed, 0, 0, 0},
+        {"name a number", R"({"templateName":5,"templateView":[]})", wt::Status::Malformed, 0, 0, 0},
+        {"window geometry null", R"({"templateView":[],"geometry":null})", wt::Status::Malformed, 0, 0, 0},
+        {"unknown, missing and text kinds",
+         R"({"templateView":[{"ViewType":99},{"geometry":[0,1,0,1]},{"ViewType":"14"},{"ViewType":1}]})",
+         wt::Status::Ok, 1, 3, 0},
+        {"64 views", "{\"templateView\":[" + views(64) + "]}", wt::Status::Ok, 64, 0, 0},
+        {"65 views", "{\"templateView\":[" + views(65) + "]}", wt::Status::Ok, 64, 0, 1},
+        {"unknown kinds do not use the limit",
+         "{\"templateView\":[" + views(10, 99) + "," + views(64) + "," + views(3, 4) + "]}", wt::Status::Ok, 64, 10,
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wt::Layout layout = wt::readTemplate(json(c.text.toUtf8().constData()), known, "t");
+        EXPECT_EQ(layout.status, c.status);
+        EXPECT_EQ(layout.views.size(), c.kept);
+        EXPECT_EQ(layout.unknownSkipped, c.unknown);
+        EXPECT_EQ(layout.overLimitSkipped, c.overLimit);
+        EXPECT_EQ(layout.malformedSkipped, c.badViews);
+    }
+}
+
+TEST(WorkspaceTemplatesTest, EverySkipIsLogged)
+{
+    LogCapture log;
+    wt::readTemplate(json(R"({"templateView":[{"ViewType":99}]})"), known, "Mine");
+    wt::readTemplate(json(R"({"templateView":[7]})"), known, "Broken");
+    wt::readTemplate(json(R"({"templateView":{}})"), known, "Shapeless");
+    wt::readTemplate(json(("{\"templateView\":[" + views(70) + "]}").toUtf8().constData()), known, "Big");
+    EXPECT_EQ(log.count("[CCustomTabWidget] template(Mine) view 0 has unknown ViewType 99, skipped", "ui"), 1);
+    EXPECT_EQ(log.count("[CCustomTabWidget] template(Broken) view 0 is malformed, skipped", "ui"), 1);
+    EXPECT_EQ(log.count("[CCustomTabWidget] template(Shapeless) is malformed (view list), skipped", "ui"), 1);
+    EXPECT_EQ(log.count("[CCustomTabWidget] template(Big) holds more than 64 views, 6 skipped", "ui"), 1);
+}
+
+TEST(WorkspaceTemplatesTest, TheSizeVariantOfABuiltInTemplateIsReadByItsKey)
+{
+    const QJsonValue builtIn = json(R"({"templateName":"Futures","templateView":[{"ViewType":14}],
+        "templateViewLarge":[{"ViewType":4},{"ViewType":1}]})");
+    EXPECT_EQ(wt::readTemplate(builtIn, known, "b", "templateViewLarge").views.size(), 2);
+    EXPECT_EQ(wt::readTemplate(builtIn, known, "b", "templateViewMax").status, wt::Status::NoViews);
+}
+
+// The seeded hostile template: 100 clock views with negative, huge,
+// inverted and non-integer edges. 64 are kept and every one lands inside
+// the page with at least its minimum size.
+TEST(WorkspaceTemplatesTest, HostileGeometryIsFittedIntoThePage)
+{
+    const wt::Layout layout = wt::readTemplate(sandbox::hostileTemplate(), known, "Hostile");
+    ASSERT_EQ(layout.status, wt::Status::Ok);
+    ASSERT_EQ(layout.views.size(), wt::kMaxViewsPerTab);
+    EXPECT_EQ(layout.overLimitSkipped, sandbox::kHostileViewCount - wt::kMaxViewsPerTab);
+    const QSize page(1000, 600);
+    const QSize minSize(150, 60);
+    const QSize maxSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    for (const QJsonObject& view : layout.views) {
+        wt::Edges e;
+        ASSERT_TRUE(wt::readEdges(view.value("geometry"), e));
+        // What the view applies itself (no page yet), then the page's fit.
+        const QRect applied = miniview::clampStoredGeometry(e.top, e.bottom, e.left, e.right, minSize, maxSize);
+        const QRect fitted = wt::fitIntoContainer(applied, minSize, maxSize, page);
+        EXPECT_TRUE(QRect(QPoint(0, 0), page).contains(fitted)) << fitted.x() << "," << fitted.y() << " "
+                                                                << fitted.width() << "x" << fitted.height();
+        EXPECT_GE(fitted.width(), minSize.width());
+        EXPECT_GE(fitted.height(), minSize.height());
+    }
+}
+
+TEST(WorkspaceTemplatesTest, FittingIntoThePage)
+{
+    const QSize minSize(100, 50);
+    const QSize maxSize(400, 300);
+    struct Case
+    {
+        const char* name;
+        QRect frame;
+        QSize page;
+        QRect expected;
+    } cases[] = {
+        {"inside stays", QRect(10, 20, 200, 100), QSize(800, 600), QRect(10, 20, 200, 100)},
+        {"off the top left", QRect(-50, -70, 200, 100), QSize(800, 600), QRect(0, 0, 200, 100)},
+        {"past the bottom right", QRect(700, 580, 200, 100), QSize(800, 600), QRect(600, 500, 200, 100)},
+        {"too small", QRect(10, 10, 5, 5), QSize(800, 600), QRect(10, 10, 100, 50)},
+        {"too big", QRect(0, 0, 5000, 5000), QSize(800, 600), QRect(0, 0, 400, 300)},
+        {"bigger than a small page", QRect(0, 0, 400, 300), QSize(250, 120), QRect(0, 0, 250, 120)},
+        {"page smaller than the minimum", QRect(30, 30, 200, 100), QSize(60, 40), QRect(0, 0, 100, 50)},
+        {"no page yet", QRect(3000, -5, 200, 100), QSize(), QRect(3000, 0, 200, 100)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(wt::fitIntoContainer(c.frame, minSize, maxSize, c.page), c.expected);
+    }
+}
+
+TEST(WorkspaceTemplatesTest, FloatingWindowsLandOnAnAvailableScreen)
+{
+    const QList<QRect> screens{QRect(0, 0, 1920, 1040), QRect(1920, 0, 1280, 984)};
+    const QSize minSize(400, 300);
+    struct Case
+    {
+        const char* name;
+        wt::Edges edges;  // top, bottom, left, right
+        QList<QRect> screens;
+        QRect expected;
+    } cases[] = {
+        {"as stored", {100, 500, 200, 800}, screens, QRect(QPoint(200, 100), QPoint(800, 500))},
+        {"mostly on the second screen", {100, 500, 1800, 2400}, screens, QRect(1920, 100, 601, 401)},
+        {"far off every screen", {-100000, 99999999, -100000, 99999999}, screens, QRect(0, 0, 1920, 1040)},
+        {"off to the left", {10, 410, -5000, -4000}, screens, QRect(0, 10, 1001, 401)},
+        {"inverted", {500, 100, 800, 200}, screens, QRect(800, 500, 400, 300)},
+        {"below the minimum", {0, 10, 0, 10}, screens, QRect(0, 0, 400, 300)},
+        {"a screen with an offset", {0, 100, 0, 100}, {QRect(-1280, 200, 1280, 1024)}, QRect(-400, 200, 400, 300)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(wt::fitToScreens(c.edges, minSize, c.screens), c.expected);
+    }
+}
+
+TEST(WorkspaceTemplatesTest, GroupAccountsComeFromTheFirstViewOfEachGroup)
+{
+    const QList<QJsonObject> list = {
+        QJsonObject{{"ViewType", 4}, {"groupId", 1}, {"account", "A"}},
+        QJsonObject{{"ViewType", 14}, {"groupId", 2}},
+        QJsonObject{{"ViewType", 4}, {"groupId", 1}, {"account", "B"}},
+        QJsonObject{{"ViewType", 4}, {"groupId", 2}, {"account", "C"}},
+        QJsonObject{{"ViewType", 4}, {"account", "D"}},
+    };
+    const QMap<uint, QString> expected{{0, "D"}, {1, "A"}, {2, "C"}};
+    EXPECT_EQ(wt::groupAccounts(list), expected);
+}
+
+TEST(WorkspaceTemplatesTest, BackupKeysRestoreInNumericOrder)
+{
+    const QJsonObject backup{{"10", 1}, {"2", 1}, {"0", 1}, {"x", 1}, {"1", 1}, {"01", 1}, {"-1", 1}};
+    EXPECT_EQ(wt::restoreOrder(backup), QStringList({"0", "1", "2", "10", "-1", "01", "x"}));
+}
+
+TEST(WorkspaceTemplatesTest, StampsAndTemplateObjects)
+{
+    const QDateTime at(QDate(2024, 2, 3), QTime(4, 5, 6, 7));
+    EXPECT_EQ(wt::stamp(at), "2024-02-03 04:05:06");
+    EXPECT_EQ(wt::stamp(at, true), "2024-02-03 04:05:06:007");
+    const QJsonArray v{QJsonObject{{"ViewType", 14}}};
+    EXPECT_EQ(wt::makeTemplate("N", "R", v, "d"),
+              (QJsonObject{{"templateName", "N"}, {"templateRemark", "R"}, {"templateView", v}, {"datetime", "d"}}));
+    EXPECT_EQ(wt::makeTemplate("N", QString(), v, "d", false, wt::edgesOf(QRect(QPoint(200, 100), QPoint(800, 500)))),
+              (QJsonObject{{"templateName", "N"},
+                           {"templateView", v},
+                           {"datetime", "d"},
+                           {"geometry", QJsonArray{100, 500, 200, 800}}}));
+}
+
+TEST(WorkspaceTemplatesTest, FuzzSeedsReplay)
+{
+    const QDir dir(QStringLiteral(TERMINAL_SOURCE_DIR "/tests/fuzz/corpus/workspace_templates"));
+    const QStringList seeds = dir.entryList(QDir::Files);
+    ASSERT_GE(seeds.size(), 4);
+    for (const QString& seed : seeds) {
+        SCOPED_TRACE(seed.toStdString());
+        QFile file(dir.filePath(seed));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        ASSERT_FALSE(bytes.isEmpty());
+        EXPECT_EQ(0, wt::fuzzTemplateBytes(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())));
+    }
+}
+
+} // namespace
