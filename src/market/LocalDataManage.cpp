@@ -116,12 +116,7 @@ bool LocalDataManage::load()
     SpreadTableTextMap codes;
     if (m_client && m_client->readSpreadTable(codes)) {
         spreads->setSpreadTableMap(codes);
-        // One store lock at a time: the tables are built from copies.
-        for (const SeriesBaseInfoPtr& s : store->snapshotSeries())
-            spreads->initSpreadTable(*s, CSpreadTableManage::LocalCache);
-        for (const SecurityInfoPtr& s : store->snapshotSecurities())
-            if (!s->spread_code.isEmpty())
-                spreads->initSpreadTable(*s, CSpreadTableManage::LocalCache);
+        store->initSpreadTables(CSpreadTableManage::LocalCache);
     } else {
         ok = false;
     }

@@ -498,8 +498,13 @@ void MarketDataCenter::onIMsgSlot(IMsgPtr msgPtr)
             store->setBrokerInfo(m->brokerMap);
         break;
     case IMsg_ProductMaster_SpreadTable:
-        if (auto m = imsgCast<ST_IMsg_ProductMaster_SpreadTable>(msgPtr))
+        if (auto m = imsgCast<ST_IMsg_ProductMaster_SpreadTable>(msgPtr)) {
             CSpreadTableManage::instance()->setSpreadTableMap(m->spreadTableMap);
+            // The answers come in any order: a quote-feed or series record
+            // that came before the codes got no table, and its price texts
+            // fell back to three decimals until the next start.
+            store->initSpreadTables(CSpreadTableManage::LiveData);
+        }
         break;
     case IMsg_ProductMaster_HolidayInfo:
         if (imsgCast<ST_IMsg_ProductMaster_HolidayInfo>(msgPtr))

@@ -419,6 +419,18 @@ QMap<QString, SecurityBaseInfoManage::SecurityInfoPtr> SecurityBaseInfoManage::s
     return deepCopy(m_securityMap);
 }
 
+void SecurityBaseInfoManage::initSpreadTables(unsigned source) const
+{
+    // One store lock at a time, none while the spread-table store locks:
+    // the tables are built from copies.
+    CSpreadTableManage* spreads = CSpreadTableManage::instance();
+    for (const SeriesPtr& s : snapshotSeries())
+        spreads->initSpreadTable(*s, source);
+    for (const SecurityInfoPtr& s : snapshotSecurities())
+        if (!s->spread_code.isEmpty())
+            spreads->initSpreadTable(*s, source);
+}
+
 QMap<QString, SecurityBaseInfoManage::FuturesPtr> SecurityBaseInfoManage::snapshotSupportedFutures() const
 {
     QReadLocker lock(&m_futuresLock);

@@ -82,6 +82,13 @@ public:
     QMap<QString, FuturesPtr> snapshotSupportedFutures() const;
     QMap<QString, ProducMaster::BrokerInfo> getBrokerInfoMap() const;
 
+    // Builds the spread table of every known series record and of every
+    // security record that names a code, from the codes the spread-table
+    // store holds now (`source` as CSpreadTableManage takes it). Records can
+    // arrive before the codes do (cache load, or a quote-feed record ahead
+    // of the product master's tables); tables built from live data stay.
+    void initSpreadTables(unsigned source) const;
+
     // Empties every map and the local-data flag (tests).
     void clear();
 

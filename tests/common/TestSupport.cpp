@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
+#include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -41,6 +43,18 @@ bool waitUntil(const std::function<bool()>& pred, int timeoutMs)
         QThread::msleep(1);
     }
     return true;
+}
+
+bool showActive(QWidget* widget, int timeoutMs)
+{
+    QWidget* window = widget->window();
+    window->show();
+    const auto exposed = [window] { return window->windowHandle() && window->windowHandle()->isExposed(); };
+    if (!waitUntil(exposed, timeoutMs))
+        return false;
+    window->activateWindow();
+    return waitUntil([window] { return window->windowHandle()->isActive() && window->isActiveWindow(); },
+                     timeoutMs);
 }
 
 QString sourcePath(const QString& relative)

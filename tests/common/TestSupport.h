@@ -6,6 +6,7 @@
 #include <functional>
 
 class QProcess;
+class QWidget;
 
 namespace testsupport {
 
@@ -14,6 +15,12 @@ namespace testsupport {
 // seconds to schedule a peer's thread; a passing wait returns at once.
 // TERMINAL_TEST_TIME_SCALE (1-20) stretches every bound for a slower machine.
 bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 10000);
+
+// Shows the widget's window and makes it the active one, within the scaled
+// bound; returns whether it became active. An X server without a window
+// manager (Xvfb) gives focus to no window by itself, so the window asks for
+// it once it is mapped; offscreen, activation is immediate.
+bool showActive(QWidget* widget, int timeoutMs = 5000);
 
 // Absolute path of a file below the source tree ("resources/conf/x.cfg").
 QString sourcePath(const QString& relative);

@@ -277,3 +277,75 @@ TEST(CentreProductMaster, ProductRecordStepsAndDroppedMessages)
     EXPECT_EQ(refreshes, 2);
     EXPECT_TRUE(symbols.contains(QStringLiteral("00700")));
 }
+
+// The product master's answers and the quote feed's records come in any
+// order. A record that came before the spread tables gets its table when
+// they arrive, so its prices show the ladder's decimals; a table already
+// built from live data stays as it was.
+TEST(CentreProductMaster, RecordsAheadOfTheSpreadTablesGetTheirTablesWhenTheTablesArrive)
+{
+    CSpreadTableManage* spreads = CSpreadTableManage::instance();
+    SecurityBaseInfoManage* store = SecurityBaseInfoManage::instance();
+    spreads->clear();
+    store->clear();
+    spreads->setSpreadTableMap({{QStringLiteral("OLD"), QStringLiteral("99999999,0.5")}});
+    CInnerMessage source;
+    Centre c({});
+    QObject::connect(&source, &CInnerMessage::outIMsgSignal, c.centre.get(), &MarketDataCenter::onIMsgSlot);
+    // Quote-feed static records, then a product-master series record.
+    for (const auto& [symbol, code] : {std::pair{"HSImain", "IDX"}, std::pair{"CUSmain", "CUS"},
+                                       std::pair{"BUILT", "OLD"}, std::pair{"NOCODE", "GONE"}}) {
+        market_quote::SecurityInfo i;
+        i.symbol = QString::fromLatin1(symbol);
+        i.exchange = QStringLiteral("HKFE");
+        i.prod_type = 2;
+        i.spread_code = QString::fromLatin1(code);
+        i.leg_count = 1;
+        QMetaObject::invokeMethod(c.centre.get(), "distributeSecurityInfo", Q_ARG(QString, i.symbol),
+                                  Q_ARG(market_quote::SecurityInfo, i));
+    }
+    auto series = std::make_shared<ST_IMsg_ProductMaster_SeriesBaseInfo>();
+    series->sourceKind = -1;
+    auto mini = std::make_shared<ProducMaster::SeriesBaseInfo>();
+    mini->localSymbol = QStringLiteral("MHImain");
+    mini->productType = QStringLiteral("2");
+    mini->spreadTableCode = QStringLiteral("IDX");
+    mini->exchangeID = QStringLiteral("HKFE");
+    series->seriesList = {mini};
+    emit source.outIMsgSignal(series);
+    c.sync();
+    CSpreadTable table;
+    ASSERT_FALSE(spreads->getSpreadTable(QStringLiteral("HSImain"), table));
+    ASSERT_FALSE(spreads->getSpreadTable(QStringLiteral("MHImain"), table));
+
+    auto tables = std::make_shared<ST_IMsg_ProductMaster_SpreadTable>();
+    tables->spreadTableMap = {{QStringLiteral("IDX"), QStringLiteral("99999999,1")},
+                              {QStringLiteral("CUS"), QStringLiteral("99999999,0.0001")},
+                              {QStringLiteral("OLD"), QStringLiteral("99999999,0.01")}};
+    emit source.outIMsgSignal(tables);
+    c.sync();
+    const struct
+    {
+        const char* symbol;
+        double price;
+        const char* text;  // nullptr: no table
+    } cases[] = {
+        {"HSImain", 24160, "24160"},  // a quote-feed record ahead of the tables
+        {"MHImain", 24161, "24161"},  // a series record ahead of the tables
+        {"CUSmain", 7.1834, "7.1834"},
+        {"BUILT", 2.5, "2.5"},        // built before from live data: kept
+        {"NOCODE", 1, nullptr},       // its code is not among the tables
+    };
+    for (const auto& e : cases) {
+        SCOPED_TRACE(e.symbol);
+        CSpreadTable t;
+        ASSERT_EQ(spreads->getSpreadTable(QString::fromLatin1(e.symbol), t), e.text != nullptr);
+        if (e.text) {
+            EXPECT_EQ(t.formatPrice(e.price), QString::fromLatin1(e.text));
+            EXPECT_EQ(t.getSource(), int(CSpreadTableManage::LiveData));
+        }
+    }
+    c.centre.reset();
+    spreads->clear();
+    store->clear();
+}

@@ -18,7 +18,6 @@
 #include <memory>
 
 #include "AddGroupNameConfig.h"
-#include "CommonMessageBox.h"
 #include "CommonTableView.h"
 #include "CustomizeQuote.h"
 #include "FakeDialogRunner.h"
@@ -105,11 +104,7 @@ struct GrabRig : WatchPageRig
     // Every box the runner opens is grabbed while it is open, then answered.
     void grabNextBox(const QString& name, int theme, const QString& button = QStringLiteral("OKBtn"))
     {
-        runner->queue({button, false, [name, theme] {
-                           for (QWidget* w : QApplication::topLevelWidgets())
-                               if (qobject_cast<CommonMessageBox*>(w) && w->isVisible())
-                                   testui::grabForReview(w, kSuite, name, theme);
-                       }});
+        runner->queue({button, false, [name, theme] { testui::grabOpenBoxes(kSuite, name, theme); }});
     }
 };
 

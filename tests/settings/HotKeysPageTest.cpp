@@ -1,7 +1,7 @@
 // The hot-key page over a store of the test's own: the capture grammar, the
 // conflict question, clearing, restoring, saving (table, key map, switch,
-// modified flag), the probe's "occupied" status through the in-process
-// backend, the rows a user without the premium right does not see, the
+// modified flag), the probe's "occupied" status (a combination held by
+// another program, on an X server or through the in-process backend), the rows a user without the premium right does not see, the
 // "None" mark across a language switch and the capture field's menu.
 #include <QAction>
 #include <QApplication>
@@ -21,10 +21,9 @@
 
 #include "BaseConfig.h"
 #include "CheckBox.h"
-#include "CommonMessageBox.h"
 #include "DataCenterTestSupport.h"
 #include "FakeDialogRunner.h"
-#include "GlobalShortcut.h"
+#include "HeldKeys.h"
 #include "HotKeysSetView.h"
 #include "LoginRecords.h"
 #include "SessionInfo.h"
@@ -33,8 +32,6 @@
 #include "WidgetHelpers.h"
 
 namespace {
-
-using hotkeys::NativePair;
 
 // Hot-key ids of the shipped default table (the line of each function).
 constexpr int kShowPositions = 0;  // Alt+1
@@ -48,6 +45,7 @@ struct HotKeysPageTest : UserFolderTest
     HotkeyTable defaults;
     std::shared_ptr<testui::FakeDialogRunner> runner = std::make_shared<testui::FakeDialogRunner>();
     std::unique_ptr<HotKeysSetView> page;
+    std::unique_ptr<HeldByAnotherProgram> held;
 
     void SetUp() override
     {
@@ -61,7 +59,7 @@ struct HotKeysPageTest : UserFolderTest
     void TearDown() override
     {
         page.reset();
-        hotkeys::FallbackHotKeyBackend::setOccupied({});
+        held.reset();
         CSessionInfo::instance()->reset();
         UserFolderTest::TearDown();
     }
@@ -73,6 +71,12 @@ struct HotKeysPageTest : UserFolderTest
         login.entitlement = premium ? "CORPRO.PREMIUM" : "";
         CSessionInfo::instance()->reset();
         CSessionInfo::instance()->setLoginInfo(login);
+    }
+    // Another program holds Alt+1.
+    void holdAltOne()
+    {
+        held = std::make_unique<HeldByAnotherProgram>(Qt::Key_1, Qt::AltModifier);
+        ASSERT_TRUE(held->ok());
     }
     void open()
     {
@@ -221,9 +225,7 @@ TEST_F(HotKeysPageTest, ShowsTheStoredTableWithItsStatuses)
     stored[kShowFills].key = "None";
     stored[kShowOrders].key = "";
     store->setShotcutKeyList(stored);
-    // Another program holds Alt+1.
-    hotkeys::FallbackHotKeyBackend::setOccupied(
-        {NativePair(hotkeys::mapKeyToNative(Qt::Key_1), hotkeys::mapModifiersToNative(Qt::AltModifier))});
+    ASSERT_NO_FATAL_FAILURE(holdAltOne());
     store->setViewParam(4, 1);
     open();
     EXPECT_EQ(defaults.size(), table()->rowCount());
@@ -408,19 +410,15 @@ TEST_F(HotKeysPageTest, ReviewGrabs)
     HotkeyTable stored = defaults;
     stored[kShowOrders].key = "None";
     store->setShotcutKeyList(stored);
-    hotkeys::FallbackHotKeyBackend::setOccupied(
-        {NativePair(hotkeys::mapKeyToNative(Qt::Key_1), hotkeys::mapModifiersToNative(Qt::AltModifier))});
+    ASSERT_NO_FATAL_FAILURE(holdAltOne());
     for (int theme : testui::reviewThemes()) {
         testui::UiThemeScope scope(theme);
         store->setViewParam(3, 2);
         open();
         // Occupied, not set and normal in the first rows.
         testui::grabForReview(page.get(), "settings", "hotkeys_statuses", theme);
-        runner->queue({"CancelBtn", false, [&] {
-                           for (QWidget* w : QApplication::topLevelWidgets())
-                               if (auto* box = qobject_cast<CommonMessageBox*>(w); box && box->isVisible())
-                                   testui::grabForReview(box, "settings", "hotkeys_conflict_question", theme);
-                       }});
+        runner->queue({"CancelBtn", false,
+                       [&] { testui::grabOpenBoxes("settings", "hotkeys_conflict_question", theme); }});
         QTest::keyClick(fieldOfType(kShowFills), Qt::Key_4, Qt::AltModifier);
         page.reset();
 

@@ -8,15 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "BaseConfig.h"
+#include "HeldKeys.h"
 #include "HotKeysSetView.h"
 #include "LoginDataManager.h"
 #include "LoginRecords.h"
 #include "SessionInfo.h"
 #include "TestSupport.h"
-
-// Last: Xlib's macros (None, Bool...) clash with Qt's names.
-#include <X11/Xlib.h>
-#include <X11/keysym.h>
 
 TEST(HotKeysX11, ThePageShowsACombinationGrabbedByAnotherClientAsOccupied)
 {
@@ -40,12 +37,9 @@ TEST(HotKeysX11, ThePageShowsACombinationGrabbedByAnotherClientAsOccupied)
     CLoginDataManager store;
     store.setShotcutKeyList(table);
 
-    Display* other = XOpenDisplay(nullptr);
-    ASSERT_NE(other, nullptr);
-    const KeyCode code = XKeysymToKeycode(other, XK_F7);
-    XGrabKey(other, code, ControlMask, DefaultRootWindow(other), True, GrabModeAsync, GrabModeAsync);
-    XSync(other, False);
     {
+        HeldByAnotherProgram held(Qt::Key_F7, Qt::ControlModifier);
+        ASSERT_TRUE(held.ok());
         HotKeysSetView page(nullptr, &store);
         QTableWidget* t = page.table();
         ASSERT_EQ(table.size(), t->rowCount());
@@ -56,9 +50,6 @@ TEST(HotKeysX11, ThePageShowsACombinationGrabbedByAnotherClientAsOccupied)
         EXPECT_FALSE(map.contains(int(Qt::ControlModifier) | Qt::Key_F7));
         EXPECT_EQ(1, map.value(int(Qt::AltModifier) | Qt::Key_2, -1));
     }
-    XUngrabKey(other, code, ControlMask, DefaultRootWindow(other));
-    XSync(other, False);
-    XCloseDisplay(other);
     // The probe gave back what it took: the combination is free again.
     {
         HotKeysSetView page(nullptr, &store);

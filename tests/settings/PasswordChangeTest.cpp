@@ -19,7 +19,6 @@
 
 #include "BaseConfig.h"
 #include "CentreRig.h"
-#include "CommonMessageBox.h"
 #include "ConfirmView.h"
 #include "DataCenterTestSupport.h"
 #include "DuvDataCenter.h"
@@ -237,11 +236,7 @@ TEST_F(SecurityPageTest, ReviewGrabs)
         page->resize(570, 375);
         testui::grabForReview(page.get(), "settings", "security_modify_password", theme);
         PasswordChangeStep step(page.get(), links);
-        runner->queue({"OKBtn", false, [&] {
-                           for (QWidget* w : QApplication::topLevelWidgets())
-                               if (auto* box = qobject_cast<CommonMessageBox*>(w); box && box->isVisible())
-                                   testui::grabForReview(box, "settings", "security_password_error", theme);
-                       }});
+        runner->queue({"OKBtn", false, [&] { testui::grabOpenBoxes("settings", "security_password_error", theme); }});
         step.check(present("Old12345", "abc12345", "abc12345"), nullptr);
     }
 }

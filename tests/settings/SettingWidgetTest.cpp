@@ -24,7 +24,6 @@
 #include "BasicSetView.h"
 #include "CentreRig.h"
 #include "CheckBox.h"
-#include "CommonMessageBox.h"
 #include "ConfirmView.h"
 #include "DataCenterTestSupport.h"
 #include "DuvDataCenter.h"
@@ -628,11 +627,8 @@ TEST_F(SettingWindowTest, ReviewGrabs)
         // The font question over the window.
         window->on_basicBtClicked();
         stage("Font/FontType", QString::number((store->getViewParam(5) + 1) % 4));
-        runner->queue({"CancelBtn", false, [&] {
-                           for (QWidget* w : QApplication::topLevelWidgets())
-                               if (qobject_cast<CommonMessageBox*>(w) && w->isVisible())
-                                   testui::grabForReview(w, suite, QStringLiteral("window_font_tip"), themeType);
-                       }});
+        runner->queue({"CancelBtn", false,
+                       [&] { testui::grabOpenBoxes(suite, QStringLiteral("window_font_tip"), themeType); }});
         click(window, "btApply");
         EXPECT_EQ(runner->seen().size(), 1);
         runner = std::make_shared<testui::FakeDialogRunner>();

@@ -591,12 +591,7 @@ TEST(MainWindowFrameTest, TextFitsOnTheMainPages)
 // The open box of the notification manager, grabbed while it is shown.
 std::function<void()> grabOpenBox(const char* name, int theme)
 {
-    return [name, theme] {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top->isVisible() && top->inherits("CommonMessageBox"))
-                testui::grabForReview(top, "shell", QString::fromLatin1(name), theme);
-        }
-    };
+    return [name, theme] { testui::grabOpenBoxes("shell", QString::fromLatin1(name), theme); };
 }
 
 TEST(MainWindowFrameTest, ReviewGrabsOfTheBoxes)

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include "CommonMessageBox.h"
 #include "DataCenterTestSupport.h"
 #include "FakeDialogRunner.h"
 #include "LoginDataManager.h"
@@ -333,11 +332,7 @@ TEST_F(UserFolderTest, OrderRoadBoxesForReview)
     logIn("TRADE.HKFE");
     // The box a fake runner holds open, grabbed while it is open.
     const auto grabOpenBox = [](const QString& name, int theme) {
-        return [name, theme] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* box = qobject_cast<CommonMessageBox*>(w); box && box->isVisible())
-                    testui::grabForReview(box, QStringLiteral("uibridge"), name, theme);
-        };
+        return [name, theme] { testui::grabOpenBoxes(QStringLiteral("uibridge"), name, theme); };
     };
     for (int theme : testui::reviewThemes()) {
         testui::ThemeFixture fixture(theme);

@@ -64,9 +64,7 @@ market_quote::SecurityInfo fractionFuture(double divisor)
 // Shows the widget in an active window so that focus and the wheel work.
 void showActive(QWidget& w)
 {
-    w.show();
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(testsupport::showActive(&w));
 }
 
 void wheel(QWidget* target, QPoint angle)

@@ -13,6 +13,7 @@
 #include "FuzzyMatchingModule.h"
 #include "LoginDataManager.h"
 #include "SecurityBaseInfoManage.h"
+#include "TestSupport.h"
 #include "UIDataManage.h"
 #include "UiMarketDataManage.h"
 
@@ -90,12 +91,7 @@ protected:
         SecurityBaseInfoManage::instance()->setSeriesBaseInfo(main, series);
     }
 
-    static void showActive(QWidget& w)
-    {
-        w.show();
-        QApplication::setActiveWindow(&w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    }
+    static void showActive(QWidget& w) { ASSERT_TRUE(testsupport::showActive(&w)); }
 
     std::unique_ptr<CFuzzyMatchingModule> m_search;
     QStringList m_history;

@@ -1,5 +1,6 @@
 #include "TestUi.h"
 
+#include "CommonMessageBox.h"
 #include "UiData.h"
 
 #include <QAbstractButton>
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -131,6 +133,17 @@ void grabForReview(QWidget* widget, const QString& suite, const QString& name, i
     QDir().mkpath(folder);
     widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral("__")
                         + ThemeFixture::themeName(theme) + QStringLiteral(".png"));
+}
+
+void grabOpenBoxes(const QString& suite, const QString& name, int theme)
+{
+    QList<QPointer<QWidget>> boxes;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<CommonMessageBox*>(w))
+            boxes << w;
+    for (const QPointer<QWidget>& box : boxes)
+        if (box && box->isVisible())
+            grabForReview(box, suite, name, theme);
 }
 
 void saveReviewImage(const QImage& image, const QString& suite, const QString& name, int theme)

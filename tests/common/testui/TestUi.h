@@ -85,6 +85,10 @@ QList<int> reviewThemes();
 // No-op unless TERMINAL_SCREENSHOT_DIR is set; then shows the widget, waits
 // until it is exposed and writes <dir>/<suite>/<name>__<theme>.png.
 void grabForReview(QWidget* widget, const QString& suite, const QString& name, int theme);
+// grabForReview for every shown message box (CommonMessageBox), e.g. while
+// a dialog runner holds one open. A grab runs the event loop, which deletes
+// boxes closed before: the walk keeps guarded pointers and skips those gone.
+void grabOpenBoxes(const QString& suite, const QString& name, int theme);
 // The same for a picture composed by the test (several windows at once).
 void saveReviewImage(const QImage& image, const QString& suite, const QString& name, int theme);
 
