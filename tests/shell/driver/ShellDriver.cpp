@@ -151,6 +151,12 @@ Robot::Step typeLogin(const QString& id, const QString& password)
         CLoginDialog* dialog = loginDialog();
         if (!dialog || dialog->currentPageIndex() != 0)
             return false;
+        // A login pressed before the terminal has reached a login service is
+        // refused with "please log in again", rightly; on a busy machine the
+        // dialog can be up first. Wait, as a user would, for a route.
+        const CUIConnectServerManage* c = CUIDataManage::instance()->getUIConnectServerManage();
+        if (!c->m_ccsConnected && !(c->m_gatewayRoute != 0 && c->m_duvConnected))
+            return false;
         auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("cmbUserName"));
         combo->lineEdit()->clear();
         QTest::keyClicks(combo->lineEdit(), id);
