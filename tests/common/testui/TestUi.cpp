@@ -63,6 +63,12 @@ void ModalDriver::poll()
         if (auto* box = modal->findChild<QCheckBox*>(QStringLiteral("m_checkBoxSetting")))
             box->setChecked(true);
     }
+    if (m_onOpen) {
+        QPointer<QWidget> guard(modal);
+        m_onOpen(modal);
+        if (!guard || QApplication::activeModalWidget() != modal)
+            return; // the callback closed it
+    }
     m_answered = true;
     if (m_buttonName.isEmpty()) {
         QTest::keyClick(modal, Qt::Key_Escape);

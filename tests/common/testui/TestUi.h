@@ -33,6 +33,9 @@ public:
     QString dialogObjectName() const { return m_dialogName; }
     // Ticks the "Don't show it again" check box before answering.
     void setTickCheckBox(bool tick) { m_tick = tick; }
+    // Runs once the dialog is open, before the answer: a test provokes what
+    // may happen while a question waits (a page re-sort, a late answer).
+    void setOnOpen(std::function<void(QWidget*)> onOpen) { m_onOpen = std::move(onOpen); }
 
 private:
     void poll();
@@ -44,6 +47,7 @@ private:
     bool m_timedOut = false;
     bool m_hadContentLabel = false;
     bool m_tick = false;
+    std::function<void(QWidget*)> m_onOpen;
     QString m_contentText;
     QString m_dialogName;
 };
