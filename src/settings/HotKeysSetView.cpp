@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QTableWidget>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -263,6 +264,18 @@ QTableWidgetItem* HotKeysSetView::statusItem(int status) const
     return item;
 }
 
+void HotKeysSetView::setStatus(int row, int status)
+{
+    m_hotkeySetTable->setItem(row, 2, statusItem(status));
+    // The note is read whole: its column grows to the longest status (the
+    // table scrolls sideways), never below its usual width.
+    QTableWidgetItem* item = m_hotkeySetTable->item(row, 2);
+    const int needed = m_hotkeySetTable->fontMetrics().horizontalAdvance(item->text())
+                       + 2 * m_hotkeySetTable->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+    if (needed > m_hotkeySetTable->columnWidth(2))
+        m_hotkeySetTable->setColumnWidth(2, needed);
+}
+
 int HotKeysSetView::probe(const QString& text)
 {
     // Read through the key-text helper, so that "PgDn" is Page Down; a text
@@ -304,7 +317,7 @@ void HotKeysSetView::fillHotkeyTable()
         m_hotkeySetTable->setCellWidget(r, 1, field);
         const QString name = entry.names.value(m_languageIndex, entry.names.value(2));
         m_hotkeySetTable->setItem(r, 0, new QTableWidgetItem(name));
-        m_hotkeySetTable->setItem(r, 2, statusItem(unset ? NotSet : probe(key)));
+        setStatus(r, unset ? NotSet : probe(key));
         connect(field, &CShortCutsLineEdit::textChangeSignal, this, &HotKeysSetView::onTextChange);
         if (!unset)
             m_keyRowMap.insert(key, r);
@@ -344,7 +357,7 @@ void HotKeysSetView::onTextChange(QString preText, QString text)
         }
         if (auto* otherField = qobject_cast<CShortCutsLineEdit*>(m_hotkeySetTable->cellWidget(other, 1)))
             otherField->setText(translatedNone());
-        m_hotkeySetTable->setItem(other, 2, statusItem(NotSet));
+        setStatus(other, NotSet);
         m_keyRowMap.insert(text, row);
     }
     m_keyRowMap.remove(preText);
@@ -353,7 +366,7 @@ void HotKeysSetView::onTextChange(QString preText, QString text)
         m_keyRowMap.insert(text, row);
         status = probe(text);
     }
-    m_hotkeySetTable->setItem(row, 2, statusItem(status));
+    setStatus(row, status);
     m_modified = true;
 }
 

@@ -81,6 +81,7 @@ private:
     void loadHotkeySettings();
     void fillHotkeyTable();
     QTableWidgetItem* statusItem(int status) const;
+    void setStatus(int row, int status);
     int probe(const QString& text);
     int rowOf(QObject* field) const;
     CLoginDataManager* store() const;

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolTip>
@@ -401,6 +402,32 @@ TEST_F(HotKeysPageTest, NoneIsShownTranslatedAndStoredPlainAcrossALanguageSwitch
     EXPECT_EQ("None", storedKey(kShowPositions));
     EXPECT_EQ("None", storedKey(kShowOrders));
     EXPECT_EQ(QStringLiteral("Show Positions"), table()->item(rowOfType(kShowPositions), 0)->text());
+}
+
+// The longest status is read whole in every theme and language: its column
+// grows past its usual width (the table scrolls sideways).
+TEST_F(HotKeysPageTest, TheOccupiedNoteIsReadWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(holdAltOne());
+    for (int theme : testui::reviewThemes()) {
+        testui::UiThemeScope scope(theme);
+        for (int language : testui::fitLanguages()) {
+            testui::LanguageScope words(language);
+            store->setViewParam(3, language);
+            open();
+            page->resize(420, 320);
+            page->show();
+            QTableWidgetItem* note = table()->item(rowOfType(kShowPositions), 2);
+            ASSERT_TRUE(note);
+            ASSERT_EQ(note->data(Qt::UserRole).toInt(), int(HotKeysSetView::Occupied)) << "Alt+1 is held by another program";
+            // What the item delegate needs: the text and its margin on each side.
+            const int margin = table()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table()) + 1;
+            EXPECT_GE(table()->columnWidth(2), table()->fontMetrics().horizontalAdvance(note->text()) + 2 * margin)
+                << note->text().toStdString();
+            EXPECT_GE(table()->columnWidth(2), 90);
+            page.reset();
+        }
+    }
 }
 
 TEST_F(HotKeysPageTest, ReviewGrabs)

@@ -448,6 +448,31 @@ TEST_F(LoginDialogFixture, ReviewGrabsOfTheMainPage)
     }
 }
 
+// The change-password page keeps the width of the login pages; its longest
+// placeholder must still be read whole, in every language.
+TEST_F(LoginDialogFixture, ChangePasswordPageTextsFit)
+{
+    for (int theme : testui::reviewThemes()) {
+        testui::ThemeFixture fixture(theme);
+        for (int language : testui::fitLanguages()) {
+            open();
+            typeAndLogIn();
+            testui::LanguageScope scope(language); // as the typed user's settings chose
+            deliverLogin([] {
+                STLoginInfo info = loginInfo();
+                info.status = 2;
+                return info;
+            }());
+            testui::grabForReview(dialog.get(), "shell",
+                                  "login_page3_change_" + testui::LanguageScope::languageName(language), theme);
+            testui::expectTextFits(dialog.get(), testui::ThemeFixture::themeName(theme) + " "
+                                                     + testui::LanguageScope::languageName(language));
+            dialog.reset();
+            CSessionInfo::instance()->reset();
+        }
+    }
+}
+
 // The next box is drawn over the dialog into a review picture, then closed.
 void grabNextBoxOver(testui::FakeDialogRunner& runner, QWidget* dialog, const QString& name, int theme)
 {
