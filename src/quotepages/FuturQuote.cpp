@@ -171,7 +171,13 @@ void CFuturQuote::retranslateUi()
     m_btnUKFutures->setText(tr("EUR"));
     m_btnCNFutures->setText(tr("CN"));
     m_futuresMain->setText(tr("Main Contracts"));
-    m_RelatedContracot->setText(tr("Related") + QChar(0x00A0) + tr("Contracts"));
+    // Two texts: English keeps a (no-break) space between the words, Chinese
+    // writes them as one word.
+    const QString related = tr("Related");
+    const QString contracts = tr("Contracts");
+    const bool ideographs = !related.isEmpty() && !contracts.isEmpty() && related.back().unicode() >= 0x2E80
+                            && contracts.front().unicode() >= 0x2E80;
+    m_RelatedContracot->setText(related + (ideographs ? QString() : QString(QChar(0x00A0))) + contracts);
     m_btnCollapseFilter->setText(collapseText());
 }
 

@@ -2,6 +2,7 @@
 // region, series and filter changes, the filter-active marker, rights, the
 // region report and its view parameters.
 #include <QJsonObject>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include "SessionInfo.h"
 #include "SymbolMsg.h"
 #include "TestSupport.h"
+#include "TestUi.h"
 #include "UiMarketDataManage.h"
 
 using namespace pagestest;
@@ -108,6 +110,23 @@ TEST(FuturQuote, FormRightsAndStart)
         // No region yet: the show subscribes nothing.
         EXPECT_TRUE(rig.subs(IMsg_QuotList_Sub).isEmpty());
         EXPECT_EQ(log.count("[CFuturQuote] Init CFuturQuote", "ui"), 1);
+    }
+}
+
+// The related-contracts caption is two texts: English joins them with a
+// space, Chinese runs them together as one word.
+TEST(FuturQuote, RelatedContractsCaptionInEveryLanguage)
+{
+    const struct
+    {
+        int language;
+        const char* caption;
+    } cases[] = {{2, "Related\u00A0Contracts"}, {0, "相关合约"}, {1, "相關合約"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        testui::LanguageScope words(c.language);
+        PageRig rig;
+        EXPECT_EQ(rig.page->findChild<QLabel*>("m_RelatedContracot")->text(), QString::fromUtf8(c.caption));
     }
 }
 
