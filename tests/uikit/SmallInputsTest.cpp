@@ -13,6 +13,9 @@
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -291,3 +294,37 @@ TEST(SmallInputGrabs, PerTheme)
 }
 
 } // namespace
+
+// A ticked box shows a tick, not only a filled square, in both themes: the
+// middle of the box has the tick's light pixels beside the fill.
+TEST(CheckBoxLook, ATickedBoxShowsItsTickInBothThemes)
+{
+    for (int theme : testui::reviewThemes()) {
+        SCOPED_TRACE(theme);
+        testui::ThemeFixture sheet(theme);
+        for (bool ticked : {false, true}) {
+            QCheckBox box(QStringLiteral("Enable shortcut keys"));
+            box.setChecked(ticked);
+            box.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+            QStyleOptionButton option;
+            option.initFrom(&box);
+            const QRect indicator = box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box);
+            const QImage image = box.grab().toImage();
+            int light = 0;
+            int blue = 0;
+            for (int y = indicator.top() + 2; y <= indicator.bottom() - 2; ++y)
+                for (int x = indicator.left() + 2; x <= indicator.right() - 2; ++x) {
+                    const QColor c = image.pixelColor(x * image.width() / box.width(), y * image.height() / box.height());
+                    light += c.lightness() > 200 && c.saturation() < 60;
+                    blue += c.blue() > 200 && c.red() < 100;
+                }
+            if (ticked) {
+                EXPECT_GT(light, 3) << "no tick in the filled box";
+                EXPECT_GT(blue, 3);
+            } else {
+                EXPECT_LE(blue, 3) << "an unticked box is filled";
+            }
+        }
+    }
+}
