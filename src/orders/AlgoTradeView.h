@@ -5,6 +5,7 @@
 // for BBO: entry first, then the attached one), asks for confirmation and
 // emits addOrderSignal once with every request of the press. The owner sends
 // them through sendOrderRequests, which checks all before sending the first.
+#include <QDate>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -17,6 +18,7 @@
 #include "TradeBaseWidget.h"
 
 class AccountLineView;
+class QDialog;
 class CCheckBox;
 class CCommonComboBox;
 class CCommonDateEdit;
@@ -73,6 +75,9 @@ public:
 
     // The style code of the current item (0 while the designer items stand).
     int currentStyle() const;
+    static QString styleText(int code);
+    // The Hong Kong date of the rules clock: "today" of the validity checks.
+    static QDate hkToday();
     // The requests a press emitted, entry first.
     static QList<STAddOrderRequest> requestsOf(const QVariant& requests);
     // Sends a press's requests through the order gate: all are checked first
@@ -134,15 +139,22 @@ private:
     void alignLabelWidths();
     void prefillLines();
 
+    struct PressInputs;
     void press(int side);
     bool entryChecks();
-    bool submitAlgoOrder(int side, QList<STAddOrderRequest>& out);
-    bool submitLimitOrder(int side, QList<STAddOrderRequest>& out);
-    bool checkStyle(int code, int side);
-    bool checkValidityRange(const QDate& date, bool limitPath);
+    void readInputs(int side, PressInputs& in);
+    STAddOrderRequest baseRequest(const PressInputs& in) const;
+    void baseRows(const PressInputs& in, OrderConfirmInfo& info) const;
+    void lastRows(const PressInputs& in, STAddOrderRequest& r, OrderConfirmInfo& info) const;
+    bool buildLimitOrder(const PressInputs& in, QList<STAddOrderRequest>& out, OrderConfirmInfo& info);
+    bool buildAlgoOrder(const PressInputs& in, QList<STAddOrderRequest>& out, OrderConfirmInfo& info);
+    bool checkStyle(const PressInputs& in);
+    // byType: the algo path's rule (type 1 open-ended), else the LO rule
+    // (Hong Kong stocks and US securities open-ended).
+    bool checkValidity(const PressInputs& in, bool byType);
     bool isHoliday(const QDate& date) const;
-    bool confirm(const OrderConfirmInfo& info);
     bool visible(const QWidget* widget) const;
+    int execBox(QDialog& box);
     void showError(const QString& text);
     void showTip(const QString& text);
     bool askWarning(const QString& text);
