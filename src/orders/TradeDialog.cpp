@@ -35,6 +35,8 @@ CTradeDiaolog::CTradeDiaolog(int fromChartTrade, QWidget* parent)
     : CommonDialog(parent), m_fromChartTrade(fromChartTrade)
 {
     setObjectName(QStringLiteral("CTradeDiaolog"));
+    // Its owner keeps it and shows it again: closing only hides it.
+    setAttribute(Qt::WA_DeleteOnClose, false);
     m_input = new CAlgoTradeView(this);
     setContentWidget(m_input);
     setTitle(tr("Algo"));

@@ -28,6 +28,10 @@ struct ConfirmRecorder : KyMsgNotification::IUiMsgNotification
     QStringList tips;
     bool answer = true;
     std::function<void()> during;  // runs inside each confirmation
+    // The confirmation is a real modal box (a CommonMessageBox with OK and
+    // Cancel) whose answer decides; a test answers it with testui's
+    // ModalDriver.
+    bool modal = false;
 
     bool notify(int type, const QString& text, const QVariant& data) override
     {
@@ -39,6 +43,10 @@ struct ConfirmRecorder : KyMsgNotification::IUiMsgNotification
         confirmTitles << text;
         if (during)
             during();
+        if (modal) {
+            CommonMessageBox box(2, QStringLiteral("Confirm"), text, nullptr);
+            return box.exec() == QDialog::Accepted;
+        }
         return answer;
     }
 };

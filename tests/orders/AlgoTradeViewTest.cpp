@@ -15,6 +15,7 @@
 #include "Rights.h"
 #include "SymbolInputs.h"
 #include "SymbolPriceMsg.h"
+#include "TestUi.h"
 #include "UIConnectServerManage.h"
 #include "UIDataManage.h"
 
@@ -565,6 +566,25 @@ TEST_F(AlgoInputTest, APressWhileAQuestionIsOpenOrAfterATargetChangeSendsNothing
         r.setQuantity(1);
     }
     EXPECT_EQ(log.count(QStringLiteral("changed during the question"), "ui"), 2);
+}
+
+// A symbol of the link group arriving while the confirmation box is open
+// (its nested event loop runs) sends nothing, though the user pressed OK.
+TEST_F(AlgoInputTest, GroupSymbolDeliveredInsideTheConfirmationSendsNothing)
+{
+    AlgoRig r(hkfe());
+    orderinputtest::storeSecurity(security("HHIZ6", "HKFE", 2, "HHI"));
+    r.choose(CAlgoTradeView::MO);
+    r.setQuantity(1);
+    r.notifier.modal = true;
+    testui::ModalDriver driver(QStringLiteral("OKBtn"));
+    driver.setOnOpen([&](QWidget*) { r.view.setSymbol(QStringLiteral("HHIZ6")); });
+    LogCapture log;
+    r.press(1);
+    EXPECT_TRUE(driver.answered());
+    EXPECT_EQ(r.view.getSymbol(), "HHIZ6");
+    EXPECT_TRUE(r.presses.isEmpty());
+    EXPECT_EQ(log.count(QStringLiteral("symbol or account changed during the question"), "ui"), 1);
 }
 
 TEST_F(AlgoInputTest, DeclinedConfirmationKeepsTheLines)
