@@ -520,6 +520,12 @@ void CAlgoTradeView::alignLabelWidths()
     }
     for (QLabel* label : labels)
         label->setFixedWidth(widest);
+    // The left column is narrow: the account line's label would be squeezed
+    // by its combo, so it keeps the width of its text.
+    for (QLabel* label : m_accountLine->findChildren<QLabel*>()) {
+        if (label->isVisibleTo(m_accountLine) && !label->text().isEmpty() && label->maximumWidth() < QWIDGETSIZE_MAX)
+            label->setMinimumWidth(qMin(label->maximumWidth(), metrics.horizontalAdvance(label->text()) + 2));
+    }
 }
 
 void CAlgoTradeView::onExpComboBoxChange(int)
