@@ -53,7 +53,7 @@ TEST(AlgoGrab, InputPerStyle)
     };
     testui::forEachThemeAndLanguage([&](int theme, int language) {
         for (const auto& s : styles) {
-            AlgoRig r(security("HSIZ6", "HKFE", 2, "HSI"), 20000, s.position);
+            AlgoRig r(hkfe(), 20000, s.position);
             r.view.resize(400, 420);
             r.view.show();
             r.choose(s.code);
@@ -68,20 +68,14 @@ TEST(AlgoGrab, TradeDialogPrefilledForAnOcoClose)
 {
     logIn(QStringLiteral("TRADE.HKFE,OE.AHFT,CORPRO.PREMIUM"));
     orderinputtest::setHongKongTime(QDate(2026, 12, 14), QTime(10, 0));
-    const market_quote::SecurityInfo info = security("HSIZ6", "HKFE", 2, "HSI");
+    const market_quote::SecurityInfo info = hkfe();
     orderinputtest::storeSecurity(info);
     testui::forEachThemeAndLanguage([&](int theme, int language) {
         CTradeDiaolog dialog(0);
         dialog.onUpdateAccountList({kAccount});
         dialog.resize(420, 470);
         dialog.show();
-        QJsonObject params;
-        params.insert("symbol", "HSIZ6");
-        params.insert("account", kAccount);
-        params.insert("quantity", "3");
-        params.insert("tradeType", CAlgoTradeView::styleText(CAlgoTradeView::OCO));
-        params.insert("isPosClose", true);
-        dialog.setTradeParam(params);
+        dialog.setTradeParam(ocoCloseParams());
         dialog.updateTradeData(dialog.viewId(), AlgoRig::tradeData(info, 20000));
         UIShowStruct::STPositionInfo p;
         p.account = kAccount;
@@ -100,7 +94,7 @@ TEST(AlgoGrab, BracketConfirmation)
     orderinputtest::setHongKongTime(QDate(2026, 12, 14), QTime(10, 0));
     CUIDataManage::instance()->getUIConnectServerManage()->m_duvConnected = true;
     testui::forEachThemeAndLanguage([&](int theme, int language) {
-        AlgoRig r(security("HSIZ6", "HKFE", 2, "HSI"));
+        AlgoRig r(hkfe());
         r.choose(CAlgoTradeView::BBO);
         r.setQuantity(2);
         r.press(1);
@@ -118,7 +112,7 @@ TEST(AlgoGrab, T1PermissionRefusal)
     logIn(QStringLiteral("TRADE.HKFE,CORPRO.PREMIUM"));
     orderinputtest::setHongKongTime(QDate(2026, 12, 14), QTime(10, 0));
     testui::forEachThemeAndLanguage([&](int theme, int language) {
-        AlgoRig r(security("HSIZ6", "HKFE", 2, "HSI"));
+        AlgoRig r(hkfe());
         r.choose(CAlgoTradeView::LO);
         r.view.show();
         bool grabbed = false;

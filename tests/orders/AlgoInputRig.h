@@ -4,6 +4,7 @@
 // notification manager stands (records tips and confirmations, answers the
 // confirmation, runs what may happen while it is open).
 #include <QApplication>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
@@ -60,6 +61,25 @@ inline market_quote::SecurityInfo security(const QString& symbol, const QString&
     info.exchange = exchange;
     info.prod_type = type;
     return info;
+}
+
+// The HSI future most tests trade.
+inline market_quote::SecurityInfo hkfe()
+{
+    return security("HSIZ6", "HKFE", 2, "HSI");
+}
+
+// What the position area hands the trade dialog for an OCO close of the
+// account's HSI position of 3.
+inline QJsonObject ocoCloseParams()
+{
+    QJsonObject params;
+    params.insert("symbol", "HSIZ6");
+    params.insert("account", kAccount);
+    params.insert("quantity", "3");
+    params.insert("tradeType", CAlgoTradeView::styleText(CAlgoTradeView::OCO));
+    params.insert("isPosClose", true);
+    return params;
 }
 
 struct AlgoRig

@@ -28,8 +28,6 @@ struct AlgoRoadTest : OrderRoadFixture
     AlgoRoadTest() { entitlement = QStringLiteral("TRADE.HKFE,OE.AHFT,CORPRO.PREMIUM"); }
 };
 
-market_quote::SecurityInfo hkfe() { return security("HSIZ6", "HKFE", 2, "HSI"); }
-
 TEST_F(AlgoRoadTest, EachStyleReachesTheGatewayAsEmitted)
 {
     using V = CAlgoTradeView;

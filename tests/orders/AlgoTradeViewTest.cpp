@@ -52,8 +52,6 @@ struct AlgoInputTest : ::testing::Test
     static void setHongKongTime(const QTime& time) { orderinputtest::setHongKongTime(QDate(2026, 12, 14), time); }
 };
 
-market_quote::SecurityInfo hkfe() { return security("HSIZ6", "HKFE", 2, "HSI"); }
-
 TEST_F(AlgoInputTest, StyleListFollowsTheSecurityClass)
 {
     using V = CAlgoTradeView;

@@ -27,8 +27,6 @@ const bool registered = resetProcessStateAroundEachTest([] {
 
 const QString kOther = QStringLiteral("C1001-B");
 
-market_quote::SecurityInfo hkfe() { return security("HSIZ6", "HKFE", 2, "HSI"); }
-
 UIShowStruct::STPositionInfo position(const QString& account, const QString& symbol, const QString& net)
 {
     UIShowStruct::STPositionInfo p;
@@ -62,13 +60,7 @@ struct TradeDialogTest : OrderRoadFixture
         dialog->input()->setMsgNotification(&confirm);
         dialog->onUpdateAccountList({kAccount, kOther});
         dialog->show();
-        QJsonObject params;
-        params.insert("symbol", "HSIZ6");
-        params.insert("account", kAccount);
-        params.insert("quantity", "3");
-        params.insert("tradeType", CAlgoTradeView::styleText(CAlgoTradeView::OCO));
-        params.insert("isPosClose", true);
-        dialog->setTradeParam(params);
+        dialog->setTradeParam(ocoCloseParams());
         dialog->updateTradeData(dialog->viewId(), AlgoRig::tradeData(hkfe(), 20000));
         dialog->onUpdatePositionData(position(kAccount, "HSIZ6", "3"));
     }
