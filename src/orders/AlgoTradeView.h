@@ -7,7 +7,6 @@
 // them through sendOrderRequests, which checks all before sending the first.
 #include <QDate>
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
