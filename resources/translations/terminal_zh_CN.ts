@@ -5005,4 +5005,294 @@ Position</source>
         <translation>模块</translation>
     </message>
 </context>
+<context>
+    <name>CAlgoTradeView</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>MO</source>
+        <translation>市价单</translation>
+    </message>
+    <message>
+        <source>Trigger By Raise</source>
+        <translation>升触发</translation>
+    </message>
+    <message>
+        <source>Trigger By Fall</source>
+        <translation>跌触发</translation>
+    </message>
+    <message>
+        <source>SLO</source>
+        <translation>止损限价</translation>
+    </message>
+    <message>
+        <source>SMO</source>
+        <translation>止损市价</translation>
+    </message>
+    <message>
+        <source>TSO</source>
+        <translation>追踪止损</translation>
+    </message>
+    <message>
+        <source>BBO</source>
+        <translation>BBO</translation>
+    </message>
+    <message>
+        <source>LO</source>
+        <translation>限价单</translation>
+    </message>
+    <message>
+        <source>AO</source>
+        <translation>AO</translation>
+    </message>
+    <message>
+        <source>OCO</source>
+        <translation>二择一</translation>
+    </message>
+    <message>
+        <source>T+1</source>
+        <translation>T+1</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>未生效</translation>
+    </message>
+    <message>
+        <source>L/S Sell</source>
+        <translation>长/短卖</translation>
+    </message>
+    <message>
+        <source>Pre/Post</source>
+        <translation>盘前/盘后</translation>
+    </message>
+    <message>
+        <source>Long</source>
+        <translation>买入</translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation>卖出</translation>
+    </message>
+    <message>
+        <source>Position:</source>
+        <translation>持仓:</translation>
+    </message>
+    <message>
+        <source>Trigger.P</source>
+        <translation>触发价</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>价格</translation>
+    </message>
+    <message>
+        <source>Profit</source>
+        <translation>止盈价</translation>
+    </message>
+    <message>
+        <source>Loss</source>
+        <translation>止损价</translation>
+    </message>
+    <message>
+        <source>Toler</source>
+        <translation>容差</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>步长</translation>
+    </message>
+    <message>
+        <source>NO T+1 permission!</source>
+        <translation>没有T+1权限!</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Trade server is not  connected</source>
+        <translation>交易服务器未连接</translation>
+    </message>
+    <message>
+        <source>The securities code is empty!</source>
+        <translation>证券代码为空!</translation>
+    </message>
+    <message>
+        <source>Failed to obtain market information, unable to trade!</source>
+        <translation>获取行情信息失败，无法交易!</translation>
+    </message>
+    <message>
+        <source>Failed to obtain user information</source>
+        <translation>获取用户信息失败</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Long Sell</source>
+        <translation>长卖</translation>
+    </message>
+    <message>
+        <source>Short Sell</source>
+        <translation>卖空</translation>
+    </message>
+    <message>
+        <source>Term of validity error!</source>
+        <translation>有效期错误!</translation>
+    </message>
+    <message>
+        <source>The quantity is empty!</source>
+        <translation>数量为空！</translation>
+    </message>
+    <message>
+        <source>The number must be an integral multiple of the number of shares per hand!</source>
+        <translation>数量必须是每手股数的整数倍!</translation>
+    </message>
+    <message>
+        <source>Price invalid!</source>
+        <translation>价格无效！</translation>
+    </message>
+    <message>
+        <source>Vaild date is holiday!</source>
+        <translation>有效日期为假期！</translation>
+    </message>
+    <message>
+        <source>TolerPrice must be greater than 0!</source>
+        <translation>容差必须大于0！</translation>
+    </message>
+    <message>
+        <source>Toler price invalid!</source>
+        <translation>容差价格无效!</translation>
+    </message>
+    <message>
+        <source>Trigger price invalid!</source>
+        <translation>触发价格无效!</translation>
+    </message>
+    <message>
+        <source>Rise triggered, trigger price must be higher than current price!</source>
+        <translation>上涨触发，触发价必须高于当前价!</translation>
+    </message>
+    <message>
+        <source>Fall triggered, trigger price must be lower than current price!</source>
+        <translation>下跌触发，触发价必须低于当前价!</translation>
+    </message>
+    <message>
+        <source>The trigger price must be lower than the current price!</source>
+        <translation>触发价必须低于现价！</translation>
+    </message>
+    <message>
+        <source>The trigger price must be higher than the current price!</source>
+        <translation>触发价必须高于现价！</translation>
+    </message>
+    <message>
+        <source>Step price invalid!</source>
+        <translation>步长价格无效!</translation>
+    </message>
+    <message>
+        <source>Step price must be higher than 0!</source>
+        <translation>步长价格必须大于0!</translation>
+    </message>
+    <message>
+        <source>position is 0 or direction error!</source>
+        <translation>持仓为0或方向错误!</translation>
+    </message>
+    <message>
+        <source>Loss price invalid!</source>
+        <translation>止损价格无效!</translation>
+    </message>
+    <message>
+        <source>Profit price invalid!</source>
+        <translation>止盈价格无效!</translation>
+    </message>
+    <message>
+        <source>Profit price must be higher than open price!</source>
+        <translation>止盈价必须高于开仓价!</translation>
+    </message>
+    <message>
+        <source>Loss price must be lower than open price!</source>
+        <translation>止损价必须低于开仓价!</translation>
+    </message>
+    <message>
+        <source>Profit price must be lower than open price!</source>
+        <translation>止盈价必须低于开仓价!</translation>
+    </message>
+    <message>
+        <source>Loss price must be higher than open price!</source>
+        <translation>止损价必须高于开仓价!</translation>
+    </message>
+    <message>
+        <source>The Profit price must be lower than the current price</source>
+        <translation>止盈价必须低于当前价</translation>
+    </message>
+    <message>
+        <source>The Loss price must be higher than the current price</source>
+        <translation>止损价必须高于当前价</translation>
+    </message>
+    <message>
+        <source>The Profit price must be higher than the current price</source>
+        <translation>止盈价必须高于当前价</translation>
+    </message>
+    <message>
+        <source>The Loss price must be lower than the current price</source>
+        <translation>止损价必须低于当前价</translation>
+    </message>
+    <message>
+        <source>The current position is long and cannot be bought!</source>
+        <translation>当前为多头持仓，不能买入！</translation>
+    </message>
+    <message>
+        <source>The current position is short and cannot be sold!</source>
+        <translation>当前为空头持仓，不能卖出！</translation>
+    </message>
+    <message>
+        <source>No position, no trading!</source>
+        <translation>没有持仓，不能交易！</translation>
+    </message>
+    <message>
+        <source>No trade type!</source>
+        <translation>没有交易类型!</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>Open position</source>
+        <translation>开仓</translation>
+    </message>
+    <message>
+        <source>Close position</source>
+        <translation>平仓</translation>
+    </message>
+    <message>
+        <source>Close today position</source>
+        <translation>平今</translation>
+    </message>
+</context>
+<context>
+    <name>CTradeDiaolog</name>
+    <message>
+        <source>Algo</source>
+        <translation>算法</translation>
+    </message>
+</context>
 </TS>

@@ -5005,4 +5005,294 @@ Position</source>
         <translation>模塊</translation>
     </message>
 </context>
+<context>
+    <name>CAlgoTradeView</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>類型</translation>
+    </message>
+    <message>
+        <source>MO</source>
+        <translation>市價單</translation>
+    </message>
+    <message>
+        <source>Trigger By Raise</source>
+        <translation>升觸發</translation>
+    </message>
+    <message>
+        <source>Trigger By Fall</source>
+        <translation>跌觸發</translation>
+    </message>
+    <message>
+        <source>SLO</source>
+        <translation>止損限價</translation>
+    </message>
+    <message>
+        <source>SMO</source>
+        <translation>止損市價</translation>
+    </message>
+    <message>
+        <source>TSO</source>
+        <translation>追蹤止損</translation>
+    </message>
+    <message>
+        <source>BBO</source>
+        <translation>BBO</translation>
+    </message>
+    <message>
+        <source>LO</source>
+        <translation>限價單</translation>
+    </message>
+    <message>
+        <source>AO</source>
+        <translation>AO</translation>
+    </message>
+    <message>
+        <source>OCO</source>
+        <translation>二擇一</translation>
+    </message>
+    <message>
+        <source>T+1</source>
+        <translation>T+1</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>未生效</translation>
+    </message>
+    <message>
+        <source>L/S Sell</source>
+        <translation>長/短賣</translation>
+    </message>
+    <message>
+        <source>Pre/Post</source>
+        <translation>盤前/盤後</translation>
+    </message>
+    <message>
+        <source>Long</source>
+        <translation>買入</translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation>賣出</translation>
+    </message>
+    <message>
+        <source>Position:</source>
+        <translation>持倉:</translation>
+    </message>
+    <message>
+        <source>Trigger.P</source>
+        <translation>觸發價</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>價格</translation>
+    </message>
+    <message>
+        <source>Profit</source>
+        <translation>止盈價</translation>
+    </message>
+    <message>
+        <source>Loss</source>
+        <translation>止損價</translation>
+    </message>
+    <message>
+        <source>Toler</source>
+        <translation>容差</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>步長</translation>
+    </message>
+    <message>
+        <source>NO T+1 permission!</source>
+        <translation>沒有T+1權限!</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Trade server is not  connected</source>
+        <translation>交易服務器未連接</translation>
+    </message>
+    <message>
+        <source>The securities code is empty!</source>
+        <translation>證券代碼為空!</translation>
+    </message>
+    <message>
+        <source>Failed to obtain market information, unable to trade!</source>
+        <translation>獲取行情資訊失敗，無法交易!</translation>
+    </message>
+    <message>
+        <source>Failed to obtain user information</source>
+        <translation>獲取用戶信息失敗</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Long Sell</source>
+        <translation>長賣</translation>
+    </message>
+    <message>
+        <source>Short Sell</source>
+        <translation>賣空</translation>
+    </message>
+    <message>
+        <source>Term of validity error!</source>
+        <translation>有效期錯誤!</translation>
+    </message>
+    <message>
+        <source>The quantity is empty!</source>
+        <translation>數量為空！</translation>
+    </message>
+    <message>
+        <source>The number must be an integral multiple of the number of shares per hand!</source>
+        <translation>數量必須是每手股數的整數倍!</translation>
+    </message>
+    <message>
+        <source>Price invalid!</source>
+        <translation>價格無效！</translation>
+    </message>
+    <message>
+        <source>Vaild date is holiday!</source>
+        <translation>有效日期為假期！</translation>
+    </message>
+    <message>
+        <source>TolerPrice must be greater than 0!</source>
+        <translation>容差必須大於0！</translation>
+    </message>
+    <message>
+        <source>Toler price invalid!</source>
+        <translation>容差價格無效!</translation>
+    </message>
+    <message>
+        <source>Trigger price invalid!</source>
+        <translation>觸發價格無效!</translation>
+    </message>
+    <message>
+        <source>Rise triggered, trigger price must be higher than current price!</source>
+        <translation>上漲觸發，觸發價必須高於當前價!</translation>
+    </message>
+    <message>
+        <source>Fall triggered, trigger price must be lower than current price!</source>
+        <translation>下跌觸發，觸發價必須低於當前價!</translation>
+    </message>
+    <message>
+        <source>The trigger price must be lower than the current price!</source>
+        <translation>觸發價必須低於現價！</translation>
+    </message>
+    <message>
+        <source>The trigger price must be higher than the current price!</source>
+        <translation>觸發價必須高於現價！</translation>
+    </message>
+    <message>
+        <source>Step price invalid!</source>
+        <translation>步長價格無效!</translation>
+    </message>
+    <message>
+        <source>Step price must be higher than 0!</source>
+        <translation>步長價格必須大於0!</translation>
+    </message>
+    <message>
+        <source>position is 0 or direction error!</source>
+        <translation>持倉為0或方向錯誤!</translation>
+    </message>
+    <message>
+        <source>Loss price invalid!</source>
+        <translation>止損價格無效!</translation>
+    </message>
+    <message>
+        <source>Profit price invalid!</source>
+        <translation>止盈價格無效!</translation>
+    </message>
+    <message>
+        <source>Profit price must be higher than open price!</source>
+        <translation>止盈價必須高於開倉價!</translation>
+    </message>
+    <message>
+        <source>Loss price must be lower than open price!</source>
+        <translation>止損價必須低於開倉價!</translation>
+    </message>
+    <message>
+        <source>Profit price must be lower than open price!</source>
+        <translation>止盈價必須低於開倉價!</translation>
+    </message>
+    <message>
+        <source>Loss price must be higher than open price!</source>
+        <translation>止損價必須高於開倉價!</translation>
+    </message>
+    <message>
+        <source>The Profit price must be lower than the current price</source>
+        <translation>止盈價必須低於當前價</translation>
+    </message>
+    <message>
+        <source>The Loss price must be higher than the current price</source>
+        <translation>止損價必須高於當前價</translation>
+    </message>
+    <message>
+        <source>The Profit price must be higher than the current price</source>
+        <translation>止盈價必須高於當前價</translation>
+    </message>
+    <message>
+        <source>The Loss price must be lower than the current price</source>
+        <translation>止損價必須低於當前價</translation>
+    </message>
+    <message>
+        <source>The current position is long and cannot be bought!</source>
+        <translation>當前為多頭持倉，不能買入！</translation>
+    </message>
+    <message>
+        <source>The current position is short and cannot be sold!</source>
+        <translation>當前為空頭持倉，不能賣出！</translation>
+    </message>
+    <message>
+        <source>No position, no trading!</source>
+        <translation>沒有持倉，不能交易！</translation>
+    </message>
+    <message>
+        <source>No trade type!</source>
+        <translation>沒有交易類型!</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自動</translation>
+    </message>
+    <message>
+        <source>Open position</source>
+        <translation>開倉</translation>
+    </message>
+    <message>
+        <source>Close position</source>
+        <translation>平倉</translation>
+    </message>
+    <message>
+        <source>Close today position</source>
+        <translation>平今</translation>
+    </message>
+</context>
+<context>
+    <name>CTradeDiaolog</name>
+    <message>
+        <source>Algo</source>
+        <translation>演算法</translation>
+    </message>
+</context>
 </TS>
