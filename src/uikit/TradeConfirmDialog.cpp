@@ -194,10 +194,13 @@ void CTradeConfirmDialog::fillConfirmTable(const OrderConfirmInfo& info)
     m_OKButton->setText(info.direction);
     m_OKButton->setObjectName(info.direction == tr("Long") ? QStringLiteral("longButton")
                                                            : QStringLiteral("shortButton"));
-    m_tableWidget->resizeColumnsToContents();
     m_tableWidget->setFocusPolicy(Qt::NoFocus);
     m_labelTittle->setText(tr("Order Confirm"));
-    m_tableWidget->setFixedWidth(m_tableWidget->columnWidth(0) + m_tableWidget->columnWidth(1) + 30);
+    m_tableWidget->resizeColumnsToContents();
+    // The stretched value column never gets narrower than the header's
+    // default section, whatever its text needs: the table keeps room for it.
+    const int values = qMax(m_tableWidget->columnWidth(1), m_tableWidget->horizontalHeader()->defaultSectionSize());
+    m_tableWidget->setFixedWidth(m_tableWidget->columnWidth(0) + values + 30);
 }
 
 void CTradeConfirmDialog::addConfirmRow(const QString& label, const QString& value)

@@ -16,6 +16,8 @@
 #include <QTableWidget>
 #include <QTranslator>
 #include "CommonMessageBox.h"
+#include <QHeaderView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -264,6 +266,45 @@ TEST(ComboTradeConfirmItemDelegateTest, ColoursByThemeAndDirection)
         const QSet<QRgb> colours = paintedColours(c.text, c.column);
         ASSERT_EQ(colours.size(), 1);
         EXPECT_EQ(QColor(*colours.begin()).name(), c.colour);
+    }
+}
+
+// Values are read whole at the dialog's own size, whatever the label column
+// needs: short labels (a bracket order) made the value column wider than the
+// table the dialog kept for it.
+TEST(CTradeConfirmDialogTest, ValuesFitWithShortAndLongLabels)
+{
+    ThemeRestore restore;
+    OrderConfirmInfo bracket;
+    bracket.account = "C1001-A";
+    bracket.symbol = "HSIZ6";
+    bracket.price = "20000";
+    bracket.quantity = "2";
+    bracket.profit = "20100";
+    bracket.loss = "19900";
+    bracket.tolerance = "2";
+    bracket.orderType = "BBO";
+    bracket.period = "Day";
+    bracket.tPlusOne = "Yes";
+    bracket.direction = "Long";
+    const QList<std::pair<const char*, OrderConfirmInfo>> orders = {{"bracket", bracket},
+                                                                    {"every row", fullOrder("Short")}};
+    for (int theme : testui::reviewThemes()) {
+        testui::ThemeFixture fixture(theme);
+        UiData::instance()->setThemes(theme);
+        for (const auto& [name, info] : orders) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(theme));
+            auto* d = new CTradeConfirmDialog();
+            d->setConfirmInfo(QVariant::fromValue(info), {});
+            d->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+            auto* table = d->findChild<QTableWidget*>("tableWidget");
+            ASSERT_TRUE(table);
+            EXPECT_GE(table->viewport()->width(), table->columnWidth(0) + table->columnWidth(1));
+            testui::expectTextFits(testui::itemTextFitFaults(table), name);
+            EXPECT_TRUE(d->rect().contains(table->geometry()));
+            d->close();
+        }
     }
 }
 
