@@ -42,6 +42,12 @@ bool ControlDelegate::setModel(COrderModel* model)
     return true;
 }
 
+const ControlDelegate::ControlCellButtons* ControlDelegate::cellButtons(const QString& orderNo) const
+{
+    auto it = m_buttons.constFind(orderNo);
+    return it == m_buttons.cend() ? nullptr : &it.value();
+}
+
 uint ControlDelegate::operationOf(int which, const UIShowStruct::STGridOrderData& row)
 {
     switch (which) {
