@@ -14,6 +14,9 @@ QPushButton* referenceButton(const char* name)
 {
     auto* button = new QPushButton;
     button->setObjectName(QLatin1String(name));
+    // Never shown, so never polished by itself: without this a theme set
+    // before the grid was built would not reach its cells.
+    button->ensurePolished();
     return button;
 }
 

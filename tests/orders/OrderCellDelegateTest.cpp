@@ -108,13 +108,14 @@ protected:
         delegate.setModel(&model);
     }
 
-    QImage paintRows(std::initializer_list<int> rows)
+    QImage paintRows(std::initializer_list<int> rows) { return paintRows(delegate, rows); }
+    QImage paintRows(ControlDelegate& painted, std::initializer_list<int> rows)
     {
         QImage image(200, 8 * kRowHeight, QImage::Format_ARGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
         for (int r : rows)
-            delegate.paint(&painter, cellOption(r), model.index(r, 7));
+            painted.paint(&painter, cellOption(r), model.index(r, 7));
         return image;
     }
 
@@ -126,8 +127,11 @@ protected:
 
 TEST_F(OrderCellDelegate, ButtonsDrawnByTheRowFlags)
 {
+    // The program sets its theme before any grid exists.
     ThemedButtons theme;
-    const QImage image = paintRows({0, 1, 2, 3, 4, 6});
+    ControlDelegate themed;
+    themed.setModel(&model);
+    const QImage image = paintRows(themed, {0, 1, 2, 3, 4, 6});
     const QColor white(Qt::white);
     const QColor red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255), yellow(255, 255, 0);
     const struct
@@ -141,7 +145,7 @@ TEST_F(OrderCellDelegate, ButtonsDrawnByTheRowFlags)
     for (const auto& w : want)
         for (int s = 0; s < 3; ++s)
             EXPECT_EQ(w.squares[s], image.pixelColor(squareCentre(w.row, s))) << "row " << w.row << " square " << s;
-    EXPECT_EQ(nullptr, delegate.cellButtons("")); // the unloaded row made no entry
+    EXPECT_EQ(nullptr, themed.cellButtons("")); // the unloaded row made no entry
 }
 
 TEST_F(OrderCellDelegate, PressMoveAndReleaseOverEachSquare)
