@@ -35,12 +35,8 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const
         return QVariant();
     if (givesText(role))
         return cellText(*e, index.column());
-    if (role == Qt::ForegroundRole) {
-        if (index.column() == 3)
-            return e->row.directionColor;
-        if (index.column() == 6)
-            return e->row.statusColor;
-    }
+    if (role == Qt::ForegroundRole)
+        return columnColour(index.column(), e->row.directionColor, e->row.statusColor);
     return QVariant();
 }
 

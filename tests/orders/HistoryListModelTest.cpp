@@ -8,20 +8,13 @@
 
 #include <functional>
 
+#include "HeaderTitles.h"
 #include "OmsOrderModle.h"
 #include "TransactionModle.h"
 
 using UIShowStruct::STOrderData;
 
 namespace {
-
-QStringList titles(int n)
-{
-    QStringList out;
-    for (int i = 0; i < n; ++i)
-        out << QStringLiteral("T%1").arg(i);
-    return out;
-}
 
 QDateTime at(const char* text)
 {
@@ -126,8 +119,8 @@ TEST(HistoryListModel, ConditionsAndStatusCategoriesHideOrdersAndFills)
         STOrderData fill = order;
         fill.kind = 2;
         fill.tradeNo = "T1";
-        COmsOrderModle orders(titles(18));
-        CTransactionModle fills(titles(9));
+        COmsOrderModle orders(headerTitles(18));
+        CTransactionModle fills(headerTitles(9));
         orders.setOrderFiltering({c.condition});
         orders.setOrderFilter(c.categories);
         fills.setOrderFiltering({c.condition});
@@ -147,8 +140,8 @@ TEST(HistoryListModel, AccountConditionKeepsOnlyThatAccount)
     OrderFiltering onlyB;
     onlyB.type = 3;
     onlyB.text2 = "B";
-    COmsOrderModle orders(titles(18));
-    CTransactionModle fills(titles(9));
+    COmsOrderModle orders(headerTitles(18));
+    CTransactionModle fills(headerTitles(9));
     orders.setOrderFiltering({onlyB});
     fills.setOrderFiltering({onlyB});
     QList<STOrderData> answer;
@@ -176,7 +169,7 @@ TEST(HistoryListModel, AccountConditionKeepsOnlyThatAccount)
 
 TEST(HistoryListModel, OnlySortableColumnsSortAndTheCreatedSecondBreaksTiesByOrderNumber)
 {
-    COmsOrderModle orders(titles(18));
+    COmsOrderModle orders(headerTitles(18));
     QList<STOrderData> answer;
     for (const char* no : {"O2", "O10", "O1"}) {
         STOrderData r = record(no);
@@ -206,7 +199,7 @@ TEST(HistoryListModel, OnlySortableColumnsSortAndTheCreatedSecondBreaksTiesByOrd
     EXPECT_TRUE(orders.lessThan("O1", "O10"));
     EXPECT_FALSE(orders.lessThan("O1", "missing"));
 
-    CTransactionModle fills(titles(9));
+    CTransactionModle fills(headerTitles(9));
     QList<STOrderData> trades;
     for (const char* no : {"O2", "O10", "O1"}) {
         STOrderData r = record(no, QStringLiteral("T-%1").arg(no));
@@ -226,7 +219,7 @@ TEST(HistoryListModel, OnlySortableColumnsSortAndTheCreatedSecondBreaksTiesByOrd
 // equal rows. Enough rows that an unstable sort would mix them.
 TEST(HistoryListModel, OrdersSortStably)
 {
-    COmsOrderModle orders(titles(18));
+    COmsOrderModle orders(headerTitles(18));
     QList<STOrderData> answer;
     for (int i = 0; i < 64; ++i) {
         STOrderData r = record(QStringLiteral("N%1").arg((i * 37) % 64, 2, 10, QChar('0')));
@@ -253,7 +246,7 @@ TEST(HistoryListModel, OrdersSortStably)
 
 TEST(HistoryListModel, AnswersMergeByNumber)
 {
-    COmsOrderModle orders(titles(18));
+    COmsOrderModle orders(headerTitles(18));
     orders.setOrderFilter({OrderFilterType(5)}); // filled orders hidden
     STOrderData first = record("O1");
     STOrderData again = record("O1");
@@ -279,7 +272,7 @@ TEST(HistoryListModel, AnswersMergeByNumber)
 
     // A fill of a hidden number that passes again stays hidden until the
     // filter is applied again, even when later answers bring new fills.
-    CTransactionModle fills(titles(9));
+    CTransactionModle fills(headerTitles(9));
     OrderFiltering hsi;
     hsi.type = 2;
     hsi.text1 = "HSI";
@@ -307,7 +300,7 @@ TEST(HistoryListModel, AnswersMergeByNumber)
 
 TEST(HistoryListModel, CellTextsAndColours)
 {
-    COmsOrderModle orders(titles(18));
+    COmsOrderModle orders(headerTitles(18));
     STOrderData order = record("O1");
     order.quantity = 1200;
     order.filledQty = 300;
@@ -329,7 +322,7 @@ TEST(HistoryListModel, CellTextsAndColours)
     EXPECT_FALSE(orders.index(0, 11).data(Qt::ToolTipRole).isValid());
     EXPECT_FALSE(orders.index(1, 0).data().isValid());
 
-    CTransactionModle fills(titles(9));
+    CTransactionModle fills(headerTitles(9));
     STOrderData trade = record("O7", "T7");
     trade.status = 4;
     trade.avgPrice = 18001;

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 
+#include "HeaderTitles.h"
 #include "OrderModel.h"
 #include "TransOrderModel.h"
 
@@ -14,14 +15,6 @@ using UIShowStruct::STGridOrderData;
 using UIShowStruct::STGridTransData;
 
 namespace {
-
-QStringList titles(int n)
-{
-    QStringList out;
-    for (int i = 0; i < n; ++i)
-        out << QStringLiteral("T%1").arg(i);
-    return out;
-}
 
 STGridOrderData orderRow(const QString& orderNo)
 {
@@ -62,7 +55,7 @@ QMap<int, STGridOrderData> page(int first, int end, const QString& prefix = "O")
 
 TEST(PagedOrderModel, ColumnsTooltipsAndColoursOfALoadedRow)
 {
-    COrderModel model(titles(18));
+    COrderModel model(headerTitles(18));
     model.setRowCount(1);
     model.updateRows({{0, orderRow("A1")}});
     const QStringList want = {"A1",    "A1-sym", "A1-name", "Long",  "100",     "12.50",
@@ -86,8 +79,8 @@ TEST(PagedOrderModel, ColumnsTooltipsAndColoursOfALoadedRow)
 
 TEST(PagedOrderModel, HeaderAlignmentAndFirstClickDescending)
 {
-    COrderModel orders(titles(18));
-    CTransOrderModel fills(titles(9));
+    COrderModel orders(headerTitles(18));
+    CTransOrderModel fills(headerTitles(9));
     for (OrderListModelBase* model : {static_cast<OrderListModelBase*>(&orders),
                                       static_cast<OrderListModelBase*>(&fills)}) {
         model->setColumnAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
@@ -107,7 +100,7 @@ TEST(PagedOrderModel, HeaderAlignmentAndFirstClickDescending)
 
 TEST(PagedOrderModel, CountedRowsStayBlankUntilTheirPageArrives)
 {
-    COrderModel model(titles(18));
+    COrderModel model(headerTitles(18));
     model.setColumnAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
     model.setRowCount(100);
     model.updateRows(page(0, 20));
@@ -130,7 +123,7 @@ TEST(PagedOrderModel, CountedRowsStayBlankUntilTheirPageArrives)
     ASSERT_TRUE(model.getRowData(45, got));
     EXPECT_EQ("O45", got.orderNo);
 
-    CTransOrderModel fills(titles(9));
+    CTransOrderModel fills(headerTitles(9));
     fills.setRowCount(50);
     EXPECT_EQ(50, fills.rowCount());
     EXPECT_FALSE(fills.index(10, 7).data(Qt::ToolTipRole).isValid());
@@ -150,7 +143,7 @@ TEST(PagedOrderModel, CountedRowsStayBlankUntilTheirPageArrives)
 
 TEST(PagedOrderModel, OnlyACountChangeResetsAndPagesAnnounceTheirRows)
 {
-    COrderModel model(titles(18));
+    COrderModel model(headerTitles(18));
     QTableView view;
     view.setModel(&model);
     model.setRowCount(30);
@@ -186,7 +179,7 @@ TEST(PagedOrderModel, OnlyACountChangeResetsAndPagesAnnounceTheirRows)
 // grid keeps the selected order numbers and asks for their rows again.
 TEST(PagedOrderModel, RowsOfKeptOrderNumbersAfterACountChangeAndAPage)
 {
-    COrderModel model(titles(18));
+    COrderModel model(headerTitles(18));
     model.setRowCount(10);
     model.updateRows(page(0, 10));
     const QSet<QString> kept = {"O3", "O7"};
@@ -212,7 +205,7 @@ TEST(PagedOrderModel, RowsOfKeptOrderNumbersAfterACountChangeAndAPage)
 // for it and nothing can be done with it.
 TEST(PagedOrderModel, ARowWithoutAnOrderNumberCountsAsNotLoaded)
 {
-    COrderModel model(titles(18));
+    COrderModel model(headerTitles(18));
     model.setRowCount(2);
     STGridOrderData blank = orderRow("");
     blank.modifyDisabled = blank.cancelDisabled = false;
