@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QToolTip>
+#include <QTranslator>
 
 #include "ControlDelegate.h"
 #include "OrderModel.h"
@@ -203,6 +204,35 @@ TEST_F(OrderCellDelegate, PressMoveAndReleaseOverEachSquare)
     send(delegate, model, QEvent::MouseMove, 0, QPoint(150, 12));
     ASSERT_EQ(1, cursors.count());
     EXPECT_EQ(Qt::ArrowCursor, cursors.at(0).at(0).value<QCursor>().shape());
+    QToolTip::hideText();
+}
+
+TEST_F(OrderCellDelegate, TipsFollowTheLanguage)
+{
+    paintRows({0, 1});
+    const struct
+    {
+        const char* language;
+        const char* tips[4]; // change, cancel, inactivate (row 0), activate (row 1)
+    } languages[] = {
+        {"zh_CN", {"改单", "撤单", "失效订单", "生效订单"}},
+        {"zh_TW", {"改單", "撤單", "失效訂單", "生效訂單"}},
+    };
+    for (const auto& l : languages) {
+        QTranslator translator;
+        ASSERT_TRUE(translator.load(QStringLiteral(":/i18n/terminal_%1.qm").arg(QLatin1String(l.language))));
+        QCoreApplication::installTranslator(&translator);
+        const struct
+        {
+            int row;
+            int square;
+        } at[] = {{0, 0}, {0, 1}, {0, 2}, {1, 2}};
+        for (int i = 0; i < 4; ++i) {
+            send(delegate, model, QEvent::MouseMove, at[i].row, squareCentre(at[i].row, at[i].square));
+            EXPECT_EQ(QString::fromUtf8(l.tips[i]), QToolTip::text()) << l.language << " " << i;
+        }
+        QCoreApplication::removeTranslator(&translator);
+    }
     QToolTip::hideText();
 }
 
