@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "OrderMsgAnalysisManage.h"
+#include "UiData.h"
 
 namespace {
 // Not empty: the row formatter writes full dates and times.
@@ -15,6 +16,11 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 HistoryListModel::HistoryListModel(const QStringList& headers, int sortColumn, bool stableSort, QObject* parent)
     : OrderListModelBase(headers, parent), m_sortColumn(sortColumn), m_stableSort(stableSort)
 {
+    // The cached rows hold translated texts: rebuild them on a language
+    // switch, after the row builder has its new texts (it is made first, so
+    // its handler runs first).
+    COrderMsgAnalysisManage::instance();
+    connect(UiData::instance(), &UiData::languageChangedSignal, this, [this](int) { retranslateRows(); });
 }
 
 int HistoryListModel::rowCount(const QModelIndex& parent) const

@@ -5,12 +5,14 @@
 
 #include <QColor>
 #include <QSignalSpy>
+#include <QTranslator>
 
 #include <functional>
 
 #include "HeaderTitles.h"
 #include "OmsOrderModle.h"
 #include "TransactionModle.h"
+#include "UiData.h"
 
 using UIShowStruct::STOrderData;
 
@@ -332,4 +334,30 @@ TEST(HistoryListModel, CellTextsAndColours)
     EXPECT_EQ("2024-05-02 10:00:00", fills.index(0, 7).data().toString());
     EXPECT_EQ(QColor(8, 197, 155), fills.index(0, 6).data(Qt::ForegroundRole).value<QColor>());
     EXPECT_FALSE(fills.index(0, 0).data(Qt::EditRole).isValid());
+}
+
+// Display rows are kept per record; a language switch rebuilds them.
+TEST(HistoryListModel, CachedTextsFollowTheLanguageSwitch)
+{
+    COmsOrderModle orders(headerTitles(18));
+    CTransactionModle fills(headerTitles(9));
+    STOrderData partial = record("O1");
+    partial.status = 3;
+    orders.updateOrders({partial});
+    partial.tradeNo = "T1";
+    partial.kind = 2;
+    fills.updateTrans({partial});
+    EXPECT_EQ("Part Fill", orders.index(0, 6).data().toString());
+    QSignalSpy changes(&orders, &QAbstractItemModel::dataChanged);
+
+    QTranslator chinese;
+    ASSERT_TRUE(chinese.load(QStringLiteral(":/i18n/terminal_zh_CN.qm")));
+    QCoreApplication::installTranslator(&chinese);
+    emit UiData::instance()->languageChangedSignal(0);
+    EXPECT_EQ(QString::fromUtf8("部分成交"), orders.index(0, 6).data().toString());
+    EXPECT_EQ(QString::fromUtf8("部分成交"), fills.index(0, 6).data().toString());
+    EXPECT_EQ(1, changes.count());
+    QCoreApplication::removeTranslator(&chinese);
+    emit UiData::instance()->languageChangedSignal(2);
+    EXPECT_EQ("Part Fill", orders.index(0, 6).data().toString());
 }
