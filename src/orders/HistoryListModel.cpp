@@ -158,7 +158,7 @@ void HistoryListModel::retranslateRows()
 {
     for (Entry& e : m_entries)
         buildRow(e);
-    if (!m_shown.isEmpty())
+    if (!m_shown.isEmpty() && columnCount() > 0)
         emit dataChanged(index(0, 0), index(int(m_shown.size()) - 1, columnCount() - 1));
 }
 
