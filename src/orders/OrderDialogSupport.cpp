@@ -1,0 +1,53 @@
+#include "OrderDialogSupport.h"
+
+#include "CommonMessageBox.h"
+#include "TradeBaseWidget.h"
+#include "UIDataManage.h"
+#include "WidgetHelpers.h"
+
+namespace orderdialogs {
+
+namespace {
+
+Bridges& bridges()
+{
+    static Bridges b;
+    return b;
+}
+
+} // namespace
+
+void setBridges(const Bridges& b)
+{
+    bridges() = b;
+}
+
+UiMarketDataManage* market()
+{
+    return bridges().market ? bridges().market : CUIDataManage::instance()->getUiMarketDataManage();
+}
+
+CUIOrderDataManage* orders()
+{
+    return bridges().orders ? bridges().orders : CUIDataManage::instance()->getUIOrderDataManage();
+}
+
+int runBox(int kind, const QString& title, const QString& text, QWidget* parent, int pixelSize)
+{
+    CommonMessageBox box(kind, title, text, parent);
+    if (pixelSize > 0)
+        setWidgetsFontSize(&box, pixelSize);
+    HeldKeyFilter filter;
+    box.installEventFilter(&filter);
+    const auto children = box.findChildren<QWidget*>();
+    for (QWidget* child : children)
+        child->installEventFilter(&filter);
+    return box.exec();
+}
+
+bool isMissing(const UIShowStruct::STOrderData& order)
+{
+    return order.orderNo.isEmpty();
+}
+
+} // namespace orderdialogs
