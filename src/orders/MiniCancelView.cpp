@@ -95,6 +95,13 @@ void CCancelInputView::refreshTranslation()
     m_widgetOrderAccount->setLabelText(tr("Account"));
 }
 
+void CCancelInputView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The dialog's fixed width squeezes the labels otherwise.
+    orderdialogs::alignLabelColumn(this);
+}
+
 void CCancelInputView::on_m_cancelOrderButton_clicked()
 {
     // One question at a time: "OK" stays disabled until its answer is in.

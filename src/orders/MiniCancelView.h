@@ -41,6 +41,9 @@ signals:
 public slots:
     void on_m_cancelOrderButton_clicked();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void handleCachedOrder(const QList<UIShowStruct::STOrderData>& found);
 

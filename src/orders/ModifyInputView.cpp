@@ -1,6 +1,5 @@
 #include "ModifyInputView.h"
 
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -689,14 +688,5 @@ bool CModifyInputView::checkPrices(int type)
 void CModifyInputView::showEvent(QShowEvent* event)
 {
     TradeBaseWidget::showEvent(event);
-    // One label column: every label as wide as the widest shown one.
-    const auto labels = findChildren<QLabel*>();
-    const QFontMetrics metrics(font());
-    int widest = 0;
-    for (QLabel* label : labels) {
-        if (label->isVisible())
-            widest = std::max(widest, metrics.horizontalAdvance(label->text()));
-    }
-    for (QLabel* label : labels)
-        label->setFixedWidth(widest + 2);
+    orderdialogs::alignLabelColumn(this);
 }

@@ -1,5 +1,10 @@
 #include "OrderDialogSupport.h"
 
+#include <QFontMetrics>
+#include <QLabel>
+
+#include <algorithm>
+
 #include "CommonMessageBox.h"
 #include "TradeBaseWidget.h"
 #include "UIDataManage.h"
@@ -43,6 +48,19 @@ int runBox(int kind, const QString& title, const QString& text, QWidget* parent,
     for (QWidget* child : children)
         child->installEventFilter(&filter);
     return box.exec();
+}
+
+void alignLabelColumn(QWidget* form)
+{
+    const auto labels = form->findChildren<QLabel*>();
+    const QFontMetrics metrics(form->font());
+    int widest = 0;
+    for (QLabel* label : labels) {
+        if (label->isVisible())
+            widest = std::max(widest, metrics.horizontalAdvance(label->text()));
+    }
+    for (QLabel* label : labels)
+        label->setFixedWidth(widest + 2);
 }
 
 bool isMissing(const UIShowStruct::STOrderData& order)

@@ -28,6 +28,10 @@ CUIOrderDataManage* orders();
 // does not answer it. Returns exec()'s result.
 int runBox(int kind, const QString& title, const QString& text, QWidget* parent, int pixelSize);
 
+// One label column: every QLabel under the form as wide as the widest
+// visible one's text (in the form's font) plus 2 pixels.
+void alignLabelColumn(QWidget* form);
+
 // The order cache reports an order it cannot find as an empty record: one
 // without an order number counts as no order.
 bool isMissing(const UIShowStruct::STOrderData& order);
