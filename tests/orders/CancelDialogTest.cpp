@@ -2,6 +2,7 @@
 // hooks through which the order bridges open both order dialogs.
 #include <QApplication>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "LoginDataManager.h"
 #include "MiniCancelView.h"
 #include "MiniModifyOrderView.h"
+#include "ModifyInputView.h"
 #include "OrderDialogHooks.h"
 #include "OrderDialogRig.h"
 #include "TestSupport.h"
@@ -146,6 +148,33 @@ TEST_F(CancelTest, BridgesOpenTheDialogsThroughTheRegisteredHooks)
     ASSERT_TRUE(waitUntil([&] { return requests(kCancel).size() == 1; }));
     EXPECT_TRUE(waitUntil([&] { return store->getViewParam(13) == 0; }));
     orderdialogs::unregisterOrderDialogs();
+}
+
+} // namespace
+
+namespace {
+
+// Dialogs and forms register under ids of the process-wide view-id counter,
+// never their addresses: each its own, a late answer for a gone dialog
+// reaches no new one.
+TEST(OrderDialogIds, ComeFromTheViewIdCounter)
+{
+    CMiniModifyOrderView amend(0);
+    CMiniCancelView cancel;
+    const QList<QPair<QString, const void*>> ids = {
+        {amend.viewId(), &amend},
+        {amend.inputView()->viewId(), amend.inputView()},
+        {cancel.inputView()->viewId(), cancel.inputView()},
+    };
+    QSet<QString> seen;
+    for (const auto& id : ids) {
+        bool ok = false;
+        EXPECT_GE(id.first.toLongLong(&ok), 1000000);
+        EXPECT_TRUE(ok);
+        EXPECT_NE(id.first, QString::number(quintptr(id.second)));
+        seen.insert(id.first);
+    }
+    EXPECT_EQ(seen.size(), ids.size());
 }
 
 } // namespace
