@@ -9,12 +9,14 @@
 
 #include "CheckBox.h"
 #include "LogCapture.h"
+#include "LoginRecords.h"
 #include "LoginDataManager.h"
 #include "MiniCancelView.h"
 #include "MiniModifyOrderView.h"
 #include "ModifyInputView.h"
 #include "OrderDialogHooks.h"
 #include "OrderDialogRig.h"
+#include "SessionInfo.h"
 #include "TestSupport.h"
 #include "UIOrderDataManage.h"
 #include "UiMsgNotifyManage.h"
@@ -103,6 +105,36 @@ TEST_F(CancelTest, OkIsDisabledWhileTheCacheQuestionIsOpen)
     ASSERT_TRUE(waitUntil([&] { return dialog.isNull(); }));
     ASSERT_TRUE(pushed(numbers[0], 5));
     EXPECT_EQ(requests(kCancel).size(), 1u);
+}
+
+// A request the order gate refuses leaves either dialog open with OK usable:
+// pressed again once the cause is gone, the request goes out.
+TEST_F(CancelTest, AGateRefusalKeepsTheDialogOpenForAnotherTry)
+{
+    const QStringList numbers = load({bookOrder(), bookOrder(1)});
+    auto amend = openAmend(numbers[0]);
+    auto cancel = openCancel(record(numbers[1]));
+    ASSERT_TRUE(amend && cancel);
+    QPushButton* amendOk = amend->inputView()->modifyButton();
+    QPushButton* cancelOk = cancel->inputView()->okButton();
+    // Logged in without a client id: the gate refuses an empty runner.
+    STLoginInfo login;
+    login.result = true;
+    CSessionInfo::instance()->setLoginInfo(login);
+    QTest::mouseClick(amendOk, Qt::LeftButton);
+    QTest::mouseClick(cancelOk, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return gate->notifier.tips().size() == 2; }));
+    EXPECT_EQ(gate->notifier.tips(), QStringList({"Runner is empty!", "Runner is empty!"}));
+    EXPECT_TRUE(waitUntil([&] { return amendOk->isEnabled() && cancelOk->isEnabled(); }));
+    EXPECT_FALSE(amend.isNull() || cancel.isNull());
+    EXPECT_TRUE(rig->gateway.requestLog(kClient).empty());
+
+    login.clientId = kClient;
+    CSessionInfo::instance()->setLoginInfo(login);
+    QTest::mouseClick(amendOk, Qt::LeftButton);
+    QTest::mouseClick(cancelOk, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return amend.isNull() && cancel.isNull(); }));
+    EXPECT_TRUE(waitUntil([&] { return requests(300002).size() == 1 && requests(kCancel).size() == 1; }));
 }
 
 // The order bridges open the dialogs through the hooks the program registers;
