@@ -7,6 +7,7 @@
 #include "LoginRecords.h"
 #include "MiniCancelView.h"
 #include "MiniModifyOrderView.h"
+#include "OrderCentres.h"
 #include "OrderDataCenter.h"
 #include "OrderDialogSupport.h"
 #include "PositionDataCenter.h"
@@ -56,6 +57,7 @@ sandbox::SandboxOrder bookOrder(int side, double price, int instruction, const s
 void DialogTest::SetUp()
 {
     UserFolderTest::SetUp();
+    today = TodayObserver();  // a test may run SetUp again: nothing of a former rig
     market_quote::SecurityInfo info = tradeData(kPrice).securityInfo;
     info.is_product_master_init = true;
     info.is_quote_init = true;
@@ -65,19 +67,10 @@ void DialogTest::SetUp()
 
     rig = std::make_unique<CentreRig>();
     rig->start();
-    positionCentre = std::make_unique<CPositionDataCenter>();
-    positionCentre->setLinks({rig->duv.get()});
-    orderCentre = std::make_unique<COrderDataCenter>();
-    orderCentre->setLinks({rig->duv.get(), positionCentre.get()});
-    bool orderRan = false;
-    bool positionRan = false;
-    QObject::connect(orderCentre.get(), &COrderDataCenter::initFinishedSignal, &context, [&] { orderRan = true; });
-    QObject::connect(positionCentre.get(), &CPositionDataCenter::initFinishedSignal, &context,
-                     [&] { positionRan = true; });
-    ASSERT_TRUE(positionCentre->startUp());
-    ASSERT_TRUE(orderCentre->startUp());
-    ASSERT_TRUE(testsupport::waitUntil([&] { return orderRan && positionRan; }));
-    ASSERT_TRUE(rig->connectGateway());
+    OrderCentres centres;
+    ASSERT_TRUE(centres.start(*rig));
+    positionCentre = std::move(centres.positions);
+    orderCentre = std::move(centres.orders);
     STLoginInfo login;
     login.result = true;
     login.clientId = kClient;

@@ -54,7 +54,6 @@ struct DialogTest : UserFolderTest
     std::unique_ptr<UiMarketDataManage> market;
     std::unique_ptr<GateScope> gate;
     TodayObserver today;
-    QObject context;
 
     void SetUp() override;
     void TearDown() override;
