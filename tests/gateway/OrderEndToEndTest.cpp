@@ -743,3 +743,97 @@ TEST_F(OrderFixture, UnconvertibleOrderRecordsAreOnlyLogged)
 }
 
 } // namespace
+
+// Seeded book orders answer today's query after the scripted list and can be
+// changed, activated, filled and cancelled; the scripted ones are only shown.
+TEST_F(OrderFixture, SeededBookOrdersAreServedAndScriptedOnesRefused)
+{
+    connectAndLogIn();
+    gateway.setAutoFill(false);
+    gateway.setTodayOrders(kAccount, SandboxGateway::makeOrders(kAccount, 1));  // "H0000001"
+    QStringList seeded;
+    for (auto o : SandboxGateway::statusOrders(kAccount)) {
+        o.clientId = kClient;
+        seeded << QString::fromStdString(gateway.seedBookOrder(o));
+    }
+    const auto conditional = SandboxGateway::conditionalOrders(kAccount);
+    gateway.seedBookOrder(SandboxGateway::bboGroupPartner(conditional[2], 19990));
+    for (const auto& o : conditional)
+        seeded << QString::fromStdString(gateway.seedBookOrder(o));
+
+    emit send->inQueryOrderItemSignal(kAccount, kClient);
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_QUERY_TODAY_ORDER));
+    const auto today = recordOf<STOrderItems>(got->of(DuvMsgId::MSG_ID_QUERY_TODAY_ORDER).first());
+    ASSERT_EQ(today.orderItems.size(), 1 + 9 + 1 + 6);
+    EXPECT_EQ(today.orderItems[0].orderNo, "H0000001");
+    // The nine status groups: status and instruction1 as the filter reads them.
+    const int statuses[] = {-1, 1, 2, 3, 4, 5, 6, 6, 6};
+    const int marks[] = {0, 0, 0, 0, 0, 0, 0, 0x8000000, 0x1000000};
+    for (int i = 0; i < 9; ++i) {
+        SCOPED_TRACE(i);
+        const auto& item = today.orderItems[1 + i];
+        EXPECT_EQ(item.orderNo, seeded[i]);
+        EXPECT_EQ(item.status, statuses[i]);
+        EXPECT_EQ(item.instruction1, marks[i]);
+    }
+    EXPECT_EQ(today.orderItems[4].filled, 2);  // partly filled
+    EXPECT_EQ(today.orderItems[7].instruction & 0x20, 0x20);  // inactive limit
+    EXPECT_EQ(today.orderItems[8].algoInstruction.type, 1);
+    // The partner comes first and shares the BBO's group; then types 1 to 6.
+    EXPECT_EQ(today.orderItems[10].algoInstruction.type, 3);
+    EXPECT_EQ(today.orderItems[10].price, 19990);
+    for (int type = 1; type <= 6; ++type) {
+        SCOPED_TRACE(type);
+        const auto& item = today.orderItems[10 + type];
+        EXPECT_EQ(item.algoInstruction.type, type);
+        const bool bracket = type == 3 || type == 6;
+        EXPECT_EQ(item.status, bracket ? 2 : 6);
+        if (bracket)
+            EXPECT_EQ(item.price, item.algoInstruction.stopGain);
+    }
+    EXPECT_EQ(today.orderItems[13].algoInstruction.group, today.orderItems[10].algoInstruction.group);
+    EXPECT_EQ(today.orderItems[13].algoInstruction.group, std::string("BBO-") + kAccount);
+    // A buy BBO: profit below the price, loss above.
+    EXPECT_LT(today.orderItems[13].algoInstruction.stopGain, 20000);
+    EXPECT_GT(today.orderItems[13].algoInstruction.stopLoss, 20000);
+
+    // A seeded SO changes; the scripted order refuses change and cancel.
+    STChangeOrderRequest change;
+    change.runner = kClient;
+    change.clientId = kClient;
+    change.orderNo = seeded[9];
+    change.price = 20001;
+    change.quantity = 2;
+    sendOrder(&CDuvSendSession::inChangeOrderSlot, change);
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_PUSH_ORDER, 1));
+    EXPECT_EQ(orderPushes()[0].orderNo, seeded[9]);
+    EXPECT_EQ(orderPushes()[0].price, 20001);
+    change.orderNo = "H0000001";
+    sendOrder(&CDuvSendSession::inChangeOrderSlot, change);
+    sendOrder(&CDuvSendSession::inCancelOrderSlot, STCancelOrderRequest{kClient, kClient, "H0000001", "I", ""});
+    ASSERT_TRUE(waitForCount("DUVErrMsg", 2));
+    for (const auto& err : named("DUVErrMsg"))
+        EXPECT_EQ(recordOf<STOrderInfo>(err).errcode, SandboxGateway::kUnknownOrder);
+
+    // The inactive one activates; the partly filled one fills up.
+    sendOrder(&CDuvSendSession::inActiveOrderSlot, STActiveOrderRequest{seeded[6], kClient, kClient, "I", ""});
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_PUSH_ORDER, 2));
+    EXPECT_EQ(orderPushes()[1].status, 2);
+    ASSERT_TRUE(gateway.fillOrder(seeded[3].toStdString(), -1));
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_PUSH_ORDER, 3));
+    EXPECT_EQ(orderPushes()[2].status, 4);
+    EXPECT_EQ(orderPushes()[2].filled, 4);
+
+    // The cancel control: a push with status 5, once; then a change is refused
+    // as finished, and finished or unknown orders are not cancelled.
+    ASSERT_TRUE(gateway.cancelBookOrder(seeded[2].toStdString()));
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_PUSH_ORDER, 4));
+    EXPECT_EQ(orderPushes()[3].orderNo, seeded[2]);
+    EXPECT_EQ(orderPushes()[3].status, 5);
+    for (const QString& no : {seeded[2], seeded[4], QString("H0000001")})
+        EXPECT_FALSE(gateway.cancelBookOrder(no.toStdString())) << no.toStdString();
+    change.orderNo = seeded[2];
+    sendOrder(&CDuvSendSession::inChangeOrderSlot, change);
+    ASSERT_TRUE(waitForCount("DUVErrMsg", 3));
+    EXPECT_EQ(recordOf<STOrderInfo>(named("DUVErrMsg")[2]).errcode, SandboxGateway::kOrderFinished);
+}

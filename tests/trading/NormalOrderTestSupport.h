@@ -24,6 +24,7 @@
 #include "SecurityBaseInfoManage.h"
 #include "SessionInfo.h"
 #include "SpreadTableManage.h"
+#include "TestUi.h"
 
 namespace normaltest {
 

@@ -7,6 +7,7 @@
 
 #include "ExchangeRules.h"
 #include "LoginRecords.h"
+#include "OrderCentres.h"
 #include "OrderDataCenter.h"
 #include "PositionDataCenter.h"
 #include "SecurityBaseInfoManage.h"
@@ -83,18 +84,10 @@ void PanelTest::SetUp()
     pinHongKongTime(10, 0);
     rig = std::make_unique<CentreRig>();
     rig->start();
-    positionCentre = std::make_unique<CPositionDataCenter>();
-    positionCentre->setLinks({rig->duv.get()});
-    orderCentre = std::make_unique<COrderDataCenter>();
-    orderCentre->setLinks({rig->duv.get(), positionCentre.get()});
-    bool orderRan = false;
-    bool positionRan = false;
-    QObject::connect(orderCentre.get(), &COrderDataCenter::initFinishedSignal, &context, [&] { orderRan = true; });
-    QObject::connect(positionCentre.get(), &CPositionDataCenter::initFinishedSignal, &context, [&] { positionRan = true; });
-    ASSERT_TRUE(positionCentre->startUp());
-    ASSERT_TRUE(orderCentre->startUp());
-    ASSERT_TRUE(testsupport::waitUntil([&] { return orderRan && positionRan; }));
-    ASSERT_TRUE(rig->connectGateway());
+    OrderCentres centres;
+    ASSERT_TRUE(centres.start(*rig));
+    positionCentre = std::move(centres.positions);
+    orderCentre = std::move(centres.orders);
     STLoginInfo login;
     login.result = true;
     login.clientId = kClient;

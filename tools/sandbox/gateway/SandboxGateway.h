@@ -30,7 +30,9 @@
 //                           pushed as 400000 and 400004 with status -1.
 //   300002 change, 300003 cancel, 300006 bulk cancel, 300007 activate,
 //   300008 deactivate       an unknown or finished order: 'N' + errResponse;
-//                           else a 400000 with the new state (no reply)
+//                           else a 400000 with the new state (no reply).
+//                           Orders of the scripted lists are not in the
+//                           book: their change or cancel is refused (20002).
 //   300010 quote request    no answer
 //   300200 / 300211         the client's account figures (per currency)
 //   300201                  the live positions of an account
@@ -326,6 +328,33 @@ public:
     // negative or larger): the trade, the order (3 or 4), position and
     // account pushes. False when no live book order has the number.
     bool fillOrder(const std::string& orderNo, double quantity);
+    // ---- Seeded book orders and test controls (SandboxSeeding.cpp) ----
+    // Puts an order straight into the book as it stands (status, filled
+    // quantity, instruction words and instruction text kept), as if added
+    // earlier: unlike a scripted list its change, cancel and activation are
+    // served. An empty number gets the book's next one. Pushes nothing;
+    // returns the number.
+    std::string seedBookOrder(SandboxOrder order);
+    // One order of the account in each of the nine status groups an order
+    // list filters by, in this order: rejected (-1), pending (1), queued (2),
+    // partly filled (3), filled (4), cancelled (5), inactive (6), inactive
+    // conditional (6, instruction1 0x8000000), pending submit (6, instruction1
+    // 0x1000000). Numbers are left empty for seedBookOrder.
+    static std::vector<SandboxOrder> statusOrders(const std::string& account, const std::string& symbol = "HSIH6",
+                                                  double price = 20000);
+    // Conditional orders of instruction types 1 to 6 in that order: SO, TSO,
+    // BBO, SLO, SMO, OCO, each with its instruction text around the price.
+    // SO, TSO, SLO and SMO wait inactive (6) for their trigger; BBO and OCO
+    // work (2) at their profit price. The BBO's group is "BBO-<account>".
+    static std::vector<SandboxOrder> conditionalOrders(const std::string& account, int side = 0,
+                                                       const std::string& symbol = "HSIH6", double price = 20000);
+    // The opening leg of a BBO's group: a BBO order with the same group text
+    // at the open price; seed it before the BBO so a group look-up finds it.
+    static SandboxOrder bboGroupPartner(const SandboxOrder& bbo, double openPrice, const std::string& status = "2");
+    // Cancels a live book order as the exchange would, between two test
+    // steps: pushes it with status 5. False when no live book order has the
+    // number.
+    bool cancelBookOrder(const std::string& orderNo);
     // n trades spread over the given orders (their account, number, symbol,
     // side, price and time), numbered "G0000000" on.
     static std::vector<SandboxTrade> makeTrades(const std::vector<SandboxOrder>& orders, int n);
