@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GridOrderRecords.h"
+#include "OrderListRules.h"
 #include "STOrderData.h"
 
 using ThatDayTable = QMap<QString, QList<UIShowStruct::STOrderData>>;
@@ -250,22 +251,7 @@ struct ViewFilters
 
     static int statusGroupHit(const UIShowStruct::STOrderData& r, const QSet<int>& groups)
     {
-        switch (r.status) {
-        case -1: return groups.contains(1);
-        case 1: return groups.contains(2);
-        case 2: return groups.contains(3);
-        case 3: return groups.contains(4);
-        case 4: return groups.contains(5);
-        case 5: return groups.contains(6);
-        case 6: {
-            const bool algo = r.instruction1 & 0x8000000;
-            const bool pending = r.instruction1 & 0x1000000;
-            if (!algo && !pending)
-                return groups.contains(7);
-            return (algo && groups.contains(8)) || (pending && groups.contains(9));
-        }
-        default: return false;
-        }
+        return orderlist::statusCategoryHidden(r, groups);
     }
     bool accountHidden(const UIShowStruct::STOrderData& r, const QString& viewId) const
     {
@@ -273,7 +259,7 @@ struct ViewFilters
         if (f == filtering.end())
             return false;
         for (const OrderFiltering& c : f.value())
-            if (c.type == 3 && c.text2 != r.account)
+            if (orderlist::accountConditionHides(c, r.account))
                 return true;
         return false;
     }

@@ -265,6 +265,11 @@ QString COrderConversion::orderTypeText(const UIShowStruct::STOrderData& order)
     return text;
 }
 
+void COrderConversion::setOrderTypeText(const UIShowStruct::STOrderData& source, UIShowStruct::STOrderData& target)
+{
+    target.orderTypeText = orderTypeText(source);
+}
+
 QString COrderConversion::messageText(int errcode, const QString& serverMessage, const QString& freetext)
 {
     if (errcode == 0)

@@ -41,6 +41,9 @@ public:
     static QColor statusColour(int status);
     static QString durationText(uint32_t instruction, const QString& expiryDate);
     static QString orderTypeText(const UIShowStruct::STOrderData& order);
+    // Writes the order-type text built from source into target (the lists
+    // rebuild it after a language change; usually both are one record).
+    static void setOrderTypeText(const UIShowStruct::STOrderData& source, UIShowStruct::STOrderData& target);
     // The Message column: the error table's text for a known code (else the
     // server's), then "; " and the simplified free text.
     static QString messageText(int errcode, const QString& serverMessage, const QString& freetext);

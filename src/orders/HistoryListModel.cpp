@@ -1,0 +1,202 @@
+#include "HistoryListModel.h"
+
+#include <QColor>
+
+#include <algorithm>
+#include <vector>
+
+#include "OrderMsgAnalysisManage.h"
+
+namespace {
+// Not empty: the row formatter writes full dates and times.
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+} // namespace
+
+HistoryListModel::HistoryListModel(const QStringList& headers, int sortColumn, bool stableSort, QObject* parent)
+    : OrderListModelBase(headers, parent), m_sortColumn(sortColumn), m_stableSort(stableSort)
+{
+}
+
+int HistoryListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_shown.size());
+}
+
+QVariant HistoryListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    if (role == Qt::TextAlignmentRole)
+        return alignment(index.column());
+    if (index.row() < 0 || index.row() >= m_shown.size())
+        return QVariant();
+    const Entry* e = entry(m_shown.at(index.row()));
+    if (!e)
+        return QVariant();
+    if (givesText(role))
+        return cellText(*e, index.column());
+    if (role == Qt::ForegroundRole) {
+        if (index.column() == 3)
+            return e->row.directionColor;
+        if (index.column() == 6)
+            return e->row.statusColor;
+    }
+    return QVariant();
+}
+
+void HistoryListModel::setOrderFiltering(const QList<OrderFiltering>& conditions)
+{
+    m_conditions.clear();
+    for (const OrderFiltering& c : conditions)
+        m_conditions.insert(c.type, c);
+    applyFilter();
+}
+
+void HistoryListModel::setOrderFilter(const QList<OrderFilterType>& categories)
+{
+    m_categories.clear();
+    for (const OrderFilterType& c : categories)
+        m_categories.insert(c.value);
+    applyFilter();
+}
+
+void HistoryListModel::applyFilter()
+{
+    beginResetModel();
+    refilter();
+    sortShown();
+    endResetModel();
+}
+
+void HistoryListModel::refilter()
+{
+    m_shown.clear();
+    m_shownSet.clear();
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+        if (isFilteredOut(it.value().record))
+            continue;
+        m_shown.append(it.key());
+        m_shownSet.insert(it.key());
+    }
+}
+
+void HistoryListModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= columnCount() || sortField(column) == orderlist::SortField::None)
+        return;
+    beginResetModel();
+    m_sortColumn = column;
+    m_sortOrder = order == Qt::DescendingOrder ? 1 : 0;
+    sortShown();
+    endResetModel();
+}
+
+void HistoryListModel::resort()
+{
+    sort(m_sortColumn, m_sortOrder == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void HistoryListModel::sortShown()
+{
+    // The records are looked up once, not in every comparison.
+    const orderlist::SortField field = sortField(m_sortColumn);
+    struct Item
+    {
+        orderlist::SortItem sort;
+        const QString* number;
+    };
+    std::vector<Item> items;
+    items.reserve(size_t(m_shown.size()));
+    for (const QString& number : std::as_const(m_shown)) {
+        auto it = m_entries.constFind(number);
+        items.push_back({it == m_entries.cend() ? orderlist::SortItem{} : orderlist::sortItem(it->record, field),
+                         it == m_entries.cend() ? &number : &it.key()});
+    }
+    const int order = m_sortOrder;
+    auto less = [field, order](const Item& a, const Item& b) {
+        return orderlist::lessThan(a.sort, b.sort, field, order);
+    };
+    if (m_stableSort)
+        std::stable_sort(items.begin(), items.end(), less);
+    else
+        std::sort(items.begin(), items.end(), less);
+    QStringList sorted;
+    sorted.reserve(m_shown.size());
+    for (const Item& i : items)
+        sorted.append(*i.number);
+    m_shown = sorted;
+}
+
+void HistoryListModel::clear()
+{
+    beginResetModel();
+    m_entries.clear();
+    m_shown.clear();
+    m_shownSet.clear();
+    endResetModel();
+}
+
+bool HistoryListModel::lessThan(const QString& a, const QString& b) const
+{
+    const Entry* ea = entry(a);
+    const Entry* eb = entry(b);
+    if (!ea || !eb)
+        return false;
+    const orderlist::SortField field = sortField(m_sortColumn);
+    return orderlist::lessThan(ea->record, eb->record, field, m_sortOrder);
+}
+
+void HistoryListModel::retranslateRows()
+{
+    for (Entry& e : m_entries)
+        buildRow(e);
+    if (!m_shown.isEmpty())
+        emit dataChanged(index(0, 0), index(int(m_shown.size()) - 1, columnCount() - 1));
+}
+
+bool HistoryListModel::conditionFails(const UIShowStruct::STOrderData& r, const OrderFiltering& c) const
+{
+    switch (c.type) {
+    case 2: return !r.symbol.contains(c.text1, Qt::CaseSensitive);
+    case 3: return orderlist::accountConditionHides(c, r.account);
+    case 6: return !r.orderNo.contains(c.text6, Qt::CaseSensitive);
+    case 7: {
+        // Whole days, both ends included; an unset end leaves that side open.
+        const QDate day = r.createdTime.date();
+        if (c.beginTime.isValid() && (!day.isValid() || day < c.beginTime.date()))
+            return true;
+        return c.endTime.isValid() && (!day.isValid() || day > c.endTime.date());
+    }
+    default: return false;
+    }
+}
+
+bool HistoryListModel::isFilteredOut(const UIShowStruct::STOrderData& record) const
+{
+    if (orderlist::statusCategoryHidden(record, m_categories))
+        return true;
+    for (const OrderFiltering& c : m_conditions)
+        if (conditionFails(record, c))
+            return true;
+    return false;
+}
+
+const HistoryListModel::Entry& HistoryListModel::store(const QString& number, const UIShowStruct::STOrderData& record)
+{
+    Entry& e = m_entries[number];
+    e.record = record;
+    buildRow(e);
+    return e;
+}
+
+const HistoryListModel::Entry* HistoryListModel::entry(const QString& number) const
+{
+    auto it = m_entries.constFind(number);
+    return it == m_entries.cend() ? nullptr : &it.value();
+}
+
+void HistoryListModel::buildRow(Entry& e) const
+{
+    e.row = STOrderDisplayRow();
+    COrderMsgAnalysisManage::instance()->orderDataToGridRow(e.record, e.row, kDateFormat);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The model of today's order grid: the pages of ready-made order rows the
+// order centre sends, by absolute row number. Sorting and filtering happen
+// in the centre, so sort() is Qt's no-op.
+#include "GridOrderRecords.h"
+#include "PagedRowsModel.h"
+
+class COrderModel : public PagedRowsModel<UIShowStruct::STGridOrderData, &UIShowStruct::STGridOrderData::orderNo>
+{
+    Q_OBJECT
+public:
+    explicit COrderModel(const QStringList& headers, QObject* parent = nullptr);
+
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    // The order number of a loaded row, empty for a row not loaded.
+    QString orderNoAt(int row) const { return numberAt(row); }
+    // The loaded rows of these order numbers (re-selection by number).
+    QList<int> rowsOfOrders(const QSet<QString>& orderNos) const { return rowsOfNumbers(orderNos); }
+};

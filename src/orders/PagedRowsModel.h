@@ -1,0 +1,103 @@
+#pragma once
+// A list model of ready-made rows that the order centre hands over one
+// page at a time: rows are stored by absolute row number and the total
+// count decides the row count, loaded or not.
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+
+#include "OrderListModelBase.h"
+
+// Id is the row's own number field (order number or trade number). A row
+// without one counts as not loaded: it shows nothing and offers no
+// operation, so nothing is ever sent for an empty number.
+template <class Row, QString Row::*Id>
+class PagedRowsModel : public OrderListModelBase
+{
+public:
+    using OrderListModelBase::OrderListModelBase;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_count; }
+
+    // One page: each row replaces the stored row of its number; the count
+    // stays.
+    void updateRows(const QMap<int, Row>& rows)
+    {
+        const int last = columnCount() - 1;
+        for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+            if (it.key() < 0)
+                continue;
+            m_rows.insert(it.key(), it.value());
+            if (it.key() < m_count && last >= 0)
+                emit dataChanged(index(it.key(), 0), index(it.key(), last), {Qt::DisplayRole, Qt::EditRole});
+        }
+    }
+
+    // Resets only when the count changes, so an equal count keeps the
+    // view's selection.
+    void setRowCount(int count)
+    {
+        count = qMax(0, count);
+        if (count == m_count)
+            return;
+        beginResetModel();
+        m_count = count;
+        endResetModel();
+    }
+
+    void clear()
+    {
+        beginResetModel();
+        m_rows.clear();
+        m_count = 0;
+        endResetModel();
+    }
+
+    // False, record untouched, for a row that is not loaded.
+    bool getRowData(int row, Row& record) const
+    {
+        const Row* r = rowAt(row);
+        if (!r)
+            return false;
+        record = *r;
+        return true;
+    }
+
+    // The number of a loaded row within the count; empty otherwise.
+    QString numberAt(int row) const
+    {
+        const Row* r = rowAt(row);
+        return r ? r->*Id : QString();
+    }
+
+    // The loaded rows within the count that carry one of the numbers,
+    // ascending. A count change resets the model and every page rewrites
+    // rows by position, so a view keeps its selection as numbers and asks
+    // for their rows again after each count change and page.
+    QList<int> rowsOfNumbers(const QSet<QString>& numbers) const
+    {
+        QList<int> out;
+        if (numbers.isEmpty())
+            return out;
+        for (auto it = m_rows.cbegin(); it != m_rows.cend() && it.key() < m_count; ++it)
+            if (!(it.value().*Id).isEmpty() && numbers.contains(it.value().*Id))
+                out.append(it.key());
+        return out;
+    }
+
+protected:
+    const Row* rowAt(int row) const
+    {
+        if (row < 0 || row >= m_count)
+            return nullptr;
+        auto it = m_rows.constFind(row);
+        if (it == m_rows.cend() || (it.value().*Id).isEmpty())
+            return nullptr;
+        return &it.value();
+    }
+
+private:
+    QMap<int, Row> m_rows;
+    int m_count = 0;
+};
