@@ -48,6 +48,8 @@ COrderFormUpWidget::COrderFormUpWidget(QWidget* parent)
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("COrderFormUpWidget"));
+    // A plain widget paints a style-sheet background only when asked to.
+    setAttribute(Qt::WA_StyledBackground);
     resize(1150, 36);
     auto* outer = new QVBoxLayout(this);
     outer->setObjectName(QStringLiteral("verticalLayout"));
