@@ -5,7 +5,6 @@
 #include <QCursor>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QMouseEvent>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -449,21 +448,6 @@ QList<OrderOperMenu::OperType> CGridorderview::getSelectedOperTypes() const
 
 bool CGridorderview::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_orderTable->viewport()) {
-        // A double click is press, release, double click, release: the
-        // Operation cell acts on a release, so the second release would
-        // send the operation again.
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            m_releaseOfDoubleClick = true;
-        } else if (event->type() == QEvent::MouseButtonRelease && m_releaseOfDoubleClick) {
-            m_releaseOfDoubleClick = false;
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (m_orderTable->indexAt(mouse->position().toPoint()).column() == 7)
-                return true;
-        } else if (event->type() == QEvent::MouseButtonPress) {
-            m_releaseOfDoubleClick = false;
-        }
-    }
     if (event->type() != QEvent::ContextMenu || (watched != m_orderTable && watched != m_orderTable->viewport()))
         return QWidget::eventFilter(watched, event);
     const QList<OrderOperMenu::OperType> types = getSelectedOperTypes();

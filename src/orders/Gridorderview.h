@@ -153,5 +153,4 @@ private:
     QSplitter* m_splitter = nullptr;
     orderviews::SelectionByKey* m_orderSelection = nullptr;
     orderviews::SelectionByKey* m_transSelection = nullptr;
-    bool m_releaseOfDoubleClick = false;
 };

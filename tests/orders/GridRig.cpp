@@ -86,6 +86,8 @@ QMap<int, UIShowStruct::STGridOrderData> page(const QList<UIShowStruct::STGridOr
 
 void logIn(const QString& entitlement)
 {
+    // Rights accumulate over logins: start from no session.
+    CSessionInfo::instance()->reset();
     STLoginInfo login;
     login.result = true;
     login.clientId = kClient;

@@ -24,9 +24,10 @@
 #include "UIAccountDataManage.h"
 #include "UIOrderDataManage.h"
 
+#include "OrderDataCenter.h"
+#include "PositionDataCenter.h"
+
 class CGridorderview;
-class COrderDataCenter;
-class CPositionDataCenter;
 class QMenu;
 
 namespace gridtest {
@@ -39,8 +40,7 @@ constexpr const char* kSymbol = "HSIH6";
 // cancel, "a" activate, "i" inactivate, "s" price step).
 UIShowStruct::STGridOrderData row(const QString& orderNo, const QString& allows, const QString& account = kAccountA);
 QMap<int, UIShowStruct::STGridOrderData> page(const QList<UIShowStruct::STGridOrderData>& rows, int first = 0);
-// The rights of the bulk commands (3, 4, 5) as the entitlement text names
-// them; C1001 logged in.
+// C1001 logged in with exactly the rights of the entitlement text.
 void logIn(const QString& entitlement);
 // The trade gateway's connection as the connection-state manager records it.
 void setTradeConnected(bool connected);
