@@ -5005,4 +5005,23 @@ Position</source>
         <translation>模块</translation>
     </message>
 </context>
+<context>
+    <name>ControlDelegate</name>
+    <message>
+        <source>Change Order</source>
+        <translation>改单</translation>
+    </message>
+    <message>
+        <source>Cancel Order</source>
+        <translation>撤单</translation>
+    </message>
+    <message>
+        <source>Active Order</source>
+        <translation>生效订单</translation>
+    </message>
+    <message>
+        <source>Inactive Order</source>
+        <translation>失效订单</translation>
+    </message>
+</context>
 </TS>

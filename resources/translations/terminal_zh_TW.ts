@@ -5005,4 +5005,23 @@ Position</source>
         <translation>模塊</translation>
     </message>
 </context>
+<context>
+    <name>ControlDelegate</name>
+    <message>
+        <source>Change Order</source>
+        <translation>改單</translation>
+    </message>
+    <message>
+        <source>Cancel Order</source>
+        <translation>撤單</translation>
+    </message>
+    <message>
+        <source>Active Order</source>
+        <translation>生效訂單</translation>
+    </message>
+    <message>
+        <source>Inactive Order</source>
+        <translation>失效訂單</translation>
+    </message>
+</context>
 </TS>

@@ -14,6 +14,9 @@ QPushButton* referenceButton(const char* name)
 {
     auto* button = new QPushButton;
     button->setObjectName(QLatin1String(name));
+    // Never shown, so never polished by itself: without this a theme set
+    // before the grid was built would not reach its cells.
+    button->ensurePolished();
     return button;
 }
 
@@ -40,6 +43,12 @@ bool ControlDelegate::setModel(COrderModel* model)
 {
     m_model = model;
     return true;
+}
+
+const ControlDelegate::ControlCellButtons* ControlDelegate::cellButtons(const QString& orderNo) const
+{
+    auto it = m_buttons.constFind(orderNo);
+    return it == m_buttons.cend() ? nullptr : &it.value();
 }
 
 uint ControlDelegate::operationOf(int which, const UIShowStruct::STGridOrderData& row)

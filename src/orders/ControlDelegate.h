@@ -31,6 +31,9 @@ public:
     ~ControlDelegate() override;
 
     bool setModel(COrderModel* model);
+    // The squares of an order as its last paint laid them out, with their
+    // pressed state; null before the order's first paint.
+    const ControlCellButtons* cellButtons(const QString& orderNo) const;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,

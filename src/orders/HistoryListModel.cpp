@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "OrderMsgAnalysisManage.h"
+#include "UiData.h"
 
 namespace {
 // Not empty: the row formatter writes full dates and times.
@@ -15,6 +16,11 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 HistoryListModel::HistoryListModel(const QStringList& headers, int sortColumn, bool stableSort, QObject* parent)
     : OrderListModelBase(headers, parent), m_sortColumn(sortColumn), m_stableSort(stableSort)
 {
+    // The cached rows hold translated texts: rebuild them on a language
+    // switch, after the row builder has its new texts (it is made first, so
+    // its handler runs first).
+    COrderMsgAnalysisManage::instance();
+    connect(UiData::instance(), &UiData::languageChangedSignal, this, [this](int) { retranslateRows(); });
 }
 
 int HistoryListModel::rowCount(const QModelIndex& parent) const
@@ -35,12 +41,8 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const
         return QVariant();
     if (givesText(role))
         return cellText(*e, index.column());
-    if (role == Qt::ForegroundRole) {
-        if (index.column() == 3)
-            return e->row.directionColor;
-        if (index.column() == 6)
-            return e->row.statusColor;
-    }
+    if (role == Qt::ForegroundRole)
+        return columnColour(index.column(), e->row.directionColor, e->row.statusColor);
     return QVariant();
 }
 

@@ -50,7 +50,7 @@ public:
     int sortOrder() const { return m_sortOrder; }
 
     // Rebuilds every display row (names and status texts follow the
-    // language).
+    // language); runs by itself on a language switch.
     virtual void retranslateRows();
 
 protected:

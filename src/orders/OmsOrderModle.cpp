@@ -57,27 +57,7 @@ orderlist::SortField COmsOrderModle::sortField(int column) const
 
 QString COmsOrderModle::cellText(const Entry& e, int column) const
 {
-    const STOrderDisplayRow& r = e.row;
-    switch (column) {
-    case 0: return r.orderNo;
-    case 1: return r.symbol;
-    case 2: return r.symbolName;
-    case 3: return r.directionText;
-    case 4: return r.quantityText;
-    case 5: return r.priceText;
-    case 6: return r.statusText;
-    case 8: return r.avgPriceText;
-    case 9: return r.filledQtyText;
-    case 10: return r.exchange;
-    case 11: return r.createdTimeText;
-    case 12: return r.updatedTimeText;
-    case 13: return r.durationText;
-    case 14: return r.expiryDate;
-    case 15: return r.runner;
-    case 16: return r.orderTypeText;
-    case 17: return r.message;
-    default: return QString();
-    }
+    return orderColumnText(e.row, column);
 }
 
 bool COmsOrderModle::conditionFails(const UIShowStruct::STOrderData& r, const OrderFiltering& c) const

@@ -32,3 +32,12 @@ QVariant OrderListModelBase::alignment(int column) const
 {
     return int(m_alignments.value(column, Qt::AlignLeft | Qt::AlignVCenter));
 }
+
+QVariant OrderListModelBase::columnColour(int column, const QVariant& direction, const QVariant& status)
+{
+    if (column == 3)
+        return direction;
+    if (column == 6)
+        return status;
+    return QVariant();
+}

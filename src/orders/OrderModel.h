@@ -11,10 +11,14 @@ class COrderModel : public PagedRowsModel<UIShowStruct::STGridOrderData, &UIShow
 public:
     explicit COrderModel(const QStringList& headers, QObject* parent = nullptr);
 
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-
     // The order number of a loaded row, empty for a row not loaded.
     QString orderNoAt(int row) const { return numberAt(row); }
     // The loaded rows of these order numbers (re-selection by number).
     QList<int> rowsOfOrders(const QSet<QString>& orderNos) const { return rowsOfNumbers(orderNos); }
+
+protected:
+    bool givesText(int role) const override { return role == Qt::DisplayRole || role == Qt::EditRole; }
+    QString cellText(const UIShowStruct::STGridOrderData& row, int column) const override;
+    // The full date and time behind the two time-of-day columns.
+    QVariant toolTip(const UIShowStruct::STGridOrderData& row, int column) const override;
 };

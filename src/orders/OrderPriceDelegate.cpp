@@ -19,6 +19,12 @@ bool steppable(const UIShowStruct::STGridOrderData& row)
 
 OrderPriceDelegate::OrderPriceDelegate(COrderModel* model, QObject* parent) : QItemDelegate(parent), m_model(model) {}
 
+const OrderPriceDelegate::PriceCellButtons* OrderPriceDelegate::cellButtons(const QString& orderNo) const
+{
+    auto it = m_buttons.constFind(orderNo);
+    return it == m_buttons.cend() ? nullptr : &it.value();
+}
+
 void OrderPriceDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     UIShowStruct::STGridOrderData row;

@@ -22,6 +22,10 @@ public:
 
     OrderPriceDelegate(COrderModel* model, QObject* parent = nullptr);
 
+    // The zones of an order as its last paint laid them out; null before
+    // the order's first paint.
+    const PriceCellButtons* cellButtons(const QString& orderNo) const;
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;

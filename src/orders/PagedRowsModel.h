@@ -20,6 +20,25 @@ public:
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_count; }
 
+    // A row not loaded gives nothing but its column's alignment.
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override
+    {
+        if (!index.isValid())
+            return QVariant();
+        if (role == Qt::TextAlignmentRole)
+            return alignment(index.column());
+        const Row* r = rowAt(index.row());
+        if (!r)
+            return QVariant();
+        if (givesText(role))
+            return cellText(*r, index.column());
+        if (role == Qt::ToolTipRole)
+            return toolTip(*r, index.column());
+        if (role == Qt::ForegroundRole)
+            return columnColour(index.column(), r->directionColor, r->statusColor);
+        return QVariant();
+    }
+
     // One page: each row replaces the stored row of its number; the count
     // stays.
     void updateRows(const QMap<int, Row>& rows)
@@ -87,6 +106,10 @@ public:
     }
 
 protected:
+    virtual bool givesText(int role) const = 0;
+    virtual QString cellText(const Row& row, int column) const = 0;
+    virtual QVariant toolTip(const Row& row, int column) const = 0;
+
     const Row* rowAt(int row) const
     {
         if (row < 0 || row >= m_count)

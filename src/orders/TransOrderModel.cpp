@@ -2,9 +2,7 @@
 
 CTransOrderModel::CTransOrderModel(const QStringList& headers, QObject* parent) : PagedRowsModel(headers, parent) {}
 
-namespace {
-
-QString cellText(const UIShowStruct::STGridTransData& r, int column)
+QString CTransOrderModel::cellText(const UIShowStruct::STGridTransData& r, int column) const
 {
     switch (column) {
     case 0: return r.tradeNo;
@@ -20,26 +18,7 @@ QString cellText(const UIShowStruct::STGridTransData& r, int column)
     }
 }
 
-} // namespace
-
-QVariant CTransOrderModel::data(const QModelIndex& index, int role) const
+QVariant CTransOrderModel::toolTip(const UIShowStruct::STGridTransData& row, int column) const
 {
-    if (!index.isValid())
-        return QVariant();
-    if (role == Qt::TextAlignmentRole)
-        return alignment(index.column());
-    const UIShowStruct::STGridTransData* r = rowAt(index.row());
-    if (!r)
-        return QVariant();
-    switch (role) {
-    case Qt::DisplayRole: return cellText(*r, index.column());
-    case Qt::ToolTipRole: return index.column() == 7 ? QVariant(r->dateTimeText) : QVariant();
-    case Qt::ForegroundRole:
-        if (index.column() == 3)
-            return r->directionColor;
-        if (index.column() == 6)
-            return r->statusColor;
-        return QVariant();
-    default: return QVariant(); // no edit role: the fill grid has no editor
-    }
+    return column == 7 ? QVariant(row.dateTimeText) : QVariant();
 }

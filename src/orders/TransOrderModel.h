@@ -11,5 +11,10 @@ class CTransOrderModel
 public:
     explicit CTransOrderModel(const QStringList& headers, QObject* parent = nullptr);
 
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+protected:
+    // No edit role: the fill grids have no editor.
+    bool givesText(int role) const override { return role == Qt::DisplayRole; }
+    QString cellText(const UIShowStruct::STGridTransData& row, int column) const override;
+    // The full fill date and time behind "Completed Time".
+    QVariant toolTip(const UIShowStruct::STGridTransData& row, int column) const override;
 };
