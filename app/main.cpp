@@ -8,6 +8,7 @@
 #include "CrashHandler.h"
 #include "LogThread.h"
 #include "InfoMiniViews.h"
+#include "OrderDialogHooks.h"
 #include "QuotOptionView.h"
 #include "SessionManagement.h"
 #include "SingleApplication.h"
@@ -42,6 +43,9 @@ int main(int argc, char** argv)
     CSubTradeWidget::registerCreator();
     // The workspace's views live in the view libraries above it.
     infoviews::registerMiniViews();
+    // The order bridges open the cancel view and the amend dialog, which
+    // live in the order views above them.
+    orderdialogs::registerOrderDialogs();
 
     CUiStartManage* start = CUiStartManage::instance();
     int code = 0;

@@ -5006,6 +5006,250 @@ Position</source>
     </message>
 </context>
 <context>
+    <name>CModifyInputView</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>账户</translation>
+    </message>
+    <message>
+        <source>OrderNo</source>
+        <translation>订单号</translation>
+    </message>
+    <message>
+        <source>Trigger.P</source>
+        <translation>触发价</translation>
+    </message>
+    <message>
+        <source>Toler</source>
+        <translation>容差</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>步长</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>价格</translation>
+    </message>
+    <message>
+        <source>Loss</source>
+        <translation>止损</translation>
+    </message>
+    <message>
+        <source>Profit</source>
+        <translation>止盈</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Modification is not supported!</source>
+        <translation>不支持改单！</translation>
+    </message>
+    <message>
+        <source>Failed to find this order(%1) info.</source>
+        <translation>找不到该订单(%1)的信息。</translation>
+    </message>
+    <message>
+        <source>This order(%1) doesn&apos;t be allowed to modify.</source>
+        <translation>该订单(%1)不允许改单。</translation>
+    </message>
+    <message>
+        <source>Term of validity error!</source>
+        <translation>有效期错误！</translation>
+    </message>
+    <message>
+        <source>The number must be more than the filled quantity!</source>
+        <translation>数量必须大于已成交数量！</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The number of broken stock order must be less than number of shares each hand!</source>
+        <translation>碎股订单数量必须小于每手股数！</translation>
+    </message>
+    <message>
+        <source>The number must be an integral multiple of the number of shares per hand!</source>
+        <translation>数量必须是每手股数的整数倍！</translation>
+    </message>
+    <message>
+        <source>The quantity is empty!</source>
+        <translation>数量为空！</translation>
+    </message>
+    <message>
+        <source>Trigger price invalid!</source>
+        <translation>触发价无效！</translation>
+    </message>
+    <message>
+        <source>TolerPrice must be greater than 0!</source>
+        <translation>容差价必须大于0！</translation>
+    </message>
+    <message>
+        <source>Tolerance price invalid!</source>
+        <translation>容差价无效！</translation>
+    </message>
+    <message>
+        <source>Rise triggered, trigger price should be higher than the current price!</source>
+        <translation>升触发，触发价应高于现价！</translation>
+    </message>
+    <message>
+        <source>Fall trigger, trigger price should be lower than current price!</source>
+        <translation>跌触发，触发价应低于现价！</translation>
+    </message>
+    <message>
+        <source>Step price invalid!</source>
+        <translation>步长价无效！</translation>
+    </message>
+    <message>
+        <source>Step price must be higher than 0!</source>
+        <translation>步长价必须大于0！</translation>
+    </message>
+    <message>
+        <source>Tracking stop loss selling, trigger price must be lower than current price!</source>
+        <translation>追踪止损卖出，触发价必须低于现价！</translation>
+    </message>
+    <message>
+        <source>Tracking stop loss buying, trigger price must be higher than current price!</source>
+        <translation>追踪止损买入，触发价必须高于现价！</translation>
+    </message>
+    <message>
+        <source>Loss price invalid!</source>
+        <translation>止损价无效！</translation>
+    </message>
+    <message>
+        <source>Profit price invalid!</source>
+        <translation>止盈价无效！</translation>
+    </message>
+    <message>
+        <source>Profit price must be lower than Loss price!</source>
+        <translation>止盈价必须低于止损价！</translation>
+    </message>
+    <message>
+        <source>Profit price must be lower than open price!</source>
+        <translation>止盈价必须低于开仓价！</translation>
+    </message>
+    <message>
+        <source>Loss price must be higher than open price!</source>
+        <translation>止损价必须高于开仓价！</translation>
+    </message>
+    <message>
+        <source>Profit price must be lower than current price!</source>
+        <translation>止盈价必须低于现价！</translation>
+    </message>
+    <message>
+        <source>Loss price must be higher than current price!</source>
+        <translation>止损价必须高于现价！</translation>
+    </message>
+    <message>
+        <source>Profit price must be higher than Loss price!</source>
+        <translation>止盈价必须高于止损价！</translation>
+    </message>
+    <message>
+        <source>Profit price must be higher than open price!</source>
+        <translation>止盈价必须高于开仓价！</translation>
+    </message>
+    <message>
+        <source>Loss price must be lower than open price!</source>
+        <translation>止损价必须低于开仓价！</translation>
+    </message>
+    <message>
+        <source>Profit price must be higher than current price!</source>
+        <translation>止盈价必须高于现价！</translation>
+    </message>
+    <message>
+        <source>Loss price must be lower than current price!</source>
+        <translation>止损价必须低于现价！</translation>
+    </message>
+    <message>
+        <source>Price invalid!</source>
+        <translation>价格无效！</translation>
+    </message>
+    <message>
+        <source>The trigger price must be lower than the current price!</source>
+        <translation>触发价必须低于现价！</translation>
+    </message>
+    <message>
+        <source>The trigger price must be higher than the current price!</source>
+        <translation>触发价必须高于现价！</translation>
+    </message>
+    <message>
+        <source>The Profit price must be lower than the current price</source>
+        <translation>止盈价必须低于现价</translation>
+    </message>
+    <message>
+        <source>The Loss price must be higher than the current price</source>
+        <translation>止损价必须高于现价</translation>
+    </message>
+    <message>
+        <source>The Profit price must be higher than the current price</source>
+        <translation>止盈价必须高于现价</translation>
+    </message>
+    <message>
+        <source>The Loss price must be lower than the current price</source>
+        <translation>止损价必须低于现价</translation>
+    </message>
+</context>
+<context>
+    <name>CMiniModifyOrderView</name>
+    <message>
+        <source>Change Order</source>
+        <translation>改单</translation>
+    </message>
+</context>
+<context>
+    <name>CCancelInputView</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show it again</source>
+        <translation>不再提示</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>OrderNo</source>
+        <translation>订单号</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>账户</translation>
+    </message>
+    <message>
+        <source>Failed to obtain user information</source>
+        <translation>获取用户信息失败</translation>
+    </message>
+    <message>
+        <source>Failed to find this order(%1) info.</source>
+        <translation>找不到该订单(%1)的信息。</translation>
+    </message>
+    <message>
+        <source>This order(%1) doesn&apos;t be allowed to cancel.</source>
+        <translation>该订单(%1)不允许撤单。</translation>
+    </message>
+</context>
+<context>
+    <name>CMiniCancelView</name>
+    <message>
+        <source>Cancel Order</source>
+        <translation>撤单</translation>
+    </message>
+</context>
+<context>
     <name>ControlDelegate</name>
     <message>
         <source>Change Order</source>

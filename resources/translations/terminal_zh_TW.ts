@@ -5006,6 +5006,250 @@ Position</source>
     </message>
 </context>
 <context>
+    <name>CModifyInputView</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>賬戶</translation>
+    </message>
+    <message>
+        <source>OrderNo</source>
+        <translation>訂單號</translation>
+    </message>
+    <message>
+        <source>Trigger.P</source>
+        <translation>觸發價</translation>
+    </message>
+    <message>
+        <source>Toler</source>
+        <translation>容差</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>步長</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>價格</translation>
+    </message>
+    <message>
+        <source>Loss</source>
+        <translation>止損</translation>
+    </message>
+    <message>
+        <source>Profit</source>
+        <translation>止盈</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>Modification is not supported!</source>
+        <translation>不支持改單！</translation>
+    </message>
+    <message>
+        <source>Failed to find this order(%1) info.</source>
+        <translation>找不到該訂單(%1)的信息。</translation>
+    </message>
+    <message>
+        <source>This order(%1) doesn&apos;t be allowed to modify.</source>
+        <translation>該訂單(%1)不允許改單。</translation>
+    </message>
+    <message>
+        <source>Term of validity error!</source>
+        <translation>有效期錯誤！</translation>
+    </message>
+    <message>
+        <source>The number must be more than the filled quantity!</source>
+        <translation>數量必須大於已成交數量！</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The number of broken stock order must be less than number of shares each hand!</source>
+        <translation>碎股訂單數量必須小於每手股數！</translation>
+    </message>
+    <message>
+        <source>The number must be an integral multiple of the number of shares per hand!</source>
+        <translation>數量必須是每手股數的整數倍！</translation>
+    </message>
+    <message>
+        <source>The quantity is empty!</source>
+        <translation>數量為空！</translation>
+    </message>
+    <message>
+        <source>Trigger price invalid!</source>
+        <translation>觸發價無效！</translation>
+    </message>
+    <message>
+        <source>TolerPrice must be greater than 0!</source>
+        <translation>容差價必須大於0！</translation>
+    </message>
+    <message>
+        <source>Tolerance price invalid!</source>
+        <translation>容差價無效！</translation>
+    </message>
+    <message>
+        <source>Rise triggered, trigger price should be higher than the current price!</source>
+        <translation>升觸發，觸發價應高於現價！</translation>
+    </message>
+    <message>
+        <source>Fall trigger, trigger price should be lower than current price!</source>
+        <translation>跌觸發，觸發價應低於現價！</translation>
+    </message>
+    <message>
+        <source>Step price invalid!</source>
+        <translation>步長價無效！</translation>
+    </message>
+    <message>
+        <source>Step price must be higher than 0!</source>
+        <translation>步長價必須大於0！</translation>
+    </message>
+    <message>
+        <source>Tracking stop loss selling, trigger price must be lower than current price!</source>
+        <translation>追蹤止損賣出，觸發價必須低於現價！</translation>
+    </message>
+    <message>
+        <source>Tracking stop loss buying, trigger price must be higher than current price!</source>
+        <translation>追蹤止損買入，觸發價必須高於現價！</translation>
+    </message>
+    <message>
+        <source>Loss price invalid!</source>
+        <translation>止損價無效！</translation>
+    </message>
+    <message>
+        <source>Profit price invalid!</source>
+        <translation>止盈價無效！</translation>
+    </message>
+    <message>
+        <source>Profit price must be lower than Loss price!</source>
+        <translation>止盈價必須低於止損價！</translation>
+    </message>
+    <message>
+        <source>Profit price must be lower than open price!</source>
+        <translation>止盈價必須低於開倉價！</translation>
+    </message>
+    <message>
+        <source>Loss price must be higher than open price!</source>
+        <translation>止損價必須高於開倉價！</translation>
+    </message>
+    <message>
+        <source>Profit price must be lower than current price!</source>
+        <translation>止盈價必須低於現價！</translation>
+    </message>
+    <message>
+        <source>Loss price must be higher than current price!</source>
+        <translation>止損價必須高於現價！</translation>
+    </message>
+    <message>
+        <source>Profit price must be higher than Loss price!</source>
+        <translation>止盈價必須高於止損價！</translation>
+    </message>
+    <message>
+        <source>Profit price must be higher than open price!</source>
+        <translation>止盈價必須高於開倉價！</translation>
+    </message>
+    <message>
+        <source>Loss price must be lower than open price!</source>
+        <translation>止損價必須低於開倉價！</translation>
+    </message>
+    <message>
+        <source>Profit price must be higher than current price!</source>
+        <translation>止盈價必須高於現價！</translation>
+    </message>
+    <message>
+        <source>Loss price must be lower than current price!</source>
+        <translation>止損價必須低於現價！</translation>
+    </message>
+    <message>
+        <source>Price invalid!</source>
+        <translation>價格無效！</translation>
+    </message>
+    <message>
+        <source>The trigger price must be lower than the current price!</source>
+        <translation>觸發價必須低於現價！</translation>
+    </message>
+    <message>
+        <source>The trigger price must be higher than the current price!</source>
+        <translation>觸發價必須高於現價！</translation>
+    </message>
+    <message>
+        <source>The Profit price must be lower than the current price</source>
+        <translation>止盈價必須低於現價</translation>
+    </message>
+    <message>
+        <source>The Loss price must be higher than the current price</source>
+        <translation>止損價必須高於現價</translation>
+    </message>
+    <message>
+        <source>The Profit price must be higher than the current price</source>
+        <translation>止盈價必須高於現價</translation>
+    </message>
+    <message>
+        <source>The Loss price must be lower than the current price</source>
+        <translation>止損價必須低於現價</translation>
+    </message>
+</context>
+<context>
+    <name>CMiniModifyOrderView</name>
+    <message>
+        <source>Change Order</source>
+        <translation>改單</translation>
+    </message>
+</context>
+<context>
+    <name>CCancelInputView</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show it again</source>
+        <translation>不再提示</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>OrderNo</source>
+        <translation>訂單號</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>賬戶</translation>
+    </message>
+    <message>
+        <source>Failed to obtain user information</source>
+        <translation>獲取用戶信息失敗</translation>
+    </message>
+    <message>
+        <source>Failed to find this order(%1) info.</source>
+        <translation>找不到該訂單(%1)的信息。</translation>
+    </message>
+    <message>
+        <source>This order(%1) doesn&apos;t be allowed to cancel.</source>
+        <translation>該訂單(%1)不允許撤單。</translation>
+    </message>
+</context>
+<context>
+    <name>CMiniCancelView</name>
+    <message>
+        <source>Cancel Order</source>
+        <translation>撤單</translation>
+    </message>
+</context>
+<context>
     <name>ControlDelegate</name>
     <message>
         <source>Change Order</source>

@@ -684,7 +684,10 @@ TEST_F(OrderFixture, SeededBookOrdersAreServedAndScriptedOnesRefused)
         SCOPED_TRACE(type);
         const auto& item = today.orderItems[10 + type];
         EXPECT_EQ(item.algoInstruction.type, type);
-        EXPECT_EQ(item.status, 2);
+        const bool bracket = type == 3 || type == 6;
+        EXPECT_EQ(item.status, bracket ? 2 : 6);
+        if (bracket)
+            EXPECT_EQ(item.price, item.algoInstruction.stopGain);
     }
     EXPECT_EQ(today.orderItems[13].algoInstruction.group, today.orderItems[10].algoInstruction.group);
     EXPECT_EQ(today.orderItems[13].algoInstruction.group, std::string("BBO-") + kAccount);

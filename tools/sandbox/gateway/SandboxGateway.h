@@ -334,9 +334,10 @@ public:
     // 0x1000000). Numbers are left empty for seedBookOrder.
     static std::vector<SandboxOrder> statusOrders(const std::string& account, const std::string& symbol = "HSIH6",
                                                   double price = 20000);
-    // Working (queued) conditional orders of instruction types 1 to 6 in
-    // that order: SO, TSO, BBO, SLO, SMO, OCO, each with its instruction
-    // text around the price; the BBO's group is "BBO-<account>".
+    // Conditional orders of instruction types 1 to 6 in that order: SO, TSO,
+    // BBO, SLO, SMO, OCO, each with its instruction text around the price.
+    // SO, TSO, SLO and SMO wait inactive (6) for their trigger; BBO and OCO
+    // work (2) at their profit price. The BBO's group is "BBO-<account>".
     static std::vector<SandboxOrder> conditionalOrders(const std::string& account, int side = 0,
                                                        const std::string& symbol = "HSIH6", double price = 20000);
     // The opening leg of a BBO's group: a BBO order with the same group text

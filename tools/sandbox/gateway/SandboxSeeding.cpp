@@ -114,12 +114,16 @@ std::vector<SandboxOrder> SandboxGateway::conditionalOrders(const std::string& a
         o.symbol = symbol;
         o.side = side;
         o.quantity = 2;
-        o.price = price;
-        o.status = "2";
+        // A bracket's legs (BBO, OCO) work at their profit price; the others
+        // wait inactive for their trigger.
+        const bool bracket = i == 2 || i == 5;
+        o.price = bracket ? (buy ? below : above) : price;
+        o.status = bracket ? "2" : "6";
         o.instruction1 = kConditionalBit;
         o.algocommand = text;
         char created[32];
-        std::snprintf(created, sizeof created, "2026-03-20 10:%02d:00", i++);
+        std::snprintf(created, sizeof created, "2026-03-20 10:%02d:00", i);
+        ++i;
         o.created = o.modified = created;
         out.push_back(std::move(o));
     }

@@ -1,0 +1,151 @@
+// The "Cancel Order" dialog end to end against the sandbox book, and the
+// hooks through which the order bridges open both order dialogs.
+#include <QApplication>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "CheckBox.h"
+#include "LogCapture.h"
+#include "LoginDataManager.h"
+#include "MiniCancelView.h"
+#include "MiniModifyOrderView.h"
+#include "OrderDialogHooks.h"
+#include "OrderDialogRig.h"
+#include "TestSupport.h"
+#include "UIOrderDataManage.h"
+#include "UiMsgNotifyManage.h"
+
+namespace {
+
+using namespace dialogtest;
+using testsupport::waitUntil;
+
+constexpr uint32_t kCancel = 300003;
+
+using CancelTest = DialogTest;
+
+// Buy and sell: the button follows the side; OK cancels the order at the
+// gateway and, with the box ticked, switches the confirmation off once.
+TEST_F(CancelTest, CancelsABuyOrASellOrder)
+{
+    const QStringList numbers = load({bookOrder(0), bookOrder(1)});
+    BoxWatcher boxes;
+    for (int side = 0; side < 2; ++side) {
+        SCOPED_TRACE(side);
+        rig->gateway.clearRequestLogs();
+        auto dialog = openCancel(record(numbers[side]));
+        ASSERT_TRUE(dialog);
+        CCancelInputView* form = dialog->inputView();
+        EXPECT_EQ(form->okButton()->property("buy").toString(), side == 0 ? "true" : "false");
+        QSignalSpy confirmOff(dialog.data(), &CMiniCancelView::confirmSettingChanged);
+        form->settingBox()->setChecked(side == 1);
+        QTest::mouseClick(form->okButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return requests(kCancel).size() == 1; }));
+        EXPECT_EQ(requests(kCancel).front().orderNo, numbers[side].toStdString());
+        EXPECT_EQ(confirmOff.size(), side);
+        EXPECT_TRUE(waitUntil([&] { return dialog.isNull(); }));
+        EXPECT_TRUE(pushed(numbers[side], 5));
+    }
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+// Filled or cancelled after the dialog opened, or unknown to the cache (an
+// empty record): a message, no request, and the ticked box changes nothing.
+TEST_F(CancelTest, AnOrderThatCannotBeCancelledIsRefused)
+{
+    const QStringList numbers = load({bookOrder(0), bookOrder(1)});
+    ASSERT_TRUE(rig->gateway.fillOrder(numbers[0].toStdString(), -1));
+    ASSERT_TRUE(rig->gateway.cancelBookOrder(numbers[1].toStdString()));
+    ASSERT_TRUE(pushed(numbers[0], 4));
+    ASSERT_TRUE(pushed(numbers[1], 5));
+    UIShowStruct::STOrderData unknown = record(numbers[0]);
+    unknown.orderNo = QStringLiteral("SBX999999");
+    struct Case
+    {
+        UIShowStruct::STOrderData order;
+        QString text;
+    };
+    const Case cases[] = {
+        {record(numbers[0]), QStringLiteral("This order(%1) doesn't be allowed to cancel.").arg(numbers[0])},
+        {record(numbers[1]), QStringLiteral("This order(%1) doesn't be allowed to cancel.").arg(numbers[1])},
+        {unknown, QStringLiteral("Failed to find this order(SBX999999) info.")},
+    };
+    BoxWatcher boxes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        boxes.texts.clear();
+        auto dialog = openCancel(c.order);
+        QSignalSpy confirmOff(dialog.data(), &CMiniCancelView::confirmSettingChanged);
+        dialog->inputView()->settingBox()->setChecked(true);
+        QTest::mouseClick(dialog->inputView()->okButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return dialog.isNull(); }));
+        EXPECT_EQ(boxes.texts, QStringList(c.text));
+        EXPECT_EQ(confirmOff.size(), 0);
+    }
+    EXPECT_TRUE(requests(kCancel).empty());
+}
+
+// OK waits for its question: a second click and a direct second press while
+// the cache question is open send one cancel.
+TEST_F(CancelTest, OkIsDisabledWhileTheCacheQuestionIsOpen)
+{
+    const QStringList numbers = load({bookOrder()});
+    auto dialog = openCancel(record(numbers[0]));
+    QPushButton* ok = dialog->inputView()->okButton();
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_FALSE(ok->isEnabled());
+    QTest::mouseClick(ok, Qt::LeftButton);
+    dialog->inputView()->on_m_cancelOrderButton_clicked();
+    ASSERT_TRUE(waitUntil([&] { return dialog.isNull(); }));
+    ASSERT_TRUE(pushed(numbers[0], 5));
+    EXPECT_EQ(requests(kCancel).size(), 1u);
+}
+
+// The order bridges open the dialogs through the hooks the program registers;
+// unset, each says so in an ERROR line and opens nothing.
+TEST_F(CancelTest, BridgesOpenTheDialogsThroughTheRegisteredHooks)
+{
+    const QStringList numbers = load({bookOrder()});
+    const UIShowStruct::STOrderData order = record(numbers[0]);
+    store->setViewParam(13, 1);  // cancellations are confirmed
+    UiMsgNotifyManage::Sources sources;
+    sources.store = store.get();
+    UiMsgNotifyManage notifier(sources);
+    auto openDialogs = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if ((qobject_cast<CMiniModifyOrderView*>(w) || qobject_cast<CMiniCancelView*>(w)) && w->isVisible())
+                ++n;
+        }
+        return n;
+    };
+    {
+        LogCapture log(1);  // error lines only
+        orderdialogs::unregisterOrderDialogs();
+        orders->UiGridOrderControlSlot(1, QVariant::fromValue(QList<UIShowStruct::STOrderData>{order}), false);
+        EXPECT_FALSE(notifier.notify(2, QString(), QVariant::fromValue(order)));
+        EXPECT_EQ(log.count("[CUIOrderDataManage] No amend-order dialog registered", "ui"), 1);
+        EXPECT_EQ(log.count("[UiMsgNotifyManage] no cancel view registered.", "ui"), 1);
+        EXPECT_EQ(openDialogs(), 0);
+    }
+    orderdialogs::registerOrderDialogs();
+    orders->UiGridOrderControlSlot(1, QVariant::fromValue(QList<UIShowStruct::STOrderData>{order}), false);
+    EXPECT_FALSE(notifier.notify(2, QString(), QVariant::fromValue(order)));
+    EXPECT_TRUE(waitUntil([&] { return openDialogs() == 2; }));
+    // "Don't show it again" with a sent cancel switches the setting off.
+    CMiniCancelView* cancel = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* c = qobject_cast<CMiniCancelView*>(w))
+            cancel = c;
+    }
+    ASSERT_TRUE(cancel);
+    cancel->inputView()->settingBox()->setChecked(true);
+    QTest::mouseClick(cancel->inputView()->okButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return requests(kCancel).size() == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return store->getViewParam(13) == 0; }));
+    orderdialogs::unregisterOrderDialogs();
+}
+
+} // namespace
