@@ -5,7 +5,7 @@
 #include "CurrentOrderViewB.h"
 #include "LinkMsgs.h"
 #include "LogThread.h"
-#include "OrderBridges.h"
+#include "OrderDialogSupport.h"
 #include "TitleBars.h"
 
 COrderView::COrderView(QWidget* parent)
@@ -34,13 +34,12 @@ COrderView::COrderView(QWidget* parent)
     m_title->setTitle(tr("Day Orders"));
     setObjectName(QStringLiteral("OrderWiget"));
 
-    CUIAccountDataManage* accounts = orderviews::accountManager();
-    accounts->addAccountListObserver(this);
+    orderdialogs::accounts()->addAccountListObserver(this);
 }
 
 COrderView::~COrderView()
 {
-    orderviews::accountManager()->removeAccountListObserver(this);
+    orderdialogs::accounts()->removeAccountListObserver(this);
 }
 
 void COrderView::onAccountChangeSlot(const QString& account)

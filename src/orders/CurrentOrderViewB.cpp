@@ -2,9 +2,8 @@
 
 #include <QVBoxLayout>
 
-#include "CommonMessageBox.h"
 #include "Gridorderview.h"
-#include "OrderBridges.h"
+#include "OrderDialogSupport.h"
 #include "OrderFormUpWidget.h"
 #include "Rights.h"
 #include "SessionInfo.h"
@@ -71,8 +70,7 @@ bool Currentorderviewb::hasRight(int right, const QString& refusal)
 {
     if (CSessionInfo::instance()->hasAuthority(right))
         return true;
-    CommonMessageBox box(1, tr("Error"), refusal, this);
-    box.exec();
+    orderdialogs::runBox(1, tr("Error"), refusal, this, 0);
     return false;
 }
 
@@ -105,7 +103,7 @@ void Currentorderviewb::switchAll(bool activate)
     if (!UiMsgNotifyManage::instance()->notify(activate ? kActiveAllNotice : kInactiveAllNotice, QString(),
                                                QVariant()))
         return;
-    orderviews::orderManager()->allGridOrderControl(m_grid->getViewId(),
+    orderdialogs::orders()->allGridOrderControl(m_grid->getViewId(),
                                                     activate ? CGridorderview::Active : CGridorderview::Inactive);
 }
 

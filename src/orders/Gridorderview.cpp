@@ -11,11 +11,13 @@
 #include "CommonTableView.h"
 #include "CurrentOrderViewB.h"
 #include "LogThread.h"
-#include "OrderBridges.h"
+#include "OrderDialogSupport.h"
 #include "ControlDelegate.h"
 #include "OrderModel.h"
 #include "OrderPriceDelegate.h"
 #include "TransOrderModel.h"
+#include "UIConnectServerManage.h"
+#include "UIDataManage.h"
 #include "UiMsgNotification.h"
 #include "UiMsgNotifyManage.h"
 #include "WindowId.h"
@@ -36,7 +38,13 @@ const QList<int> kUnsortedTransColumns = {3, 2, 6};
 
 CUIOrderDataManage* manager()
 {
-    return orderviews::orderManager();
+    return orderdialogs::orders();
+}
+
+bool isTradeConnected()
+{
+    const CUIConnectServerManage* links = CUIDataManage::instance()->getUIConnectServerManage();
+    return links && links->m_duvConnected;
 }
 
 } // namespace
@@ -382,7 +390,7 @@ void CGridorderview::omsDoubleClickedProcess(const QModelIndex& index)
 
 bool CGridorderview::tradeConnectedOrTip() const
 {
-    if (orderviews::isTradeConnected())
+    if (isTradeConnected())
         return true;
     UiMsgNotifyManage::instance()->notify(kTipNotice, tr("Trade server is not  connected"), QVariant());
     return false;

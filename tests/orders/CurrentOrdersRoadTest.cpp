@@ -32,15 +32,15 @@ enum Seeded { Rejected, Pending, Queued, PartFilled, Filled, Cancelled, Inactive
 struct CurrentOrdersTest : CurrentOrdersFixture
 {
     std::unique_ptr<Currentorderviewb> panel;
-    QStringList amended;  // order numbers the amend dialog was asked for
+    QStringList amended;  // "fromGrid:order number" of each amend dialog asked for
 
     void SetUp() override
     {
         CurrentOrdersFixture::SetUp();
         if (HasFatalFailure())
             return;
-        CUIOrderDataManage::setAmendDialogFactory([this](int, const UIShowStruct::STOrderData& o) -> QWidget* {
-            amended << o.orderNo;
+        CUIOrderDataManage::setAmendDialogFactory([this](int fromGrid, const UIShowStruct::STOrderData& o) -> QWidget* {
+            amended << QStringLiteral("%1:%2").arg(fromGrid).arg(o.orderNo);
             return nullptr;
         });
         panel = std::make_unique<Currentorderviewb>();
@@ -148,10 +148,11 @@ TEST_F(CurrentOrdersTest, SquaresAndPriceStepsReachTheGateway)
     ASSERT_TRUE(waitBookStatus(ordersA[Inactive], "2"));
     EXPECT_EQ(frames(kActiveCmd), 1u);
     EXPECT_EQ(frames(kInactiveCmd), 1u);
-    // Change square: the amend dialog of that order.
+    // Change square: the amend dialog of that order, opened as from the
+    // order list (which alone is told to switch views after the change).
     click(square(ordersA[PartFilled], 0));
     ASSERT_TRUE(testsupport::waitUntil([&] { return !amended.isEmpty(); }));
-    EXPECT_EQ(amended, QStringList{ordersA[PartFilled]});
+    EXPECT_EQ(amended, QStringList{"1:" + ordersA[PartFilled]});
 
     // A double click on a cancel square cancels once.
     const QPoint cancel = square(ordersA[InactiveAlgo], 1);
@@ -286,7 +287,7 @@ TEST_F(CurrentOrdersTest, BulkButtonsAndHotKeysNeedTheirRights)
     EXPECT_EQ(logged(kCancelCmd).size(), 6);
 }
 
-TEST_F(CurrentOrdersTest, HiddenPanelTakesNoHotKeyAndCancelAllButtonButActivationButtonsStillAct)
+TEST_F(CurrentOrdersTest, HiddenPanelTakesNoHotKeyNorCancelAllButActivationStillActsWithoutGateway)
 {
     logIn(QStringLiteral("TRADE.HKFE,ORDER.ACTIVEALL,ORDER.CANCELALL,ORDER.INACTIVEALL"));
     panel->hide();
@@ -294,7 +295,9 @@ TEST_F(CurrentOrdersTest, HiddenPanelTakesNoHotKeyAndCancelAllButtonButActivatio
         panel->onHotkeyTrigger(key);
     panel->onCancelAllSlot();
     EXPECT_TRUE(boxes->seen().isEmpty());
-    // The activation buttons do not look at visibility (their box answers).
+    // The activation buttons look neither at visibility nor at the trade
+    // gateway (their box answers).
+    setTradeConnected(false);
     boxes->queue({QStringLiteral("OKBtn")});
     panel->onValidateAllSlot();
     EXPECT_EQ(boxes->seen().size(), 1);

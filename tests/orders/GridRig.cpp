@@ -13,7 +13,7 @@
 #include "Gridorderview.h"
 #include "LoginDataManager.h"
 #include "LoginRecords.h"
-#include "OrderBridges.h"
+#include "OrderDialogSupport.h"
 #include "OrderDataCenter.h"
 #include "OrderDataModelControl.h"
 #include "OrderModel.h"
@@ -46,7 +46,7 @@ const bool registered = resetProcessStateAroundEachTest([] {
     CLoginDataManager::instance()->setViewParam(5, font);
     for (auto it = confirms.constBegin(); it != confirms.constEnd(); ++it)
         CLoginDataManager::instance()->setViewParam(it.key(), it.value());
-    orderviews::setBridges({});
+    orderdialogs::setBridges({});
     UiMsgNotifyManage::instance()->setDialogRunner(nullptr);
     CUIDataManage::instance()->getUIConnectServerManage()->m_duvConnected = false;
     CSessionInfo::instance()->reset();
@@ -152,7 +152,7 @@ void GridFixture::SetUp()
     // Column layouts are keyed by the font setting.
     CLoginDataManager::instance()->setViewParam(5, 1);
     orders = std::make_unique<CUIOrderDataManage>();
-    orderviews::setBridges({orders.get(), nullptr});
+    orderdialogs::setBridges({nullptr, orders.get(), nullptr});
     boxes = std::make_shared<testui::FakeDialogRunner>();
     UiMsgNotifyManage::instance()->setDialogRunner(boxes);
     setTradeConnected(true);
@@ -246,7 +246,7 @@ void CurrentOrdersFixture::SetUp()
     orders = std::make_unique<CUIOrderDataManage>();
     orders->init(orderCentre.get());
     accounts = std::make_unique<CUIAccountDataManage>();
-    orderviews::setBridges({orders.get(), accounts.get()});
+    orderdialogs::setBridges({nullptr, orders.get(), accounts.get()});
     setTradeConnected(true);
     gate = std::make_unique<GateScope>(orders.get());
     boxes = std::make_shared<testui::FakeDialogRunner>();
@@ -264,7 +264,7 @@ void CurrentOrdersFixture::TearDown()
         orders->unsubscribeThatDayTrans(&today);
     }
     gate.reset();
-    orderviews::setBridges({});
+    orderdialogs::setBridges({});
     accounts.reset();
     orders.reset();
     orderCentre.reset();
