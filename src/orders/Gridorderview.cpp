@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -456,6 +457,18 @@ QList<OrderOperMenu::OperType> CGridorderview::getSelectedOperTypes() const
 
 bool CGridorderview::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_orderTable->viewport()) {
+        // The Operation cell's delegate sets the cursor only while the
+        // pointer moves over a loaded Operation cell: anywhere else, and when
+        // the pointer leaves the table, the arrow comes back.
+        if (event->type() == QEvent::Leave) {
+            setCursor(Qt::ArrowCursor);
+        } else if (event->type() == QEvent::MouseMove) {
+            const QModelIndex index = m_orderTable->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            if (index.column() != 7 || orderNoAt(index.row()).isEmpty())
+                setCursor(Qt::ArrowCursor);
+        }
+    }
     if (event->type() != QEvent::ContextMenu || (watched != m_orderTable && watched != m_orderTable->viewport()))
         return QWidget::eventFilter(watched, event);
     const QList<OrderOperMenu::OperType> types = getSelectedOperTypes();

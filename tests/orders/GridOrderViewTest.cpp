@@ -4,7 +4,9 @@
 // numbers, unloaded rows, hot keys and visibility.
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
 
@@ -337,4 +339,52 @@ TEST_F(GridTest, AccountAndStatusFiltersClearTheModelAndReplaceTheConditions)
     ASSERT_EQ(filters->count(), 3);
     EXPECT_EQ(filters->last().at(1).value<QList<OrderFilterType>>(),
               (QList<OrderFilterType>{OrderFilterType(5), OrderFilterType(1)}));
+}
+
+TEST_F(GridTest, HoverOverASquareShowsItsTipAndTheHandUntilThePointerLeaves)
+{
+    show();
+    deliver(3, {row("O1", "xcis"), row("O2", "")});
+    CCommonTableView* table = grid->orderTable();
+    table->viewport()->repaint();
+    const QRect cell = table->visualRect(grid->orderModel()->index(0, 7));
+    const int h = cell.height();
+    auto centre = [&](int which) {
+        const int left = which == 0 ? cell.left() + 4 : which == 1 ? cell.left() + h : cell.left() + 2 * h - 4;
+        return QPoint(left + (h - 8) / 2, cell.top() + h / 2);
+    };
+    auto move = [&](QPoint at) {
+        QMouseEvent event(QEvent::MouseMove, at, table->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(table->viewport(), &event);
+    };
+    struct Case
+    {
+        const char* name;
+        QPoint at;
+        Qt::CursorShape shape;
+    };
+    const QRect other = table->visualRect(grid->orderModel()->index(0, 10));
+    const QRect blank = table->visualRect(grid->orderModel()->index(1, 7));
+    const QRect unloaded = table->visualRect(grid->orderModel()->index(2, 7));
+    const QList<Case> cases = {
+        {"cancel square", centre(1), Qt::PointingHandCursor},
+        {"between squares", QPoint(cell.left() + h - 2, cell.top() + 2), Qt::ArrowCursor},
+        {"inactivate square", centre(2), Qt::PointingHandCursor},
+        {"another column", other.center(), Qt::ArrowCursor},
+        {"change square", centre(0), Qt::PointingHandCursor},
+        {"a row allowing nothing", blank.center(), Qt::ArrowCursor},
+        {"change square again", centre(0), Qt::PointingHandCursor},
+        {"a row not loaded", unloaded.center(), Qt::ArrowCursor},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        move(c.at);
+        EXPECT_EQ(grid->cursor().shape(), c.shape);
+    }
+    move(centre(1));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(table->viewport(), &leave);
+    EXPECT_EQ(grid->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(controls->isEmpty());
 }
