@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "BaseConfig.h"
 #include "CommonTableView.h"
 #include "Gridorderview.h"
 #include "LoginDataManager.h"
@@ -50,6 +51,8 @@ const bool registered = resetProcessStateAroundEachTest([] {
     UiMsgNotifyManage::instance()->setDialogRunner(nullptr);
     CUIDataManage::instance()->getUIConnectServerManage()->m_duvConnected = false;
     CSessionInfo::instance()->reset();
+    // The shipped configuration: the grids' default column layouts.
+    BaseConfig::instance()->setApplicationDir(testsupport::sourcePath(QStringLiteral("resources")));
 });
 
 } // namespace
