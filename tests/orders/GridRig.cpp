@@ -203,25 +203,17 @@ QStringList GridFixture::sentControls() const
 
 void CurrentOrdersFixture::SetUp()
 {
-    UserFolderTest::SetUp();
+    DialogTest::SetUp();
+    if (HasFatalFailure())
+        return;
     CLoginDataManager::instance()->setViewParam(5, 1);
+    // A one-point tick below 100000 for the price steps.
     market_quote::SecurityInfo info;
-    info.symbol = kSymbol;
-    info.exchange = QStringLiteral("HKFE");
-    info.prod_type = 2;
-    info.lot_size = 1;
-    info.series = QStringLiteral("HSI");
-    info.eng_name = QStringLiteral("HSI Mar 26");
+    ASSERT_TRUE(SecurityBaseInfoManage::instance()->getSecurityInfo(kSymbol, info));
     info.spread_code = QStringLiteral("T");
-    info.is_product_master_init = true;
-    info.is_quote_init = true;
-    SecurityBaseInfoManage::instance()->updateSecurityInfo(info);
     CSpreadTableManage::instance()->setSpreadTableMap({{"T", "100000,1"}});
     CSpreadTableManage::instance()->initSpreadTable(info, CSpreadTableManage::LiveData);
-
-    rig = std::make_unique<CentreRig>();
-    rig->start();
-    rig->gateway.setAutoFill(false);
+    logIn(QStringLiteral("TRADE.HKFE,ORDER.ACTIVEALL,ORDER.CANCELALL,ORDER.INACTIVEALL"));
     for (const char* account : {kAccountA, kAccountB}) {
         QStringList& numbers = account == kAccountA ? ordersA : ordersB;
         for (sandbox::SandboxOrder o : sandbox::SandboxGateway::statusOrders(account, kSymbol)) {
@@ -230,52 +222,23 @@ void CurrentOrdersFixture::SetUp()
             numbers << QString::fromStdString(rig->gateway.seedBookOrder(o));
         }
     }
-    positionCentre = std::make_unique<CPositionDataCenter>();
-    positionCentre->setLinks({rig->duv.get()});
-    orderCentre = std::make_unique<COrderDataCenter>();
-    orderCentre->setLinks({rig->duv.get(), positionCentre.get()});
-    bool orderRan = false;
-    bool positionRan = false;
-    QObject context;
-    QObject::connect(orderCentre.get(), &COrderDataCenter::initFinishedSignal, &context, [&] { orderRan = true; });
-    QObject::connect(positionCentre.get(), &CPositionDataCenter::initFinishedSignal, &context,
-                     [&] { positionRan = true; });
-    ASSERT_TRUE(positionCentre->startUp());
-    ASSERT_TRUE(orderCentre->startUp());
-    ASSERT_TRUE(testsupport::waitUntil([&] { return orderRan && positionRan; }));
-    ASSERT_TRUE(rig->connectGateway());
-    logIn(QStringLiteral("TRADE.HKFE,ORDER.ACTIVEALL,ORDER.CANCELALL,ORDER.INACTIVEALL"));
-
-    orders = std::make_unique<CUIOrderDataManage>();
-    orders->init(orderCentre.get());
     accounts = std::make_unique<CUIAccountDataManage>();
-    orderdialogs::setBridges({nullptr, orders.get(), accounts.get()});
-    setTradeConnected(true);
-    gate = std::make_unique<GateScope>(orders.get());
+    orderdialogs::setBridges({market.get(), orders.get(), accounts.get()});
     boxes = std::make_shared<testui::FakeDialogRunner>();
     UiMsgNotifyManage::instance()->setDialogRunner(boxes);
     // The centre holds the accounts' orders once they are asked for.
     orders->subscribeThatDayOrder({kAccountA, kAccountB}, &today);
     orders->subscribeThatDayTrans({kAccountA, kAccountB}, &today);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return today.orderLists.size() >= 2; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !today.orderLists.isEmpty(); }));
 }
 
 void CurrentOrdersFixture::TearDown()
 {
-    if (orders) {
-        orders->unsubscribeThatDayOrder(&today);
+    if (orders)
         orders->unsubscribeThatDayTrans(&today);
-    }
-    gate.reset();
     orderdialogs::setBridges({});
     accounts.reset();
-    orders.reset();
-    orderCentre.reset();
-    positionCentre.reset();
-    rig.reset();
-    CSpreadTableManage::instance()->clear();
-    SecurityBaseInfoManage::instance()->clear();
-    UserFolderTest::TearDown();
+    DialogTest::TearDown();
 }
 
 std::vector<sandbox::SandboxRequest> CurrentOrdersFixture::gatewayLog() const

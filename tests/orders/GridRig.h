@@ -6,35 +6,31 @@
 // requests recorded, a recording notifier for its questions and a fake box
 // runner behind the process-wide notification manager (tips).
 //
-// CurrentOrdersFixture: the real order and position centres on their
-// threads logged in against the sandbox trade gateway on 127.0.0.1, the
-// order manager and the order gate on the GUI thread; book orders of two
-// accounts seeded in every status; the gateway's per-user request log.
+// CurrentOrdersFixture: the order dialogs' rig (the real centres logged in
+// against the sandbox trade gateway on 127.0.0.1, the order manager and the
+// gate on the GUI thread) with book orders of two accounts seeded in every
+// status, a spread table for price steps and an account manager.
 #include <QList>
 #include <QSignalSpy>
 #include <QStringList>
 #include <functional>
 #include <memory>
 
-#include "CentreRig.h"
-#include "DataCenterTestSupport.h"
 #include "FakeDialogRunner.h"
 #include "GridOrderRecords.h"
 #include "OrderBridgeSupport.h"
+#include "OrderDialogRig.h"
 #include "UIAccountDataManage.h"
 #include "UIOrderDataManage.h"
-
-#include "OrderDataCenter.h"
-#include "PositionDataCenter.h"
 
 class CGridorderview;
 class QMenu;
 
 namespace gridtest {
 
-constexpr const char* kAccountA = "C1001-A";
+constexpr const char* kAccountA = dialogtest::kAccount;
 constexpr const char* kAccountB = "C1001-B";
-constexpr const char* kSymbol = "HSIH6";
+constexpr const char* kSymbol = dialogtest::kSymbol;
 
 // A loaded order row: flags by the letters of `allows` ("x" change, "c"
 // cancel, "a" activate, "i" inactivate, "s" price step).
@@ -85,15 +81,9 @@ struct GridFixture : ::testing::Test
     QStringList sentControls() const;
 };
 
-struct CurrentOrdersFixture : UserFolderTest
+struct CurrentOrdersFixture : dialogtest::DialogTest
 {
-    std::unique_ptr<CentreRig> rig;
-    std::unique_ptr<CPositionDataCenter> positionCentre;
-    std::unique_ptr<COrderDataCenter> orderCentre;
-    std::unique_ptr<CUIOrderDataManage> orders;
     std::unique_ptr<CUIAccountDataManage> accounts;
-    std::unique_ptr<GateScope> gate;
-    TodayObserver today;
     std::shared_ptr<testui::FakeDialogRunner> boxes;
     // Book numbers of each account's status orders (rejected, pending,
     // queued, partly filled, filled, cancelled, inactive, inactive
