@@ -291,6 +291,14 @@ TEST_F(CurrentOrdersTest, HiddenPanelTakesNoHotKeyNorCancelAllButActivationStill
 {
     logIn(QStringLiteral("TRADE.HKFE,ORDER.ACTIVEALL,ORDER.CANCELALL,ORDER.INACTIVEALL"));
     panel->hide();
+    // Hidden, the grid is asked for no pages: the manager's timer stops
+    // and an order cancelled meanwhile shows when the panel shows again.
+    EXPECT_FALSE(orders->isGridTimerActive());
+    ASSERT_TRUE(rig->gateway.cancelBookOrder(ordersA[Queued].toStdString()));
+    ASSERT_TRUE(pushed(ordersA[Queued], 5));
+    UIShowStruct::STGridOrderData before;
+    ASSERT_TRUE(grid().orderModel()->getRowData(rowOf(ordersA[Queued]), before));
+    EXPECT_FALSE(before.cancelDisabled);
     for (uint key : {13u, 14u, 15u, 16u})
         panel->onHotkeyTrigger(key);
     panel->onCancelAllSlot();
@@ -303,4 +311,11 @@ TEST_F(CurrentOrdersTest, HiddenPanelTakesNoHotKeyNorCancelAllButActivationStill
     EXPECT_EQ(boxes->seen().size(), 1);
     ASSERT_TRUE(testsupport::waitUntil([&] { return frames(kActiveCmd) == 1u; }));
     EXPECT_TRUE(gatewayLog().empty());
+
+    panel->show();
+    EXPECT_TRUE(orders->isGridTimerActive());
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        UIShowStruct::STGridOrderData r;
+        return grid().orderModel()->getRowData(rowOf(ordersA[Queued]), r) && r.cancelDisabled;
+    }));
 }

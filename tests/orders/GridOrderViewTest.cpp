@@ -247,6 +247,17 @@ TEST_F(GridTest, CellOperationsOnUnloadedRowsSendNothing)
     for (const QList<QVariant>& call : *controls)
         shown << call.at(2).toBool();
     EXPECT_EQ(shown, (QList<bool>{true, true, true, true, false, false}));
+
+    // Without the trade gateway a loaded row gets the tip instead.
+    setTradeConnected(false);
+    controls->clear();
+    boxes->queue({QStringLiteral("OKBtn")});
+    boxes->queue({QStringLiteral("OKBtn")});
+    grid->onOrderProcess(2, 0);
+    grid->onchangeOrderSlot(6, 0);
+    EXPECT_TRUE(controls->isEmpty());
+    ASSERT_EQ(boxes->seen().size(), 2);
+    EXPECT_EQ(boxes->seen()[0].content, "Trade server is not  connected");
 }
 
 TEST_F(GridTest, DoubleClickAmendsOnlySteppableOrdersInQtyOrPrice)
