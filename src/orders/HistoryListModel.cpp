@@ -111,8 +111,14 @@ void HistoryListModel::sortShown()
     items.reserve(size_t(m_shown.size()));
     for (const QString& number : std::as_const(m_shown)) {
         auto it = m_entries.constFind(number);
-        items.push_back({it == m_entries.cend() ? orderlist::SortItem{} : orderlist::sortItem(it->record, field),
-                         it == m_entries.cend() ? &number : &it.key()});
+        if (it == m_entries.cend()) {
+            items.push_back({orderlist::SortItem{}, &number});
+            continue;
+        }
+        const uint32_t seconds = field == orderlist::SortField::CreatedTime   ? it->createdSeconds
+                                 : field == orderlist::SortField::UpdatedTime ? it->updatedSeconds
+                                                                              : 0;
+        items.push_back({orderlist::SortItem{&it->record, seconds}, &it.key()});
     }
     const int order = m_sortOrder;
     auto less = [field, order](const Item& a, const Item& b) {
@@ -187,6 +193,8 @@ const HistoryListModel::Entry& HistoryListModel::store(const QString& number, co
 {
     Entry& e = m_entries[number];
     e.record = record;
+    e.createdSeconds = orderlist::sortSeconds(record.createdTime);
+    e.updatedSeconds = orderlist::sortSeconds(record.updatedTime);
     buildRow(e);
     return e;
 }

@@ -25,6 +25,10 @@ public:
     {
         UIShowStruct::STOrderData record;
         STOrderDisplayRow row;
+        // The two sort times, converted once: a local date-time costs a
+        // time-zone look-up per conversion.
+        uint32_t createdSeconds = 0;
+        uint32_t updatedSeconds = 0;
     };
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

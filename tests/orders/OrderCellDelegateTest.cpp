@@ -277,6 +277,16 @@ TEST_F(OrderCellDelegate, UnpaintedAndUnloadedRows)
         send(delegate, model, t, 6, squareCentre(6, 1));
     EXPECT_EQ(0, selections.count() + operations.count() + cursors.count());
 
+    // A row that came without an order number: painted and pressed like
+    // any other, it still offers nothing, so no empty number is ever sent.
+    model.updateRows({{7, row("", {false, true, false, true, false})}});
+    paintRows({7});
+    EXPECT_EQ(nullptr, delegate.cellButtons(""));
+    for (int square = 0; square < 3; ++square)
+        for (QEvent::Type t : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            send(delegate, model, t, 7, squareCentre(7, square));
+    EXPECT_EQ(0, selections.count() + operations.count() + cursors.count());
+
     // Without a model nothing is painted and nothing is sent.
     ControlDelegate bare;
     QImage image(200, kRowHeight, QImage::Format_ARGB32);
