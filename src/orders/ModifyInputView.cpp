@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QVBoxLayout>
+#include <QVector>
 
 #include <cmath>
 
@@ -601,40 +602,36 @@ bool CModifyInputView::checkPrices(int type)
             return fail(tr("Tolerance price invalid!"));
         if (!valid(m_widgetTakeProfit))
             return fail(tr("Profit price invalid!"));
+        // The rows of the side and the price mode, in order, each "a below b".
+        struct Below
+        {
+            double a;
+            double b;
+            const char* text;
+        };
         const bool openMode = !m_useCurPrice;
+        QVector<Below> rows;
         if (buy) {
-            if (!(profit < loss))
-                return fail(tr("Profit price must be lower than Loss price!"));
-            if (openMode) {
-                if (!(profit < m_openPrice))
-                    return fail(tr("Profit price must be lower than open price!"));
-                if (!(m_openPrice < loss))
-                    return fail(tr("Loss price must be higher than open price!"));
-                return true;
-            }
-            if (skipIce)
-                return true;
-            if (!(profit < cur))
-                return fail(tr("Profit price must be lower than current price!"));
-            if (!(cur < loss))
-                return fail(tr("Loss price must be higher than current price!"));
-            return true;
+            rows = {{profit, loss, QT_TR_NOOP("Profit price must be lower than Loss price!")}};
+            if (openMode)
+                rows += {{profit, m_openPrice, QT_TR_NOOP("Profit price must be lower than open price!")},
+                         {m_openPrice, loss, QT_TR_NOOP("Loss price must be higher than open price!")}};
+            else if (!skipIce)
+                rows += {{profit, cur, QT_TR_NOOP("Profit price must be lower than current price!")},
+                         {cur, loss, QT_TR_NOOP("Loss price must be higher than current price!")}};
+        } else {
+            rows = {{loss, profit, QT_TR_NOOP("Profit price must be higher than Loss price!")}};
+            if (openMode)
+                rows += {{m_openPrice, profit, QT_TR_NOOP("Profit price must be higher than open price!")},
+                         {loss, m_openPrice, QT_TR_NOOP("Loss price must be lower than open price!")}};
+            else if (!skipIce)
+                rows += {{cur, profit, QT_TR_NOOP("Profit price must be higher than current price!")},
+                         {loss, cur, QT_TR_NOOP("Loss price must be lower than current price!")}};
         }
-        if (!(loss < profit))
-            return fail(tr("Profit price must be higher than Loss price!"));
-        if (openMode) {
-            if (!(m_openPrice < profit))
-                return fail(tr("Profit price must be higher than open price!"));
-            if (!(loss < m_openPrice))
-                return fail(tr("Loss price must be lower than open price!"));
-            return true;
+        for (const Below& row : rows) {
+            if (!(row.a < row.b))
+                return fail(tr(row.text));
         }
-        if (skipIce)
-            return true;
-        if (!(cur < profit))
-            return fail(tr("Profit price must be higher than current price!"));
-        if (!(loss < cur))
-            return fail(tr("Loss price must be lower than current price!"));
         return true;
     }
     case SLO:

@@ -6,9 +6,8 @@
 #include <algorithm>
 
 #include "CommonMessageBox.h"
-#include "TradeBaseWidget.h"
+#include "HeldKeyExec.h"
 #include "UIDataManage.h"
-#include "WidgetHelpers.h"
 
 namespace orderdialogs {
 
@@ -45,14 +44,7 @@ CUIAccountDataManage* accounts()
 int runBox(int kind, const QString& title, const QString& text, QWidget* parent, int pixelSize)
 {
     CommonMessageBox box(kind, title, text, parent);
-    if (pixelSize > 0)
-        setWidgetsFontSize(&box, pixelSize);
-    HeldKeyFilter filter;
-    box.installEventFilter(&filter);
-    const auto children = box.findChildren<QWidget*>();
-    for (QWidget* child : children)
-        child->installEventFilter(&filter);
-    return box.exec();
+    return execIgnoringHeldKeys(box, pixelSize);
 }
 
 void alignLabelColumn(QWidget* form)

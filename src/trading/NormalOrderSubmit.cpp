@@ -12,6 +12,7 @@
 #include "CommonDateEdit.h"
 #include "CommonMessageBox.h"
 #include "ExchangeRules.h"
+#include "HeldKeyExec.h"
 #include "LogThread.h"
 #include "NormalOrderWidget.h"
 #include "OrderConversion.h"
@@ -42,16 +43,9 @@ constexpr uint32_t kSloBit = 0x40000000;
 
 int execBox(CommonMessageBox& box, int pixelSize)
 {
-    if (pixelSize > 0)
-        setWidgetsFontSize(&box, pixelSize);
     // A held Enter (or Space) repeats the key: the question must not take
     // the repeat as its answer while the press that opened it is still down.
-    HeldKeyFilter filter;
-    box.installEventFilter(&filter);
-    const auto children = box.findChildren<QWidget*>();
-    for (QWidget* child : children)
-        child->installEventFilter(&filter);
-    return box.exec();
+    return execIgnoringHeldKeys(box, pixelSize);
 }
 
 // Releases the host's order-in-progress guard however the press ends.

@@ -111,24 +111,34 @@ TEST_F(AmendTest, EachKindSendsItsChange)
 }
 
 // A BBO compares with its group partner's price while the partner works, and
-// with the current price once the partner is filled.
+// with the current price once the partner is filled or when the group
+// question finds none (an empty record there is no "not found").
 TEST_F(AmendTest, BboComparesWithAWorkingPartnerOrTheCurrentPrice)
 {
-    for (const char* partnerStatus : {"2", "4"}) {
-        SCOPED_TRACE(partnerStatus);
+    for (const char* partner : {"working", "filled", "none"}) {
+        SCOPED_TRACE(partner);
         TearDown();
         SetUp();
-        const auto bbo = conditional(3);
-        const QStringList numbers = load({SandboxGateway::bboGroupPartner(bbo, 19990, partnerStatus), bbo});
+        auto bbo = conditional(3);
+        std::vector<sandbox::SandboxOrder> seeded;
+        if (std::string(partner) == "none") {
+            // Without a group text the cache answers the group question with
+            // an empty record.
+            bbo.algocommand = R"({"StopGain":19950,"StopLoss":20050,"Toler":2,"Trigger":0,"Type":"BBO"})";
+        } else {
+            seeded.push_back(SandboxGateway::bboGroupPartner(bbo, 19990, std::string(partner) == "working" ? "2" : "4"));
+        }
+        seeded.push_back(bbo);
+        const QStringList numbers = load(seeded);
         BoxWatcher boxes;
         // The current price lies below the profit price: only the open-price
         // comparison passes.
-        auto dialog = openAmend(numbers[1], 1, 19940);
+        auto dialog = openAmend(numbers.last(), 1, 19940);
         ASSERT_TRUE(dialog);
         EXPECT_FALSE(form(dialog)->priceLine(Line::Trigger)->isVisible());
         EXPECT_TRUE(form(dialog)->priceLine(Line::Profit)->isVisible());
         QTest::mouseClick(form(dialog)->modifyButton(), Qt::LeftButton);
-        if (std::string(partnerStatus) == "2") {
+        if (std::string(partner) == "working") {
             ASSERT_TRUE(waitUntil([&] { return requests(kChange).size() == 1; }));
             EXPECT_EQ(requests(kChange).front().price, 19950);  // the profit price
             EXPECT_EQ(requests(kChange).front().algocommand,
@@ -138,7 +148,7 @@ TEST_F(AmendTest, BboComparesWithAWorkingPartnerOrTheCurrentPrice)
             ASSERT_TRUE(waitUntil([&] { return boxes.texts.size() == 1; }));
             EXPECT_EQ(boxes.texts.first(), "Profit price must be lower than current price!");
             ASSERT_FALSE(dialog.isNull());  // stays open with the entries
-            EXPECT_TRUE(form(dialog)->modifyButton()->isEnabled());
+            EXPECT_TRUE(waitUntil([&] { return form(dialog)->modifyButton()->isEnabled(); }));
             EXPECT_TRUE(requests(kChange).empty());
         }
     }

@@ -2,17 +2,21 @@
 // hooks through which the order bridges open both order dialogs.
 #include <QApplication>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "CheckBox.h"
 #include "LogCapture.h"
+#include "LoginRecords.h"
 #include "LoginDataManager.h"
 #include "MiniCancelView.h"
 #include "MiniModifyOrderView.h"
+#include "ModifyInputView.h"
 #include "OrderDialogHooks.h"
 #include "OrderDialogRig.h"
+#include "SessionInfo.h"
 #include "TestSupport.h"
 #include "UIOrderDataManage.h"
 #include "UiMsgNotifyManage.h"
@@ -103,6 +107,36 @@ TEST_F(CancelTest, OkIsDisabledWhileTheCacheQuestionIsOpen)
     EXPECT_EQ(requests(kCancel).size(), 1u);
 }
 
+// A request the order gate refuses leaves either dialog open with OK usable:
+// pressed again once the cause is gone, the request goes out.
+TEST_F(CancelTest, AGateRefusalKeepsTheDialogOpenForAnotherTry)
+{
+    const QStringList numbers = load({bookOrder(), bookOrder(1)});
+    auto amend = openAmend(numbers[0]);
+    auto cancel = openCancel(record(numbers[1]));
+    ASSERT_TRUE(amend && cancel);
+    QPushButton* amendOk = amend->inputView()->modifyButton();
+    QPushButton* cancelOk = cancel->inputView()->okButton();
+    // Logged in without a client id: the gate refuses an empty runner.
+    STLoginInfo login;
+    login.result = true;
+    CSessionInfo::instance()->setLoginInfo(login);
+    QTest::mouseClick(amendOk, Qt::LeftButton);
+    QTest::mouseClick(cancelOk, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return gate->notifier.tips().size() == 2; }));
+    EXPECT_EQ(gate->notifier.tips(), QStringList({"Runner is empty!", "Runner is empty!"}));
+    EXPECT_TRUE(waitUntil([&] { return amendOk->isEnabled() && cancelOk->isEnabled(); }));
+    EXPECT_FALSE(amend.isNull() || cancel.isNull());
+    EXPECT_TRUE(rig->gateway.requestLog(kClient).empty());
+
+    login.clientId = kClient;
+    CSessionInfo::instance()->setLoginInfo(login);
+    QTest::mouseClick(amendOk, Qt::LeftButton);
+    QTest::mouseClick(cancelOk, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return amend.isNull() && cancel.isNull(); }));
+    EXPECT_TRUE(waitUntil([&] { return requests(300002).size() == 1 && requests(kCancel).size() == 1; }));
+}
+
 // The order bridges open the dialogs through the hooks the program registers;
 // unset, each says so in an ERROR line and opens nothing.
 TEST_F(CancelTest, BridgesOpenTheDialogsThroughTheRegisteredHooks)
@@ -146,6 +180,33 @@ TEST_F(CancelTest, BridgesOpenTheDialogsThroughTheRegisteredHooks)
     ASSERT_TRUE(waitUntil([&] { return requests(kCancel).size() == 1; }));
     EXPECT_TRUE(waitUntil([&] { return store->getViewParam(13) == 0; }));
     orderdialogs::unregisterOrderDialogs();
+}
+
+} // namespace
+
+namespace {
+
+// Dialogs and forms register under ids of the process-wide view-id counter,
+// never their addresses: each its own, a late answer for a gone dialog
+// reaches no new one.
+TEST(OrderDialogIds, ComeFromTheViewIdCounter)
+{
+    CMiniModifyOrderView amend(0);
+    CMiniCancelView cancel;
+    const QList<QPair<QString, const void*>> ids = {
+        {amend.viewId(), &amend},
+        {amend.inputView()->viewId(), amend.inputView()},
+        {cancel.inputView()->viewId(), cancel.inputView()},
+    };
+    QSet<QString> seen;
+    for (const auto& id : ids) {
+        bool ok = false;
+        EXPECT_GE(id.first.toLongLong(&ok), 1000000);
+        EXPECT_TRUE(ok);
+        EXPECT_NE(id.first, QString::number(quintptr(id.second)));
+        seen.insert(id.first);
+    }
+    EXPECT_EQ(seen.size(), ids.size());
 }
 
 } // namespace

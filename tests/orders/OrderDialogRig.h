@@ -25,6 +25,7 @@
 #include "UiMarketDataManage.h"
 #include "SandboxGateway.h"
 #include "STOrderData.h"
+#include "TestUi.h"
 
 class CMiniCancelView;
 class CMiniModifyOrderView;
@@ -38,21 +39,7 @@ constexpr double kPrice = 20000;
 // A future of HKFE (tick 1, lot 1) maturing on 2027-03-30, last price `last`.
 market_quote::TradeDataItem tradeData(double last);
 
-// Answers every message box (CommonMessageBox) that shows, modal or not:
-// records its text, runs `during` while it is open, and presses OK (or
-// Cancel when `accept` says no).
-class BoxWatcher : public QObject
-{
-public:
-    QStringList texts;
-    std::function<bool(const QString&)> accept = [](const QString&) { return true; };
-    std::function<void(CommonMessageBox*)> during;
-    BoxWatcher();
-
-private:
-    void poll();
-    QTimer m_timer;
-};
+using BoxWatcher = testui::BoxAnswerer;
 
 // A book order of the test user, as the sandbox lists it.
 sandbox::SandboxOrder bookOrder(int side = 0, double price = kPrice, int instruction = 0,

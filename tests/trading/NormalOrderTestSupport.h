@@ -23,6 +23,7 @@
 #include "SecurityBaseInfoManage.h"
 #include "SessionInfo.h"
 #include "SpreadTableManage.h"
+#include "TestUi.h"
 
 namespace normaltest {
 
@@ -203,41 +204,8 @@ struct PageRig
     void setQuantity(int n) { page.quantityLine()->getLineEdit()->setText(QString::number(n)); }
 };
 
-// Answers every CommonMessageBox the page opens, while it is open: records
-// its text, runs `during` (once per box) and accepts or rejects it.
-class BoxAnswerer : public QObject
-{
-public:
-    std::function<bool(const QString&)> accept = [](const QString&) { return true; };
-    std::function<void(CommonMessageBox*)> during;
-    QStringList texts;
-
-    BoxAnswerer()
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
-        m_timer.start();
-    }
-
-private:
-    void poll()
-    {
-        const auto widgets = QApplication::topLevelWidgets();
-        for (QWidget* w : widgets) {
-            auto* box = qobject_cast<CommonMessageBox*>(w);
-            if (!box || !box->isVisible() || box->property("answered").toBool())
-                continue;
-            box->setProperty("answered", true);
-            auto* label = box->findChild<QLabel*>(QStringLiteral("contentLabel"));
-            const QString text = label ? label->text() : QString();
-            texts.append(text);
-            if (during)
-                during(box);
-            box->done(accept(text) ? QDialog::Accepted : QDialog::Rejected);
-        }
-    }
-
-    QTimer m_timer;
-};
+// Answers every CommonMessageBox the page opens (shared with the other
+// widget tests).
+using BoxAnswerer = testui::BoxAnswerer;
 
 } // namespace normaltest

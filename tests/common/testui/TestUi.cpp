@@ -503,4 +503,28 @@ void forEachThemeAndLanguage(const std::function<void(int theme, int language)>&
     }
 }
 
+BoxAnswerer::BoxAnswerer()
+{
+    m_timer.setInterval(5);
+    QObject::connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
+    m_timer.start();
+}
+
+void BoxAnswerer::poll()
+{
+    const auto widgets = QApplication::topLevelWidgets();
+    for (QWidget* w : widgets) {
+        auto* box = qobject_cast<CommonMessageBox*>(w);
+        if (!box || !box->isVisible() || box->property("answered").toBool())
+            continue;
+        box->setProperty("answered", true);
+        auto* label = box->findChild<QLabel*>(QStringLiteral("contentLabel"));
+        const QString text = label ? label->text() : QString();
+        texts.append(text);
+        if (during)
+            during(box);
+        box->done(accept(text) ? QDialog::Accepted : QDialog::Rejected);
+    }
+}
+
 } // namespace testui

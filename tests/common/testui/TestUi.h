@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class CommonMessageBox;
 class QAbstractItemView;
 class QWidget;
 class QDialog;
@@ -50,6 +51,23 @@ private:
     std::function<void(QWidget*)> m_onOpen;
     QString m_contentText;
     QString m_dialogName;
+};
+
+// Answers every message box (CommonMessageBox) that shows, modal or not,
+// while it is open: records its text, runs `during` (once per box) and
+// accepts or rejects it as `accept` says.
+class BoxAnswerer : public QObject
+{
+public:
+    std::function<bool(const QString&)> accept = [](const QString&) { return true; };
+    std::function<void(CommonMessageBox*)> during;
+    QStringList texts;
+
+    BoxAnswerer();
+
+private:
+    void poll();
+    QTimer m_timer;
 };
 
 // Applies the real style sheet of theme 0 (dark) or 3 (white) to the
