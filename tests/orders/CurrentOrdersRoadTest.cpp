@@ -258,7 +258,8 @@ TEST_F(CurrentOrdersTest, BulkButtonsAndHotKeysNeedTheirRights)
     logIn(QStringLiteral("TRADE.HKFE,ORDER.ACTIVEALL,ORDER.CANCELALL,ORDER.INACTIVEALL"));
     boxes->queue({QStringLiteral("OKBtn")});
     QTest::mouseClick(bar->validateAllButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitBookStatus(ordersA[Inactive], "2"));
+    // The centre knows of the activation before the next bulk command.
+    ASSERT_TRUE(pushed(ordersA[Inactive], 2));
     boxes->queue({QStringLiteral("OKBtn")});
     panel->onHotkeyTrigger(16);
     for (int i : {Queued, PartFilled, Inactive})
@@ -277,7 +278,7 @@ TEST_F(CurrentOrdersTest, BulkButtonsAndHotKeysNeedTheirRights)
     panel->onHotkeyTrigger(14);
     ASSERT_TRUE(testsupport::waitUntil([&] { return logged(kCancelCmd) == QStringList{ordersB[PendingSubmit]}; }));
     EXPECT_EQ(boxes->seen().size(), 2);
-    ASSERT_TRUE(waitBookStatus(ordersB[PendingSubmit], "5"));
+    ASSERT_TRUE(pushed(ordersB[PendingSubmit], 5));
     boxes->queue({QStringLiteral("OKBtn")});
     panel->onHotkeyTrigger(13);
     ASSERT_EQ(boxes->seen().size(), 3);
