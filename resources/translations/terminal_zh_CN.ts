@@ -5558,4 +5558,200 @@ Position</source>
         <translation>撤单</translation>
     </message>
 </context>
+<context>
+    <name>COrderFormUpWidget</name>
+    <message>
+        <source>Pending</source>
+        <translation>待处理</translation>
+    </message>
+    <message>
+        <source>Queue</source>
+        <translation>排队</translation>
+    </message>
+    <message>
+        <source>Part fill</source>
+        <translation>部分成交</translation>
+    </message>
+    <message>
+        <source>Filled</source>
+        <translation>全部成交</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>已撤单</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>未生效</translation>
+    </message>
+    <message>
+        <source>Reject</source>
+        <translation>拒绝</translation>
+    </message>
+    <message>
+        <source> Inative-algo</source>
+        <translation> 未生效条件单</translation>
+    </message>
+    <message>
+        <source>Pending Submit</source>
+        <translation>待提交</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>All Cancel</source>
+        <translation>全部撤单</translation>
+    </message>
+    <message>
+        <source>All Effective</source>
+        <translation>全部生效</translation>
+    </message>
+    <message>
+        <source>All Expired</source>
+        <translation>全部失效</translation>
+    </message>
+    <message>
+        <source>SelectAll</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Cancel Selected</source>
+        <translation>取消全选</translation>
+    </message>
+</context>
+<context>
+    <name>CGridorderview</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>OrderNo</source>
+        <translation>订单号</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>代码</translation>
+    </message>
+    <message>
+        <source>SymbolName</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>价格</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Filled Avg.Price</source>
+        <translation>成交均价</translation>
+    </message>
+    <message>
+        <source>Filled Qty</source>
+        <translation>成交数量</translation>
+    </message>
+    <message>
+        <source>Exchange</source>
+        <translation>交易所</translation>
+    </message>
+    <message>
+        <source>Created Time</source>
+        <translation>创建时间</translation>
+    </message>
+    <message>
+        <source>Updated Time</source>
+        <translation>更新时间</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>有效期</translation>
+    </message>
+    <message>
+        <source>ExpiryDate</source>
+        <translation>到期日</translation>
+    </message>
+    <message>
+        <source>Runner</source>
+        <translation>下单人</translation>
+    </message>
+    <message>
+        <source>Order Type</source>
+        <translation>订单类型</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>TransactionNo</source>
+        <translation>成交号</translation>
+    </message>
+    <message>
+        <source>Completed Time</source>
+        <translation>成交时间</translation>
+    </message>
+    <message>
+        <source>Trade server is not  connected</source>
+        <translation>交易服务器未连接</translation>
+    </message>
+    <message>
+        <source>Cancel selected orders?</source>
+        <translation>撤销所选订单？</translation>
+    </message>
+    <message>
+        <source>Active selected orders?</source>
+        <translation>生效所选订单？</translation>
+    </message>
+    <message>
+        <source>Inactive selected orders?</source>
+        <translation>失效所选订单？</translation>
+    </message>
+    <message>
+        <source>Cancel all order?</source>
+        <translation>确定撤销全部订单？</translation>
+    </message>
+</context>
+<context>
+    <name>Currentorderviewb</name>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>No cancel all order permission!</source>
+        <translation>没有全部撤单的权限！</translation>
+    </message>
+    <message>
+        <source>No active all order permission!</source>
+        <translation>没有全部生效的权限！</translation>
+    </message>
+    <message>
+        <source>No inactive all order permission!</source>
+        <translation>没有全部失效的权限！</translation>
+    </message>
+</context>
+<context>
+    <name>COrderView</name>
+    <message>
+        <source>Day Orders</source>
+        <translation>当日订单</translation>
+    </message>
+</context>
 </TS>

@@ -5558,4 +5558,200 @@ Position</source>
         <translation>撤單</translation>
     </message>
 </context>
+<context>
+    <name>COrderFormUpWidget</name>
+    <message>
+        <source>Pending</source>
+        <translation>待處理</translation>
+    </message>
+    <message>
+        <source>Queue</source>
+        <translation>排隊</translation>
+    </message>
+    <message>
+        <source>Part fill</source>
+        <translation>部分成交</translation>
+    </message>
+    <message>
+        <source>Filled</source>
+        <translation>全部成交</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>已撤單</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>未生效</translation>
+    </message>
+    <message>
+        <source>Reject</source>
+        <translation>拒絕</translation>
+    </message>
+    <message>
+        <source> Inative-algo</source>
+        <translation> 未生效條件單</translation>
+    </message>
+    <message>
+        <source>Pending Submit</source>
+        <translation>待提交</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>窗體</translation>
+    </message>
+    <message>
+        <source>All Cancel</source>
+        <translation>全部撤單</translation>
+    </message>
+    <message>
+        <source>All Effective</source>
+        <translation>全部生效</translation>
+    </message>
+    <message>
+        <source>All Expired</source>
+        <translation>全部失效</translation>
+    </message>
+    <message>
+        <source>SelectAll</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>Cancel Selected</source>
+        <translation>取消全選</translation>
+    </message>
+</context>
+<context>
+    <name>CGridorderview</name>
+    <message>
+        <source>Form</source>
+        <translation>窗體</translation>
+    </message>
+    <message>
+        <source>OrderNo</source>
+        <translation>訂單號</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>代碼</translation>
+    </message>
+    <message>
+        <source>SymbolName</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>數量</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>價格</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>狀態</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Filled Avg.Price</source>
+        <translation>成交均價</translation>
+    </message>
+    <message>
+        <source>Filled Qty</source>
+        <translation>成交數量</translation>
+    </message>
+    <message>
+        <source>Exchange</source>
+        <translation>交易所</translation>
+    </message>
+    <message>
+        <source>Created Time</source>
+        <translation>創建時間</translation>
+    </message>
+    <message>
+        <source>Updated Time</source>
+        <translation>更新時間</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>有效期</translation>
+    </message>
+    <message>
+        <source>ExpiryDate</source>
+        <translation>到期日</translation>
+    </message>
+    <message>
+        <source>Runner</source>
+        <translation>下單人</translation>
+    </message>
+    <message>
+        <source>Order Type</source>
+        <translation>訂單類型</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>TransactionNo</source>
+        <translation>成交號</translation>
+    </message>
+    <message>
+        <source>Completed Time</source>
+        <translation>成交時間</translation>
+    </message>
+    <message>
+        <source>Trade server is not  connected</source>
+        <translation>交易伺服器未連接</translation>
+    </message>
+    <message>
+        <source>Cancel selected orders?</source>
+        <translation>撤銷所選訂單？</translation>
+    </message>
+    <message>
+        <source>Active selected orders?</source>
+        <translation>生效所選訂單？</translation>
+    </message>
+    <message>
+        <source>Inactive selected orders?</source>
+        <translation>失效所選訂單？</translation>
+    </message>
+    <message>
+        <source>Cancel all order?</source>
+        <translation>確定撤銷全部訂單？</translation>
+    </message>
+</context>
+<context>
+    <name>Currentorderviewb</name>
+    <message>
+        <source>Error</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>No cancel all order permission!</source>
+        <translation>沒有全部撤單的權限！</translation>
+    </message>
+    <message>
+        <source>No active all order permission!</source>
+        <translation>沒有全部生效的權限！</translation>
+    </message>
+    <message>
+        <source>No inactive all order permission!</source>
+        <translation>沒有全部失效的權限！</translation>
+    </message>
+</context>
+<context>
+    <name>COrderView</name>
+    <message>
+        <source>Day Orders</source>
+        <translation>當日訂單</translation>
+    </message>
+</context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include "MiniClockView.h"
 #include "MiniViewCreators.h"
+#include "OrderView.h"
 
 namespace infoviews {
 
@@ -9,6 +10,8 @@ void registerMiniViews()
 {
     CMiniViewCreators::registerView(MiniClockView::kViewType,
                                     [](QWidget* parent) -> MiniCustomView* { return new MiniClockView(parent); });
+    CMiniViewCreators::registerView(COrderView::kViewType,
+                                    [](QWidget* parent) -> MiniCustomView* { return new COrderView(parent); });
 }
 
 } // namespace infoviews

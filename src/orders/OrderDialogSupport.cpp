@@ -36,6 +36,11 @@ CUIOrderDataManage* orders()
     return bridges().orders ? bridges().orders : CUIDataManage::instance()->getUIOrderDataManage();
 }
 
+CUIAccountDataManage* accounts()
+{
+    return bridges().accounts ? bridges().accounts : CUIDataManage::instance()->getUIAccountDataManage();
+}
+
 int runBox(int kind, const QString& title, const QString& text, QWidget* parent, int pixelSize)
 {
     CommonMessageBox box(kind, title, text, parent);

@@ -6,22 +6,25 @@
 
 #include "STOrderData.h"
 
+class CUIAccountDataManage;
 class CUIOrderDataManage;
 class UiMarketDataManage;
 class QWidget;
 
 namespace orderdialogs {
 
-// The bridges the dialogs ask; null members take the process-wide ones
-// (tests put their own behind the dialogs).
+// The bridges the dialogs and the order lists ask; null members take the
+// process-wide ones (tests put their own behind them).
 struct Bridges
 {
     UiMarketDataManage* market = nullptr;
     CUIOrderDataManage* orders = nullptr;
+    CUIAccountDataManage* accounts = nullptr;
 };
 void setBridges(const Bridges& bridges);
 UiMarketDataManage* market();
 CUIOrderDataManage* orders();
+CUIAccountDataManage* accounts();
 
 // Runs a CommonMessageBox of the kind (1: OK only) modally with the given
 // font pixel size (none when 0). A held Enter or Space that opened the box

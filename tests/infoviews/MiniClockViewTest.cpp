@@ -102,7 +102,8 @@ TEST(MiniClockView, RegisteredOnceForTheWorkspace)
     CMiniViewCreators::clear();
     infoviews::registerMiniViews();
     infoviews::registerMiniViews();
-    EXPECT_EQ(CMiniViewCreators::registeredTypes(), QList<int>{14});
+    // The clock and the current-orders view.
+    EXPECT_EQ(CMiniViewCreators::registeredTypes(), (QList<int>{4, 14}));
     QWidget page;
     MiniCustomView* view = CMiniViewCreators::createView(14, &page);
     ASSERT_NE(qobject_cast<MiniClockView*>(view), nullptr);
