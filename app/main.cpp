@@ -15,6 +15,7 @@
 #include "SubTradeWidget.h"
 #include "TVCommunicate.h"
 #include "TickDetailedDialog.h"
+#include "TradeMiniViews.h"
 #include "UiStartManage.h"
 
 int main(int argc, char** argv)
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
     CSubTradeWidget::registerCreator();
     // The workspace's views live in the view libraries above it.
     infoviews::registerMiniViews();
+    tradeviews::registerMiniViews();
 
     CUiStartManage* start = CUiStartManage::instance();
     int code = 0;

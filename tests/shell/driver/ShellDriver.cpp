@@ -35,6 +35,7 @@
 #include "NavigateBar.h"
 #include "OptionQuote.h"
 #include "InfoMiniViews.h"
+#include "TradeMiniViews.h"
 #include "QuotOptionView.h"
 #include "QuoteBaseModel.h"
 #include "QuoteDisplayModle.h"
@@ -488,6 +489,7 @@ int runChild(int argc, char** argv, const QString& scenario)
     // As the program's entry: the option page's table.
     QuotOptionView::registerCreator();
     infoviews::registerMiniViews();
+    tradeviews::registerMiniViews();
     CUiStartManage* start = CUiStartManage::instance();
     CUiStartManage::Seams seams;
     seams.programDir = appDir;
