@@ -27,7 +27,6 @@
 #include "UiMarketDataManage.h"
 #include "UiMsgNotifyManage.h"
 #include "ValueFormat.h"
-#include "WidgetHelpers.h"
 
 namespace {
 
@@ -42,16 +41,7 @@ constexpr uint32_t kSloBit = 0x40000000;
 
 int execBox(CommonMessageBox& box, int pixelSize)
 {
-    if (pixelSize > 0)
-        setWidgetsFontSize(&box, pixelSize);
-    // A held Enter (or Space) repeats the key: the question must not take
-    // the repeat as its answer while the press that opened it is still down.
-    HeldKeyFilter filter;
-    box.installEventFilter(&filter);
-    const auto children = box.findChildren<QWidget*>();
-    for (QWidget* child : children)
-        child->installEventFilter(&filter);
-    return box.exec();
+    return TradeBaseWidget::execQuestion(box, pixelSize);
 }
 
 // Releases the host's order-in-progress guard however the press ends.

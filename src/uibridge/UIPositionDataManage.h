@@ -33,6 +33,8 @@ public:
 
     void subscribePosition(const QStringList& accounts, IPositionDataObserver* observer);
     void unsubscribePosition(IPositionDataObserver* observer);
+    // The accounts an observer watches; empty when it watches none.
+    QStringList subscribedAccounts(IPositionDataObserver* observer) const { return m_observers.value(observer); }
     bool isRefreshing() const;
 
 public slots:

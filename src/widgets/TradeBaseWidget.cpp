@@ -1,5 +1,6 @@
 #include "TradeBaseWidget.h"
 
+#include <QDialog>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -7,6 +8,7 @@
 #include "LogThread.h"
 #include "OrderRecords.h"
 #include "SymbolInputs.h"
+#include "WidgetHelpers.h"
 
 bool HeldKeyFilter::eventFilter(QObject* watched, QEvent* event)
 {
@@ -121,4 +123,18 @@ bool TradeBaseWidget::takesClickedPrice(double price)
         return false;
     }
     return true;
+}
+
+int TradeBaseWidget::execQuestion(QDialog& box, int pixelSize)
+{
+    if (pixelSize > 0)
+        setWidgetsFontSize(&box, pixelSize);
+    // A held Enter (or Space) repeats the key: the question must not take
+    // the repeat as its answer while the press that opened it is still down.
+    HeldKeyFilter filter;
+    box.installEventFilter(&filter);
+    const auto children = box.findChildren<QWidget*>();
+    for (QWidget* child : children)
+        child->installEventFilter(&filter);
+    return box.exec();
 }

@@ -6,6 +6,7 @@
 #include <QVector>
 #include <QWidget>
 
+class QDialog;
 struct STAddOrderRequest;
 
 struct FocusChainItem
@@ -54,6 +55,11 @@ public:
     // of 0 (an empty level) changes nothing. Every input asks before it
     // touches a line, the quantity or the focus.
     static bool takesClickedPrice(double price);
+
+    // Runs a question or message box modally with the input's font size
+    // (when above 0) and with held Enter/Space dropped, so the repeat of the
+    // key that opened it does not answer it.
+    static int execQuestion(QDialog& box, int pixelSize);
 
 signals:
     void doJobSignal(QWidget* widget);

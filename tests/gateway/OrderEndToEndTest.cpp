@@ -181,7 +181,8 @@ TEST_F(OrderFixture, AcceptedOrdersArePushedWithTheirRequestIdThenFilled)
     slo.orderflag = 3;
     slo.algocommand = R"({"Type":"SLO","StopPrice":19990})";
     sendOrder(&CDuvSendSession::inAddOrderSlot, slo);
-    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_PUSH_ACCOUNT_INFO, 2));
+    // A conditional order is booked working and waits for its trigger.
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_PUSH_ORDER, 3));
     const auto sloFrames = gateway.peer().framesOf(DuvMsgId::MSG_ID_ADD_ORDER);
     ASSERT_EQ(sloFrames.size(), 2u);
     corvu::duv::AddOrderRequest sent;
@@ -366,6 +367,107 @@ TEST_F(OrderFixture, AfterHoursOrdersNeedTheEntitlement)
     }
     EXPECT_EQ(named("DUVErrMsg").size(), refusals);
     EXPECT_EQ(gateway.bookOrders().size(), 3u);
+}
+
+// Conditional adds stay working until triggered; orders without a limit
+// price (AO, MO, a triggered stop) fill at the sandbox's price, not at 0.
+TEST_F(OrderFixture, ConditionalOrdersWaitAndUnpricedOrdersFillAtTheSandboxPrice)
+{
+    const struct
+    {
+        const char* name;
+        uint32_t instruction;
+        uint32_t instruction1;
+        const char* algocommand;
+        double price;
+        bool fillsAtOnce;
+        double fillPrice;
+    } cases[] = {
+        {"LO", 0, 0, "", 20000, true, 20000},
+        {"AO", 0x200, 0, "", 0, true, 20100},
+        {"MO", 0x1, 0x8000000, R"({"Type":"MO"})", 0, true, 20100},
+        {"SO", 0, 0x8000000, R"({"Mode":0,"StopPrice":20050,"Toler":2,"Type":"SO"})", 0, false, 20100},
+        {"SLO", 0, 0x8000000, R"({"StopPrice":19990,"Type":"SLO"})", 19985, false, 19985},
+        {"OCO", 0, 0x8000000, R"({"StopGain":20200,"StopLoss":19900,"Toler":0,"Type":"OCO"})", 20200, false, 20200},
+    };
+    connectAndLogIn();
+    gateway.setMarketPrice("HSIH6", 20100);
+    int pushes = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        STAddOrderRequest r = order("HSIH6", 0, 1, c.price);
+        r.instruction = c.instruction;
+        r.instruction1 = c.instruction1;
+        r.algocommand = c.algocommand;
+        sendOrder(&CDuvSendSession::inAddOrderSlot, r);
+        pushes += c.fillsAtOnce ? 2 : 1;
+        ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_PUSH_ORDER, pushes));
+        const sandbox::SandboxOrder booked = gateway.bookOrders().back();
+        if (c.fillsAtOnce) {
+            EXPECT_EQ(booked.status, "4");
+        } else {
+            EXPECT_EQ(booked.status, "2");
+            EXPECT_EQ(booked.filled, 0);
+            ASSERT_TRUE(gateway.fillOrder(booked.orderNo, -1));  // the test's trigger
+            ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_PUSH_ORDER, ++pushes));
+        }
+        EXPECT_EQ(gateway.bookOrders().back().avgPrice, c.fillPrice);
+        EXPECT_EQ(recordOf<STTransItem>(got->of(DuvMsgId::MSG_ID_PUSH_TRANS_INFO).last()).price, c.fillPrice);
+        EXPECT_EQ(orderPushes().last().avgPrice, c.fillPrice);
+    }
+    EXPECT_TRUE(named("DUVErrMsg").isEmpty());
+}
+
+// A bracket's entry and attached requests are one pair in the book: both
+// wait, and the group of their commands finds exactly them.
+TEST_F(OrderFixture, BracketRequestsAreLinkedByTheirGroup)
+{
+    connectAndLogIn();
+    const std::string group = "{0123456789abcdef0123456789abcdef}";
+    STAddOrderRequest entry = order("HSIH6", 0, 1, 20000);
+    entry.instruction1 = 0x8000000;
+    entry.algocommand = QString::fromStdString(R"({"Group":")" + group + R"(","Trigger":1,"Type":"BBO"})");
+    STAddOrderRequest attached = order("HSIH6", 1, 1, 20100);
+    attached.instruction1 = 0x8000000;
+    attached.algocommand = QString::fromStdString(R"({"Group":")" + group +
+                                                  R"(","StopGain":20100,"StopLoss":19900,"Toler":0,"Trigger":0,"Type":"BBO"})");
+    STAddOrderRequest other = entry;
+    other.algocommand = R"({"Group":"{ffffffffffffffffffffffffffffffff}","Trigger":1,"Type":"BBO"})";
+    sendOrder(&CDuvSendSession::inAddOrderSlot, entry);
+    sendOrder(&CDuvSendSession::inAddOrderSlot, attached);
+    sendOrder(&CDuvSendSession::inAddOrderSlot, other);
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_PUSH_ORDER, 3));
+    const auto pair = gateway.groupOrders(group);
+    ASSERT_EQ(pair.size(), 2u);
+    EXPECT_EQ(pair[0].side, 0);
+    EXPECT_EQ(pair[0].price, 20000);
+    EXPECT_EQ(pair[1].side, 1);
+    EXPECT_EQ(pair[1].price, 20100);
+    for (const auto& o : pair)
+        EXPECT_EQ(o.status, "2");
+    EXPECT_TRUE(gateway.groupOrders("").empty());
+    EXPECT_TRUE(got->of(DuvMsgId::MSG_ID_PUSH_TRANS_INFO).isEmpty());
+}
+
+// refuseNextAdd turns down one add only (a second order of several requests
+// failing); setReply would refuse every later one.
+TEST_F(OrderFixture, OneShotRefusalTurnsDownTheNextAddOnly)
+{
+    connectAndLogIn();
+    gateway.setAutoFill(false);
+    gateway.refuseNextAdd(30010, "Insufficient margin");
+    sendOrder(&CDuvSendSession::inAddOrderSlot, order("HSIH6", 0, 1, 20000));
+    ASSERT_TRUE(waitForCount("DUVErrMsg", 1));
+    const Outcome refused = named("DUVErrMsg").first();
+    EXPECT_EQ(refused.msgType, 300001u);
+    EXPECT_EQ(recordOf<STOrderInfo>(refused).errcode, 30010);
+    EXPECT_EQ(recordOf<STOrderInfo>(refused).freetext, "Insufficient margin");
+    sendOrder(&CDuvSendSession::inAddOrderSlot, order("HSIH6", 0, 1, 20000));
+    sendOrder(&CDuvSendSession::inAddOrderSlot, order("HSIH6", 1, 1, 20010));
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_PUSH_ORDER, 2));
+    EXPECT_EQ(named("DUVErrMsg").size(), 1);
+    EXPECT_EQ(gateway.bookOrders().size(), 2u);
+    EXPECT_EQ(gateway.requestLog(kClient).size(), 3u);  // the refused add is logged too
 }
 
 TEST_F(OrderFixture, ChangeDeactivateActivateCancelAndBulkCancel)

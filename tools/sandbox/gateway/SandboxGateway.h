@@ -43,6 +43,14 @@
 // Account (490000, 490002) and position (490001) pushes can also be sent on
 // demand. Every add, change and cancel is kept in its user's request log as
 // it arrived, refused ones included.
+//
+// Conditional and algorithmic adds (instruction1 0x8000000 with an
+// algocommand) stay working (2) until a test triggers them with fillOrder;
+// an "MO" command is a market order and fills at once. An order without a
+// limit price (AO, MO, a triggered stop) fills at the sandbox's price of its
+// symbol (setMarketPrice). A bracket's two requests are linked by the
+// "Group" of their commands (groupOrders). refuseNextAdd turns down the next
+// add only, where setReply refuses every later one until reset.
 
 #include <QString>
 
@@ -338,6 +346,14 @@ public:
     // n orders of an account with varied fields, for long replies.
     static std::vector<SandboxOrder> makeOrders(const std::string& account, int n);
 
+    // ---- Conditional and algorithmic orders ----
+    // The price at which orders without a limit price fill.
+    void setMarketPrice(const std::string& symbol, double price);
+    // The next add (one only) is answered 'N' + errResponse{code, text}.
+    void refuseNextAdd(int code, const std::string& text);
+    // The book orders whose command carries this "Group", in order of arrival.
+    std::vector<SandboxOrder> groupOrders(const std::string& group) const;
+
     // State.
     std::string sessionOf(const std::string& account) const;  // empty when not logged in
     bool isLiveSession(const std::string& sessionId) const;
@@ -392,6 +408,17 @@ private:
     // A fill of a book order: the trade, the filled order, the position and
     // the account pushes. Called under the lock.
     void fillLocked(SandboxOrder& order, std::vector<Frame>& out, double quantity = -1);
+
+    // Conditional and algorithmic orders.
+    // True when the add is to be refused once; takes the refusal. Under the lock.
+    bool takeOneShotRefusal(Reject& refusal);
+    // Whether an accepted add waits for its trigger. Under the lock.
+    static bool waitsForTrigger(const SandboxOrder& order);
+    // The price a fill of the order takes. Under the lock.
+    double fillPriceLocked(const SandboxOrder& order) const;
+    std::map<std::string, double> m_marketPrices;  // by symbol
+    bool m_refuseNextAdd = false;
+    Reject m_nextAddRefusal;
 
     FramedPeer m_peer;
     mutable std::mutex m_mutex;

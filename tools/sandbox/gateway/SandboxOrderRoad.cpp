@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "DuvBodies.h"
 #include "duv_msg.pb.h"
 
 namespace sandbox {
@@ -499,12 +500,12 @@ void SandboxGateway::fillLocked(SandboxOrder& order, std::vector<Frame>& out, do
     trade.exchange = order.exchange;
     trade.side = order.side;
     trade.quantity = fill;
-    trade.price = order.price;
+    trade.price = fillPriceLocked(order);
     trade.created = m_now;
     m_bookTrades.push_back(trade);
     out.push_back(makeFrame(kPushTrade, 0, 'Y', toTradeInfo(trade).SerializeAsString()));
 
-    order.avgPrice = order.price;
+    order.avgPrice = trade.price;
     order.filled += fill;
     order.status = order.filled >= order.quantity ? "4" : "3";
     order.modified = m_now;
@@ -561,8 +562,11 @@ void SandboxGateway::doAddOrder(const Frame& request)
     std::vector<Frame> out;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        Reject once;
         const auto reject = m_rejects.find(req.symbol());
-        if (reject != m_rejects.end() && reject->second.at == RejectAt::Gateway) {
+        if (takeOneShotRefusal(once)) {
+            out.push_back(makeFrame(request.cmd(), request.requestId(), 'N', errResponseBody(once.code, once.text)));
+        } else if (reject != m_rejects.end() && reject->second.at == RejectAt::Gateway) {
             out.push_back(makeFrame(request.cmd(), request.requestId(), 'N', [&] {
                 corvu::duv::errResponse err;
                 err.set_returncode(reject->second.code);
@@ -605,7 +609,7 @@ void SandboxGateway::doAddOrder(const Frame& request)
             } else {
                 o.status = "2";
                 out.push_back(makeFrame(kPushOrder, 0, 'Y', orderPushBody(o)));
-                if (m_autoFill)
+                if (m_autoFill && !waitsForTrigger(o))
                     fillLocked(o, out);
             }
             m_book.push_back(o);
