@@ -10,6 +10,7 @@
 #include "SymbolPriceMsg.h"
 #include "TitleBars.h"
 #include "TradeInputView2.h"
+#include "TradeViewLinks.h"
 #include "UIDataManage.h"
 #include "UiMarketDataManage.h"
 
@@ -155,15 +156,7 @@ void miniTradingView::onUpdateAccountList(const QStringList& list)
 {
     if (!m_panel)
         return;
-    m_panel->setAccountList(list);
-    if (list.contains(m_savedAccount)) {
-        const bool locked = m_panel->isAccountLocked();
-        if (locked)
-            m_panel->setAccountLock(false);
-        m_panel->setAccount(m_savedAccount);
-        if (locked)
-            m_panel->setAccountLock(true);
-    }
+    tradeviews::selectKeptAccount(m_panel, list, m_savedAccount);
     m_account = m_panel->getAccount();
 }
 
@@ -223,12 +216,7 @@ bool miniTradingView::setViewParam(const QJsonObject& json)
         m_panel->setAccountLock(accountLock);
         m_panel->setSymbolLock(symbolLock);
     }
-    const int group = json.value(QStringLiteral("groupId")).toInt(0);
-    const uint32_t groupId = group > 0 ? uint32_t(group) : 1u;
-    setGroupId(groupId);
-    setBorderColor(groupId, 1);
-    if (m_title)
-        m_title->setGroupId(groupId);
+    tradeviews::applyGroupParam(this, m_title, json);
     return true;
 }
 
