@@ -191,7 +191,8 @@ void CMiniAlgoTradeView::applySymbol(const QString& symbol)
     m_applyingSymbol = true;
     m_input->setSymbol(symbol);
     m_applyingSymbol = false;
-    takeSymbol(symbol);
+    const QString taken = m_input->getSymbol();
+    takeSymbol(taken.isEmpty() ? symbol : taken);
 }
 
 void CMiniAlgoTradeView::onSymbolChange(const QString& symbol)

@@ -67,7 +67,8 @@ bool miniTradingView::init()
 
 void miniTradingView::startTradeDataQuery()
 {
-    if (m_tradeDataReceived || m_timer.isActive())
+    // A hidden view asks for nothing; showing it starts the queries.
+    if (m_tradeDataReceived || m_timer.isActive() || !isVisible())
         return;
     m_timer.start();
     market()->queryTradeData(m_key, m_symbol, true);
