@@ -24,6 +24,7 @@
 #include "OrderMsgAnalysisManage.h"
 #include "OrderSelectors.h"
 #include "PriceLines.h"
+#include "Rights.h"
 #include "RightsHelpers.h"
 #include "SecurityBaseInfoManage.h"
 #include "SessionInfo.h"
@@ -44,7 +45,7 @@ constexpr uint32_t kPosCloseBit = 0x4000000;
 constexpr uint32_t kSloBit = 0x40000000;
 constexpr uint32_t kSmoBit = 0x20000000;
 constexpr uint32_t kPrePostBit = 0x100000;  // instruction2: outside regular hours allowed
-constexpr int kT1Authority = 1;
+constexpr int kT1Authority = Rights::OE_AHFT;
 constexpr double kEps = 1e-9;
 
 enum Duration { Day = 0, GTC = 1, GTD = 2, FAK = 3, FOK = 4 };
@@ -103,6 +104,9 @@ void CAlgoTradeView::on_m_sellBtn_clicked()
 
 void CAlgoTradeView::doJobSlot(QWidget* widget)
 {
+    // Enter acts as a click, and a disabled button takes none.
+    if (!widget || !widget->isEnabled())
+        return;
     if (widget == m_buyBtn)
         on_m_buyBtn_clicked();
     else if (widget == m_sellBtn)
