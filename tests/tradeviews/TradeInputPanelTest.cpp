@@ -13,7 +13,7 @@
 #include "CommonComboBox.h"
 #include "CommonDateEdit.h"
 #include "LoginDataManager.h"
-#include "NormalOrderTestSupport.h"
+#include "OrderInputTestSupport.h"
 #include "OrderNoticeRecords.h"
 #include "OrderSelectors.h"
 #include "PriceLines.h"
@@ -28,7 +28,7 @@
 #include "UIDataManage.h"
 
 using namespace tradeviewstest;
-using normaltest::BoxAnswerer;
+using orderinputtest::BoxAnswerer;
 using Style = CTradeInputView2::OrderStyle;
 
 namespace {
@@ -454,7 +454,13 @@ TEST_F(InputPanelTest, APressDuringAQuestionIsIgnoredAndAChangedSymbolSendsNothi
     STTradeLimit limit;
     limit.CountNeedCheck = true;
     limit.WarnCount = QStringLiteral("1");
+    const STTradeLimit saved = CLoginDataManager::instance()->getTradeLimit();
     CLoginDataManager::instance()->setTradeLimit(limit);
+    struct Restore
+    {
+        STTradeLimit saved;
+        ~Restore() { CLoginDataManager::instance()->setTradeLimit(saved); }
+    } restore{saved};
     open(hkfeFuture());
     typeInto(panel->quantityLine(), "5");
 
