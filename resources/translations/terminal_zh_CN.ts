@@ -5016,20 +5016,8 @@ Position</source>
         <translation>竞价盘</translation>
     </message>
     <message>
-        <source>Auto</source>
-        <translation>自动</translation>
-    </message>
-    <message>
         <source>Available</source>
         <translation>可买</translation>
-    </message>
-    <message>
-        <source>Close position</source>
-        <translation>平仓</translation>
-    </message>
-    <message>
-        <source>Close today position</source>
-        <translation>平今</translation>
     </message>
     <message>
         <source>ELO</source>
@@ -5086,10 +5074,6 @@ Position</source>
     <message>
         <source>Odd Lot</source>
         <translation>碎股盘</translation>
-    </message>
-    <message>
-        <source>Open position</source>
-        <translation>开仓</translation>
     </message>
     <message>
         <source>Pre/Post</source>

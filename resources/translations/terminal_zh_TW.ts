@@ -5016,20 +5016,8 @@ Position</source>
         <translation>競價盤</translation>
     </message>
     <message>
-        <source>Auto</source>
-        <translation>自動</translation>
-    </message>
-    <message>
         <source>Available</source>
         <translation>可買</translation>
-    </message>
-    <message>
-        <source>Close position</source>
-        <translation>平倉</translation>
-    </message>
-    <message>
-        <source>Close today position</source>
-        <translation>平今</translation>
     </message>
     <message>
         <source>ELO</source>
@@ -5086,10 +5074,6 @@ Position</source>
     <message>
         <source>Odd Lot</source>
         <translation>碎股盤</translation>
-    </message>
-    <message>
-        <source>Open position</source>
-        <translation>開倉</translation>
     </message>
     <message>
         <source>Pre/Post</source>

@@ -472,15 +472,8 @@ void CTradeInputView2::fillConfirmInfo(const STAddOrderRequest& request, bool is
         info.tPlusOne = (request.instruction2 & kAfterHoursBit) ? tr("Yes") : tr("No");
     if (m_prepareCheckBox->isVisibleTo(this))
         info.inactive = (request.instruction & kInactiveBit) ? tr("Yes") : tr("No");
-    if (m_openClose->isVisibleTo(this)) {
-        switch (request.openClose) {
-        case 0: info.openClose = tr("Auto"); break;
-        case 1: info.openClose = tr("Open position"); break;
-        case 2: info.openClose = tr("Close position"); break;
-        case 4: info.openClose = tr("Close today position"); break;
-        default: break;
-        }
-    }
+    if (m_openClose->isVisibleTo(this))
+        info.openClose = OpenClosePositionBox::openCloseText(request.openClose);
     if (m_prePostCheckBox->isVisibleTo(this))
         info.prePost = m_prePostCheckBox->isChecked() ? tr("Yes") : tr("No");
 }
