@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <cmath>
 
 #include "AccountLineView.h"
 #include "CheckBox.h"
@@ -348,10 +347,9 @@ bool CTradeInputView2::conditionOrderCheck(int style)
         showError(tr("Trigger price invalid!"));
         return false;
     }
-    const double toler = m_widgetTolerPrice->getPrice();
-    // The gate refuses a stop order without tolerance: say so before any
-    // question rather than after the confirmation.
-    if (std::fabs(toler) <= kZero) {
+    // The gate refuses a stop order whose tolerance is not above 0: say so
+    // before any question rather than after the confirmation.
+    if (!(m_widgetTolerPrice->getPrice() > kZero)) {
         showError(tr("TolerPrice must be greater than 0!"));
         return false;
     }

@@ -192,10 +192,10 @@ TEST_F(InputPanelTest, EachTypeBuildsItsRequestAndConfirmation)
         {"mainland trigger by fall", cnFuture(), Style::TriggerByFall, 0, true,
          [](CTradeInputView2* p) {
              typeInto(p->triggerLine(), "3490");
-             typeInto(p->tolerLine(), "-3");
+             typeInto(p->tolerLine(), "3");
          },
-         0, 0x8000000, 0, 0, 0, 0, R"({"Mode":1,"StopPrice":3490,"Toler":-3,"Type":"SO"})", "",
-         {"", "3490", "-3", "Day", "", "", "", "Auto", ""}},
+         0, 0x8000000, 0, 0, 0, 0, R"({"Mode":1,"StopPrice":3490,"Toler":3,"Type":"SO"})", "",
+         {"", "3490", "3", "Day", "", "", "", "Auto", ""}},
         {"SGX LO FOK", sgxFuture(), Style::LO, 4, true, {}, 0x100, 0, 0, 13000, 0, 0, "", "",
          {"13000", "", "", "FOK", "", "", "No", "", ""}},
         {"other LO keeps its price", otherSecurity(), Style::LO, 0, true, price("51"), 0, 0, 0, 51, 0, 0, "", "",
@@ -284,6 +284,13 @@ TEST_F(InputPanelTest, AFailedCheckShowsItsOneMessageAndAsksNothing)
              selectStyle(t->panel.get(), Style::TriggerByRaise);
              typeInto(t->panel->triggerLine(), "20010");
              typeInto(t->panel->tolerLine(), "0");
+         },
+         "TolerPrice must be greater than 0!", false},
+        {"negative tolerance of a stop order",
+         [](InputPanelTest* t) {
+             selectStyle(t->panel.get(), Style::TriggerByRaise);
+             typeInto(t->panel->triggerLine(), "20010");
+             typeInto(t->panel->tolerLine(), "-2");
          },
          "TolerPrice must be greater than 0!", false},
         {"rise trigger at the current price",

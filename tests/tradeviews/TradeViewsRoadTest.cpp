@@ -271,3 +271,29 @@ TEST_F(ViewRoadTest, AlgoViewOrdersReachTheGateway)
         }
     }
 }
+
+TEST_F(ViewRoadTest, ABracketWhoseAttachedOrderIsRefusedNamesTheEntryAlreadySent)
+{
+    // The gate loses its order road once the entry went out: the attached
+    // request is refused at its send, after both passed the checks.
+    CLoginDataManager::instance()->setViewParam(23, 1);
+    auto* v = open<CMiniAlgoTradeView>(16);
+    CAlgoTradeView* input = v->input();
+    QObject context;
+    QObject::connect(orders.get(), &COrderDataCenter::inAddOrderSignal, &context,
+                     [] { COrderMsgAnalysisManage::instance()->setOrderDataManage(nullptr); });
+    orderinputtest::BoxAnswerer boxes;
+    input->styleCombo()->setCurrentIndex(input->styleCombo()->findData(CAlgoTradeView::BBO));
+    input->quantityLine()->getLineEdit()->setText("1");
+    type(input->priceLine(), 20000);
+    type(input->profitLine(), 20100);
+    type(input->lossLine(), 19900);
+    input->longButton()->click();
+
+    const auto got = addsAfter(0, 1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(command(got[0]).value("Trigger").toInt(), 1) << "the entry went out";
+    EXPECT_EQ(boxes.texts, QStringList{"Account C1001-A: the order Buy 1 HSIZ6 @ 20000 was sent; the order for "
+                                       "HSIZ6 was not sent."});
+    EXPECT_EQ(input->priceLine()->getPriceText(), "20000") << "no clearing after a partial send";
+}
