@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-
 #include "AccountLineView.h"
 #include "CheckBox.h"
 #include "CommonComboBox.h"
