@@ -16,6 +16,7 @@
 #include "SubTradeWidget.h"
 #include "TVCommunicate.h"
 #include "TickDetailedDialog.h"
+#include "TradeMiniViews.h"
 #include "UiStartManage.h"
 
 int main(int argc, char** argv)
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
     // The order bridges open the cancel view and the amend dialog, which
     // live in the order views above them.
     orderdialogs::registerOrderDialogs();
+    tradeviews::registerMiniViews();
 
     CUiStartManage* start = CUiStartManage::instance();
     int code = 0;

@@ -5754,4 +5754,185 @@ Position</source>
         <translation>当日订单</translation>
     </message>
 </context>
+<context>
+    <name>CTradeInputView2</name>
+    <message>
+        <source>ALO</source>
+        <translation>竞价限价盘</translation>
+    </message>
+    <message>
+        <source>AO</source>
+        <translation>竞价盘</translation>
+    </message>
+    <message>
+        <source>Available</source>
+        <translation>可买</translation>
+    </message>
+    <message>
+        <source>ELO</source>
+        <translation>增强限价盘</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Failed to obtain market information, unable to trade!</source>
+        <translation>获取行情信息失败，无法交易!</translation>
+    </message>
+    <message>
+        <source>Failed to obtain user information</source>
+        <translation>获取用户信息失败</translation>
+    </message>
+    <message>
+        <source>Fall triggered, trigger price must be lower than current price!</source>
+        <translation>跌破触发，触发价必须低于现价!</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>未激活</translation>
+    </message>
+    <message>
+        <source>L/S Sell</source>
+        <translation>长/短卖</translation>
+    </message>
+    <message>
+        <source>LO</source>
+        <translation>限价单</translation>
+    </message>
+    <message>
+        <source>Long Sell</source>
+        <translation>长卖</translation>
+    </message>
+    <message>
+        <source>Long</source>
+        <translation>买入</translation>
+    </message>
+    <message>
+        <source>Marketable</source>
+        <translation>可卖</translation>
+    </message>
+    <message>
+        <source>NO T+1 permission!</source>
+        <translation>没有T+1权限!</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Odd Lot</source>
+        <translation>碎股盘</translation>
+    </message>
+    <message>
+        <source>Pre/Post</source>
+        <translation>盘前/盘后</translation>
+    </message>
+    <message>
+        <source>Price invalid!</source>
+        <translation>价格无效！</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>价格</translation>
+    </message>
+    <message>
+        <source>Rise triggered, trigger price must be higher than current price!</source>
+        <translation>升破触发，触发价必须高于现价!</translation>
+    </message>
+    <message>
+        <source>Short Sell</source>
+        <translation>沽空</translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation>卖出</translation>
+    </message>
+    <message>
+        <source>T+1</source>
+        <translation>T+1</translation>
+    </message>
+    <message>
+        <source>Term of validity error!</source>
+        <translation>有效期错误!</translation>
+    </message>
+    <message>
+        <source>The number must be an integral multiple of the number of shares per hand!</source>
+        <translation>数量必须是每手股数的整数倍!</translation>
+    </message>
+    <message>
+        <source>The number of broken stock order must be less than number of shares each hand</source>
+        <translation>碎股数量必须少于每手股数</translation>
+    </message>
+    <message>
+        <source>The quantity is empty!</source>
+        <translation>数量为空！</translation>
+    </message>
+    <message>
+        <source>The securities code is empty!</source>
+        <translation>证券代码为空!</translation>
+    </message>
+    <message>
+        <source>Toler price invalid!</source>
+        <translation>容差价无效!</translation>
+    </message>
+    <message>
+        <source>Toler</source>
+        <translation>容差</translation>
+    </message>
+    <message>
+        <source>TolerPrice must be greater than 0!</source>
+        <translation>容差价必须大于0！</translation>
+    </message>
+    <message>
+        <source>Trade server is not  connected</source>
+        <translation>交易服务器未连接</translation>
+    </message>
+    <message>
+        <source>Trigger By Fall</source>
+        <translation>跌触发</translation>
+    </message>
+    <message>
+        <source>Trigger By Raise</source>
+        <translation>升触发</translation>
+    </message>
+    <message>
+        <source>Trigger price invalid!</source>
+        <translation>触发价无效!</translation>
+    </message>
+    <message>
+        <source>Trigger.P</source>
+        <translation>触发价</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Vaild date is holiday!</source>
+        <translation>有效日期为假期！</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+</context>
+<context>
+    <name>miniTradingView</name>
+    <message>
+        <source>Trade</source>
+        <translation>交易</translation>
+    </message>
+</context>
+<context>
+    <name>CMiniAlgoTradeView</name>
+    <message>
+        <source>Algo Order</source>
+        <translation>算法单</translation>
+    </message>
+</context>
 </TS>

@@ -248,6 +248,14 @@ uint8_t OpenClosePositionBox::getOpenCloseType() const
     return 0;
 }
 
+QString OpenClosePositionBox::openCloseText(int code)
+{
+    for (int i = 0; i < 4; ++i)
+        if (kOpenCloseCodes[i] == code)
+            return tr(kOpenClose[i]);
+    return QString();
+}
+
 void OpenClosePositionBox::setCurrentIndex(int index)
 {
     if (index >= 0)

@@ -50,6 +50,9 @@ public:
 
     uint8_t getOpenCloseType() const;
     void setCurrentIndex(int index);
+    // The item text of an open/close code (0, 1, 2, 4), as a confirmation
+    // row shows it; empty for any other code.
+    static QString openCloseText(int code);
     CCommonComboBox* comboBox() const { return m_comboBox; }
 
 protected:

@@ -36,6 +36,7 @@
 #include "OptionQuote.h"
 #include "InfoMiniViews.h"
 #include "OrderDialogHooks.h"
+#include "TradeMiniViews.h"
 #include "QuotOptionView.h"
 #include "QuoteBaseModel.h"
 #include "QuoteDisplayModle.h"
@@ -490,6 +491,7 @@ int runChild(int argc, char** argv, const QString& scenario)
     QuotOptionView::registerCreator();
     infoviews::registerMiniViews();
     orderdialogs::registerOrderDialogs();
+    tradeviews::registerMiniViews();
     CUiStartManage* start = CUiStartManage::instance();
     CUiStartManage::Seams seams;
     seams.programDir = appDir;

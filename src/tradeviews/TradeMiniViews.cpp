@@ -1,0 +1,20 @@
+#include "TradeMiniViews.h"
+
+#include "MiniAlgoTradeView.h"
+#include "MiniTradingView.h"
+#include "MiniViewCreators.h"
+
+namespace tradeviews {
+
+void registerMiniViews()
+{
+    CMiniViewCreators::registerView(
+        miniTradingView::kViewType, [](QWidget* parent) -> MiniCustomView* { return new miniTradingView(parent); },
+        [](MiniCustomView* view, QWidget*) { static_cast<miniTradingView*>(view)->init(); });
+    CMiniViewCreators::registerView(
+        CMiniAlgoTradeView::kViewType,
+        [](QWidget* parent) -> MiniCustomView* { return new CMiniAlgoTradeView(parent); },
+        [](MiniCustomView* view, QWidget*) { static_cast<CMiniAlgoTradeView*>(view)->init(); });
+}
+
+} // namespace tradeviews

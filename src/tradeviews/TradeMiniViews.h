@@ -1,0 +1,10 @@
+#pragma once
+// The workspace views of this library (the Trading view, ViewType 2, and
+// the Algo view, ViewType 16), registered with the workspace's view-creator
+// registry. The program entry and the shell driver's child both call it at
+// start; a second call registers nothing more.
+namespace tradeviews {
+
+void registerMiniViews();
+
+} // namespace tradeviews

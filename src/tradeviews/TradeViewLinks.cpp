@@ -1,0 +1,18 @@
+#include "TradeViewLinks.h"
+
+#include "MiniCustomView.h"
+#include "TitleBars.h"
+
+namespace tradeviews {
+
+void applyGroupParam(MiniCustomView* view, ToolTittleView* title, const QJsonObject& json)
+{
+    const int group = json.value(QStringLiteral("groupId")).toInt(0);
+    const uint32_t groupId = group > 0 ? uint32_t(group) : 1u;
+    view->setGroupId(groupId);
+    view->setBorderColor(groupId, 1);
+    if (title)
+        title->setGroupId(groupId);
+}
+
+} // namespace tradeviews

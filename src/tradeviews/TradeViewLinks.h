@@ -1,0 +1,31 @@
+#pragma once
+// What the Trading and Algo views share with their inputs: the account a
+// template named, selected again when a new account list holds it (a locked
+// line is unlocked for the moment and locked again), and the group a
+// template gives the view.
+#include <QJsonObject>
+#include <QStringList>
+
+class MiniCustomView;
+class ToolTittleView;
+
+namespace tradeviews {
+
+template <class Input>
+void selectKeptAccount(Input* input, const QStringList& accounts, const QString& kept)
+{
+    input->setAccountList(accounts);
+    if (!accounts.contains(kept))
+        return;
+    const bool locked = input->isAccountLocked();
+    if (locked)
+        input->setAccountLock(false);
+    input->setAccount(kept);
+    if (locked)
+        input->setAccountLock(true);
+}
+
+// "groupId" when positive, else 1: the view's group, border and title bar.
+void applyGroupParam(MiniCustomView* view, ToolTittleView* title, const QJsonObject& json);
+
+} // namespace tradeviews

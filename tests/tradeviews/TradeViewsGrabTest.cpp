@@ -1,0 +1,114 @@
+// The Trading and Algo views show their texts whole in the three languages,
+// dark and white: the Trading view for a SEHK stock, a HKFE future after
+// 16:30 and a US stock, its T+1 refusal box, and the Algo view for BBO, OCO,
+// TSO and SMO; review grabs of each (only with TERMINAL_SCREENSHOT_DIR set).
+#include <gtest/gtest.h>
+
+#include "AlgoTradeView.h"
+#include "CheckBox.h"
+#include "CommonComboBox.h"
+#include "MiniAlgoTradeView.h"
+#include "MiniTradingView.h"
+#include "MiniViewCreators.h"
+#include "OrderInputTestSupport.h"
+#include "SecurityBaseInfoManage.h"
+#include "SessionInfo.h"
+#include "SpreadTableManage.h"
+#include "TestUi.h"
+#include "TradeInputView2.h"
+#include "TradeMiniViews.h"
+#include "TradeViewsTestSupport.h"
+
+using namespace tradeviewstest;
+
+namespace {
+
+struct GrabTest : UserFolderTest
+{
+    void SetUp() override
+    {
+        UserFolderTest::SetUp();
+        login("TRADE.HKFE,TRADE.SEHK");
+        tradeviews::registerMiniViews();
+    }
+    void TearDown() override
+    {
+        CMiniViewCreators::clear();
+        setRulesClock({});
+        CSessionInfo::instance()->reset();
+        SecurityBaseInfoManage::instance()->clear();
+        CSpreadTableManage::instance()->clear();
+        UserFolderTest::TearDown();
+    }
+
+    template <class View>
+    std::unique_ptr<View> open(int viewType, const market_quote::TradeDataItem& data)
+    {
+        std::unique_ptr<View> v(static_cast<View*>(CMiniViewCreators::createView(viewType, nullptr)));
+        v->onUpdateAccountList({kAccount});
+        v->setViewParam({{"symbol", data.symbol}, {"account", kAccount}});
+        v->show();
+        v->updateTradeData(v->tradeDataKey(), data);
+        return v;
+    }
+};
+
+QString suffixOf(int language)
+{
+    return language == 2 ? QString() : QLatin1Char('_') + testui::LanguageScope::languageName(language);
+}
+
+} // namespace
+
+TEST_F(GrabTest, TradingViewForAStockAFutureAfterHoursAndAUSStock)
+{
+    testui::forEachThemeAndLanguage([&](int theme, int language) {
+        const QString suffix = suffixOf(language);
+        struct Case
+        {
+            const char* name;
+            market_quote::TradeDataItem data;
+            int hour;
+        };
+        const QList<Case> cases = {
+            {"trade_sehk", sehkStock(), 10},
+            {"trade_hkfe_after_hours", hkfeFuture(), 17},
+            {"trade_us", usStock(), 10},
+        };
+        for (const Case& c : cases) {
+            pinHongKongTime(c.hour, 0);
+            auto view = open<miniTradingView>(2, c.data);
+            testui::grabForReview(view.get(), "tradeviews", c.name + suffix, theme);
+            testui::expectTextFits(view.get(), QString::fromLatin1(c.name));
+            if (c.data.securityInfo.exchange == "HKFE") {
+                EXPECT_TRUE(view->panel()->t1Box()->isChecked());
+                EXPECT_FALSE(view->panel()->t1Box()->isEnabled());
+            }
+        }
+        // A click on T+1 without the after-hours right, in the day session.
+        pinHongKongTime(10, 0);
+        auto view = open<miniTradingView>(2, hkfeFuture());
+        orderinputtest::BoxAnswerer boxes;
+        boxes.during = [&](CommonMessageBox*) { testui::grabOpenBoxes("tradeviews", "no_t1_right" + suffix, theme); };
+        view->panel()->t1Box()->click();
+        EXPECT_EQ(boxes.texts.size(), 1);
+    });
+}
+
+TEST_F(GrabTest, AlgoViewForBracketOcoTrailingAndStopMarketOrders)
+{
+    pinHongKongTime(10, 0);
+    testui::forEachThemeAndLanguage([&](int theme, int language) {
+        const QString suffix = suffixOf(language);
+        auto view = open<CMiniAlgoTradeView>(16, hkfeFuture());
+        for (int style : {CAlgoTradeView::BBO, CAlgoTradeView::OCO, CAlgoTradeView::TSO, CAlgoTradeView::SMO}) {
+            CCommonComboBox* combo = view->input()->styleCombo();
+            combo->setCurrentIndex(combo->findData(style));
+            const QString name = "algo_" + CAlgoTradeView::styleText(style).toLower();
+            testui::grabForReview(view.get(), "tradeviews", name + suffix, theme);
+            // The algo input's left column has the fixed width of its design,
+            // narrower than "Account" in English.
+            testui::expectTextFits(view.get(), name, {QStringLiteral("labelAccount")});
+        }
+    });
+}
