@@ -106,9 +106,7 @@ TEST_F(GrabTest, AlgoViewForBracketOcoTrailingAndStopMarketOrders)
             combo->setCurrentIndex(combo->findData(style));
             const QString name = "algo_" + CAlgoTradeView::styleText(style).toLower();
             testui::grabForReview(view.get(), "tradeviews", name + suffix, theme);
-            // The algo input's left column has the fixed width of its design,
-            // narrower than "Account" in English.
-            testui::expectTextFits(view.get(), name, {QStringLiteral("labelAccount")});
+            testui::expectTextFits(view.get(), name);
         }
     });
 }
