@@ -101,10 +101,14 @@ TEST_F(GrabTest, AlgoViewForBracketOcoTrailingAndStopMarketOrders)
     testui::forEachThemeAndLanguage([&](int theme, int language) {
         const QString suffix = suffixOf(language);
         auto view = open<CMiniAlgoTradeView>(16, hkfeFuture());
-        for (int style : {CAlgoTradeView::BBO, CAlgoTradeView::OCO, CAlgoTradeView::TSO, CAlgoTradeView::SMO}) {
+        const std::pair<int, const char*> styles[] = {{CAlgoTradeView::BBO, "bbo"},
+                                                      {CAlgoTradeView::OCO, "oco"},
+                                                      {CAlgoTradeView::TSO, "tso"},
+                                                      {CAlgoTradeView::SMO, "smo"}};
+        for (const auto& [style, styleName] : styles) {
             CCommonComboBox* combo = view->input()->styleCombo();
             combo->setCurrentIndex(combo->findData(style));
-            const QString name = "algo_" + CAlgoTradeView::styleText(style).toLower();
+            const QString name = QStringLiteral("algo_") + QLatin1String(styleName);
             testui::grabForReview(view.get(), "tradeviews", name + suffix, theme);
             testui::expectTextFits(view.get(), name);
         }
