@@ -813,6 +813,142 @@ Are you sure to %5 current position?</source>
         <source>The order quantity deviates from the set warning value. Are you sure you want to continue placing the order?</source>
         <translation>下单数量偏离设定的警示值，确定要继续下单吗？</translation>
     </message>
+    <message>
+        <source>Pending</source>
+        <translation>待处理</translation>
+    </message>
+    <message>
+        <source>Queue</source>
+        <translation>排队</translation>
+    </message>
+    <message>
+        <source>Partial Filled</source>
+        <translation>部分成交</translation>
+    </message>
+    <message>
+        <source>Filled</source>
+        <translation>全部成交</translation>
+    </message>
+    <message>
+        <source>Canceled</source>
+        <translation>已撤单</translation>
+    </message>
+    <message>
+        <source>Inative-algo</source>
+        <translation>未激活-算法</translation>
+    </message>
+    <message>
+        <source>Pending Submit</source>
+        <translation>待提交</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>未生效</translation>
+    </message>
+    <message>
+        <source>Reject</source>
+        <translation>拒绝</translation>
+    </message>
+    <message>
+        <source>FAK</source>
+        <translation>FAK</translation>
+    </message>
+    <message>
+        <source>FOK</source>
+        <translation>FOK</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>当日</translation>
+    </message>
+    <message>
+        <source>GTC</source>
+        <translation>撤单前有效</translation>
+    </message>
+    <message>
+        <source>GTD</source>
+        <translation>指定日期前有效</translation>
+    </message>
+    <message>
+        <source>MO</source>
+        <translation>市价单</translation>
+    </message>
+    <message>
+        <source>TSO</source>
+        <translation>追踪止损</translation>
+    </message>
+    <message>
+        <source>BBO</source>
+        <translation>BBO</translation>
+    </message>
+    <message>
+        <source>SLO</source>
+        <translation>止损限价</translation>
+    </message>
+    <message>
+        <source>SMO</source>
+        <translation>止损市价</translation>
+    </message>
+    <message>
+        <source>OCO</source>
+        <translation>二择一</translation>
+    </message>
+    <message>
+        <source>MIT</source>
+        <translation>MIT</translation>
+    </message>
+    <message>
+        <source>LIT</source>
+        <translation>LIT</translation>
+    </message>
+    <message>
+        <source>TSTP</source>
+        <translation>TSTP</translation>
+    </message>
+    <message>
+        <source>TSTL</source>
+        <translation>TSTL</translation>
+    </message>
+    <message>
+        <source>Trigger By Raise</source>
+        <translation>升触发</translation>
+    </message>
+    <message>
+        <source>Trigger By Fall</source>
+        <translation>跌触发</translation>
+    </message>
+    <message>
+        <source>LO</source>
+        <translation>限价单</translation>
+    </message>
+    <message>
+        <source> Inactive</source>
+        <translation> 未生效</translation>
+    </message>
+    <message>
+        <source>AO</source>
+        <translation>竞价盘</translation>
+    </message>
+    <message>
+        <source>Odd Lot</source>
+        <translation>碎股盘</translation>
+    </message>
+    <message>
+        <source>LO(Enhanced)</source>
+        <translation>增强限价单</translation>
+    </message>
+    <message>
+        <source>Book Trade</source>
+        <translation>登记成交</translation>
+    </message>
+    <message>
+        <source>Long</source>
+        <translation>买入</translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation>卖出</translation>
+    </message>
 </context>
 <context>
     <name>NewInfoDialog</name>

@@ -813,6 +813,142 @@ Are you sure to %5 current position?</source>
         <source>The order quantity deviates from the set warning value. Are you sure you want to continue placing the order?</source>
         <translation>下單數量偏離設定的警示值，確定要繼續下單嗎？</translation>
     </message>
+    <message>
+        <source>Pending</source>
+        <translation>待處理</translation>
+    </message>
+    <message>
+        <source>Queue</source>
+        <translation>排隊</translation>
+    </message>
+    <message>
+        <source>Partial Filled</source>
+        <translation>部分成交</translation>
+    </message>
+    <message>
+        <source>Filled</source>
+        <translation>全部成交</translation>
+    </message>
+    <message>
+        <source>Canceled</source>
+        <translation>已撤單</translation>
+    </message>
+    <message>
+        <source>Inative-algo</source>
+        <translation>未激活-算法</translation>
+    </message>
+    <message>
+        <source>Pending Submit</source>
+        <translation>待提交</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>未生效</translation>
+    </message>
+    <message>
+        <source>Reject</source>
+        <translation>拒絕</translation>
+    </message>
+    <message>
+        <source>FAK</source>
+        <translation>FAK</translation>
+    </message>
+    <message>
+        <source>FOK</source>
+        <translation>FOK</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>當日</translation>
+    </message>
+    <message>
+        <source>GTC</source>
+        <translation>撤單前有效</translation>
+    </message>
+    <message>
+        <source>GTD</source>
+        <translation>指定日期前有效</translation>
+    </message>
+    <message>
+        <source>MO</source>
+        <translation>市價單</translation>
+    </message>
+    <message>
+        <source>TSO</source>
+        <translation>追蹤止損</translation>
+    </message>
+    <message>
+        <source>BBO</source>
+        <translation>BBO</translation>
+    </message>
+    <message>
+        <source>SLO</source>
+        <translation>止損限價</translation>
+    </message>
+    <message>
+        <source>SMO</source>
+        <translation>止損市價</translation>
+    </message>
+    <message>
+        <source>OCO</source>
+        <translation>二擇一</translation>
+    </message>
+    <message>
+        <source>MIT</source>
+        <translation>MIT</translation>
+    </message>
+    <message>
+        <source>LIT</source>
+        <translation>LIT</translation>
+    </message>
+    <message>
+        <source>TSTP</source>
+        <translation>TSTP</translation>
+    </message>
+    <message>
+        <source>TSTL</source>
+        <translation>TSTL</translation>
+    </message>
+    <message>
+        <source>Trigger By Raise</source>
+        <translation>升觸發</translation>
+    </message>
+    <message>
+        <source>Trigger By Fall</source>
+        <translation>跌觸發</translation>
+    </message>
+    <message>
+        <source>LO</source>
+        <translation>限價單</translation>
+    </message>
+    <message>
+        <source> Inactive</source>
+        <translation> 未生效</translation>
+    </message>
+    <message>
+        <source>AO</source>
+        <translation>競價盤</translation>
+    </message>
+    <message>
+        <source>Odd Lot</source>
+        <translation>碎股盤</translation>
+    </message>
+    <message>
+        <source>LO(Enhanced)</source>
+        <translation>增強限價單</translation>
+    </message>
+    <message>
+        <source>Book Trade</source>
+        <translation>登記成交</translation>
+    </message>
+    <message>
+        <source>Long</source>
+        <translation>買入</translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation>賣出</translation>
+    </message>
 </context>
 <context>
     <name>NewInfoDialog</name>
