@@ -7,7 +7,9 @@
 #include "LoginDataManager.h"
 #include "MarketDataCenter.h"
 #include "SecurityBaseInfoManage.h"
+#include "Rights.h"
 #include "SecurityNames.h"
+#include "SessionInfo.h"
 #include "SpreadTable.h"
 #include "SpreadTableManage.h"
 #include "ValueFormat.h"
@@ -352,7 +354,9 @@ UIShowStruct::STGridOrderData COrderConversion::toGridOrderData(const UIShowStru
     r.inactiveDisabled = allowed.inactiveDisabled;
     const bool algo = o.instruction1 & kAlgoBit;
     r.simpleOrder = o.instruction == 0 && !algo;
-    r.priceStepAllowed = !algo
+    // The change button: premium users (right 22) may change any conditional
+    // order the permissions allow; others only plain orders and simple stops.
+    r.priceStepAllowed = CSessionInfo::instance()->hasAuthority(Rights::CORPRO_PREMIUM) || !algo
                          || (o.orderInstruction.type == 1 && o.orderflag != 3 && o.orderInstruction.mode < 2);
     r.securityInfoReady = isSecurityInfoReady(o.symbol);
     return r;

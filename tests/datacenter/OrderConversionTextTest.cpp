@@ -8,6 +8,7 @@
 
 #include "BaseConfig.h"
 #include "OrderConversion.h"
+#include "SessionInfo.h"
 
 using UIShowStruct::STOrderData;
 
@@ -85,6 +86,53 @@ TEST(OrderConversionText, DurationAndStatusColours)
         o.kind = 2;
         EXPECT_EQ(c.colour, conversion.toGridTransData(o).statusColor.value<QColor>()) << c.status;
     }
+}
+
+// The grid's change button and price steps: plain orders always; a
+// conditional order only for premium users (right 22) or a simple stop
+// (instruction type 1, marker other than 3, trigger mode below 2).
+TEST(OrderConversionText, ChangeShownAndPriceStepFlags)
+{
+    const struct
+    {
+        const char* name;
+        uint32_t instruction;
+        uint32_t instruction1;
+        int type;
+        int orderflag;
+        int mode;
+        bool premium;
+        bool changeShown;
+        bool priceStep;
+    } cases[] = {
+        {"plain limit", 0, 0, 0, 0, 0, false, true, true},
+        {"plain with words", 0x200, 0, 0, 0, 0, false, true, false},
+        {"simple stop", 0, 0x8000000, 1, 0, 1, false, true, false},
+        {"stop, marker 3", 0, 0x8000000, 1, 3, 1, false, false, false},
+        {"stop, mode 2", 0, 0x8000000, 1, 0, 2, false, false, false},
+        {"trailing stop", 0, 0x8000000, 2, 0, 0, false, false, false},
+        {"trailing stop, premium", 0, 0x8000000, 2, 0, 0, true, true, false},
+    };
+    COrderConversion conversion;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSessionInfo::instance()->reset();
+        STLoginInfo login;
+        login.entitlement = c.premium ? QStringLiteral("CORPRO.PREMIUM") : QString();
+        CSessionInfo::instance()->setLoginInfo(login);
+        STOrderData o;
+        o.kind = 1;
+        o.status = 2;
+        o.instruction = c.instruction;
+        o.instruction1 = c.instruction1;
+        o.orderInstruction.type = c.type;
+        o.orderflag = c.orderflag;
+        o.orderInstruction.mode = c.mode;
+        const auto row = conversion.toGridOrderData(o);
+        EXPECT_EQ(row.priceStepAllowed, c.changeShown);
+        EXPECT_EQ(row.simpleOrder, c.priceStep);
+    }
+    CSessionInfo::instance()->reset();
 }
 
 TEST(OrderConversionText, MessageFromTheErrorTableAndTheFreeText)
