@@ -1683,6 +1683,10 @@ Are you sure to %5 current position?</source>
         <source>Discount</source>
         <translation>低水</translation>
     </message>
+    <message>
+        <source>ALL</source>
+        <translation>全部</translation>
+    </message>
 </context>
 <context>
     <name>CApplicationUpgrade</name>
@@ -6069,6 +6073,105 @@ Position</source>
     <message>
         <source>Algo Order</source>
         <translation>算法单</translation>
+    </message>
+</context>
+<context>
+    <name>TradeBaseWidget</name>
+    <message>
+        <source>Buy</source>
+        <translation>买入</translation>
+    </message>
+    <message>
+        <source>Sell</source>
+        <translation>卖出</translation>
+    </message>
+    <message>
+        <source>Market</source>
+        <translation>市价</translation>
+    </message>
+    <message>
+        <source>Account %1: the order %2 %3 %4 @ %5 was sent; the order for %6 was not sent.</source>
+        <translation>账户%1：订单 %2 %3 %4 @ %5 已发送；%6 的订单未发送。</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+</context>
+<context>
+    <name>CQuoteStatusModel</name>
+    <message>
+        <source>Lift</source>
+        <translation>高水</translation>
+    </message>
+    <message>
+        <source>Discount</source>
+        <translation>低水</translation>
+    </message>
+</context>
+<context>
+    <name>COptionQuoteModel</name>
+    <message>
+        <source>portfolio delta:</source>
+        <translation>组合Delta：</translation>
+    </message>
+</context>
+<context>
+    <name>CLoginDataManager</name>
+    <message>
+        <source>ALL</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>The maximum number of  items has been exceeded! Please Delete one before add.</source>
+        <translation>已超过最大数量！请先删除一项再添加。</translation>
+    </message>
+</context>
+<context>
+    <name>CCustomerCenterSession</name>
+    <message>
+        <source>Service response failed</source>
+        <translation>服务响应失败</translation>
+    </message>
+    <message>
+        <source>Failed to send request</source>
+        <translation>发送请求失败</translation>
+    </message>
+</context>
+<context>
+    <name>CCustomerReceiveSession</name>
+    <message>
+        <source>Service response failed</source>
+        <translation>服务响应失败</translation>
+    </message>
+</context>
+<context>
+    <name>CDuvParseMsg</name>
+    <message>
+        <source>Service response failed</source>
+        <translation>服务响应失败</translation>
+    </message>
+</context>
+<context>
+    <name>CDuvSendSession</name>
+    <message>
+        <source>Failed to send request</source>
+        <translation>发送请求失败</translation>
+    </message>
+</context>
+<context>
+    <name>TVCommunicate</name>
+    <message>
+        <source>buy</source>
+        <translation>买入</translation>
+    </message>
+    <message>
+        <source>sell</source>
+        <translation>卖出</translation>
+    </message>
+    <message>
+        <source>orderNo:%1, %2, quantity:%3, filled:%4, price:%5, date:%6</source>
+        <translation>订单号：%1，%2，数量：%3，已成交：%4，价格：%5，日期：%6</translation>
     </message>
 </context>
 </TS>

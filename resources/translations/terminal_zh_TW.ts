@@ -1683,6 +1683,10 @@ Are you sure to %5 current position?</source>
         <source>Discount</source>
         <translation>低水</translation>
     </message>
+    <message>
+        <source>ALL</source>
+        <translation>全部</translation>
+    </message>
 </context>
 <context>
     <name>CApplicationUpgrade</name>
@@ -6069,6 +6073,105 @@ Position</source>
     <message>
         <source>Algo Order</source>
         <translation>算法單</translation>
+    </message>
+</context>
+<context>
+    <name>TradeBaseWidget</name>
+    <message>
+        <source>Buy</source>
+        <translation>買入</translation>
+    </message>
+    <message>
+        <source>Sell</source>
+        <translation>賣出</translation>
+    </message>
+    <message>
+        <source>Market</source>
+        <translation>市價</translation>
+    </message>
+    <message>
+        <source>Account %1: the order %2 %3 %4 @ %5 was sent; the order for %6 was not sent.</source>
+        <translation>賬戶%1：訂單 %2 %3 %4 @ %5 已發送；%6 的訂單未發送。</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>錯誤</translation>
+    </message>
+</context>
+<context>
+    <name>CQuoteStatusModel</name>
+    <message>
+        <source>Lift</source>
+        <translation>高水</translation>
+    </message>
+    <message>
+        <source>Discount</source>
+        <translation>低水</translation>
+    </message>
+</context>
+<context>
+    <name>COptionQuoteModel</name>
+    <message>
+        <source>portfolio delta:</source>
+        <translation>組合Delta：</translation>
+    </message>
+</context>
+<context>
+    <name>CLoginDataManager</name>
+    <message>
+        <source>ALL</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>The maximum number of  items has been exceeded! Please Delete one before add.</source>
+        <translation>已超過最大數量！請先刪除一項再添加。</translation>
+    </message>
+</context>
+<context>
+    <name>CCustomerCenterSession</name>
+    <message>
+        <source>Service response failed</source>
+        <translation>服務響應失敗</translation>
+    </message>
+    <message>
+        <source>Failed to send request</source>
+        <translation>發送請求失敗</translation>
+    </message>
+</context>
+<context>
+    <name>CCustomerReceiveSession</name>
+    <message>
+        <source>Service response failed</source>
+        <translation>服務響應失敗</translation>
+    </message>
+</context>
+<context>
+    <name>CDuvParseMsg</name>
+    <message>
+        <source>Service response failed</source>
+        <translation>服務響應失敗</translation>
+    </message>
+</context>
+<context>
+    <name>CDuvSendSession</name>
+    <message>
+        <source>Failed to send request</source>
+        <translation>發送請求失敗</translation>
+    </message>
+</context>
+<context>
+    <name>TVCommunicate</name>
+    <message>
+        <source>buy</source>
+        <translation>買入</translation>
+    </message>
+    <message>
+        <source>sell</source>
+        <translation>賣出</translation>
+    </message>
+    <message>
+        <source>orderNo:%1, %2, quantity:%3, filled:%4, price:%5, date:%6</source>
+        <translation>訂單號：%1，%2，數量：%3，已成交：%4，價格：%5，日期：%6</translation>
     </message>
 </context>
 </TS>
