@@ -54,6 +54,7 @@ QVector<ProducMaster::BrokerInfo> brokersOf(const char* text)
     QStringList pieces = all.split(QLatin1Char(','));
     if (pieces.last().isEmpty())
         pieces.removeLast();  // a trailing separator gives no piece
+    out.reserve(pieces.size());
     for (const QString& piece : pieces) {
         ProducMaster::BrokerInfo b;
         b.brokerNo = piece;
@@ -66,7 +67,9 @@ QVector<market_quote::OrderDepthItem> depthOf(const char* text, int capacity)
 {
     QVector<market_quote::OrderDepthItem> out;
     const QString all = QString::fromLatin1(text, int(strnlen(text, size_t(capacity))));
-    for (const QString& piece : all.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    const QStringList pieces = all.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    out.reserve(pieces.size());
+    for (const QString& piece : pieces) {
         const QStringList parts = piece.split(QLatin1Char(':'), Qt::SkipEmptyParts);
         if (parts.size() < 4)
             continue;
@@ -314,8 +317,8 @@ void MarketDataSession::onStatic(const NnsMdStaticInfo& s)
     if (type == 2)
         quote.openInterestChange = quote.previousOpenInterest == 0 ? quote.feedOpenInterestChange
                                                                    : quote.openInterest - quote.previousOpenInterest;
-    emit securityInfo_signal(symbol, info);
-    emit securityData_signal(symbol, quote);
+    publishSecurityInfo(symbol, info);
+    publishSnapshot(symbol, quote);
 }
 
 void MarketDataSession::onQuote(const NnsMdQuoteInfo& q)
@@ -399,7 +402,7 @@ void MarketDataSession::onQuote(const NnsMdQuoteInfo& q)
         quote.hasChange = false;
     }
     quote.quoteText = utf8(q.timeText);
-    emit securityData_signal(quote.symbol, quote);
+    publishSnapshot(quote.symbol, quote);
 }
 
 void MarketDataSession::OnRtnTicker(NnsMdTickerHistory* history)
@@ -446,7 +449,7 @@ void MarketDataSession::onTicker(const QString& symbol, double price, qint64 qty
         item.changeDirection = 2;
     else if (price - quote.previousClose < -kEpsilon)
         item.changeDirection = 1;
-    emit ticker_signal(QStringLiteral("sub"), symbol, QVariant::fromValue(item));
+    publishTicker(QStringLiteral("sub"), symbol, QVariant::fromValue(item));
 }
 
 void MarketDataSession::OnRtnKeyValue(std::string, std::string) {}
@@ -468,5 +471,36 @@ void MarketDataSession::OnRtnOrderDepth(NnsMdOrderDepth* record)
                      });
     const QString symbol = utf8(record->symbol);
     delete record;
+    publishOrderDepth(symbol, depth);
+}
+
+// Each record goes to the session's own signal (for a listener of the
+// session alone) and to the worker, which hands it to the market data
+// centre and its listeners.
+void MarketDataSession::publishSecurityInfo(const QString& symbol, const market_quote::SecurityInfo& info)
+{
+    emit securityInfo_signal(symbol, info);
+    if (m_owner)
+        m_owner->deliverSecurityInfo(symbol, info);
+}
+
+void MarketDataSession::publishSnapshot(const QString& symbol, const market_quote::BaseQuotData& quote)
+{
+    emit securityData_signal(symbol, quote);
+    if (m_owner)
+        m_owner->deliverSnapshot(symbol, quote);
+}
+
+void MarketDataSession::publishTicker(const QString& flag, const QString& symbol, const QVariant& item)
+{
+    emit ticker_signal(flag, symbol, item);
+    if (m_owner)
+        m_owner->deliverTicker(flag, symbol, item);
+}
+
+void MarketDataSession::publishOrderDepth(const QString& symbol, const market_quote::OrderDepthData& depth)
+{
     emit orderDepthData_signal(symbol, depth);
+    if (m_owner)
+        m_owner->deliverOrderDepth(symbol, depth);
 }

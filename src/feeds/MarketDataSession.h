@@ -100,6 +100,10 @@ private:
     void onQuote(const NnsMdQuoteInfo& q);
     void onTicker(const QString& symbol, double price, qint64 qty, const std::string& time, char flag);
     static bool sendable(const QString& symbol);
+    void publishSecurityInfo(const QString& symbol, const market_quote::SecurityInfo& info);
+    void publishSnapshot(const QString& symbol, const market_quote::BaseQuotData& quote);
+    void publishTicker(const QString& flag, const QString& symbol, const QVariant& item);
+    void publishOrderDepth(const QString& symbol, const market_quote::OrderDepthData& depth);
 
     MarketDataThread* m_owner;
     NnsMdApi* m_api = nullptr;

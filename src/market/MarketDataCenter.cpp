@@ -104,6 +104,10 @@ void MarketDataCenter::shutDown()
 void MarketDataCenter::teardownOnThread()
 {
     m_live.store(false);
+    if (m_mailbox)
+        m_mailbox->setAttached(false);
+    m_mailbox.reset();
+    m_batch = QuoteMailbox::Batch();
     delete m_timer;
     m_timer = nullptr;
     delete m_fuzzy;
@@ -143,15 +147,21 @@ void MarketDataCenter::connectFeed(MarketDataThread* feed)
         disconnect(c);
     m_feedConnections.clear();
     m_feedIdentity = feed;
+    std::shared_ptr<QuoteMailbox> mailbox = feed ? feed->mailbox() : nullptr;
+    // The old worker's records still waiting are dropped with its mailbox;
+    // the same worker again keeps what waits.
+    if (m_mailbox && m_mailbox != mailbox)
+        m_mailbox->setAttached(false);
+    m_mailbox = std::move(mailbox);
     if (!feed)
         return;
+    // Definitions, snapshots, trades and order depth come through the
+    // worker's mailbox, one wake-up per batch, not one queued call each.
+    m_mailbox->setAttached(true);
     m_feedConnections = {
-        connect(feed, &MarketDataThread::securityInfo_signal, this, &MarketDataCenter::distributeSecurityInfo),
-        connect(feed, &MarketDataThread::securityData_signal, this, &MarketDataCenter::distributeBaseQuotData),
-        connect(feed, &MarketDataThread::ticker_signal, this, &MarketDataCenter::distributeTicker),
+        connect(feed, &MarketDataThread::recordsPending_signal, this, &MarketDataCenter::drainFeed),
         connect(feed, &MarketDataThread::quoteServerStatusChange_signal, this,
                 &MarketDataCenter::outQuoteServerStatusChange),
-        connect(feed, &MarketDataThread::orderDepthData_signal, this, &MarketDataCenter::distributeOrderDepth),
     };
 }
 
@@ -267,18 +277,31 @@ const market_quote::OrderDepthData* MarketDataCenter::getOrderDepthData(const QS
 
 void MarketDataCenter::distributeBaseQuotData(QString symbol, market_quote::BaseQuotData info)
 {
-    if (!m_store || !fromCurrentFeed())
-        return;
-    auto quote = std::make_shared<market_quote::BaseQuotData>(std::move(info));
+    if (m_store && fromCurrentFeed())
+        storeSnapshot(symbol, std::move(info));
+}
+
+void MarketDataCenter::storeSnapshot(const QString& symbol, market_quote::BaseQuotData&& info)
+{
+    // Written over the stored one: the record moves in, no copy of it is
+    // made here, and broker entries that name the same broker as before
+    // keep their texts.
+    MarketDataManage::QuoteSlot& slot = m_store->quoteSlot(symbol);
+    market_quote::BaseQuotData& quote = slot.quote;
+    QVector<ProducMaster::BrokerInfo> bidBrokers = std::move(info.bidBrokers);
+    QVector<ProducMaster::BrokerInfo> askBrokers = std::move(info.askBrokers);
+    info.bidBrokers = std::move(quote.bidBrokers);
+    info.askBrokers = std::move(quote.askBrokers);
+    quote = std::move(info);
     // The type test first: only Hong Kong securities need the look-ups.
-    if (isSpreadLevelType(quote->securityType)) {
+    if (isSpreadLevelType(quote.securityType)) {
         QString exchange;
         CSpreadTable table;
         if (SecurityBaseInfoManage::instance()->getSecurityExchange(symbol, exchange)
-            && isSEHKSecurity(exchange, quote->securityType)
+            && isSEHKSecurity(exchange, quote.securityType)
             && CSpreadTableManage::instance()->getSpreadTable(symbol, table)) {
-            QVector<market_quote::LevelItem>& bids = quote->levelQuot.bidLevels;
-            QVector<market_quote::LevelItem>& asks = quote->levelQuot.askLevels;
+            QVector<market_quote::LevelItem>& bids = quote.levelQuot.bidLevels;
+            QVector<market_quote::LevelItem>& asks = quote.levelQuot.askLevels;
             const int levels = qMin(bids.size(), asks.size());
             for (int i = 1; i < levels; ++i) {
                 if (bids[i].price > 1e-9)
@@ -288,8 +311,38 @@ void MarketDataCenter::distributeBaseQuotData(QString symbol, market_quote::Base
             }
         }
     }
-    SecurityBaseInfoManage::instance()->fillBrokerNames(quote->bidBrokers, quote->askBrokers);
-    m_store->updateBaseQuotData(symbol, std::move(quote));
+    SecurityBaseInfoManage* names = SecurityBaseInfoManage::instance();
+    quint64 bidTable = slot.brokerTable;
+    names->mergeBrokerQueue(quote.bidBrokers, bidBrokers, bidTable);
+    names->mergeBrokerQueue(quote.askBrokers, askBrokers, slot.brokerTable);
+}
+
+void MarketDataCenter::drainFeed()
+{
+    if (!m_store || !m_mailbox || !fromCurrentFeed())
+        return;
+    m_mailbox->take(m_batch);
+    // In the order the feed gave them: a definition is in place before the
+    // snapshots behind it, as with one queued call per record.
+    for (QuoteMailbox::Record& r : m_batch) {
+        switch (r.kind) {
+        case QuoteMailbox::Kind::Definition:
+            storeSecurityInfo(r.info);
+            break;
+        case QuoteMailbox::Kind::Snapshot:
+            storeSnapshot(r.symbol, std::move(r.quote));
+            break;
+        case QuoteMailbox::Kind::Ticker:
+            storeTicker(r.symbol, r.ticker);
+            break;
+        case QuoteMailbox::Kind::Depth:
+            m_store->updateOrderDepthData(r.symbol,
+                                          std::make_shared<market_quote::OrderDepthData>(std::move(r.depth)));
+            break;
+        case QuoteMailbox::Kind::Withdrawn:
+            break;
+        }
+    }
 }
 
 void MarketDataCenter::distributeOrderDepth(QString symbol, market_quote::OrderDepthData info)
@@ -300,15 +353,25 @@ void MarketDataCenter::distributeOrderDepth(QString symbol, market_quote::OrderD
 
 void MarketDataCenter::distributeSecurityInfo(QString, market_quote::SecurityInfo info)
 {
-    if (!fromCurrentFeed())
-        return;
+    if (fromCurrentFeed())
+        storeSecurityInfo(info);
+}
+
+void MarketDataCenter::storeSecurityInfo(const market_quote::SecurityInfo& info)
+{
     CSpreadTableManage::instance()->initSpreadTable(info, CSpreadTableManage::LiveData);
     SecurityBaseInfoManage::instance()->updateSecurityInfo(info);
 }
 
 void MarketDataCenter::distributeTicker(QString, QString symbol, QVariant data)
 {
-    if (!data.canConvert<market_quote::TradeTickerItem>() || !fromCurrentFeed())
+    if (fromCurrentFeed())
+        storeTicker(symbol, data);
+}
+
+void MarketDataCenter::storeTicker(const QString& symbol, const QVariant& data)
+{
+    if (!data.canConvert<market_quote::TradeTickerItem>())
         return;
     const market_quote::TradeTickerItem trade = data.value<market_quote::TradeTickerItem>();
     if (m_store)

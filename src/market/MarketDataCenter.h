@@ -24,11 +24,13 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 #include "InnerMessage.h"
 #include "MarketDataManage.h"
 #include "MarketRecords.h"
 #include "ProducMasterRecords.h"
+#include "QuoteMailbox.h"
 
 class QThread;
 class QTimer;
@@ -131,8 +133,13 @@ public slots:
     void outQueryProducMasterSlot();
     void outUpdateAccountPositionDataSlot(QVariant varAccountPosition);
     void outUpdateAccountAllPositionDataSlot(QVariant varAccountPositionList);
+    // Takes every record waiting in the worker's mailbox, in order.
+    void drainFeed();
 
 private:
+    void storeSnapshot(const QString& symbol, market_quote::BaseQuotData&& info);
+    void storeSecurityInfo(const market_quote::SecurityInfo& info);
+    void storeTicker(const QString& symbol, const QVariant& data);
     void withFeed(const FeedCall& call);
     // Moves the centre's connections to `feed` (dropping the old worker's).
     void connectFeed(MarketDataThread* feed);
@@ -156,6 +163,8 @@ private:
     // The worker whose records are taken; compared with sender(), never called.
     const QObject* m_feedIdentity = nullptr;
     QList<QMetaObject::Connection> m_feedConnections;
+    std::shared_ptr<QuoteMailbox> m_mailbox; // of the worker in use
+    QuoteMailbox::Batch m_batch;             // kept for its capacity
     QPointer<CTickDataSession> m_ticks;
     QPointer<CProducMasterSession> m_productMaster;
     QPointer<LocalDataManage> m_localData;
