@@ -294,6 +294,13 @@ int brokerNumber(const QString& key)
     return value;
 }
 
+bool hasBrokerNames(const ProducMaster::BrokerInfo& b)
+{
+    return !b.participantName_eng.isEmpty() || !b.participantName_chs.isEmpty() || !b.participantName_cht.isEmpty()
+           || !b.participantNameShortName_eng.isEmpty() || !b.participantNameShortName_chs.isEmpty()
+           || !b.participantNameShortName_cht.isEmpty();
+}
+
 } // namespace
 
 void SecurityBaseInfoManage::rebuildBrokerTable()
@@ -352,16 +359,15 @@ void SecurityBaseInfoManage::mergeBrokerQueue(QVector<ProducMaster::BrokerInfo>&
     for (qsizetype i = 0; i < n; ++i) {
         const ProducMaster::BrokerInfo& in = incoming.at(i);
         ProducMaster::BrokerInfo& out = stored[i];
-        const bool namesFromFeed = !in.participantName_eng.isEmpty() || !in.participantName_chs.isEmpty()
-                                   || !in.participantName_cht.isEmpty() || !in.participantNameShortName_eng.isEmpty()
-                                   || !in.participantNameShortName_chs.isEmpty()
-                                   || !in.participantNameShortName_cht.isEmpty();
+        const ProducMaster::BrokerInfo* known = brokerNamed(in.brokerNo);
         // The feed sends numbers alone: the same broker in the same slot
-        // already carries its names.
-        if (sameTable && !namesFromFeed && out.brokerNo == in.brokerNo && out.participantId == in.participantId)
+        // already carries the names of this table, or none when the table
+        // does not know it.
+        if (sameTable && !hasBrokerNames(in) && out.brokerNo == in.brokerNo && out.participantId == in.participantId
+            && (known || !hasBrokerNames(out)))
             continue;
         out = in;
-        if (const ProducMaster::BrokerInfo* known = brokerNamed(in.brokerNo))
+        if (known)
             copyBrokerNames(out, *known);
     }
 }
