@@ -474,6 +474,12 @@ void MarketDataSession::OnRtnOrderDepth(NnsMdOrderDepth* record)
     publishOrderDepth(symbol, depth);
 }
 
+void MarketDataSession::OnParsedLines()
+{
+    if (m_owner)
+        m_owner->handOver();
+}
+
 // Each record goes to the session's own signal (for a listener of the
 // session alone) and to the worker, which hands it to the market data
 // centre and its listeners.

@@ -80,6 +80,7 @@ public:
     void OnRtnTickerEx(NnsMdTickerHistory* history) override;
     void OnRtnKeyValue(std::string topic, std::string value) override;
     void OnRtnOrderDepth(NnsMdOrderDepth* depth) override;
+    void OnParsedLines() override;
 
     // The derived product type of a definition record.
     static int productTypeOf(const NnsMdStaticInfo& info);

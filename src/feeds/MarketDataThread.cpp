@@ -87,8 +87,7 @@ void MarketDataThread::initRun()
 
 void MarketDataThread::deliverSecurityInfo(const QString& symbol, const market_quote::SecurityInfo& info)
 {
-    if (m_mailbox->postDefinition(symbol, info))
-        emit recordsPending_signal();
+    m_mailbox->postDefinition(symbol, info);
     static const QMetaMethod signal = QMetaMethod::fromSignal(&MarketDataThread::securityInfo_signal);
     if (isSignalConnected(signal))
         emit securityInfo_signal(symbol, info);
@@ -96,8 +95,7 @@ void MarketDataThread::deliverSecurityInfo(const QString& symbol, const market_q
 
 void MarketDataThread::deliverSnapshot(const QString& symbol, const market_quote::BaseQuotData& quote)
 {
-    if (m_mailbox->postSnapshot(symbol, quote))
-        emit recordsPending_signal();
+    m_mailbox->postSnapshot(symbol, quote);
     static const QMetaMethod signal = QMetaMethod::fromSignal(&MarketDataThread::securityData_signal);
     if (isSignalConnected(signal))
         emit securityData_signal(symbol, quote);
@@ -105,8 +103,7 @@ void MarketDataThread::deliverSnapshot(const QString& symbol, const market_quote
 
 void MarketDataThread::deliverTicker(const QString& flag, const QString& symbol, const QVariant& data)
 {
-    if (m_mailbox->postTicker(flag, symbol, data))
-        emit recordsPending_signal();
+    m_mailbox->postTicker(flag, symbol, data);
     static const QMetaMethod signal = QMetaMethod::fromSignal(&MarketDataThread::ticker_signal);
     if (isSignalConnected(signal))
         emit ticker_signal(flag, symbol, data);
@@ -117,6 +114,11 @@ void MarketDataThread::deliverOrderDepth(const QString& symbol, const market_quo
     static const QMetaMethod signal = QMetaMethod::fromSignal(&MarketDataThread::orderDepthData_signal);
     if (isSignalConnected(signal))
         emit orderDepthData_signal(symbol, depth);
-    if (m_mailbox->postDepth(symbol, market_quote::OrderDepthData(depth)))
+    m_mailbox->postDepth(symbol, market_quote::OrderDepthData(depth));
+}
+
+void MarketDataThread::handOver()
+{
+    if (m_mailbox->wakeDue())
         emit recordsPending_signal();
 }

@@ -50,6 +50,8 @@ public:
     void deliverSnapshot(const QString& symbol, const market_quote::BaseQuotData& quote);
     void deliverTicker(const QString& flag, const QString& symbol, const QVariant& data);
     void deliverOrderDepth(const QString& symbol, const market_quote::OrderDepthData& depth);
+    // After a run of deliveries: wakes the centre once for what waits.
+    void handOver();
     QThread* thread_() const { return m_thread; }
 
 signals:
@@ -58,7 +60,7 @@ signals:
     void ticker_signal(QString flag, QString symbol, QVariant data);
     void orderDepthData_signal(QString symbol, market_quote::OrderDepthData info);
     void quoteServerStatusChange_signal(bool bConnected);
-    // The mailbox turned non-empty; emitted once until the next take.
+    // Records wait in the mailbox; emitted once until the centre's next take.
     void recordsPending_signal();
     void connectQuoteSignal(bool ok);
     void inConnectNnssSignal(QString ip, int port);

@@ -31,26 +31,26 @@ QuoteMailbox::Record& QuoteMailbox::append(Kind kind, const QString& symbol)
 
 bool QuoteMailbox::wakeDue()
 {
-    if (m_wakeSent)
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_wakeSent || m_live == 0)
         return false;
     m_wakeSent = true;
     return true;
 }
 
-bool QuoteMailbox::postDefinition(const QString& symbol, const market_quote::SecurityInfo& info)
+void QuoteMailbox::postDefinition(const QString& symbol, const market_quote::SecurityInfo& info)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_attached)
-        return false;
+        return;
     append(Kind::Definition, symbol).info = info;
-    return wakeDue();
 }
 
-bool QuoteMailbox::postSnapshot(const QString& symbol, const market_quote::BaseQuotData& quote)
+void QuoteMailbox::postSnapshot(const QString& symbol, const market_quote::BaseQuotData& quote)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_attached)
-        return false;
+        return;
     const auto [at, fresh] = m_snapshotAt.try_emplace(symbol, m_records.size());
     if (!fresh) {
         // Not taken yet: withdrawn, and the new one goes behind whatever
@@ -62,27 +62,24 @@ bool QuoteMailbox::postSnapshot(const QString& symbol, const market_quote::BaseQ
         at->second = m_records.size();
     }
     append(Kind::Snapshot, symbol).quote = quote;
-    return wakeDue();
 }
 
-bool QuoteMailbox::postTicker(const QString& flag, const QString& symbol, const QVariant& ticker)
+void QuoteMailbox::postTicker(const QString& flag, const QString& symbol, const QVariant& ticker)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_attached)
-        return false;
+        return;
     Record& r = append(Kind::Ticker, symbol);
     r.tickerFlag = flag;
     r.ticker = ticker;
-    return wakeDue();
 }
 
-bool QuoteMailbox::postDepth(const QString& symbol, market_quote::OrderDepthData&& depth)
+void QuoteMailbox::postDepth(const QString& symbol, market_quote::OrderDepthData&& depth)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_attached)
-        return false;
+        return;
     append(Kind::Depth, symbol).depth = std::move(depth);
-    return wakeDue();
 }
 
 void QuoteMailbox::take(Batch& out)

@@ -10,8 +10,9 @@
 // never merged nor dropped and keep their order. Records are moved in and
 // out; the list and the index keep their capacity between takes.
 //
-// The producer learns from post*() when the list turns from empty to
-// non-empty: it then wakes the consumer once; take() re-arms that.
+// The producer posts a run of records, then asks wakeDue(): true once per
+// take while records wait, so the consumer is woken once per batch, not per
+// record.
 // While no consumer is attached nothing is kept, so a worker that nobody
 // drains holds no backlog.
 #include <QString>
@@ -44,11 +45,13 @@ public:
     void setAttached(bool attached);
     bool attached() const;
 
-    // True when the consumer must be woken (the list was empty until now).
-    bool postDefinition(const QString& symbol, const market_quote::SecurityInfo& info);
-    bool postSnapshot(const QString& symbol, const market_quote::BaseQuotData& quote);
-    bool postTicker(const QString& flag, const QString& symbol, const QVariant& ticker);
-    bool postDepth(const QString& symbol, market_quote::OrderDepthData&& depth);
+    void postDefinition(const QString& symbol, const market_quote::SecurityInfo& info);
+    void postSnapshot(const QString& symbol, const market_quote::BaseQuotData& quote);
+    void postTicker(const QString& flag, const QString& symbol, const QVariant& ticker);
+    void postDepth(const QString& symbol, market_quote::OrderDepthData&& depth);
+    // True when the producer must wake the consumer now: records wait and no
+    // wake was asked for since the last take.
+    bool wakeDue();
 
     // Swaps everything waiting into `out` (cleared first, so its capacity
     // serves the next records); a withdrawn snapshot stays in as
@@ -61,8 +64,6 @@ public:
 private:
     // Under m_mutex: a new record at the end of the list.
     Record& append(Kind kind, const QString& symbol);
-    // Under m_mutex, after a post: whether this post must wake the consumer.
-    bool wakeDue();
 
     mutable std::mutex m_mutex;
     bool m_attached = false;

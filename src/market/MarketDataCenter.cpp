@@ -3,6 +3,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+#include <utility>
+
 #include "BaseConfig.h"
 #include "BusAnswers.h"
 #include "CrashHandler.h"
@@ -39,6 +42,13 @@ qint64 g_runCount = 0;
 bool isSpreadLevelType(int securityType)
 {
     return securityType == 1 || securityType == 4 || (securityType >= 6 && securityType <= 9);
+}
+
+void copyLevels(QVector<market_quote::LevelItem>& to, const QVector<market_quote::LevelItem>& from)
+{
+    if (to.size() != from.size())
+        to.resize(from.size());
+    std::copy(from.cbegin(), from.cend(), to.begin());
 }
 
 } // namespace
@@ -288,11 +298,18 @@ void MarketDataCenter::storeSnapshot(const QString& symbol, market_quote::BaseQu
     // keep their texts.
     MarketDataManage::QuoteSlot& slot = m_store->quoteSlot(symbol);
     market_quote::BaseQuotData& quote = slot.quote;
-    QVector<ProducMaster::BrokerInfo> bidBrokers = std::move(info.bidBrokers);
-    QVector<ProducMaster::BrokerInfo> askBrokers = std::move(info.askBrokers);
-    info.bidBrokers = std::move(quote.bidBrokers);
-    info.askBrokers = std::move(quote.askBrokers);
+    // The vectors this record corrects or names are written into the stored
+    // ones (no allocation once their size is reached); the incoming ones
+    // stay shared with the feed's cache, untouched.
+    QVector<ProducMaster::BrokerInfo> bidBrokers = std::exchange(info.bidBrokers, std::move(quote.bidBrokers));
+    QVector<ProducMaster::BrokerInfo> askBrokers = std::exchange(info.askBrokers, std::move(quote.askBrokers));
+    QVector<market_quote::LevelItem> bidLevels =
+        std::exchange(info.levelQuot.bidLevels, std::move(quote.levelQuot.bidLevels));
+    QVector<market_quote::LevelItem> askLevels =
+        std::exchange(info.levelQuot.askLevels, std::move(quote.levelQuot.askLevels));
     quote = std::move(info);
+    copyLevels(quote.levelQuot.bidLevels, bidLevels);
+    copyLevels(quote.levelQuot.askLevels, askLevels);
     // The type test first: only Hong Kong securities need the look-ups.
     if (isSpreadLevelType(quote.securityType)) {
         QString exchange;

@@ -17,37 +17,32 @@ using Kind = QuoteMailbox::Kind;
 
 // A script of posts: "D:A" definition of A, "S:A:5" snapshot of A at 5,
 // "T:A:7" trade 7 of A, "P:A:9" order depth of A with a bid at 9.
-// Returns the wake answers, one character per post ('w' wake, '.' none).
-QString post(QuoteMailbox& box, const QString& script)
+void post(QuoteMailbox& box, const QString& script)
 {
-    QString wakes;
     for (const QString& step : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QStringList p = step.split(QLatin1Char(':'));
         const QString symbol = p.value(1);
         const double value = p.value(2).toDouble();
-        bool wake = false;
         if (p[0] == QLatin1String("D")) {
             market_quote::SecurityInfo info;
             info.symbol = symbol;
-            wake = box.postDefinition(symbol, info);
+            box.postDefinition(symbol, info);
         } else if (p[0] == QLatin1String("S")) {
             market_quote::BaseQuotData q;
             q.symbol = symbol;
             q.lastPrice = value;
-            wake = box.postSnapshot(symbol, q);
+            box.postSnapshot(symbol, q);
         } else if (p[0] == QLatin1String("T")) {
             market_quote::TradeTickerItem t;
             t.symbol = symbol;
             t.sequence = qint64(value);
-            wake = box.postTicker(QStringLiteral("sub"), symbol, QVariant::fromValue(t));
+            box.postTicker(QStringLiteral("sub"), symbol, QVariant::fromValue(t));
         } else {
             market_quote::OrderDepthData d;
             d.bids.append({value, 1});
-            wake = box.postDepth(symbol, std::move(d));
+            box.postDepth(symbol, std::move(d));
         }
-        wakes += wake ? QLatin1Char('w') : QLatin1Char('.');
     }
-    return wakes;
 }
 
 // What a take hands over, in the script's notation (withdrawn slots left out).
@@ -116,11 +111,17 @@ TEST(Mailbox, WakesOncePerBatchAndNeverMergesWithATakenSnapshot)
     registerRecordMetaTypes();
     QuoteMailbox box;
     box.setAttached(true);
-    EXPECT_EQ(post(box, QStringLiteral("S:A:1 T:A:1 S:A:2 S:B:1")), QStringLiteral("w..."));
+    EXPECT_FALSE(box.wakeDue()); // nothing waits
+    post(box, QStringLiteral("S:A:1 T:A:1"));
+    EXPECT_TRUE(box.wakeDue());
+    post(box, QStringLiteral("S:A:2 S:B:1"));
+    EXPECT_FALSE(box.wakeDue()); // woken already, not taken yet
     EXPECT_EQ(taken(box), QStringLiteral("T:A:1 S:A:2 S:B:1"));
-    // After a take the next post wakes again, and a snapshot of a symbol
+    EXPECT_FALSE(box.wakeDue());
+    // After a take the next run wakes again, and a snapshot of a symbol
     // already taken is a new one, not a replacement of the taken record.
-    EXPECT_EQ(post(box, QStringLiteral("S:A:3 S:A:4")), QStringLiteral("w."));
+    post(box, QStringLiteral("S:A:3 S:A:4"));
+    EXPECT_TRUE(box.wakeDue());
     EXPECT_EQ(box.pending(), 1);
     EXPECT_EQ(taken(box), QStringLiteral("S:A:4"));
 }
@@ -129,15 +130,18 @@ TEST(Mailbox, KeepsNothingWithoutAConsumer)
 {
     registerRecordMetaTypes();
     QuoteMailbox box;
-    EXPECT_EQ(post(box, QStringLiteral("S:A:1 T:A:1 D:A P:A:1")), QStringLiteral("...."));
+    post(box, QStringLiteral("S:A:1 T:A:1 D:A P:A:1"));
     EXPECT_EQ(box.pending(), 0);
+    EXPECT_FALSE(box.wakeDue());
     box.setAttached(true);
     post(box, QStringLiteral("T:A:2 S:A:2"));
+    EXPECT_TRUE(box.wakeDue());
     // Detaching drops what waits and re-arms the wake for the next consumer.
     box.setAttached(false);
     EXPECT_EQ(taken(box), QString());
     box.setAttached(true);
-    EXPECT_EQ(post(box, QStringLiteral("S:A:3")), QStringLiteral("w"));
+    post(box, QStringLiteral("S:A:3"));
+    EXPECT_TRUE(box.wakeDue());
     EXPECT_EQ(taken(box), QStringLiteral("S:A:3"));
 }
 

@@ -1,5 +1,5 @@
 // The quote path from the feed worker to the snapshot store, compared with
-// the road of one queued call per record that it replaced (rebuilt below):
+// the road of one queued call per record that it replaced (FormerQuoteRoad.h):
 // the same random feed (definitions, snapshots with Hong Kong ladders and
 // broker queues, trades, order depth, a broker list reloaded midway) through
 // both gives the same change flags at every view poll and the same records
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "CentreTestSupport.h"
-#include "ExchangeRules.h"
+#include "FormerQuoteRoad.h"
 #include "MarketDataManage.h"
 #include "SecurityBaseInfoManage.h"
 #include "SpreadTableManage.h"
@@ -278,44 +278,6 @@ struct Viewer
     }
 };
 
-// The former road, record by record as its queued calls ran it: a copy of
-// every snapshot corrected and named (a search of the broker list per
-// broker) and stored whole.
-void formerSnapshot(MarketDataManage& store, const QString& symbol, market_quote::BaseQuotData info)
-{
-    auto quote = std::make_shared<market_quote::BaseQuotData>(std::move(info));
-    QString exchange;
-    CSpreadTable table;
-    if ((quote->securityType == 1 || quote->securityType == 4 || (quote->securityType >= 6 && quote->securityType <= 9))
-        && SecurityBaseInfoManage::instance()->getSecurityExchange(symbol, exchange)
-        && isSEHKSecurity(exchange, quote->securityType)
-        && CSpreadTableManage::instance()->getSpreadTable(symbol, table)) {
-        auto& bids = quote->levelQuot.bidLevels;
-        auto& asks = quote->levelQuot.askLevels;
-        for (int i = 1; i < qMin(bids.size(), asks.size()); ++i) {
-            if (bids[i].price > 1e-9)
-                bids[i].price = table.priceDownTicks(bids[i].price, i);
-            if (asks[i].price > 1e-9)
-                asks[i].price = table.priceUpTicks(asks[i].price, i);
-        }
-    }
-    const QMap<QString, ProducMaster::BrokerInfo> list = SecurityBaseInfoManage::instance()->getBrokerInfoMap();
-    for (auto* side : {&quote->bidBrokers, &quote->askBrokers}) {
-        for (ProducMaster::BrokerInfo& b : *side) {
-            const auto it = list.constFind(b.brokerNo);
-            if (it == list.constEnd())
-                continue;
-            b.participantName_eng = it->participantName_eng;
-            b.participantName_chs = it->participantName_chs;
-            b.participantName_cht = it->participantName_cht;
-            b.participantNameShortName_eng = it->participantNameShortName_eng;
-            b.participantNameShortName_chs = it->participantNameShortName_chs;
-            b.participantNameShortName_cht = it->participantNameShortName_cht;
-        }
-    }
-    store.updateBaseQuotData(symbol, quote);
-}
-
 Outcome formerRoad(const std::vector<FeedEvent>& feed)
 {
     seedStores();
@@ -327,7 +289,7 @@ Outcome formerRoad(const std::vector<FeedEvent>& feed)
             CSpreadTableManage::instance()->initSpreadTable(e.info, CSpreadTableManage::LiveData);
             SecurityBaseInfoManage::instance()->updateSecurityInfo(e.info);
             break;
-        case FeedEvent::Snapshot: formerSnapshot(store, e.symbol, e.quote); break;
+        case FeedEvent::Snapshot: formerroad::distribute(store, e.symbol, e.quote); break;
         case FeedEvent::Trade: store.updateMarketData(e.symbol, e.trade); break;
         case FeedEvent::Depth:
             store.updateOrderDepthData(e.symbol, std::make_shared<market_quote::OrderDepthData>(e.depth));
@@ -361,8 +323,12 @@ Outcome mailboxRoad(const std::vector<FeedEvent>& feed, int* coalesced)
             testsupport::waitUntil([&] { return mailbox->pending() == 0; });
             c.sync();
         };
+        int n = 0;
         for (const FeedEvent& e : feed) {
             posted += e.kind <= FeedEvent::Depth ? 1 : 0;
+            // The parser hands over after runs of lines of varying length.
+            if (++n % 3 == 0 || e.kind == FeedEvent::Poll)
+                worker->handOver();
             switch (e.kind) {
             case FeedEvent::Definition: worker->deliverSecurityInfo(e.symbol, e.info); break;
             case FeedEvent::Snapshot: worker->deliverSnapshot(e.symbol, e.quote); break;
