@@ -274,13 +274,20 @@ void BM_QuoteBurst(benchmark::State& state)
         return all;
     };
     MarketDataManage formerStore({}, {});
-    double catchUpMs = 0, totalMs = 0;
+    // The views show these symbols already: their first reads (which
+    // subscribe) are behind them.
+    allShowLast();
+    double catchUpMs = 0, totalMs = 0, burstMs = 0;
     int polls = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         std::thread producer([&] {
             for (int u = 0; u < kUpdates; ++u) {
-                std::this_thread::sleep_until(start + std::chrono::nanoseconds(int64_t(u) * 1000000000 / kUpdates));
+                // Paced to the millisecond: a sleep per update (5 us apart)
+                // would itself take longer than that.
+                const auto due = start + std::chrono::nanoseconds(int64_t(u) * 1000000000 / kUpdates);
+                if (due - Clock::now() > std::chrono::microseconds(500))
+                    std::this_thread::sleep_until(due);
                 market_quote::BaseQuotData q = quotes[u % kSymbols];
                 q.lastPrice = lastPrice(u);
                 if (!former) {
@@ -303,6 +310,7 @@ void BM_QuoteBurst(benchmark::State& state)
         });
         producer.join();
         const auto burstEnd = Clock::now();
+        burstMs = std::chrono::duration<double, std::milli>(burstEnd - start).count();
         auto poll = former ? std::function<bool()>([&] {
             bool all = true;
             QMetaObject::invokeMethod(
@@ -329,6 +337,7 @@ void BM_QuoteBurst(benchmark::State& state)
     }
     state.counters["after_burst_ms"] = catchUpMs;
     state.counters["from_start_ms"] = totalMs;
+    state.counters["burst_ms"] = burstMs;
     state.counters["polls_before"] = polls;
     centre.shutDown();
     delete worker.data();

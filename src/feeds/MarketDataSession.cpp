@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <string_view>
 
 #include "LogModule.h"
 #include "LogThread.h"
@@ -61,6 +63,15 @@ QVector<ProducMaster::BrokerInfo> brokersOf(const char* text)
         out.append(b);
     }
     return out;
+}
+
+void refreshBrokers(QVector<ProducMaster::BrokerInfo>& queue, std::string& seen, const char* text, size_t capacity)
+{
+    const std::string_view now(text, strnlen(text, std::min<size_t>(capacity, 4096)));
+    if (now == seen)
+        return;
+    seen.assign(now);
+    queue = brokersOf(text);
 }
 
 QVector<market_quote::OrderDepthItem> depthOf(const char* text, int capacity)
@@ -364,16 +375,22 @@ void MarketDataSession::onQuote(const NnsMdQuoteInfo& q)
     quote.outstandingQuantity = q.fid3202;
     quote.outstandingRatio = q.fid701;
     quote.warrantDelta = q.fid600;
-    quote.bidBrokers = brokersOf(q.bidBrokers);
-    quote.askBrokers = brokersOf(q.askBrokers);
+    // An unchanged queue text keeps the queue made from it: no parsing, and
+    // the centre sees the same queue and has nothing to name again.
+    refreshBrokers(quote.bidBrokers, entry.bidBrokerText, q.bidBrokers, sizeof q.bidBrokers);
+    refreshBrokers(quote.askBrokers, entry.askBrokerText, q.askBrokers, sizeof q.askBrokers);
 
     // SEHK securities carry the best price in every level; the market data
     // centre spreads them over the tick ladder.
     const int t = entry.productType;
     const bool sehkLadder = info.exchange == QLatin1String("SEHK")
                             && (t == 1 || t == 4 || t == 6 || t == 7 || t == 8 || t == 9);
-    QVector<market_quote::LevelItem> bids(10);
-    QVector<market_quote::LevelItem> asks(10);
+    // Written in place: once the centre has let go of the last ones, no
+    // allocation.
+    QVector<market_quote::LevelItem>& bids = quote.levelQuot.bidLevels;
+    QVector<market_quote::LevelItem>& asks = quote.levelQuot.askLevels;
+    bids.resize(10);
+    asks.resize(10);
     for (int i = 0; i < 10; ++i) {
         bids[i].price = sehkLadder ? q.bidPrice[0] : q.bidPrice[i];
         bids[i].volume = int(uint32_t(uint64_t(q.bidVolume[i])));
@@ -382,8 +399,6 @@ void MarketDataSession::onQuote(const NnsMdQuoteInfo& q)
         asks[i].volume = int(uint32_t(uint64_t(q.askVolume[i])));
         asks[i].orderCount = q.askCount[i];
     }
-    quote.levelQuot.bidLevels = bids;
-    quote.levelQuot.askLevels = asks;
 
     quote.lastPrice = q.lastPrice;
     if (quote.lastPrice < kEpsilon && info.leg_count < 2)

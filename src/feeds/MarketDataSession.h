@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <functional>
+#include <string>
 
 #include "NnsMdApi.h"
 #include "QuoteRecords.h"
@@ -55,6 +56,9 @@ public:
         QString symbol;
         market_quote::SecurityInfo info;
         market_quote::BaseQuotData quote;
+        // The feed's broker queue texts the quote's queues were made from.
+        std::string bidBrokerText;
+        std::string askBrokerText;
     };
 
     explicit MarketDataSession(MarketDataThread* owner = nullptr);

@@ -330,8 +330,8 @@ void MarketDataCenter::storeSnapshot(const QString& symbol, market_quote::BaseQu
     }
     SecurityBaseInfoManage* names = SecurityBaseInfoManage::instance();
     quint64 bidTable = slot.brokerTable;
-    names->mergeBrokerQueue(quote.bidBrokers, bidBrokers, bidTable);
-    names->mergeBrokerQueue(quote.askBrokers, askBrokers, slot.brokerTable);
+    names->mergeBrokerQueue(quote.bidBrokers, bidBrokers, slot.bidBrokersFrom, bidTable);
+    names->mergeBrokerQueue(quote.askBrokers, askBrokers, slot.askBrokersFrom, slot.brokerTable);
 }
 
 void MarketDataCenter::drainFeed()

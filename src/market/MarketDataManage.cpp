@@ -102,6 +102,8 @@ void MarketDataManage::updateBaseQuotData(const QString& symbol, std::shared_ptr
     QuoteSlot& slot = quoteSlot(symbol);
     slot.quote = quote.use_count() == 1 ? std::move(*quote) : *quote;
     slot.brokerTable = 0;
+    slot.bidBrokersFrom.clear();
+    slot.askBrokersFrom.clear();
 }
 
 MarketDataManage::QuoteSlot& MarketDataManage::quoteSlot(const QString& symbol)

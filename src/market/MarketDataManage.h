@@ -45,12 +45,15 @@ public:
 
     void updateBaseQuotData(const QString& symbol, std::shared_ptr<market_quote::BaseQuotData> quote);
     // The symbol's stored snapshot, for the centre to write the next one
-    // over in place (made empty on first use); `brokerTable` is the broker
-    // table its queues were named from (see mergeBrokerQueue).
+    // over in place (made empty on first use), with what its broker queues
+    // were merged from (see SecurityBaseInfoManage::mergeBrokerQueue).
     struct QuoteSlot
     {
         market_quote::BaseQuotData quote;
         quint64 brokerTable = 0;
+        // The feed's queues the stored ones were last merged from.
+        QVector<ProducMaster::BrokerInfo> bidBrokersFrom;
+        QVector<ProducMaster::BrokerInfo> askBrokersFrom;
     };
     QuoteSlot& quoteSlot(const QString& symbol);
     void updateOrderDepthData(const QString& symbol, std::shared_ptr<market_quote::OrderDepthData> depth);

@@ -348,11 +348,15 @@ void SecurityBaseInfoManage::copyBrokerNames(ProducMaster::BrokerInfo& to, const
 }
 
 void SecurityBaseInfoManage::mergeBrokerQueue(QVector<ProducMaster::BrokerInfo>& stored,
-                                              const QVector<ProducMaster::BrokerInfo>& incoming, quint64& table) const
+                                              const QVector<ProducMaster::BrokerInfo>& incoming,
+                                              QVector<ProducMaster::BrokerInfo>& previous, quint64& table) const
 {
     QReadLocker lock(&m_brokerLock);
     const bool sameTable = table == m_brokerTable;
     table = m_brokerTable;
+    if (sameTable && incoming.isSharedWith(previous) && stored.size() == incoming.size())
+        return;
+    previous = incoming;
     const qsizetype n = incoming.size();
     if (stored.size() != n)
         stored.resize(n);

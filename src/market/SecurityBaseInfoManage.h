@@ -71,11 +71,13 @@ public:
     void fillBrokerNames(QVector<ProducMaster::BrokerInfo>& bids, QVector<ProducMaster::BrokerInfo>& asks) const;
     // The same result written over a queue already filled before: `stored`
     // becomes `incoming` with the names filled, but an entry that names the
-    // same broker as before keeps its texts untouched. `table` is the broker
-    // table `stored` was filled from (0: none yet); it is updated, and a
-    // table loaded since refills every entry.
+    // same broker as before keeps its texts untouched, and nothing is done
+    // when `incoming` is the very queue `previous` holds (the feed keeps
+    // an unchanged queue). `table` is the broker table `stored` was filled
+    // from (0: none yet); a table loaded since refills every entry. Both
+    // `previous` and `table` are updated.
     void mergeBrokerQueue(QVector<ProducMaster::BrokerInfo>& stored, const QVector<ProducMaster::BrokerInfo>& incoming,
-                          quint64& table) const;
+                          QVector<ProducMaster::BrokerInfo>& previous, quint64& table) const;
 
     // Cache installers (start-up): what the cache readers returned.
     void installSeries(const QMap<QString, SeriesPtr>& series, const SecuritiesLists& stockLists);

@@ -62,10 +62,10 @@ TEST(BrokerNames, FilledByTheKeyAsWritten)
     EXPECT_EQ(names(bids), QStringLiteral("123=Plain/Plt/ 0123=Zero/Zet/ X12=Letter/Let/ 123456=Big/Bit/ 12=// =//"));
     EXPECT_EQ(names(asks), QStringLiteral("00123=//"));
 
-    Queue stored;
+    Queue stored, previous;
     quint64 table = 0;
     SecurityBaseInfoManage::instance()->mergeBrokerQueue(stored, fromFeed({QStringLiteral("0123"), QStringLiteral("123")}),
-                                                         table);
+                                                         previous, table);
     EXPECT_EQ(names(stored), QStringLiteral("0123=Zero/Zet/ 123=Plain/Plt/"));
 }
 
@@ -90,7 +90,7 @@ TEST(BrokerNames, MergedQueueEqualsAFreshFill)
         {{}, nullptr, nullptr},
         {{QStringLiteral("1000")}, nullptr, nullptr},
     };
-    Queue stored;
+    Queue stored, previous;
     quint64 table = 0;
     int n = 0;
     for (const Step& step : steps) {
@@ -104,7 +104,10 @@ TEST(BrokerNames, MergedQueueEqualsAFreshFill)
         Queue fresh = incoming;
         Queue none;
         SecurityBaseInfoManage::instance()->fillBrokerNames(fresh, none);
-        SecurityBaseInfoManage::instance()->mergeBrokerQueue(stored, incoming, table);
+        SecurityBaseInfoManage::instance()->mergeBrokerQueue(stored, incoming, previous, table);
+        EXPECT_EQ(names(stored), names(fresh));
+        // The same queue again (the feed kept it): still the same result.
+        SecurityBaseInfoManage::instance()->mergeBrokerQueue(stored, incoming, previous, table);
         EXPECT_EQ(names(stored), names(fresh));
     }
 }
