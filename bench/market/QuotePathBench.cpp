@@ -16,7 +16,7 @@
 // over one second from a producer thread standing in for the parser thread,
 // then quiet; a view's poll (a call queued to the centre, as the views'
 // polls are) reads every symbol until all show their last price: the time
-// from the burst's end until that poll, and the backlog then.
+// from the burst's end until that poll (and what one poll costs alone).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -239,7 +239,8 @@ BENCHMARK(BM_QuoteEndToEnd)
     ->Args({20000, 40000, 1})
     ->Args({0, 200000, 0})
     ->Args({0, 200000, 1})
-    ->Args({0, 2000000, 0})
+    ->Args({0, 1000000, 0})
+    ->Args({0, 1000000, 1})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
@@ -277,7 +278,7 @@ void BM_QuoteBurst(benchmark::State& state)
     // The views show these symbols already: their first reads (which
     // subscribe) are behind them.
     allShowLast();
-    double catchUpMs = 0, totalMs = 0, burstMs = 0;
+    double catchUpMs = 0, totalMs = 0, burstMs = 0, pollMs = 0;
     int polls = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
@@ -334,10 +335,14 @@ void BM_QuoteBurst(benchmark::State& state)
         const auto seen = Clock::now();
         catchUpMs = std::chrono::duration<double, std::milli>(seen - burstEnd).count();
         totalMs = std::chrono::duration<double, std::milli>(seen - start).count();
+        // What one poll costs by itself, nothing queued before it.
+        poll();
+        pollMs = std::chrono::duration<double, std::milli>(Clock::now() - seen).count();
     }
     state.counters["after_burst_ms"] = catchUpMs;
     state.counters["from_start_ms"] = totalMs;
     state.counters["burst_ms"] = burstMs;
+    state.counters["one_poll_ms"] = pollMs;
     state.counters["polls_before"] = polls;
     centre.shutDown();
     delete worker.data();
