@@ -33,6 +33,7 @@
 #include "FormerQuoteRoad.h"
 #include "MarketDataCenter.h"
 #include "MarketDataThread.h"
+#include "QuoteFeedBenchSupport.h"
 #include "RecordMetaTypes.h"
 #include "SandboxQuoteFeed.h"
 #include "StockQuotes.h"
@@ -40,25 +41,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-int64_t nowNs(Clock::time_point epoch)
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - epoch).count();
-}
-
-template <typename Pred>
-bool spinUntil(Pred pred, std::chrono::milliseconds timeout)
-{
-    const auto until = Clock::now() + timeout;
-    while (!pred()) {
-        if (Clock::now() > until)
-            return false;
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-    return true;
-}
+using quotefeedbench::Clock;
+using quotefeedbench::nowNs;
+using quotefeedbench::spinUntil;
 
 double percentileUs(std::vector<int64_t> v, double p)
 {
@@ -260,24 +245,27 @@ void BM_QuoteBurst(benchmark::State& state)
     spinUntil([&] { return centre.isLive(); }, std::chrono::seconds(5));
     FormerCentre relay; // the former road's hop through the worker's thread
     auto lastPrice = [&](int update) { return 10.0 + 0.001 * update; };
-    // The view's poll: every symbol read on the centre's thread.
-    auto allShowLast = [&] {
+    MarketDataManage formerStore({}, {});
+    // The view's poll: every symbol read on the centre's thread, from the
+    // centre's store or the former road's.
+    auto poll = [&] {
         bool all = true;
         QMetaObject::invokeMethod(
             &centre,
             [&] {
                 for (int k = 0; k < kSymbols && all; ++k) {
-                    const market_quote::BaseQuotData* q = centre.getBaseQuotData(quotes[k].symbol);
+                    const QString& s = quotes[k].symbol;
+                    const market_quote::BaseQuotData* q =
+                        former ? formerStore.getBaseQuotData(s) : centre.getBaseQuotData(s);
                     all = q && q->lastPrice == lastPrice(kUpdates - kSymbols + k);
                 }
             },
             Qt::BlockingQueuedConnection);
         return all;
     };
-    MarketDataManage formerStore({}, {});
     // The views show these symbols already: their first reads (which
     // subscribe) are behind them.
-    allShowLast();
+    poll();
     double catchUpMs = 0, totalMs = 0, burstMs = 0, pollMs = 0;
     int polls = 0;
     for (auto _ : state) {
@@ -312,20 +300,6 @@ void BM_QuoteBurst(benchmark::State& state)
         producer.join();
         const auto burstEnd = Clock::now();
         burstMs = std::chrono::duration<double, std::milli>(burstEnd - start).count();
-        auto poll = former ? std::function<bool()>([&] {
-            bool all = true;
-            QMetaObject::invokeMethod(
-                &centre,
-                [&] {
-                    for (int k = 0; k < kSymbols && all; ++k) {
-                        const market_quote::BaseQuotData* q = formerStore.getBaseQuotData(quotes[k].symbol);
-                        all = q && q->lastPrice == lastPrice(kUpdates - kSymbols + k);
-                    }
-                },
-                Qt::BlockingQueuedConnection);
-            return all;
-        })
-                           : std::function<bool()>(allShowLast);
         // The former road's relay hop first: a poll queued behind it.
         relay.call([] {});
         while (!poll()) {

@@ -2,7 +2,8 @@
 // The system's side of the quote feed: owns the quote-feed client, keeps the
 // counted list of subscribed symbols, reports the connection state and turns
 // every record the client delivers into the records of src/records, which it
-// publishes as signals (relayed by MarketDataThread).
+// publishes as its signals and hands to its worker (MarketDataThread), which
+// passes them on to the market data centre and the worker's listeners.
 //
 // Threads: the session moves with its worker to the worker's thread: the
 // connect path (making the client, stopping the old one) and its time-out

@@ -1,7 +1,9 @@
 #pragma once
 // The market side's worker: on its own thread ("Order Data Center Thread")
 // it takes in the quote feed, the tick services and the product master's
-// answers, corrects the quotes, keeps them in the snapshot store, fills the
+// answers (the feed's records through the feed worker's mailbox, taken
+// whole at each wake-up), corrects the quotes, keeps them in the snapshot
+// store (each symbol's record written over in place), fills the
 // process-wide security and spread-table stores and hosts the eight quote
 // models. Views pull from the models; nothing is pushed.
 //
