@@ -87,7 +87,11 @@ void QuoteMailbox::take(Batch& out)
     out.clear();
     std::lock_guard<std::mutex> lock(m_mutex);
     out.swap(m_records);
-    m_snapshotAt.clear();
+    // Erased one by one: clear() would zero every bucket, which after one
+    // large batch costs more than a small take itself.
+    for (const Record& r : out)
+        if (r.kind == Kind::Snapshot)
+            m_snapshotAt.erase(r.symbol);
     m_live = 0;
     m_wakeSent = false;
 }
