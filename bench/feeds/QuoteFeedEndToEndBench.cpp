@@ -1,6 +1,8 @@
 // End to end over the loop-back interface: update lines written by the
-// sandbox feed, through the socket client, the ring, the parser, the
-// conversion and the worker thread, to MarketDataThread::securityData_signal.
+// sandbox feed, through the socket client, the ring, the parser and the
+// conversion, to MarketDataThread::securityData_signal (emitted on the
+// parser thread for the worker's listeners; the road to the market data
+// centre's store is bench_market's BM_QuoteEndToEnd).
 // Each line carries its send time (field 33); the receiver takes the latency
 // when the signal reaches it. Low rate: lines paced one by one; high rate:
 // lines written in batches of 500 as fast as the feed can.

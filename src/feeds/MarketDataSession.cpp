@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <string_view>
 
 #include "LogModule.h"
 #include "LogThread.h"
@@ -54,6 +56,7 @@ QVector<ProducMaster::BrokerInfo> brokersOf(const char* text)
     QStringList pieces = all.split(QLatin1Char(','));
     if (pieces.last().isEmpty())
         pieces.removeLast();  // a trailing separator gives no piece
+    out.reserve(pieces.size());
     for (const QString& piece : pieces) {
         ProducMaster::BrokerInfo b;
         b.brokerNo = piece;
@@ -62,11 +65,22 @@ QVector<ProducMaster::BrokerInfo> brokersOf(const char* text)
     return out;
 }
 
+void refreshBrokers(QVector<ProducMaster::BrokerInfo>& queue, std::string& seen, const char* text, size_t capacity)
+{
+    const std::string_view now(text, strnlen(text, std::min<size_t>(capacity, 4096)));
+    if (now == seen)
+        return;
+    seen.assign(now);
+    queue = brokersOf(text);
+}
+
 QVector<market_quote::OrderDepthItem> depthOf(const char* text, int capacity)
 {
     QVector<market_quote::OrderDepthItem> out;
     const QString all = QString::fromLatin1(text, int(strnlen(text, size_t(capacity))));
-    for (const QString& piece : all.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    const QStringList pieces = all.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    out.reserve(pieces.size());
+    for (const QString& piece : pieces) {
         const QStringList parts = piece.split(QLatin1Char(':'), Qt::SkipEmptyParts);
         if (parts.size() < 4)
             continue;
@@ -314,8 +328,8 @@ void MarketDataSession::onStatic(const NnsMdStaticInfo& s)
     if (type == 2)
         quote.openInterestChange = quote.previousOpenInterest == 0 ? quote.feedOpenInterestChange
                                                                    : quote.openInterest - quote.previousOpenInterest;
-    emit securityInfo_signal(symbol, info);
-    emit securityData_signal(symbol, quote);
+    publishSecurityInfo(symbol, info);
+    publishSnapshot(symbol, quote);
 }
 
 void MarketDataSession::onQuote(const NnsMdQuoteInfo& q)
@@ -361,16 +375,22 @@ void MarketDataSession::onQuote(const NnsMdQuoteInfo& q)
     quote.outstandingQuantity = q.fid3202;
     quote.outstandingRatio = q.fid701;
     quote.warrantDelta = q.fid600;
-    quote.bidBrokers = brokersOf(q.bidBrokers);
-    quote.askBrokers = brokersOf(q.askBrokers);
+    // An unchanged queue text keeps the queue made from it: no parsing, and
+    // the centre sees the same queue and has nothing to name again.
+    refreshBrokers(quote.bidBrokers, entry.bidBrokerText, q.bidBrokers, sizeof q.bidBrokers);
+    refreshBrokers(quote.askBrokers, entry.askBrokerText, q.askBrokers, sizeof q.askBrokers);
 
     // SEHK securities carry the best price in every level; the market data
     // centre spreads them over the tick ladder.
     const int t = entry.productType;
     const bool sehkLadder = info.exchange == QLatin1String("SEHK")
                             && (t == 1 || t == 4 || t == 6 || t == 7 || t == 8 || t == 9);
-    QVector<market_quote::LevelItem> bids(10);
-    QVector<market_quote::LevelItem> asks(10);
+    // Written in place: once the centre has let go of the last ones, no
+    // allocation.
+    QVector<market_quote::LevelItem>& bids = quote.levelQuot.bidLevels;
+    QVector<market_quote::LevelItem>& asks = quote.levelQuot.askLevels;
+    bids.resize(10);
+    asks.resize(10);
     for (int i = 0; i < 10; ++i) {
         bids[i].price = sehkLadder ? q.bidPrice[0] : q.bidPrice[i];
         bids[i].volume = int(uint32_t(uint64_t(q.bidVolume[i])));
@@ -379,8 +399,6 @@ void MarketDataSession::onQuote(const NnsMdQuoteInfo& q)
         asks[i].volume = int(uint32_t(uint64_t(q.askVolume[i])));
         asks[i].orderCount = q.askCount[i];
     }
-    quote.levelQuot.bidLevels = bids;
-    quote.levelQuot.askLevels = asks;
 
     quote.lastPrice = q.lastPrice;
     if (quote.lastPrice < kEpsilon && info.leg_count < 2)
@@ -399,7 +417,7 @@ void MarketDataSession::onQuote(const NnsMdQuoteInfo& q)
         quote.hasChange = false;
     }
     quote.quoteText = utf8(q.timeText);
-    emit securityData_signal(quote.symbol, quote);
+    publishSnapshot(quote.symbol, quote);
 }
 
 void MarketDataSession::OnRtnTicker(NnsMdTickerHistory* history)
@@ -446,7 +464,7 @@ void MarketDataSession::onTicker(const QString& symbol, double price, qint64 qty
         item.changeDirection = 2;
     else if (price - quote.previousClose < -kEpsilon)
         item.changeDirection = 1;
-    emit ticker_signal(QStringLiteral("sub"), symbol, QVariant::fromValue(item));
+    publishTicker(QStringLiteral("sub"), symbol, QVariant::fromValue(item));
 }
 
 void MarketDataSession::OnRtnKeyValue(std::string, std::string) {}
@@ -468,5 +486,42 @@ void MarketDataSession::OnRtnOrderDepth(NnsMdOrderDepth* record)
                      });
     const QString symbol = utf8(record->symbol);
     delete record;
+    publishOrderDepth(symbol, depth);
+}
+
+void MarketDataSession::OnParsedLines()
+{
+    if (m_owner)
+        m_owner->handOver();
+}
+
+// Each record goes to the session's own signal (for a listener of the
+// session alone) and to the worker, which hands it to the market data
+// centre and its listeners.
+void MarketDataSession::publishSecurityInfo(const QString& symbol, const market_quote::SecurityInfo& info)
+{
+    emit securityInfo_signal(symbol, info);
+    if (m_owner)
+        m_owner->deliverSecurityInfo(symbol, info);
+}
+
+void MarketDataSession::publishSnapshot(const QString& symbol, const market_quote::BaseQuotData& quote)
+{
+    emit securityData_signal(symbol, quote);
+    if (m_owner)
+        m_owner->deliverSnapshot(symbol, quote);
+}
+
+void MarketDataSession::publishTicker(const QString& flag, const QString& symbol, const QVariant& item)
+{
+    emit ticker_signal(flag, symbol, item);
+    if (m_owner)
+        m_owner->deliverTicker(flag, symbol, item);
+}
+
+void MarketDataSession::publishOrderDepth(const QString& symbol, const market_quote::OrderDepthData& depth)
+{
     emit orderDepthData_signal(symbol, depth);
+    if (m_owner)
+        m_owner->deliverOrderDepth(symbol, depth);
 }

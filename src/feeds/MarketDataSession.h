@@ -2,7 +2,8 @@
 // The system's side of the quote feed: owns the quote-feed client, keeps the
 // counted list of subscribed symbols, reports the connection state and turns
 // every record the client delivers into the records of src/records, which it
-// publishes as signals (relayed by MarketDataThread).
+// publishes as its signals and hands to its worker (MarketDataThread), which
+// passes them on to the market data centre and the worker's listeners.
 //
 // Threads: the session moves with its worker to the worker's thread: the
 // connect path (making the client, stopping the old one) and its time-out
@@ -24,6 +25,7 @@
 
 #include <atomic>
 #include <functional>
+#include <string>
 
 #include "NnsMdApi.h"
 #include "QuoteRecords.h"
@@ -55,6 +57,9 @@ public:
         QString symbol;
         market_quote::SecurityInfo info;
         market_quote::BaseQuotData quote;
+        // The feed's broker queue texts the quote's queues were made from.
+        std::string bidBrokerText;
+        std::string askBrokerText;
     };
 
     explicit MarketDataSession(MarketDataThread* owner = nullptr);
@@ -80,6 +85,7 @@ public:
     void OnRtnTickerEx(NnsMdTickerHistory* history) override;
     void OnRtnKeyValue(std::string topic, std::string value) override;
     void OnRtnOrderDepth(NnsMdOrderDepth* depth) override;
+    void OnParsedLines() override;
 
     // The derived product type of a definition record.
     static int productTypeOf(const NnsMdStaticInfo& info);
@@ -100,6 +106,10 @@ private:
     void onQuote(const NnsMdQuoteInfo& q);
     void onTicker(const QString& symbol, double price, qint64 qty, const std::string& time, char flag);
     static bool sendable(const QString& symbol);
+    void publishSecurityInfo(const QString& symbol, const market_quote::SecurityInfo& info);
+    void publishSnapshot(const QString& symbol, const market_quote::BaseQuotData& quote);
+    void publishTicker(const QString& flag, const QString& symbol, const QVariant& item);
+    void publishOrderDepth(const QString& symbol, const market_quote::OrderDepthData& depth);
 
     MarketDataThread* m_owner;
     NnsMdApi* m_api = nullptr;

@@ -1,5 +1,6 @@
 #include "MarketDataThread.h"
 
+#include <QMetaMethod>
 #include <QThread>
 
 #include "CrashHandler.h"
@@ -77,11 +78,47 @@ void MarketDataThread::initRun()
     const auto unique = static_cast<Qt::ConnectionType>(Qt::AutoConnection | Qt::UniqueConnection);
     connect(this, &MarketDataThread::finished, this, &QObject::deleteLater, unique);
     connect(this, &MarketDataThread::inConnectNnssSignal, &m_session, &MarketDataSession::outConnectNnssSlot, unique);
-    connect(&m_session, &MarketDataSession::securityInfo_signal, this, &MarketDataThread::securityInfo_signal, unique);
-    connect(&m_session, &MarketDataSession::securityData_signal, this, &MarketDataThread::securityData_signal, unique);
-    connect(&m_session, &MarketDataSession::ticker_signal, this, &MarketDataThread::ticker_signal, unique);
-    connect(&m_session, &MarketDataSession::orderDepthData_signal, this, &MarketDataThread::orderDepthData_signal,
-            unique);
+    // The record signals are not relayed through this thread: the session
+    // hands its records to deliver*() on the parser thread (a queued relay
+    // copied every record once more and woke this thread per line).
     connect(&m_session, &MarketDataSession::connectQuoteSignal, this, &MarketDataThread::connectQuoteSignal, unique);
     emit threadStarted();
+}
+
+void MarketDataThread::deliverSecurityInfo(const QString& symbol, const market_quote::SecurityInfo& info)
+{
+    m_mailbox->postDefinition(symbol, info);
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&MarketDataThread::securityInfo_signal);
+    if (isSignalConnected(signal))
+        emit securityInfo_signal(symbol, info);
+}
+
+void MarketDataThread::deliverSnapshot(const QString& symbol, const market_quote::BaseQuotData& quote)
+{
+    m_mailbox->postSnapshot(symbol, quote);
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&MarketDataThread::securityData_signal);
+    if (isSignalConnected(signal))
+        emit securityData_signal(symbol, quote);
+}
+
+void MarketDataThread::deliverTicker(const QString& flag, const QString& symbol, const QVariant& data)
+{
+    m_mailbox->postTicker(flag, symbol, data);
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&MarketDataThread::ticker_signal);
+    if (isSignalConnected(signal))
+        emit ticker_signal(flag, symbol, data);
+}
+
+void MarketDataThread::deliverOrderDepth(const QString& symbol, const market_quote::OrderDepthData& depth)
+{
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&MarketDataThread::orderDepthData_signal);
+    if (isSignalConnected(signal))
+        emit orderDepthData_signal(symbol, depth);
+    m_mailbox->postDepth(symbol, market_quote::OrderDepthData(depth));
+}
+
+void MarketDataThread::handOver()
+{
+    if (m_mailbox->wakeDue())
+        emit recordsPending_signal();
 }

@@ -196,6 +196,10 @@ public:
     }
     // Takes ownership of the record.
     virtual void OnRtnOrderDepth(NnsMdOrderDepth* depth) { delete depth; }
+    // On the parser thread, after the records of the lines parsed so far:
+    // the ring is empty, or a long run of lines was parsed. A receiver that
+    // batches its hand-over passes the batch on here.
+    virtual void OnParsedLines() {}
 };
 
 // What a client may be given besides the server: the reconnect period and the

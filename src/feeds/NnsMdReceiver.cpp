@@ -185,9 +185,19 @@ void NnsMdReceiver::ProcessMessageThread()
         if (!parser)
             parser = m_parser.get();  // made before running turned true
         // Drain what is there; stop is looked at between lines so a backlog
-        // never holds up destruction.
+        // never holds up destruction. The records are handed over once the
+        // ring is empty, or every kLinesPerHandOver lines of a long backlog,
+        // not per line.
+        int run = 0;
         while (!m_stop.load(std::memory_order_acquire)
                && m_ring->pop([parser](const char* payload, int length) { parser->ParseMessage(payload, length); })) {
+            if (++run == kLinesPerHandOver) {
+                run = 0;
+                if (m_spi)
+                    m_spi->OnParsedLines();
+            }
         }
+        if (run > 0 && m_spi)
+            m_spi->OnParsedLines();
     }
 }

@@ -22,6 +22,9 @@ class NnsMdSubMgr;
 class NnsMdReceiver : public NnsMdApi
 {
 public:
+    // A long backlog is handed over in runs of this many lines.
+    static constexpr int kLinesPerHandOver = 256;
+
     explicit NnsMdReceiver(const NnsMdOptions& options = NnsMdOptions());
     ~NnsMdReceiver() override;
 

@@ -3,6 +3,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+#include <utility>
+
 #include "BaseConfig.h"
 #include "BusAnswers.h"
 #include "CrashHandler.h"
@@ -39,6 +42,13 @@ qint64 g_runCount = 0;
 bool isSpreadLevelType(int securityType)
 {
     return securityType == 1 || securityType == 4 || (securityType >= 6 && securityType <= 9);
+}
+
+void copyLevels(QVector<market_quote::LevelItem>& to, const QVector<market_quote::LevelItem>& from)
+{
+    if (to.size() != from.size())
+        to.resize(from.size());
+    std::copy(from.cbegin(), from.cend(), to.begin());
 }
 
 } // namespace
@@ -104,6 +114,10 @@ void MarketDataCenter::shutDown()
 void MarketDataCenter::teardownOnThread()
 {
     m_live.store(false);
+    if (m_mailbox)
+        m_mailbox->setAttached(false);
+    m_mailbox.reset();
+    m_batch = QuoteMailbox::Batch();
     delete m_timer;
     m_timer = nullptr;
     delete m_fuzzy;
@@ -143,15 +157,21 @@ void MarketDataCenter::connectFeed(MarketDataThread* feed)
         disconnect(c);
     m_feedConnections.clear();
     m_feedIdentity = feed;
+    std::shared_ptr<QuoteMailbox> mailbox = feed ? feed->mailbox() : nullptr;
+    // The old worker's records still waiting are dropped with its mailbox;
+    // the same worker again keeps what waits.
+    if (m_mailbox && m_mailbox != mailbox)
+        m_mailbox->setAttached(false);
+    m_mailbox = std::move(mailbox);
     if (!feed)
         return;
+    // Definitions, snapshots, trades and order depth come through the
+    // worker's mailbox, one wake-up per batch, not one queued call each.
+    m_mailbox->setAttached(true);
     m_feedConnections = {
-        connect(feed, &MarketDataThread::securityInfo_signal, this, &MarketDataCenter::distributeSecurityInfo),
-        connect(feed, &MarketDataThread::securityData_signal, this, &MarketDataCenter::distributeBaseQuotData),
-        connect(feed, &MarketDataThread::ticker_signal, this, &MarketDataCenter::distributeTicker),
+        connect(feed, &MarketDataThread::recordsPending_signal, this, &MarketDataCenter::drainFeed),
         connect(feed, &MarketDataThread::quoteServerStatusChange_signal, this,
                 &MarketDataCenter::outQuoteServerStatusChange),
-        connect(feed, &MarketDataThread::orderDepthData_signal, this, &MarketDataCenter::distributeOrderDepth),
     };
 }
 
@@ -267,18 +287,38 @@ const market_quote::OrderDepthData* MarketDataCenter::getOrderDepthData(const QS
 
 void MarketDataCenter::distributeBaseQuotData(QString symbol, market_quote::BaseQuotData info)
 {
-    if (!m_store || !fromCurrentFeed())
-        return;
-    auto quote = std::make_shared<market_quote::BaseQuotData>(std::move(info));
+    if (m_store && fromCurrentFeed())
+        storeSnapshot(symbol, std::move(info));
+}
+
+void MarketDataCenter::storeSnapshot(const QString& symbol, market_quote::BaseQuotData&& info)
+{
+    // Written over the stored one: the record moves in, no copy of it is
+    // made here, and broker entries that name the same broker as before
+    // keep their texts.
+    MarketDataManage::QuoteSlot& slot = m_store->quoteSlot(symbol);
+    market_quote::BaseQuotData& quote = slot.quote;
+    // The vectors this record corrects or names are written into the stored
+    // ones (no allocation once their size is reached); the incoming ones
+    // stay shared with the feed's cache, untouched.
+    QVector<ProducMaster::BrokerInfo> bidBrokers = std::exchange(info.bidBrokers, std::move(quote.bidBrokers));
+    QVector<ProducMaster::BrokerInfo> askBrokers = std::exchange(info.askBrokers, std::move(quote.askBrokers));
+    QVector<market_quote::LevelItem> bidLevels =
+        std::exchange(info.levelQuot.bidLevels, std::move(quote.levelQuot.bidLevels));
+    QVector<market_quote::LevelItem> askLevels =
+        std::exchange(info.levelQuot.askLevels, std::move(quote.levelQuot.askLevels));
+    quote = std::move(info);
+    copyLevels(quote.levelQuot.bidLevels, bidLevels);
+    copyLevels(quote.levelQuot.askLevels, askLevels);
     // The type test first: only Hong Kong securities need the look-ups.
-    if (isSpreadLevelType(quote->securityType)) {
+    if (isSpreadLevelType(quote.securityType)) {
         QString exchange;
         CSpreadTable table;
         if (SecurityBaseInfoManage::instance()->getSecurityExchange(symbol, exchange)
-            && isSEHKSecurity(exchange, quote->securityType)
+            && isSEHKSecurity(exchange, quote.securityType)
             && CSpreadTableManage::instance()->getSpreadTable(symbol, table)) {
-            QVector<market_quote::LevelItem>& bids = quote->levelQuot.bidLevels;
-            QVector<market_quote::LevelItem>& asks = quote->levelQuot.askLevels;
+            QVector<market_quote::LevelItem>& bids = quote.levelQuot.bidLevels;
+            QVector<market_quote::LevelItem>& asks = quote.levelQuot.askLevels;
             const int levels = qMin(bids.size(), asks.size());
             for (int i = 1; i < levels; ++i) {
                 if (bids[i].price > 1e-9)
@@ -288,8 +328,38 @@ void MarketDataCenter::distributeBaseQuotData(QString symbol, market_quote::Base
             }
         }
     }
-    SecurityBaseInfoManage::instance()->fillBrokerNames(quote->bidBrokers, quote->askBrokers);
-    m_store->updateBaseQuotData(symbol, std::move(quote));
+    SecurityBaseInfoManage* names = SecurityBaseInfoManage::instance();
+    quint64 bidTable = slot.brokerTable;
+    names->mergeBrokerQueue(quote.bidBrokers, bidBrokers, slot.bidBrokersFrom, bidTable);
+    names->mergeBrokerQueue(quote.askBrokers, askBrokers, slot.askBrokersFrom, slot.brokerTable);
+}
+
+void MarketDataCenter::drainFeed()
+{
+    if (!m_store || !m_mailbox || !fromCurrentFeed())
+        return;
+    m_mailbox->take(m_batch);
+    // In the order the feed gave them: a definition is in place before the
+    // snapshots behind it, as with one queued call per record.
+    for (QuoteMailbox::Record& r : m_batch) {
+        switch (r.kind) {
+        case QuoteMailbox::Kind::Definition:
+            storeSecurityInfo(r.info);
+            break;
+        case QuoteMailbox::Kind::Snapshot:
+            storeSnapshot(r.symbol, std::move(r.quote));
+            break;
+        case QuoteMailbox::Kind::Ticker:
+            storeTicker(r.symbol, r.ticker);
+            break;
+        case QuoteMailbox::Kind::Depth:
+            m_store->updateOrderDepthData(r.symbol,
+                                          std::make_shared<market_quote::OrderDepthData>(std::move(r.depth)));
+            break;
+        case QuoteMailbox::Kind::Withdrawn:
+            break;
+        }
+    }
 }
 
 void MarketDataCenter::distributeOrderDepth(QString symbol, market_quote::OrderDepthData info)
@@ -300,15 +370,25 @@ void MarketDataCenter::distributeOrderDepth(QString symbol, market_quote::OrderD
 
 void MarketDataCenter::distributeSecurityInfo(QString, market_quote::SecurityInfo info)
 {
-    if (!fromCurrentFeed())
-        return;
+    if (fromCurrentFeed())
+        storeSecurityInfo(info);
+}
+
+void MarketDataCenter::storeSecurityInfo(const market_quote::SecurityInfo& info)
+{
     CSpreadTableManage::instance()->initSpreadTable(info, CSpreadTableManage::LiveData);
     SecurityBaseInfoManage::instance()->updateSecurityInfo(info);
 }
 
 void MarketDataCenter::distributeTicker(QString, QString symbol, QVariant data)
 {
-    if (!data.canConvert<market_quote::TradeTickerItem>() || !fromCurrentFeed())
+    if (fromCurrentFeed())
+        storeTicker(symbol, data);
+}
+
+void MarketDataCenter::storeTicker(const QString& symbol, const QVariant& data)
+{
+    if (!data.canConvert<market_quote::TradeTickerItem>())
         return;
     const market_quote::TradeTickerItem trade = data.value<market_quote::TradeTickerItem>();
     if (m_store)

@@ -1,7 +1,9 @@
 #pragma once
 // The market side's worker: on its own thread ("Order Data Center Thread")
 // it takes in the quote feed, the tick services and the product master's
-// answers, corrects the quotes, keeps them in the snapshot store, fills the
+// answers (the feed's records through the feed worker's mailbox, taken
+// whole at each wake-up), corrects the quotes, keeps them in the snapshot
+// store (each symbol's record written over in place), fills the
 // process-wide security and spread-table stores and hosts the eight quote
 // models. Views pull from the models; nothing is pushed.
 //
@@ -24,11 +26,13 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 #include "InnerMessage.h"
 #include "MarketDataManage.h"
 #include "MarketRecords.h"
 #include "ProducMasterRecords.h"
+#include "QuoteMailbox.h"
 
 class QThread;
 class QTimer;
@@ -131,8 +135,13 @@ public slots:
     void outQueryProducMasterSlot();
     void outUpdateAccountPositionDataSlot(QVariant varAccountPosition);
     void outUpdateAccountAllPositionDataSlot(QVariant varAccountPositionList);
+    // Takes every record waiting in the worker's mailbox, in order.
+    void drainFeed();
 
 private:
+    void storeSnapshot(const QString& symbol, market_quote::BaseQuotData&& info);
+    void storeSecurityInfo(const market_quote::SecurityInfo& info);
+    void storeTicker(const QString& symbol, const QVariant& data);
     void withFeed(const FeedCall& call);
     // Moves the centre's connections to `feed` (dropping the old worker's).
     void connectFeed(MarketDataThread* feed);
@@ -156,6 +165,8 @@ private:
     // The worker whose records are taken; compared with sender(), never called.
     const QObject* m_feedIdentity = nullptr;
     QList<QMetaObject::Connection> m_feedConnections;
+    std::shared_ptr<QuoteMailbox> m_mailbox; // of the worker in use
+    QuoteMailbox::Batch m_batch;             // kept for its capacity
     QPointer<CTickDataSession> m_ticks;
     QPointer<CProducMasterSession> m_productMaster;
     QPointer<LocalDataManage> m_localData;

@@ -62,7 +62,7 @@ const market_quote::BaseQuotData* MarketDataManage::getBaseQuotData(const QStrin
     if (it == m_quotes.constEnd())
         return nullptr;
     stamp(m_quoteSubs, symbol);
-    return it->get();
+    return &(*it)->quote;
 }
 
 const MarketDataManage::TradeList* MarketDataManage::getMarketData(const QString& symbol)
@@ -97,7 +97,21 @@ const market_quote::OrderDepthData* MarketDataManage::getOrderDepthData(const QS
 
 void MarketDataManage::updateBaseQuotData(const QString& symbol, std::shared_ptr<market_quote::BaseQuotData> quote)
 {
-    m_quotes.insert(symbol, std::move(quote));
+    if (!quote)
+        return;
+    QuoteSlot& slot = quoteSlot(symbol);
+    slot.quote = quote.use_count() == 1 ? std::move(*quote) : *quote;
+    slot.brokerTable = 0;
+    slot.bidBrokersFrom.clear();
+    slot.askBrokersFrom.clear();
+}
+
+MarketDataManage::QuoteSlot& MarketDataManage::quoteSlot(const QString& symbol)
+{
+    std::shared_ptr<QuoteSlot>& slot = m_quotes[symbol];
+    if (!slot)
+        slot = std::make_shared<QuoteSlot>();
+    return *slot;
 }
 
 void MarketDataManage::updateOrderDepthData(const QString& symbol, std::shared_ptr<market_quote::OrderDepthData> depth)

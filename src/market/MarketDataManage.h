@@ -3,6 +3,7 @@
 // trades of every symbol, and the bookkeeping of what is subscribed at the
 // quote feed: a read subscribes and stamps, a timer unsubscribes what nobody
 // read for more than 300 seconds. Used on the centre's thread only; no lock.
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -43,6 +44,18 @@ public:
     void checkQueryTime(const QString& symbol);
 
     void updateBaseQuotData(const QString& symbol, std::shared_ptr<market_quote::BaseQuotData> quote);
+    // The symbol's stored snapshot, for the centre to write the next one
+    // over in place (made empty on first use), with what its broker queues
+    // were merged from (see SecurityBaseInfoManage::mergeBrokerQueue).
+    struct QuoteSlot
+    {
+        market_quote::BaseQuotData quote;
+        quint64 brokerTable = 0;
+        // The feed's queues the stored ones were last merged from.
+        QVector<ProducMaster::BrokerInfo> bidBrokersFrom;
+        QVector<ProducMaster::BrokerInfo> askBrokersFrom;
+    };
+    QuoteSlot& quoteSlot(const QString& symbol);
     void updateOrderDepthData(const QString& symbol, std::shared_ptr<market_quote::OrderDepthData> depth);
     void updateMarketData(const QString& symbol, const market_quote::TradeTickerItem& trade);
 
@@ -65,7 +78,8 @@ private:
     Clock m_clock;
 
     QMap<QString, TradeList> m_trades;
-    QMap<QString, std::shared_ptr<market_quote::BaseQuotData>> m_quotes;
+    // A hash: looked up once per quote update, over thousands of symbols.
+    QHash<QString, std::shared_ptr<QuoteSlot>> m_quotes;
     QMap<QString, std::shared_ptr<market_quote::OrderDepthData>> m_depths;
     QMap<QString, quint32> m_quoteSubs;
     QMap<QString, quint32> m_depthSubs;

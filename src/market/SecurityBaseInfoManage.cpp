@@ -271,6 +271,109 @@ void SecurityBaseInfoManage::setBrokerInfo(const QMap<QString, ProducMaster::Bro
 {
     QWriteLocker lock(&m_brokerLock);
     m_brokerMap = brokers;
+    rebuildBrokerTable();
+}
+
+namespace {
+
+// Broker numbers up to this index the vector; larger ones go to the hash.
+constexpr int kMaxIndexedBroker = 99999;
+
+// The number of a key written as digits without a leading zero, else -1.
+int brokerNumber(const QString& key)
+{
+    const int n = int(key.size());
+    if (n == 0 || n > 5 || (n > 1 && key.at(0) == QLatin1Char('0')))
+        return -1;
+    int value = 0;
+    for (const QChar c : key) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return value;
+}
+
+bool hasBrokerNames(const ProducMaster::BrokerInfo& b)
+{
+    return !b.participantName_eng.isEmpty() || !b.participantName_chs.isEmpty() || !b.participantName_cht.isEmpty()
+           || !b.participantNameShortName_eng.isEmpty() || !b.participantNameShortName_chs.isEmpty()
+           || !b.participantNameShortName_cht.isEmpty();
+}
+
+} // namespace
+
+void SecurityBaseInfoManage::rebuildBrokerTable()
+{
+    m_brokerEntries.clear();
+    m_brokerEntries.reserve(size_t(m_brokerMap.size()));
+    m_brokerSlot.clear();
+    m_brokerOtherKeys.clear();
+    for (auto it = m_brokerMap.cbegin(); it != m_brokerMap.cend(); ++it) {
+        const int index = int(m_brokerEntries.size());
+        m_brokerEntries.push_back(it.value());
+        const int number = brokerNumber(it.key());
+        if (number < 0 || number > kMaxIndexedBroker) {
+            m_brokerOtherKeys.insert(it.key(), index);
+            continue;
+        }
+        if (size_t(number) >= m_brokerSlot.size())
+            m_brokerSlot.resize(size_t(number) + 1, -1);
+        m_brokerSlot[size_t(number)] = index;
+    }
+    ++m_brokerTable;
+}
+
+const ProducMaster::BrokerInfo* SecurityBaseInfoManage::brokerNamed(const QString& brokerNo) const
+{
+    const int number = brokerNumber(brokerNo);
+    int index = -1;
+    if (number >= 0 && number <= kMaxIndexedBroker) {
+        if (size_t(number) < m_brokerSlot.size())
+            index = m_brokerSlot[size_t(number)];
+    } else {
+        index = m_brokerOtherKeys.value(brokerNo, -1);
+    }
+    return index < 0 ? nullptr : &m_brokerEntries[size_t(index)];
+}
+
+void SecurityBaseInfoManage::copyBrokerNames(ProducMaster::BrokerInfo& to, const ProducMaster::BrokerInfo& from)
+{
+    to.participantName_eng = from.participantName_eng;
+    to.participantName_chs = from.participantName_chs;
+    to.participantName_cht = from.participantName_cht;
+    to.participantNameShortName_eng = from.participantNameShortName_eng;
+    to.participantNameShortName_chs = from.participantNameShortName_chs;
+    to.participantNameShortName_cht = from.participantNameShortName_cht;
+}
+
+void SecurityBaseInfoManage::mergeBrokerQueue(QVector<ProducMaster::BrokerInfo>& stored,
+                                              const QVector<ProducMaster::BrokerInfo>& incoming,
+                                              QVector<ProducMaster::BrokerInfo>& previous, quint64& table) const
+{
+    QReadLocker lock(&m_brokerLock);
+    const bool sameTable = table == m_brokerTable;
+    table = m_brokerTable;
+    if (sameTable && incoming.isSharedWith(previous) && stored.size() == incoming.size())
+        return;
+    previous = incoming;
+    const qsizetype n = incoming.size();
+    if (stored.size() != n)
+        stored.resize(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const ProducMaster::BrokerInfo& in = incoming.at(i);
+        ProducMaster::BrokerInfo& out = stored[i];
+        const ProducMaster::BrokerInfo* known = brokerNamed(in.brokerNo);
+        // The feed sends numbers alone: the same broker in the same slot
+        // already carries the names of this table, or none when the table
+        // does not know it.
+        if (sameTable && !hasBrokerNames(in) && out.brokerNo == in.brokerNo && out.participantId == in.participantId
+            && (known || !hasBrokerNames(out)))
+            continue;
+        out = in;
+        if (known)
+            copyBrokerNames(out, *known);
+    }
 }
 
 void SecurityBaseInfoManage::updateLiquidDateInfo(const QMap<QString, LiquidPtr>& liquid)
@@ -352,19 +455,12 @@ void SecurityBaseInfoManage::fillBrokerNames(QVector<ProducMaster::BrokerInfo>& 
     if (bids.isEmpty() && asks.isEmpty())
         return;
     QReadLocker lock(&m_brokerLock);
-    if (m_brokerMap.isEmpty())
+    if (m_brokerEntries.empty())
         return;
     for (QVector<ProducMaster::BrokerInfo>* queue : {&bids, &asks}) {
         for (ProducMaster::BrokerInfo& entry : *queue) {
-            const auto it = m_brokerMap.constFind(entry.brokerNo);
-            if (it == m_brokerMap.constEnd())
-                continue;
-            entry.participantName_eng = it->participantName_eng;
-            entry.participantName_chs = it->participantName_chs;
-            entry.participantName_cht = it->participantName_cht;
-            entry.participantNameShortName_eng = it->participantNameShortName_eng;
-            entry.participantNameShortName_chs = it->participantNameShortName_chs;
-            entry.participantNameShortName_cht = it->participantNameShortName_cht;
+            if (const ProducMaster::BrokerInfo* known = brokerNamed(entry.brokerNo))
+                copyBrokerNames(entry, *known);
         }
     }
 }
@@ -467,6 +563,7 @@ void SecurityBaseInfoManage::clear()
     {
         QWriteLocker a(&m_brokerLock);
         m_brokerMap.clear();
+        rebuildBrokerTable();
     }
     {
         QWriteLocker a(&m_warrantLock);

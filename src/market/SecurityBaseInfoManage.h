@@ -9,6 +9,7 @@
 // holds two locks except setSupportedFuturesInfo / installSupportedFutures
 // (futures, then security), because the quote-feed merge reads the futures
 // map under the security lock alone.
+#include <QHash>
 #include <QMap>
 #include <QReadWriteLock>
 #include <QString>
@@ -17,6 +18,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "BrokerInfo.h"
 #include "ProducMasterRecords.h"
@@ -67,6 +69,15 @@ public:
     // Copies the six name texts of known brokers into both queues, under the
     // broker lock; numbers and participant ids stay as the feed gave them.
     void fillBrokerNames(QVector<ProducMaster::BrokerInfo>& bids, QVector<ProducMaster::BrokerInfo>& asks) const;
+    // The same result written over a queue already filled before: `stored`
+    // becomes `incoming` with the names filled, but an entry that names the
+    // same broker as before keeps its texts untouched, and nothing is done
+    // when `incoming` is the very queue `previous` holds (the feed keeps
+    // an unchanged queue). `table` is the broker table `stored` was filled
+    // from (0: none yet); a table loaded since refills every entry. Both
+    // `previous` and `table` are updated.
+    void mergeBrokerQueue(QVector<ProducMaster::BrokerInfo>& stored, const QVector<ProducMaster::BrokerInfo>& incoming,
+                          QVector<ProducMaster::BrokerInfo>& previous, quint64& table) const;
 
     // Cache installers (start-up): what the cache readers returned.
     void installSeries(const QMap<QString, SeriesPtr>& series, const SecuritiesLists& stockLists);
@@ -96,6 +107,10 @@ private:
     SecurityBaseInfoManage() = default;
     static void mergeSupportedFuturesInfo(market_quote::SecurityInfo& info,
                                           const ProducMaster::SupportedFuturesInfo& futures);
+    // Under m_brokerLock: the table's entry of a broker number, or null.
+    const ProducMaster::BrokerInfo* brokerNamed(const QString& brokerNo) const;
+    static void copyBrokerNames(ProducMaster::BrokerInfo& to, const ProducMaster::BrokerInfo& from);
+    void rebuildBrokerTable();
 
     mutable QReadWriteLock m_securityLock;
     mutable QReadWriteLock m_seriesLock;
@@ -112,6 +127,13 @@ private:
     QMap<int, bool> m_replaceFlags;
     QMap<QString, LiquidPtr> m_liquidMap;
     QMap<QString, ProducMaster::BrokerInfo> m_brokerMap;
+    // Built from m_brokerMap when the list loads, so an update finds a
+    // broker without a string search: a number as the exchange writes it
+    // (digits, no leading zero) indexes m_brokerSlot, any other key the hash.
+    std::vector<ProducMaster::BrokerInfo> m_brokerEntries;
+    std::vector<int> m_brokerSlot; // number -> index into m_brokerEntries, -1 none
+    QHash<QString, int> m_brokerOtherKeys;
+    quint64 m_brokerTable = 1; // changes with every load
     QMap<QString, WarrantPtr> m_warrantMap;
     std::atomic<bool> m_localData{false};
 };

@@ -1,0 +1,103 @@
+#include "QuoteMailbox.h"
+
+void QuoteMailbox::setAttached(bool attached)
+{
+    Batch dropped;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_attached = attached;
+    if (!attached) {
+        // Freed outside the lock below, as `dropped` goes.
+        dropped.swap(m_records);
+        m_snapshotAt.clear();
+        m_live = 0;
+        m_wakeSent = false;
+    }
+}
+
+bool QuoteMailbox::attached() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_attached;
+}
+
+QuoteMailbox::Record& QuoteMailbox::append(Kind kind, const QString& symbol)
+{
+    Record& r = m_records.emplace_back();
+    r.kind = kind;
+    r.symbol = symbol;
+    ++m_live;
+    return r;
+}
+
+bool QuoteMailbox::wakeDue()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_wakeSent || m_live == 0)
+        return false;
+    m_wakeSent = true;
+    return true;
+}
+
+void QuoteMailbox::postDefinition(const QString& symbol, const market_quote::SecurityInfo& info)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_attached)
+        return;
+    append(Kind::Definition, symbol).info = info;
+}
+
+void QuoteMailbox::postSnapshot(const QString& symbol, const market_quote::BaseQuotData& quote)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_attached)
+        return;
+    const auto [at, fresh] = m_snapshotAt.try_emplace(symbol, m_records.size());
+    if (!fresh) {
+        // Not taken yet: withdrawn, and the new one goes behind whatever
+        // came in between (a definition it depends on, for one).
+        Record& old = m_records[at->second];
+        old.kind = Kind::Withdrawn;
+        old.quote = market_quote::BaseQuotData();
+        --m_live;
+        at->second = m_records.size();
+    }
+    append(Kind::Snapshot, symbol).quote = quote;
+}
+
+void QuoteMailbox::postTicker(const QString& flag, const QString& symbol, const QVariant& ticker)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_attached)
+        return;
+    Record& r = append(Kind::Ticker, symbol);
+    r.tickerFlag = flag;
+    r.ticker = ticker;
+}
+
+void QuoteMailbox::postDepth(const QString& symbol, market_quote::OrderDepthData&& depth)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_attached)
+        return;
+    append(Kind::Depth, symbol).depth = std::move(depth);
+}
+
+void QuoteMailbox::take(Batch& out)
+{
+    out.clear();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    out.swap(m_records);
+    // Erased one by one: clear() would zero every bucket, which after one
+    // large batch costs more than a small take itself.
+    for (const Record& r : out)
+        if (r.kind == Kind::Snapshot)
+            m_snapshotAt.erase(r.symbol);
+    m_live = 0;
+    m_wakeSent = false;
+}
+
+int QuoteMailbox::pending() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_live;
+}

@@ -1,0 +1,194 @@
+// The hand-over of quote records to the market data centre: what a take
+// returns after a sequence of posts, and when the producer is told to wake
+// the consumer.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <atomic>
+#include <thread>
+
+#include "QuoteMailbox.h"
+#include "RecordMetaTypes.h"
+
+namespace {
+
+using Kind = QuoteMailbox::Kind;
+
+// A script of posts: "D:A" definition of A, "S:A:5" snapshot of A at 5,
+// "T:A:7" trade 7 of A, "P:A:9" order depth of A with a bid at 9.
+void post(QuoteMailbox& box, const QString& script)
+{
+    for (const QString& step : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QStringList p = step.split(QLatin1Char(':'));
+        const QString symbol = p.value(1);
+        const double value = p.value(2).toDouble();
+        if (p[0] == QLatin1String("D")) {
+            market_quote::SecurityInfo info;
+            info.symbol = symbol;
+            box.postDefinition(symbol, info);
+        } else if (p[0] == QLatin1String("S")) {
+            market_quote::BaseQuotData q;
+            q.symbol = symbol;
+            q.lastPrice = value;
+            box.postSnapshot(symbol, q);
+        } else if (p[0] == QLatin1String("T")) {
+            market_quote::TradeTickerItem t;
+            t.symbol = symbol;
+            t.sequence = qint64(value);
+            box.postTicker(QStringLiteral("sub"), symbol, QVariant::fromValue(t));
+        } else {
+            market_quote::OrderDepthData d;
+            d.bids.append({value, 1});
+            box.postDepth(symbol, std::move(d));
+        }
+    }
+}
+
+// What a take hands over, in the script's notation (withdrawn slots left out).
+QString taken(QuoteMailbox& box)
+{
+    QuoteMailbox::Batch batch;
+    box.take(batch);
+    QStringList out;
+    for (const QuoteMailbox::Record& r : batch) {
+        switch (r.kind) {
+        case Kind::Withdrawn: break;
+        case Kind::Definition: out << QStringLiteral("D:%1").arg(r.info.symbol); break;
+        case Kind::Snapshot: out << QStringLiteral("S:%1:%2").arg(r.symbol).arg(r.quote.lastPrice); break;
+        case Kind::Ticker:
+            out << QStringLiteral("T:%1:%2").arg(r.symbol).arg(r.ticker.value<market_quote::TradeTickerItem>().sequence);
+            break;
+        case Kind::Depth: out << QStringLiteral("P:%1:%2").arg(r.symbol).arg(r.depth.bids.value(0).price); break;
+        }
+    }
+    return out.join(QLatin1Char(' '));
+}
+
+struct Case
+{
+    const char* name;
+    const char* posts;
+    const char* expected;
+};
+
+class MailboxOrder : public ::testing::TestWithParam<Case>
+{
+protected:
+    static void SetUpTestSuite() { registerRecordMetaTypes(); }
+};
+
+TEST_P(MailboxOrder, TakeGivesTheFeedOrderWithOnlyTheLatestSnapshotPerSymbol)
+{
+    QuoteMailbox box;
+    box.setAttached(true);
+    post(box, QString::fromLatin1(GetParam().posts));
+    EXPECT_EQ(taken(box), QString::fromLatin1(GetParam().expected));
+    EXPECT_EQ(box.pending(), 0);
+    EXPECT_EQ(taken(box), QString());
+}
+
+const Case kOrderCases[] = {
+    {"LaterSnapshotReplacesEarlier", "S:A:1 S:A:2 S:A:3", "S:A:3"},
+    {"SymbolsKeptApart", "S:A:1 S:B:1 S:A:2", "S:B:1 S:A:2"},
+    // Trades are never merged: each one, in order, and the snapshot that
+    // replaced an earlier one sits behind the trade that came between.
+    {"TradesNeverMerged", "T:A:1 S:A:1 T:A:2 T:A:3 S:A:2 T:A:4", "T:A:1 T:A:2 T:A:3 S:A:2 T:A:4"},
+    // A definition is in place before the snapshot that follows it, even
+    // when an older snapshot of the symbol was waiting before it.
+    {"DefinitionStaysAheadOfTheLaterSnapshot", "S:A:1 D:A S:A:2", "D:A S:A:2"},
+    {"DefinitionsNeverMerged", "D:A D:A S:A:1", "D:A D:A S:A:1"},
+    {"DepthNeverMerged", "P:A:1 S:A:1 P:A:2 S:A:2", "P:A:1 P:A:2 S:A:2"},
+    {"MixedSymbols", "S:A:1 T:B:1 S:B:1 S:A:2 T:B:2 S:B:2 P:A:3",
+     "T:B:1 S:A:2 T:B:2 S:B:2 P:A:3"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scripts, MailboxOrder, ::testing::ValuesIn(kOrderCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(Mailbox, WakesOncePerBatchAndNeverMergesWithATakenSnapshot)
+{
+    registerRecordMetaTypes();
+    QuoteMailbox box;
+    box.setAttached(true);
+    EXPECT_FALSE(box.wakeDue()); // nothing waits
+    post(box, QStringLiteral("S:A:1 T:A:1"));
+    EXPECT_TRUE(box.wakeDue());
+    post(box, QStringLiteral("S:A:2 S:B:1"));
+    EXPECT_FALSE(box.wakeDue()); // woken already, not taken yet
+    EXPECT_EQ(taken(box), QStringLiteral("T:A:1 S:A:2 S:B:1"));
+    EXPECT_FALSE(box.wakeDue());
+    // After a take the next run wakes again, and a snapshot of a symbol
+    // already taken is a new one, not a replacement of the taken record.
+    post(box, QStringLiteral("S:A:3 S:A:4"));
+    EXPECT_TRUE(box.wakeDue());
+    EXPECT_EQ(box.pending(), 1);
+    EXPECT_EQ(taken(box), QStringLiteral("S:A:4"));
+}
+
+TEST(Mailbox, KeepsNothingWithoutAConsumer)
+{
+    registerRecordMetaTypes();
+    QuoteMailbox box;
+    post(box, QStringLiteral("S:A:1 T:A:1 D:A P:A:1"));
+    EXPECT_EQ(box.pending(), 0);
+    EXPECT_FALSE(box.wakeDue());
+    box.setAttached(true);
+    post(box, QStringLiteral("T:A:2 S:A:2"));
+    EXPECT_TRUE(box.wakeDue());
+    // Detaching drops what waits and re-arms the wake for the next consumer.
+    box.setAttached(false);
+    EXPECT_EQ(taken(box), QString());
+    box.setAttached(true);
+    post(box, QStringLiteral("S:A:3"));
+    EXPECT_TRUE(box.wakeDue());
+    EXPECT_EQ(taken(box), QStringLiteral("S:A:3"));
+}
+
+// A producer thread racing the consumer's takes: every trade arrives once
+// and in order, and the last snapshot taken is the last one posted.
+TEST(Mailbox, ConcurrentTakesLoseNoTradeAndEndOnTheLastSnapshot)
+{
+    registerRecordMetaTypes();
+    QuoteMailbox box;
+    box.setAttached(true);
+    constexpr int kPosts = 20000;
+    std::atomic<bool> done{false};
+    std::thread producer([&box, &done] {
+        for (int i = 1; i <= kPosts; ++i) {
+            market_quote::BaseQuotData q;
+            q.lastPrice = i;
+            box.postSnapshot(QStringLiteral("A"), q);
+            market_quote::TradeTickerItem t;
+            t.sequence = i;
+            box.postTicker(QStringLiteral("sub"), QStringLiteral("A"), QVariant::fromValue(t));
+        }
+        done = true;
+    });
+    qint64 nextTrade = 1;
+    double lastPrice = 0;
+    bool inOrder = true;
+    QuoteMailbox::Batch batch;
+    for (;;) {
+        // Seen done before the take: this take gets the rest.
+        const bool last = done.load();
+        box.take(batch);
+        for (const QuoteMailbox::Record& r : batch) {
+            if (r.kind == Kind::Ticker)
+                inOrder &= r.ticker.value<market_quote::TradeTickerItem>().sequence == nextTrade++;
+            else if (r.kind == Kind::Snapshot) {
+                inOrder &= r.quote.lastPrice > lastPrice;
+                lastPrice = r.quote.lastPrice;
+            }
+        }
+        if (last)
+            break;
+        std::this_thread::yield();
+    }
+    producer.join();
+    EXPECT_TRUE(inOrder);
+    EXPECT_EQ(nextTrade, kPosts + 1);
+    EXPECT_EQ(lastPrice, kPosts);
+}
+
+} // namespace
