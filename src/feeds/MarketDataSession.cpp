@@ -47,10 +47,11 @@ struct SymbolBuffer
     char* list[1] = {};
 };
 
-QVector<ProducMaster::BrokerInfo> brokersOf(const char* text)
+// The field need not end in a NUL: it is read no further than its size.
+QVector<ProducMaster::BrokerInfo> brokersOf(std::string_view text)
 {
     QVector<ProducMaster::BrokerInfo> out;
-    const QString all = latin1(text);
+    const QString all = QString::fromLatin1(text.data(), qsizetype(text.size()));
     if (all.isEmpty())
         return out;
     QStringList pieces = all.split(QLatin1Char(','));
@@ -67,11 +68,11 @@ QVector<ProducMaster::BrokerInfo> brokersOf(const char* text)
 
 void refreshBrokers(QVector<ProducMaster::BrokerInfo>& queue, std::string& seen, const char* text, size_t capacity)
 {
-    const std::string_view now(text, strnlen(text, std::min<size_t>(capacity, 4096)));
+    const std::string_view now(text, strnlen(text, capacity));
     if (now == seen)
         return;
     seen.assign(now);
-    queue = brokersOf(text);
+    queue = brokersOf(now);
 }
 
 QVector<market_quote::OrderDepthItem> depthOf(const char* text, int capacity)
