@@ -72,9 +72,12 @@ TVC.feed = (function () {
           return false;
         if (h.status === 'none')
           throw new Error('history refused');
+        var before = collected.length;
         collected = M.mergeBars(h.bars, collected);
         oldestAsked = h.from;
-        if (h.status === 'no_data' && !h.nextTime)
+        // Nothing further back: an empty answer without nextTime, or only
+        // bars already held.
+        if ((h.status === 'no_data' && !h.nextTime) || (h.bars.length && collected.length === before))
           olderDone = true;
         if (collected.length >= FIRST_BARS || olderDone || tries <= 1)
           return true;

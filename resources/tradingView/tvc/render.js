@@ -155,7 +155,11 @@ TVC.render = (function () {
     ctx.textAlign = 'left';
     labels.forEach(function (l) { ctx.fillText(l[0], g.plotW + 6, l[1]); });
     ctx.textAlign = 'center';
-    times.forEach(function (t) { ctx.fillText(t[0], t[1], g.top + g.plotH + TIME_H / 2); });
+    times.forEach(function (t) {
+      var half = ctx.measureText(t[0]).width / 2;
+      if (t[1] - half >= 0 && t[1] + half <= g.plotW)   // no label cut at either end
+        ctx.fillText(t[0], t[1], g.top + g.plotH + TIME_H / 2);
+    });
     ctx.strokeStyle = pal.axis;
     ctx.beginPath();
     ctx.moveTo(g.plotW + 0.5, 0);
