@@ -123,14 +123,17 @@ protected:
 
     QVariant eval(const QString& script)
     {
-        QVariant out;
-        bool done = false;
-        m_view->page()->runJavaScript(script, [&](const QVariant& v) {
-            out = v;
-            done = true;
+        struct Answer {
+            QVariant value;
+            bool done = false;
+        };
+        auto answer = std::make_shared<Answer>();  // outlives a late callback
+        m_view->page()->runJavaScript(script, [answer](const QVariant& v) {
+            answer->value = v;
+            answer->done = true;
         });
-        testsupport::waitUntil([&] { return done; }, 10000);
-        return out;
+        testsupport::waitUntil([&] { return answer->done; }, 10000);
+        return answer->value;
     }
 
     void push(const QJsonObject& o)
