@@ -197,7 +197,8 @@ TEST_F(PageBoot, SymbolLoadsBarsFromTheRoutes)
 }
 
 // Review images of the trading page drawn: marks, the position line,
-// max/min marks, the tool and an open mark menu, dark and white. Only when
+// max/min marks, the tool and an open mark menu, dark and white, in the
+// three languages. Only when
 // TERMINAL_SCREENSHOT_DIR is set.
 TEST_F(PageBoot, GrabTradingPageDrawn)
 {
@@ -228,8 +229,11 @@ TEST_F(PageBoot, GrabTradingPageDrawn)
                         "  bubbles: true}));"));
     ASSERT_TRUE(testsupport::waitUntil([this] { return !eval(QStringLiteral("TVC.state().menu")).isNull(); }));
     QDir().mkpath(dir + QStringLiteral("/chartpage"));
-    for (const char* theme : {"THEME_DARK_BLUE", "THEME_WHITE"}) {
-        eval(QStringLiteral("onThemesChanged('%1', '', 'REDUP_GREENDOWN'); TVC.render.draw();").arg(QLatin1String(theme)));
+    const std::pair<const char*, const char*> looks[] = {
+        {"THEME_DARK_BLUE", "ENGLISH"}, {"THEME_WHITE", "CHINESE_SIMPLE"}, {"THEME_GRAY", "CHINESE_TRADITIONAL"}};
+    for (const auto& [theme, language] : looks) {
+        eval(QStringLiteral("onLanguageChanged('%2', ''); onThemesChanged('%1', '', 'REDUP_GREENDOWN'); TVC.render.draw();")
+                 .arg(QLatin1String(theme), QLatin1String(language)));
         testsupport::waitUntil([this] { return eval(QStringLiteral("TVC.state().drawn")).toBool(); });
         // The compositor hands out the new frame a little later: wait until
         // the corner's background has the theme's lightness.
@@ -239,6 +243,7 @@ TEST_F(PageBoot, GrabTradingPageDrawn)
             shot = m_view->grab().toImage();
             return !shot.isNull() && (qGray(shot.pixel(shot.width() - 4, shot.height() - 4)) > 200) == light;
         })) << theme;
-        EXPECT_TRUE(shot.save(dir + QStringLiteral("/chartpage/index_tool_menu_%1.png").arg(QLatin1String(theme))));
+        EXPECT_TRUE(shot.save(dir + QStringLiteral("/chartpage/index_tool_menu_%1_%2.png")
+                                        .arg(QLatin1String(theme), QLatin1String(language))));
     }
 }

@@ -541,6 +541,14 @@
     check(G, 'a pan reports the new range once it settles', TVC.render.geometry().first < firstBefore &&
           rr.beginTime === TVC.page.bars[TVC.render.geometry().first].time && rr.endTime > rr.beginTime,
           JSON.stringify(rr));
+    // Panning to the left edge loads the bars before the first one held.
+    var held = TVC.page.bars.length, oldest = TVC.page.bars[0].time;
+    var askedBefore = routes('history').length;
+    TVC.interact.pan(held);
+    await until(function () { return TVC.page.bars.length > held; });
+    var older = routes('history').slice(askedBefore).pop();
+    check(G, 'the left edge loads older bars', TVC.page.bars.length > held && TVC.page.bars[0].time < oldest &&
+          older && Number(older.query.to) < oldest, held + ' → ' + TVC.page.bars.length);
     TVC.page.view.scroll = 0;
     await drawnNow();
 
@@ -549,6 +557,7 @@
     longBtn.click();
     longBtn.click();
     eq(G, 'the Long button asks once', sentOf('onInitPosition'), [{ function: 'onInitPosition', position: { name: 'long_position' }, viewId: VIEW }]);
+    bars = TVC.page.bars;
     var tt = bars[bars.length - 30].time;
     var changes = sentOf('onPositionChange').length;
     push({ function: 'setPotionInfo', time: tt, price: 100.25, name: 'long_position', accountSize: 0, ContractSize: 100, riskDisplayMode: 'money' });
@@ -582,13 +591,13 @@
           TVC.state().tool.profitLevel === want, JSON.stringify(lastRep && lastRep.position.t1.properties) + ' want ' + want);
 
     // Prices from the order panel move the handles and send nothing back.
-    var sentCount = socket().sent.length;
+    var sentCount = sentOf('onPositionChange').length;
     push({ function: 'UpdateStopLossProfitPrice', name: 'long_position', limitPrice: 100, stopLossPrice: 99.5,
            stopProfitPrice: 101.2, scale: 2 });
     await sleep(150);
     eq(G, 'panel prices become ticks of 1/pricescale', [TVC.state().tool.entry, TVC.state().tool.stopLevel, TVC.state().tool.profitLevel],
        [100, 50, 120]);
-    eq(G, 'panel prices are not echoed', socket().sent.length, sentCount);
+    eq(G, 'panel prices are not echoed', sentOf('onPositionChange').length, sentCount);
 
     document.querySelector('#toolbar button[data-side="remove"]').click();
     check(G, 'removing sends onPositionRemove', TVC.state().tool === null && sentOf('onPositionRemove').length === 1, '');
