@@ -26,17 +26,9 @@ TVC.feed = (function () {
   }
 
   function clear() {
-    var p = page();
     ++gen;
-    stop();
-    p.bars = [];
-    p.info = null;
-    p.maxMin = null;
-    p.drawn = false;
-    p.range = null;
-    p.view.scroll = 0;
-    olderDone = false;
-    oldestAsked = 0;
+    clearBarsOnly();
+    page().info = null;
     symbolState = '';
     if (TVC.tool)
       TVC.tool.reset();
@@ -214,15 +206,18 @@ TVC.feed = (function () {
   // The newest bars: the one still forming is replaced by its time.
   function refreshTail(count) {
     var p = page();
-    if (!p.symbol || !p.quoteRight || !p.connected || !p.bars.length)
+    if (!p.symbol || !p.quoteRight || !p.connected || symbolState !== 'ready')
       return Promise.resolve(false);
     var myGen = gen;
     var len = M.SECONDS[p.resolution];
-    var from = p.bars[p.bars.length - 1].time - (count - 1) * len;
+    // A chart still empty (no bar yet today) asks for the newest bars too.
+    var from = p.bars.length ? p.bars[p.bars.length - 1].time - (count - 1) * len : now() - count * len;
     return history(myGen, Math.max(1, from), now(), 1).then(function (h) {
       if (!h || myGen !== gen || !h.bars.length)
         return false;
       p.bars = M.mergeBars(p.bars, h.bars);
+      if (p.notice === 'noData')
+        p.notice = '';
       TVC.render.request();
       return true;
     });
@@ -239,7 +234,7 @@ TVC.feed = (function () {
       clearTimeout(pollTimer);
     pollTimer = null;
     var p = page();
-    if (!p.connected || document.visibilityState !== 'visible' || !p.symbol || !p.bars.length)
+    if (!p.connected || document.visibilityState !== 'visible' || !p.symbol || !p.quoteRight)
       return;
     pollTimer = setTimeout(function () {
       pollTimer = null;

@@ -182,20 +182,26 @@ TVC.render = (function () {
     return { x0: x0, y0: y - 8, x1: x0 + w, y1: y + 8 };
   }
 
-  function drawLastPrice(g, p, pal) {
-    var b = p.bars[p.bars.length - 1];
-    var y = Math.round(g.yOf(b.close)) + 0.5;
+  // A dashed line across the plot at a price with its tag at tagX; false
+  // when the price is outside the plot.
+  function priceLine(g, price, colour, dash, text, tagX) {
+    var y = Math.round(g.yOf(price)) + 0.5;
     if (y < g.top || y > g.top + g.plotH)
-      return;
-    var c = b.close >= b.open ? pal.up : pal.down;
-    ctx.setLineDash([2, 3]);
-    ctx.strokeStyle = c;
+      return false;
+    ctx.setLineDash(dash);
+    ctx.strokeStyle = colour;
     ctx.beginPath();
     ctx.moveTo(0, y);
     ctx.lineTo(g.plotW, y);
     ctx.stroke();
     ctx.setLineDash([]);
-    tag(priceText(p, b.close), g.plotW + 1, y, c, '#FFFFFF');
+    tag(text, tagX, y, colour, '#FFFFFF');
+    return true;
+  }
+
+  function drawLastPrice(g, p, pal) {
+    var b = p.bars[p.bars.length - 1];
+    priceLine(g, b.close, b.close >= b.open ? pal.up : pal.down, [2, 3], priceText(p, b.close), g.plotW + 1);
   }
 
   function drawMaxMin(g, p, pal) {
@@ -265,20 +271,8 @@ TVC.render = (function () {
 
   function drawPosition(g, p, pal) {
     var pos = p.position;
-    if (!pos)
-      return;
-    var y = Math.round(g.yOf(pos.price)) + 0.5;
-    if (y < g.top || y > g.top + g.plotH)
-      return;
-    var c = pos.pnl > 0 ? pal.up : pos.pnl < 0 ? pal.down : pal.neutral;
-    ctx.setLineDash([6, 4]);
-    ctx.strokeStyle = c;
-    ctx.beginPath();
-    ctx.moveTo(0, y);
-    ctx.lineTo(g.plotW, y);
-    ctx.stroke();
-    ctx.setLineDash([]);
-    tag(pos.text, 60, y, c, '#FFFFFF');
+    if (pos)
+      priceLine(g, pos.price, pos.pnl > 0 ? pal.up : pos.pnl < 0 ? pal.down : pal.neutral, [6, 4], pos.text, 60);
   }
 
   function drawHover(g, p, pal) {

@@ -436,7 +436,15 @@
     var hb = TVC.page.bars;
     check(G, 'no_data with nextTime pages back', hb.length > 0 && hb[hb.length - 1].time < server.hole[0],
           hb.length + ' bars');
+    // Nothing at all yet: "No data", and the poll picks up the first bar.
+    server.hole = [0, NOW + 60];
+    await showSymbol('EMPTY.X');
+    check(G, 'an empty symbol history shows No data', TVC.state().bars === 0 && TVC.state().notice === 'noData',
+          JSON.stringify(TVC.state().notice));
     server.hole = null;
+    await TVC.feed.refreshTail(2);
+    check(G, 'a poll fills an empty chart', TVC.state().bars > 0 && TVC.state().notice === '',
+          TVC.state().bars + ' bars, notice ' + TVC.state().notice);
 
     // No quote right: nothing fetched, the notice shown, still confirmed.
     var m = server.requests.length;
