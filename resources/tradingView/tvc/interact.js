@@ -100,7 +100,7 @@ TVC.interact = (function () {
     var sp = Math.max(1, Math.min(60, p.view.barSpacing * factor));
     p.view.barSpacing = sp;
     var g2 = TVC.render.geometry();
-    p.view.scroll += before - g2.indexAt(anchorX);   // keep the bar under the pointer in place
+    p.view.scroll += g2.indexAt(anchorX) - before;   // keep the bar under the pointer in place
     viewChanged();
   }
 

@@ -549,6 +549,19 @@
     check(G, 'a pan reports the new range once it settles', TVC.render.geometry().first < firstBefore &&
           rr.beginTime === TVC.page.bars[TVC.render.geometry().first].time && rr.endTime > rr.beginTime,
           JSON.stringify(rr));
+    // The wheel zooms about the pointer: the bar under it stays there.
+    [[1.15, 400], [1 / 1.15, 900]].forEach(function (z) {
+      var before = TVC.render.geometry().indexAt(z[1]);
+      var sp = TVC.page.view.barSpacing;
+      var el = document.getElementById('chart'), r = el.getBoundingClientRect();
+      el.dispatchEvent(new WheelEvent('wheel', { clientX: r.left + z[1], clientY: r.top + 200,
+                                                 deltaY: z[0] > 1 ? -100 : 100, bubbles: true, cancelable: true }));
+      var after = TVC.render.geometry().indexAt(z[1]);
+      check(G, 'wheel ' + (z[0] > 1 ? 'in' : 'out') + ' keeps the bar under the pointer',
+            Math.abs(after - before) < 1e-6 && Math.abs(TVC.page.view.barSpacing - sp * z[0]) < 1e-9,
+            before + ' → ' + after + ', spacing ' + TVC.page.view.barSpacing);
+    });
+
     // Panning to the left edge loads the bars before the first one held.
     var held = TVC.page.bars.length, oldest = TVC.page.bars[0].time;
     var askedBefore = routes('history').length;
