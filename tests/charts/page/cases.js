@@ -215,7 +215,8 @@
       ['a gap kept as it is', [b(420, 7)], [60, 120, 180, 420], 7],
       ['out of order sorted', [b(300, 5), b(240, 4)], [60, 120, 180, 240, 300], 5],
       ['an older bar inserted', [b(90, 1.5)], [60, 90, 120, 180], 3],
-      ['an old bar replaced in place', [b(120, 8)], [60, 120, 180], 3]
+      ['an old bar replaced in place', [b(120, 8)], [60, 120, 180], 3],
+      ['an older page put in front', [b(30, 0.5), b(0.5, 0.1), b(45, 0.7)], [0.5, 30, 45, 60, 120, 180], 3]
     ].forEach(function (c) {
       var got = M.mergeBars(held, c[1]);
       check('merge', c[0], same(times(got), c[2]) && got[got.length - 1].close === c[3] && held.length === 3,
