@@ -150,6 +150,21 @@ protected:
         }, 30000);
     }
 
+    // The compositor hands out a new frame a little later: the theme is set
+    // once the page is in the wanted state, and the grab waits for the
+    // corner to show that theme's background, so the frame holds the state.
+    void grabThemed(const QString& dir, const QString& name, const char* theme, QRgb background)
+    {
+        QDir().mkpath(dir + QStringLiteral("/chartpage"));
+        eval(QStringLiteral("onThemesChanged('%1', '', 'REDUP_GREENDOWN')").arg(QLatin1String(theme)));
+        QImage shot;
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            shot = m_view->grab().toImage();
+            return !shot.isNull() && shot.pixel(shot.width() - 4, shot.height() - 4) == background;
+        })) << name.toStdString();
+        EXPECT_TRUE(shot.save(dir + QStringLiteral("/chartpage/%1.png").arg(name)));
+    }
+
     sandbox::HttpPeer m_peer;
     std::unique_ptr<QWebSocketServer> m_server;
     QWebSocket* m_socket = nullptr;
@@ -216,8 +231,8 @@ TEST_F(PageBoot, GrabTradingPageDrawn)
           {"premium", true}});
     push({{"function", "position"}, {"positionText", "299.80 long 200 hand"}, {"PNL", 340.0}, {"price", "299.80"},
           {"position", 200}, {"scale", 2}});
-    push({{"function", "getPriceRance"}, {"maxPriceStr", "308.20"}, {"maxPrice", 308.2}, {"maxPriceTime", kNow - 60 * 60},
-          {"minPriceStr", "292.40"}, {"minPrice", 292.4}, {"minPriceTime", kNow - 100 * 60}});
+    push({{"function", "getPriceRance"}, {"maxPriceStr", "306.00"}, {"maxPrice", 306.0}, {"maxPriceTime", kNow - 60 * 60},
+          {"minPriceStr", "294.00"}, {"minPrice", 294.0}, {"minPriceTime", kNow - 100 * 60}});
     eval(QStringLiteral("document.querySelector('#toolbar button[data-side=\"long\"]').click()"));
     push({{"function", "setPotionInfo"}, {"time", kNow - 30 * 60}, {"price", 300.0}, {"name", "long_position"}});
     ASSERT_TRUE(testsupport::waitUntil([this] { return !eval(QStringLiteral("TVC.state().tool")).isNull(); }));
@@ -228,22 +243,39 @@ TEST_F(PageBoot, GrabTradingPageDrawn)
                         "  clientX: r.left + (h.x0 + h.x1) / 2, clientY: r.top + (h.y0 + h.y1) / 2, button: 0,"
                         "  bubbles: true}));"));
     ASSERT_TRUE(testsupport::waitUntil([this] { return !eval(QStringLiteral("TVC.state().menu")).isNull(); }));
-    QDir().mkpath(dir + QStringLiteral("/chartpage"));
-    const std::pair<const char*, const char*> looks[] = {
-        {"THEME_DARK_BLUE", "ENGLISH"}, {"THEME_WHITE", "CHINESE_SIMPLE"}, {"THEME_GRAY", "CHINESE_TRADITIONAL"}};
-    for (const auto& [theme, language] : looks) {
-        eval(QStringLiteral("onLanguageChanged('%2', ''); onThemesChanged('%1', '', 'REDUP_GREENDOWN'); TVC.render.draw();")
-                 .arg(QLatin1String(theme), QLatin1String(language)));
-        testsupport::waitUntil([this] { return eval(QStringLiteral("TVC.state().drawn")).toBool(); });
-        // The compositor hands out the new frame a little later: wait until
-        // the corner's background has the theme's lightness.
-        const bool light = QLatin1String(theme) == QLatin1String("THEME_WHITE");
-        QImage shot;
-        EXPECT_TRUE(testsupport::waitUntil([&] {
-            shot = m_view->grab().toImage();
-            return !shot.isNull() && (qGray(shot.pixel(shot.width() - 4, shot.height() - 4)) > 200) == light;
-        })) << theme;
-        EXPECT_TRUE(shot.save(dir + QStringLiteral("/chartpage/index_tool_menu_%1_%2.png")
-                                        .arg(QLatin1String(theme), QLatin1String(language))));
+    struct Look {
+        const char* theme;
+        const char* language;
+        QRgb background;
+    };
+    // Each look differs from the one before (the page starts dark blue).
+    for (const Look& l : {Look{"THEME_WHITE", "CHINESE_SIMPLE", qRgb(0xFF, 0xFF, 0xFF)},
+                          Look{"THEME_GRAY", "CHINESE_TRADITIONAL", qRgb(0x1E, 0x1F, 0x24)},
+                          Look{"THEME_DARK_BLUE", "ENGLISH", qRgb(0x0F, 0x1A, 0x2E)}}) {
+        eval(QStringLiteral("onLanguageChanged('%1', '')").arg(QLatin1String(l.language)));
+        grabThemed(dir, QStringLiteral("index_tool_menu_%1_%2").arg(QLatin1String(l.theme), QLatin1String(l.language)),
+                   l.theme, l.background);
     }
+}
+
+// Review images of the chart page's two notices: a symbol without the quote
+// right, then the socket gone. Only when TERMINAL_SCREENSHOT_DIR is set.
+TEST_F(PageBoot, GrabChartPageNotices)
+{
+    const QString dir = qEnvironmentVariable("TERMINAL_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "TERMINAL_SCREENSHOT_DIR not set";
+    load(QStringLiteral("simpleCharts.html"), QStringLiteral("zh"));
+    push({{"function", "setSymbol"}, {"symbol", "ICE.B"}, {"symbolFlag", 0}, {"timezone", "Asia/Shanghai"},
+          {"premium", false}});
+    ASSERT_TRUE(testsupport::waitUntil([this] {
+        return eval(QStringLiteral("TVC.state().notice === 'noQuoteRight' && TVC.state().drawn")).toBool();
+    }));
+    EXPECT_EQ(m_peer.requestCount(), 0u);
+    grabThemed(dir, QStringLiteral("simple_no_quote_right_gray_zh"), "THEME_GRAY", qRgb(0x1E, 0x1F, 0x24));
+    m_socket->close();
+    ASSERT_TRUE(testsupport::waitUntil([this] {
+        return eval(QStringLiteral("TVC.state().notice === 'disconnected' && TVC.state().drawn")).toBool();
+    }));
+    grabThemed(dir, QStringLiteral("simple_disconnected_white_zh"), "THEME_WHITE", qRgb(0xFF, 0xFF, 0xFF));
 }
