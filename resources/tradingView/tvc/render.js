@@ -357,7 +357,9 @@ TVC.render = (function () {
       drawLegend(g, p, pal);
     }
     lastMs = performance.now() - t0;
-    p.drawn = p.bars.length > 0 || (p.notice !== '' && p.notice !== 'loading');
+    // Drawn: this frame shows the settled state (bars, a notice, or a
+    // chart without a symbol), not a load in progress.
+    p.drawn = p.notice !== 'loading' && (p.bars.length > 0 || p.notice !== '' || !p.symbol);
   }
 
   return {
