@@ -619,6 +619,10 @@
     await sleep(150);
     eq(G, 'panel prices become ticks of 1/pricescale', [TVC.state().tool.entry, TVC.state().tool.stopLevel, TVC.state().tool.profitLevel],
        [100, 50, 120]);
+    push({ function: 'UpdateStopLossProfitPrice', name: 'long_position', limitPrice: 100, stopLossPrice: 100.3,
+           stopProfitPrice: 99, scale: 2 });
+    eq(G, 'panel prices on the wrong side leave the levels', [TVC.state().tool.stopLevel, TVC.state().tool.profitLevel],
+       [50, 120]);
     eq(G, 'panel prices are not echoed', sentOf('onPositionChange').length, sentCount);
 
     document.querySelector('#toolbar button[data-side="remove"]').click();
