@@ -104,8 +104,8 @@
       ['stepped, below 0.25', 0.200, 0.150, 100, 5],
       ['stepped, at 1.0', 1.00, 0.95, 100, 5],
       ['stepped, across 0.25', 0.30, 0.20, 100, 10],
-      ['two decimals, spec example stop', 100.00, 99.50, 100, 50],
-      ['two decimals, spec example target', 100.00, 101.20, 100, 120],
+      ['two decimals, stop 50 ticks down', 100.00, 99.50, 100, 50],
+      ['two decimals, target 120 ticks up', 100.00, 101.20, 100, 120],
       ['32nds', 101.5, 101.0, 32, 16],
       ['quarter scale', 101.5, 101.25, 400, 100]
     ].forEach(function (c) { eq('levels', 'ticks ' + c[0], M.levelFromPrices(c[1], c[2], c[3]), c[4]); });
