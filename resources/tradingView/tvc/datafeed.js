@@ -10,6 +10,7 @@ TVC.feed = (function () {
   var POLL_MS = 2000, POLL_SLOW_MS = 15000;
   var gen = 0;               // bumps on every symbol/resolution change: late answers are dropped
   var pollTimer = null;
+  var pollInFlight = false;
   var clockOffset = 0;       // server seconds − local seconds
   var loadingOlder = false;
   var olderDone = false;
@@ -238,9 +239,13 @@ TVC.feed = (function () {
       return;
     pollTimer = setTimeout(function () {
       pollTimer = null;
+      pollInFlight = true;
       refreshTail(2).catch(function (e) {
         TVC.channel.log('warn', 'poll ' + (e && e.message));
-      }).then(schedulePoll);
+      }).then(function () {
+        pollInFlight = false;
+        schedulePoll();
+      });
     }, pollMs());
   }
 
@@ -301,5 +306,5 @@ TVC.feed = (function () {
   }
 
   return { install: install, setResolution: setResolution, loadOlder: loadOlder, stop: stop,
-           refreshTail: refreshTail, polling: function () { return pollTimer !== null; } };
+           refreshTail: refreshTail, polling: function () { return pollTimer !== null || pollInFlight; } };
 })();
