@@ -74,6 +74,11 @@ TVC.layout = (function () {
     document.body.dataset.light = pal.light ? '1' : '0';
     document.body.style.backgroundColor = pal.bg;
     document.body.style.color = pal.text;
+    var menu = document.getElementById('menu');
+    if (menu) {
+      menu.style.backgroundColor = pal.panel;
+      menu.style.borderColor = pal.axis;
+    }
     TVC.render.request();
   }
 

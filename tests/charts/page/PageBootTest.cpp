@@ -245,15 +245,17 @@ TEST_F(PageBoot, GrabTradingPageDrawn)
     ASSERT_TRUE(testsupport::waitUntil([this] { return !eval(QStringLiteral("TVC.state().menu")).isNull(); }));
     struct Look {
         const char* theme;
+        const char* look;
         const char* language;
+        const char* code;
         QRgb background;
     };
     // Each look differs from the one before (the page starts dark blue).
-    for (const Look& l : {Look{"THEME_WHITE", "CHINESE_SIMPLE", qRgb(0xFF, 0xFF, 0xFF)},
-                          Look{"THEME_GRAY", "CHINESE_TRADITIONAL", qRgb(0x1E, 0x1F, 0x24)},
-                          Look{"THEME_DARK_BLUE", "ENGLISH", qRgb(0x0F, 0x1A, 0x2E)}}) {
+    for (const Look& l : {Look{"THEME_WHITE", "white", "CHINESE_SIMPLE", "zh_CN", qRgb(0xFF, 0xFF, 0xFF)},
+                          Look{"THEME_GRAY", "gray", "CHINESE_TRADITIONAL", "zh_TW", qRgb(0x1E, 0x1F, 0x24)},
+                          Look{"THEME_DARK_BLUE", "dark", "ENGLISH", "en", qRgb(0x0F, 0x1A, 0x2E)}}) {
         eval(QStringLiteral("onLanguageChanged('%1', '')").arg(QLatin1String(l.language)));
-        grabThemed(dir, QStringLiteral("index_tool_menu_%1_%2").arg(QLatin1String(l.theme), QLatin1String(l.language)),
+        grabThemed(dir, QStringLiteral("index_tool_menu_%1__%2").arg(QLatin1String(l.code), QLatin1String(l.look)),
                    l.theme, l.background);
     }
 }
@@ -272,10 +274,10 @@ TEST_F(PageBoot, GrabChartPageNotices)
         return eval(QStringLiteral("TVC.state().notice === 'noQuoteRight' && TVC.state().drawn")).toBool();
     }));
     EXPECT_EQ(m_peer.requestCount(), 0u);
-    grabThemed(dir, QStringLiteral("simple_no_quote_right_gray_zh"), "THEME_GRAY", qRgb(0x1E, 0x1F, 0x24));
+    grabThemed(dir, QStringLiteral("simple_no_quote_right_zh_CN__gray"), "THEME_GRAY", qRgb(0x1E, 0x1F, 0x24));
     m_socket->close();
     ASSERT_TRUE(testsupport::waitUntil([this] {
         return eval(QStringLiteral("TVC.state().notice === 'disconnected' && TVC.state().drawn")).toBool();
     }));
-    grabThemed(dir, QStringLiteral("simple_disconnected_white_zh"), "THEME_WHITE", qRgb(0xFF, 0xFF, 0xFF));
+    grabThemed(dir, QStringLiteral("simple_disconnected_zh_CN__white"), "THEME_WHITE", qRgb(0xFF, 0xFF, 0xFF));
 }
