@@ -8,9 +8,11 @@
 #include <QVariant>
 
 #include "AccountDataCenter.h"
+#include "BaseConfig.h"
 #include "InfoBridges.h"
 #include "OrderDataCenter.h"
 #include "PositionDataCenter.h"
+#include "TestSupport.h"
 #include "UIAccountDataManage.h"
 #include "UIOrderDataManage.h"
 #include "UIPositionDataManage.h"
@@ -33,6 +35,9 @@ struct InfoViewRig
 
     InfoViewRig()
     {
+        // The shipped configuration (default column layouts and sizes), as
+        // the process state reset of this test program leaves it.
+        BaseConfig::instance()->setApplicationDir(testsupport::sourcePath(QStringLiteral("resources")));
         accounts.init(&accountCentre);
         positions.init(&positionCentre);
         orders.init(&orderCentre);

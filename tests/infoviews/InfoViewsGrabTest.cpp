@@ -15,6 +15,7 @@
 #include "MiniPositionView.h"
 #include "PositionViewA.h"
 #include "TestUi.h"
+#include "LoginDataManager.h"
 #include "TitleBars.h"
 
 using namespace infotest;
@@ -78,8 +79,18 @@ ClosePositionInfo closed(const QString& account, const QString& symbol, const QS
     return r;
 }
 
+// The font setting the default column widths are given for (the middle
+// one), for the test's scope.
+struct FontScope
+{
+    int previous = CLoginDataManager::instance()->getViewParam(5);
+    FontScope() { CLoginDataManager::instance()->setViewParam(5, 1); }
+    ~FontScope() { CLoginDataManager::instance()->setViewParam(5, previous); }
+};
+
 TEST(InfoViewsGrabTest, AccountPositionAndClosePositionWithData)
 {
+    FontScope font;
     testui::forEachThemeAndLanguage([&](int theme, int language) {
         const QString suffix =
             language == 2 ? QString() : QLatin1Char('_') + testui::LanguageScope::languageName(language);
@@ -87,7 +98,6 @@ TEST(InfoViewsGrabTest, AccountPositionAndClosePositionWithData)
         rig.accountList({kAccountA, kAccountB});
         {
             MiniAccountView view;
-            view.resize(300, 560);
             view.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
             rig.accountRecord(figures());

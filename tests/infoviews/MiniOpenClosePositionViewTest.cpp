@@ -152,9 +152,9 @@ TEST_F(ClosePositionViewTest, EveryAccountChangeClearsTheRowsAndSendsTheFilter)
         ASSERT_EQ(model().rowCount(), 1);
     };
 
-    // The same account listed again keeps its rows.
+    // A new list that keeps the account keeps its rows.
     load();
-    rig.accountList({kAccountA, kAccountB});
+    rig.accountList({kAccountA, kAccountB, "C1001-C"});
     EXPECT_EQ(model().rowCount(), 1);
     EXPECT_EQ(sentFilters(), QStringList{kAccountA});
 
