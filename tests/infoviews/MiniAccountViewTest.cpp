@@ -1,7 +1,9 @@
 // The account view ("AccountInfo", ViewType 8): which account's figures it
 // shows and subscribes to after each road of an account change, shown and
 // hidden, the row each record field lands in, and the tool tips.
+#include <QApplication>
 #include <QJsonObject>
+#include <QToolButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -10,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "AccountLineView.h"
+#include "CustomTabWidget.h"
+#include "CustomTool.h"
+#include "MiniViewManage.h"
 #include "CommonComboBox.h"
 #include "InfoMiniViews.h"
 #include "InfoViewRig.h"
@@ -189,17 +194,34 @@ TEST_F(AccountViewTest, LockedLineAndRestoreBeforeTheList)
     EXPECT_EQ(saved.value("accountisLock"), QJsonValue(true));
 }
 
-TEST(InfoViewRegistryTest, AccountPositionAndClosePositionViewsAreCreatedByType)
+TEST(InfoViewRegistryTest, ThePaletteOpensTheAccountPositionAndClosePositionViews)
 {
     InfoViewRig rig;
     CMiniViewCreators::clear();
     infoviews::registerMiniViews();
-    QWidget page;
-    for (int type : {8, 9, 25}) {
-        SCOPED_TRACE(type);
-        std::unique_ptr<MiniCustomView> view(CMiniViewCreators::createView(type, &page));
-        ASSERT_TRUE(view);
-        EXPECT_EQ(view->getViewType(), type);
+    {
+        CCustomTabWidget workspace(nullptr);
+        workspace.resize(1100, 700);
+        workspace.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&workspace));
+        workspace.addTabButton()->click();
+        workspace.refreshToolBoxKinds();
+        CustomTool* tool = workspace.toolBox();
+        ASSERT_TRUE(tool);
+        const uint tab = uint(workspace.currentTemplateId());
+        for (int type : {8, 9, 25}) {
+            SCOPED_TRACE(type);
+            QToolButton* button = tool->buttonForViewType(type);
+            ASSERT_TRUE(button);
+            ASSERT_TRUE(button->isEnabled());
+            button->click();
+            const QList<MiniCustomView*> views = CMiniViewManage::instance()->getTemplateViews(tab);
+            ASSERT_FALSE(views.isEmpty());
+            EXPECT_EQ(views.last()->getViewType(), type);
+        }
+        EXPECT_EQ(CMiniViewManage::instance()->getTemplateViewCount(tab), 3);
     }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CMiniViewManage::instance()->reset();
     CMiniViewCreators::clear();
 }
