@@ -98,6 +98,9 @@ TEST(InfoViewsGrabTest, AccountPositionAndClosePositionWithData)
         rig.accountList({kAccountA, kAccountB});
         {
             MiniAccountView view;
+            // The width the size table gives the middle font, capped at the
+            // view's maximum; set here as other tests change the font.
+            view.resize(400, 530);
             view.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
             rig.accountRecord(figures());
