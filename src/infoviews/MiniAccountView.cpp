@@ -8,6 +8,7 @@
 
 #include "AccountLineView.h"
 #include "InfoBridges.h"
+#include "InfoViewSupport.h"
 #include "LinkMsgs.h"
 #include "LogThread.h"
 #include "TitleBars.h"
@@ -289,13 +290,7 @@ void MiniAccountView::onUpdateAccountList(const QStringList& accounts)
 {
     m_content->setAccountList(accounts);
     if (accounts.contains(m_savedAccount)) {
-        if (m_content->isAccountLocked()) {
-            m_content->setAccountLocked(false);
-            m_content->setAccount(m_savedAccount);
-            m_content->setAccountLocked(true);
-        } else {
-            m_content->setAccount(m_savedAccount);
-        }
+        infoviews::selectThroughLock(m_content->accountLine(), m_savedAccount);
     }
     const QString selected = m_content->getAccount();
     if (selected != m_account)
@@ -324,11 +319,7 @@ bool MiniAccountView::setViewParam(const QJsonObject& json)
         if (selected)
             switchTo(account);
     }
-    const int group = json.value(QStringLiteral("groupId")).toInt();
-    const uint32_t groupId = group > 0 ? uint32_t(group) : 1;
-    setGroupId(groupId);
-    setBorderColor(groupId, 1);
-    m_title->setGroupId(groupId);
+    m_title->setGroupId(infoviews::restoreGroup(this, json));
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "CommonComboBox.h"
 #include "CommonTableView.h"
 #include "InfoBridges.h"
+#include "InfoViewSupport.h"
 #include "LinkMsgs.h"
 #include "LogThread.h"
 #include "SymbolMsg.h"
@@ -235,12 +236,7 @@ MiniOpenClosePositionView::MiniOpenClosePositionView(QWidget* parent)
     m_timer.setInterval(kRefreshMs);
     connect(&m_timer, &QTimer::timeout, this, &MiniOpenClosePositionView::onUpdatePositionSlot);
 
-    m_title = new AccountTittleView(this);
-    m_title->setTitle(tr("Close Position"));
-    m_title->resize(0, 0);
-    m_title->setModBtnHidden(true);
-    setTitleWidget(m_title);
-    connect(m_title, &AccountTittleView::groupIdChangeSignal, this, &MiniCustomView::setGroupId);
+    m_title = infoviews::makeAccountTitle(this, tr("Close Position"));
     connect(m_title, &AccountTittleView::accountChangeSignal, this, &MiniOpenClosePositionView::onAccountChanged);
 
     resize(1000, 300);
@@ -321,10 +317,7 @@ void MiniOpenClosePositionView::onUpdateAccountList(const QStringList& accounts)
 {
     m_title->setAccountList(accounts, false);
     if (accounts.contains(m_wantedAccount)) {
-        const bool locked = m_title->isLocked();
-        m_title->setLockStatus(false);
-        m_title->setAccount(m_wantedAccount);
-        m_title->setLockStatus(locked);
+        infoviews::selectThroughLock(m_title, m_wantedAccount);
     }
     const QString account = titleAccount();
     // Rows of the previous account must not stay under the new one until
@@ -378,11 +371,7 @@ bool MiniOpenClosePositionView::setViewParam(const QJsonObject& json)
     }
     m_title->setLockStatus(locked);
     m_table->restoreHeaderState(json);
-    const int group = json.value(QStringLiteral("groupId")).toInt();
-    const uint32_t groupId = group > 0 ? uint32_t(group) : 1;
-    setGroupId(groupId);
-    setBorderColor(groupId, 1);
-    m_title->setGroupId(groupId);
+    m_title->setGroupId(infoviews::restoreGroup(this, json));
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "CommonComboBox.h"
 #include "InfoBridges.h"
+#include "InfoViewSupport.h"
 #include "LinkMsgs.h"
 #include "LogThread.h"
 #include "OrderMsgAnalysisManage.h"
@@ -31,13 +32,7 @@ MiniPositionView::MiniPositionView(QWidget* parent)
     m_table = new PositionViewA(kMiniTableMode);
     setContentWidget(m_table);
 
-    m_title = new AccountTittleView(this);
-    m_title->setTitle(tr("Position"));
-    m_title->resize(0, 0);
-    m_title->setModBtnHidden(true);
-    setTitleWidget(m_title);
-
-    connect(m_title, &AccountTittleView::groupIdChangeSignal, this, &MiniCustomView::setGroupId);
+    m_title = infoviews::makeAccountTitle(this, tr("Position"));
     connect(m_title, &AccountTittleView::accountChangeSignal, this, &MiniPositionView::onAccountChangeSlot);
     connect(m_table, &PositionViewA::DoubleClickedSignal, this, &MiniPositionView::onTableViewDoubleClickedSlot);
     connect(m_table, &PositionViewA::addOrderSignal, this, &MiniPositionView::onAddOrderSlot);
@@ -115,10 +110,7 @@ void MiniPositionView::onUpdateAccountList(const QStringList& accounts)
     // account's positions.
     m_title->setAccountList(accounts, true);
     if (accounts.contains(m_savedAccount) || (!m_savedAccount.isEmpty() && m_savedAccount == allEntry())) {
-        const bool locked = m_title->isLocked();
-        m_title->setLockStatus(false);
-        m_title->setAccount(m_savedAccount);
-        m_title->setLockStatus(locked);
+        infoviews::selectThroughLock(m_title, m_savedAccount);
     }
     m_table->clearPositions();
     m_account = titleAccount();
@@ -191,11 +183,7 @@ bool MiniPositionView::setViewParam(const QJsonObject& json)
     }
     m_title->setLockStatus(locked);
     m_table->setViewParam(json);
-    const int group = json.value(QStringLiteral("groupId")).toInt();
-    const uint32_t groupId = group > 0 ? uint32_t(group) : 1;
-    setGroupId(groupId);
-    setBorderColor(groupId, 1);
-    m_title->setGroupId(groupId);
+    m_title->setGroupId(infoviews::restoreGroup(this, json));
     return true;
 }
 
