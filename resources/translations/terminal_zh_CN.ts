@@ -6174,4 +6174,139 @@ Position</source>
         <translation>订单号：%1，%2，数量：%3，已成交：%4，价格：%5，日期：%6</translation>
     </message>
 </context>
+<context>
+    <name>AccountViewA</name>
+    <message>
+        <source>Currency</source>
+        <translation>币种</translation>
+    </message>
+    <message>
+        <source>Margin Level</source>
+        <translation>保证金水平</translation>
+    </message>
+    <message>
+        <source>Intial Trade Limit</source>
+        <translation>日初交易限额</translation>
+    </message>
+    <message>
+        <source>Trading Limit</source>
+        <translation>交易限额</translation>
+    </message>
+    <message>
+        <source>Credit Limit</source>
+        <translation>信用额度</translation>
+    </message>
+    <message>
+        <source>P/L</source>
+        <translation>盈亏</translation>
+    </message>
+    <message>
+        <source>Cash Balance</source>
+        <translation>现金结余</translation>
+    </message>
+    <message>
+        <source>BOD Cash Balance</source>
+        <translation>日初现金结余</translation>
+    </message>
+    <message>
+        <source>Required Margin</source>
+        <translation>所需保证金</translation>
+    </message>
+    <message>
+        <source>M.Margin</source>
+        <translation>维持保证金</translation>
+    </message>
+    <message>
+        <source>Margin Call</source>
+        <translation>追加保证金</translation>
+    </message>
+    <message>
+        <source>Net Asset value</source>
+        <translation>资产净值</translation>
+    </message>
+    <message>
+        <source>Withdrawable Balance</source>
+        <translation>可取余额</translation>
+    </message>
+    <message>
+        <source>Deposit Amt</source>
+        <translation>存入金额</translation>
+    </message>
+    <message>
+        <source>Withdraw Amt</source>
+        <translation>取出金额</translation>
+    </message>
+    <message>
+        <source>Hold Amt</source>
+        <translation>冻结金额</translation>
+    </message>
+    <message>
+        <source>Updated Time</source>
+        <translation>更新时间</translation>
+    </message>
+</context>
+<context>
+    <name>MiniAccountView</name>
+    <message>
+        <source>AccountInfo</source>
+        <translation>账户信息</translation>
+    </message>
+</context>
+<context>
+    <name>MiniPositionView</name>
+    <message>
+        <source>Position</source>
+        <translation>持仓</translation>
+    </message>
+</context>
+<context>
+    <name>MiniOpenClosePositionView</name>
+    <message>
+        <source>Close Position</source>
+        <translation>平仓</translation>
+    </message>
+</context>
+<context>
+    <name>OpenClosePositionView</name>
+    <message>
+        <source>Account</source>
+        <translation>账户</translation>
+    </message>
+    <message>
+        <source>TranNo</source>
+        <translation>成交编号</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>代码</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>Open Price</source>
+        <translation>开仓价</translation>
+    </message>
+    <message>
+        <source>Close Price</source>
+        <translation>平仓价</translation>
+    </message>
+    <message>
+        <source>P/L</source>
+        <translation>盈亏</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>币种</translation>
+    </message>
+    <message>
+        <source>Closing time</source>
+        <translation>平仓时间</translation>
+    </message>
+</context>
 </TS>

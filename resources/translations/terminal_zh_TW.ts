@@ -6174,4 +6174,139 @@ Position</source>
         <translation>訂單號：%1，%2，數量：%3，已成交：%4，價格：%5，日期：%6</translation>
     </message>
 </context>
+<context>
+    <name>AccountViewA</name>
+    <message>
+        <source>Currency</source>
+        <translation>幣種</translation>
+    </message>
+    <message>
+        <source>Margin Level</source>
+        <translation>保證金水平</translation>
+    </message>
+    <message>
+        <source>Intial Trade Limit</source>
+        <translation>日初交易限額</translation>
+    </message>
+    <message>
+        <source>Trading Limit</source>
+        <translation>交易限額</translation>
+    </message>
+    <message>
+        <source>Credit Limit</source>
+        <translation>信用額度</translation>
+    </message>
+    <message>
+        <source>P/L</source>
+        <translation>盈虧</translation>
+    </message>
+    <message>
+        <source>Cash Balance</source>
+        <translation>現金結餘</translation>
+    </message>
+    <message>
+        <source>BOD Cash Balance</source>
+        <translation>日初現金結餘</translation>
+    </message>
+    <message>
+        <source>Required Margin</source>
+        <translation>所需保證金</translation>
+    </message>
+    <message>
+        <source>M.Margin</source>
+        <translation>維持保證金</translation>
+    </message>
+    <message>
+        <source>Margin Call</source>
+        <translation>追加保證金</translation>
+    </message>
+    <message>
+        <source>Net Asset value</source>
+        <translation>資產淨值</translation>
+    </message>
+    <message>
+        <source>Withdrawable Balance</source>
+        <translation>可取餘額</translation>
+    </message>
+    <message>
+        <source>Deposit Amt</source>
+        <translation>存入金額</translation>
+    </message>
+    <message>
+        <source>Withdraw Amt</source>
+        <translation>取出金額</translation>
+    </message>
+    <message>
+        <source>Hold Amt</source>
+        <translation>凍結金額</translation>
+    </message>
+    <message>
+        <source>Updated Time</source>
+        <translation>更新時間</translation>
+    </message>
+</context>
+<context>
+    <name>MiniAccountView</name>
+    <message>
+        <source>AccountInfo</source>
+        <translation>賬戶信息</translation>
+    </message>
+</context>
+<context>
+    <name>MiniPositionView</name>
+    <message>
+        <source>Position</source>
+        <translation>持倉</translation>
+    </message>
+</context>
+<context>
+    <name>MiniOpenClosePositionView</name>
+    <message>
+        <source>Close Position</source>
+        <translation>平倉</translation>
+    </message>
+</context>
+<context>
+    <name>OpenClosePositionView</name>
+    <message>
+        <source>Account</source>
+        <translation>賬戶</translation>
+    </message>
+    <message>
+        <source>TranNo</source>
+        <translation>成交編號</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>代碼</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>數量</translation>
+    </message>
+    <message>
+        <source>Open Price</source>
+        <translation>開倉價</translation>
+    </message>
+    <message>
+        <source>Close Price</source>
+        <translation>平倉價</translation>
+    </message>
+    <message>
+        <source>P/L</source>
+        <translation>盈虧</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>幣種</translation>
+    </message>
+    <message>
+        <source>Closing time</source>
+        <translation>平倉時間</translation>
+    </message>
+</context>
 </TS>

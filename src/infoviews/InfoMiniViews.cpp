@@ -1,6 +1,9 @@
 #include "InfoMiniViews.h"
 
+#include "MiniAccountView.h"
 #include "MiniClockView.h"
+#include "MiniOpenClosePositionView.h"
+#include "MiniPositionView.h"
 #include "MiniViewCreators.h"
 #include "OrderView.h"
 
@@ -12,6 +15,13 @@ void registerMiniViews()
                                     [](QWidget* parent) -> MiniCustomView* { return new MiniClockView(parent); });
     CMiniViewCreators::registerView(COrderView::kViewType,
                                     [](QWidget* parent) -> MiniCustomView* { return new COrderView(parent); });
+    CMiniViewCreators::registerView(MiniAccountView::kViewType,
+                                    [](QWidget* parent) -> MiniCustomView* { return new MiniAccountView(parent); });
+    CMiniViewCreators::registerView(MiniPositionView::kViewType,
+                                    [](QWidget* parent) -> MiniCustomView* { return new MiniPositionView(parent); });
+    CMiniViewCreators::registerView(
+        MiniOpenClosePositionView::kViewType,
+        [](QWidget* parent) -> MiniCustomView* { return new MiniOpenClosePositionView(parent); });
 }
 
 } // namespace infoviews

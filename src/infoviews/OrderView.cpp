@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "CurrentOrderViewB.h"
+#include "InfoViewSupport.h"
 #include "LinkMsgs.h"
 #include "LogThread.h"
 #include "OrderDialogSupport.h"
@@ -78,13 +79,7 @@ void COrderView::onUpdateAccountList(const QStringList& accounts)
 {
     m_title->setAccountList(accounts, false);
     if (accounts.contains(m_savedAccount)) {
-        if (m_title->isLocked()) {
-            m_title->setLockStatus(false);
-            m_title->setAccount(m_savedAccount);
-            m_title->setLockStatus(true);
-        } else {
-            m_title->setAccount(m_savedAccount);
-        }
+        infoviews::selectThroughLock(m_title, m_savedAccount);
     }
     m_account = m_title->getSelectedAccounts().value(0);
     m_panel->setAccount(m_account);
@@ -112,11 +107,7 @@ bool COrderView::setViewParam(const QJsonObject& json)
     }
     if (json.contains(QStringLiteral("accountisLock")))
         m_title->setLockStatus(json.value(QStringLiteral("accountisLock")).toBool());
-    const int group = json.value(QStringLiteral("groupId")).toInt();
-    const uint32_t groupId = group > 0 ? uint32_t(group) : 1;
-    setGroupId(groupId);
-    setBorderColor(groupId, 1);
-    m_title->setGroupId(groupId);
+    m_title->setGroupId(infoviews::restoreGroup(this, json));
     return true;
 }
 

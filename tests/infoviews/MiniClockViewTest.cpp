@@ -102,8 +102,9 @@ TEST(MiniClockView, RegisteredOnceForTheWorkspace)
     CMiniViewCreators::clear();
     infoviews::registerMiniViews();
     infoviews::registerMiniViews();
-    // The clock and the current-orders view.
-    EXPECT_EQ(CMiniViewCreators::registeredTypes(), (QList<int>{4, 14}));
+    // The clock, the current-orders view and the account, position and
+    // close-position views.
+    EXPECT_EQ(CMiniViewCreators::registeredTypes(), (QList<int>{4, 8, 9, 14, 25}));
     QWidget page;
     MiniCustomView* view = CMiniViewCreators::createView(14, &page);
     ASSERT_NE(qobject_cast<MiniClockView*>(view), nullptr);
