@@ -6174,4 +6174,23 @@ Position</source>
         <translation>訂單號：%1，%2，數量：%3，已成交：%4，價格：%5，日期：%6</translation>
     </message>
 </context>
+<context>
+    <name>ChartsView</name>
+    <message>
+        <source> long </source>
+        <translation> 多 </translation>
+    </message>
+    <message>
+        <source> short </source>
+        <translation> 空 </translation>
+    </message>
+    <message>
+        <source> hand</source>
+        <translation> 手</translation>
+    </message>
+    <message>
+        <source>hand</source>
+        <translation>手</translation>
+    </message>
+</context>
 </TS>
