@@ -1,0 +1,307 @@
+// Bars: the symbol handshake, the first load, older pages on the left edge,
+// the live poll, and the terminal's data messages.
+'use strict';
+var TVC = window.TVC || (window.TVC = {});
+
+TVC.feed = (function () {
+  var M = TVC.model;
+  var FIRST_BARS = 300;
+  var FIRST_TRIES = 6;       // requests back in time before the first draw
+  var POLL_MS = 2000, POLL_SLOW_MS = 15000;
+  var gen = 0;               // bumps on every symbol/resolution change: late answers are dropped
+  var pollTimer = null;
+  var clockOffset = 0;       // server seconds − local seconds
+  var loadingOlder = false;
+  var olderDone = false;
+  var oldestAsked = 0;
+  var symbolState = '';      // '', 'loading', 'ready', 'failed'
+
+  function page() { return TVC.page; }
+  function now() { return Math.floor(Date.now() / 1000) + clockOffset; }
+  function span(res, bars) { return M.SECONDS[res] * bars; }
+
+  function setNotice(key) {
+    page().notice = key;
+    TVC.render.request();
+  }
+
+  function clear() {
+    var p = page();
+    ++gen;
+    stop();
+    p.bars = [];
+    p.info = null;
+    p.maxMin = null;
+    p.drawn = false;
+    p.range = null;
+    p.view.scroll = 0;
+    olderDone = false;
+    oldestAsked = 0;
+    symbolState = '';
+    if (TVC.tool)
+      TVC.tool.reset();
+  }
+
+  // History of [from, to]; a "no_data" with an earlier nextTime is followed
+  // back a few times so a weekend or holiday does not end the chart.
+  function history(myGen, from, to, tries) {
+    var p = page();
+    return TVC.channel.get('history', { symbol: p.symbol, resolution: p.resolution, from: from, to: to })
+      .then(function (answer) {
+        if (myGen !== gen)
+          return null;
+        var h = M.parseHistory(answer);
+        if (h.status === 'no_data' && h.nextTime > 0 && h.nextTime < from && tries > 1) {
+          var len = to - from;
+          return history(myGen, Math.max(1, h.nextTime - len), h.nextTime, tries - 1);
+        }
+        h.from = from;
+        return h;
+      });
+  }
+
+  function firstLoad(myGen) {
+    var p = page();
+    var res = p.resolution;
+    var to = now();
+    var from = Math.max(1, to - span(res, FIRST_BARS));
+    var collected = [];
+    function step(tries) {
+      return history(myGen, from, to, 3).then(function (h) {
+        if (!h)
+          return false;
+        if (h.status === 'none')
+          throw new Error('history refused');
+        collected = M.mergeBars(h.bars, collected);
+        oldestAsked = h.from;
+        if (h.status === 'no_data' && !h.nextTime)
+          olderDone = true;
+        if (collected.length >= FIRST_BARS || olderDone || tries <= 1)
+          return true;
+        to = (collected.length ? collected[0].time : h.from) - 1;
+        from = Math.max(1, to - span(res, FIRST_BARS));
+        return step(tries - 1);
+      });
+    }
+    return step(FIRST_TRIES).then(function (ok) {
+      if (!ok || myGen !== gen)
+        return false;
+      p.bars = M.mergeBars(p.bars, collected);
+      p.notice = p.bars.length ? '' : 'noData';
+      TVC.render.request();
+      schedulePoll();
+      return true;
+    });
+  }
+
+  function loadSymbol() {
+    var p = page();
+    var myGen = ++gen;
+    symbolState = 'loading';
+    setNotice('loading');
+    TVC.channel.get('time').then(function (text) {
+      var t = Number(String(text).trim());
+      if (isFinite(t) && t > 0)
+        clockOffset = Math.round(t - Date.now() / 1000);
+      return TVC.channel.get('symbols', { symbol: p.symbol });
+    }).then(function (info) {
+      if (myGen !== gen)
+        return false;
+      if (!info || typeof info !== 'object' || info.s === 'error' || !M.isFiniteNumber(info.pricescale)) {
+        symbolState = 'failed';
+        setNotice(info && info.s === 'error' ? 'unknownSymbol' : 'loading');
+        return false;
+      }
+      p.info = { pricescale: info.pricescale > 0 ? info.pricescale : 1, fractional: info.fractional === true };
+      return firstLoad(myGen);
+    }).then(function (ok) {
+      if (myGen !== gen)
+        return;
+      if (!ok) {
+        symbolState = 'failed';
+        return;
+      }
+      symbolState = 'ready';
+      TVC.channel.send({ function: 'onSymbolReady', symbol: p.symbol });
+      if (TVC.interact)
+        TVC.interact.rangeSoon();
+    }).catch(function (e) {
+      if (myGen !== gen)
+        return;
+      symbolState = 'failed';
+      TVC.channel.log('warn', 'load ' + (e && e.message));
+    });
+  }
+
+  // "setSymbol": empty clears; the same symbol again only confirms (the
+  // terminal repeats it until confirmed); a new one loads from scratch.
+  function onSetSymbol(msg) {
+    var p = page();
+    var symbol = typeof msg.symbol === 'string' ? msg.symbol : '';
+    if (!symbol) {
+      clear();
+      p.symbol = '';
+      p.notice = '';
+      TVC.render.request();
+      return;
+    }
+    var right = msg.symbolFlag !== 0;
+    if (symbol === p.symbol && right === p.quoteRight) {
+      p.timezone = typeof msg.timezone === 'string' ? msg.timezone : '';
+      p.premium = msg.premium === true;
+      if (symbolState === 'ready')
+        TVC.channel.send({ function: 'onSymbolReady', symbol: symbol });
+      else if (symbolState === 'failed')
+        loadSymbol();
+      return;
+    }
+    clear();
+    p.symbol = symbol;
+    p.timezone = typeof msg.timezone === 'string' ? msg.timezone : '';
+    p.premium = msg.premium === true;
+    p.quoteRight = right;
+    if (!right) {
+      // Nothing is fetched for a symbol whose quotes the user may not see.
+      symbolState = 'ready';
+      setNotice('noQuoteRight');
+      TVC.channel.send({ function: 'onSymbolReady', symbol: symbol });
+      return;
+    }
+    loadSymbol();
+  }
+
+  function setResolution(res) {
+    var p = page();
+    if (!M.isResolution(res))
+      return false;
+    p.resolution = res;
+    TVC.render.request();
+    if (p.symbol && p.quoteRight && p.connected) {
+      clearBarsOnly();
+      var myGen = ++gen;
+      symbolState = 'loading';
+      setNotice('loading');
+      firstLoad(myGen).then(function (ok) {
+        if (myGen !== gen)
+          return;
+        symbolState = ok ? 'ready' : 'failed';
+        if (ok && TVC.interact)
+          TVC.interact.rangeSoon();
+      }).catch(function (e) {
+        if (myGen === gen)
+          symbolState = 'failed';
+        TVC.channel.log('warn', 'resolution ' + (e && e.message));
+      });
+    }
+    return true;
+  }
+
+  function clearBarsOnly() {
+    var p = page();
+    stop();
+    p.bars = [];
+    p.maxMin = null;
+    p.drawn = false;
+    p.range = null;
+    p.view.scroll = 0;
+    olderDone = false;
+    oldestAsked = 0;
+  }
+
+  // The newest bars: the one still forming is replaced by its time.
+  function refreshTail(count) {
+    var p = page();
+    if (!p.symbol || !p.quoteRight || !p.connected || !p.bars.length)
+      return Promise.resolve(false);
+    var myGen = gen;
+    var len = M.SECONDS[p.resolution];
+    var from = p.bars[p.bars.length - 1].time - (count - 1) * len;
+    return history(myGen, Math.max(1, from), now(), 1).then(function (h) {
+      if (!h || myGen !== gen || !h.bars.length)
+        return false;
+      p.bars = M.mergeBars(p.bars, h.bars);
+      TVC.render.request();
+      return true;
+    });
+  }
+
+  function pollMs() {
+    var r = page().resolution;
+    return r === '1D' || r === '1W' ? POLL_SLOW_MS : POLL_MS;
+  }
+
+  // Polling runs only while the page is visible and connected.
+  function schedulePoll() {
+    if (pollTimer)
+      clearTimeout(pollTimer);
+    pollTimer = null;
+    var p = page();
+    if (!p.connected || document.visibilityState !== 'visible' || !p.symbol || !p.bars.length)
+      return;
+    pollTimer = setTimeout(function () {
+      pollTimer = null;
+      refreshTail(2).catch(function (e) {
+        TVC.channel.log('warn', 'poll ' + (e && e.message));
+      }).then(schedulePoll);
+    }, pollMs());
+  }
+
+  function stop() {
+    if (pollTimer)
+      clearTimeout(pollTimer);
+    pollTimer = null;
+  }
+
+  // Older bars when the left edge comes into view, up to the model's cap.
+  function loadOlder() {
+    var p = page();
+    if (loadingOlder || olderDone || !p.bars.length || p.bars.length >= M.MAX_BARS || !p.connected)
+      return;
+    loadingOlder = true;
+    var myGen = gen;
+    var to = Math.min(p.bars[0].time, oldestAsked || p.bars[0].time) - 1;
+    var from = Math.max(1, to - span(p.resolution, FIRST_BARS));
+    history(myGen, from, to, 3).then(function (h) {
+      loadingOlder = false;
+      if (!h || myGen !== gen)
+        return;
+      oldestAsked = h.from;
+      if (!h.bars.length) {
+        if (!h.nextTime)
+          olderDone = true;
+        return;
+      }
+      var before = p.bars.length;
+      p.bars = M.mergeBars(p.bars, h.bars);
+      if (p.bars.length >= M.MAX_BARS)
+        olderDone = true;
+      if (p.bars.length === before)
+        olderDone = true;
+      TVC.render.request();
+      if (TVC.interact)
+        TVC.interact.rangeSoon();
+    }).catch(function (e) {
+      loadingOlder = false;
+      TVC.channel.log('warn', 'older ' + (e && e.message));
+    });
+  }
+
+  function install() {
+    var ch = TVC.channel;
+    ch.on('setSymbol', onSetSymbol);
+    ch.on('setResolution', function (msg) { setResolution(msg.resolution); });
+    ch.on('refreshData', function () { refreshTail(FIRST_BARS); });
+    ch.on('subApiReconnected', function () { refreshTail(FIRST_BARS); });
+    document.addEventListener('visibilitychange', function () {
+      if (document.visibilityState === 'visible') {
+        refreshTail(2);
+        schedulePoll();
+      } else {
+        stop();
+      }
+    });
+  }
+
+  return { install: install, setResolution: setResolution, loadOlder: loadOlder, stop: stop,
+           refreshTail: refreshTail, polling: function () { return pollTimer !== null; } };
+})();

@@ -1,0 +1,370 @@
+// Canvas drawing: candles, axes, marks, the position line, max/min marks and
+// the crosshair. Every text goes to the screen through fillText, or through
+// textContent for the notice.
+'use strict';
+var TVC = window.TVC || (window.TVC = {});
+
+TVC.render = (function () {
+  var M = TVC.model;
+  var AXIS_W = 72, TIME_H = 22, TOP = 22;
+  var canvas = null, ctx = null, noticeEl = null;
+  var pending = false;
+  var hits = [];             // hit boxes of the last frame: marks and corner entries
+  var lastMs = 0;
+
+  function attach(c, notice) {
+    canvas = c;
+    ctx = c.getContext('2d');
+    noticeEl = notice;
+    window.addEventListener('resize', request);
+  }
+
+  // One draw per frame however many changes asked for it; the timer covers
+  // a hidden page, where animation frames do not come.
+  function request() {
+    var p = TVC.page;
+    if (p)
+      p.drawn = false;
+    if (pending)
+      return;
+    pending = true;
+    var done = false;
+    var run = function () {
+      if (done)
+        return;
+      done = true;
+      pending = false;
+      draw();
+    };
+    requestAnimationFrame(run);
+    setTimeout(run, 50);
+  }
+
+  function sizeCanvas() {
+    var dpr = window.devicePixelRatio || 1;
+    var w = Math.max(1, canvas.clientWidth), h = Math.max(1, canvas.clientHeight);
+    if (canvas.width !== Math.round(w * dpr) || canvas.height !== Math.round(h * dpr)) {
+      canvas.width = Math.round(w * dpr);
+      canvas.height = Math.round(h * dpr);
+    }
+    ctx.setTransform(dpr, 0, 0, dpr, 0, 0);
+    return { w: w, h: h };
+  }
+
+  // Where bars and prices sit on screen for the current state.
+  function geometry(p, w, h) {
+    var n = p.bars.length;
+    var v = p.view;
+    var plotW = Math.max(10, w - AXIS_W), plotH = Math.max(10, h - TIME_H - TOP);
+    var sp = v.barSpacing;
+    var shift = n - 1 + v.rightOffset - v.scroll;     // the (fractional) index at the right edge
+    var indexAt = function (x) { return shift - ((plotW - x) / sp - 0.5); };
+    var xOf = function (i) { return plotW - (shift - i + 0.5) * sp; };
+    var first = Math.max(0, Math.floor(indexAt(0)));
+    var last = Math.min(n - 1, Math.ceil(indexAt(plotW)));
+    var lo = Infinity, hi = -Infinity;
+    for (var i = first; i <= last; ++i) {
+      var b = p.bars[i];
+      if (b.low < lo) lo = b.low;
+      if (b.high > hi) hi = b.high;
+    }
+    if (!(hi >= lo)) {
+      lo = 0; hi = 1;
+    }
+    if (hi - lo < 1e-9) {
+      var pad0 = Math.max(Math.abs(hi) * 0.01, 1e-6);
+      lo -= pad0; hi += pad0;
+    }
+    var pad = (hi - lo) * 0.08;
+    lo -= pad; hi += pad;
+    var yOf = function (price) { return TOP + (hi - price) / (hi - lo) * plotH; };
+    var priceAt = function (y) { return hi - (y - TOP) / plotH * (hi - lo); };
+    return { w: w, h: h, plotW: plotW, plotH: plotH, top: TOP, first: first, last: last, n: n,
+             spacing: sp, lo: lo, hi: hi, xOf: xOf, yOf: yOf, indexAt: indexAt, priceAt: priceAt };
+  }
+
+  function currentGeometry() {
+    var p = TVC.page;
+    if (!p || !canvas)
+      return null;
+    return geometry(p, Math.max(1, canvas.clientWidth), Math.max(1, canvas.clientHeight));
+  }
+
+  function niceStep(range, count) {
+    var raw = range / Math.max(1, count);
+    var mag = Math.pow(10, Math.floor(Math.log(raw) / Math.LN10));
+    var f = raw / mag;
+    return (f < 1.5 ? 1 : f < 3 ? 2 : f < 7 ? 5 : 10) * mag;
+  }
+
+  function priceText(p, price) {
+    var info = p.info || { pricescale: 100, fractional: false };
+    return M.formatPrice(price, info.pricescale, info.fractional);
+  }
+
+  function drawCandles(g, p, pal) {
+    var half = Math.max(0.5, Math.floor(g.spacing * 0.35));
+    var groups = [[pal.up, true], [pal.down, false]];
+    for (var k = 0; k < 2; ++k) {
+      var rising = groups[k][1];
+      ctx.beginPath();
+      var bodies = new Path2D();
+      for (var i = g.first; i <= g.last; ++i) {
+        var b = p.bars[i];
+        if ((b.close >= b.open) !== rising)
+          continue;
+        var x = Math.round(g.xOf(i)) + 0.5;
+        ctx.moveTo(x, g.yOf(b.high));
+        ctx.lineTo(x, g.yOf(b.low));
+        var y0 = g.yOf(Math.max(b.open, b.close)), y1 = g.yOf(Math.min(b.open, b.close));
+        bodies.rect(x - half, y0, half * 2, Math.max(1, y1 - y0));
+      }
+      ctx.strokeStyle = groups[k][0];
+      ctx.lineWidth = 1;
+      ctx.stroke();
+      ctx.fillStyle = groups[k][0];
+      ctx.fill(bodies);
+    }
+  }
+
+  function drawAxes(g, p, pal) {
+    ctx.font = '11px sans-serif';
+    ctx.textBaseline = 'middle';
+    var step = niceStep(g.hi - g.lo, Math.max(2, Math.floor(g.plotH / 40)));
+    ctx.beginPath();
+    var labels = [];
+    for (var v = Math.ceil(g.lo / step) * step; v <= g.hi; v += step) {
+      var y = Math.round(g.yOf(v)) + 0.5;
+      ctx.moveTo(0, y);
+      ctx.lineTo(g.plotW, y);
+      labels.push([priceText(p, v), y]);
+    }
+    var every = Math.max(1, Math.ceil(110 / g.spacing));
+    var times = [];
+    for (var i = g.first - (g.first % every); i <= g.last; i += every) {
+      if (i < g.first)
+        continue;
+      var x = Math.round(g.xOf(i)) + 0.5;
+      ctx.moveTo(x, g.top);
+      ctx.lineTo(x, g.top + g.plotH);
+      times.push([M.timeText(p.bars[i].time, p.timezone, p.resolution), x]);
+    }
+    ctx.strokeStyle = pal.grid;
+    ctx.stroke();
+    ctx.fillStyle = pal.muted;
+    ctx.textAlign = 'left';
+    labels.forEach(function (l) { ctx.fillText(l[0], g.plotW + 6, l[1]); });
+    ctx.textAlign = 'center';
+    times.forEach(function (t) { ctx.fillText(t[0], t[1], g.top + g.plotH + TIME_H / 2); });
+    ctx.strokeStyle = pal.axis;
+    ctx.beginPath();
+    ctx.moveTo(g.plotW + 0.5, 0);
+    ctx.lineTo(g.plotW + 0.5, g.h);
+    ctx.moveTo(0, g.top + g.plotH + 0.5);
+    ctx.lineTo(g.w, g.top + g.plotH + 0.5);
+    ctx.stroke();
+  }
+
+  function tag(text, x, y, bg, fg, align) {
+    ctx.font = '11px sans-serif';
+    var w = ctx.measureText(text).width + 8;
+    var x0 = align === 'right' ? x - w : x;
+    ctx.fillStyle = bg;
+    ctx.fillRect(x0, y - 8, w, 16);
+    ctx.fillStyle = fg;
+    ctx.textAlign = 'left';
+    ctx.textBaseline = 'middle';
+    ctx.fillText(text, x0 + 4, y);
+    return { x0: x0, y0: y - 8, x1: x0 + w, y1: y + 8 };
+  }
+
+  function drawLastPrice(g, p, pal) {
+    var b = p.bars[p.bars.length - 1];
+    var y = Math.round(g.yOf(b.close)) + 0.5;
+    if (y < g.top || y > g.top + g.plotH)
+      return;
+    var c = b.close >= b.open ? pal.up : pal.down;
+    ctx.setLineDash([2, 3]);
+    ctx.strokeStyle = c;
+    ctx.beginPath();
+    ctx.moveTo(0, y);
+    ctx.lineTo(g.plotW, y);
+    ctx.stroke();
+    ctx.setLineDash([]);
+    tag(priceText(p, b.close), g.plotW + 1, y, c, '#FFFFFF');
+  }
+
+  function drawMaxMin(g, p, pal) {
+    var mm = p.maxMin;
+    if (!mm)
+      return;
+    ctx.font = '11px sans-serif';
+    ctx.fillStyle = pal.text;
+    ctx.strokeStyle = pal.muted;
+    [[mm.maxTime, mm.max, mm.maxText, -1], [mm.minTime, mm.min, mm.minText, 1]].forEach(function (e) {
+      var i = M.barIndexAt(p.bars, e[0]);
+      if (i < g.first || i > g.last || !M.isFiniteNumber(e[1]))
+        return;
+      var x = g.xOf(i), y = g.yOf(e[1]);
+      var right = x < g.plotW / 2;
+      var x1 = right ? x + 18 : x - 18;
+      ctx.beginPath();
+      ctx.moveTo(x, y);
+      ctx.lineTo(x1, y + e[3] * 6);
+      ctx.stroke();
+      ctx.textAlign = right ? 'left' : 'right';
+      ctx.textBaseline = 'middle';
+      ctx.fillText(e[2], x1 + (right ? 2 : -2), y + e[3] * 6);
+    });
+  }
+
+  function drawMarks(g, p, pal) {
+    var corner = [];
+    p.marks.forEach(function (m) {
+      if (!(m.price > 0)) {
+        corner.push(m);
+        return;
+      }
+      var i = M.barIndexAt(p.bars, m.time);
+      if (i < g.first || i > g.last)
+        return;
+      var x = g.xOf(i), y = g.yOf(m.price);
+      var buy = m.dir === 0;
+      ctx.fillStyle = buy ? pal.buy : pal.sell;
+      ctx.beginPath();
+      if (buy) {            // below the price, pointing up at it
+        ctx.moveTo(x, y + 2); ctx.lineTo(x - 6, y + 12); ctx.lineTo(x + 6, y + 12);
+      } else {
+        ctx.moveTo(x, y - 2); ctx.lineTo(x - 6, y - 12); ctx.lineTo(x + 6, y - 12);
+      }
+      ctx.closePath();
+      ctx.fill();
+      if (m.operType & 16) {  // cancelled without fills: hollow look
+        ctx.fillStyle = pal.bg;
+        ctx.beginPath();
+        ctx.arc(x, buy ? y + 9 : y - 9, 2, 0, Math.PI * 2);
+        ctx.fill();
+      }
+      hits.push({ kind: 'mark', orderNo: m.orderNo, x0: x - 7, y0: buy ? y : y - 13, x1: x + 7, y1: buy ? y + 13 : y });
+    });
+    if (!corner.length)
+      return;
+    ctx.font = '11px sans-serif';
+    var y = g.top + 22;
+    tag(TVC.i18n.t('working'), 6, y, pal.panel, pal.muted);
+    corner.slice(0, 12).forEach(function (m) {
+      y += 18;
+      var box = tag(m.text, 6, y, pal.panel, m.dir === 0 ? pal.buy : pal.sell);
+      hits.push({ kind: 'mark', orderNo: m.orderNo, x0: box.x0, y0: box.y0, x1: box.x1, y1: box.y1, corner: true });
+    });
+  }
+
+  function drawPosition(g, p, pal) {
+    var pos = p.position;
+    if (!pos)
+      return;
+    var y = Math.round(g.yOf(pos.price)) + 0.5;
+    if (y < g.top || y > g.top + g.plotH)
+      return;
+    var c = pos.pnl > 0 ? pal.up : pos.pnl < 0 ? pal.down : pal.neutral;
+    ctx.setLineDash([6, 4]);
+    ctx.strokeStyle = c;
+    ctx.beginPath();
+    ctx.moveTo(0, y);
+    ctx.lineTo(g.plotW, y);
+    ctx.stroke();
+    ctx.setLineDash([]);
+    tag(pos.text, 60, y, c, '#FFFFFF');
+  }
+
+  function drawHover(g, p, pal) {
+    var hv = p.hover;
+    if (!hv || hv.x > g.plotW || hv.y < g.top || hv.y > g.top + g.plotH)
+      return;
+    var i = Math.round(g.indexAt(hv.x));
+    ctx.strokeStyle = pal.cross;
+    ctx.setLineDash([3, 3]);
+    ctx.beginPath();
+    if (i >= 0 && i < g.n) {
+      var x = Math.round(g.xOf(i)) + 0.5;
+      ctx.moveTo(x, g.top);
+      ctx.lineTo(x, g.top + g.plotH);
+    }
+    ctx.moveTo(0, Math.round(hv.y) + 0.5);
+    ctx.lineTo(g.plotW, Math.round(hv.y) + 0.5);
+    ctx.stroke();
+    ctx.setLineDash([]);
+    tag(priceText(p, g.priceAt(hv.y)), g.plotW + 1, hv.y, pal.axis, pal.text);
+    if (i >= 0 && i < g.n) {
+      var t = M.timeText(p.bars[i].time, p.timezone, p.resolution);
+      var box = tag(t, g.xOf(i), g.top + g.plotH + TIME_H / 2, pal.axis, pal.text);
+      void box;
+    }
+    // The hovered mark's label, as the terminal wrote it.
+    for (var k = hits.length - 1; k >= 0; --k) {
+      var h = hits[k];
+      if (!h.corner && hv.x >= h.x0 && hv.x <= h.x1 && hv.y >= h.y0 && hv.y <= h.y1) {
+        var m = p.marks.get(h.orderNo);
+        if (m)
+          tag(m.text, Math.min(h.x1 + 4, g.plotW - 10), h.y0 - 10, pal.panel, pal.text,
+              h.x1 + 240 > g.plotW ? 'right' : 'left');
+        break;
+      }
+    }
+  }
+
+  function drawLegend(g, p, pal) {
+    if (!p.symbol)
+      return;
+    var hv = p.hover;
+    var i = hv ? Math.round(g.indexAt(hv.x)) : g.n - 1;
+    var b = p.bars[Math.max(0, Math.min(g.n - 1, i))];
+    ctx.font = '12px sans-serif';
+    ctx.textBaseline = 'middle';
+    ctx.textAlign = 'left';
+    ctx.fillStyle = pal.text;
+    var t = TVC.i18n.t;
+    var text = p.symbol + '  ' + t('r' + p.resolution);
+    if (b)
+      text += '   ' + t('open') + ' ' + priceText(p, b.open) + '  ' + t('high') + ' ' + priceText(p, b.high) +
+              '  ' + t('low') + ' ' + priceText(p, b.low) + '  ' + t('close') + ' ' + priceText(p, b.close);
+    ctx.fillText(text, 6, g.top + 8);
+  }
+
+  function draw() {
+    var p = TVC.page;
+    if (!p || !canvas)
+      return;
+    var t0 = performance.now();
+    var s = sizeCanvas();
+    var pal = TVC.themes.palette();
+    hits = [];
+    ctx.fillStyle = pal.bg;
+    ctx.fillRect(0, 0, s.w, s.h);
+    if (noticeEl) {
+      noticeEl.textContent = p.notice ? TVC.i18n.t(p.notice) : '';
+      noticeEl.hidden = !p.notice;
+    }
+    var g = geometry(p, s.w, s.h);
+    if (p.bars.length && p.quoteRight) {
+      drawAxes(g, p, pal);
+      drawCandles(g, p, pal);
+      drawLastPrice(g, p, pal);
+      drawMaxMin(g, p, pal);
+      drawMarks(g, p, pal);
+      drawPosition(g, p, pal);
+      if (TVC.tool && TVC.tool.draw)
+        TVC.tool.draw(ctx, g, p, pal);
+      drawHover(g, p, pal);
+      drawLegend(g, p, pal);
+    }
+    lastMs = performance.now() - t0;
+    p.drawn = p.bars.length > 0 || (p.notice !== '' && p.notice !== 'loading');
+  }
+
+  return {
+    attach: attach, request: request, draw: draw, geometry: currentGeometry,
+    hits: function () { return hits; }, lastMs: function () { return lastMs; },
+    priceText: priceText, plotTop: TOP
+  };
+})();

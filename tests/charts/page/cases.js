@@ -1,0 +1,658 @@
+// Tables of cases for the chart page, run in the terminal's web engine.
+// Each case leaves {group, name, ok, detail}; PageLogicTest.cpp turns every
+// group into one test that names its failed cases. The socket and fetch are
+// replaced by small fakes, so the page's own handlers run as in the program.
+'use strict';
+(function () {
+  var results = [];
+  var M = TVC.model;
+
+  function record(group, name, ok, detail, value) {
+    var r = { group: group, name: name, ok: !!ok, detail: detail || '' };
+    if (value !== undefined)
+      r.value = value;
+    results.push(r);
+  }
+  function same(a, b) {
+    if (typeof a === 'number' && typeof b === 'number')
+      return Math.abs(a - b) < 1e-9 * Math.max(1, Math.abs(b));
+    return JSON.stringify(a) === JSON.stringify(b);
+  }
+  function eq(group, name, got, want) {
+    record(group, name, same(got, want), 'got ' + JSON.stringify(got) + ', want ' + JSON.stringify(want));
+  }
+  function check(group, name, ok, detail) { record(group, name, ok, detail); }
+  function sleep(ms) { return new Promise(function (r) { setTimeout(r, ms); }); }
+  async function until(pred, ms) {
+    var end = Date.now() + (ms || 8000);
+    while (Date.now() < end) {
+      if (pred())
+        return true;
+      await sleep(10);
+    }
+    return pred();
+  }
+
+  // Minute bars in UTC+8 from 2024-03-04 (a Monday). 22:00 UTC is 06:00 there.
+  var T0600 = Date.UTC(2024, 2, 4, 22, 0, 0) / 1000;
+
+  // ---------------------------------------------------------------- time
+  (function () {
+    var bars = [-120, -60, 0, 60, 120].map(function (d) { return { time: T0600 + d }; });
+    [
+      ['before the first bar', T0600 - 121, -1],
+      ['05:58 exactly', T0600 - 120, 0],
+      ['05:59:30 is the 05:59 bar', T0600 - 30, 1],
+      ['06:00:00 opens the 06:00 bar', T0600, 2],
+      ['06:00:59 still the 06:00 bar', T0600 + 59, 2],
+      ['after the last bar stays on it', T0600 + 3600, 4]
+    ].forEach(function (c) { eq('time', 'bar of ' + c[0], M.barIndexAt(bars, c[1]), c[2]); });
+
+    // A night break: a time in it goes on the bar before the break.
+    var session = [{ time: T0600 - 9 * 3600 - 60 }, { time: T0600 - 3600 }];
+    eq('time', 'bar of a time in the night break', M.barIndexAt(session, T0600 - 5 * 3600), 0);
+
+    var july = Date.UTC(2024, 6, 1, 22, 0, 0) / 1000;
+    [
+      ['Shanghai across 06:00', T0600 - 60, 'Asia/Shanghai', '1', '2024-03-05 05:59'],
+      ['Shanghai at 06:00', T0600, 'Asia/Shanghai', '1', '2024-03-05 06:00'],
+      ['no zone is UTC+8', T0600, '', '5', '2024-03-05 06:00'],
+      ['unknown zone is UTC+8', T0600, 'Mars/Olympus', '5', '2024-03-05 06:00'],
+      ['no summer time in UTC+8', july, 'Asia/Shanghai', '1', '2024-07-02 06:00'],
+      ['the zone the terminal names counts', T0600, 'UTC', '1', '2024-03-04 22:00'],
+      ['day bars show the date', T0600, 'Asia/Shanghai', '1D', '2024-03-05'],
+      ['week bars show the date', T0600 - 60, 'Asia/Shanghai', '1W', '2024-03-05']
+    ].forEach(function (c) { eq('time', 'text: ' + c[0], M.timeText(c[1], c[2], c[3]), c[4]); });
+  })();
+
+  // --------------------------------------------------------------- price
+  (function () {
+    [
+      ['thousands', '1,234.50', 100, 1234.5],
+      ['millions', '12,345,678', 1, 12345678],
+      ['blanks around', ' 0.215 ', 1000, 0.215],
+      ['fraction', "101'16", 32, 101.5],
+      ['fraction with thousands', "1,101'08", 32, 1101.25],
+      ['negative fraction', "-3'8", 32, -3.25],
+      ['fraction on a quarter scale', "101'100", 400, 101.25],
+      ['fraction without a scale', "101'16", 0, null],
+      ['dashes', '--', 100, null],
+      ['empty', '', 100, null],
+      ['words', 'abc', 100, null],
+      ['two points', '1.2.3', 100, null],
+      ['a number as given', 5, 100, 5],
+      ['null', null, 100, null]
+    ].forEach(function (c) { eq('price', 'parse ' + c[0], M.parsePrice(c[1], c[2]), c[3]); });
+    [
+      ['two decimals', 1234.5, 100, false, '1234.50'],
+      ['three decimals below 0.25', 0.215, 1000, false, '0.215'],
+      ['whole numbers', 5, 1, false, '5'],
+      ['halves in 32nds', 101.5, 32, true, "101'16"],
+      ['one 32nd is padded', 101.03125, 32, true, "101'01"],
+      ['quarter scale', 101.25, 400, true, "101'100"],
+      ['not a number', NaN, 100, false, '--']
+    ].forEach(function (c) { eq('price', 'format ' + c[0], M.formatPrice(c[1], c[2], c[3]), c[4]); });
+    [[1, 0], [10, 1], [100, 2], [1000, 3], [10000, 4], [0, 0]].forEach(function (c) {
+      eq('price', 'axis decimals of ' + c[0], M.decimals(c[0]), c[1]);
+    });
+  })();
+
+  // -------------------------------------------------------------- levels
+  (function () {
+    // The stepped Hong Kong table: 0.001 below 0.25, 0.01 at 1.0 → pricescale 100.
+    [
+      ['stepped, below 0.25', 0.200, 0.150, 100, 5],
+      ['stepped, at 1.0', 1.00, 0.95, 100, 5],
+      ['stepped, across 0.25', 0.30, 0.20, 100, 10],
+      ['two decimals, spec example stop', 100.00, 99.50, 100, 50],
+      ['two decimals, spec example target', 100.00, 101.20, 100, 120],
+      ['32nds', 101.5, 101.0, 32, 16],
+      ['quarter scale', 101.5, 101.25, 400, 100]
+    ].forEach(function (c) { eq('levels', 'ticks ' + c[0], M.levelFromPrices(c[1], c[2], c[3]), c[4]); });
+
+    [
+      ['long at 100.00', 'long_position', 100, 50, 120, 100, { stop: 99.5, profit: 101.2 }],
+      ['short at 100.00', 'short_position', 100, 50, 120, 100, { stop: 100.5, profit: 98.8 }],
+      ['long below 0.25', 'long_position', 0.2, 5, 10, 100, { stop: 0.15, profit: 0.3 }],
+      ['long in 32nds', 'long_position', 101.5, 16, 8, 32, { stop: 101, profit: 101.75 }]
+    ].forEach(function (c) {
+      var got = M.levelPrices(c[1], c[2], c[3], c[4], c[5]);
+      check('levels', 'prices ' + c[0], same(got.stop, c[6].stop) && same(got.profit, c[6].profit),
+            JSON.stringify(got));
+    });
+
+    // Levels survive the trip to prices and back on each table.
+    [[0.2, 100], [0.3, 100], [1.5, 100], [101.5, 32], [101.5, 400]].forEach(function (c) {
+      [1, 7, 19].forEach(function (n) {
+        var pr = M.levelPrices('long_position', c[0], n, n, c[1]);
+        eq('levels', 'round trip ' + n + ' ticks at ' + c[0] + ' / ' + c[1],
+           [M.levelFromPrices(c[0], pr.stop, c[1]), M.levelFromPrices(c[0], pr.profit, c[1])], [n, n]);
+      });
+    });
+
+    // 100 ticks default, but a cheap stock's stop (or a short's target)
+    // never reaches zero.
+    [
+      ['long at 1.50', 'long_position', 1.5, 100, { stopLevel: 100, profitLevel: 100 }],
+      ['long at 0.20', 'long_position', 0.2, 100, { stopLevel: 19, profitLevel: 100 }],
+      ['short at 0.20', 'short_position', 0.2, 100, { stopLevel: 100, profitLevel: 19 }],
+      ['long at one tick', 'long_position', 0.01, 100, { stopLevel: 1, profitLevel: 100 }]
+    ].forEach(function (c) { eq('levels', 'default ' + c[0], M.defaultLevels(c[1], c[2], c[3]), c[4]); });
+  })();
+
+  // ---------------------------------------------------------------- menu
+  (function () {
+    var fns = function (t, p) { return M.menuFor(t, p).map(function (i) { return i.fn; }); };
+    [
+      [0, false, []],
+      [0, true, ['orderBook']],
+      [1, false, ['orderChange']],
+      [2, false, ['orderCancel']],
+      [4, false, ['orderActive']],
+      [8, false, ['orderInactive']],
+      [16, false, []],
+      [16 + 2, false, ['orderCancel']],
+      [1 + 2, true, ['orderBook', 'orderChange', 'orderCancel']],
+      [4 + 8, false, ['orderActive', 'orderInactive']],
+      [31, true, ['orderBook', 'orderChange', 'orderCancel', 'orderActive', 'orderInactive']],
+      [-1, false, []],
+      [1.5, false, []],
+      ['3', false, []],
+      [2, 'true', ['orderCancel']],
+      [2, 1, ['orderCancel']]
+    ].forEach(function (c) {
+      eq('menu', 'operType ' + JSON.stringify(c[0]) + ' premium ' + JSON.stringify(c[1]), fns(c[0], c[1]), c[2]);
+    });
+  })();
+
+  // -------------------------------------------------------------- layout
+  (function () {
+    var good = { symbol: '00700.HK', v: 1, resolution: '5', barSpacing: 6, rightOffset: 3 };
+    var all = { symbol: '00700.HK', resolution: '5', barSpacing: 6, rightOffset: 3 };
+    var without = function (k) { var o = Object.assign({}, all); delete o[k]; return o; };
+    var text = function (patch) { return JSON.stringify(Object.assign({}, good, patch)); };
+    eq('layout', 'a good layout is taken whole', TVC.layout.validate(JSON.stringify(good)), all);
+    [
+      ['unknown resolution', { resolution: '2' }, 'resolution'],
+      ['resolution in small letters', { resolution: '1d' }, 'resolution'],
+      ['resolution as a number', { resolution: 5 }, 'resolution'],
+      ['negative spacing', { barSpacing: -1 }, 'barSpacing'],
+      ['zero spacing', { barSpacing: 0 }, 'barSpacing'],
+      ['huge spacing', { barSpacing: 1e6 }, 'barSpacing'],
+      ['spacing as text', { barSpacing: '6' }, 'barSpacing'],
+      ['spacing null', { barSpacing: null }, 'barSpacing'],
+      ['negative offset', { rightOffset: -1 }, 'rightOffset'],
+      ['huge offset', { rightOffset: 1e9 }, 'rightOffset'],
+      ['symbol with a quote', { symbol: "a'b\"c" }, 'symbol'],
+      ['symbol with a newline', { symbol: 'a\nb' }, 'symbol'],
+      ['symbol with a backslash', { symbol: 'a\\b' }, 'symbol'],
+      ['symbol too long', { symbol: new Array(66).join('x') }, 'symbol'],
+      ['symbol as a number', { symbol: 700 }, 'symbol']
+    ].forEach(function (c) {
+      eq('layout', 'alone: ' + c[0], TVC.layout.validate(text(c[1])), without(c[2]));
+    });
+    [
+      ['another version', text({ v: 2 })],
+      ['version as text', text({ v: '1' })],
+      ['no version', JSON.stringify(all)],
+      ['an array', '[1,2]'],
+      ['null', 'null'],
+      ['a quoted string', '"{}"'],
+      ['not JSON', "{'symbol':'x'}"],
+      ['script text', '</script><script>window.pwned=1</script>'],
+      ['not a text', 42]
+    ].forEach(function (c) { eq('layout', 'dropped: ' + c[0], TVC.layout.validate(c[1]), {}); });
+  })();
+
+  // --------------------------------------------------------------- merge
+  (function () {
+    var b = function (t, c) { return M.makeBar(t, c, c, c, c, 1); };
+    var times = function (bars) { return bars.map(function (x) { return x.time; }); };
+    var held = [b(60, 1), b(120, 2), b(180, 3)];
+    [
+      ['the forming bar replaced', [b(180, 9)], [60, 120, 180], 9],
+      ['a new bar appended', [b(180, 3), b(240, 4)], [60, 120, 180, 240], 4],
+      ['a gap kept as it is', [b(420, 7)], [60, 120, 180, 420], 7],
+      ['out of order sorted', [b(300, 5), b(240, 4)], [60, 120, 180, 240, 300], 5],
+      ['an older bar inserted', [b(90, 1.5)], [60, 90, 120, 180], 3],
+      ['an old bar replaced in place', [b(120, 8)], [60, 120, 180], 3]
+    ].forEach(function (c) {
+      var got = M.mergeBars(held, c[1]);
+      check('merge', c[0], same(times(got), c[2]) && got[got.length - 1].close === c[3] && held.length === 3,
+            JSON.stringify(times(got)) + ' last close ' + got[got.length - 1].close);
+    });
+    var many = [];
+    for (var i = 0; i < M.MAX_BARS; ++i)
+      many.push(b((i + 1) * 60, 1));
+    var capped = M.mergeBars(many, [b((M.MAX_BARS + 1) * 60, 2), b((M.MAX_BARS + 2) * 60, 3)]);
+    check('merge', 'at most 20,000 held, the newest', capped.length === M.MAX_BARS &&
+          capped[0].time === 180 && capped[capped.length - 1].close === 3, capped.length + ' ' + capped[0].time);
+
+    [
+      ['ok answer', { s: 'ok', t: [60, 120], o: [1, 2], h: [1, 2], l: [1, 2], c: [1, 2], v: [5, 6] }, 'ok', [60, 120], 0],
+      ['ok with nextTime', { s: 'ok', t: [60], o: [1], h: [1], l: [1], c: [1], v: [1], nextTime: 30 }, 'ok', [60], 30],
+      ['unequal arrays', { s: 'ok', t: [60, 120], o: [1], h: [1, 2], l: [1, 2], c: [1, 2] }, 'ok', [], 0],
+      ['a bar without a price skipped', { s: 'ok', t: [60, 120], o: [1, null], h: [1, 2], l: [1, 2], c: [1, 2] },
+       'ok', [60], 0],
+      ['no data with nextTime', { s: 'no_data', nextTime: 4000 }, 'no_data', [], 4000],
+      ['empty object', {}, 'none', [], 0],
+      ['an array', [1], 'none', [], 0]
+    ].forEach(function (c) {
+      var h = M.parseHistory(c[1]);
+      eq('merge', 'history: ' + c[0], [h.status, times(h.bars), h.nextTime], [c[2], c[3], c[4]]);
+    });
+  })();
+
+  // ------------------------------------------------- fakes for the page
+  var VIEW = '7', TOKEN = 'abc123', NOW = T0600 + 3 * 3600;
+  var sockets = [];
+  function FakeSocket(url) {
+    this.url = url;
+    this.readyState = 0;
+    this.sent = [];
+    sockets.push(this);
+    var s = this;
+    setTimeout(function () {
+      s.readyState = 1;
+      s.onopen();
+    }, 0);
+  }
+  FakeSocket.prototype.send = function (text) { this.sent.push(JSON.parse(text)); };
+  FakeSocket.prototype.close = function () {
+    this.readyState = 3;
+    this.onclose({ code: 1000 });
+  };
+  function socket() { return sockets[sockets.length - 1]; }
+  function sentOf(fn) { return socket().sent.filter(function (m) { return m.function === fn; }); }
+  function push(obj) { socket().onmessage({ data: JSON.stringify(obj) }); }
+
+  // The chart server: minute bars up to NOW, a hole the page must page
+  // across, and a forming bar whose close the cases move.
+  var server = { requests: [], hole: null, forming: null, refuse: false, symbol: '', pricescale: 100, fractional: false };
+  function barAt(t) {
+    var base = 100 + 2 * Math.sin(t / 900);
+    var close = server.forming && t === server.forming.time ? server.forming.close : base + 0.3 * Math.sin(t / 77);
+    return { t: t, o: base, h: Math.max(base, close) + 0.2, l: Math.min(base, close) - 0.2, c: close, v: 10 };
+  }
+  function history(q) {
+    if (server.refuse || q.symbol !== server.symbol)
+      return {};
+    var len = M.SECONDS[q.resolution];
+    var from = Number(q.from), to = Math.min((Math.floor(Number(q.to) / len) + 1) * len, NOW);
+    var out = { s: 'ok', t: [], o: [], h: [], l: [], c: [], v: [] };
+    for (var t = Math.ceil(from / len) * len; t <= to; t += len) {
+      if (server.hole && t >= server.hole[0] && t < server.hole[1])
+        continue;
+      var b = barAt(t);
+      ['t', 'o', 'h', 'l', 'c', 'v'].forEach(function (k) { out[k].push(b[k]); });
+    }
+    if (!out.t.length)
+      return { s: 'no_data', nextTime: server.hole && from >= server.hole[0] ? server.hole[0] - len : 0 };
+    return out;
+  }
+  window.fetch = function (url) {
+    var u = new URL(url);
+    var q = {};
+    u.searchParams.forEach(function (v, k) { q[k] = v; });
+    var route = u.pathname.split('/').pop();
+    server.requests.push({ url: url, route: route, path: u.pathname, query: q });
+    var body = route === 'time' ? String(NOW)
+      : route === 'symbols' ? (q.symbol === server.symbol
+          ? Object.assign({ name: q.symbol, pricescale: server.pricescale },
+                          server.fractional ? { fractional: true } : {}) : {})
+      : route === 'history' ? history(q) : {};
+    return Promise.resolve({ ok: true, status: 200,
+      text: function () { return Promise.resolve(typeof body === 'string' ? body : JSON.stringify(body)); },
+      json: function () { return Promise.resolve(body); } });
+  };
+  window.WebSocket = FakeSocket;
+
+  function routes(name) { return server.requests.filter(function (r) { return r.route === name; }); }
+
+  async function showSymbol(symbol, extra) {
+    server.symbol = symbol;
+    var before = sentOf('onSymbolReady').length;
+    push(Object.assign({ function: 'setSymbol', symbol: symbol, symbolFlag: 1, timezone: 'Asia/Shanghai',
+                         premium: true }, extra || {}));
+    return until(function () { return sentOf('onSymbolReady').length > before && TVC.state().drawn; });
+  }
+
+  // ------------------------------------------------------------ messages
+  async function messages() {
+    var G = 'messages';
+    var body = document.body;
+    body.dataset.httpPort = '4001';
+    body.dataset.wsPort = '4002';
+    TVC.boot(body, '#token=' + TOKEN);
+    await until(function () { return TVC.state().connected; });
+    eq(G, 'socket address carries the token', socket().url, 'ws://127.0.0.1:4002/?token=' + TOKEN);
+    eq(G, 'the first message announces the view', socket().sent[0], { function: 'onChartReady', viewId: VIEW });
+    check(G, 'no request before a symbol', server.requests.length === 0, server.requests.length + ' requests');
+
+    var ok = await showSymbol('00700.HK');
+    var st = TVC.state();
+    check(G, 'setSymbol: bars drawn, then onSymbolReady', ok && st.bars >= 300 && st.symbol === '00700.HK',
+          JSON.stringify({ ok: ok, bars: st.bars, drawn: st.drawn }));
+    eq(G, 'onSymbolReady names the symbol', sentOf('onSymbolReady')[0], { function: 'onSymbolReady', symbol: '00700.HK', viewId: VIEW });
+    check(G, 'every request carries the token on the view\'s routes', server.requests.every(function (r) {
+      return r.query.token === TOKEN && r.path.indexOf('/api/' + VIEW + '/') === 0;
+    }), JSON.stringify(server.requests.map(function (r) { return r.path; })));
+    var hist = routes('history');
+    check(G, 'history asks the current symbol at 1 minute', hist.length > 0 && hist.every(function (r) {
+      return r.query.symbol === '00700.HK' && r.query.resolution === '1' && Number(r.query.to) <= NOW;
+    }), JSON.stringify(hist.map(function (r) { return r.query; })));
+    check(G, 'the newest bar is the server\'s newest', TVC.page.bars[TVC.page.bars.length - 1].time === NOW,
+          String(TVC.page.bars[TVC.page.bars.length - 1].time));
+    var ranged = await until(function () { return sentOf('onVisibleRangeChanged').length > 0; });
+    var r0 = sentOf('onVisibleRangeChanged')[0] || {};
+    check(G, 'a load reports the visible range', ranged && r0.beginTime > 0 && r0.endTime === NOW && r0.resolution === '1',
+          JSON.stringify(r0));
+
+    var n = server.requests.length;
+    push({ function: 'setSymbol', symbol: '00700.HK', symbolFlag: 1, timezone: 'Asia/Shanghai', premium: true });
+    await sleep(30);
+    check(G, 'the same symbol again is confirmed without fetching',
+          server.requests.length === n && sentOf('onSymbolReady').length === 2, (server.requests.length - n) + ' requests');
+
+    // The forming bar grows; a poll replaces it, a new minute is appended.
+    var last = TVC.page.bars[TVC.page.bars.length - 1];
+    server.forming = { time: NOW, close: 123.45 };
+    await TVC.feed.refreshTail(2);
+    var b = TVC.page.bars;
+    check(G, 'a poll replaces the forming bar', b[b.length - 1].time === last.time && b[b.length - 1].close === 123.45 &&
+          TVC.state().bars === st.bars, JSON.stringify(b[b.length - 1]));
+    var pollQ = routes('history').pop().query;
+    check(G, 'a poll asks from the bar before the newest', Number(pollQ.from) === NOW - 60, JSON.stringify(pollQ));
+    check(G, 'polling runs while visible and connected', TVC.feed.polling() === (document.visibilityState === 'visible'),
+          document.visibilityState);
+
+    // Marks, line and max/min as the terminal sends them.
+    push({ function: 'addExchTrade', orderNo: 'A1', dir: 0, price: 101.5, quantity: 2, time: NOW - 600,
+           text: 'orderNo:A1, buy', operType: 2, premium: false });
+    push({ function: 'addExchTrade', orderNo: 'W1', dir: 1, price: 0, quantity: 1, time: NOW - 60,
+           text: 'orderNo:W1, sell', operType: 3, premium: true });
+    push({ function: 'addExchTrade', orderNo: 'A1', dir: 0, price: 101.6, quantity: 2, time: NOW - 600,
+           text: 'orderNo:A1, buy', operType: 2, premium: false });
+    var marks = TVC.state().marks;
+    eq(G, 'marks by order number, working orders in the corner',
+       marks.map(function (m) { return [m.orderNo, m.price, m.corner]; }), [['A1', 101.6, false], ['W1', 0, true]]);
+    push({ function: 'position', positionText: '1,01.50 long 3 hand', PNL: -12.5, price: '1,001.50', position: 3, scale: 2 });
+    eq(G, 'position line at the parsed price', TVC.state().positionLine, { price: 1001.5, text: '1,01.50 long 3 hand', pnl: -12.5 });
+    push({ function: 'position', positionText: 'x', PNL: 1, price: '--', position: 1, scale: 2 });
+    eq(G, 'an unreadable price clears the line', TVC.state().positionLine, null);
+    push({ function: 'position', positionText: '', PNL: 0, price: '', position: 0, scale: 2 });
+    eq(G, 'an empty text clears the line', TVC.state().positionLine, null);
+    push({ function: 'getPriceRance', maxPriceStr: '1,02.34', maxPrice: 102.34, maxPriceTime: NOW - 120,
+           minPriceStr: '97.01', minPrice: 97.01, minPriceTime: NOW - 240 });
+    eq(G, 'max/min keep the terminal\'s texts', [TVC.state().maxMin.maxText, TVC.state().maxMin.minText], ['1,02.34', '97.01']);
+
+    // Looks and language.
+    onThemesChanged('THEME_WHITE', '/x/tradingView', 'GREENUP_REDDOWN');
+    eq(G, 'theme and colour convention follow', [TVC.state().theme, TVC.state().colour], ['THEME_WHITE', 'GREENUP_REDDOWN']);
+    onThemesChanged('', '/x', '');
+    eq(G, 'empty names keep the look', [TVC.state().theme, TVC.state().colour], ['THEME_WHITE', 'GREENUP_REDDOWN']);
+    push({ function: 'setThemes', themesType: 0 });
+    eq(G, 'setThemes by number', TVC.state().theme, 'THEME_GRAY');
+    var langSent = sentOf('onSetLanguage').length;
+    onLanguageChanged('CHINESE_TRADITIONAL', '/x');
+    var btn = document.querySelector('#resbar button[data-res="1W"]');
+    check(G, 'language switch relabels and answers onSetLanguage', TVC.state().lang === 'zh_TW' &&
+          btn.textContent === '週線' && sentOf('onSetLanguage').length === langSent + 1, btn.textContent);
+    onLanguageChanged('KLINGON', '/x');
+    check(G, 'an unknown language changes nothing', TVC.state().lang === 'zh_TW' &&
+          sentOf('onSetLanguage').length === langSent + 1, TVC.state().lang);
+    onLanguageChanged('ENGLISH', '/x');
+
+    // Layout: saved at once; a template's text runs nothing.
+    TVC.page.view.barSpacing = 7;
+    saveUserCfg();
+    var saved = sentOf('saveUserChartConfigure').pop();
+    var data = saved && JSON.parse(saved.chartConfigData);
+    eq(G, 'saveUserCfg answers with the layout', data, { symbol: '00700.HK', v: 1, resolution: '1', barSpacing: 7, rightOffset: 5 });
+    check(G, 'the saved text has no quote, backslash or newline', !/['\\\n]/.test(saved.chartConfigData), saved.chartConfigData);
+    window.pwned = undefined;
+    var hostile = JSON.stringify({ symbol: "x'\\\n</script><script>window.pwned=1</script>", v: 1, barSpacing: 9 });
+    loadUserCfg(hostile);
+    await sleep(20);
+    check(G, 'a hostile template runs nothing and keeps its good fields',
+          window.pwned === undefined && TVC.page.view.barSpacing === 9 && TVC.state().symbol === '00700.HK',
+          JSON.stringify(TVC.state().view));
+
+    // Resolutions.
+    server.forming = null;
+    push({ function: 'setResolution', resolution: '1D' });
+    await until(function () { return TVC.state().drawn && TVC.state().resolution === '1D'; });
+    var dq = routes('history').pop().query;
+    check(G, 'setResolution 1D loads day bars', TVC.state().resolution === '1D' && dq.resolution === '1D',
+          JSON.stringify(dq));
+    push({ function: 'setResolution', resolution: '2' });
+    eq(G, 'an unknown resolution is ignored', TVC.state().resolution, '1D');
+    push({ function: 'setResolution', resolution: '1' });
+    await until(function () { return TVC.state().drawn && TVC.state().resolution === '1'; });
+
+    // A hole in the data: the page follows nextTime back.
+    server.hole = [NOW - 6 * 3600, NOW + 60];
+    await showSymbol('HOLE.X');
+    var hb = TVC.page.bars;
+    check(G, 'no_data with nextTime pages back', hb.length > 0 && hb[hb.length - 1].time < server.hole[0],
+          hb.length + ' bars');
+    server.hole = null;
+
+    // No quote right: nothing fetched, the notice shown, still confirmed.
+    var m = server.requests.length;
+    var ready = sentOf('onSymbolReady').length;
+    push({ function: 'setSymbol', symbol: 'ICE.B', symbolFlag: 0, timezone: 'Asia/Shanghai', premium: false });
+    await until(function () { return TVC.state().drawn; });
+    st = TVC.state();
+    check(G, 'no quote right fetches nothing and says so', server.requests.length === m && st.bars === 0 &&
+          st.notice === 'noQuoteRight' && document.getElementById('notice').textContent === 'No quote right' &&
+          sentOf('onSymbolReady').length === ready + 1, JSON.stringify(st));
+    push({ function: 'setSymbol', symbol: '' });
+    eq(G, 'an empty symbol clears the chart', [TVC.state().symbol, TVC.state().bars], ['', 0]);
+
+    // Console lines: scrubbed and at most 20 a minute.
+    var before = sentOf('writeJSConsole').length;
+    TVC.channel.log('error', 'GET http://127.0.0.1:4001/api/7/history?token=' + TOKEN + '&x=1 failed', 1000);
+    var line = sentOf('writeJSConsole').pop();
+    check('console', 'no address and no token in a console line',
+          line && line.log.indexOf('http') < 0 && line.log.indexOf(TOKEN) < 0 && line.log.indexOf('failed') > 0,
+          line && line.log);
+    check('console', 'a bare token is hidden too', TVC.channel.scrub('t ' + TOKEN).indexOf(TOKEN) < 0, '');
+    var taken = 1;
+    for (var i = 0; i < 30; ++i)
+      taken += TVC.channel.log('error', 'line ' + i, 1000 + i * 100) ? 1 : 0;
+    eq('console', 'at most 20 a minute', [taken, sentOf('writeJSConsole').length - before], [20, 20]);
+    check('console', 'a minute later lines go again', TVC.channel.log('error', 'later', 62000), '');
+  }
+
+  // ------------------------------------------------------------- pointer
+  function fire(type, x, y, target) {
+    var el = target || document.getElementById('chart');
+    var r = el.getBoundingClientRect();
+    el.dispatchEvent(new PointerEvent(type, { clientX: r.left + x, clientY: r.top + y, button: 0, buttons: 1,
+                                              pointerId: 1, bubbles: true }));
+  }
+  function markHit(orderNo) {
+    return TVC.render.hits().filter(function (h) { return h.orderNo === orderNo; })[0];
+  }
+  async function drawnNow() {
+    TVC.render.draw();
+    await sleep(0);
+  }
+
+  async function pointer() {
+    var G = 'pointer';
+    await showSymbol('00700.HK');
+    var bars = TVC.page.bars;
+    var t = bars[bars.length - 20].time;
+    push({ function: 'clearExchTrade' });
+    push({ function: 'addExchTrade', orderNo: 'C1', dir: 1, price: bars[bars.length - 20].high, quantity: 1, time: t,
+           text: 'orderNo:C1, sell', operType: 2, premium: false });
+    push({ function: 'addExchTrade', orderNo: 'N1', dir: 0, price: bars[bars.length - 10].low, quantity: 1,
+           time: bars[bars.length - 10].time, text: 'orderNo:N1, buy', operType: 16, premium: false });
+    await drawnNow();
+    var h = markHit('C1');
+    fire('pointerdown', (h.x0 + h.x1) / 2, (h.y0 + h.y1) / 2);
+    fire('pointerup', (h.x0 + h.x1) / 2, (h.y0 + h.y1) / 2);
+    eq(G, 'a press on a mark opens its menu', TVC.state().menu, { orderNo: 'C1', items: ['orderCancel'] });
+    var cancel = document.querySelector('#menu button[data-fn="orderCancel"]');
+    cancel.click();
+    cancel.click();
+    eq(G, 'one press sends one cancel', sentOf('orderCancel'), [{ function: 'orderCancel', orderNo: 'C1', viewId: VIEW }]);
+    eq(G, 'the menu closes on the action', TVC.state().menu, null);
+
+    h = markHit('N1');
+    fire('pointerdown', (h.x0 + h.x1) / 2, (h.y0 + h.y1) / 2);
+    eq(G, 'a mark that allows nothing opens no menu', TVC.state().menu, null);
+
+    // The order's permission is looked at again when the item is pressed.
+    await drawnNow();
+    h = markHit('C1');
+    fire('pointerdown', (h.x0 + h.x1) / 2, (h.y0 + h.y1) / 2);
+    push({ function: 'clearExchTrade' });
+    document.querySelector('#menu button[data-fn="orderCancel"]').click();
+    eq(G, 'an order no longer marked is not cancelled', sentOf('orderCancel').length, 1);
+    check(G, 'an action for another order or right is refused',
+          TVC.interact.act('C1', 'orderCancel') === false && TVC.interact.act('ZZ', 'orderBook') === false, '');
+
+    push({ function: 'addExchTrade', orderNo: 'C2', dir: 0, price: 0, quantity: 1, time: t, text: 'orderNo:C2',
+           operType: 1, premium: true });
+    await drawnNow();
+    h = markHit('C2');
+    check(G, 'a working order in the corner list has a hit box', !!h && h.corner === true, '');
+    fire('pointerdown', (h.x0 + h.x1) / 2, (h.y0 + h.y1) / 2);
+    eq(G, 'the corner entry opens Order and Change', TVC.state().menu && TVC.state().menu.items, ['orderBook', 'orderChange']);
+    removeOrderMenu();
+    eq(G, 'removeOrderMenu closes it', TVC.state().menu, null);
+    TVC.page.cfg.trading = false;
+    fire('pointerdown', (h.x0 + h.x1) / 2, (h.y0 + h.y1) / 2);
+    eq(G, 'the chart page has no menus', TVC.state().menu, null);
+    TVC.page.cfg.trading = true;
+    fire('pointerup', 5, 5);
+
+    // Pan: the range goes out once the pan settles.
+    var rangesBefore = sentOf('onVisibleRangeChanged').length;
+    var firstBefore = TVC.render.geometry().first;
+    fire('pointerdown', 300, 200);
+    fire('pointermove', 500, 200);
+    fire('pointerup', 500, 200);
+    await until(function () { return sentOf('onVisibleRangeChanged').length > rangesBefore; });
+    var rr = sentOf('onVisibleRangeChanged').pop();
+    check(G, 'a pan reports the new range once it settles', TVC.render.geometry().first < firstBefore &&
+          rr.beginTime === TVC.page.bars[TVC.render.geometry().first].time && rr.endTime > rr.beginTime,
+          JSON.stringify(rr));
+    TVC.page.view.scroll = 0;
+    await drawnNow();
+
+    // The long tool: one request per press, placed where the terminal says.
+    var longBtn = document.querySelector('#toolbar button[data-side="long"]');
+    longBtn.click();
+    longBtn.click();
+    eq(G, 'the Long button asks once', sentOf('onInitPosition'), [{ function: 'onInitPosition', position: { name: 'long_position' }, viewId: VIEW }]);
+    var tt = bars[bars.length - 30].time;
+    var changes = sentOf('onPositionChange').length;
+    push({ function: 'setPotionInfo', time: tt, price: 100.25, name: 'long_position', accountSize: 0, ContractSize: 100, riskDisplayMode: 'money' });
+    eq(G, 'the tool sits at the terminal\'s place with 100-tick levels', TVC.state().tool,
+       { name: 'long_position', entry: 100.25, time: tt, stopLevel: 100, profitLevel: 100 });
+    var first = sentOf('onPositionChange')[changes];
+    eq(G, 'placing reports the tool', first && first.position.t1.properties, { profitLevel: 100, stopLevel: 100 });
+    check(G, 'the report has two points at the entry', first && first.position.t1.points.length === 2 &&
+          first.position.t1.points[0].price === 100.25 && first.position.t1.points[0].time === tt &&
+          first.position.t1.points[1].time > tt, JSON.stringify(first && first.position));
+
+    // Drag the target handle: at most ten reports a second, the last exact.
+    await drawnNow();
+    var g = TVC.render.geometry();
+    var lv = M.levelPrices('long_position', 100.25, 100, 100, 100);
+    var hx = g.xOf(M.barIndexAt(bars, tt)) + Math.max(80, 20 * g.spacing), hy = g.yOf(lv.profit);
+    changes = sentOf('onPositionChange').length;
+    var t0 = Date.now();
+    fire('pointerdown', hx, hy);
+    for (var k = 1; k <= 40; ++k)
+      fire('pointermove', hx, hy - k);
+    fire('pointerup', hx, hy - 40);
+    var elapsed = Date.now() - t0;
+    await sleep(150);
+    var reports = sentOf('onPositionChange').slice(changes);
+    var want = M.levelFromPrices(100.25, g.priceAt(hy - 40), 100);
+    var lastRep = reports[reports.length - 1];
+    check(G, 'a drag reports at most ten a second', reports.length >= 1 && reports.length <= Math.ceil(elapsed / 100) + 2,
+          reports.length + ' reports in ' + elapsed + ' ms');
+    check(G, 'the last report has the released target in ticks', lastRep && lastRep.position.t1.properties.profitLevel === want &&
+          TVC.state().tool.profitLevel === want, JSON.stringify(lastRep && lastRep.position.t1.properties) + ' want ' + want);
+
+    // Prices from the order panel move the handles and send nothing back.
+    var sentCount = socket().sent.length;
+    push({ function: 'UpdateStopLossProfitPrice', name: 'long_position', limitPrice: 100, stopLossPrice: 99.5,
+           stopProfitPrice: 101.2, scale: 2 });
+    await sleep(150);
+    eq(G, 'panel prices become ticks of 1/pricescale', [TVC.state().tool.entry, TVC.state().tool.stopLevel, TVC.state().tool.profitLevel],
+       [100, 50, 120]);
+    eq(G, 'panel prices are not echoed', socket().sent.length, sentCount);
+
+    document.querySelector('#toolbar button[data-side="remove"]').click();
+    check(G, 'removing sends onPositionRemove', TVC.state().tool === null && sentOf('onPositionRemove').length === 1, '');
+
+    // Without an answer the short tool lands on the last close after 1 s.
+    document.querySelector('#toolbar button[data-side="short"]').click();
+    await until(function () { return TVC.state().tool !== null; }, 4000);
+    var lastBar = TVC.page.bars[TVC.page.bars.length - 1];
+    eq(G, 'the fallback places the tool at the last close',
+       TVC.state().tool && [TVC.state().tool.name, TVC.state().tool.entry, TVC.state().tool.time],
+       ['short_position', lastBar.close, lastBar.time]);
+
+    // The socket closes: "Disconnected", polling stops.
+    socket().close();
+    await until(function () { return TVC.state().drawn; });
+    check(G, 'a closed socket shows Disconnected and stops polling', !TVC.state().connected &&
+          TVC.state().notice === 'disconnected' && !TVC.feed.polling() &&
+          document.getElementById('notice').textContent === 'Disconnected', JSON.stringify(TVC.state().notice));
+  }
+
+  // --------------------------------------------------------------- bench
+  function bench() {
+    var p = TVC.page;
+    var bars = [];
+    for (var i = 0; i < 2000; ++i) {
+      var b = barAt(NOW - (2000 - i) * 60);
+      bars.push(M.makeBar(b.t, b.o, b.h, b.l, b.c, b.v));
+    }
+    p.bars = bars;
+    p.quoteRight = true;
+    p.info = { pricescale: 100, fractional: false };
+    p.view = { barSpacing: 1.1, rightOffset: 5, scroll: 0 };
+    p.hover = { x: 900, y: 200 };
+    var g = TVC.render.geometry();
+    eq('bench', '2,000 bars visible', g.last - g.first + 1, 2000);
+    var times = [];
+    for (var k = 0; k < 25; ++k) {
+      var t0 = performance.now();
+      TVC.render.draw();
+      times.push(performance.now() - t0);
+    }
+    times.sort(function (a, b) { return a - b; });
+    var median = times[Math.floor(times.length / 2)];
+    record('bench', 'redraw ms', median > 0 && median < 1000, 'median ' + median.toFixed(2) + ' ms', median);
+  }
+
+  async function main() {
+    try {
+      await messages();
+    } catch (e) {
+      record('messages', 'ran to the end', false, String(e && e.stack));
+    }
+    try {
+      await pointer();
+    } catch (e) {
+      record('pointer', 'ran to the end', false, String(e && e.stack));
+    }
+    try {
+      bench();
+    } catch (e) {
+      record('bench', 'ran', false, String(e && e.stack));
+    }
+    window.harnessResults = results;
+    window.harnessDone = true;
+  }
+  main();
+})();
