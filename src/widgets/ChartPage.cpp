@@ -166,7 +166,12 @@ void ChartPage::onBridgeReplaced(IChartBridge* bridge)
 
 void ChartPage::onBridgeServing()
 {
-    if (!bridgeServes() || !m_loadWanted)
+    if (!bridgeServes())
+        return;
+    // A bridge takes route requests only once its servers run: one sent as
+    // it was attached may have come too early (a repeat is ignored).
+    emit m_bridge->initRouteSignal(m_viewId);
+    if (!m_loadWanted)
         return;
     if (m_loaded && BaseConfig::instance()->getChartServer().generation == m_loadedGeneration)
         return;

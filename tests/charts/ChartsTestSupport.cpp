@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <ctime>
+
 #include "BaseConfig.h"
 #include "ChartPage.h"
 #include "ChartsView.h"
@@ -111,3 +113,35 @@ void ChartsFixture::send(ChartsView& view, const QString& function, QJsonObject 
 }
 
 } // namespace chartstest
+
+namespace {
+
+// Times in these tests are Hong Kong wall-clock times, whatever the machine's
+// zone; the zone found is put back at the end.
+class PinnedZone : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        m_had = qEnvironmentVariableIsSet("TZ");
+        m_old = qgetenv("TZ");
+        qputenv("TZ", "Asia/Hong_Kong");
+        tzset();
+    }
+    void TearDown() override
+    {
+        if (m_had)
+            qputenv("TZ", m_old);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool m_had = false;
+    QByteArray m_old;
+};
+
+const auto* const g_zone = ::testing::AddGlobalTestEnvironment(new PinnedZone);
+
+} // namespace

@@ -460,10 +460,16 @@ TEST_F(ChartsViewTest, EveryNewBridgeIsAskedForTheRoutesOfEveryView)
     record(bridge);
     auto first = makeView();
     auto second = makeView();
-    swapBridge(44001, 44002, QStringLiteral("bb"));
     const QString a = first->chartViewId();
     const QString b = second->chartViewId();
-    EXPECT_EQ(QStringList({"0:" + a, "0:" + b, "1:" + a, "1:" + b}), routed);
+    EXPECT_EQ(QStringList({"0:" + a, "0:" + b}), routed);
+    routed.clear();
+    RecordingBridge* next = swapBridge(0, 0, QString());
+    EXPECT_EQ(QStringList({"1:" + a, "1:" + b}), routed);
+    // A starting server takes routes only once it serves: asked again then.
+    routed.clear();
+    next->serve(44001, 44002, QStringLiteral("bb"));
+    EXPECT_EQ(QStringList({"1:" + a, "1:" + b}), routed);
 }
 
 TEST_F(ChartsViewTest, AnExpiredSymbolIsReplacedByItsMainContractAndTheLayoutFollows)
