@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWebEnginePage>
 #include <gtest/gtest.h>
 
@@ -23,7 +24,9 @@
 #include "Sqlite3Client.h"
 #include "Sqlite3TmpDataClient.h"
 #include "TVCommunicate.h"
+#include "SymbolMsg.h"
 #include "TestSupport.h"
+#include "TestUi.h"
 #include "TradingViewInterface.h"
 
 using testsupport::waitUntil;
@@ -56,13 +59,7 @@ protected:
         ASSERT_TRUE(kline->initDB());
         ASSERT_TRUE(scratch->initDB());
         ChartPage::setPageDirectory(QStringLiteral(TERMINAL_SOURCE_DIR "/resources/tradingView"));
-        const QDateTime pinned = now;
-        CSessionManagement::setChartBridgeFactory([this, pinned] {
-            auto* server = new TVCommunicate();
-            server->provider()->setDatabases(kline.get(), scratch.get());
-            server->provider()->setClock([pinned] { return pinned; });
-            return server;
-        });
+        registerServers();
         CSessionManagement::Options options;
         options.useConfig = false;
         sessions = std::make_unique<CSessionManagement>(options);
@@ -76,6 +73,18 @@ protected:
         CSessionManagement::setChartBridgeFactory(nullptr);
         ChartPage::setPageDirectory(QString());
         CSessionInfo::instance()->setServerInfo(LoadBalanceInfo());
+    }
+
+    // Chart servers as the program makes them, on the test's databases and clock.
+    void registerServers()
+    {
+        const QDateTime pinned = now;
+        CSessionManagement::setChartBridgeFactory([this, pinned] {
+            auto* server = new TVCommunicate();
+            server->provider()->setDatabases(kline.get(), scratch.get());
+            server->provider()->setClock([pinned] { return pinned; });
+            return server;
+        });
     }
 
     // Replaces the chart server and waits until the new one serves.
@@ -127,6 +136,30 @@ protected:
         if (!ok)
             ADD_FAILURE() << "page state: " << QJsonDocument(last).toJson(QJsonDocument::Compact).toStdString();
         return ok;
+    }
+
+    // A value of the page's own (review grabs only).
+    QVariant evaluate(const QString& script)
+    {
+        auto result = std::make_shared<QVariant>();
+        auto done = std::make_shared<bool>(false);
+        view->page()->page()->runJavaScript(script, [result, done](const QVariant& v) {
+            *result = v;
+            *done = true;
+        });
+        waitUntil([done] { return *done; }, 5000);
+        return *result;
+    }
+
+    // Grabs once the page has painted its state: two animation frames, then
+    // the compositor's frame reaching the widget.
+    void grab(const QString& name, int theme)
+    {
+        evaluate(QStringLiteral("window.painted = 0; requestAnimationFrame(function () {"
+                                " requestAnimationFrame(function () { window.painted = 1; }); }); 0"));
+        waitUntil([&] { return evaluate(QStringLiteral("window.painted")).toInt() == 1; }, 5000);
+        QTest::qWait(300);  // the engine's frame is delivered asynchronously; review grabs only
+        testui::grabForReview(view.get(), QStringLiteral("charts"), name, theme);
     }
 
     void run(const QString& script)
@@ -265,4 +298,76 @@ TEST_F(ChartsEndToEndTest, AReplacedServerGetsTheReloadedPageWithItsPortsAndToke
     }));
     EXPECT_TRUE(view->isSymbolReady());
     EXPECT_EQ(leftCount, view->leftCount());
+}
+
+// Review grabs of the chart view, dark and white, each taken once the page
+// has drawn: marks, position line and the range's extremes (and the other
+// colour convention once), a symbol without the quote right, and the page
+// after its server went away.
+TEST_F(ChartsEndToEndTest, ReviewGrabs)
+{
+    if (qEnvironmentVariableIsEmpty("TERMINAL_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "grabs only with TERMINAL_SCREENSHOT_DIR";
+    const char* const languages[][2] = {{"ENGLISH", ""}, {"CHINESE_SIMPLE", "_zh_CN"}, {"CHINESE_TRADITIONAL", "_zh_TW"}};
+    for (int theme : testui::reviewThemes()) {
+        testui::UiThemeScope look(theme);
+        ASSERT_TRUE(openDrawn());
+        view->onThemesChanged();
+        // Marks and a line where the bars are.
+        const double close = evaluate(QStringLiteral("TVC.page.bars[TVC.page.bars.length - 1].close")).toDouble();
+        ASSERT_GT(close, 0);
+        const QDateTime at(now.date(), QTime(10, 40));
+        view->onNotify(QVariant::fromValue(AccountMsg{QString(), QStringLiteral("C1001-A")}));
+        UIShowStruct::STOrderData sold = order(QStringLiteral("F2"), 4, 1, close + 20, at.addSecs(600));
+        sold.side = 1;
+        view->onDistributionOrderData({order(QStringLiteral("F1"), 4, 2, close - 30, at), sold,
+                                       order(QStringLiteral("W1"), 2, 0, 0, at)});
+        UIShowStruct::STPositionInfo p;
+        p.symbol = QStringLiteral("HSIZ6");
+        p.netPosition = QStringLiteral("3");
+        p.avgPrice = QString::number(close - 10, 'f', 0);
+        p.pnl = p.unrealizedPnl = QStringLiteral("-450.00");
+        view->onUpdatePositionAllData({QStringLiteral("C1001-A"), {p}});
+        ASSERT_TRUE(waitState([](const QJsonObject& st) {
+            return st.value("marks").toArray().size() == 3 && !st.value("positionLine").isNull()
+                && !st.value("maxMin").isNull() && st.value("drawn").toBool();
+        }));
+        for (const auto& language : languages) {
+            view->page()->call(QStringLiteral("onLanguageChanged"),
+                               {QString::fromLatin1(language[0]), ChartPage::pageDirectory()});
+            grab(QStringLiteral("chart_view") + QLatin1String(language[1]), theme);
+        }
+        if (theme == 0) {
+            view->page()->call(QStringLiteral("onThemesChanged"),
+                               {QStringLiteral("THEME_GRAY"), ChartPage::pageDirectory(), QStringLiteral("GREENUP_REDDOWN")});
+            ASSERT_TRUE(waitState([](const QJsonObject& st) {
+                return st.value("colour").toString() == QLatin1String("GREENUP_REDDOWN") && st.value("drawn").toBool();
+            }));
+            grab(QStringLiteral("chart_view_greenup"), theme);
+            view->onThemesChanged();
+        }
+
+        // No quote right: an exchange whose display right the user lacks.
+        view->onNotify(QVariant::fromValue(SymbolMsg{QStringLiteral("BRNF7"), 0}));
+        market_quote::TradeDataItem ice = chartstest::item(QStringLiteral("BRNF7"));
+        ice.securityInfo.exchange = QStringLiteral("ICE");
+        view->updateTradeData(QString(), ice);
+        ASSERT_TRUE(waitState([](const QJsonObject& st) {
+            return st.value("symbol").toString() == QLatin1String("BRNF7") && !st.value("notice").toString().isEmpty()
+                && st.value("notice").toString() != QLatin1String("loading");
+        }));
+        grab(QStringLiteral("no_quote_right"), theme);
+
+        // The server goes and none replaces it.
+        CSessionManagement::setChartBridgeFactory(nullptr);
+        sessions->replaceChartBridge();
+        ASSERT_TRUE(waitState([](const QJsonObject& st) {
+            return !st.value("connected").toBool() && st.value("notice").toString() == QLatin1String("disconnected");
+        }));
+        grab(QStringLiteral("disconnected"), theme);
+        view.reset();
+        // A new server for the next theme.
+        registerServers();
+        ASSERT_TRUE(serving());
+    }
 }
