@@ -21,6 +21,7 @@
 #include "BaseConfig.h"
 #include "ChartPage.h"
 #include "ChartsView.h"
+#include "LogThread.h"
 #include "SessionManagement.h"
 #include "TVCommunicate.h"
 
@@ -39,7 +40,7 @@ public:
 
 struct Count
 {
-    long signals = 0;
+    long sent = 0;
     long logLines = 0;
     long cpuMicros = 0;
 };
@@ -64,9 +65,9 @@ UIShowStruct::STOrderData order(int i)
 
 void countSignals(TVCommunicate* bridge, Count& c, QObject* context)
 {
-    QObject::connect(bridge, &TVCommunicate::clearExchTradeSignal, context, [&c] { ++c.signals; ++c.logLines; });
-    QObject::connect(bridge, &TVCommunicate::addExchTradeSignal, context, [&c] { ++c.signals; ++c.logLines; });
-    QObject::connect(bridge, &TVCommunicate::setPositionSignal, context, [&c] { ++c.signals; });
+    QObject::connect(bridge, &TVCommunicate::clearExchTradeSignal, context, [&c] { ++c.sent; ++c.logLines; });
+    QObject::connect(bridge, &TVCommunicate::addExchTradeSignal, context, [&c] { ++c.sent; ++c.logLines; });
+    QObject::connect(bridge, &TVCommunicate::setPositionSignal, context, [&c] { ++c.sent; });
 }
 
 // The literal refresh: the whole set and the line every period.
@@ -74,9 +75,13 @@ void literalRound(TVCommunicate* bridge, const QString& viewId, const QList<UISh
                   const ChartsView& view)
 {
     emit bridge->clearExchTradeSignal(viewId);
+    LOG_INFO("ui", QStringLiteral("[ChartsView] clearExchTradeSignal, viewId:%1").arg(viewId));
     for (const UIShowStruct::STOrderData& o : orders) {
-        if (ChartsView::showsOrder(o) && o.symbol == view.symbol())
+        if (ChartsView::showsOrder(o) && o.symbol == view.symbol()) {
+            LOG_DEBUG("ui", QStringLiteral("[ChartsView] Kline update Trade orderNo(%1) tranNo(%2)").arg(o.orderNo, o.tradeNo));
             emit bridge->addExchTradeSignal(viewId, view.orderPriceText(o.avgPrice), o);
+            LOG_INFO("ui", QStringLiteral("[ChartsView] addExchTradeSignal, viewId:%1").arg(viewId));
+        }
     }
     emit bridge->setPositionSignal(viewId, QString(), QString(), 0, 0.0, 0);
 }
@@ -146,11 +151,11 @@ int main(int argc, char** argv)
     literal.cpuMicros = threadCpuMicros() - cpu;
 
     std::printf("chart refresh, %d orders, %d periods of 2 s, a push every %d periods\n", kOrders, kPeriods, kPushEvery);
-    std::printf("  ours:    %7ld signals  %8ld us GUI thread  %7ld log lines\n", ours.signals, ours.cpuMicros, ours.logLines);
-    std::printf("  literal: %7ld signals  %8ld us GUI thread  %7ld log lines\n", literal.signals, literal.cpuMicros,
+    std::printf("  ours:    %7ld signals  %8ld us GUI thread  %7ld log lines\n", ours.sent, ours.cpuMicros, ours.logLines);
+    std::printf("  literal: %7ld signals  %8ld us GUI thread  %7ld log lines\n", literal.sent, literal.cpuMicros,
                 literal.logLines);
     std::printf("  literal/ours: signals %.1f, time %.1f, log lines %.1f\n",
-                double(literal.signals) / std::max(1L, ours.signals), double(literal.cpuMicros) / std::max(1L, ours.cpuMicros),
+                double(literal.sent) / std::max(1L, ours.sent), double(literal.cpuMicros) / std::max(1L, ours.cpuMicros),
                 double(literal.logLines) / std::max(1L, ours.logLines));
     CSessionManagement::setChartBridgeFactory(nullptr);
     return 0;
