@@ -13,6 +13,7 @@
 #include "LogThread.h"
 #include "SessionManagement.h"
 #include "TVCommunicate.h"
+#include "UiData.h"
 
 namespace {
 
@@ -146,6 +147,10 @@ void ChartPage::attach(IChartBridge* bridge)
         return;
     connect(m_bridge, &TVCommunicate::viewMessageSignal, this, &ChartPage::onBridgeMessage);
     connect(m_bridge, &TVCommunicate::serving, this, &ChartPage::onBridgeServing);
+    // The bridge tells every page of a theme change; one connection per
+    // bridge, however many pages it serves.
+    connect(UiData::instance(), &UiData::themeChangedSignal, m_bridge.data(), &TVCommunicate::onSetThemes,
+            Qt::UniqueConnection);
     emit m_bridge->initRouteSignal(m_viewId);
 }
 

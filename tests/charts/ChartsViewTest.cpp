@@ -22,7 +22,9 @@
 #include "MiniViewCreators.h"
 #include "SymbolMsg.h"
 #include "TestSupport.h"
+#include "TestUi.h"
 #include "TitleBars.h"
+#include "UiData.h"
 
 using namespace chartstest;
 using testsupport::waitUntil;
@@ -597,4 +599,28 @@ TEST(ChartViewsRegistry, TheWorkspaceMakesChartViewsOfType6)
     charts::registerMiniViews();
     EXPECT_TRUE(CMiniViewCreators::isRegistered(ChartsView::kViewType));
     CMiniViewCreators::clear();
+}
+
+TEST_F(ChartsViewTest, LooksAndLanguageReachThePageOnlyOnceItIsReady)
+{
+    auto view = makeView();
+    QSignalSpy scripts(view->page(), &ChartPage::scriptRun);
+    {
+        testui::UiThemeScope white(3);
+        view->retranslate();
+        EXPECT_EQ(0, scripts.count());
+        // The background follows all the same.
+        EXPECT_EQ(UiData::instance()->getThemeColor(0), view->page()->page()->backgroundColor());
+        send(*view, QStringLiteral("onChartReady"));
+        ASSERT_EQ(1, scripts.count());
+        const QString dir = QString::fromUtf8(QJsonDocument(QJsonArray{ChartPage::pageDirectory()}).toJson(QJsonDocument::Compact));
+        EXPECT_EQ(QStringLiteral("onThemesChanged(\"THEME_WHITE\",%1,\"REDUP_GREENDOWN\");").arg(dir.mid(1, dir.size() - 2)),
+                  scripts.at(0).at(0).toString());
+        view->retranslate();
+        ASSERT_EQ(2, scripts.count());
+        EXPECT_TRUE(scripts.at(1).at(0).toString().startsWith(QStringLiteral("onLanguageChanged(\"")));
+    }
+    // Back to the theme found: the page is told.
+    ASSERT_EQ(3, scripts.count());
+    EXPECT_FALSE(scripts.at(2).at(0).toString().contains(QStringLiteral("THEME_WHITE")));
 }
