@@ -371,3 +371,22 @@ TEST_F(ChartsEndToEndTest, ReviewGrabs)
         ASSERT_TRUE(serving());
     }
 }
+
+TEST_F(ChartsEndToEndTest, ABarePageFollowsTheTerminalThemeThroughItsServer)
+{
+    // No view calls the page here: the theme can come only from the server.
+    auto page = std::make_unique<ChartPage>(QString::fromLatin1(ChartPage::kSimplePage), QStringLiteral("9001"), nullptr,
+                                            sessions.get());
+    ASSERT_TRUE(page->load());
+    auto themeOfPage = [&] {
+        auto result = std::make_shared<QString>();
+        page->page()->runJavaScript(QStringLiteral("window.TVC && TVC.state ? TVC.state().theme + '/' + TVC.state().connected : ''"),
+                                    [result](const QVariant& v) { *result = v.toString(); });
+        waitUntil([result] { return !result->isEmpty(); }, 5000);
+        return *result;
+    };
+    ASSERT_TRUE(waitUntil([&] { return themeOfPage().endsWith(QLatin1String("/true")); }, kSlowMs));
+    const QString before = themeOfPage();
+    testui::UiThemeScope look(before.startsWith(QLatin1String("THEME_WHITE")) ? 0 : 3);
+    EXPECT_TRUE(waitUntil([&] { return themeOfPage() != before; }, kSlowMs)) << before.toStdString();
+}
