@@ -21,8 +21,10 @@ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 # Only the test programs of the libraries whose tests carry the "ui" label,
 # with the programs those folders add for their tests (drivers).
 UI_LISTS=$(grep -l 'LABELS ui' "$ROOT"/src/*/CMakeLists.txt)
+# Test folders of their own (tests/<area>/<part>) name their programs.
+UI_TEST_LISTS=$(grep -l 'LABELS ui' "$ROOT"/tests/*/*/CMakeLists.txt 2>/dev/null || true)
 mapfile -t UI_TARGETS < <(for f in $UI_LISTS; do echo "test_$(basename "$(dirname "$f")")"; done;
-                           grep -h -o 'add_executable([A-Za-z0-9_]*' $UI_LISTS | sed 's/add_executable(//')
+                           grep -h -o 'add_executable([A-Za-z0-9_]*' $UI_LISTS $UI_TEST_LISTS | sed 's/add_executable(//')
 cmake --build "$BUILD" -j "$JOBS" --target "${UI_TARGETS[@]}"
 
 # Our own X server: -displayfd tells which display it took.

@@ -10,6 +10,7 @@ TVC.feed = (function () {
   var POLL_MS = 2000, POLL_SLOW_MS = 15000;
   var gen = 0;               // bumps on every symbol/resolution change: late answers are dropped
   var pollTimer = null;
+  var pollInFlight = false;
   var clockOffset = 0;       // server seconds − local seconds
   var loadingOlder = false;
   var olderDone = false;
@@ -26,17 +27,9 @@ TVC.feed = (function () {
   }
 
   function clear() {
-    var p = page();
     ++gen;
-    stop();
-    p.bars = [];
-    p.info = null;
-    p.maxMin = null;
-    p.drawn = false;
-    p.range = null;
-    p.view.scroll = 0;
-    olderDone = false;
-    oldestAsked = 0;
+    clearBarsOnly();
+    page().info = null;
     symbolState = '';
     if (TVC.tool)
       TVC.tool.reset();
@@ -72,9 +65,12 @@ TVC.feed = (function () {
           return false;
         if (h.status === 'none')
           throw new Error('history refused');
+        var before = collected.length;
         collected = M.mergeBars(h.bars, collected);
         oldestAsked = h.from;
-        if (h.status === 'no_data' && !h.nextTime)
+        // Nothing further back: an empty answer without nextTime, or only
+        // bars already held.
+        if ((h.status === 'no_data' && !h.nextTime) || (h.bars.length && collected.length === before))
           olderDone = true;
         if (collected.length >= FIRST_BARS || olderDone || tries <= 1)
           return true;
@@ -211,15 +207,18 @@ TVC.feed = (function () {
   // The newest bars: the one still forming is replaced by its time.
   function refreshTail(count) {
     var p = page();
-    if (!p.symbol || !p.quoteRight || !p.connected || !p.bars.length)
+    if (!p.symbol || !p.quoteRight || !p.connected || symbolState !== 'ready')
       return Promise.resolve(false);
     var myGen = gen;
     var len = M.SECONDS[p.resolution];
-    var from = p.bars[p.bars.length - 1].time - (count - 1) * len;
+    // A chart still empty (no bar yet today) asks for the newest bars too.
+    var from = p.bars.length ? p.bars[p.bars.length - 1].time - (count - 1) * len : now() - count * len;
     return history(myGen, Math.max(1, from), now(), 1).then(function (h) {
       if (!h || myGen !== gen || !h.bars.length)
         return false;
       p.bars = M.mergeBars(p.bars, h.bars);
+      if (p.notice === 'noData')
+        p.notice = '';
       TVC.render.request();
       return true;
     });
@@ -236,13 +235,17 @@ TVC.feed = (function () {
       clearTimeout(pollTimer);
     pollTimer = null;
     var p = page();
-    if (!p.connected || document.visibilityState !== 'visible' || !p.symbol || !p.bars.length)
+    if (!p.connected || document.visibilityState !== 'visible' || !p.symbol || !p.quoteRight)
       return;
     pollTimer = setTimeout(function () {
       pollTimer = null;
+      pollInFlight = true;
       refreshTail(2).catch(function (e) {
         TVC.channel.log('warn', 'poll ' + (e && e.message));
-      }).then(schedulePoll);
+      }).then(function () {
+        pollInFlight = false;
+        schedulePoll();
+      });
     }, pollMs());
   }
 
@@ -303,5 +306,5 @@ TVC.feed = (function () {
   }
 
   return { install: install, setResolution: setResolution, loadOlder: loadOlder, stop: stop,
-           refreshTail: refreshTail, polling: function () { return pollTimer !== null; } };
+           refreshTail: refreshTail, polling: function () { return pollTimer !== null || pollInFlight; } };
 })();

@@ -34,6 +34,8 @@ TVC.interact = (function () {
       b.type = 'button';
       b.dataset.res = r;
       b.addEventListener('click', function () {
+        if (r === page().resolution)   // a second press reloads nothing
+          return;
         TVC.feed.setResolution(r);
         relabel();
       });
@@ -98,7 +100,7 @@ TVC.interact = (function () {
     var sp = Math.max(1, Math.min(60, p.view.barSpacing * factor));
     p.view.barSpacing = sp;
     var g2 = TVC.render.geometry();
-    p.view.scroll += before - g2.indexAt(anchorX);   // keep the bar under the pointer in place
+    p.view.scroll += g2.indexAt(anchorX) - before;   // keep the bar under the pointer in place
     viewChanged();
   }
 
@@ -289,7 +291,7 @@ TVC.interact = (function () {
     case 'ArrowDown': case '-': zoom(1 / 1.2, TVC.render.geometry() ? TVC.render.geometry().plotW : 0); break;
     case 'End': p.view.scroll = 0; viewChanged(); break;
     case 'Escape': closeMenu(); break;
-    case 'Delete': case 'Backspace':
+    case 'Delete':
       if (TVC.tool && TVC.tool.remove)
         TVC.tool.remove();
       break;

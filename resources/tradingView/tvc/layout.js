@@ -69,7 +69,16 @@ TVC.layout = (function () {
   function themesChanged(theme, dir, colour) {
     void dir;
     TVC.themes.set(theme, colour);
-    document.body.dataset.light = TVC.themes.palette().light ? '1' : '0';
+    var pal = TVC.themes.palette();
+    // The bars above the canvas take the canvas's colours.
+    document.body.dataset.light = pal.light ? '1' : '0';
+    document.body.style.backgroundColor = pal.bg;
+    document.body.style.color = pal.text;
+    var menu = document.getElementById('menu');
+    if (menu) {
+      menu.style.backgroundColor = pal.panel;
+      menu.style.borderColor = pal.axis;
+    }
     TVC.render.request();
   }
 

@@ -167,9 +167,11 @@ TVC.model = (function () {
   // replaces it (the forming bar grows), others are inserted in order. At
   // most MAX_BARS are kept, the newest. Returns a new array.
   function mergeBars(held, incoming) {
-    var out = held.slice();
     var add = incoming.slice().sort(function (a, b) { return a.time - b.time; });
-    for (var i = 0; i < add.length; ++i) {
+    // An older page loaded at the left edge goes in front in one step.
+    var older = add.length && held.length && add[add.length - 1].time < held[0].time;
+    var out = older ? add.concat(held) : held.slice();
+    for (var i = 0; !older && i < add.length; ++i) {
       var b = add[i];
       var last = out.length ? out[out.length - 1].time : -Infinity;
       if (b.time > last) {

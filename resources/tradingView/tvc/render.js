@@ -155,7 +155,11 @@ TVC.render = (function () {
     ctx.textAlign = 'left';
     labels.forEach(function (l) { ctx.fillText(l[0], g.plotW + 6, l[1]); });
     ctx.textAlign = 'center';
-    times.forEach(function (t) { ctx.fillText(t[0], t[1], g.top + g.plotH + TIME_H / 2); });
+    times.forEach(function (t) {
+      var half = ctx.measureText(t[0]).width / 2;
+      if (t[1] - half >= 0 && t[1] + half <= g.plotW)   // no label cut at either end
+        ctx.fillText(t[0], t[1], g.top + g.plotH + TIME_H / 2);
+    });
     ctx.strokeStyle = pal.axis;
     ctx.beginPath();
     ctx.moveTo(g.plotW + 0.5, 0);
@@ -178,20 +182,26 @@ TVC.render = (function () {
     return { x0: x0, y0: y - 8, x1: x0 + w, y1: y + 8 };
   }
 
-  function drawLastPrice(g, p, pal) {
-    var b = p.bars[p.bars.length - 1];
-    var y = Math.round(g.yOf(b.close)) + 0.5;
+  // A dashed line across the plot at a price with its tag at tagX; false
+  // when the price is outside the plot.
+  function priceLine(g, price, colour, dash, text, tagX) {
+    var y = Math.round(g.yOf(price)) + 0.5;
     if (y < g.top || y > g.top + g.plotH)
-      return;
-    var c = b.close >= b.open ? pal.up : pal.down;
-    ctx.setLineDash([2, 3]);
-    ctx.strokeStyle = c;
+      return false;
+    ctx.setLineDash(dash);
+    ctx.strokeStyle = colour;
     ctx.beginPath();
     ctx.moveTo(0, y);
     ctx.lineTo(g.plotW, y);
     ctx.stroke();
     ctx.setLineDash([]);
-    tag(priceText(p, b.close), g.plotW + 1, y, c, '#FFFFFF');
+    tag(text, tagX, y, colour, '#FFFFFF');
+    return true;
+  }
+
+  function drawLastPrice(g, p, pal) {
+    var b = p.bars[p.bars.length - 1];
+    priceLine(g, b.close, b.close >= b.open ? pal.up : pal.down, [2, 3], priceText(p, b.close), g.plotW + 1);
   }
 
   function drawMaxMin(g, p, pal) {
@@ -261,20 +271,8 @@ TVC.render = (function () {
 
   function drawPosition(g, p, pal) {
     var pos = p.position;
-    if (!pos)
-      return;
-    var y = Math.round(g.yOf(pos.price)) + 0.5;
-    if (y < g.top || y > g.top + g.plotH)
-      return;
-    var c = pos.pnl > 0 ? pal.up : pos.pnl < 0 ? pal.down : pal.neutral;
-    ctx.setLineDash([6, 4]);
-    ctx.strokeStyle = c;
-    ctx.beginPath();
-    ctx.moveTo(0, y);
-    ctx.lineTo(g.plotW, y);
-    ctx.stroke();
-    ctx.setLineDash([]);
-    tag(pos.text, 60, y, c, '#FFFFFF');
+    if (pos)
+      priceLine(g, pos.price, pos.pnl > 0 ? pal.up : pos.pnl < 0 ? pal.down : pal.neutral, [6, 4], pos.text, 60);
   }
 
   function drawHover(g, p, pal) {
@@ -359,7 +357,9 @@ TVC.render = (function () {
       drawLegend(g, p, pal);
     }
     lastMs = performance.now() - t0;
-    p.drawn = p.bars.length > 0 || (p.notice !== '' && p.notice !== 'loading');
+    // Drawn: this frame shows the settled state (bars, a notice, or a
+    // chart without a symbol), not a load in progress.
+    p.drawn = p.notice !== 'loading' && (p.bars.length > 0 || p.notice !== '' || !p.symbol);
   }
 
   return {

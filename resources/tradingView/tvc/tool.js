@@ -133,9 +133,15 @@ TVC.tool = (function () {
     var ps = scale();
     if (M.isFiniteNumber(msg.limitPrice) && msg.limitPrice > 0)
       t.entry = msg.limitPrice;
-    if (M.isFiniteNumber(msg.stopLossPrice) && msg.stopLossPrice > 0)
+    // A level on the wrong side of the entry (a long's stop above it) is
+    // not mirrored onto the right side: the handle stays where it was.
+    var up = t.name !== 'short_position' ? 1 : -1;
+    var usable = function (price, side) {
+      return M.isFiniteNumber(price) && price > 0 && (price - t.entry) * side > 0;
+    };
+    if (usable(msg.stopLossPrice, -up))
       t.stopLevel = M.levelFromPrices(t.entry, msg.stopLossPrice, ps);
-    if (M.isFiniteNumber(msg.stopProfitPrice) && msg.stopProfitPrice > 0)
+    if (usable(msg.stopProfitPrice, up))
       t.profitLevel = M.levelFromPrices(t.entry, msg.stopProfitPrice, ps);
     TVC.render.request();
   }

@@ -53,6 +53,14 @@ public:
 private:
     Harness()
     {
+        run();
+        // The records are all that is kept: the view goes now, while the
+        // application (and the web engine's profile) still exists.
+        m_view.reset();
+    }
+
+    void run()
+    {
         m_view = std::make_unique<QWebEngineView>();
         m_view->resize(1200, 700);
         m_view->show();
@@ -67,16 +75,25 @@ private:
             m_error = QStringLiteral("harness.html did not load");
             return;
         }
-        QString json;
-        bool done = false;
+        // One question at a time; the answer lives as long as a late callback.
+        struct Poll {
+            QString json;
+            bool asking = false;
+        };
+        auto poll = std::make_shared<Poll>();
         const bool got = testsupport::waitUntil([&] {
-            m_view->page()->runJavaScript(QStringLiteral("window.harnessDone ? JSON.stringify(window.harnessResults) : ''"),
-                                          [&](const QVariant& v) {
-                                              json = v.toString();
-                                              done = !json.isEmpty();
-                                          });
-            return done;
+            if (!poll->asking && poll->json.isEmpty()) {
+                poll->asking = true;
+                m_view->page()->runJavaScript(
+                    QStringLiteral("window.harnessDone ? JSON.stringify(window.harnessResults) : ''"),
+                    [poll](const QVariant& v) {
+                        poll->json = v.toString();
+                        poll->asking = false;
+                    });
+            }
+            return !poll->json.isEmpty();
         }, 60000);
+        const QString json = poll->json;
         if (!got) {
             m_error = QStringLiteral("the cases did not finish");
             return;

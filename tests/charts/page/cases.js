@@ -104,8 +104,8 @@
       ['stepped, below 0.25', 0.200, 0.150, 100, 5],
       ['stepped, at 1.0', 1.00, 0.95, 100, 5],
       ['stepped, across 0.25', 0.30, 0.20, 100, 10],
-      ['two decimals, spec example stop', 100.00, 99.50, 100, 50],
-      ['two decimals, spec example target', 100.00, 101.20, 100, 120],
+      ['two decimals, stop 50 ticks down', 100.00, 99.50, 100, 50],
+      ['two decimals, target 120 ticks up', 100.00, 101.20, 100, 120],
       ['32nds', 101.5, 101.0, 32, 16],
       ['quarter scale', 101.5, 101.25, 400, 100]
     ].forEach(function (c) { eq('levels', 'ticks ' + c[0], M.levelFromPrices(c[1], c[2], c[3]), c[4]); });
@@ -215,7 +215,8 @@
       ['a gap kept as it is', [b(420, 7)], [60, 120, 180, 420], 7],
       ['out of order sorted', [b(300, 5), b(240, 4)], [60, 120, 180, 240, 300], 5],
       ['an older bar inserted', [b(90, 1.5)], [60, 90, 120, 180], 3],
-      ['an old bar replaced in place', [b(120, 8)], [60, 120, 180], 3]
+      ['an old bar replaced in place', [b(120, 8)], [60, 120, 180], 3],
+      ['an older page put in front', [b(30, 0.5), b(0.5, 0.1), b(45, 0.7)], [0.5, 30, 45, 60, 120, 180], 3]
     ].forEach(function (c) {
       var got = M.mergeBars(held, c[1]);
       check('merge', c[0], same(times(got), c[2]) && got[got.length - 1].close === c[3] && held.length === 3,
@@ -436,7 +437,15 @@
     var hb = TVC.page.bars;
     check(G, 'no_data with nextTime pages back', hb.length > 0 && hb[hb.length - 1].time < server.hole[0],
           hb.length + ' bars');
+    // Nothing at all yet: "No data", and the poll picks up the first bar.
+    server.hole = [0, NOW + 60];
+    await showSymbol('EMPTY.X');
+    check(G, 'an empty symbol history shows No data', TVC.state().bars === 0 && TVC.state().notice === 'noData',
+          JSON.stringify(TVC.state().notice));
     server.hole = null;
+    await TVC.feed.refreshTail(2);
+    check(G, 'a poll fills an empty chart', TVC.state().bars > 0 && TVC.state().notice === '',
+          TVC.state().bars + ' bars, notice ' + TVC.state().notice);
 
     // No quote right: nothing fetched, the notice shown, still confirmed.
     var m = server.requests.length;
@@ -541,6 +550,27 @@
     check(G, 'a pan reports the new range once it settles', TVC.render.geometry().first < firstBefore &&
           rr.beginTime === TVC.page.bars[TVC.render.geometry().first].time && rr.endTime > rr.beginTime,
           JSON.stringify(rr));
+    // The wheel zooms about the pointer: the bar under it stays there.
+    [[1.15, 400], [1 / 1.15, 900]].forEach(function (z) {
+      var before = TVC.render.geometry().indexAt(z[1]);
+      var sp = TVC.page.view.barSpacing;
+      var el = document.getElementById('chart'), r = el.getBoundingClientRect();
+      el.dispatchEvent(new WheelEvent('wheel', { clientX: r.left + z[1], clientY: r.top + 200,
+                                                 deltaY: z[0] > 1 ? -100 : 100, bubbles: true, cancelable: true }));
+      var after = TVC.render.geometry().indexAt(z[1]);
+      check(G, 'wheel ' + (z[0] > 1 ? 'in' : 'out') + ' keeps the bar under the pointer',
+            Math.abs(after - before) < 1e-6 && Math.abs(TVC.page.view.barSpacing - sp * z[0]) < 1e-9,
+            before + ' → ' + after + ', spacing ' + TVC.page.view.barSpacing);
+    });
+
+    // Panning to the left edge loads the bars before the first one held.
+    var held = TVC.page.bars.length, oldest = TVC.page.bars[0].time;
+    var askedBefore = routes('history').length;
+    TVC.interact.pan(held);
+    await until(function () { return TVC.page.bars.length > held; });
+    var older = routes('history').slice(askedBefore).pop();
+    check(G, 'the left edge loads older bars', TVC.page.bars.length > held && TVC.page.bars[0].time < oldest &&
+          older && Number(older.query.to) < oldest, held + ' → ' + TVC.page.bars.length);
     TVC.page.view.scroll = 0;
     await drawnNow();
 
@@ -549,6 +579,7 @@
     longBtn.click();
     longBtn.click();
     eq(G, 'the Long button asks once', sentOf('onInitPosition'), [{ function: 'onInitPosition', position: { name: 'long_position' }, viewId: VIEW }]);
+    bars = TVC.page.bars;
     var tt = bars[bars.length - 30].time;
     var changes = sentOf('onPositionChange').length;
     push({ function: 'setPotionInfo', time: tt, price: 100.25, name: 'long_position', accountSize: 0, ContractSize: 100, riskDisplayMode: 'money' });
@@ -582,13 +613,17 @@
           TVC.state().tool.profitLevel === want, JSON.stringify(lastRep && lastRep.position.t1.properties) + ' want ' + want);
 
     // Prices from the order panel move the handles and send nothing back.
-    var sentCount = socket().sent.length;
+    var sentCount = sentOf('onPositionChange').length;
     push({ function: 'UpdateStopLossProfitPrice', name: 'long_position', limitPrice: 100, stopLossPrice: 99.5,
            stopProfitPrice: 101.2, scale: 2 });
     await sleep(150);
     eq(G, 'panel prices become ticks of 1/pricescale', [TVC.state().tool.entry, TVC.state().tool.stopLevel, TVC.state().tool.profitLevel],
        [100, 50, 120]);
-    eq(G, 'panel prices are not echoed', socket().sent.length, sentCount);
+    push({ function: 'UpdateStopLossProfitPrice', name: 'long_position', limitPrice: 100, stopLossPrice: 100.3,
+           stopProfitPrice: 99, scale: 2 });
+    eq(G, 'panel prices on the wrong side leave the levels', [TVC.state().tool.stopLevel, TVC.state().tool.profitLevel],
+       [50, 120]);
+    eq(G, 'panel prices are not echoed', sentOf('onPositionChange').length, sentCount);
 
     document.querySelector('#toolbar button[data-side="remove"]').click();
     check(G, 'removing sends onPositionRemove', TVC.state().tool === null && sentOf('onPositionRemove').length === 1, '');
