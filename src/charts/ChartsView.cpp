@@ -8,6 +8,10 @@
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 #include "BaseConfig.h"
 #include "ChartPage.h"
 #include "LinkMsgs.h"
