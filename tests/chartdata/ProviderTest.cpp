@@ -18,6 +18,7 @@
 #include "Sqlite3Client.h"
 #include "Sqlite3TmpDataClient.h"
 #include "TestSupport.h"
+#include "TimeZoneScope.h"
 #include "TradingViewInterface.h"
 #include "market.pb.h"
 
@@ -40,30 +41,6 @@ Bar bar(const QString& symbol, int range, quint32 t, double close = 10)
     b.volume = 1;
     return b;
 }
-
-class PinnedZone
-{
-public:
-    PinnedZone()
-    {
-        m_had = qEnvironmentVariableIsSet("TZ");
-        m_old = qgetenv("TZ");
-        qputenv("TZ", "Asia/Shanghai");
-        tzset();
-    }
-    ~PinnedZone()
-    {
-        if (m_had)
-            qputenv("TZ", m_old);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had = false;
-    QByteArray m_old;
-};
 
 // Wednesday 2021-03-03 10:30:00 local time.
 class ProviderTest : public ::testing::Test
@@ -106,7 +83,7 @@ protected:
         return n;
     }
 
-    PinnedZone zone;
+    testsupport::TimeZoneScope zone{"Asia/Shanghai"};
     LogCapture log;
     QTemporaryDir dir;
     QDateTime now;

@@ -2,12 +2,11 @@
 
 #include <QFile>
 
-#include <ctime>
-
 #include "BaseConfig.h"
 #include "ChartPage.h"
 #include "ChartsView.h"
 #include "TestSupport.h"
+#include "TimeZoneScope.h"
 
 namespace chartstest {
 
@@ -121,25 +120,11 @@ namespace {
 class PinnedZone : public ::testing::Environment
 {
 public:
-    void SetUp() override
-    {
-        m_had = qEnvironmentVariableIsSet("TZ");
-        m_old = qgetenv("TZ");
-        qputenv("TZ", "Asia/Hong_Kong");
-        tzset();
-    }
-    void TearDown() override
-    {
-        if (m_had)
-            qputenv("TZ", m_old);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
+    void SetUp() override { m_zone = std::make_unique<testsupport::TimeZoneScope>("Asia/Hong_Kong"); }
+    void TearDown() override { m_zone.reset(); }
 
 private:
-    bool m_had = false;
-    QByteArray m_old;
+    std::unique_ptr<testsupport::TimeZoneScope> m_zone;
 };
 
 const auto* const g_zone = ::testing::AddGlobalTestEnvironment(new PinnedZone);
