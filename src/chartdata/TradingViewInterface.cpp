@@ -630,18 +630,23 @@ QJsonObject TradingViewInterface::onSymbols(const QString& symbol)
     o.insert(QStringLiteral("description"), QString());
     o.insert(QStringLiteral("type"), QStringLiteral("stock"));
     o.insert(QStringLiteral("ticker"), QString());
-    const market_quote::SecurityInfo& sec = item.securityInfo;
-    if (sec.is_converted_score) {
-        const double scale = static_cast<double>(static_cast<qint64>(std::pow(10.0, sec.price_decimal)));
-        o.insert(QStringLiteral("pricescale"), scale / sec.price_multiplier);
+    if (item.securityInfo.is_converted_score) {
+        o.insert(QStringLiteral("pricescale"), priceScale(item));
         o.insert(QStringLiteral("fractional"), true);
     } else {
-        const int d = item.spreadTable.getDecimals(1.0);
-        o.insert(QStringLiteral("pricescale"), static_cast<qint64>(std::pow(10.0, d)));
+        o.insert(QStringLiteral("pricescale"), static_cast<qint64>(priceScale(item)));
     }
     o.insert(QStringLiteral("has_weekly_and_monthly"), true);
     o.insert(QStringLiteral("supported_resolutions"), QJsonArray::fromStringList(chartres::texts()));
     return o;
+}
+
+double TradingViewInterface::priceScale(const market_quote::TradeDataItem& item)
+{
+    const market_quote::SecurityInfo& sec = item.securityInfo;
+    if (sec.is_converted_score)
+        return static_cast<double>(static_cast<qint64>(std::pow(10.0, sec.price_decimal))) / sec.price_multiplier;
+    return static_cast<double>(static_cast<qint64>(std::pow(10.0, item.spreadTable.getDecimals(1.0))));
 }
 
 QJsonObject TradingViewInterface::onHistory(const QString& symbol, const QString& resolution, quint32 from,

@@ -103,6 +103,11 @@ public slots:
     virtual QJsonObject onConfig();
     virtual QString onTime();
     virtual QJsonObject onSymbols(const QString& symbol);
+    // The page's price unit ("pricescale"): prices and tick levels on the
+    // page are whole multiples of 1/priceScale. A fraction-quoted security
+    // gives 10^digits / unit, any other 10^(decimals of the tick at 1.0).
+    // Whoever converts page levels to prices uses this one rule.
+    static double priceScale(const market_quote::TradeDataItem& item);
     virtual QJsonObject onHistory(const QString& symbol, const QString& resolution, quint32 from, quint32 to);
 
 signals:

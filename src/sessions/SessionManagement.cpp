@@ -390,6 +390,7 @@ void CSessionManagement::replaceChartBridge()
     IChartBridge* bridge = factory ? factory() : nullptr;
     if (!bridge) {
         LOG_INFO(LogModule::SESSION, QStringLiteral("[CSessionManagement] no chart bridge factory registered, no chart bridge"));
+        emit chartBridgeReplaced(nullptr);
         return;
     }
     {
@@ -397,6 +398,7 @@ void CSessionManagement::replaceChartBridge()
         m_chart = bridge;
     }
     bridge->startUp();
+    emit chartBridgeReplaced(bridge);
 }
 
 // ---- quote-source change ----

@@ -145,6 +145,9 @@ public:
 
 signals:
     void quoteChangeSignal(int type);
+    // After every replacement of the chart bridge (null when none could be
+    // made): chart pages move to the new one once it serves.
+    void chartBridgeReplaced(IChartBridge* bridge);
     void quoteChangeFinishedSignal(int isAll);
 
 public slots:
@@ -155,9 +158,12 @@ public slots:
     void inQuoteChangeThreadStartedSlot();
     void inQuoteChangeConnSignalSlot(bool ok);
 
+    // Stops the current chart bridge and makes a new one (every service
+    // connect does); public for the chart pages' tests.
+    void replaceChartBridge();
+
 private:
     void connectService(const LoadBalanceInfo& record);
-    void replaceChartBridge();
     // A quote-source change (150002), on the GUI thread:
     //   Idle -> Testing: each part is equal (kept) or tested, the quote
     //     server by a test feed of its own, the others by an address test;

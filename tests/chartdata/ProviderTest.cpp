@@ -18,6 +18,7 @@
 #include "Sqlite3Client.h"
 #include "Sqlite3TmpDataClient.h"
 #include "TestSupport.h"
+#include "TimeZoneScope.h"
 #include "TradingViewInterface.h"
 #include "market.pb.h"
 
@@ -40,30 +41,6 @@ Bar bar(const QString& symbol, int range, quint32 t, double close = 10)
     b.volume = 1;
     return b;
 }
-
-class PinnedZone
-{
-public:
-    PinnedZone()
-    {
-        m_had = qEnvironmentVariableIsSet("TZ");
-        m_old = qgetenv("TZ");
-        qputenv("TZ", "Asia/Shanghai");
-        tzset();
-    }
-    ~PinnedZone()
-    {
-        if (m_had)
-            qputenv("TZ", m_old);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had = false;
-    QByteArray m_old;
-};
 
 // Wednesday 2021-03-03 10:30:00 local time.
 class ProviderTest : public ::testing::Test
@@ -106,7 +83,7 @@ protected:
         return n;
     }
 
-    PinnedZone zone;
+    testsupport::TimeZoneScope zone{"Asia/Shanghai"};
     LogCapture log;
     QTemporaryDir dir;
     QDateTime now;
@@ -179,6 +156,14 @@ TEST_F(ProviderTest, AnswersAlignPricescaleAndValidation)
     const QJsonObject hsi = provider->onSymbols(QStringLiteral("HSIZ6"));
     EXPECT_EQ(hsi.value("pricescale"), 1); // empty spread table
     EXPECT_FALSE(hsi.contains("fractional"));
+    // A stepped table (3 decimals below 0.25, 2 from there) takes the unit
+    // at 1.0 for the answer and for every caller alike.
+    auto warrant = makeItem(QStringLiteral("13579"), QStringLiteral("SEHK"), 1);
+    warrant.spreadTable.parse(QStringLiteral("0.25,0.001,0.5,0.005,10,0.01"), 0.01, -1);
+    provider->saveTradeDataItem(warrant);
+    EXPECT_EQ(provider->onSymbols(QStringLiteral("13579")).value("pricescale"), 100);
+    EXPECT_EQ(TradingViewInterface::priceScale(warrant), 100.0);
+    EXPECT_EQ(TradingViewInterface::priceScale(fractional), 400.0);
     const QJsonObject blanks = provider->onSymbols(QStringLiteral("   "));
     EXPECT_EQ(blanks.value("s").toString(), QStringLiteral("error"));
     EXPECT_EQ(blanks.value("errmsg").toString(), QStringLiteral("unknown_symbol    "));

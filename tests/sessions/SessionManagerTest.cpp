@@ -4,6 +4,8 @@
 // shut-down, and the whole set started, logged in and stopped.
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSemaphore>
@@ -646,12 +648,18 @@ TEST_F(ManagerTest, NewKlineAddressesReplaceTheBridgeWithoutWaitingAndExitWaitsI
 {
     rig.makeManager();
     ASSERT_TRUE(rig.startUp());
+    QSignalSpy replaced(rig.manager.get(), &CSessionManagement::chartBridgeReplaced);
     rig.manager->inRecvLoadBalanceInfoSlot(QVariant::fromValue(rig.recordA()));
     LoadBalanceInfo moved = rig.recordA();
     moved.klineFastPort = rig.setB.klineFast.port();
     rig.manager->inRecvLoadBalanceInfoSlot(QVariant::fromValue(moved));
+    // The chart pages hear of each new bridge, once it is the current one.
+    ASSERT_EQ(2, replaced.count());
+    EXPECT_EQ(rig.manager->getTVCommunicate(), replaced.at(1).at(0).value<IChartBridge*>());
+    EXPECT_NE(replaced.at(0).at(0).value<IChartBridge*>(), replaced.at(1).at(0).value<IChartBridge*>());
     // Same addresses again: kept.
     rig.manager->inRecvLoadBalanceInfoSlot(QVariant::fromValue(moved));
+    EXPECT_EQ(2, replaced.count());
     EXPECT_TRUE(rig.manager->shutDown());
     const QStringList events = rig.bridges.all();
     ASSERT_EQ(4, events.size()) << qPrintable(events.join(QLatin1Char('|')));

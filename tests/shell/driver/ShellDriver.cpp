@@ -34,6 +34,7 @@
 #include "CommonTableView.h"
 #include "NavigateBar.h"
 #include "OptionQuote.h"
+#include "ChartViews.h"
 #include "InfoMiniViews.h"
 #include "OrderDialogHooks.h"
 #include "TradeMiniViews.h"
@@ -492,6 +493,7 @@ int runChild(int argc, char** argv, const QString& scenario)
     infoviews::registerMiniViews();
     orderdialogs::registerOrderDialogs();
     tradeviews::registerMiniViews();
+    charts::registerMiniViews();
     CUiStartManage* start = CUiStartManage::instance();
     CUiStartManage::Seams seams;
     seams.programDir = appDir;

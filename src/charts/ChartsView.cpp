@@ -1,0 +1,711 @@
+#include "ChartsView.h"
+
+#include <QHideEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "BaseConfig.h"
+#include "ChartPage.h"
+#include "LinkMsgs.h"
+#include "LogThread.h"
+#include "LoginDataManager.h"
+#include "RightsHelpers.h"
+#include "SecurityBaseInfoManage.h"
+#include "SecurityNames.h"
+#include "SessionManagement.h"
+#include "SymbolMsg.h"
+#include "TVCommunicate.h"
+#include "TitleBars.h"
+#include "UIDataManage.h"
+#include "UiData.h"
+#include "UiMarketDataManage.h"
+#include "ValueFormat.h"
+
+namespace {
+
+// Chart views number themselves from 101 on: the page and the chart server
+// know them by this id, which never meets another view's on the bridge.
+int g_chartViewCounter = 100;
+
+std::function<QDate()>& dateSource()
+{
+    static std::function<QDate()> source;
+    return source;
+}
+
+QDate today()
+{
+    return dateSource() ? dateSource()() : QDate::currentDate();
+}
+
+UiMarketDataManage* market()
+{
+    return CUIDataManage::instance()->getUiMarketDataManage();
+}
+
+CUIOrderDataManage* orderBridge()
+{
+    return CUIDataManage::instance()->getUIOrderDataManage();
+}
+
+CUIPositionDataManage* positionBridge()
+{
+    return CUIDataManage::instance()->getUIPositionDataManage();
+}
+
+// The leading integer of a text, as C's atoi reads it ("3.0" is 3, "x" 0).
+int leadingInteger(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?\\d+)"));
+    const QRegularExpressionMatch m = number.match(text);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+double numberOf(const QString& text)
+{
+    QString plain = text;
+    plain.remove(QLatin1Char(','));
+    return plain.toDouble();
+}
+
+const char* const kResolutions[] = {"1", "5", "15", "30", "60", "1D", "1W"};
+constexpr uint kFirstResolutionKey = 21;
+
+} // namespace
+
+ChartsView::ChartsView(QWidget* parent, CSessionManagement* sessions) : MiniCustomView(parent)
+{
+    setViewType(kViewType);
+    m_chartViewId = QString::number(++g_chartViewCounter);
+    m_viewName = QStringLiteral("ChartsView%1").arg(m_chartViewId);
+    LOG_INFO("ui", QStringLiteral("[ChartsView] init %1").arg(m_viewName));
+
+    m_chartReadyTimer.setInterval(kChartReadyMs);
+    connect(&m_chartReadyTimer, &QTimer::timeout, this, &ChartsView::onChartReadySlot);
+    m_securityInfoTimer.setInterval(kSecurityInfoMs);
+    connect(&m_securityInfoTimer, &QTimer::timeout, this, &ChartsView::onUpdataSecurityInfo);
+    m_symbolReadyTimer.setInterval(kSymbolReadyMs);
+    connect(&m_symbolReadyTimer, &QTimer::timeout, this, &ChartsView::onSymbolReadySlot);
+    m_languageTimer = new QTimer();
+    connect(m_languageTimer, &QTimer::timeout, this, &ChartsView::on_timeout);
+    m_tradeRefreshTimer = new QTimer(this);
+    connect(m_tradeRefreshTimer, &QTimer::timeout, this, &ChartsView::on_updateTradeToChartTimeout);
+    m_changeTimer.setSingleShot(true);
+    m_changeTimer.setInterval(kChangeGatherMs);
+    connect(&m_changeTimer, &QTimer::timeout, this, &ChartsView::sendChanges);
+
+    m_page = new ChartPage(QString::fromLatin1(ChartPage::kSimplePage), m_chartViewId, this, sessions);
+    m_page->setPlaceholder(QStringLiteral("WINDOW_VIEW_LANGUAGE"), languageCode());
+    // A missing page file leaves the page empty (logged); the rest is built
+    // all the same, so nothing later meets a half-made view.
+    m_page->load();
+    m_page->page()->setBackgroundColor(UiData::instance()->getThemeColor(0));
+    auto* content = new QWidget();
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 2, 0, 0);
+    layout->addWidget(m_page);
+    setContentWidget(content);
+
+    m_title = new SymbolTittleView(nullptr, sessions);
+    m_title->hideCustomizeBtn();
+    m_title->setModBtnHidden(true);
+    m_title->setContractInfoBtnHidden(true);
+    setTitleWidget(m_title);
+    connect(m_title, &SymbolTittleView::groupIdChangeSignal, this, &MiniCustomView::setGroupId);
+    connect(m_title, &SymbolTittleView::updateSymbolSignal, this, &ChartsView::onUpdateSymbol);
+
+    resize(600, 400);
+    setHResizeEnabled(true);
+    setVResizeEnabled(true);
+
+    connect(m_page, &ChartPage::pageMessage, this, &ChartsView::onTVCommunicateMsg);
+    connect(m_page, &ChartPage::bridgeFollowed, this, &ChartsView::onBridgeFollowed);
+    connect(UiData::instance(), &UiData::themeChangedSignal, this, &ChartsView::onThemesChanged);
+    connect(UiData::instance(), &UiData::quoteColorChangeSignal, this, &ChartsView::onThemesChanged);
+    connect(m_page, &CWebEngineView::tabPressSignal, this, &ChartsView::onChartPressTabSlot);
+    market()->addTradeDataCallback(m_viewName, this);
+}
+
+ChartsView::~ChartsView()
+{
+    LOG_INFO("ui", QStringLiteral("[ChartsView] delete %1").arg(m_viewName));
+    m_tradeRefreshTimer->stop();
+    m_securityInfoTimer.stop();
+    m_languageTimer->stop();
+    delete m_languageTimer;
+    m_languageTimer = nullptr;
+    market()->removeTradeDataCallback(m_viewName);
+    positionBridge()->unsubscribePosition(this);
+    orderBridge()->unsubscribeThatDayOrder(this);
+    CChartConfigDataManage::instance()->removeCallback(this);
+    // Nothing of the shared chart profile is wiped: other pages use it.
+}
+
+void ChartsView::setDateSource(std::function<QDate()> source)
+{
+    dateSource() = std::move(source);
+}
+
+TVCommunicate* ChartsView::bridge() const
+{
+    return m_page->bridge();
+}
+
+// ---- symbol and handshakes ----
+
+void ChartsView::_setSymbol(const QString& symbol)
+{
+    if (symbol == m_symbol)
+        return;
+    if (!m_symbol.isEmpty() && m_chartReady) {
+        if (TVCommunicate* b = bridge())
+            emit b->setSymbolSignal(m_chartViewId, QVariant());
+        LOG_INFO("ui", QStringLiteral("[ChartsView] _setSymbol symbol(%1).").arg(m_symbol));
+    } else if (!m_chartReady && isVisible() && !m_chartReadyTimer.isActive()) {
+        m_chartReadyTimer.start();
+    }
+    m_symbolReady = false;
+    m_securityInfoReady = false;
+    m_symbol = symbol;
+    m_title->updateCustomizeBtn(symbol);
+    requestSecurityInfo();
+    // Marks and line of the old contract go; the new ones follow.
+    scheduleSend(true, true);
+}
+
+void ChartsView::requestSecurityInfo()
+{
+    if (m_securityInfoTimer.isActive())
+        return;
+    if (!m_securityInfoReady)
+        market()->queryTradeData(m_viewName, m_symbol, false);
+    m_securityInfoTimer.start();
+}
+
+void ChartsView::onUpdataSecurityInfo()
+{
+    if (!m_securityInfoReady)
+        market()->queryTradeData(m_viewName, m_symbol, false);
+}
+
+void ChartsView::updateTradeData(QString, const market_quote::TradeDataItem& item)
+{
+    if (m_securityInfoReady || item.symbol != m_symbol)
+        return;
+    m_securityInfoReady = true;
+    m_tradeData = item;
+    m_securityInfoTimer.stop();
+    const QString name = getSecurityName(item.securityInfo, BaseConfig::instance()->getViewParam(3));
+    m_title->setSymbolName(name);
+    m_title->setSymbolNameToolTip(name);
+    m_title->setDelayTagVisible(isDelayedQuote(item.securityInfo));
+    LOG_INFO("ui", QStringLiteral("[ChartsView] start symbolReadyTimer, viewid:%1, symbol:%2").arg(m_chartViewId, m_symbol));
+    onSymbolReadySlot();
+    m_symbolReadyTimer.start();
+    CLoginDataManager::instance()->addSymbolHistory(m_symbol, m_userChange);
+}
+
+void ChartsView::onChartReadySlot()
+{
+    --m_leftCount;
+    if (!m_chartReady && m_leftCount > 0) {
+        LOG_INFO("ui", QStringLiteral("[ChartsView] reload chart because chart not ready yet, viewid:%1, symbol:%2, leftCount:%3")
+                           .arg(m_chartViewId, m_symbol)
+                           .arg(m_leftCount));
+        m_page->reloadPage();
+    } else if (m_chartReadyTimer.isActive()) {
+        m_chartReadyTimer.stop();
+        LOG_INFO("ui", QStringLiteral("[ChartsView] stop chart ready timer, viewid:%1, symbol:%2, leftCount:%3")
+                           .arg(m_chartViewId, m_symbol)
+                           .arg(m_leftCount));
+    }
+}
+
+void ChartsView::onChartReady()
+{
+    LOG_INFO("ui", QStringLiteral("[ChartsView] onChartReady, viewId:%1. now stop chartReadyTimer").arg(m_chartViewId));
+    m_chartReady = true;
+    m_chartReadyTimer.stop();
+    onThemesChanged();
+    if (!m_symbol.isEmpty() && m_securityInfoReady) {
+        if (TVCommunicate* b = bridge())
+            emit b->setSymbolSignal(m_chartViewId, QVariant::fromValue(m_tradeData));
+    } else {
+        requestSecurityInfo();
+    }
+}
+
+void ChartsView::onSymbolReadySlot()
+{
+    if (m_symbol != m_tradeData.symbol || !m_chartReady)
+        return;
+    if (!m_symbolReady) {
+        if (TVCommunicate* b = bridge())
+            emit b->setSymbolSignal(m_chartViewId, QVariant::fromValue(m_tradeData));
+        LOG_INFO("ui", QStringLiteral("[ChartsView] setSymbolSignal, viewid:%1, symbol:%2").arg(m_chartViewId, m_symbol));
+    } else if (m_symbolReadyTimer.isActive()) {
+        m_symbolReadyTimer.stop();
+        LOG_INFO("ui", QStringLiteral("[ChartsView] stop symbolReadyTimer, viewid:%1, symbol:%2").arg(m_chartViewId, m_symbol));
+    }
+}
+
+void ChartsView::onSymbolReady(const QString& symbol)
+{
+    LOG_INFO("ui", QStringLiteral("[ChartsView] onSymbolReady, viewId:%1, symbol:%2").arg(m_chartViewId, symbol));
+    if (symbol == m_symbol)
+        m_symbolReady = true;
+    m_tradeRefreshCount = kTradeRefreshRounds;
+    m_tradeRefreshTimer->start(kTradeRefreshMs);
+    if (!m_chartConf.isEmpty() && m_symbolReady && !m_configApplied)
+        loadChartConfig();
+    CChartConfigDataManage::instance()->addCallback(this);
+}
+
+void ChartsView::onBridgeFollowed()
+{
+    // The reloaded page knows no symbol and no layout: both go again once
+    // it reports ready. The view itself stays ready.
+    m_symbolReady = false;
+    m_configApplied = false;
+    if (m_securityInfoReady && !m_symbolReadyTimer.isActive())
+        m_symbolReadyTimer.start();
+}
+
+void ChartsView::onUpdateSymbol(const QString& symbol)
+{
+    if (symbol == m_symbol)
+        return;
+    m_userChange = true;
+    _setSymbol(symbol);
+    LOG_INFO("ui", QStringLiteral("[ChartsView] change to %1").arg(symbol));
+    emit notifySignal(this, QVariant::fromValue(SymbolMsg{symbol, 0}));
+}
+
+void ChartsView::onTVCommunicateMsg(const QJsonObject& message)
+{
+    const QJsonValue id = message.value(QStringLiteral("viewId"));
+    if ((id.isDouble() ? QString::number(id.toInteger()) : id.toString()) != m_chartViewId)
+        return;
+    const QString function = message.value(QStringLiteral("function")).toString();
+    if (function == QLatin1String("onChartReady")) {
+        onChartReady();
+    } else if (function == QLatin1String("onSetLanguage")) {
+        m_languageTimer->start(kLanguageMs);
+    } else if (function == QLatin1String("onSymbolReady")) {
+        onSymbolReady(message.value(QStringLiteral("symbol")).toString());
+    } else if (function == QLatin1String("onVisibleRangeChanged")) {
+        const qint64 begin = message.value(QStringLiteral("beginTime")).toInteger();
+        const qint64 end = message.value(QStringLiteral("endTime")).toInteger();
+        if (begin != 0 && end != 0) {
+            if (TVCommunicate* b = bridge())
+                emit b->visibleRangeChangedSignal(m_chartViewId, uint(begin), uint(end),
+                                                  message.value(QStringLiteral("resolution")).toString(),
+                                                  QVariant::fromValue(m_tradeData));
+        }
+    } else if (function == QLatin1String("saveUserChartConfigure")) {
+        onSaveUserChartConfigure(message.value(QStringLiteral("chartConfigData")).toString());
+    }
+}
+
+// ---- looks and language ----
+
+QString ChartsView::themeName() const
+{
+    switch (UiData::instance()->getThemesType()) {
+    case 0: return QStringLiteral("THEME_GRAY");
+    case 1: return QStringLiteral("THEME_DARK_BLUE");
+    case 2: return QStringLiteral("THEME_LIGHT_BLUE");
+    case 3: return QStringLiteral("THEME_WHITE");
+    default: return QString();
+    }
+}
+
+QString ChartsView::colourName() const
+{
+    switch (BaseConfig::instance()->getViewParam(11)) {
+    case 0: return QStringLiteral("REDUP_GREENDOWN");
+    case 1: return QStringLiteral("GREENUP_REDDOWN");
+    default: return QString();
+    }
+}
+
+QString ChartsView::languageName() const
+{
+    switch (BaseConfig::instance()->getViewParam(3)) {
+    case 0: return QStringLiteral("CHINESE_SIMPLE");
+    case 1: return QStringLiteral("CHINESE_TRADITIONAL");
+    case 2: return QStringLiteral("ENGLISH");
+    default: return QString();
+    }
+}
+
+QString ChartsView::languageCode()
+{
+    switch (BaseConfig::instance()->getViewParam(3)) {
+    case 0: return QStringLiteral("zh");
+    case 1: return QStringLiteral("zh_TW");
+    case 2: return QStringLiteral("en");
+    default: return QString();
+    }
+}
+
+void ChartsView::onThemesChanged()
+{
+    if (m_chartReady)
+        m_page->call(QStringLiteral("onThemesChanged"), {themeName(), ChartPage::pageDirectory(), colourName()});
+    m_page->page()->setBackgroundColor(UiData::instance()->getThemeColor(0));
+}
+
+void ChartsView::retranslate()
+{
+    if (m_chartReady)
+        m_page->call(QStringLiteral("onLanguageChanged"), {languageName(), ChartPage::pageDirectory()});
+}
+
+void ChartsView::on_timeout()
+{
+    if (!m_symbol.isEmpty()) {
+        m_securityInfoReady = false;
+        requestSecurityInfo();
+    }
+    m_languageTimer->stop();
+}
+
+void ChartsView::onChartPressTabSlot()
+{
+    m_title->setFocus(Qt::OtherFocusReason);
+}
+
+void ChartsView::onHotkeyTrigger(uint hotkey)
+{
+    if (!m_chartReady || hotkey < kFirstResolutionKey || hotkey >= kFirstResolutionKey + std::size(kResolutions))
+        return;
+    if (TVCommunicate* b = bridge())
+        emit b->inSetResolution(QString::fromLatin1(kResolutions[hotkey - kFirstResolutionKey]), m_chartViewId);
+    LOG_INFO("ui", QStringLiteral("[ChartsView] inSetResolution, viewId:%1").arg(m_chartViewId));
+}
+
+// ---- link group ----
+
+void ChartsView::onNotify(const QVariant& info)
+{
+    if (info.canConvert<SymbolMsg>() && info.userType() == qMetaTypeId<SymbolMsg>()) {
+        if (m_title->isLocked())
+            return;
+        const QString symbol = info.value<SymbolMsg>().symbol;
+        m_title->setSymbolText(symbol);
+        _setSymbol(symbol);
+    } else if (info.userType() == qMetaTypeId<AccountMsg>()) {
+        changeAccount(info.value<AccountMsg>().account);
+    } else {
+        MiniCustomView::onNotify(info);
+    }
+}
+
+void ChartsView::changeAccount(const QString& account)
+{
+    if (account == m_currentAccount)
+        return;
+    LOG_INFO("ui", QStringLiteral("[ChartsView] nofity m_viewName:%1, m_currentAccount=%2, m_changeAccount=%3")
+                       .arg(m_viewName, m_currentAccount, account));
+    orderBridge()->unsubscribeThatDayOrder(this);
+    positionBridge()->unsubscribePosition(this);
+    m_currentAccount = account;
+    // The old account's line and marks go at once and are never drawn
+    // again: its positions are forgotten, not kept for later rounds.
+    m_orders.clear();
+    m_positions.clear();
+    if (m_chartReady) {
+        sendMarks();
+        sendClearLine();
+    }
+    if (!account.isEmpty()) {
+        orderBridge()->subscribeThatDayOrder({account}, this);
+        positionBridge()->subscribePosition({account}, this);
+    }
+}
+
+// ---- orders and position ----
+
+QString ChartsView::chartContract() const
+{
+    if (!m_symbol.contains(QLatin1String("main")))
+        return m_symbol;
+    return SecurityBaseInfoManage::instance()->getMainContract(m_symbol);
+}
+
+double ChartsView::priceScale() const
+{
+    if (!m_securityInfoReady)
+        return 0;
+    return std::pow(10.0, m_tradeData.spreadTable.getDecimals(1.0));
+}
+
+QString ChartsView::orderPriceText(double price) const
+{
+    if (!m_securityInfoReady)
+        return QString();
+    const market_quote::SecurityInfo& security = m_tradeData.securityInfo;
+    if (security.is_converted_score)
+        return formatFractionPrice(price, security.price_multiplier, security.price_decimal);
+    return formatThousands(price, std::min(m_tradeData.spreadTable.getDecimals(1.0) + 2, 8));
+}
+
+bool ChartsView::showsOrder(const UIShowStruct::STOrderData& order)
+{
+    if (order.filledQty > 1e-9)
+        return true;
+    switch (order.status) {
+    case 1: case 2: case 3: case 5: case 6: return true;
+    default: return false;
+    }
+}
+
+QString ChartsView::positionText(const UIShowStruct::STPositionInfo& position, bool refresh) const
+{
+    const int quantity = leadingInteger(position.netPosition);
+    const QString hand = refresh ? tr("hand") : tr(" hand");
+    if (quantity > 0)
+        return position.avgPrice + tr(" long ") + QString::number(quantity) + hand;
+    return position.avgPrice + tr(" short ") + QString::number(-quantity) + hand;
+}
+
+void ChartsView::sendMarks()
+{
+    TVCommunicate* b = bridge();
+    if (!m_chartReady || !b)
+        return;
+    const QString contract = chartContract();
+    emit b->clearExchTradeSignal(m_chartViewId);
+    LOG_INFO("ui", QStringLiteral("[ChartsView] clearExchTradeSignal, viewId:%1").arg(m_chartViewId));
+    for (auto it = m_orders.cbegin(); it != m_orders.cend(); ++it) {
+        const UIShowStruct::STOrderData& order = it.value();
+        if (!showsOrder(order) || order.symbol != contract)
+            continue;
+        LOG_DEBUG("ui", QStringLiteral("[ChartsView] Kline update Trade orderNo(%1) tranNo(%2)").arg(order.orderNo, order.tradeNo));
+        emit b->addExchTradeSignal(m_chartViewId, orderPriceText(order.avgPrice), order);
+        LOG_INFO("ui", QStringLiteral("[ChartsView] addExchTradeSignal, viewId:%1").arg(m_chartViewId));
+    }
+}
+
+void ChartsView::sendClearLine()
+{
+    if (TVCommunicate* b = bridge())
+        emit b->setPositionSignal(m_chartViewId, QString(), QString(), 0, 0.0, 0);
+}
+
+void ChartsView::sendPositionLine(bool refresh)
+{
+    TVCommunicate* b = bridge();
+    if (!m_chartReady || !b)
+        return;
+    sendClearLine();
+    const auto it = m_positions.constFind(chartContract());
+    if (it == m_positions.cend())
+        return;
+    const int quantity = leadingInteger(it->netPosition);
+    const double pnl = numberOf(it->pnl);
+    if (quantity == 0 && pnl <= 1e-9 && pnl >= -1e-9)
+        return;
+    emit b->setPositionSignal(m_chartViewId, positionText(*it, refresh), it->avgPrice, quantity,
+                              numberOf(it->unrealizedPnl), int(priceScale()));
+    LOG_INFO("ui", QStringLiteral("[ChartsView] setPositionSignal, viewId:%1").arg(m_chartViewId));
+}
+
+void ChartsView::scheduleSend(bool marks, bool line)
+{
+    m_marksDue = m_marksDue || marks;
+    m_lineDue = m_lineDue || line;
+    // Inside the first rounds the next round sends everything anyway.
+    if (m_tradeRefreshTimer->isActive())
+        return;
+    if (!m_changeTimer.isActive())
+        m_changeTimer.start();
+}
+
+void ChartsView::sendChanges()
+{
+    if (!m_chartReady)
+        return;
+    if (m_marksDue)
+        sendMarks();
+    if (m_lineDue)
+        sendPositionLine(false);
+    m_marksDue = m_lineDue = false;
+}
+
+void ChartsView::on_updateTradeToChartTimeout()
+{
+    if (!m_chartReady)
+        return;
+    sendMarks();
+    sendPositionLine(true);
+    m_marksDue = m_lineDue = false;
+    if (--m_tradeRefreshCount <= 0)
+        m_tradeRefreshTimer->stop();
+}
+
+void ChartsView::onDistributionOrderData(const QList<UIShowStruct::STOrderData>& orders)
+{
+    m_orders.clear();
+    for (const UIShowStruct::STOrderData& order : orders)
+        m_orders.insert(order.orderNo, order);
+    scheduleSend(true, false);
+}
+
+void ChartsView::onPushOrderData(const UIShowStruct::STOrderData& order)
+{
+    m_orders.insert(order.orderNo, order);
+    scheduleSend(true, false);
+}
+
+void ChartsView::onUpdatePositionAllData(const UIShowStruct::STAccountPositionInfo& info)
+{
+    m_positions.clear();
+    for (const UIShowStruct::STPositionInfo& position : info.positions) {
+        if (!m_positions.contains(position.symbol))
+            m_positions.insert(position.symbol, position);
+    }
+    scheduleSend(false, true);
+}
+
+void ChartsView::onUpdatePositionData(const UIShowStruct::STPositionInfo& position)
+{
+    m_positions.insert(position.symbol, position);
+    if (position.symbol == chartContract())
+        scheduleSend(false, true);
+}
+
+// ---- view parameters and layout ----
+
+void ChartsView::loadChartConfig()
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(m_chartConf.toUtf8());
+    if (!doc.isObject() || doc.object().value(QStringLiteral("symbol")).toString() != m_symbol)
+        return;
+    m_configApplied = true;
+    m_page->call(QStringLiteral("loadUserCfg"), {m_chartConf});
+    LOG_INFO("ui", QStringLiteral("[ChartsView] runJavaScript loadUserCfg, viewId:%1").arg(m_chartViewId));
+}
+
+void ChartsView::saveChartConfig()
+{
+    m_page->call(QStringLiteral("saveUserCfg"));
+}
+
+void ChartsView::onSaveUserChartConfigure(const QString& data)
+{
+    LOG_INFO("ui", QStringLiteral("[ChartsView]  %1 saveUserChartConfigure").arg(m_viewName));
+    m_chartConf = data;
+    const QJsonDocument doc = QJsonDocument::fromJson(data.toUtf8());
+    if (doc.isObject() && doc.object().contains(QStringLiteral("symbol")))
+        onUpdateSymbol(doc.object().value(QStringLiteral("symbol")).toString());
+    CChartConfigDataManage::instance()->recvChartConfigData(this);
+}
+
+QJsonObject ChartsView::getViewParam()
+{
+    QJsonObject json = MiniCustomView::getViewParam();
+    if (m_symbol != BaseConfig::instance()->getDefaultSymbol()) {
+        json.insert(QStringLiteral("symbol"), m_symbol);
+        QString expiry;
+        market_quote::SecurityInfo info;
+        if (!m_symbol.contains(QLatin1String("main"))
+            && SecurityBaseInfoManage::instance()->getSecurityInfo(m_symbol, info))
+            expiry = formatDate(info.maturity_date);
+        json.insert(QStringLiteral("expiryDate"), expiry);
+    }
+    if (m_title->isLocked())
+        json.insert(QStringLiteral("SymbolisLock"), true);
+    json.insert(QStringLiteral("groupId"), int(getGroupId()));
+    if (!m_chartConf.isEmpty())
+        json.insert(QStringLiteral("chartConf"), m_chartConf);
+    return json;
+}
+
+bool ChartsView::setViewParam(const QJsonObject& given)
+{
+    QString symbol = BaseConfig::instance()->getDefaultSymbol();
+    QString saved = symbol;
+    QJsonObject params = given;
+    QString conf = given.value(QStringLiteral("chartConf")).toString();
+    if (given.contains(QStringLiteral("symbol"))) {
+        symbol = saved = given.value(QStringLiteral("symbol")).toString();
+        const QString expiry = given.value(QStringLiteral("expiryDate")).toString();
+        if (!expiry.isEmpty() && expiry < formatDate(today())) {
+            symbol.chop(symbol.contains(QLatin1Char('/')) ? 5 : 2);
+            symbol += QStringLiteral("main");
+            // The layout follows through its "symbol" field; a text that is
+            // no JSON object is no layout of ours and is dropped.
+            QJsonDocument doc = QJsonDocument::fromJson(conf.toUtf8());
+            if (doc.isObject()) {
+                QJsonObject object = doc.object();
+                object.insert(QStringLiteral("symbol"), symbol);
+                conf = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+            } else {
+                conf.clear();
+            }
+            params.insert(QStringLiteral("symbol"), symbol);
+            params.insert(QStringLiteral("expiryDate"), QString());
+            params.insert(QStringLiteral("chartConf"), conf);
+            LOG_INFO("ui", QStringLiteral("[ChartsView] viewid(%1) symbol(%2) is expired, change to new symbol(%3)")
+                               .arg(m_chartViewId, saved, symbol));
+        }
+    }
+    MiniCustomView::setViewParam(params);
+    if (params.contains(QStringLiteral("SymbolisLock")))
+        m_title->setLockStatus(params.value(QStringLiteral("SymbolisLock")).toBool(false));
+    m_title->setSymbolText(symbol);
+    _setSymbol(symbol);
+    if (symbol != saved) {
+        LOG_INFO("ui", QStringLiteral("[ChartsView] change to %1").arg(symbol));
+        emit notifySignal(this, QVariant::fromValue(SymbolMsg{symbol, 0}));
+    }
+    // Held as the page wrote it: the text reaches the page as one JSON
+    // literal, so it needs no escaping of its own.
+    m_chartConf = conf;
+    m_configApplied = false;
+    if (!m_chartConf.isEmpty() && m_symbolReady)
+        loadChartConfig();
+    const int group = params.value(QStringLiteral("groupId")).toInt(0);
+    const uint32_t g = group > 0 ? uint32_t(group) : 1;
+    setGroupId(g);
+    setBorderColor(g, true);
+    m_title->setGroupId(g);
+    return true;
+}
+
+// ---- show and hide ----
+
+void ChartsView::showEvent(QShowEvent* event)
+{
+    MiniCustomView::showEvent(event);
+    market()->addTradeDataCallback(m_viewName, this);
+    LOG_DEBUG("ui", QStringLiteral("[ChartsView] show m_viewName=%1, m_currentAccount=%2").arg(m_viewName, m_currentAccount));
+    if (!m_currentAccount.isEmpty()) {
+        positionBridge()->subscribePosition({m_currentAccount}, this);
+        orderBridge()->subscribeThatDayOrder({m_currentAccount}, this);
+    }
+    requestSecurityInfo();
+    if (!m_chartReady)
+        m_chartReadyTimer.start();
+}
+
+void ChartsView::hideEvent(QHideEvent* event)
+{
+    MiniCustomView::hideEvent(event);
+    m_securityInfoTimer.stop();
+    market()->removeTradeDataCallback(m_viewName);
+    LOG_DEBUG("ui", QStringLiteral("[ChartsView] hide m_viewName=%1, m_currentAccount=%2").arg(m_viewName, m_currentAccount));
+    positionBridge()->unsubscribePosition(this);
+    orderBridge()->unsubscribeThatDayOrder(this);
+    m_chartReadyTimer.stop();
+}

@@ -1,0 +1,392 @@
+// The chart view end to end: our page in a real web view, the real chart
+// server made by the session manager's factory, the sandbox k-line
+// services. Pointer events are dispatched inside the page (its own
+// handlers run); what the page shows is read from TVC.state().
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "BaseConfig.h"
+#include "ChartPage.h"
+#include "ChartsTestSupport.h"
+#include "ChartsView.h"
+#include "LinkMsgs.h"
+#include "LoadBalanceInfo.h"
+#include "SandboxKlineService.h"
+#include "SessionInfo.h"
+#include "SessionManagement.h"
+#include "Sqlite3Client.h"
+#include "Sqlite3TmpDataClient.h"
+#include "TVCommunicate.h"
+#include "SymbolMsg.h"
+#include "TestSupport.h"
+#include "TestUi.h"
+#include "TradingViewInterface.h"
+
+using testsupport::waitUntil;
+
+namespace {
+
+constexpr int kSlowMs = 30000;
+
+class ChartsEndToEndTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fast.start());
+        ASSERT_TRUE(slow.start());
+        // A weekday 11:00 in the sandbox's local time: bars since 09:00.
+        QDate day = QDate::currentDate();
+        while (day.dayOfWeek() > 5)
+            day = day.addDays(-1);
+        now = QDateTime(day, QTime(11, 0));
+        fast.setNow(now);
+        slow.setNow(now);
+        LoadBalanceInfo info;
+        info.klineFastIp = info.klineSlowIp = QStringLiteral("127.0.0.1");
+        info.klineFastPort = fast.port();
+        info.klineSlowPort = slow.port();
+        CSessionInfo::instance()->setServerInfo(info);
+        kline = std::make_unique<CSqlite3Client>(dir.path());
+        scratch = std::make_unique<CSqlite3TmpDataClient>(dir.path());
+        ASSERT_TRUE(kline->initDB());
+        ASSERT_TRUE(scratch->initDB());
+        ChartPage::setPageDirectory(QStringLiteral(TERMINAL_SOURCE_DIR "/resources/tradingView"));
+        registerServers();
+        CSessionManagement::Options options;
+        options.useConfig = false;
+        sessions = std::make_unique<CSessionManagement>(options);
+        ASSERT_TRUE(serving());
+    }
+
+    void TearDown() override
+    {
+        view.reset();
+        sessions.reset();
+        CSessionManagement::setChartBridgeFactory(nullptr);
+        ChartPage::setPageDirectory(QString());
+        CSessionInfo::instance()->setServerInfo(LoadBalanceInfo());
+    }
+
+    // Chart servers as the program makes them, on the test's databases and clock.
+    void registerServers()
+    {
+        const QDateTime pinned = now;
+        CSessionManagement::setChartBridgeFactory([this, pinned] {
+            auto* server = new TVCommunicate();
+            server->provider()->setDatabases(kline.get(), scratch.get());
+            server->provider()->setClock([pinned] { return pinned; });
+            return server;
+        });
+    }
+
+    // Replaces the chart server and waits until the new one serves.
+    bool serving()
+    {
+        sessions->replaceChartBridge();
+        auto* server = qobject_cast<TVCommunicate*>(sessions->getTVCommunicate());
+        return server && waitUntil([&] {
+                   access = BaseConfig::instance()->getChartServer();
+                   return access.generation == server->generation() && access.webSocketPort != 0;
+               });
+    }
+
+    // A shown view of HSIZ6 whose page has drawn its bars.
+    bool openDrawn()
+    {
+        view = std::make_unique<ChartsView>(nullptr, sessions.get());
+        view->resize(800, 500);
+        view->show();
+        view->setViewParam(QJsonObject{{QStringLiteral("symbol"), QStringLiteral("HSIZ6")}});
+        view->updateTradeData(QString(), chartstest::item(QStringLiteral("HSIZ6")));
+        return waitUntil([&] { return view->isChartReady(); }, kSlowMs) && waitState([](const QJsonObject& s) {
+                   return s.value("drawn").toBool() && s.value("symbol").toString() == QLatin1String("HSIZ6");
+               });
+    }
+
+    QJsonObject state()
+    {
+        auto result = std::make_shared<QJsonObject>();
+        auto done = std::make_shared<bool>(false);
+        view->page()->page()->runJavaScript(QStringLiteral("JSON.stringify(window.TVC && TVC.state ? TVC.state() : {})"),
+                                            [result, done](const QVariant& v) {
+                                                *result = QJsonDocument::fromJson(v.toString().toUtf8()).object();
+                                                *done = true;
+                                            });
+        waitUntil([done] { return *done; }, 5000);
+        return *result;
+    }
+
+    bool waitState(const std::function<bool(const QJsonObject&)>& pred)
+    {
+        QJsonObject last;
+        const bool ok = waitUntil(
+            [&] {
+                last = state();
+                return pred(last);
+            },
+            kSlowMs);
+        if (!ok)
+            ADD_FAILURE() << "page state: " << QJsonDocument(last).toJson(QJsonDocument::Compact).toStdString();
+        return ok;
+    }
+
+    // A value of the page's own (review grabs only).
+    QVariant evaluate(const QString& script)
+    {
+        auto result = std::make_shared<QVariant>();
+        auto done = std::make_shared<bool>(false);
+        view->page()->page()->runJavaScript(script, [result, done](const QVariant& v) {
+            *result = v;
+            *done = true;
+        });
+        waitUntil([done] { return *done; }, 5000);
+        return *result;
+    }
+
+    // Grabs once the page has painted its state: two animation frames, then
+    // the compositor's frame reaching the widget.
+    void grab(const QString& name, int theme)
+    {
+        evaluate(QStringLiteral("window.painted = 0; requestAnimationFrame(function () {"
+                                " requestAnimationFrame(function () { window.painted = 1; }); }); 0"));
+        waitUntil([&] { return evaluate(QStringLiteral("window.painted")).toInt() == 1; }, 5000);
+        QTest::qWait(300);  // the engine's frame is delivered asynchronously; review grabs only
+        testui::grabForReview(view.get(), QStringLiteral("charts"), name, theme);
+    }
+
+    void run(const QString& script)
+    {
+        view->page()->page()->runJavaScript(script);
+    }
+
+    sandbox::SandboxKlineService fast;
+    sandbox::SandboxKlineService slow;
+    QDateTime now;
+    QTemporaryDir dir;
+    std::unique_ptr<CSqlite3Client> kline;
+    std::unique_ptr<CSqlite3TmpDataClient> scratch;
+    std::unique_ptr<CSessionManagement> sessions;
+    BaseConfig::ChartServerAccess access;
+    std::unique_ptr<ChartsView> view;
+};
+
+UIShowStruct::STOrderData order(const QString& no, int status, double filled, double price, const QDateTime& when)
+{
+    UIShowStruct::STOrderData o;
+    o.orderNo = no;
+    o.symbol = QStringLiteral("HSIZ6");
+    o.status = status;
+    o.quantity = 2;
+    o.filledQty = o.filledQuantity = filled;
+    o.filledPrice = o.avgPrice = price;
+    o.createTime = o.updateTime = when;
+    return o;
+}
+
+} // namespace
+
+TEST_F(ChartsEndToEndTest, HandshakeBarsHotKeyMarksLineAndThePanRange)
+{
+    ASSERT_TRUE(openDrawn());
+    QJsonObject s = state();
+    EXPECT_TRUE(s.value("connected").toBool());
+    EXPECT_GT(s.value("bars").toInt(), 10);
+
+    view->onHotkeyTrigger(26);
+    EXPECT_TRUE(waitState([](const QJsonObject& st) {
+        return st.value("resolution").toString() == QLatin1String("1D") && st.value("drawn").toBool();
+    }));
+    view->onHotkeyTrigger(21);
+    ASSERT_TRUE(waitState([](const QJsonObject& st) {
+        return st.value("resolution").toString() == QLatin1String("1") && st.value("drawn").toBool();
+    }));
+
+    // The linked account's fill becomes an arrow, its working order a
+    // corner entry, its position a line.
+    view->onNotify(QVariant::fromValue(AccountMsg{QString(), QStringLiteral("C1001-A")}));
+    const QDateTime at(now.date(), QTime(10, 0));
+    view->onDistributionOrderData({order(QStringLiteral("F1"), 4, 2, 20000, at), order(QStringLiteral("W1"), 2, 0, 0, at),
+                                   order(QStringLiteral("R1"), -1, 0, 0, at)});
+    UIShowStruct::STPositionInfo p;
+    p.symbol = QStringLiteral("HSIZ6");
+    p.netPosition = QStringLiteral("2");
+    p.avgPrice = QStringLiteral("20,000");
+    p.pnl = p.unrealizedPnl = QStringLiteral("150.00");
+    view->onUpdatePositionAllData({QStringLiteral("C1001-A"), {p}});
+    ASSERT_TRUE(waitState([](const QJsonObject& st) {
+        return st.value("marks").toArray().size() == 2 && !st.value("positionLine").isNull();
+    }));
+    s = state();
+    QStringList marks;
+    for (const QJsonValue& m : s.value("marks").toArray())
+        marks << m.toObject().value("orderNo").toString() + (m.toObject().value("corner").toBool() ? "/corner" : "/arrow");
+    marks.sort();
+    EXPECT_EQ(QStringList({"F1/arrow", "W1/corner"}), marks);
+    EXPECT_EQ(20000.0, s.value("positionLine").toObject().value("price").toDouble());
+
+    // A drag across the canvas pans; once it settles the page reports the
+    // range and draws the range's extremes.
+    const QJsonObject before = s.value("range").toObject();
+    run(QStringLiteral(
+        "(function () { var c = document.getElementById('chart'); var r = c.getBoundingClientRect();"
+        " var y = r.top + r.height / 2; var x = r.left + r.width / 2;"
+        " function ev(t, dx) { c.dispatchEvent(new PointerEvent(t, {bubbles: true, pointerId: 1, button: 0, buttons: 1,"
+        " clientX: x + dx, clientY: y, isPrimary: true})); }"
+        " ev('pointerdown', 0); ev('pointermove', 60); ev('pointermove', 160); ev('pointerup', 160); })();"));
+    EXPECT_TRUE(waitState([&](const QJsonObject& st) {
+        return !st.value("maxMin").isNull() && st.value("range").toObject() != before;
+    }));
+}
+
+TEST_F(ChartsEndToEndTest, ALayoutThroughATemplateComesBackWithNothingRun)
+{
+    // The template text carries a quote, a backslash, a line break and a
+    // closing script tag; the page takes its known fields only.
+    const QString text = QStringLiteral(
+        "{\"symbol\":\"HSIZ6\",\n\"v\":1,\"resolution\":\"5\",\"barSpacing\":7,\"rightOffset\":3,"
+        "\"note\":\"it's \\\\ </script><script>window.hit=1</script>');window.hit=2;('\"}");
+    ASSERT_TRUE(QJsonDocument::fromJson(text.toUtf8()).isObject());
+    ASSERT_TRUE(openDrawn());
+    view->setViewParam(QJsonObject{{QStringLiteral("symbol"), QStringLiteral("HSIZ6")}, {QStringLiteral("chartConf"), text}});
+    EXPECT_EQ(text, view->getViewParam().value(QStringLiteral("chartConf")).toString());
+    // Applied at once (the symbol is confirmed) or at the next confirmation.
+    ASSERT_TRUE(waitState([](const QJsonObject& st) {
+        return st.value("resolution").toString() == QLatin1String("5")
+            && st.value("view").toObject().value("barSpacing").toDouble() == 7;
+    }));
+    EXPECT_TRUE(view->isConfigApplied());
+    auto hit = std::make_shared<QString>(QStringLiteral("pending"));
+    view->page()->page()->runJavaScript(QStringLiteral("String(window.hit)"), [hit](const QVariant& v) { *hit = v.toString(); });
+    ASSERT_TRUE(waitUntil([hit] { return *hit != QLatin1String("pending"); }));
+    EXPECT_EQ(QStringLiteral("undefined"), *hit);
+
+    // The page's answer replaces the held text with its own fields.
+    view->saveChartConfig();
+    ASSERT_TRUE(waitUntil([&] { return view->chartConf() != text; }, kSlowMs));
+    const QJsonObject saved = QJsonDocument::fromJson(view->chartConf().toUtf8()).object();
+    EXPECT_EQ(QStringLiteral("HSIZ6"), saved.value("symbol").toString());
+    EXPECT_EQ(1, saved.value("v").toInt());
+    EXPECT_EQ(QStringLiteral("5"), saved.value("resolution").toString());
+    EXPECT_EQ(7, saved.value("barSpacing").toInt());
+    EXPECT_EQ(3, saved.value("rightOffset").toInt());
+    EXPECT_FALSE(saved.contains("note"));
+}
+
+TEST_F(ChartsEndToEndTest, AReplacedServerGetsTheReloadedPageWithItsPortsAndToken)
+{
+    ASSERT_TRUE(openDrawn());
+    const BaseConfig::ChartServerAccess first = access;
+    const int leftCount = view->leftCount();
+    QSignalSpy html(view->page(), &ChartPage::htmlSet);
+    ASSERT_TRUE(serving());
+    ASSERT_NE(first.generation, access.generation);
+    // The page is loaded again with the new server's values, says ready to
+    // the new server and draws the symbol again.
+    ASSERT_TRUE(waitUntil([&] { return html.count() >= 1; }, kSlowMs));
+    EXPECT_EQ(QStringLiteral("token=") + access.token, html.last().at(1).toUrl().fragment());
+    EXPECT_TRUE(waitState([](const QJsonObject& st) {
+        return st.value("connected").toBool() && st.value("drawn").toBool()
+            && st.value("symbol").toString() == QLatin1String("HSIZ6");
+    }));
+    EXPECT_TRUE(view->isSymbolReady());
+    EXPECT_EQ(leftCount, view->leftCount());
+}
+
+// Review grabs of the chart view, dark and white, each taken once the page
+// has drawn: marks, position line and the range's extremes (and the other
+// colour convention once), a symbol without the quote right, and the page
+// after its server went away.
+TEST_F(ChartsEndToEndTest, ReviewGrabs)
+{
+    if (qEnvironmentVariableIsEmpty("TERMINAL_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "grabs only with TERMINAL_SCREENSHOT_DIR";
+    const char* const languages[][2] = {{"ENGLISH", ""}, {"CHINESE_SIMPLE", "_zh_CN"}, {"CHINESE_TRADITIONAL", "_zh_TW"}};
+    for (int theme : testui::reviewThemes()) {
+        testui::UiThemeScope look(theme);
+        ASSERT_TRUE(openDrawn());
+        view->onThemesChanged();
+        // Marks and a line where the bars are.
+        const double close = evaluate(QStringLiteral("TVC.page.bars[TVC.page.bars.length - 1].close")).toDouble();
+        ASSERT_GT(close, 0);
+        const QDateTime at(now.date(), QTime(10, 40));
+        view->onNotify(QVariant::fromValue(AccountMsg{QString(), QStringLiteral("C1001-A")}));
+        UIShowStruct::STOrderData sold = order(QStringLiteral("F2"), 4, 1, close + 20, at.addSecs(600));
+        sold.side = 1;
+        view->onDistributionOrderData({order(QStringLiteral("F1"), 4, 2, close - 30, at), sold,
+                                       order(QStringLiteral("W1"), 2, 0, 0, at)});
+        UIShowStruct::STPositionInfo p;
+        p.symbol = QStringLiteral("HSIZ6");
+        p.netPosition = QStringLiteral("3");
+        p.avgPrice = QString::number(close - 10, 'f', 0);
+        p.pnl = p.unrealizedPnl = QStringLiteral("-450.00");
+        view->onUpdatePositionAllData({QStringLiteral("C1001-A"), {p}});
+        ASSERT_TRUE(waitState([](const QJsonObject& st) {
+            return st.value("marks").toArray().size() == 3 && !st.value("positionLine").isNull()
+                && !st.value("maxMin").isNull() && st.value("drawn").toBool();
+        }));
+        for (const auto& language : languages) {
+            view->page()->call(QStringLiteral("onLanguageChanged"),
+                               {QString::fromLatin1(language[0]), ChartPage::pageDirectory()});
+            grab(QStringLiteral("chart_view") + QLatin1String(language[1]), theme);
+        }
+        if (theme == 0) {
+            view->page()->call(QStringLiteral("onThemesChanged"),
+                               {QStringLiteral("THEME_GRAY"), ChartPage::pageDirectory(), QStringLiteral("GREENUP_REDDOWN")});
+            ASSERT_TRUE(waitState([](const QJsonObject& st) {
+                return st.value("colour").toString() == QLatin1String("GREENUP_REDDOWN") && st.value("drawn").toBool();
+            }));
+            grab(QStringLiteral("chart_view_greenup"), theme);
+            view->onThemesChanged();
+        }
+
+        // No quote right: an exchange whose display right the user lacks.
+        view->onNotify(QVariant::fromValue(SymbolMsg{QStringLiteral("BRNF7"), 0}));
+        market_quote::TradeDataItem ice = chartstest::item(QStringLiteral("BRNF7"));
+        ice.securityInfo.exchange = QStringLiteral("ICE");
+        view->updateTradeData(QString(), ice);
+        ASSERT_TRUE(waitState([](const QJsonObject& st) {
+            return st.value("symbol").toString() == QLatin1String("BRNF7") && !st.value("notice").toString().isEmpty()
+                && st.value("notice").toString() != QLatin1String("loading");
+        }));
+        grab(QStringLiteral("no_quote_right"), theme);
+
+        // The server goes and none replaces it.
+        CSessionManagement::setChartBridgeFactory(nullptr);
+        sessions->replaceChartBridge();
+        ASSERT_TRUE(waitState([](const QJsonObject& st) {
+            return !st.value("connected").toBool() && st.value("notice").toString() == QLatin1String("disconnected");
+        }));
+        grab(QStringLiteral("disconnected"), theme);
+        view.reset();
+        // A new server for the next theme.
+        registerServers();
+        ASSERT_TRUE(serving());
+    }
+}
+
+TEST_F(ChartsEndToEndTest, ABarePageFollowsTheTerminalThemeThroughItsServer)
+{
+    // No view calls the page here: the theme can come only from the server.
+    auto page = std::make_unique<ChartPage>(QString::fromLatin1(ChartPage::kSimplePage), QStringLiteral("9001"), nullptr,
+                                            sessions.get());
+    ASSERT_TRUE(page->load());
+    auto themeOfPage = [&] {
+        auto result = std::make_shared<QString>();
+        page->page()->runJavaScript(QStringLiteral("window.TVC && TVC.state ? TVC.state().theme + '/' + TVC.state().connected : ''"),
+                                    [result](const QVariant& v) { *result = v.toString(); });
+        waitUntil([result] { return !result->isEmpty(); }, 5000);
+        return *result;
+    };
+    ASSERT_TRUE(waitUntil([&] { return themeOfPage().endsWith(QLatin1String("/true")); }, kSlowMs));
+    const QString before = themeOfPage();
+    testui::UiThemeScope look(before.startsWith(QLatin1String("THEME_WHITE")) ? 0 : 3);
+    EXPECT_TRUE(waitUntil([&] { return themeOfPage() != before; }, kSlowMs)) << before.toStdString();
+}
