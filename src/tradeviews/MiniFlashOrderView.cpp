@@ -56,7 +56,9 @@ bool miniFlashOrderView::init()
     connect(m_title, &ToolTittleView::groupIdChangeSignal, this, &MiniCustomView::setGroupId);
     m_title->setTitle(tr("Flash Order"));
     setContentWidget(m_tradeWidget);
-    resize(430, 500);
+    // Wide enough for the account and symbol lines side by side with their
+    // labels whole.
+    resize(450, 500);
     connect(m_tradeWidget, &CSubTradeWidgetBase::symbolChangeSignal, this, &miniFlashOrderView::onSymbolChangeSlot);
     connect(m_tradeWidget, &CSubTradeWidgetBase::accountChangeSignal, this,
             &miniFlashOrderView::onAccountChangeSlot);
