@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QJsonObject>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QLineEdit>
 #include <QTableView>
@@ -17,6 +19,8 @@
 #include <functional>
 
 #include "AccountLineView.h"
+#include "BaseConfig.h"
+#include "UIPositionDataManage.h"
 #include "CommonMessageBox.h"
 #include "LevelQuoteViewC.h"
 #include "LinkMsgs.h"
@@ -56,6 +60,14 @@ struct Questions : KyMsgNotification::IUiMsgNotification
     int count(int type) const
     {
         return int(std::count_if(notices.begin(), notices.end(), [type](const Notice& n) { return n.type == type; }));
+    }
+    QStringList tips() const
+    {
+        QStringList out;
+        for (const Notice& n : notices)
+            if (n.type == 14)
+                out << n.text;
+        return out;
     }
     OrderConfirmInfo lastConfirmation() const
     {
@@ -154,7 +166,7 @@ struct OneClickTest : OrderRoadFixture
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
         view->updateTradeData(view->viewKey(), data);
-        ASSERT_TRUE(input()->isMarketInfoReady());
+        ASSERT_EQ(input()->isMarketInfoReady(), data.securityInfo.prod_type == 2);
         view->updateLevelQuot(book(data.symbol, data.lastPrice, data.securityInfo.is_converted_score ? 0.25 : 1));
         input()->quantityLine()->getLineEdit()->setText(QStringLiteral("2"));
         ASSERT_TRUE(testsupport::waitUntil([&] { return !view->orderQueryPending(); }));
@@ -490,4 +502,68 @@ TEST_F(OneClickTest, ABoxTickedBeforeTheDaySessionIsReleasedByDay)
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].instruction2, 0u);
     EXPECT_TRUE(input()->t1Box()->isEnabled());
+}
+
+// The view trades futures only. After a switch to a future, a late answer
+// for the stock it left changes nothing (polling goes on, no refusal text);
+// a stock's own answer stops the polling and refuses orders.
+TEST_F(OneClickTest, TradeDataCountsOnlyForTheViewsSymbol)
+{
+    open(tradeviewstest::sehkStock());
+    ASSERT_FALSE(view->securityReady());
+    auto* name = input()->symbolLine()->findChild<QLabel*>(QStringLiteral("labelSymbolName"));
+    ASSERT_NE(name, nullptr);
+    view->onNotify(QVariant::fromValue(SymbolMsg{kFuture, 0}));
+    ASSERT_EQ(view->symbol(), kFuture);
+    ASSERT_TRUE(view->isPollingSecurity());
+    view->updateTradeData(view->viewKey(), tradeviewstest::sehkStock());
+    EXPECT_TRUE(view->isPollingSecurity());
+    EXPECT_NE(name->text(), QStringLiteral("Only supports futures!"));
+    view->updateTradeData(view->viewKey(), future());
+    EXPECT_TRUE(view->securityReady());
+    EXPECT_FALSE(view->isPollingSecurity());
+    EXPECT_TRUE(view->isPollingQuotes());
+
+    // The stock's own answer: refused, no quote polling, no order.
+    view->onNotify(QVariant::fromValue(SymbolMsg{QStringLiteral("00700"), 0}));
+    view->updateTradeData(view->viewKey(), tradeviewstest::sehkStock());
+    EXPECT_FALSE(view->securityReady());
+    EXPECT_FALSE(view->isPollingSecurity());
+    EXPECT_EQ(name->text(), QStringLiteral("Only supports futures!"));
+    input()->on_oneClick_addOrder(0, 400, 0);
+    EXPECT_EQ(questions.tips(), QStringList{"Failed to obtain market information, unable to trade!"});
+}
+
+// Template parameters: the default symbol is neither written nor needed,
+// a kept account is selected when the list holds it even on a locked line,
+// the click modes come back; hiding stops polling and subscriptions.
+TEST_F(OneClickTest, TemplatesAndVisibility)
+{
+    open();
+    view->setViewParam({{"account", kOther}, {"AccountLock", true}, {"DoubleClick", false}, {"Center", true}});
+    EXPECT_EQ(view->symbol(), BaseConfig::instance()->getDefaultSymbol());
+    view->onUpdateAccountList({tradeviewstest::kAccount, kOther});
+    EXPECT_EQ(view->getCurAccount(), kOther);
+    EXPECT_TRUE(input()->isAccountLocked());
+    const QJsonObject saved = view->getViewParam();
+    EXPECT_FALSE(saved.contains("symbol"));
+    EXPECT_EQ(saved.value("account").toString(), kOther);
+    EXPECT_EQ(saved.value("DoubleClick"), QJsonValue(false));
+    EXPECT_EQ(saved.value("Center"), QJsonValue(true));
+    EXPECT_TRUE(saved.value("AccountLock").toBool());
+    // An account the list does not hold is not taken: the line stays on
+    // the list's first.
+    view->setViewParam({{"symbol", kFuture}, {"account", "C9999-Z"}});
+    view->onUpdateAccountList({tradeviewstest::kAccount, kOther});
+    EXPECT_EQ(view->getCurAccount(), tradeviewstest::kAccount);
+
+    CUIPositionDataManage* positions = CUIDataManage::instance()->getUIPositionDataManage();
+    EXPECT_EQ(positions->subscribedAccounts(view), QStringList{tradeviewstest::kAccount});
+    view->hide();
+    EXPECT_FALSE(view->isPollingSecurity());
+    EXPECT_FALSE(view->isPollingQuotes());
+    EXPECT_TRUE(positions->subscribedAccounts(view).isEmpty());
+    view->show();
+    EXPECT_EQ(positions->subscribedAccounts(view), QStringList{tradeviewstest::kAccount});
+    EXPECT_TRUE(view->isPollingSecurity());
 }
