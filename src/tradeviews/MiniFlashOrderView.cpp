@@ -125,9 +125,7 @@ void miniFlashOrderView::onAccountChangeSlot(const QString& account)
     subscribePositions();
     if (m_applyingGroup)
         return;
-    AccountMsg msg;
-    msg.account = account;
-    emit notifySignal(this, QVariant::fromValue(msg));
+    tradeviews::notifyGroupAccount(this, account);
 }
 
 void miniFlashOrderView::onSymbolChangeSlot(const QString& symbol)
@@ -136,10 +134,7 @@ void miniFlashOrderView::onSymbolChangeSlot(const QString& symbol)
     // A symbol the group gave the panel is not sent back to the group.
     if (m_applyingGroup)
         return;
-    SymbolMsg msg;
-    msg.symbol = symbol;
-    msg.reserved = 0;
-    emit notifySignal(this, QVariant::fromValue(msg));
+    tradeviews::notifyGroupSymbol(this, symbol);
 }
 
 void miniFlashOrderView::onNotify(const QVariant& info)

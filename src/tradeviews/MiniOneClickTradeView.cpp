@@ -290,9 +290,7 @@ void miniOneCliceTradeView::onAccountChange(const QString& account)
     if (account == m_account)
         return;
     takeAccount(account);
-    AccountMsg msg;
-    msg.account = account;
-    emit notifySignal(this, QVariant::fromValue(msg));
+    tradeviews::notifyGroupAccount(this, account);
 }
 
 void miniOneCliceTradeView::takeSymbol(const QString& symbol)
@@ -312,10 +310,7 @@ void miniOneCliceTradeView::onSymbolChange(const QString& symbol)
         return;
     m_recordHistory = true;
     takeSymbol(symbol);
-    SymbolMsg msg;
-    msg.symbol = symbol;
-    msg.reserved = 0;
-    emit notifySignal(this, QVariant::fromValue(msg));
+    tradeviews::notifyGroupSymbol(this, symbol);
 }
 
 void miniOneCliceTradeView::onNotify(const QVariant& info)

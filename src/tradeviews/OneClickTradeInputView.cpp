@@ -490,18 +490,25 @@ void notifyTradeServerDown()
 
 } // namespace
 
+std::unique_ptr<COneClickTradeInputView::Question> COneClickTradeInputView::startRequest(const char* what)
+{
+    if (m_busy) {
+        uiLog(QStringLiteral("%1 ignored: a question is open").arg(QLatin1String(what)));
+        return nullptr;
+    }
+    if (!tradeConnected()) {
+        notifyTradeServerDown();
+        return nullptr;
+    }
+    return std::make_unique<Question>(this);
+}
+
 void COneClickTradeInputView::on_oneClick_addOrder(int direction, double price, double)
 {
     uiLog(QStringLiteral("levelQuoteViewC price clicked"));
-    if (m_busy) {
-        uiLog(QStringLiteral("click ignored: a question is open"));
+    const std::unique_ptr<Question> question = startRequest("click");
+    if (!question)
         return;
-    }
-    const Question question(this);
-    if (!tradeConnected()) {
-        notifyTradeServerDown();
-        return;
-    }
     if (m_symbol.isEmpty()) {
         showError(tr("The securities code is empty!"));
         return;
@@ -580,15 +587,9 @@ void COneClickTradeInputView::on_oneClick_addOrder(int direction, double price, 
 
 void COneClickTradeInputView::on_oneClick_cancelOrder(int direction, const QStringList& orderNumbers, int kind)
 {
-    if (m_busy) {
-        uiLog(QStringLiteral("cancel ignored: a question is open"));
+    const std::unique_ptr<Question> question = startRequest("cancel");
+    if (!question)
         return;
-    }
-    const Question question(this);
-    if (!tradeConnected()) {
-        notifyTradeServerDown();
-        return;
-    }
     STLoginInfo login;
     if (!CSessionInfo::instance()->getLoginInfo(login)) {
         tip(tr("Failed to obtain user information"));

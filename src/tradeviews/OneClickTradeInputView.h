@@ -7,6 +7,7 @@
 #include <QList>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 
 #include "MarketRecords.h"
 #include "STOrderData.h"
@@ -97,6 +98,9 @@ protected:
 private:
     class Question;
 
+    // Held for one click's or cancel's checks and questions; null (nothing
+    // to do) while another is open or the trade server is down (told).
+    std::unique_ptr<Question> startRequest(const char* what);
     void buildForm();
     void resetValues();
     // The time rule of the T+1 box for an eligible contract.
