@@ -20,6 +20,8 @@
 
 #include "AccountLineView.h"
 #include "BaseConfig.h"
+#include "LoginDataManager.h"
+#include "ProducMasterRecords.h"
 #include "UIPositionDataManage.h"
 #include "CommonMessageBox.h"
 #include "LevelQuoteViewC.h"
@@ -566,4 +568,52 @@ TEST_F(OneClickTest, TemplatesAndVisibility)
     view->show();
     EXPECT_EQ(positions->subscribedAccounts(view), QStringList{tradeviewstest::kAccount});
     EXPECT_TRUE(view->isPollingSecurity());
+}
+
+// A main-contract symbol trades its current contract: the order, the
+// confirmation and the position all name it. A quantity of 0 stops before
+// any question; the compact layout needs a quantity; applying trade data
+// of another symbol or a second time changes nothing; with InputClear on
+// a sent order empties the quantity.
+TEST_F(OneClickTest, MainContractQuantityAndLayoutEdges)
+{
+    auto series = std::make_shared<ProducMaster::SeriesBaseInfo>();
+    series->globalSymbol = kFuture;
+    SecurityBaseInfoManage::instance()->setSeriesBaseInfo(QStringLiteral("HSImain"), series);
+    market_quote::TradeDataItem main = future(QStringLiteral("HSImain"));
+    main.securityInfo.symbol = QStringLiteral("HSImain");
+    open(main);
+    UIShowStruct::STPositionInfo position;
+    position.account = tradeviewstest::kAccount;
+    position.symbol = kFuture;
+    position.netPosition = QStringLiteral("5");
+    view->onUpdatePositionData(position);
+    EXPECT_EQ(input()->positionValueLabel()->text(), QStringLiteral("5"));
+
+    CLoginDataManager::instance()->setViewParam(23, 1);
+    doubleClick(rowOf(20000), 1);
+    const auto got = addsAfter(0, 1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].symbol, kFuture.toStdString());
+    EXPECT_EQ(questions.lastConfirmation().symbol, kFuture);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return input()->quantityLine()->getLineEdit()->text().isEmpty(); }));
+
+    // Quantity 0: the box, no question; no compact layout without quantity.
+    orderinputtest::BoxAnswerer boxes;
+    questions.notices.clear();
+    doubleClick(rowOf(20000), 1);
+    EXPECT_EQ(boxes.texts, QStringList{"The quantity is empty!"});
+    EXPECT_EQ(questions.count(9), 0);
+    QSignalSpy titles(input(), &COneClickTradeInputView::updateTitleInfo);
+    input()->onChangeMod();
+    EXPECT_FALSE(input()->isCompact());
+    EXPECT_EQ(titles.count(), 0);
+
+    // Trade data of another symbol, or again for this one, changes nothing.
+    market_quote::TradeDataItem other = future(QStringLiteral("HHIZ6"));
+    EXPECT_FALSE(input()->applyTradeData(other));
+    market_quote::TradeDataItem again = main;
+    again.securityInfo.exchange = QStringLiteral("SEHK");
+    EXPECT_TRUE(input()->applyTradeData(again));
+    EXPECT_TRUE(input()->t1Box()->isVisibleTo(input())) << "still the HKFE contract's box";
 }
