@@ -6328,4 +6328,113 @@ Position</source>
         <translation>手</translation>
     </message>
 </context>
+<context>
+    <name>COneClickTradeInputView</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>T+1</source>
+        <translation>T+1</translation>
+    </message>
+    <message>
+        <source>Position:</source>
+        <translation>持仓:</translation>
+    </message>
+    <message>
+        <source>Unrealized P/L:</source>
+        <translation>未实现盈亏：</translation>
+    </message>
+    <message>
+        <source>KeepCenter</source>
+        <translation>保持居中</translation>
+    </message>
+    <message>
+        <source>DoubleClick</source>
+        <translation>双击</translation>
+    </message>
+    <message>
+        <source>No T+1 permission!</source>
+        <translation>没有T+1权限！</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The securities code is empty!</source>
+        <translation>证券代码为空!</translation>
+    </message>
+    <message>
+        <source>Failed to obtain market information, unable to trade!</source>
+        <translation>获取行情信息失败，无法交易!</translation>
+    </message>
+    <message>
+        <source>Failed to obtain user information</source>
+        <translation>获取用户信息失败</translation>
+    </message>
+    <message>
+        <source>The quantity is empty!</source>
+        <translation>数量为空！</translation>
+    </message>
+    <message>
+        <source>Long</source>
+        <translation>买入</translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation>卖出</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>long</source>
+        <translation>多头</translation>
+    </message>
+    <message>
+        <source>short</source>
+        <translation>空头</translation>
+    </message>
+    <message>
+        <source>Do you want to cancel %1 direction orders?</source>
+        <translation>是否撤销%1方向的订单？</translation>
+    </message>
+    <message>
+        <source>Do you want to cancel all %1 direction orders?</source>
+        <translation>是否撤销%1方向的全部订单？</translation>
+    </message>
+    <message>
+        <source>Trade server is not  connected</source>
+        <translation>交易服务器未连接</translation>
+    </message>
+</context>
+<context>
+    <name>miniOneCliceTradeView</name>
+    <message>
+        <source>One Click</source>
+        <translation>一键交易</translation>
+    </message>
+    <message>
+        <source>Only supports futures!</source>
+        <translation>仅支持期货！</translation>
+    </message>
+</context>
+<context>
+    <name>miniFlashOrderView</name>
+    <message>
+        <source>Flash Order</source>
+        <translation>闪电下单</translation>
+    </message>
+</context>
 </TS>

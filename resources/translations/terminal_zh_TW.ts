@@ -6328,4 +6328,113 @@ Position</source>
         <translation>手</translation>
     </message>
 </context>
+<context>
+    <name>COneClickTradeInputView</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>T+1</source>
+        <translation>T+1</translation>
+    </message>
+    <message>
+        <source>Position:</source>
+        <translation>持倉:</translation>
+    </message>
+    <message>
+        <source>Unrealized P/L:</source>
+        <translation>未實現盈虧：</translation>
+    </message>
+    <message>
+        <source>KeepCenter</source>
+        <translation>保持居中</translation>
+    </message>
+    <message>
+        <source>DoubleClick</source>
+        <translation>雙擊</translation>
+    </message>
+    <message>
+        <source>No T+1 permission!</source>
+        <translation>沒有T+1權限！</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The securities code is empty!</source>
+        <translation>證券代碼為空!</translation>
+    </message>
+    <message>
+        <source>Failed to obtain market information, unable to trade!</source>
+        <translation>獲取行情資訊失敗，無法交易!</translation>
+    </message>
+    <message>
+        <source>Failed to obtain user information</source>
+        <translation>獲取用戶信息失敗</translation>
+    </message>
+    <message>
+        <source>The quantity is empty!</source>
+        <translation>數量為空！</translation>
+    </message>
+    <message>
+        <source>Long</source>
+        <translation>買入</translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation>賣出</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>long</source>
+        <translation>多頭</translation>
+    </message>
+    <message>
+        <source>short</source>
+        <translation>空頭</translation>
+    </message>
+    <message>
+        <source>Do you want to cancel %1 direction orders?</source>
+        <translation>是否撤銷%1方向的訂單？</translation>
+    </message>
+    <message>
+        <source>Do you want to cancel all %1 direction orders?</source>
+        <translation>是否撤銷%1方向的全部訂單？</translation>
+    </message>
+    <message>
+        <source>Trade server is not  connected</source>
+        <translation>交易服務器未連接</translation>
+    </message>
+</context>
+<context>
+    <name>miniOneCliceTradeView</name>
+    <message>
+        <source>One Click</source>
+        <translation>一鍵交易</translation>
+    </message>
+    <message>
+        <source>Only supports futures!</source>
+        <translation>僅支持期貨！</translation>
+    </message>
+</context>
+<context>
+    <name>miniFlashOrderView</name>
+    <message>
+        <source>Flash Order</source>
+        <translation>閃電下單</translation>
+    </message>
+</context>
 </TS>

@@ -284,7 +284,8 @@ bool LevelQuoteViewC::clearData()
     m_sellQuantity = 0;
     m_buyOrderNumbers.clear();
     m_sellOrderNumbers.clear();
-    m_pressValid = false;
+    m_press = Press();
+    m_firstPress = Press();
     return true;
 }
 
@@ -322,9 +323,14 @@ void LevelQuoteViewC::on_tableWidgetLevelQuot_doubleClicked(const QModelIndex& i
     if (row < 0 || row >= m_model->rowCount())
         return;
     const double price = m_model->rows().at(row).price;
-    // The user clicked the price that was under the cursor at the press.
-    const bool samePrice = m_pressValid && std::fabs(price - m_pressPrice) < kEps;
-    m_pressValid = false;
+    // The user clicked the price that was under the cursor at the press; in
+    // double-click mode under both presses, on the same row.
+    auto matches = [&](const Press& press) {
+        return press.valid && press.row == row && std::fabs(price - press.price) < kEps;
+    };
+    const bool samePrice = matches(m_press) && (!m_doubleClickTrade || matches(m_firstPress));
+    m_press = Press();
+    m_firstPress = Press();
     if (!samePrice) {
         LOG_INFO(LogModule::UI, QStringLiteral("[LevelQuoteViewC] rows moved under the cursor, nothing sent"));
         return;
@@ -431,12 +437,25 @@ void LevelQuoteViewC::changeEvent(QEvent* event)
 bool LevelQuoteViewC::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_table->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress) {
+        const QEvent::Type type = event->type();
+        // The second press of a double click comes as a double-click event
+        // after a release, or (on some platforms) as a press followed by a
+        // double-click event while the button is still down: one press each.
+        // In click mode it is no press: a double click there is one click.
+        const bool newPress = type == QEvent::MouseButtonPress
+                              || (type == QEvent::MouseButtonDblClick && m_doubleClickTrade && !m_buttonDown);
+        if (newPress) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             const int row = m_table->indexAt(mouse->position().toPoint()).row();
-            m_pressValid = row >= 0 && row < m_model->rowCount();
-            m_pressPrice = m_pressValid ? m_model->rows().at(row).price : 0;
+            m_firstPress = m_press;
+            m_press.valid = row >= 0 && row < m_model->rowCount();
+            m_press.row = m_press.valid ? row : -1;
+            m_press.price = m_press.valid ? m_model->rows().at(row).price : 0;
         }
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+            m_buttonDown = true;
+        else if (type == QEvent::MouseButtonRelease)
+            m_buttonDown = false;
         return false;
     }
     if (watched == m_table->verticalScrollBar()) {

@@ -106,8 +106,16 @@ private:
     CCommonToolTip* m_tip = nullptr;
     bool m_bestAskSeen = false;
     int m_tipSide = 2;
-    // The price of the row under the last press: a quote may move rows
-    // between press and activation.
-    double m_pressPrice = 0;
-    bool m_pressValid = false;
+    // The row and price under a press: a quote may move rows between press
+    // and activation. A double click is two presses; the ladder can re-centre
+    // between them, so both are kept and must agree.
+    struct Press
+    {
+        bool valid = false;
+        int row = -1;
+        double price = 0;
+    };
+    Press m_press;       // the latest press
+    Press m_firstPress;  // the one before it (the first of a double click)
+    bool m_buttonDown = false;
 };

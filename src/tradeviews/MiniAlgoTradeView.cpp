@@ -201,10 +201,7 @@ void CMiniAlgoTradeView::onSymbolChange(const QString& symbol)
         return;
     m_symbolChosenHere = true;
     takeSymbol(symbol);
-    SymbolMsg msg;
-    msg.symbol = symbol;
-    msg.reserved = 0;
-    emit notifySignal(this, QVariant::fromValue(msg));
+    tradeviews::notifyGroupSymbol(this, symbol);
 }
 
 void CMiniAlgoTradeView::onAccountChange(const QString& account)
@@ -212,9 +209,7 @@ void CMiniAlgoTradeView::onAccountChange(const QString& account)
     if (account == m_account)
         return;
     takeAccount(account);
-    AccountMsg msg;
-    msg.account = account;
-    emit notifySignal(this, QVariant::fromValue(msg));
+    tradeviews::notifyGroupAccount(this, account);
 }
 
 void CMiniAlgoTradeView::onNotify(const QVariant& info)

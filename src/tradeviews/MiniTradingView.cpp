@@ -136,10 +136,7 @@ void miniTradingView::onSymbolChangeSlot(const QString& symbol)
     m_tradeDataReceived = false;
     m_symbolChosenHere = true;
     startTradeDataQuery();
-    SymbolMsg msg;
-    msg.symbol = symbol;
-    msg.reserved = 0;
-    emit notifySignal(this, QVariant::fromValue(msg));
+    tradeviews::notifyGroupSymbol(this, symbol);
 }
 
 void miniTradingView::onAccountChangeSlot(const QString& account)
@@ -148,9 +145,7 @@ void miniTradingView::onAccountChangeSlot(const QString& account)
         return;
     LOG_INFO("ui", QStringLiteral("[miniTradingView] account %1 change to %2").arg(m_account, account));
     m_account = account;
-    AccountMsg msg;
-    msg.account = account;
-    emit notifySignal(this, QVariant::fromValue(msg));
+    tradeviews::notifyGroupAccount(this, account);
 }
 
 void miniTradingView::onUpdateAccountList(const QStringList& list)

@@ -1,6 +1,8 @@
 #include "TradeMiniViews.h"
 
 #include "MiniAlgoTradeView.h"
+#include "MiniFlashOrderView.h"
+#include "MiniOneClickTradeView.h"
 #include "MiniTradingView.h"
 #include "MiniViewCreators.h"
 
@@ -15,6 +17,14 @@ void registerMiniViews()
         CMiniAlgoTradeView::kViewType,
         [](QWidget* parent) -> MiniCustomView* { return new CMiniAlgoTradeView(parent); },
         [](MiniCustomView* view, QWidget*) { static_cast<CMiniAlgoTradeView*>(view)->init(); });
+    CMiniViewCreators::registerView(
+        miniOneCliceTradeView::kViewType,
+        [](QWidget* parent) -> MiniCustomView* { return new miniOneCliceTradeView(parent); },
+        [](MiniCustomView* view, QWidget*) { static_cast<miniOneCliceTradeView*>(view)->init(); });
+    CMiniViewCreators::registerView(
+        miniFlashOrderView::kViewType,
+        [](QWidget* parent) -> MiniCustomView* { return new miniFlashOrderView(parent); },
+        [](MiniCustomView* view, QWidget*) { static_cast<miniFlashOrderView*>(view)->init(); });
 }
 
 } // namespace tradeviews

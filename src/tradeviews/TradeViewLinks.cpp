@@ -1,9 +1,26 @@
 #include "TradeViewLinks.h"
 
+#include "LinkMsgs.h"
 #include "MiniCustomView.h"
+#include "SymbolMsg.h"
 #include "TitleBars.h"
 
 namespace tradeviews {
+
+void notifyGroupSymbol(MiniCustomView* view, const QString& symbol)
+{
+    SymbolMsg msg;
+    msg.symbol = symbol;
+    msg.reserved = 0;
+    emit view->notifySignal(view, QVariant::fromValue(msg));
+}
+
+void notifyGroupAccount(MiniCustomView* view, const QString& account)
+{
+    AccountMsg msg;
+    msg.account = account;
+    emit view->notifySignal(view, QVariant::fromValue(msg));
+}
 
 void applyGroupParam(MiniCustomView* view, ToolTittleView* title, const QJsonObject& json)
 {

@@ -25,6 +25,10 @@ void selectKeptAccount(Input* input, const QStringList& accounts, const QString&
         input->setAccountLock(true);
 }
 
+// Tells the view's colour group of a symbol or account the user chose in it.
+void notifyGroupSymbol(MiniCustomView* view, const QString& symbol);
+void notifyGroupAccount(MiniCustomView* view, const QString& account);
+
 // "groupId" when positive, else 1: the view's group, border and title bar.
 void applyGroupParam(MiniCustomView* view, ToolTittleView* title, const QJsonObject& json);
 

@@ -379,6 +379,51 @@ TEST(Ladder, RowsMovingUnderTheCursorSendOnlyThePressedPrice)
     }
 }
 
+// A double click is two presses and the ladder can move between them (a
+// quote re-centres it): both presses must hit the same row holding the same
+// price, whichever way the platform delivers the second press (a
+// double-click event after the release, or a press and a double-click event).
+TEST(Ladder, ADoubleClickSendsOnlyWhenBothPressesHitTheSamePrice)
+{
+    using Step = QEvent::Type;
+    struct Case
+    {
+        const char* name;
+        std::vector<Step> secondPress;
+        bool moveBetween;
+        int orders;
+    };
+    const std::vector<Step> widgetOrder = {QEvent::MouseButtonDblClick};
+    const std::vector<Step> pressOrder = {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick};
+    const Case cases[] = {
+        {"double-click event, rows kept", widgetOrder, false, 1},
+        {"press and double-click event, rows kept", pressOrder, false, 1},
+        {"double-click event, rows moved", widgetOrder, true, 0},
+        {"press and double-click event, rows moved", pressOrder, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ladder ladder(unitTable());
+        ASSERT_TRUE(ladder.quote({{101, 5}, {102, 6}}, {{100, 8}}));
+        QSignalSpy placed(&ladder.view, &LevelQuoteViewC::PriceClickedSignal);
+        QWidget* viewport = ladder.view.tableView()->viewport();
+        const QPoint pos = ladder.cellCentre(2, 1);
+        sendMouse(viewport, QEvent::MouseButtonPress, pos);
+        sendMouse(viewport, QEvent::MouseButtonRelease, pos);
+        if (c.moveBetween) {
+            // A new best ask on top: the row under the cursor now holds 101.
+            ASSERT_TRUE(ladder.quote({{101, 5}, {102, 6}, {103, 1}}, {{100, 8}}));
+            ASSERT_DOUBLE_EQ(ladder.view.rowPrices().value(2), 101);
+        }
+        for (Step step : c.secondPress)
+            sendMouse(viewport, step, pos);
+        sendMouse(viewport, QEvent::MouseButtonRelease, pos);
+        ASSERT_EQ(placed.count(), c.orders);
+        if (c.orders)
+            EXPECT_EQ(placed.at(0), QVariantList({0, 100.0, 0.0}));
+    }
+}
+
 TEST(Ladder, ActivationOfAnEmptyLadderOnlyLogs)
 {
     LogCapture log(3);
