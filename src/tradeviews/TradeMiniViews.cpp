@@ -1,6 +1,7 @@
 #include "TradeMiniViews.h"
 
 #include "MiniAlgoTradeView.h"
+#include "MiniComboTradingView.h"
 #include "MiniTradingView.h"
 #include "MiniViewCreators.h"
 
@@ -15,6 +16,7 @@ void registerMiniViews()
         CMiniAlgoTradeView::kViewType,
         [](QWidget* parent) -> MiniCustomView* { return new CMiniAlgoTradeView(parent); },
         [](MiniCustomView* view, QWidget*) { static_cast<CMiniAlgoTradeView*>(view)->init(); });
+    MiniComboTradingView::registerCreator();
 }
 
 } // namespace tradeviews
