@@ -128,8 +128,9 @@ void MiniComboTradingView::hideEvent(QHideEvent* event)
 
 void MiniComboTradingView::updateTradeData(QString key, const market_quote::TradeDataItem& item)
 {
-    // Only answers to this view's own requests count.
-    if (!m_input || key != m_dataKey)
+    // Only answers to this view's own requests count, and a hidden view
+    // asks for none.
+    if (!m_input || key != m_dataKey || !isVisible())
         return;
     if (!m_leftReady && item.symbol == m_leftSymbol) {
         m_input->updateLeftTradeData(item);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BaseConfig.h"
 #include "CheckBox.h"
 #include "ComboTradeInputView.h"
 #include "CommonComboBox.h"
@@ -42,18 +43,21 @@ const QString kOtherAccount = QStringLiteral("C1001-B");
 
 // Records every notice; the combination confirmation (type 15) is answered
 // with `answer`, or by a real modal box (OK/Cancel) a test's ModalDriver
-// answers.
+// answers; `during` runs inside it first.
 struct ComboNotifier : KyMsgNotification::IUiMsgNotification
 {
     QList<Notice> notices;
     bool answer = true;
     bool modal = false;
+    std::function<void()> during;  // runs inside each confirmation
 
     bool notify(int type, const QString& text, const QVariant& data) override
     {
         notices.append({type, text, data});
         if (type != 15)
             return true;
+        if (during)
+            during();
         if (modal) {
             CommonMessageBox box(2, QStringLiteral("Confirm"), text, nullptr);
             return box.exec() == QDialog::Accepted;
@@ -514,13 +518,16 @@ TEST_F(ComboRoadTest, EnterOnSubmitSendsOnePairForAHeldKeyAndAPressDuringTheQues
     fill(rightLeg(), "1", "20000");
     QPushButton* button = view->input()->submitButton();
     button->setFocus();
-    notifier.modal = true;
-    testui::ModalDriver driver(QStringLiteral("OKBtn"));
-    // A second Enter reaches Submit while the confirmation is open.
-    driver.setOnOpen([&](QWidget*) { QTest::keyClick(button, Qt::Key_Return); });
+    // A second Enter reaches Submit while the confirmation is asked; a
+    // second submission would run to its end.
+    bool secondSent = false;
+    notifier.during = [&] {
+        if (!std::exchange(secondSent, true))
+            QTest::keyClick(button, Qt::Key_Return);
+    };
     LogCapture log;
     QTest::keyPress(button, Qt::Key_Return);
-    EXPECT_TRUE(driver.answered());
+    EXPECT_TRUE(secondSent);
     // The key is held: its repeat must not start another submission.
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
     QApplication::sendEvent(button, &repeat);
@@ -586,4 +593,136 @@ TEST_F(ComboRoadTest, EmptyLeftLegShowsOnlyItsOwnBox)
     submit();
     EXPECT_EQ(boxes.texts, QStringList{"The securities code is empty!"});
     EXPECT_TRUE(notifier.ofType(15).isEmpty());
+}
+
+// ------------------------------------------------------------ the view
+
+namespace {
+
+struct ComboViewTest : UserFolderTest
+{
+    std::unique_ptr<MiniComboTradingView> view;
+    QList<QVariant> toGroup;
+
+    void SetUp() override
+    {
+        UserFolderTest::SetUp();
+        tradeviewstest::pinHongKongTime(10, 0);
+        tradeviews::registerMiniViews();
+        makeView();
+    }
+    // A new view with the account list, its group messages recorded.
+    void makeView()
+    {
+        view.reset(static_cast<MiniComboTradingView*>(CMiniViewCreators::createView(22, nullptr)));
+        view->onUpdateAccountList({kAccount, kOtherAccount});
+        QObject::connect(view.get(), &MiniCustomView::notifySignal, view.get(),
+                         [this](MiniCustomView*, const QVariant& v) { toGroup << v; });
+    }
+    void TearDown() override
+    {
+        view.reset();
+        CMiniViewCreators::clear();
+        orderinputtest::resetPageState();
+        UserFolderTest::TearDown();
+    }
+    QStringList legs() const { return {view->input()->getLeftSymbol(), view->input()->getRightSymbol()}; }
+};
+
+} // namespace
+
+TEST_F(ComboViewTest, TemplatesRoundTripWithDefaultsLeftOut)
+{
+    const QString defaultSymbol = BaseConfig::instance()->getDefaultSymbol();
+    struct Case
+    {
+        const char* name;
+        QJsonObject restored, saved;
+    };
+    const QList<Case> cases = {
+        {"empty template: the default symbol in both legs", {}, {{"account", kAccount}, {"groupId", 1}}},
+        {"symbols, locks and a group",
+         {{"symbolLeft", "HSIZ6"},
+          {"symbolRight", "00700"},
+          {"account", kOtherAccount},
+          {"AccountisLock", true},
+          {"LeftSymbolisLock", true},
+          {"RightSymbolisLock", true},
+          {"groupId", 3}},
+         {{"symbolLeft", "HSIZ6"},
+          {"symbolRight", "00700"},
+          {"account", kOtherAccount},
+          {"AccountisLock", true},
+          {"LeftSymbolisLock", true},
+          {"RightSymbolisLock", true},
+          {"groupId", 3}}},
+        {"an account not in the list keeps the line's", {{"account", "NOPE"}, {"symbolRight", "HSIZ6"}},
+         {{"account", kAccount}, {"symbolRight", "HSIZ6"}, {"groupId", 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeView();
+        EXPECT_TRUE(view->setViewParam(c.restored));
+        EXPECT_EQ(legs(), (QStringList{c.restored.value("symbolLeft").toString(defaultSymbol),
+                                       c.restored.value("symbolRight").toString(defaultSymbol)}));
+        EXPECT_EQ(view->getCurAccount(), c.saved.value("account").toString());
+        QJsonObject saved = view->getViewParam();
+        EXPECT_EQ(saved.take("ViewType").toInt(), 22);
+        saved.remove("geometry");
+        EXPECT_EQ(saved, c.saved);
+    }
+}
+
+TEST_F(ComboViewTest, GroupSymbolReachesEveryUnlockedLegAndIsEchoed)
+{
+    view->setViewParam({{"symbolLeft", "HSIZ6"}, {"symbolRight", "HSIH7"}});
+    struct Case
+    {
+        const char* name;
+        bool lockLeft, lockRight;
+        const char* symbol;
+        QStringList after;
+        int echoes;
+    };
+    const Case cases[] = {
+        {"a leg's own symbol is ignored", false, false, "HSIH7", {"HSIZ6", "HSIH7"}, 0},
+        {"both unlocked", false, false, "HHIZ6", {"HHIZ6", "HHIZ6"}, 2},
+        {"left locked", true, false, "MHIZ6", {"HHIZ6", "MHIZ6"}, 1},
+        {"both locked", true, true, "MCHZ6", {"HHIZ6", "MHIZ6"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->input()->setSymbolLock(c.lockLeft, true);
+        view->input()->setSymbolLock(c.lockRight, false);
+        toGroup.clear();
+        view->onNotify(QVariant::fromValue(SymbolMsg{QLatin1String(c.symbol), 0}));
+        EXPECT_EQ(legs(), c.after);
+        // Each leg that took it reports the change back to the group.
+        ASSERT_EQ(toGroup.size(), c.echoes);
+        for (const QVariant& v : toGroup)
+            EXPECT_EQ(v.value<SymbolMsg>().symbol, QLatin1String(c.symbol));
+    }
+}
+
+TEST_F(ComboViewTest, TradeDataCountsOnlyUnderTheViewsKeyWhileShown)
+{
+    view->setViewParam({{"symbolLeft", "HSIZ6"}, {"symbolRight", "00700"}});
+    EXPECT_FALSE(view->isPolling()) << "never shown";
+    view->updateTradeData(view->tradeDataKey(), hkfeFuture(QStringLiteral("HSIZ6")));
+    EXPECT_FALSE(view->isLeftReady()) << "a hidden view takes no answer";
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    EXPECT_TRUE(view->isPolling());
+    view->updateTradeData(QStringLiteral("miniTradingView7"), hkfeFuture(QStringLiteral("HSIZ6")));
+    EXPECT_FALSE(view->isLeftReady()) << "another view's answer";
+    EXPECT_FALSE(view->input()->leftInput()->isTradeDataReady());
+    view->updateTradeData(view->tradeDataKey(), hkfeFuture(QStringLiteral("HSIZ6")));
+    EXPECT_TRUE(view->input()->leftInput()->isTradeDataReady());
+    EXPECT_TRUE(view->isPolling()) << "the right leg still waits";
+    view->updateTradeData(view->tradeDataKey(), sehkStock(QStringLiteral("00700")));
+    EXPECT_TRUE(view->input()->rightInput()->isTradeDataReady());
+    EXPECT_FALSE(view->isPolling());
+    view->hide();
+    view->onNotify(QVariant::fromValue(SymbolMsg{QStringLiteral("HHIZ6"), 0}));
+    EXPECT_FALSE(view->isPolling()) << "a hidden view asks for nothing";
 }
