@@ -1,6 +1,7 @@
 #include "OrderInputRules.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFontMetrics>
 
 #include "ExchangeRules.h"
@@ -16,11 +17,15 @@
 
 namespace orderrules {
 
-namespace {
-constexpr uint32_t kFakBit = 0x80;
-constexpr uint32_t kFokBit = 0x100;
-constexpr uint32_t kGoodTillBit = 0x100000;
-} // namespace
+void applyAfterHoursRule(QCheckBox* box, bool forced)
+{
+    if (forced || isOutsideHKDayTradingTime()) {
+        box->setChecked(true);
+        box->setEnabled(false);
+    } else {
+        box->setEnabled(true);
+    }
+}
 
 ExchangeClass classOf(const market_quote::SecurityInfo& s)
 {

@@ -4,6 +4,7 @@
 // clock, the duration bits with the validity date's checks, and the press
 // guard that holds one press for all its questions.
 #include <QDate>
+#include <cstdint>
 #include <QString>
 
 #include "MarketRecords.h"
@@ -12,7 +13,28 @@
 class SymbolLineView;
 struct STAddOrderRequest;
 
+class QCheckBox;
+
 namespace orderrules {
+
+// Instruction words the inputs write (their meaning belongs to the gateway).
+constexpr uint32_t kOddLotBits = 0x3;
+constexpr uint32_t kInactiveBit = 0x20;
+constexpr uint32_t kFakBit = 0x80;
+constexpr uint32_t kFokBit = 0x100;
+constexpr uint32_t kAuctionBit = 0x200;
+constexpr uint32_t kEnhancedBit = 0x400;
+constexpr uint32_t kGoodTillBit = 0x100000;
+constexpr uint32_t kAlgoBit = 0x8000000;    // instruction1
+constexpr uint32_t kAfterHoursBit = 0x200;  // instruction2
+constexpr int kAfterHoursRight = 1;
+// Prices at or below it are no price.
+constexpr double kZero = 1e-9;
+
+// The T+1 box by the day-session rule of the rules clock: outside 08:45 to
+// 16:30 Hong Kong time (or when `forced`) ticked and locked, else free with
+// its state kept.
+void applyAfterHoursRule(QCheckBox* box, bool forced = false);
 
 enum ExchangeClass { SEHK, USSecurity, HKFE, CNFutures, SGXFutures, USFutures, ICEFutures, Other };
 ExchangeClass classOf(const market_quote::SecurityInfo& security);

@@ -36,17 +36,9 @@ using namespace orderrules;
 
 namespace {
 
-constexpr int kAfterHoursRight = 1;
 constexpr int kDefaultMarketLevel = 5;
-constexpr uint32_t kOddLotBits = 0x3;
-constexpr uint32_t kInactiveBit = 0x20;
-constexpr uint32_t kAuctionBit = 0x200;
-constexpr uint32_t kEnhancedBit = 0x400;
 constexpr uint32_t kMarketBit = 0x1;
 constexpr uint32_t kSehkMarketBits = 0x401;
-constexpr uint32_t kAlgoBit = 0x8000000;
-constexpr uint32_t kAfterHoursBit = 0x200;
-constexpr double kZero = 1e-9;
 
 void uiLog(const QString& text)
 {
@@ -546,14 +538,8 @@ void SingleTradeInputView::updateT1CheckBox()
         return;
     }
     m_t1CheckBox->setVisible(getOrderType() != AO);
-    // Outside the day session the order is an after-hours one whatever the
-    // user ticks; re-run at every check, so the rule of the order's time holds.
-    if (isOutsideHKDayTradingTime()) {
-        m_t1CheckBox->setChecked(true);
-        m_t1CheckBox->setEnabled(false);
-    } else {
-        m_t1CheckBox->setEnabled(true);
-    }
+    // Re-run at every check, so the rule of the order's time holds.
+    applyAfterHoursRule(m_t1CheckBox);
 }
 
 void SingleTradeInputView::onTCheckBoxClickedRight(bool)

@@ -34,17 +34,7 @@ using namespace orderrules;
 
 namespace {
 
-constexpr uint32_t kOddLotBits = 0x3;
-constexpr uint32_t kInactiveBit = 0x20;
-constexpr uint32_t kFakBit = 0x80;
-constexpr uint32_t kFokBit = 0x100;
-constexpr uint32_t kAuctionBit = 0x200;
-constexpr uint32_t kEnhancedBit = 0x400;
-constexpr uint32_t kGoodTillBit = 0x100000;
-constexpr uint32_t kAlgoBit = 0x8000000;
-constexpr uint32_t kAfterHoursBit = 0x200;
 constexpr uint32_t kNoPrePostBit = 0x100000;
-constexpr double kZero = 1e-9;
 
 void uiLog(const QString& text)
 {

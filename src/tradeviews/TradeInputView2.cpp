@@ -31,7 +31,6 @@ using namespace orderrules;
 
 namespace {
 
-constexpr int kAfterHoursRight = 1;
 constexpr int kFullOrderRight = 22;
 constexpr double kTolerLowerBound = -10000000.0;
 
@@ -571,12 +570,7 @@ void CTradeInputView2::updateT1CheckBox()
     const int type = currentStyle();
     m_t1CheckBox->setVisible(type != AO);
     // Trigger orders carry it at any hour, as designed for advanced orders.
-    if (isOutsideHKDayTradingTime() || type == TriggerByRaise || type == TriggerByFall) {
-        m_t1CheckBox->setChecked(true);
-        m_t1CheckBox->setEnabled(false);
-    } else {
-        m_t1CheckBox->setEnabled(true);
-    }
+    applyAfterHoursRule(m_t1CheckBox, type == TriggerByRaise || type == TriggerByFall);
 }
 
 void CTradeInputView2::onTCheckBoxClicked(bool)
