@@ -61,12 +61,7 @@ MiniComboTradingView::~MiniComboTradingView()
 bool MiniComboTradingView::init()
 {
     m_input = new ComboTradeInputView(this);
-    m_title = new ToolTittleView();
-    m_title->resize(0, 0);
-    m_title->setModBtnHidden(true);
-    setTitleWidget(m_title);
-    connect(m_title, &ToolTittleView::groupIdChangeSignal, this, &MiniCustomView::setGroupId);
-    m_title->setTitle(tr("ComboTrade"));
+    m_title = tradeviews::addLinkedTitleBar(this, tr("ComboTrade"));
     setContentWidget(m_input);
     setFixedSize(460, 460);
     connect(m_input, &ComboTradeInputView::symbolChangeSignal, this, &MiniComboTradingView::onSymbolChangeSlot);

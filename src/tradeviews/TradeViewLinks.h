@@ -25,6 +25,10 @@ void selectKeptAccount(Input* input, const QStringList& accounts, const QString&
         input->setAccountLock(true);
 }
 
+// A title bar without the mode button put on the view, its group choice
+// setting the view's group.
+ToolTittleView* addLinkedTitleBar(MiniCustomView* view, const QString& title);
+
 // "groupId" when positive, else 1: the view's group, border and title bar.
 void applyGroupParam(MiniCustomView* view, ToolTittleView* title, const QJsonObject& json);
 
