@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWheelEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -725,4 +726,47 @@ TEST_F(ComboViewTest, TradeDataCountsOnlyUnderTheViewsKeyWhileShown)
     view->hide();
     view->onNotify(QVariant::fromValue(SymbolMsg{QStringLiteral("HHIZ6"), 0}));
     EXPECT_FALSE(view->isPolling()) << "a hidden view asks for nothing";
+}
+
+TEST_F(ComboViewTest, LegOrderTypesFollowTheSecurityClassAndIgnoreTheWheel)
+{
+    struct Case
+    {
+        const char* name;
+        market_quote::TradeDataItem data;
+        QStringList types;
+    };
+    const QList<Case> cases = {
+        {"SEHK stock", sehkStock(QStringLiteral("00700"), 1), {"ELO", "LO", "MO", "AO", "ALO", "Odd Lot"}},
+        {"SEHK warrant", sehkStock(QStringLiteral("12345"), 4), {"ELO", "LO", "MO", "Odd Lot"}},
+        {"US stock", usStock(), {"LO", "MO"}},
+        {"HKFE future", hkfeFuture(), {"LO", "MO", "AO"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SingleTradeInputView leg;
+        leg.setSymbol(c.data.symbol);
+        leg.updateTradeData(c.data);
+        QStringList types;
+        for (int i = 0; i < leg.styleCombo()->count(); ++i)
+            types << leg.styleCombo()->itemText(i);
+        EXPECT_EQ(types, c.types);
+        EXPECT_EQ(leg.getTypeText(), "MO") << "a new class selects MO";
+    }
+
+    // A symbol of the same class keeps the list and the user's choice.
+    SingleTradeInputView leg;
+    leg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&leg));
+    leg.setSymbol(QStringLiteral("00700"));
+    leg.updateTradeData(sehkStock(QStringLiteral("00700")));
+    selectType(&leg, QStringLiteral("ELO"));
+    leg.setSymbol(QStringLiteral("00005"));
+    leg.updateTradeData(sehkStock(QStringLiteral("00005")));
+    EXPECT_EQ(leg.getTypeText(), "ELO");
+    // Scrolling over the type combo changes nothing.
+    QWheelEvent wheel(QPointF(5, 5), leg.styleCombo()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(leg.styleCombo(), &wheel);
+    EXPECT_EQ(leg.getTypeText(), "ELO");
 }
