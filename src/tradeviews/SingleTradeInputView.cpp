@@ -372,12 +372,6 @@ bool SingleTradeInputView::updateTradeData(const market_quote::TradeDataItem& it
     return true;
 }
 
-void SingleTradeInputView::setMarketLevel(const QString& level)
-{
-    m_marketLevel = level;
-    m_marketLevelSet = true;
-}
-
 QString SingleTradeInputView::marketCommand(const QString& level)
 {
     bool ok = false;
@@ -628,8 +622,7 @@ void SingleTradeInputView::checkOrder()
         return;
     }
     if (type == MO)
-        request.algocommand =
-            marketCommand(m_marketLevelSet ? m_marketLevel : BaseConfig::instance()->getSpecialOrderFlag().level);
+        request.algocommand = marketCommand(BaseConfig::instance()->getSpecialOrderFlag().level);
 
     QString text;
     if (type == LO && m_duraWidget->getDuration() == Day && !(m_checkFlags & DeviationConfirmed) &&

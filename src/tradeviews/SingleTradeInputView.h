@@ -66,9 +66,6 @@ public:
     // The MO command {"Type":"MO","Level":n}: n is `level` when it reads as
     // a positive integer, else 5.
     static QString marketCommand(const QString& level);
-    // The level the MO command carries; the special-order configuration's
-    // when never set.
-    void setMarketLevel(const QString& level);
 
     // Widgets, for the combination and for tests.
     SymbolLineView* symbolLine() const { return m_widgetSymbol; }
@@ -140,6 +137,4 @@ private:
     STAddOrderRequest m_request;
     int m_checkFlags = Passed;
     int m_generation = 0;
-    QString m_marketLevel;
-    bool m_marketLevelSet = false;
 };
