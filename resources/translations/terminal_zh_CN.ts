@@ -6437,4 +6437,169 @@ Position</source>
         <translation>闪电下单</translation>
     </message>
 </context>
+<context>
+    <name>SingleTradeInputView</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>Buy</source>
+        <translation>买</translation>
+    </message>
+    <message>
+        <source>Sell</source>
+        <translation>卖</translation>
+    </message>
+    <message>
+        <source>T+1</source>
+        <translation>T+1</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>未激活</translation>
+    </message>
+    <message>
+        <source>LongSell/ShortSell</source>
+        <translation>长沽/短沽</translation>
+    </message>
+    <message>
+        <source>Available</source>
+        <translation>可买</translation>
+    </message>
+    <message>
+        <source>Marketable</source>
+        <translation>可卖</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>价格</translation>
+    </message>
+    <message>
+        <source>LO</source>
+        <translation>限价单</translation>
+    </message>
+    <message>
+        <source>AO</source>
+        <translation>竞价盘</translation>
+    </message>
+    <message>
+        <source>MO</source>
+        <translation>市价单</translation>
+    </message>
+    <message>
+        <source>ELO</source>
+        <translation>增强限价盘</translation>
+    </message>
+    <message>
+        <source>Odd Lot</source>
+        <translation>碎股盘</translation>
+    </message>
+    <message>
+        <source>ALO</source>
+        <translation>竞价限价盘</translation>
+    </message>
+    <message>
+        <source>No T+1 permission!</source>
+        <translation>没有T+1权限!</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The securities code is empty!</source>
+        <translation>证券代码为空!</translation>
+    </message>
+    <message>
+        <source>Failed to obtain market information, unable to trade!</source>
+        <translation>获取行情信息失败，无法交易!</translation>
+    </message>
+    <message>
+        <source>Failed to obtain user information</source>
+        <translation>获取用户信息失败</translation>
+    </message>
+    <message>
+        <source>The number of broken stock order must be less than number of shares each hand</source>
+        <translation>碎股数量必须少于每手股数</translation>
+    </message>
+    <message>
+        <source>The quantity is empty!</source>
+        <translation>数量为空！</translation>
+    </message>
+    <message>
+        <source>The number must be an integral multiple of the number of shares per hand!</source>
+        <translation>数量必须是每手股数的整数倍!</translation>
+    </message>
+    <message>
+        <source>Price invalid!</source>
+        <translation>价格无效！</translation>
+    </message>
+    <message>
+        <source>Vaild date is holiday!</source>
+        <translation>有效日期为假期！</translation>
+    </message>
+    <message>
+        <source>Term of validity error!</source>
+        <translation>有效期错误!</translation>
+    </message>
+    <message>
+        <source>Long</source>
+        <translation>买入</translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation>卖出</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Short Sell</source>
+        <translation>卖空</translation>
+    </message>
+    <message>
+        <source>Long Sell</source>
+        <translation>长卖</translation>
+    </message>
+</context>
+<context>
+    <name>ComboTradeInputView</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>提交</translation>
+    </message>
+    <message>
+        <source>Trade server is not  connected</source>
+        <translation>交易服务器未连接</translation>
+    </message>
+</context>
+<context>
+    <name>MiniComboTradingView</name>
+    <message>
+        <source>ComboTrade</source>
+        <translation>组合交易</translation>
+    </message>
+</context>
 </TS>

@@ -6437,4 +6437,169 @@ Position</source>
         <translation>閃電下單</translation>
     </message>
 </context>
+<context>
+    <name>SingleTradeInputView</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>類型</translation>
+    </message>
+    <message>
+        <source>direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>Buy</source>
+        <translation>買</translation>
+    </message>
+    <message>
+        <source>Sell</source>
+        <translation>賣</translation>
+    </message>
+    <message>
+        <source>T+1</source>
+        <translation>T+1</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>未激活</translation>
+    </message>
+    <message>
+        <source>LongSell/ShortSell</source>
+        <translation>長沽/短沽</translation>
+    </message>
+    <message>
+        <source>Available</source>
+        <translation>可買</translation>
+    </message>
+    <message>
+        <source>Marketable</source>
+        <translation>可賣</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>價格</translation>
+    </message>
+    <message>
+        <source>LO</source>
+        <translation>限價單</translation>
+    </message>
+    <message>
+        <source>AO</source>
+        <translation>競價盤</translation>
+    </message>
+    <message>
+        <source>MO</source>
+        <translation>市價單</translation>
+    </message>
+    <message>
+        <source>ELO</source>
+        <translation>增強限價盤</translation>
+    </message>
+    <message>
+        <source>Odd Lot</source>
+        <translation>碎股盤</translation>
+    </message>
+    <message>
+        <source>ALO</source>
+        <translation>競價限價盤</translation>
+    </message>
+    <message>
+        <source>No T+1 permission!</source>
+        <translation>沒有T+1權限!</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The securities code is empty!</source>
+        <translation>證券代碼為空!</translation>
+    </message>
+    <message>
+        <source>Failed to obtain market information, unable to trade!</source>
+        <translation>獲取行情資訊失敗，無法交易!</translation>
+    </message>
+    <message>
+        <source>Failed to obtain user information</source>
+        <translation>獲取用戶信息失敗</translation>
+    </message>
+    <message>
+        <source>The number of broken stock order must be less than number of shares each hand</source>
+        <translation>碎股數量必須少於每手股數</translation>
+    </message>
+    <message>
+        <source>The quantity is empty!</source>
+        <translation>數量為空！</translation>
+    </message>
+    <message>
+        <source>The number must be an integral multiple of the number of shares per hand!</source>
+        <translation>數量必須是每手股數的整數倍!</translation>
+    </message>
+    <message>
+        <source>Price invalid!</source>
+        <translation>價格無效！</translation>
+    </message>
+    <message>
+        <source>Vaild date is holiday!</source>
+        <translation>有效日期為假期！</translation>
+    </message>
+    <message>
+        <source>Term of validity error!</source>
+        <translation>有效期錯誤!</translation>
+    </message>
+    <message>
+        <source>Long</source>
+        <translation>買入</translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation>賣出</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Short Sell</source>
+        <translation>賣空</translation>
+    </message>
+    <message>
+        <source>Long Sell</source>
+        <translation>長賣</translation>
+    </message>
+</context>
+<context>
+    <name>ComboTradeInputView</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>提交</translation>
+    </message>
+    <message>
+        <source>Trade server is not  connected</source>
+        <translation>交易服務器未連接</translation>
+    </message>
+</context>
+<context>
+    <name>MiniComboTradingView</name>
+    <message>
+        <source>ComboTrade</source>
+        <translation>組合交易</translation>
+    </message>
+</context>
 </TS>

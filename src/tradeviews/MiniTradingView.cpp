@@ -48,12 +48,7 @@ miniTradingView::~miniTradingView()
 bool miniTradingView::init()
 {
     m_panel = new CTradeInputView2(this);
-    m_title = new ToolTittleView();
-    m_title->resize(0, 0);
-    m_title->setModBtnHidden(true);
-    setTitleWidget(m_title);
-    connect(m_title, &ToolTittleView::groupIdChangeSignal, this, &MiniCustomView::setGroupId);
-    m_title->setTitle(tr("Trade"));
+    m_title = tradeviews::addLinkedTitleBar(this, tr("Trade"));
     setContentWidget(m_panel);
     setFixedSize(BaseConfig::instance()->getSizeConfigValue(QStringLiteral("trade_commonTrade")), 400);
     connect(m_panel, &CTradeInputView2::symbolChangeSignal, this, &miniTradingView::onSymbolChangeSlot);

@@ -30,52 +30,16 @@
 #include "ValueFormat.h"
 #include "WidgetHelpers.h"
 
+using namespace orderrules;
+
 namespace {
 
-constexpr uint32_t kOddLotBits = 0x3;
-constexpr uint32_t kInactiveBit = 0x20;
-constexpr uint32_t kFakBit = 0x80;
-constexpr uint32_t kFokBit = 0x100;
-constexpr uint32_t kAuctionBit = 0x200;
-constexpr uint32_t kEnhancedBit = 0x400;
-constexpr uint32_t kGoodTillBit = 0x100000;
-constexpr uint32_t kAlgoBit = 0x8000000;
-constexpr uint32_t kAfterHoursBit = 0x200;
 constexpr uint32_t kNoPrePostBit = 0x100000;
-constexpr double kZero = 1e-9;
-
-enum Duration { Day = 0, GTC = 1, GTD = 2, FAK = 3, FOK = 4 };
 
 void uiLog(const QString& text)
 {
     LOG_INFO("ui", QStringLiteral("[CTradeInputView2] ") + text);
 }
-
-QDate hongKongToday()
-{
-    return rulesNow().toUTC().addSecs(8 * 3600).date();
-}
-
-// Holds the panel's press for its whole run, questions included: a second
-// press is ignored, and a held Enter or Space answers no box meanwhile.
-class PressGuard
-{
-public:
-    explicit PressGuard(bool& busy) : m_busy(busy)
-    {
-        m_busy = true;
-        qApp->installEventFilter(&m_filter);
-    }
-    ~PressGuard()
-    {
-        qApp->removeEventFilter(&m_filter);
-        m_busy = false;
-    }
-
-private:
-    bool& m_busy;
-    HeldKeyFilter m_filter;
-};
 
 } // namespace
 

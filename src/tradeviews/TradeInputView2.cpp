@@ -27,20 +27,16 @@
 #include "UiData.h"
 #include "UiMsgNotification.h"
 
+using namespace orderrules;
+
 namespace {
 
-constexpr int kAfterHoursRight = 1;
 constexpr int kFullOrderRight = 22;
 constexpr double kTolerLowerBound = -10000000.0;
 
 void uiLog(const QString& text)
 {
     LOG_INFO("ui", QStringLiteral("[CTradeInputView2] ") + text);
-}
-
-int userSetting(int id)
-{
-    return CLoginDataManager::instance()->getViewParam(id);
 }
 
 } // namespace
@@ -269,29 +265,7 @@ void CTradeInputView2::retranslate()
 
 QDate CTradeInputView2::tomorrow() const
 {
-    // "Today" is Hong Kong's, by the rules clock.
-    return rulesNow().toUTC().addSecs(8 * 3600).date().addDays(1);
-}
-
-CTradeInputView2::ExchangeClass CTradeInputView2::classOf(const market_quote::SecurityInfo& s)
-{
-    const QString& ex = s.exchange;
-    const int type = s.prod_type;
-    if (isSEHKSecurity(ex, type))
-        return SEHK;
-    if (isUSSecurity(ex, type))
-        return USSecurity;
-    if (isHKFEFutures(ex, type) || isHKFEOption(ex, type))
-        return HKFE;
-    if (isCNFutures(ex, type))
-        return CNFutures;
-    if (isSGXFutures(ex, type))
-        return SGXFutures;
-    if (isUSFutures(ex, type))
-        return USFutures;
-    if (isICEFutures(ex, type))
-        return ICEFutures;
-    return Other;
+    return orderrules::hongKongToday().addDays(1);
 }
 
 int CTradeInputView2::currentStyle() const
@@ -353,14 +327,7 @@ void CTradeInputView2::setTradeData(const market_quote::TradeDataItem& item)
         return;
     m_tradeDataReady = true;
 
-    const QString name = getSecurityName(item.securityInfo, userSetting(3));
-    QFont font(QStringLiteral("Microsoft YaHei"));
-    font.setPixelSize(UiData::getFontSize(userSetting(5)));
-    const QFontMetrics metrics(font);
-    const int room = width() - 10;
-    const QString shown = metrics.horizontalAdvance(name) > room ? metrics.elidedText(name, Qt::ElideRight, room) : name;
-    m_widgetSymbol->setSymbolName(shown);
-    m_widgetSymbol->setSymbolNameToolTip(name);
+    orderrules::showSecurityName(m_widgetSymbol, item.securityInfo, width() - 10);
 
     m_widgetPrice->setSecurityInfo(item.securityInfo, item.spreadTable);
     m_widgetStopPrice->setSecurityInfo(item.securityInfo, item.spreadTable);
@@ -603,12 +570,7 @@ void CTradeInputView2::updateT1CheckBox()
     const int type = currentStyle();
     m_t1CheckBox->setVisible(type != AO);
     // Trigger orders carry it at any hour, as designed for advanced orders.
-    if (isOutsideHKDayTradingTime() || type == TriggerByRaise || type == TriggerByFall) {
-        m_t1CheckBox->setChecked(true);
-        m_t1CheckBox->setEnabled(false);
-    } else {
-        m_t1CheckBox->setEnabled(true);
-    }
+    applyAfterHoursRule(m_t1CheckBox, type == TriggerByRaise || type == TriggerByFall);
 }
 
 void CTradeInputView2::onTCheckBoxClicked(bool)

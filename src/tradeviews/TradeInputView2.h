@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include "MarketRecords.h"
+#include "OrderInputRules.h"
 #include "OrderRecords.h"
 #include "TradeBaseWidget.h"
 
@@ -102,8 +103,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    enum ExchangeClass { SEHK, USSecurity, HKFE, CNFutures, SGXFutures, USFutures, ICEFutures, Other };
-    static ExchangeClass classOf(const market_quote::SecurityInfo& security);
+    using ExchangeClass = orderrules::ExchangeClass;
 
     void buildForm();
     void initWidgets();

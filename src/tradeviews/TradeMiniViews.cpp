@@ -3,6 +3,7 @@
 #include "MiniAlgoTradeView.h"
 #include "MiniFlashOrderView.h"
 #include "MiniOneClickTradeView.h"
+#include "MiniComboTradingView.h"
 #include "MiniTradingView.h"
 #include "MiniViewCreators.h"
 
@@ -25,6 +26,7 @@ void registerMiniViews()
         miniFlashOrderView::kViewType,
         [](QWidget* parent) -> MiniCustomView* { return new miniFlashOrderView(parent); },
         [](MiniCustomView* view, QWidget*) { static_cast<miniFlashOrderView*>(view)->init(); });
+    MiniComboTradingView::registerCreator();
 }
 
 } // namespace tradeviews

@@ -22,6 +22,17 @@ void notifyGroupAccount(MiniCustomView* view, const QString& account)
     emit view->notifySignal(view, QVariant::fromValue(msg));
 }
 
+ToolTittleView* addLinkedTitleBar(MiniCustomView* view, const QString& title)
+{
+    auto* bar = new ToolTittleView();
+    bar->resize(0, 0);
+    bar->setModBtnHidden(true);
+    view->setTitleWidget(bar);
+    QObject::connect(bar, &ToolTittleView::groupIdChangeSignal, view, &MiniCustomView::setGroupId);
+    bar->setTitle(title);
+    return bar;
+}
+
 void applyGroupParam(MiniCustomView* view, ToolTittleView* title, const QJsonObject& json)
 {
     const int group = json.value(QStringLiteral("groupId")).toInt(0);

@@ -28,6 +28,9 @@ void selectKeptAccount(Input* input, const QStringList& accounts, const QString&
 // Tells the view's colour group of a symbol or account the user chose in it.
 void notifyGroupSymbol(MiniCustomView* view, const QString& symbol);
 void notifyGroupAccount(MiniCustomView* view, const QString& account);
+// A title bar without the mode button put on the view, its group choice
+// setting the view's group.
+ToolTittleView* addLinkedTitleBar(MiniCustomView* view, const QString& title);
 
 // "groupId" when positive, else 1: the view's group, border and title bar.
 void applyGroupParam(MiniCustomView* view, ToolTittleView* title, const QJsonObject& json);

@@ -1,20 +1,29 @@
 // The Trading and Algo views show their texts whole in the three languages,
 // dark and white: the Trading view for a SEHK stock, a HKFE future after
 // 16:30 and a US stock, its T+1 refusal box, and the Algo view for BBO, OCO,
-// TSO and SMO; review grabs of each (only with TERMINAL_SCREENSHOT_DIR set).
+// TSO and SMO, the ComboTrade view with stock legs (short-sell box) and
+// future legs (T+1) and its confirmation; review grabs of each (only with
+// TERMINAL_SCREENSHOT_DIR set).
+#include <QLineEdit>
+
 #include <gtest/gtest.h>
 
 #include "AlgoTradeView.h"
 #include "CheckBox.h"
+#include "ComboTradeInputView.h"
 #include "CommonComboBox.h"
 #include "MiniAlgoTradeView.h"
+#include "MiniComboTradingView.h"
 #include "MiniTradingView.h"
 #include "MiniViewCreators.h"
 #include "OrderInputTestSupport.h"
+#include "PriceLines.h"
 #include "SecurityBaseInfoManage.h"
 #include "SessionInfo.h"
+#include "SingleTradeInputView.h"
 #include "SpreadTableManage.h"
 #include "TestUi.h"
+#include "TradeConfirmDialog.h"
 #include "TradeInputView2.h"
 #include "TradeMiniViews.h"
 #include "TradeViewsTestSupport.h"
@@ -111,6 +120,65 @@ TEST_F(GrabTest, AlgoViewForBracketOcoTrailingAndStopMarketOrders)
             const QString name = QStringLiteral("algo_") + QLatin1String(styleName);
             testui::grabForReview(view.get(), "tradeviews", name + suffix, theme);
             testui::expectTextFits(view.get(), name);
+        }
+    });
+}
+
+TEST_F(GrabTest, ComboTradeWithStockAndFutureLegsAndItsConfirmation)
+{
+    testui::forEachThemeAndLanguage([&](int theme, int language) {
+        const QString suffix = suffixOf(language);
+        struct Case
+        {
+            const char* name;
+            market_quote::TradeDataItem left, right;
+            int hour;
+        };
+        const QList<Case> cases = {
+            {"combo_sehk", sehkStock(QStringLiteral("00700")), sehkStock(QStringLiteral("00005")), 10},
+            {"combo_hkfe", hkfeFuture(QStringLiteral("HSIZ6")), hkfeFuture(QStringLiteral("MHIZ6")), 10},
+        };
+        for (const Case& c : cases) {
+            pinHongKongTime(c.hour, 0);
+            std::unique_ptr<MiniComboTradingView> view(
+                static_cast<MiniComboTradingView*>(CMiniViewCreators::createView(22, nullptr)));
+            view->onUpdateAccountList({kAccount});
+            view->setViewParam({{"symbolLeft", c.left.symbol}, {"symbolRight", c.right.symbol}, {"account", kAccount}});
+            view->show();
+            view->updateTradeData(view->tradeDataKey(), c.left);
+            view->updateTradeData(view->tradeDataKey(), c.right);
+            for (SingleTradeInputView* leg : {view->input()->leftInput(), view->input()->rightInput()}) {
+                leg->styleCombo()->setCurrentIndex(leg->styleCombo()->findText(SingleTradeInputView::tr("LO")));
+                leg->quantityLine()->getLineEdit()->setText(QString::number(c.left.securityInfo.lot_size));
+            }
+            if (c.left.securityInfo.exchange == "SEHK")
+                EXPECT_TRUE(view->input()->rightInput()->shortSellBox()->isVisible());
+            else
+                EXPECT_TRUE(view->input()->rightInput()->t1Box()->isVisible());
+            testui::grabForReview(view.get(), "tradeviews", c.name + suffix, theme);
+            testui::expectTextFits(view.get(), QString::fromLatin1(c.name));
+
+            if (c.left.securityInfo.exchange != "SEHK")
+                continue;
+            // The confirmation of this pair, the right leg a short sale.
+            view->input()->rightInput()->shortSellBox()->setChecked(true);
+            QList<ComboOrderConfirmInfo> rows;
+            for (SingleTradeInputView* leg : {view->input()->leftInput(), view->input()->rightInput()}) {
+                leg->setCheckFlags(SingleTradeInputView::Passed);
+                leg->checkOrder();
+                ASSERT_NE(leg->checkFlags(), 0);
+                ComboOrderConfirmInfo row;
+                static_cast<OrderConfirmInfo&>(row) = leg->confirmInfo();
+                rows << row;
+            }
+            EXPECT_EQ(rows[1].shortSell, SingleTradeInputView::tr("Short Sell"));
+            auto* dialog = new CComboTradeConfirmDialog();
+            dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+            dialog->setConfirmInfo(QVariant::fromValue(rows), QString());
+            testui::grabForReview(dialog, "tradeviews", "combo_confirm" + suffix, theme);
+            dialog->show();
+            testui::expectTextFits(dialog, QStringLiteral("combo_confirm"));
+            delete dialog;
         }
     });
 }
