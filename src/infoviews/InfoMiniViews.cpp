@@ -1,5 +1,6 @@
 #include "InfoMiniViews.h"
 
+#include "HistoryOrderView.h"
 #include "MiniClockView.h"
 #include "MiniViewCreators.h"
 #include "OrderView.h"
@@ -12,6 +13,8 @@ void registerMiniViews()
                                     [](QWidget* parent) -> MiniCustomView* { return new MiniClockView(parent); });
     CMiniViewCreators::registerView(COrderView::kViewType,
                                     [](QWidget* parent) -> MiniCustomView* { return new COrderView(parent); });
+    CMiniViewCreators::registerView(HistoryOrderView::kViewType,
+                                    [](QWidget* parent) -> MiniCustomView* { return new HistoryOrderView(parent); });
 }
 
 } // namespace infoviews

@@ -29,6 +29,7 @@ protected:
     orderlist::SortField sortField(int column) const override;
     QString cellText(const Entry& entry, int column) const override;
     bool givesText(int role) const override { return role == Qt::DisplayRole; }
+    int colourColumn(int column) const override;
 };
 
 // Fills of the history tab: 9 columns, sorted by "Create Time" (6).
@@ -38,11 +39,13 @@ class CHisTransOrderModel : public HistoryListModel, public IHisOrderDataObserve
 public:
     explicit CHisTransOrderModel(const QStringList& headers, QObject* parent = nullptr);
     void onUpdateHisTransData(const QList<UIShowStruct::STOrderData>& fills) override;
+    void retranslateRows() override;
 
 protected:
     orderlist::SortField sortField(int column) const override;
     QString cellText(const Entry& entry, int column) const override;
     bool givesText(int role) const override { return role == Qt::DisplayRole; }
+    int colourColumn(int column) const override;
 };
 
 // What the two tabs share: the date bar above the table, the account, the

@@ -42,7 +42,7 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const
     if (givesText(role))
         return cellText(*e, index.column());
     if (role == Qt::ForegroundRole)
-        return columnColour(index.column(), e->row.directionColor, e->row.statusColor);
+        return columnColour(colourColumn(index.column()), e->row.directionColor, e->row.statusColor);
     return QVariant();
 }
 
@@ -121,8 +121,14 @@ void HistoryListModel::sortShown()
         items.push_back({orderlist::SortItem{&it->record, seconds}, &it.key()});
     }
     const int order = m_sortOrder;
-    auto less = [field, order](const Item& a, const Item& b) {
-        return orderlist::lessThan(a.sort, b.sort, field, order);
+    const bool byKey = m_tieBreakByKey;
+    auto less = [field, order, byKey](const Item& a, const Item& b) {
+        if (orderlist::lessThan(a.sort, b.sort, field, order))
+            return true;
+        if (!byKey || orderlist::lessThan(b.sort, a.sort, field, order))
+            return false;
+        const int c = a.number->compare(*b.number, Qt::CaseSensitive);
+        return order == 1 ? c > 0 : c < 0;
     };
     if (m_stableSort)
         std::stable_sort(items.begin(), items.end(), less);

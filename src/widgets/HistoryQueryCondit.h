@@ -45,6 +45,8 @@ public:
 signals:
     void orderFilteringSignal(QList<OrderFiltering> filterList);
     void saveOrderSignal(QString path);
+    // The account line's selection changed (by the user or by a list).
+    void accountChangedSignal(QString account);
 
 public slots:
     void onQueryBtnClicked();

@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTextStream>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -16,6 +15,7 @@
 #include <algorithm>
 
 #include "CommonMessageBox.h"
+#include "CsvCell.h"
 #include "CommonTableView.h"
 #include "LogThread.h"
 #include "LoginDataManager.h"
@@ -716,23 +716,7 @@ void PositionViewA::onOrderOperMenuTriggered(OrderOperMenu::OperType type)
 
 QString PositionViewA::csvCell(QString text)
 {
-    // A spreadsheet runs a cell that starts like a formula ("-2+3+cmd|..."
-    // included); a tab or a carriage return in front hides one. A plain
-    // negative number ("-3", "-1,200.50") and the "--" placeholder stay as
-    // they are: nothing in them can call anything.
-    static const QRegularExpression negativeNumber(QStringLiteral("^-([0-9]+|[0-9]{1,3}(,[0-9]{3})+)(\\.[0-9]+)?$"));
-    static const QRegularExpression dashes(QStringLiteral("^-+$"));
-    const QChar first = text.isEmpty() ? QChar() : text.front();
-    const bool formulaLike = first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('@')
-                             || first == QLatin1Char('\t') || first == QLatin1Char('\r')
-                             || (first == QLatin1Char('-') && !negativeNumber.match(text).hasMatch()
-                                 && !dashes.match(text).hasMatch());
-    text.replace(QLatin1Char(','), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    if (formulaLike)
-        text.prepend(QLatin1Char('\''));
-    return text;
+    return csvexport::guardedCell(std::move(text));
 }
 
 void PositionViewA::onExportBtnClicked()
