@@ -1,5 +1,6 @@
 #include "TradeMiniViews.h"
 
+#include "MiniAccountTrade.h"
 #include "MiniAlgoTradeView.h"
 #include "MiniTradingView.h"
 #include "MiniViewCreators.h"
@@ -15,6 +16,8 @@ void registerMiniViews()
         CMiniAlgoTradeView::kViewType,
         [](QWidget* parent) -> MiniCustomView* { return new CMiniAlgoTradeView(parent); },
         [](MiniCustomView* view, QWidget*) { static_cast<CMiniAlgoTradeView*>(view)->init(); });
+    CMiniViewCreators::registerView(CMiniAccountTrade::kViewType,
+                                    [](QWidget* parent) -> MiniCustomView* { return new CMiniAccountTrade(parent); });
 }
 
 } // namespace tradeviews
