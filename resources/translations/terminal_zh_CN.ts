@@ -6174,4 +6174,113 @@ Position</source>
         <translation>订单号：%1，%2，数量：%3，已成交：%4，价格：%5，日期：%6</translation>
     </message>
 </context>
+<context>
+    <name>CAccountDataView</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>币种</translation>
+    </message>
+    <message>
+        <source>Net Asset value</source>
+        <translation>资产净值</translation>
+    </message>
+    <message>
+        <source>Trading Limit</source>
+        <translation>交易限额</translation>
+    </message>
+    <message>
+        <source>P/L</source>
+        <translation>盈亏</translation>
+    </message>
+    <message>
+        <source>Cash Balance</source>
+        <translation>现金结余</translation>
+    </message>
+    <message>
+        <source>BOD Cash Balance</source>
+        <translation>日初现金结余</translation>
+    </message>
+    <message>
+        <source>Required Margin</source>
+        <translation>所需保证金</translation>
+    </message>
+    <message>
+        <source>M.Margin</source>
+        <translation>维持保证金</translation>
+    </message>
+    <message>
+        <source>Margin Call</source>
+        <translation>追加保证金</translation>
+    </message>
+    <message>
+        <source>Margin Level</source>
+        <translation>保证金水平</translation>
+    </message>
+    <message>
+        <source>Deposit Amt</source>
+        <translation>存入金额</translation>
+    </message>
+    <message>
+        <source>Withdraw Amt</source>
+        <translation>取出金额</translation>
+    </message>
+    <message>
+        <source>Hold Amt</source>
+        <translation>冻结金额</translation>
+    </message>
+    <message>
+        <source>Withdrawable Balance</source>
+        <translation>可取余额</translation>
+    </message>
+    <message>
+        <source>Credit Limit</source>
+        <translation>信用额度</translation>
+    </message>
+</context>
+<context>
+    <name>CPositionWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>持仓</translation>
+    </message>
+    <message>
+        <source>Order</source>
+        <translation>订单</translation>
+    </message>
+    <message>
+        <source>Transaction</source>
+        <translation>成交</translation>
+    </message>
+    <message>
+        <source>Multi-currency</source>
+        <translation>多币种</translation>
+    </message>
+    <message>
+        <source>History Orders</source>
+        <translation>历史订单</translation>
+    </message>
+    <message>
+        <source>History Trans</source>
+        <translation>历史成交</translation>
+    </message>
+</context>
+<context>
+    <name>CMiniAccountTrade</name>
+    <message>
+        <source>Account Trade</source>
+        <translation>账户交易</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+</context>
 </TS>

@@ -6174,4 +6174,113 @@ Position</source>
         <translation>訂單號：%1，%2，數量：%3，已成交：%4，價格：%5，日期：%6</translation>
     </message>
 </context>
+<context>
+    <name>CAccountDataView</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>幣種</translation>
+    </message>
+    <message>
+        <source>Net Asset value</source>
+        <translation>資產淨值</translation>
+    </message>
+    <message>
+        <source>Trading Limit</source>
+        <translation>交易限額</translation>
+    </message>
+    <message>
+        <source>P/L</source>
+        <translation>盈虧</translation>
+    </message>
+    <message>
+        <source>Cash Balance</source>
+        <translation>現金結餘</translation>
+    </message>
+    <message>
+        <source>BOD Cash Balance</source>
+        <translation>日初現金結餘</translation>
+    </message>
+    <message>
+        <source>Required Margin</source>
+        <translation>所需保證金</translation>
+    </message>
+    <message>
+        <source>M.Margin</source>
+        <translation>維持保證金</translation>
+    </message>
+    <message>
+        <source>Margin Call</source>
+        <translation>追加保證金</translation>
+    </message>
+    <message>
+        <source>Margin Level</source>
+        <translation>保證金水平</translation>
+    </message>
+    <message>
+        <source>Deposit Amt</source>
+        <translation>存入金額</translation>
+    </message>
+    <message>
+        <source>Withdraw Amt</source>
+        <translation>取出金額</translation>
+    </message>
+    <message>
+        <source>Hold Amt</source>
+        <translation>凍結金額</translation>
+    </message>
+    <message>
+        <source>Withdrawable Balance</source>
+        <translation>可取餘額</translation>
+    </message>
+    <message>
+        <source>Credit Limit</source>
+        <translation>信用額度</translation>
+    </message>
+</context>
+<context>
+    <name>CPositionWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>持倉</translation>
+    </message>
+    <message>
+        <source>Order</source>
+        <translation>訂單</translation>
+    </message>
+    <message>
+        <source>Transaction</source>
+        <translation>成交</translation>
+    </message>
+    <message>
+        <source>Multi-currency</source>
+        <translation>多幣種</translation>
+    </message>
+    <message>
+        <source>History Orders</source>
+        <translation>歷史訂單</translation>
+    </message>
+    <message>
+        <source>History Trans</source>
+        <translation>歷史成交</translation>
+    </message>
+</context>
+<context>
+    <name>CMiniAccountTrade</name>
+    <message>
+        <source>Account Trade</source>
+        <translation>賬戶交易</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+</context>
 </TS>
