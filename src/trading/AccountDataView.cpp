@@ -8,14 +8,15 @@
 
 #include "CommonTableView.h"
 #include "LogThread.h"
-#include "LoginDataManager.h"
-#include "UiData.h"
 
 namespace {
 
-constexpr int kFontTypeSetting = 5;
 constexpr int kFirstColumnWidth = 70;
 constexpr int kHeaderMargin = 10;
+// What the table's delegate keeps beside a cell's text at its default text
+// margin (6 on each side, plus the focus frame's pixel each), and the grid
+// line and rounding of the text's advance.
+constexpr int kCellAllowance = 16;
 
 Qt::Alignment alignmentOf(int column)
 {
@@ -100,9 +101,10 @@ CAccountDataView::~CAccountDataView()
 
 int CAccountDataView::textWidth(const QString& text) const
 {
-    QFont font(QStringLiteral("Microsoft YaHei"));
-    font.setPixelSize(UiData::getFontSize(CLoginDataManager::instance()->getViewParam(kFontTypeSetting)));
-    return QFontMetrics(font).horizontalAdvance(text);
+    // Measured in the font the table draws with (the user's font size is
+    // the application's): a width taken in a family that is not installed
+    // here would cut the figures.
+    return QFontMetrics(m_accountTableView->font()).horizontalAdvance(text);
 }
 
 void CAccountDataView::updateAccountInfo(const UIShowStruct::STPushAccountInfo& record)
@@ -118,7 +120,8 @@ void CAccountDataView::updateAccountInfo(const UIShowStruct::STPushAccountInfo& 
         const QString text = fieldText(record, c);
         if (newAccount && c < m_minColumnWidths.size()) {
             // Widths follow a new account's figures; they never shrink here.
-            const int width = textWidth(text);
+            // The delegate's text margins on both sides come on top.
+            const int width = textWidth(text) + kCellAllowance;
             if (width > m_minColumnWidths.at(c) && width > m_accountTableView->columnWidth(c))
                 m_accountTableView->setColumnWidth(c, width);
         }

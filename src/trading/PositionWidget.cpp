@@ -42,6 +42,8 @@ void setSelected(QPushButton* button, bool selected)
     button->setProperty("SelectedWidget", selected ? "true" : "false");
     button->style()->unpolish(button);
     button->style()->polish(button);
+    // The selected look may size the text differently: the bar lays out again.
+    button->updateGeometry();
 }
 
 } // namespace
