@@ -8,6 +8,7 @@
 #include "LoginDataManager.h"
 #include "PositionWidget.h"
 #include "TitleBars.h"
+#include "TradeViewLinks.h"
 #include "UIDataManage.h"
 
 namespace {
@@ -240,11 +241,7 @@ bool CMiniAccountTrade::setViewParam(const QJsonObject& json)
         m_accountWidget->setAccountLock(lock);
     }
     m_accountWidget->setViewParam(json);
-    const int group = json.value(QStringLiteral("groupId")).toInt(0);
-    const uint32_t groupId = group > 0 ? uint32_t(group) : 1u;
-    setGroupId(groupId);
-    setBorderColor(groupId, true);
-    m_title->setGroupId(groupId);
+    m_title->setGroupId(tradeviews::applyViewGroup(this, json));
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "BaseConfig.h"
 #include "CommonTableView.h"
 #include "CurrentOrderViewB.h"
+#include "DataCenterTestSupport.h"
 #include "LinkMsgs.h"
 #include "LoginDataManager.h"
 #include "PositionViewA.h"
@@ -65,7 +66,7 @@ TEST(AccountFundsTable, WidthsFollowANewAccountOnlyAndClearingKeepsThem)
     const QList<int> start = widths(view);
 
     const QString longFigure = "99,999,999.99";
-    view.updateAccountInfo(funds("C1001-A", "1.00"));
+    view.updateAccountInfo(funds("C1001-A", "1"));
     EXPECT_EQ(widths(view), start) << "short texts widen nothing";
     view.updateAccountInfo(funds("C1001-A", longFigure));
     EXPECT_EQ(rowTexts(view).at(1), longFigure);
@@ -85,6 +86,17 @@ TEST(AccountFundsTable, WidthsFollowANewAccountOnlyAndClearingKeepsThem)
     view.clear();
     EXPECT_EQ(rowTexts(view), QStringList(15, QString()));
     EXPECT_EQ(widths(view), widened);
+
+    // A language change retranslates the headers and keeps the row.
+    view.updateAccountInfo(funds("C1001-B", "7.00"));
+    {
+        TableTranslator chinese({{{"CAccountDataView", "Net Asset value"}, QStringLiteral("资产净值")}});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        EXPECT_EQ(view.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("资产净值"));
+        EXPECT_EQ(rowTexts(view).at(1), "7.00");
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    EXPECT_EQ(view.model()->headerData(1, Qt::Horizontal).toString(), "Net Asset value");
 }
 
 UIShowStruct::STAccountPositionInfo held(const QString& account, const QString& net)
