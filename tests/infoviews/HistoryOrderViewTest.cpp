@@ -20,8 +20,10 @@
 #include "InfoMiniViews.h"
 #include "LinkMsgs.h"
 #include "MiniViewCreators.h"
+#include "OrderDialogSupport.h"
 #include "OmsOrderModle.h"
 #include "SymbolInputs.h"
+#include "SymbolMsg.h"
 #include "TestSupport.h"
 #include "TransactionModle.h"
 
@@ -128,8 +130,23 @@ TEST_F(HistoryViewTest, AnAnswerForThePreviousAccountOrRangeShowsNothing)
     const int first = view->requestId();
     bar().setAccount(kAccountB);
     EXPECT_TRUE(orders->hisObserverIds().isEmpty());
-    ASSERT_TRUE(testsupport::waitUntil([&] { return requests(kHisTradesCmd).size() == 1; }));
-    // B's own query is the marker: its answer comes after A's.
+    // A marker query of our own: its answer comes after the view's.
+    struct Marker : IHisOrderDataObserver
+    {
+        bool answered = false;
+        void onUpdateHisTransData(const QList<UIShowStruct::STOrderData>&) override { answered = true; }
+    } marker;
+    STQueryHisOrderRequest probe = view->request();
+    probe.reqId = 999999;
+    probe.account = kAccountA;
+    probe.clientId = kClient;
+    probe.beginTime = "2026-12-07 00:00:00";
+    probe.endTime = "2026-12-14 00:00:00";
+    orders->queryHisTrans(probe, &marker);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return marker.answered; }));
+    orders->removeHisTransObserver(probe.reqId);
+    EXPECT_EQ(view->grid()->orderModel()->rowCount(), 0);
+    EXPECT_EQ(view->grid()->transModel()->rowCount(), 0);
     press();
     ASSERT_TRUE(testsupport::waitUntil([&] { return view->grid()->orderModel()->rowCount() == 14; }));
     ASSERT_TRUE(testsupport::waitUntil([&] { return view->grid()->transModel()->rowCount() == 14; }));
@@ -152,7 +169,7 @@ TEST_F(HistoryViewTest, AnAnswerForThePreviousAccountOrRangeShowsNothing)
     press();
     view.reset();
     EXPECT_TRUE(orders->hisObserverIds().isEmpty());
-    ASSERT_TRUE(testsupport::waitUntil([&] { return requests(kHisOrdersCmd).size() == 4; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return requests(kHisOrdersCmd).size() == 5; }));
 }
 
 TEST_F(HistoryViewTest, ALanguageChangeResendsOnlyAQuerySent)
