@@ -2,6 +2,7 @@
 // 40 days of history for two accounts of one user: when it queries, what
 // a late answer may still show, what a language change re-sends, what is
 // left registered when it goes, and its view parameters.
+#include <QFile>
 #include <QJsonObject>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -12,6 +13,7 @@
 #include <set>
 
 #include "CommonComboBox.h"
+#include "CommonMessageBox.h"
 #include "CommonDateEdit.h"
 #include "GridRig.h"
 #include "HisGridorderview.h"
@@ -234,6 +236,22 @@ TEST_F(HistoryViewTest, KeepsItsAccountAndRestoresItsConditions)
     HistoryOrderView partial(nullptr, kToday);
     partial.setViewParam({{"BeginDate", "2026-12-01"}});
     EXPECT_EQ(partial.queryBar()->beginDateEdit()->getDate(), kToday.addDays(-7));
+}
+
+TEST_F(HistoryViewTest, ExportButtonWritesTheOrdersOnShow)
+{
+    ASSERT_TRUE(bar().exportButton()->isVisibleTo(view.get()));
+    bar().setAccount(kAccountA);
+    press();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return view->grid()->orderModel()->rowCount() == 14; }));
+    const QString path = tmp.filePath("history.csv");
+    QSignalSpy prompts(CPromptBox::instance(), &CPromptBox::ShowMsg_signal);
+    emit bar().saveOrderSignal(path);
+    ASSERT_EQ(prompts.size(), 1);
+    EXPECT_EQ(prompts[0][1].toString(), "Success");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count('\n'), 15);  // the header and 14 orders
 }
 
 TEST(HistoryViewRegistry, PaletteTypeFiveMakesTheHistoryView)
