@@ -356,6 +356,12 @@ int main(int argc, char** argv)
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     const bool quick = argc > 1 && qstrcmp(argv[1], "quick") == 0; // 10k only
+    if (argc > 1 && qstrcmp(argv[1], "history") == 0) {  // the history grid's figures only
+        answerToFirstPaint(10000);
+        answerToFirstPaint(50000);
+        exportOrders(50000);
+        return 0;
+    }
     answers(10000, false);
     answers(10000, true);
     if (!quick) {
