@@ -6175,6 +6175,288 @@ Position</source>
     </message>
 </context>
 <context>
+    <name>CHisOrderWidget</name>
+    <message>
+        <source>OrderNo</source>
+        <translation>订单号</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>代码</translation>
+    </message>
+    <message>
+        <source>Symbol Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>价格</translation>
+    </message>
+    <message>
+        <source>Filled Qty</source>
+        <translation>成交数量</translation>
+    </message>
+    <message>
+        <source>Filled Price</source>
+        <translation>成交价</translation>
+    </message>
+    <message>
+        <source>Exchange</source>
+        <translation>交易所</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Created Time</source>
+        <translation>创建时间</translation>
+    </message>
+    <message>
+        <source>Update Time</source>
+        <translation>更新时间</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>有效期</translation>
+    </message>
+    <message>
+        <source>Expiry Date</source>
+        <translation>到期日</translation>
+    </message>
+    <message>
+        <source>OrderType</source>
+        <translation>订单类型</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>信息</translation>
+    </message>
+</context>
+<context>
+    <name>CHisTransWidget</name>
+    <message>
+        <source>Symbol</source>
+        <translation>代码</translation>
+    </message>
+    <message>
+        <source>Symbol Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>Filled Qty</source>
+        <translation>成交数量</translation>
+    </message>
+    <message>
+        <source>Filled Price</source>
+        <translation>成交价</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Create Time</source>
+        <translation>成交时间</translation>
+    </message>
+    <message>
+        <source>TransNo</source>
+        <translation>成交号</translation>
+    </message>
+    <message>
+        <source>OrderNo</source>
+        <translation>订单号</translation>
+    </message>
+</context>
+<context>
+    <name>CHisOrdersFilterWidget</name>
+    <message>
+        <source>Begin Date</source>
+        <translation>开始日期</translation>
+    </message>
+    <message>
+        <source>End Date</source>
+        <translation>结束日期</translation>
+    </message>
+    <message>
+        <source>Query</source>
+        <translation>查询</translation>
+    </message>
+    <message>
+        <source>You can only query data for %1 days at most</source>
+        <translation>最多只能查询%1天的数据</translation>
+    </message>
+    <message>
+        <source>Begin date cannot be later than end date</source>
+        <translation>开始日期不能晚于结束日期</translation>
+    </message>
+</context>
+<context>
+    <name>CHisGridorderview</name>
+    <message>
+        <source>OrderNo</source>
+        <translation>订单号</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>代码</translation>
+    </message>
+    <message>
+        <source>SymbolName</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>价格</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Filled Price</source>
+        <translation>成交价</translation>
+    </message>
+    <message>
+        <source>Filled Qty</source>
+        <translation>成交数量</translation>
+    </message>
+    <message>
+        <source>Exchange</source>
+        <translation>交易所</translation>
+    </message>
+    <message>
+        <source>Created Time</source>
+        <translation>创建时间</translation>
+    </message>
+    <message>
+        <source>Updated Time</source>
+        <translation>更新时间</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>有效期</translation>
+    </message>
+    <message>
+        <source>ExpiryDate</source>
+        <translation>到期日</translation>
+    </message>
+    <message>
+        <source>Runner</source>
+        <translation>下单人</translation>
+    </message>
+    <message>
+        <source>Order Type</source>
+        <translation>订单类型</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>TransactionNo</source>
+        <translation>成交号</translation>
+    </message>
+    <message>
+        <source>Completed Time</source>
+        <translation>成交时间</translation>
+    </message>
+    <message>
+        <source>ClientID</source>
+        <translation>客户号</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>账户</translation>
+    </message>
+    <message>
+        <source>Remark</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>Export order</source>
+        <translation>导出订单</translation>
+    </message>
+    <message>
+        <source>The file is open, please close the file first!</source>
+        <translation>文件已打开，请先关闭文件！</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+</context>
+<context>
+    <name>TransOrderWidget</name>
+    <message>
+        <source>TransactionNo</source>
+        <translation>成交号</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>代码</translation>
+    </message>
+    <message>
+        <source>SymbolName</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>Filled Qty</source>
+        <translation>成交数量</translation>
+    </message>
+    <message>
+        <source>Filled Price</source>
+        <translation>成交价</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Completed Time</source>
+        <translation>成交时间</translation>
+    </message>
+    <message>
+        <source>OrderNo</source>
+        <translation>订单号</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryOrderView</name>
+    <message>
+        <source>History</source>
+        <translation>历史</translation>
+    </message>
+</context>
+<context>
     <name>CAccountDataView</name>
     <message>
         <source>Form</source>

@@ -1,5 +1,6 @@
 #include "HistoryOrderView.h"
 
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "HisGridorderview.h"
@@ -35,6 +36,8 @@ HistoryOrderView::HistoryOrderView(QWidget* parent, QDate today) : MiniCustomVie
     setObjectName(QStringLiteral("HistoryOrderView"));
     m_query = new CHistoryQueryCondit(this, today);
     m_query->show();
+    // This view exports what it shows: the bar keeps its button hidden.
+    m_query->exportButton()->show();
     connect(m_query, &CHistoryQueryCondit::orderFilteringSignal, this, &HistoryOrderView::onOrderFiltering);
     connect(m_query, &CHistoryQueryCondit::saveOrderSignal, this, &HistoryOrderView::exportOrder);
     connect(m_query, &CHistoryQueryCondit::accountChangedSignal, this, &HistoryOrderView::onAccountChanged);

@@ -177,7 +177,7 @@ QStringList CHisGridorderview::exportHeader() const
     // client ID and the remark before the order type, so every header cell
     // stands above its data.
     QStringList header{tr("ClientID"), tr("Account")};
-    for (int c = 0; c <= 14; ++c)
+    for (int c = 0; c <= 15; ++c)
         if (c != kOperationColumn)
             header << m_orderModel->headerData(c, Qt::Horizontal).toString();
     header << tr("Remark");

@@ -82,9 +82,12 @@ void CHisOrdersFilterWidget::retranslate()
 
 void CHisOrdersFilterWidget::fitLabelWidths()
 {
-    const QFontMetrics metrics(font());
-    for (QLabel* label : {m_labelBeginDate, m_labelEndDate})
-        label->setFixedWidth(metrics.horizontalAdvance(label->text()));
+    // In the label's own (themed) font, with the two pixels a label's frame
+    // takes: the bare text width cut the last letter.
+    for (QLabel* label : {m_labelBeginDate, m_labelEndDate}) {
+        label->ensurePolished();
+        label->setFixedWidth(QFontMetrics(label->font()).horizontalAdvance(label->text()) + 2);
+    }
 }
 
 void CHisOrdersFilterWidget::onQueryButtonClickedSlot(bool)

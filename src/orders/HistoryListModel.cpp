@@ -170,19 +170,9 @@ void HistoryListModel::retranslateRows()
 
 bool HistoryListModel::conditionFails(const UIShowStruct::STOrderData& r, const OrderFiltering& c) const
 {
-    switch (c.type) {
-    case 2: return !r.symbol.contains(c.text1, Qt::CaseSensitive);
-    case 3: return orderlist::accountConditionHides(c, r.account);
-    case 6: return !r.orderNo.contains(c.text6, Qt::CaseSensitive);
-    case 7: {
-        // Whole days, both ends included; an unset end leaves that side open.
-        const QDate day = r.createdTime.date();
-        if (c.beginTime.isValid() && (!day.isValid() || day < c.beginTime.date()))
-            return true;
-        return c.endTime.isValid() && (!day.isValid() || day > c.endTime.date());
-    }
-    default: return false;
-    }
+    if (c.type == 3)
+        return orderlist::accountConditionHides(c, r.account);
+    return orderlist::historyConditionHides(c, r, true);
 }
 
 bool HistoryListModel::isFilteredOut(const UIShowStruct::STOrderData& record) const

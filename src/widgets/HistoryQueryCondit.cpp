@@ -231,7 +231,11 @@ void CHistoryQueryCondit::setAccountList(const QStringList& accounts)
 
 bool CHistoryQueryCondit::setAccount(const QString& account)
 {
-    return m_widgetAccount->setAccount(account);
+    // The account line announces only the user's own choice.
+    if (!m_widgetAccount->setAccount(account))
+        return false;
+    emit accountChangedSignal(account);
+    return true;
 }
 
 bool CHistoryQueryCondit::isAccountLocked() const

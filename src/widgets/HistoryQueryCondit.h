@@ -40,6 +40,8 @@ public:
     SymbolCommLineEdit* symbolEdit() const { return m_symbolEdit; }
     SymbolCommLineEdit* orderNoEdit() const { return m_orderNoEdit; }
     QPushButton* queryButton() const { return m_queryButton; }
+    // Hidden by the bar; a host that exports shows it.
+    QPushButton* exportButton() const { return m_btnsave; }
     SymbolSearchView* searchView() const { return m_searchView; }
 
 signals:
