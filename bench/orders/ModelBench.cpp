@@ -7,21 +7,34 @@
 //  - one more fill into a 10k list;
 //  - a header sort of 10k and 50k rows;
 //  - the repaint of a 40-row x 18-column viewport: display rows cached per
-//    answer against one display row built per data() call.
+//    answer against one display row built per data() call;
+//  - a history answer of 10k and 50k orders to the first paint of the
+//    history grid (literal: the literal list, then a table whose model
+//    builds a display row per data() call);
+//  - the CSV export of 50k orders: ours (cell guard, QSaveFile, GBK)
+//    against a literal writer (QFile, commas and breaks blanked only).
 // Times are the median of a few rounds; ratios are baseline / ours.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QItemDelegate>
 #include <QPainter>
+#include <QFile>
+#include <QHeaderView>
 #include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTextStream>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
+#include "CommonMessageBox.h"
+#include "CommonTableView.h"
 #include "HeaderTitles.h"
+#include "HisGridorderview.h"
 #include "OmsOrderModle.h"
 #include "OrderListRules.h"
 #include "OrderMsgAnalysisManage.h"
@@ -260,6 +273,80 @@ void repaint()
     report("repaint 40 x 18 viewport", medianMs(9, [&] { paint(ours); }), medianMs(9, [&] { paint(baseline); }));
 }
 
+void answerToFirstPaint(int n)
+{
+    const QList<STOrderData> data = records(n, false);
+    const int rounds = n > 20000 ? 1 : 3;
+    const double ours = medianMs(rounds, [&] {
+        CHisGridorderview grid;
+        grid.resize(1250, 400);
+        grid.show();
+        grid.orderModel()->updateOrders(data);
+        grid.orderTable()->viewport()->repaint();
+    });
+    const double literal = medianMs(rounds, [&] {
+        LiteralList list;
+        list.updateOrders(data);
+        QList<STOrderData> shown;
+        shown.reserve(list.shown.size());
+        for (const QString& number : std::as_const(list.shown))
+            shown << list.all.value(number);
+        BuildPerCall model(shown);
+        QTableView table;
+        table.resize(1250, 200);
+        table.setModel(&model);
+        table.show();
+        table.viewport()->repaint();
+    });
+    char what[64];
+    std::snprintf(what, sizeof what, "history answer of %dk to first paint", n / 1000);
+    report(what, ours, literal);
+}
+
+void exportOrders(int n)
+{
+    // No prompt boxes in a benchmark.
+    QObject::disconnect(CPromptBox::instance(), nullptr, nullptr, nullptr);
+    QTemporaryDir dir;
+    CHisGridorderview grid;
+    grid.orderModel()->updateOrders(records(n, false));
+    const QString path = dir.filePath(QStringLiteral("ours.csv"));
+    const double ours = medianMs(3, [&] { grid.exportOrder(path); });
+    const QString literalPath = dir.filePath(QStringLiteral("literal.csv"));
+    auto plain = [](QString text) {
+        text.replace(QLatin1Char(','), QLatin1Char(' '));
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        return text;
+    };
+    const double literal = medianMs(3, [&] {
+        QFile file(literalPath);
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        QTextStream out(&file);
+        COmsOrderModle* model = grid.orderModel();
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (c != 7)
+                out << model->headerData(c, Qt::Horizontal).toString() << ',';
+        out << '\n';
+        for (const QString& number : model->getOrderList()) {
+            const STOrderData o = model->getOrder(number);
+            STOrderDisplayRow r;
+            COrderMsgAnalysisManage::instance()->orderDataToGridRow(o, r, QStringLiteral("hh:mm:ss"));
+            out << "C1\t," << o.account << "\t," << o.orderNo << "\t," << plain(r.symbol) << "\t,"
+                << plain(o.symbolName) << ',' << plain(r.directionText) << ',' << plain(r.quantityText) << ','
+                << plain(r.priceText) << ',' << plain(r.statusText) << ',' << plain(r.avgPriceText) << ','
+                << plain(r.filledQtyText) << ',' << plain(r.exchange) << ',' << plain(r.createdTimeText) << "\t,"
+                << plain(r.updatedTimeText) << "\t," << plain(r.durationText) << ',' << plain(r.expiryDate)
+                << "\t," << plain(r.runner) << "\t," << plain(r.spare1) << ',' << plain(r.orderTypeText) << ','
+                << plain(r.message) << ",\n";
+        }
+    });
+    char what[64];
+    std::snprintf(what, sizeof what, "export of %dk orders", n / 1000);
+    report(what, ours, literal);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -269,6 +356,12 @@ int main(int argc, char** argv)
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     const bool quick = argc > 1 && qstrcmp(argv[1], "quick") == 0; // 10k only
+    if (argc > 1 && qstrcmp(argv[1], "history") == 0) {  // the history grid's figures only
+        answerToFirstPaint(10000);
+        answerToFirstPaint(50000);
+        exportOrders(50000);
+        return 0;
+    }
     answers(10000, false);
     answers(10000, true);
     if (!quick) {
@@ -283,5 +376,9 @@ int main(int argc, char** argv)
         headerSort(50000, true);
     }
     repaint();
+    answerToFirstPaint(10000);
+    if (!quick)
+        answerToFirstPaint(50000);
+    exportOrders(quick ? 10000 : 50000);
     return 0;
 }

@@ -6602,4 +6602,395 @@ Position</source>
         <translation>组合交易</translation>
     </message>
 </context>
+<context>
+    <name>CHisOrderWidget</name>
+    <message>
+        <source>OrderNo</source>
+        <translation>订单号</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>代码</translation>
+    </message>
+    <message>
+        <source>Symbol Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>价格</translation>
+    </message>
+    <message>
+        <source>Filled Qty</source>
+        <translation>成交数量</translation>
+    </message>
+    <message>
+        <source>Filled Price</source>
+        <translation>成交价</translation>
+    </message>
+    <message>
+        <source>Exchange</source>
+        <translation>交易所</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Created Time</source>
+        <translation>创建时间</translation>
+    </message>
+    <message>
+        <source>Update Time</source>
+        <translation>更新时间</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>有效期</translation>
+    </message>
+    <message>
+        <source>Expiry Date</source>
+        <translation>到期日</translation>
+    </message>
+    <message>
+        <source>OrderType</source>
+        <translation>订单类型</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>信息</translation>
+    </message>
+</context>
+<context>
+    <name>CHisTransWidget</name>
+    <message>
+        <source>Symbol</source>
+        <translation>代码</translation>
+    </message>
+    <message>
+        <source>Symbol Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>Filled Qty</source>
+        <translation>成交数量</translation>
+    </message>
+    <message>
+        <source>Filled Price</source>
+        <translation>成交价</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Create Time</source>
+        <translation>成交时间</translation>
+    </message>
+    <message>
+        <source>TransNo</source>
+        <translation>成交号</translation>
+    </message>
+    <message>
+        <source>OrderNo</source>
+        <translation>订单号</translation>
+    </message>
+</context>
+<context>
+    <name>CHisOrdersFilterWidget</name>
+    <message>
+        <source>Begin Date</source>
+        <translation>开始日期</translation>
+    </message>
+    <message>
+        <source>End Date</source>
+        <translation>结束日期</translation>
+    </message>
+    <message>
+        <source>Query</source>
+        <translation>查询</translation>
+    </message>
+    <message>
+        <source>You can only query data for %1 days at most</source>
+        <translation>最多只能查询%1天的数据</translation>
+    </message>
+    <message>
+        <source>Begin date cannot be later than end date</source>
+        <translation>开始日期不能晚于结束日期</translation>
+    </message>
+</context>
+<context>
+    <name>CHisGridorderview</name>
+    <message>
+        <source>OrderNo</source>
+        <translation>订单号</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>代码</translation>
+    </message>
+    <message>
+        <source>SymbolName</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>价格</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Filled Price</source>
+        <translation>成交价</translation>
+    </message>
+    <message>
+        <source>Filled Qty</source>
+        <translation>成交数量</translation>
+    </message>
+    <message>
+        <source>Exchange</source>
+        <translation>交易所</translation>
+    </message>
+    <message>
+        <source>Created Time</source>
+        <translation>创建时间</translation>
+    </message>
+    <message>
+        <source>Updated Time</source>
+        <translation>更新时间</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>有效期</translation>
+    </message>
+    <message>
+        <source>ExpiryDate</source>
+        <translation>到期日</translation>
+    </message>
+    <message>
+        <source>Runner</source>
+        <translation>下单人</translation>
+    </message>
+    <message>
+        <source>Order Type</source>
+        <translation>订单类型</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>TransactionNo</source>
+        <translation>成交号</translation>
+    </message>
+    <message>
+        <source>Completed Time</source>
+        <translation>成交时间</translation>
+    </message>
+    <message>
+        <source>ClientID</source>
+        <translation>客户号</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>账户</translation>
+    </message>
+    <message>
+        <source>Remark</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>Export order</source>
+        <translation>导出订单</translation>
+    </message>
+    <message>
+        <source>The file is open, please close the file first!</source>
+        <translation>文件已打开，请先关闭文件！</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+</context>
+<context>
+    <name>TransOrderWidget</name>
+    <message>
+        <source>TransactionNo</source>
+        <translation>成交号</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>代码</translation>
+    </message>
+    <message>
+        <source>SymbolName</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>Filled Qty</source>
+        <translation>成交数量</translation>
+    </message>
+    <message>
+        <source>Filled Price</source>
+        <translation>成交价</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Completed Time</source>
+        <translation>成交时间</translation>
+    </message>
+    <message>
+        <source>OrderNo</source>
+        <translation>订单号</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryOrderView</name>
+    <message>
+        <source>History</source>
+        <translation>历史</translation>
+    </message>
+</context>
+<context>
+    <name>CAccountDataView</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>币种</translation>
+    </message>
+    <message>
+        <source>Net Asset value</source>
+        <translation>资产净值</translation>
+    </message>
+    <message>
+        <source>Trading Limit</source>
+        <translation>交易限额</translation>
+    </message>
+    <message>
+        <source>P/L</source>
+        <translation>盈亏</translation>
+    </message>
+    <message>
+        <source>Cash Balance</source>
+        <translation>现金结余</translation>
+    </message>
+    <message>
+        <source>BOD Cash Balance</source>
+        <translation>日初现金结余</translation>
+    </message>
+    <message>
+        <source>Required Margin</source>
+        <translation>所需保证金</translation>
+    </message>
+    <message>
+        <source>M.Margin</source>
+        <translation>维持保证金</translation>
+    </message>
+    <message>
+        <source>Margin Call</source>
+        <translation>追加保证金</translation>
+    </message>
+    <message>
+        <source>Margin Level</source>
+        <translation>保证金水平</translation>
+    </message>
+    <message>
+        <source>Deposit Amt</source>
+        <translation>存入金额</translation>
+    </message>
+    <message>
+        <source>Withdraw Amt</source>
+        <translation>取出金额</translation>
+    </message>
+    <message>
+        <source>Hold Amt</source>
+        <translation>冻结金额</translation>
+    </message>
+    <message>
+        <source>Withdrawable Balance</source>
+        <translation>可取余额</translation>
+    </message>
+    <message>
+        <source>Credit Limit</source>
+        <translation>信用额度</translation>
+    </message>
+</context>
+<context>
+    <name>CPositionWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>持仓</translation>
+    </message>
+    <message>
+        <source>Order</source>
+        <translation>订单</translation>
+    </message>
+    <message>
+        <source>Transaction</source>
+        <translation>成交</translation>
+    </message>
+    <message>
+        <source>Multi-currency</source>
+        <translation>多币种</translation>
+    </message>
+    <message>
+        <source>History Orders</source>
+        <translation>历史订单</translation>
+    </message>
+    <message>
+        <source>History Trans</source>
+        <translation>历史成交</translation>
+    </message>
+</context>
+<context>
+    <name>CMiniAccountTrade</name>
+    <message>
+        <source>Account Trade</source>
+        <translation>账户交易</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+</context>
 </TS>

@@ -6602,4 +6602,395 @@ Position</source>
         <translation>組合交易</translation>
     </message>
 </context>
+<context>
+    <name>CHisOrderWidget</name>
+    <message>
+        <source>OrderNo</source>
+        <translation>訂單號</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>代碼</translation>
+    </message>
+    <message>
+        <source>Symbol Name</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>數量</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>價格</translation>
+    </message>
+    <message>
+        <source>Filled Qty</source>
+        <translation>成交數量</translation>
+    </message>
+    <message>
+        <source>Filled Price</source>
+        <translation>成交價</translation>
+    </message>
+    <message>
+        <source>Exchange</source>
+        <translation>交易所</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>狀態</translation>
+    </message>
+    <message>
+        <source>Created Time</source>
+        <translation>創建時間</translation>
+    </message>
+    <message>
+        <source>Update Time</source>
+        <translation>更新時間</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>有效期</translation>
+    </message>
+    <message>
+        <source>Expiry Date</source>
+        <translation>到期日</translation>
+    </message>
+    <message>
+        <source>OrderType</source>
+        <translation>訂單類型</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>信息</translation>
+    </message>
+</context>
+<context>
+    <name>CHisTransWidget</name>
+    <message>
+        <source>Symbol</source>
+        <translation>代碼</translation>
+    </message>
+    <message>
+        <source>Symbol Name</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>Filled Qty</source>
+        <translation>成交數量</translation>
+    </message>
+    <message>
+        <source>Filled Price</source>
+        <translation>成交價</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>狀態</translation>
+    </message>
+    <message>
+        <source>Create Time</source>
+        <translation>成交時間</translation>
+    </message>
+    <message>
+        <source>TransNo</source>
+        <translation>成交號</translation>
+    </message>
+    <message>
+        <source>OrderNo</source>
+        <translation>訂單號</translation>
+    </message>
+</context>
+<context>
+    <name>CHisOrdersFilterWidget</name>
+    <message>
+        <source>Begin Date</source>
+        <translation>開始日期</translation>
+    </message>
+    <message>
+        <source>End Date</source>
+        <translation>結束日期</translation>
+    </message>
+    <message>
+        <source>Query</source>
+        <translation>查詢</translation>
+    </message>
+    <message>
+        <source>You can only query data for %1 days at most</source>
+        <translation>最多只能查詢%1天的數據</translation>
+    </message>
+    <message>
+        <source>Begin date cannot be later than end date</source>
+        <translation>開始日期不能晚於結束日期</translation>
+    </message>
+</context>
+<context>
+    <name>CHisGridorderview</name>
+    <message>
+        <source>OrderNo</source>
+        <translation>訂單號</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>代碼</translation>
+    </message>
+    <message>
+        <source>SymbolName</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>數量</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>價格</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>狀態</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Filled Price</source>
+        <translation>成交價</translation>
+    </message>
+    <message>
+        <source>Filled Qty</source>
+        <translation>成交數量</translation>
+    </message>
+    <message>
+        <source>Exchange</source>
+        <translation>交易所</translation>
+    </message>
+    <message>
+        <source>Created Time</source>
+        <translation>創建時間</translation>
+    </message>
+    <message>
+        <source>Updated Time</source>
+        <translation>更新時間</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>有效期</translation>
+    </message>
+    <message>
+        <source>ExpiryDate</source>
+        <translation>到期日</translation>
+    </message>
+    <message>
+        <source>Runner</source>
+        <translation>下單人</translation>
+    </message>
+    <message>
+        <source>Order Type</source>
+        <translation>訂單類型</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>TransactionNo</source>
+        <translation>成交號</translation>
+    </message>
+    <message>
+        <source>Completed Time</source>
+        <translation>成交時間</translation>
+    </message>
+    <message>
+        <source>ClientID</source>
+        <translation>客戶號</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>賬戶</translation>
+    </message>
+    <message>
+        <source>Remark</source>
+        <translation>備註</translation>
+    </message>
+    <message>
+        <source>Export order</source>
+        <translation>導出訂單</translation>
+    </message>
+    <message>
+        <source>The file is open, please close the file first!</source>
+        <translation>文件已打開，請先關閉文件！</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+</context>
+<context>
+    <name>TransOrderWidget</name>
+    <message>
+        <source>TransactionNo</source>
+        <translation>成交號</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>代碼</translation>
+    </message>
+    <message>
+        <source>SymbolName</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>Filled Qty</source>
+        <translation>成交數量</translation>
+    </message>
+    <message>
+        <source>Filled Price</source>
+        <translation>成交價</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>狀態</translation>
+    </message>
+    <message>
+        <source>Completed Time</source>
+        <translation>成交時間</translation>
+    </message>
+    <message>
+        <source>OrderNo</source>
+        <translation>訂單號</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryOrderView</name>
+    <message>
+        <source>History</source>
+        <translation>歷史</translation>
+    </message>
+</context>
+<context>
+    <name>CAccountDataView</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>幣種</translation>
+    </message>
+    <message>
+        <source>Net Asset value</source>
+        <translation>資產淨值</translation>
+    </message>
+    <message>
+        <source>Trading Limit</source>
+        <translation>交易限額</translation>
+    </message>
+    <message>
+        <source>P/L</source>
+        <translation>盈虧</translation>
+    </message>
+    <message>
+        <source>Cash Balance</source>
+        <translation>現金結餘</translation>
+    </message>
+    <message>
+        <source>BOD Cash Balance</source>
+        <translation>日初現金結餘</translation>
+    </message>
+    <message>
+        <source>Required Margin</source>
+        <translation>所需保證金</translation>
+    </message>
+    <message>
+        <source>M.Margin</source>
+        <translation>維持保證金</translation>
+    </message>
+    <message>
+        <source>Margin Call</source>
+        <translation>追加保證金</translation>
+    </message>
+    <message>
+        <source>Margin Level</source>
+        <translation>保證金水平</translation>
+    </message>
+    <message>
+        <source>Deposit Amt</source>
+        <translation>存入金額</translation>
+    </message>
+    <message>
+        <source>Withdraw Amt</source>
+        <translation>取出金額</translation>
+    </message>
+    <message>
+        <source>Hold Amt</source>
+        <translation>凍結金額</translation>
+    </message>
+    <message>
+        <source>Withdrawable Balance</source>
+        <translation>可取餘額</translation>
+    </message>
+    <message>
+        <source>Credit Limit</source>
+        <translation>信用額度</translation>
+    </message>
+</context>
+<context>
+    <name>CPositionWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>持倉</translation>
+    </message>
+    <message>
+        <source>Order</source>
+        <translation>訂單</translation>
+    </message>
+    <message>
+        <source>Transaction</source>
+        <translation>成交</translation>
+    </message>
+    <message>
+        <source>Multi-currency</source>
+        <translation>多幣種</translation>
+    </message>
+    <message>
+        <source>History Orders</source>
+        <translation>歷史訂單</translation>
+    </message>
+    <message>
+        <source>History Trans</source>
+        <translation>歷史成交</translation>
+    </message>
+</context>
+<context>
+    <name>CMiniAccountTrade</name>
+    <message>
+        <source>Account Trade</source>
+        <translation>賬戶交易</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+</context>
 </TS>

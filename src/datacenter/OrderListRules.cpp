@@ -95,4 +95,29 @@ bool lessThan(const SortItem& a, const SortItem& b, SortField field, int order)
     return false;
 }
 
+bool historyConditionHides(const OrderFiltering& c, const UIShowStruct::STOrderData& r, bool orders)
+{
+    switch (c.type) {
+    case 1:
+        if (c.choice == 0 || c.choice == 1)
+            return r.direction != c.choice || (orders && r.instruction2 == 1);
+        if (!orders)
+            return false;
+        if (c.choice == 2 || c.choice == 3)
+            return !(r.direction == c.choice - 2 && r.instruction2 == 1);
+        if (c.choice == 4 || c.choice == 5)
+            return !(r.direction == c.choice - 4 && r.instruction2 == 5);
+        return false;
+    case 2: return !r.symbol.contains(c.text1, Qt::CaseSensitive);
+    case 6: return !r.orderNo.contains(c.text6, Qt::CaseSensitive);
+    case 7: {
+        const QDate day = r.createdTime.date();
+        if (c.beginTime.isValid() && (!day.isValid() || day < c.beginTime.date()))
+            return true;
+        return c.endTime.isValid() && (!day.isValid() || day > c.endTime.date());
+    }
+    default: return false;
+    }
+}
+
 } // namespace orderlist

@@ -45,6 +45,15 @@ inline bool accountConditionHides(const OrderFiltering& condition, const QString
     return condition.type == 3 && condition.text2 != account;
 }
 
+// The history query bar's conditions: kind 1 direction (choice 0 long, 1
+// short; on order lists 2/3 withdraw/deposit and 4/5 hold/release, the cash
+// records marked in instruction2 1 and 5), 2 symbol contains text1, 6 order
+// number contains text6, 7 created day within begin..end (whole days, both
+// ends included, an invalid end leaves that side open). Text matches are
+// case-sensitive. Other kinds hide nothing here. `orders` false: a fill
+// list, where kind 1 knows only long and short.
+bool historyConditionHides(const OrderFiltering& condition, const UIShowStruct::STOrderData& record, bool orders);
+
 // The record field a list column sorts by, and its kind.
 enum class SortField {
     None,

@@ -1,5 +1,6 @@
 #include "InfoMiniViews.h"
 
+#include "HistoryOrderView.h"
 #include "MiniAccountView.h"
 #include "MiniClockView.h"
 #include "MiniOpenClosePositionView.h"
@@ -22,6 +23,8 @@ void registerMiniViews()
     CMiniViewCreators::registerView(
         MiniOpenClosePositionView::kViewType,
         [](QWidget* parent) -> MiniCustomView* { return new MiniOpenClosePositionView(parent); });
+    CMiniViewCreators::registerView(HistoryOrderView::kViewType,
+                                    [](QWidget* parent) -> MiniCustomView* { return new HistoryOrderView(parent); });
 }
 
 } // namespace infoviews

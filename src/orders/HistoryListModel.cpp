@@ -42,7 +42,7 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const
     if (givesText(role))
         return cellText(*e, index.column());
     if (role == Qt::ForegroundRole)
-        return columnColour(index.column(), e->row.directionColor, e->row.statusColor);
+        return columnColour(colourColumn(index.column()), e->row.directionColor, e->row.statusColor);
     return QVariant();
 }
 
@@ -121,8 +121,14 @@ void HistoryListModel::sortShown()
         items.push_back({orderlist::SortItem{&it->record, seconds}, &it.key()});
     }
     const int order = m_sortOrder;
-    auto less = [field, order](const Item& a, const Item& b) {
-        return orderlist::lessThan(a.sort, b.sort, field, order);
+    const bool byKey = m_tieBreakByKey;
+    auto less = [field, order, byKey](const Item& a, const Item& b) {
+        if (orderlist::lessThan(a.sort, b.sort, field, order))
+            return true;
+        if (!byKey || orderlist::lessThan(b.sort, a.sort, field, order))
+            return false;
+        const int c = a.number->compare(*b.number, Qt::CaseSensitive);
+        return order == 1 ? c > 0 : c < 0;
     };
     if (m_stableSort)
         std::stable_sort(items.begin(), items.end(), less);
@@ -164,19 +170,9 @@ void HistoryListModel::retranslateRows()
 
 bool HistoryListModel::conditionFails(const UIShowStruct::STOrderData& r, const OrderFiltering& c) const
 {
-    switch (c.type) {
-    case 2: return !r.symbol.contains(c.text1, Qt::CaseSensitive);
-    case 3: return orderlist::accountConditionHides(c, r.account);
-    case 6: return !r.orderNo.contains(c.text6, Qt::CaseSensitive);
-    case 7: {
-        // Whole days, both ends included; an unset end leaves that side open.
-        const QDate day = r.createdTime.date();
-        if (c.beginTime.isValid() && (!day.isValid() || day < c.beginTime.date()))
-            return true;
-        return c.endTime.isValid() && (!day.isValid() || day > c.endTime.date());
-    }
-    default: return false;
-    }
+    if (c.type == 3)
+        return orderlist::accountConditionHides(c, r.account);
+    return orderlist::historyConditionHides(c, r, true);
 }
 
 bool HistoryListModel::isFilteredOut(const UIShowStruct::STOrderData& record) const

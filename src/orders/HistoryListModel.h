@@ -63,11 +63,17 @@ protected:
     virtual orderlist::SortField sortField(int column) const = 0;
     virtual QString cellText(const Entry& entry, int column) const = 0;
     virtual bool givesText(int role) const = 0;
+    // The column as the shared colour rule knows it (3 direction, 6 status).
+    virtual int colourColumn(int column) const { return column; }
     // Kinds 2, 3, 6 and 7 are the same for orders and fills; the models
     // add their own kind 1 (and 4 and 5).
     virtual bool conditionFails(const UIShowStruct::STOrderData& record, const OrderFiltering& condition) const;
 
     bool isFilteredOut(const UIShowStruct::STOrderData& record) const;
+    // Rows that the sort rule finds equal then go by their key (the order
+    // or trade number) in the sort's direction, so a re-sort or a new
+    // answer never reshuffles them.
+    void setTieBreakByKey(bool on) { m_tieBreakByKey = on; }
     // Stores (or replaces) the record under the number and builds its row.
     const Entry& store(const QString& number, const UIShowStruct::STOrderData& record);
     const Entry* entry(const QString& number) const;
@@ -90,4 +96,5 @@ private:
     int m_sortColumn;
     int m_sortOrder = 1;
     const bool m_stableSort;
+    bool m_tieBreakByKey = false;
 };

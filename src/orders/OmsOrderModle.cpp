@@ -63,16 +63,6 @@ QString COmsOrderModle::cellText(const Entry& e, int column) const
 bool COmsOrderModle::conditionFails(const UIShowStruct::STOrderData& r, const OrderFiltering& c) const
 {
     switch (c.type) {
-    case 1:
-        // 0/1 long/short trades; 2/3 withdraw/deposit and 4/5 hold/release
-        // are the cash records marked in instruction2 (1 and 5).
-        if (c.choice == 0 || c.choice == 1)
-            return r.direction != c.choice || r.instruction2 == 1;
-        if (c.choice == 2 || c.choice == 3)
-            return !(r.direction == c.choice - 2 && r.instruction2 == 1);
-        if (c.choice == 4 || c.choice == 5)
-            return !(r.direction == c.choice - 4 && r.instruction2 == 5);
-        return false;
     case 4: return r.runner != c.text4;
     case 5: return r.spare1 != c.text5;
     default: return HistoryListModel::conditionFails(r, c);

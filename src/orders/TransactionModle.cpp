@@ -74,7 +74,7 @@ QString CTransactionModle::cellText(const Entry& e, int column) const
 bool CTransactionModle::conditionFails(const UIShowStruct::STOrderData& r, const OrderFiltering& c) const
 {
     switch (c.type) {
-    case 1: return (c.choice == 0 || c.choice == 1) && r.direction != c.choice;
+    case 1: return orderlist::historyConditionHides(c, r, false);
     case 4:
     case 5: return false; // fills carry no runner or remark to match
     default: return HistoryListModel::conditionFails(r, c);

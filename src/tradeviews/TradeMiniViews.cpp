@@ -1,9 +1,10 @@
 #include "TradeMiniViews.h"
 
+#include "MiniAccountTrade.h"
 #include "MiniAlgoTradeView.h"
 #include "MiniFlashOrderView.h"
-#include "MiniOneClickTradeView.h"
 #include "MiniComboTradingView.h"
+#include "MiniOneClickTradeView.h"
 #include "MiniTradingView.h"
 #include "MiniViewCreators.h"
 
@@ -27,6 +28,8 @@ void registerMiniViews()
         [](QWidget* parent) -> MiniCustomView* { return new miniFlashOrderView(parent); },
         [](MiniCustomView* view, QWidget*) { static_cast<miniFlashOrderView*>(view)->init(); });
     MiniComboTradingView::registerCreator();
+    CMiniViewCreators::registerView(CMiniAccountTrade::kViewType,
+                                    [](QWidget* parent) -> MiniCustomView* { return new CMiniAccountTrade(parent); });
 }
 
 } // namespace tradeviews

@@ -4,6 +4,7 @@
 // line is unlocked for the moment and locked again), and the group a
 // template gives the view.
 #include <QJsonObject>
+#include <cstdint>
 #include <QStringList>
 
 class MiniCustomView;
@@ -32,7 +33,10 @@ void notifyGroupAccount(MiniCustomView* view, const QString& account);
 // setting the view's group.
 ToolTittleView* addLinkedTitleBar(MiniCustomView* view, const QString& title);
 
-// "groupId" when positive, else 1: the view's group, border and title bar.
+// "groupId" when positive, else 1: the view's group and border; returns it
+// for the view's title bar.
+uint32_t applyViewGroup(MiniCustomView* view, const QJsonObject& json);
+// The same, and the title bar's group.
 void applyGroupParam(MiniCustomView* view, ToolTittleView* title, const QJsonObject& json);
 
 } // namespace tradeviews

@@ -324,6 +324,15 @@ void CUIOrderDataManage::removeHisTransObserver(int reqId)
     m_hisTransObservers.remove(reqId);
 }
 
+QList<int> CUIOrderDataManage::hisObserverIds() const
+{
+    QList<int> ids = m_hisOrderObservers.keys();
+    for (int id : m_hisTransObservers.keys())
+        if (!ids.contains(id))
+            ids << id;
+    return ids;
+}
+
 void CUIOrderDataManage::distributeHistory(int reqId, const QVariant& var, bool orders)
 {
     IHisOrderDataObserver* observer = (orders ? m_hisOrderObservers : m_hisTransObservers).value(reqId);

@@ -110,6 +110,8 @@ public:
     void queryHisTrans(const STQueryHisOrderRequest& request, IHisOrderDataObserver* observer);
     void removeHisDataObserver(int reqId);
     void removeHisTransObserver(int reqId);
+    // The request ids that have a history observer of either kind.
+    QList<int> hisObserverIds() const;
 
     // Paged grids.
     void addGridOrderCallback(const QString& viewId, UiGridOrderDataCallback* callback);

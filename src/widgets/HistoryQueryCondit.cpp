@@ -123,6 +123,7 @@ CHistoryQueryCondit::CHistoryQueryCondit(QWidget* parent, QDate today)
     m_dateEditEnd->setDate(m_today.addDays(-1));
     m_dateEditEnd->setFocusPolicy(Qt::NoFocus);
     connect(m_btnsave, &QPushButton::clicked, this, &CHistoryQueryCondit::on_saveBtn_clicked);
+    connect(m_widgetAccount, &AccountLineView::accountChangeSignal, this, &CHistoryQueryCondit::accountChangedSignal);
     connect(m_queryButton, &QPushButton::clicked, this, &CHistoryQueryCondit::onQueryBtnClicked);
     connect(m_symbolEdit, &QLineEdit::textEdited, this, &CHistoryQueryCondit::onTextEdit);
     connect(m_symbolEdit, &SymbolCommLineEdit::getFocusSignal, this, &CHistoryQueryCondit::onFocusInSlot);
@@ -230,7 +231,11 @@ void CHistoryQueryCondit::setAccountList(const QStringList& accounts)
 
 bool CHistoryQueryCondit::setAccount(const QString& account)
 {
-    return m_widgetAccount->setAccount(account);
+    // The account line announces only the user's own choice.
+    if (!m_widgetAccount->setAccount(account))
+        return false;
+    emit accountChangedSignal(account);
+    return true;
 }
 
 bool CHistoryQueryCondit::isAccountLocked() const

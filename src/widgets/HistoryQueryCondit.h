@@ -40,11 +40,15 @@ public:
     SymbolCommLineEdit* symbolEdit() const { return m_symbolEdit; }
     SymbolCommLineEdit* orderNoEdit() const { return m_orderNoEdit; }
     QPushButton* queryButton() const { return m_queryButton; }
+    // Hidden by the bar; a host that exports shows it.
+    QPushButton* exportButton() const { return m_btnsave; }
     SymbolSearchView* searchView() const { return m_searchView; }
 
 signals:
     void orderFilteringSignal(QList<OrderFiltering> filterList);
     void saveOrderSignal(QString path);
+    // The account line's selection changed (by the user or by a list).
+    void accountChangedSignal(QString account);
 
 public slots:
     void onQueryBtnClicked();

@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTextStream>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -16,6 +15,7 @@
 #include <algorithm>
 
 #include "CommonMessageBox.h"
+#include "CsvCell.h"
 #include "CommonTableView.h"
 #include "LogThread.h"
 #include "LoginDataManager.h"
@@ -32,6 +32,7 @@
 #include "UiMarketDataManage.h"
 #include "UiMsgNotifyManage.h"
 #include "ValueFormat.h"
+#include "WindowId.h"
 
 namespace {
 
@@ -274,7 +275,7 @@ PositionViewA::PositionViewA(int mode, QWidget* parent)
     m_table->setObjectName(QStringLiteral("m_positionTableView"));
     layout->addWidget(m_table);
     m_bar->hide();
-    m_viewId = QString::number(quintptr(this));
+    m_viewId = nextViewId();
 
     m_model = new CPositionViewModel(headerTexts(), this);
     for (int c : {0, 1, 2, 16, 3})
@@ -435,6 +436,8 @@ bool PositionViewA::clearPositions()
 
 bool PositionViewA::setAccount(const QString& account)
 {
+    if (account != m_account)
+        dropPendingOperation("the account changed");
     m_account = account;
     m_model->clear();
     return true;
@@ -492,6 +495,17 @@ void PositionViewA::createOperateWidget(const QModelIndex& index, const UIShowSt
         m_table->setIndexWidget(index, bar);
     }
     bar->setPositionQuantity(quantityOf(record.netPosition));
+    bar->setEnabled(m_operation.isEmpty());
+}
+
+void PositionViewA::setOperationBarsEnabled(bool enabled)
+{
+    // The bar itself: its buttons keep their own state (a flat position's
+    // stay disabled) and come back as they were.
+    for (int i = 0; i < m_model->rowCount(); ++i) {
+        if (QWidget* bar = m_table->indexWidget(m_model->index(i, CPositionViewModel::kOperationColumn)))
+            bar->setEnabled(enabled);
+    }
 }
 
 void PositionViewA::onOperateSlot(int type, QString account, QString symbol)
@@ -514,6 +528,7 @@ void PositionViewA::onOperateSlot(int type, QString account, QString symbol, int
         {QStringLiteral("symbol"), symbol},
         {QStringLiteral("afht"), afht ? 1 : 0},
     };
+    setOperationBarsEnabled(false);
     m_operationTimer->start();
     if (CUIOrderDataManage* o = orderManager())
         o->queryOrderByCache(m_viewId, account, 0, QString());
@@ -529,11 +544,15 @@ void PositionViewA::dropPendingOperation(const char* why)
                        .arg(QString::number(m_operation.value(QStringLiteral("type")).toInt()),
                             m_operation.value(QStringLiteral("symbol")).toString(), QLatin1String(why)));
     m_operation = QJsonObject();
+    setOperationBarsEnabled(true);
     ++m_droppedAnswers;
 }
 
-void PositionViewA::onOrderListByCache(const QString&, int, const QList<UIShowStruct::STOrderData>& orders)
+void PositionViewA::onOrderListByCache(const QString& viewId, int, const QList<UIShowStruct::STOrderData>& orders)
 {
+    // Another view's answer is not ours, whatever the manager hands us.
+    if (viewId != m_viewId)
+        return;
     m_pendingCacheRequest = -1;
     if (m_droppedAnswers > 0) {
         --m_droppedAnswers;
@@ -545,9 +564,13 @@ void PositionViewA::onOrderListByCache(const QString&, int, const QList<UIShowSt
         return;
     m_operationTimer->stop();
     m_operationRunning = true;
-    runPositionOperation(m_operation, orders);
+    // Taken while it runs: an answer or a press that comes while its
+    // questions are open finds it busy.
+    const QJsonObject request = m_operation;
+    runPositionOperation(request, orders);
     m_operationRunning = false;
     m_operation = QJsonObject();
+    setOperationBarsEnabled(true);
 }
 
 void PositionViewA::runPositionOperation(const QJsonObject& request, const QList<UIShowStruct::STOrderData>& orders)
@@ -570,11 +593,22 @@ void PositionViewA::runPositionOperation(const QJsonObject& request, const QList
     if (it == m_tradeData.constEnd()) {
         error = tr("Failed to get this security's trade data.");
     } else {
+        // Quantity and book as they were when the user was asked: a fill
+        // while the question is open changes the position the answer was
+        // about, so the order is not sent.
         const market_quote::TradeDataItem item = it.value();
         STAddOrderRequest order;
-        if (PositionOperate::checkLoginAndRight(order, item.securityInfo, account, this)
-            && PositionOperate::confirmOpenOrders(type, orders, symbol, x, this)
-            && PositionOperate::getClosePrice(type, order, item, x, afht, this))
+        if (!PositionOperate::checkLoginAndRight(order, item.securityInfo, account, this)
+            || !PositionOperate::confirmOpenOrders(type, orders, symbol, x, this))
+            return;
+        const int now = m_model->findRow(account, symbol);
+        if (now < 0 || quantityOf(m_model->row(now).netPosition) != x) {
+            LOG_WARN("ui", QStringLiteral("[PositionViewA] operation %1 on %2 not sent: the position changed from "
+                                          "%3 during the question")
+                               .arg(QString::number(type), symbol, QString::number(x, 'g', 12)));
+            return;
+        }
+        if (PositionOperate::getClosePrice(type, order, item, x, afht, this))
             PositionOperate::closeOrReversePosition(order, item);
     }
     if (!error.isEmpty()) {
@@ -682,23 +716,7 @@ void PositionViewA::onOrderOperMenuTriggered(OrderOperMenu::OperType type)
 
 QString PositionViewA::csvCell(QString text)
 {
-    // A spreadsheet runs a cell that starts like a formula ("-2+3+cmd|..."
-    // included); a tab or a carriage return in front hides one. A plain
-    // negative number ("-3", "-1,200.50") and the "--" placeholder stay as
-    // they are: nothing in them can call anything.
-    static const QRegularExpression negativeNumber(QStringLiteral("^-([0-9]+|[0-9]{1,3}(,[0-9]{3})+)(\\.[0-9]+)?$"));
-    static const QRegularExpression dashes(QStringLiteral("^-+$"));
-    const QChar first = text.isEmpty() ? QChar() : text.front();
-    const bool formulaLike = first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('@')
-                             || first == QLatin1Char('\t') || first == QLatin1Char('\r')
-                             || (first == QLatin1Char('-') && !negativeNumber.match(text).hasMatch()
-                                 && !dashes.match(text).hasMatch());
-    text.replace(QLatin1Char(','), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    if (formulaLike)
-        text.prepend(QLatin1Char('\''));
-    return text;
+    return csvexport::guardedCell(std::move(text));
 }
 
 void PositionViewA::onExportBtnClicked()

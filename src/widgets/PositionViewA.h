@@ -112,7 +112,7 @@ public:
     // How long a press waits for its answer before it is dropped (the
     // business time-out); shorter in tests.
     void setOperationAnswerTimeout(int ms);
-    static constexpr int kOperationAnswerTimeoutMs = 15000;
+    static constexpr int kOperationAnswerTimeoutMs = 10000;
     int pendingCacheRequest() const { return m_pendingCacheRequest; }
     // CSV text of one cell as the export writes it.
     static QString csvCell(QString text);
@@ -145,6 +145,8 @@ private:
     UIShowStruct::STPositionInfo withTradeData(const UIShowStruct::STPositionInfo& record) const;
     void runPositionOperation(const QJsonObject& request, const QList<UIShowStruct::STOrderData>& orders);
     void dropPendingOperation(const char* why);
+    // Every row's Close/Reverse bar: off while a press is pending.
+    void setOperationBarsEnabled(bool enabled);
     void unregister();
     QStringList selectedOrderNumbers() const;
 

@@ -138,3 +138,67 @@ TEST(OrderListRules, StatusCategoriesAndTheAccountCondition)
     symbol.type = 2; // the account text of another kind is no account condition
     EXPECT_FALSE(orderlist::accountConditionHides(symbol, "A"));
 }
+
+TEST(OrderListRules, HistoryQueryConditions)
+{
+    auto make = [](int kind, int choice = 0, const char* text = "") {
+        OrderFiltering c;
+        c.type = kind;
+        c.choice = choice;
+        c.text1 = c.text6 = QString::fromUtf8(text);
+        return c;
+    };
+    auto day = [](int d) { return QDateTime(QDate(2026, 3, d), QTime(0, 0)); };
+    OrderFiltering march = make(7);
+    march.beginTime = day(5);
+    march.endTime = day(9);
+    OrderFiltering openEnd = march;
+    openEnd.endTime = QDateTime();
+
+    STOrderData longTrade;
+    longTrade.direction = 0;
+    longTrade.symbol = QStringLiteral("HSIH6");
+    longTrade.orderNo = QStringLiteral("H00123");
+    longTrade.createdTime = QDateTime(QDate(2026, 3, 9), QTime(23, 59, 59));
+    STOrderData deposit = longTrade;  // a cash record: direction 1, marked 1
+    deposit.direction = 1;
+    deposit.instruction2 = 1;
+    STOrderData hold = longTrade;
+    hold.instruction2 = 5;
+
+    const struct
+    {
+        const char* what;
+        OrderFiltering condition;
+        const STOrderData& record;
+        bool hiddenFromOrders;
+        bool hiddenFromFills;
+    } cases[] = {
+        {"long kept", make(1, 0), longTrade, false, false},
+        {"short hides long", make(1, 1), longTrade, true, true},
+        {"short hides a deposit on orders only", make(1, 1), deposit, true, false},
+        {"deposit kept by deposit", make(1, 3), deposit, false, false},
+        {"withdraw hides a deposit", make(1, 2), deposit, true, false},
+        {"hold kept by hold", make(1, 4), hold, false, false},
+        {"release hides a trade", make(1, 5), longTrade, true, false},
+        {"symbol part", make(2, 0, "SIH"), longTrade, false, false},
+        {"symbol case matters", make(2, 0, "hsi"), longTrade, true, true},
+        {"order number part", make(6, 0, "0012"), longTrade, false, false},
+        {"other number", make(6, 0, "H9"), longTrade, true, true},
+        {"last second of the end day", march, longTrade, false, false},
+        {"open end", openEnd, longTrade, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(orderlist::historyConditionHides(c.condition, c.record, true), c.hiddenFromOrders) << c.what;
+        EXPECT_EQ(orderlist::historyConditionHides(c.condition, c.record, false), c.hiddenFromFills) << c.what;
+    }
+    STOrderData early = longTrade;
+    early.createdTime = day(4).addSecs(86399);
+    STOrderData late = longTrade;
+    late.createdTime = day(10);
+    STOrderData undated = longTrade;
+    undated.createdTime = QDateTime();
+    for (const STOrderData* r : {&early, &late, &undated})
+        EXPECT_TRUE(orderlist::historyConditionHides(march, *r, true)) << r->createdTime.toString().toStdString();
+    EXPECT_FALSE(orderlist::historyConditionHides(openEnd, late, true));
+}

@@ -104,7 +104,7 @@ TEST(MiniClockView, RegisteredOnceForTheWorkspace)
     infoviews::registerMiniViews();
     // The clock, the current-orders view and the account, position and
     // close-position views.
-    EXPECT_EQ(CMiniViewCreators::registeredTypes(), (QList<int>{4, 8, 9, 14, 25}));
+    EXPECT_EQ(CMiniViewCreators::registeredTypes(), (QList<int>{4, 5, 8, 9, 14, 25}));
     QWidget page;
     MiniCustomView* view = CMiniViewCreators::createView(14, &page);
     ASSERT_NE(qobject_cast<MiniClockView*>(view), nullptr);

@@ -5,15 +5,21 @@
 // future legs (T+1) and its confirmation; review grabs of each (only with
 // TERMINAL_SCREENSHOT_DIR set).
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include "AccountDataView.h"
 #include "AlgoTradeView.h"
+#include "BaseConfig.h"
 #include "CheckBox.h"
 #include "ComboTradeInputView.h"
 #include "CommonComboBox.h"
+#include "LoginDataManager.h"
+#include "MiniAccountTrade.h"
 #include "MiniAlgoTradeView.h"
 #include "MiniComboTradingView.h"
+#include "PositionWidget.h"
 #include "MiniTradingView.h"
 #include "MiniViewCreators.h"
 #include "OrderInputTestSupport.h"
@@ -22,7 +28,9 @@
 #include "SessionInfo.h"
 #include "SingleTradeInputView.h"
 #include "SpreadTableManage.h"
+#include "TestSupport.h"
 #include "TestUi.h"
+#include "TitleBars.h"
 #include "TradeConfirmDialog.h"
 #include "TradeInputView2.h"
 #include "TradeMiniViews.h"
@@ -181,4 +189,76 @@ TEST_F(GrabTest, ComboTradeWithStockAndFutureLegsAndItsConfirmation)
             delete dialog;
         }
     });
+}
+
+// The Account Trade view on each of its six tabs under its funds row: the
+// tab buttons (selected and not), the title and the funds row show whole.
+TEST_F(GrabTest, AccountTradeViewOnEachTabWithItsFundsRow)
+{
+    // The Close/Reverse column needs the right; the shipped layouts give
+    // the columns their widths.
+    CSessionInfo::instance()->reset();
+    login("TRADE.HKFE,CORPRO.PREMIUM");
+    BaseConfig::instance()->setApplicationDir(testsupport::sourcePath(QStringLiteral("resources")));
+    const int fontType = CLoginDataManager::instance()->getViewParam(5);
+    CLoginDataManager::instance()->setViewParam(5, 0);
+    testui::forEachThemeAndLanguage([&](int theme, int language) {
+        const QString suffix = suffixOf(language);
+        std::unique_ptr<CMiniAccountTrade> view(
+            static_cast<CMiniAccountTrade*>(CMiniViewCreators::createView(CMiniAccountTrade::kViewType, nullptr)));
+        view->onUpdateAccountList({kAccount, kOtherAccount});
+        view->show();
+        UIShowStruct::STPushAccountInfo funds;
+        funds.account = kAccount;
+        funds.currency = "HKD";
+        funds.equity = "1,250,300.00";
+        funds.tradeLimit = "2,000,000.00";
+        funds.PNL = "-3,120.50";
+        funds.cashBalance = "980,000.00";
+        funds.bodCashBalance = "975,000.00";
+        funds.requiredMargin = "120,000.00";
+        funds.maintenanceMagrin = "96,000.00";
+        funds.marginCall = "0.00";
+        funds.marginRatio = "10.42%";
+        funds.depositCashAmt = "50,000.00";
+        funds.withdrawCashAmt = "0.00";
+        funds.holdFundAmt = "0.00";
+        funds.withdrawBalance = "860,000.00";
+        funds.creditLimit = "500,000.00";
+        view->onUpdateAccountInfo(funds);
+        CPositionWidget* area = view->accountWidget();
+        const std::pair<CPositionWidget::Tab, const char*> tabs[] = {
+            {CPositionWidget::PositionTab, "position"},        {CPositionWidget::OrderTab, "order"},
+            {CPositionWidget::FillTab, "fill"},                {CPositionWidget::CurrencyTab, "currency"},
+            {CPositionWidget::HistoryOrderTab, "history_order"}, {CPositionWidget::HistoryFillTab, "history_fill"},
+        };
+        for (const auto& [tab, tabName] : tabs) {
+            area->button(tab)->click();
+            if (tab == CPositionWidget::PositionTab) {
+                UIShowStruct::STAccountPositionInfo list;
+                list.account = kAccount;
+                for (const auto& [symbol, net] : {std::pair<QString, QString>{"HSIZ6", "3"}, {"MHIZ6", "-2"}}) {
+                    UIShowStruct::STPositionInfo p;
+                    p.account = kAccount;
+                    p.symbol = symbol;
+                    p.name = symbol;
+                    p.netPosition = net;
+                    p.dayLong = net.startsWith('-') ? "0" : net;
+                    p.dayShort = net.startsWith('-') ? net.mid(1) : "0";
+                    p.avgPrice = "20,000.00";
+                    p.currency = "HKD";
+                    list.positions << p;
+                }
+                view->onUpdatePositionAllData(list);
+            }
+            const QString name = QStringLiteral("account_trade_") + QLatin1String(tabName);
+            testui::grabForReview(view.get(), "tradeviews", name + suffix, theme);
+            // The funds row, the title and the tab bar; each tab's own
+            // texts are its own tests'.
+            testui::expectTextFits(view->accountTable(), name + "_funds");
+            testui::expectTextFits(view->titleView(), name + "_title");
+            testui::expectTextFits(area->findChild<QWidget*>("Optionwidget"), name + "_tabs");
+        }
+    });
+    CLoginDataManager::instance()->setViewParam(5, fontType);
 }

@@ -2,7 +2,8 @@
 // 127.0.0.1: the real order and position centres on their threads, the
 // order manager answering the table's order-list questions. A double click
 // on Close and a Reverse pressed while the Close waits for its answer give
-// one close order.
+// one close order, while every row's bar is off; a press on another row and
+// an answer under another view's id add nothing.
 #include "CentreRig.h"
 #include "CommonTableView.h"
 #include "DataCenterTestSupport.h"
@@ -81,6 +82,11 @@ TEST_F(UserFolderTest, PositionTableClosesAndReversesThroughTheSandboxGateway)
         p.dayLong = "2";
         p.dayShort = "0";
         view.updatePosition(p);
+        UIShowStruct::STPositionInfo other = p;
+        other.symbol = "MHIZ6";
+        other.netPosition = "1";
+        other.dayLong = "1";
+        view.updatePosition(other);
         market_quote::TradeDataItem book;
         book.symbol = "HSIZ6";
         book.securityInfo = info;
@@ -91,17 +97,26 @@ TEST_F(UserFolderTest, PositionTableClosesAndReversesThroughTheSandboxGateway)
         view.updateTradeData(view.viewId(), book);
 
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
-        auto* bar = qobject_cast<COrderPositionOperWidget*>(view.tableView()->indexWidget(view.model()->index(0, 3)));
+        const int row = view.model()->findRow("C1001-A", "HSIZ6");
+        auto* bar = qobject_cast<COrderPositionOperWidget*>(view.tableView()->indexWidget(view.model()->index(row, 3)));
+        auto* otherBar =
+            qobject_cast<COrderPositionOperWidget*>(view.tableView()->indexWidget(view.model()->index(1 - row, 3)));
         EXPECT_NE(bar, nullptr);
+        EXPECT_NE(otherBar, nullptr);
         CUIConnectServerManage* links = CUIDataManage::instance()->getUIConnectServerManage();
         const bool wasConnected = links->m_duvConnected;
         links->m_duvConnected = true;
 
         const size_t before = rig.gateway.peer().framesOf(300001).size();
         const size_t cancelsBefore = rig.gateway.peer().framesOf(300003).size();
-        if (bar) {
+        if (bar && otherBar) {
             widgetstest::doubleClick(bar->closeButton());
             QTest::mouseClick(bar->reverseButton(), Qt::LeftButton);
+            // Every row's bar is off while the press waits; a press on
+            // another row and an answer under another view's id run nothing.
+            EXPECT_FALSE(otherBar->isEnabled());
+            QTest::mouseClick(otherBar->closeButton(), Qt::LeftButton);
+            view.onOrderListByCache(view.viewId() + "9", 0, {});
         }
         EXPECT_TRUE(testsupport::waitUntil(
             [&] { return rig.gateway.peer().framesOf(300001).size() == before + 1 && view.pendingOperations() == 0; },
@@ -116,6 +131,9 @@ TEST_F(UserFolderTest, PositionTableClosesAndReversesThroughTheSandboxGateway)
         EXPECT_TRUE(testsupport::waitUntil(
             [&] { return rig.gateway.peer().framesOf(300003).size() == cancelsBefore + 1; }, 10000));
         EXPECT_EQ(rig.gateway.peer().framesOf(300001).size(), before + 1);
+        EXPECT_EQ(rig.gateway.peer().framesOf(300001).back().body.find("MHIZ6"), std::string::npos);
+        if (otherBar)
+            EXPECT_TRUE(otherBar->isEnabled()) << "back on once the operation ended";
         links->m_duvConnected = wasConnected;
 
         COrderMsgAnalysisManage::instance()->setNotifier(nullptr);

@@ -354,6 +354,68 @@ TEST(PositionTableTest, APendingCloseOrReverseIgnoresPressesAndIsDroppedAtTheTim
     EXPECT_EQ(road.adds.count(), 2);
 }
 
+// One pending Close/Reverse per table: every bar is off until it ends, only
+// an answer under the table's own id runs it, an account change drops it,
+// and a fill while the open-orders question waits sends nothing.
+TEST(PositionTableTest, APendingOperationBlocksEveryBarAndRunsOnlyOnItsOwnAnswerAndPosition)
+{
+    login(true);
+    OrderRoad road;
+    PositionViewA view(0);
+    view.setOrderDataManage(&road.manage);
+    view.setAccount("C1001-A");
+    view.updatePosition(position("HSIZ6", "2", 300));
+    view.updatePosition(position("MHIZ6", "1", 200));
+    view.updateTradeData(view.viewId(), book("HSIZ6"));
+    auto bar = [&](int row) {
+        return qobject_cast<COrderPositionOperWidget*>(
+            view.tableView()->indexWidget(view.model()->index(row, CPositionViewModel::kOperationColumn)));
+    };
+    ASSERT_NE(bar(0), nullptr);
+    ASSERT_NE(bar(1), nullptr);
+
+    view.onOperateSlot(4, "C1001-A", "HSIZ6", 0);
+    EXPECT_FALSE(bar(0)->isEnabled());
+    EXPECT_FALSE(bar(1)->isEnabled());
+    view.onOperateSlot(4, "C1001-A", "MHIZ6", 0);  // another row while pending
+    view.onOrderListByCache(view.viewId() + "0", 0, {});
+    EXPECT_EQ(road.adds.count(), 0) << "another view's answer";
+    EXPECT_EQ(view.pendingOperations(), 1);
+    view.onOrderListByCache(view.viewId(), 0, {});
+    ASSERT_EQ(road.adds.count(), 1);
+    EXPECT_EQ(road.adds.at(0).at(0).value<STAddOrderRequest>().symbol, "HSIZ6");
+    EXPECT_TRUE(bar(0)->isEnabled());
+    EXPECT_TRUE(bar(1)->closeButton()->isEnabled());
+
+    // An account change drops the press; its answer then runs nothing.
+    view.onOperateSlot(4, "C1001-A", "HSIZ6", 0);
+    view.setAccount("C1001-B");
+    EXPECT_EQ(view.pendingOperations(), 0);
+    view.setAccount("C1001-A");
+    view.updatePosition(position("HSIZ6", "2", 300));
+    view.updateTradeData(view.viewId(), book("HSIZ6"));
+    view.onOrderListByCache(view.viewId(), 0, {});
+    EXPECT_EQ(road.adds.count(), 1);
+
+    // A working order makes the table ask; a fill lands while it asks.
+    UIShowStruct::STOrderData working;
+    working.symbol = "HSIZ6";
+    working.status = 2;
+    working.direction = 0;
+    working.quantity = 1;
+    for (const QString& net : {QStringLiteral("2"), QStringLiteral("1")}) {
+        SCOPED_TRACE(net.toStdString());
+        const qsizetype before = road.adds.count();
+        view.onOperateSlot(4, "C1001-A", "HSIZ6", 0);
+        testui::ModalDriver driver("OKBtn");
+        driver.setOnOpen([&](QWidget*) { view.updatePosition(position("HSIZ6", net, 300)); });
+        view.onOrderListByCache(view.viewId(), 0, {working});
+        EXPECT_TRUE(driver.answered());
+        EXPECT_EQ(road.adds.count(), before + (net == "2" ? 1 : 0));
+        EXPECT_EQ(view.pendingOperations(), 0);
+    }
+}
+
 TEST(PositionTableTest, OperateBarSignalsOnlyWhenConnectedAndPermitted)
 {
     CUIConnectServerManage* links = CUIDataManage::instance()->getUIConnectServerManage();

@@ -184,6 +184,9 @@ struct SandboxRequest
     int principaltype = 0;
     std::string algocommand;
     std::string expiryDate;
+    // History queries (300203, 300204): the range asked for.
+    std::string beginTime;
+    std::string endTime;
 };
 
 struct GatewayAccount
@@ -374,6 +377,11 @@ public:
     void clearRequestLogs();
     // n orders of an account with varied fields, for long replies.
     static std::vector<SandboxOrder> makeOrders(const std::string& account, int n);
+    // Past business of one account: `perDay` filled orders (with their
+    // trades) on each of the `days` days up to and including `lastDay`
+    // ("yyyy-MM-dd"), order numbers prefixed by `prefix`.
+    static void makeHistory(const std::string& account, const std::string& prefix, const std::string& lastDay,
+                            int days, int perDay, std::vector<SandboxOrder>& orders, std::vector<SandboxTrade>& trades);
 
     // ---- Conditional and algorithmic orders ----
     // The price at which orders without a limit price fill.

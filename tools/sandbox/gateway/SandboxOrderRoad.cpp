@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "DuvBodies.h"
 #include "duv_msg.pb.h"
@@ -368,6 +369,15 @@ void SandboxGateway::logRequest(const Frame& request)
         r.clientref = req.clientref();
         r.runner = req.runner();
         r.operatorflag = req.operatorflag();
+    } else if (r.cmd == kQueryHisOrders || r.cmd == kQueryHisTrades) {
+        // Both requests have the same fields.
+        corvu::duv::queryAccountOrderHisRequest req;
+        if (!req.ParseFromString(request.body))
+            return;
+        r.clientId = req.clientid();
+        r.account = req.account();
+        r.beginTime = req.begintime();
+        r.endTime = req.endtime();
     } else {
         return;
     }
@@ -864,6 +874,58 @@ std::vector<SandboxOrder> SandboxGateway::makeOrders(const std::string& account,
         out.push_back(std::move(o));
     }
     return out;
+}
+
+void SandboxGateway::makeHistory(const std::string& account, const std::string& prefix, const std::string& lastDay,
+                                 int days, int perDay, std::vector<SandboxOrder>& orders,
+                                 std::vector<SandboxTrade>& trades)
+{
+    static const char* const kSymbols[] = {"HSIH6", "HHIH6", "MHIH6"};
+    int year = 0, month = 0, day = 0;
+    std::sscanf(lastDay.c_str(), "%d-%d-%d", &year, &month, &day);
+    std::tm last{};
+    last.tm_year = year - 1900;
+    last.tm_mon = month - 1;
+    last.tm_mday = day;
+    last.tm_hour = 12;
+    const std::time_t lastTime = timegm(&last);
+    char text[64];
+    int n = 0;
+    for (int d = days - 1; d >= 0; --d) {
+        const std::time_t t = lastTime - std::time_t(d) * 86400;
+        std::tm when{};
+        gmtime_r(&t, &when);
+        for (int i = 0; i < perDay; ++i, ++n) {
+            SandboxOrder o;
+            o.account = account;
+            o.clientId = account;
+            o.runner = account;
+            std::snprintf(text, sizeof text, "%s%05d", prefix.c_str(), n + 1);
+            o.orderNo = text;
+            o.symbol = kSymbols[n % 3];
+            o.side = n % 2;
+            o.quantity = 1 + n % 5;
+            o.price = 20000 + n % 50;
+            o.status = "4";
+            o.filled = o.quantity;
+            o.avgPrice = o.price;
+            std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:00", when.tm_year + 1900, when.tm_mon + 1,
+                          when.tm_mday, 9 + i % 7, (i * 7) % 60);
+            o.created = o.modified = text;
+            SandboxTrade tr;
+            tr.account = account;
+            tr.clientId = account;
+            tr.orderNo = o.orderNo;
+            tr.tradeNo = "T" + o.orderNo;
+            tr.symbol = o.symbol;
+            tr.side = o.side;
+            tr.quantity = o.quantity;
+            tr.price = o.price;
+            tr.created = o.created;
+            orders.push_back(std::move(o));
+            trades.push_back(std::move(tr));
+        }
+    }
 }
 
 } // namespace sandbox
