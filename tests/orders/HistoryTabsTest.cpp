@@ -3,6 +3,7 @@
 // own; answers are handed to it as the order centre does.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -327,6 +328,13 @@ struct ExportTest : HistoryTest
     }
     void TearDown() override
     {
+        // The prompts come through a queued signal: let them open, then
+        // close them, so no later test finds this test's boxes on screen.
+        QCoreApplication::processEvents();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<CommonMessageBox*>(w); box && box->isVisible())
+                box->close();
+        QCoreApplication::processEvents();
         prompts.reset();
         grid.reset();
         HistoryTest::TearDown();

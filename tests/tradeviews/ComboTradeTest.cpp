@@ -108,17 +108,22 @@ struct ComboRoadTest : OrderRoadFixture
     std::unique_ptr<MiniComboTradingView> view;
     ComboNotifier notifier;
     STTradeLimit savedLimit;
+    // Setting 23 (clear the inputs after an order): some cases turn it on,
+    // and later tests' panels must not find it on.
+    int savedClearInputs = 0;
 
     void SetUp() override
     {
         OrderRoadFixture::SetUp();
         savedLimit = CLoginDataManager::instance()->getTradeLimit();
+        savedClearInputs = CLoginDataManager::instance()->getViewParam(23);
         tradeviews::registerMiniViews();
     }
     void TearDown() override
     {
         view.reset();
         CLoginDataManager::instance()->setTradeLimit(savedLimit);
+        CLoginDataManager::instance()->setViewParam(23, savedClearInputs);
         CMiniViewCreators::clear();
         orderinputtest::resetPageState();
         OrderRoadFixture::TearDown();
