@@ -2,8 +2,6 @@
 // as a user's press does: the creator the chart library registered builds
 // the view on the process-wide session manager.
 #include <QApplication>
-#include <QPushButton>
-#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -14,6 +12,7 @@
 #include "CustomTool.h"
 #include "MiniViewCreators.h"
 #include "MiniViewManage.h"
+#include "PaletteSupport.h"
 #include "SessionManagement.h"
 
 TEST(ChartViewsPalette, TheKLineButtonOpensAChartViewOnItsPage)
@@ -26,12 +25,7 @@ TEST(ChartViewsPalette, TheKLineButtonOpensAChartViewOnItsPage)
     charts::registerMiniViews();
     {
         CCustomTabWidget workspace(nullptr);
-        workspace.resize(1100, 700);
-        workspace.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&workspace));
-        workspace.addTabButton()->click();
-        workspace.refreshToolBoxKinds();
-        CustomTool* tool = workspace.toolBox();
+        CustomTool* tool = palettetest::openPalette(workspace);
         ASSERT_TRUE(tool);
         QToolButton* button = tool->buttonForViewType(ChartsView::kViewType);
         ASSERT_TRUE(button);
