@@ -51,14 +51,18 @@ UiMarketDataManage* market()
     return CUIDataManage::instance()->getUiMarketDataManage();
 }
 
+// Managers set by tests (wired to centres of their own); null: the process-wide ones.
+CUIOrderDataManage* g_orderBridge = nullptr;
+CUIPositionDataManage* g_positionBridge = nullptr;
+
 CUIOrderDataManage* orderBridge()
 {
-    return CUIDataManage::instance()->getUIOrderDataManage();
+    return g_orderBridge ? g_orderBridge : CUIDataManage::instance()->getUIOrderDataManage();
 }
 
 CUIPositionDataManage* positionBridge()
 {
-    return CUIDataManage::instance()->getUIPositionDataManage();
+    return g_positionBridge ? g_positionBridge : CUIDataManage::instance()->getUIPositionDataManage();
 }
 
 // The leading integer of a text, as C's atoi reads it ("3.0" is 3, "x" 0).
@@ -152,6 +156,12 @@ ChartsView::~ChartsView()
 void ChartsView::setDateSource(std::function<QDate()> source)
 {
     dateSource() = std::move(source);
+}
+
+void ChartsView::setTradeBridges(CUIOrderDataManage* orders, CUIPositionDataManage* positions)
+{
+    g_orderBridge = orders;
+    g_positionBridge = positions;
 }
 
 TVCommunicate* ChartsView::bridge() const

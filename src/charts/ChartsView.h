@@ -60,6 +60,10 @@ public:
     // Today's date for the expiry check of a restored symbol (tests pin it;
     // an empty function restores the real clock).
     static void setDateSource(std::function<QDate()> today);
+    // The order and position managers later views subscribe to (tests put
+    // managers of their own centres here before they create a view; nulls
+    // restore the process-wide ones).
+    static void setTradeBridges(CUIOrderDataManage* orders, CUIPositionDataManage* positions);
 
     QJsonObject getViewParam() override;
     bool setViewParam(const QJsonObject& json) override;

@@ -13,11 +13,13 @@
 #include <memory>
 
 #include "BaseConfig.h"
+#include "CentreRig.h"
 #include "ChartPage.h"
 #include "ChartsTestSupport.h"
 #include "ChartsView.h"
 #include "LinkMsgs.h"
 #include "LoadBalanceInfo.h"
+#include "OrderCentres.h"
 #include "SandboxKlineService.h"
 #include "SessionInfo.h"
 #include "SessionManagement.h"
@@ -28,6 +30,8 @@
 #include "TestSupport.h"
 #include "TestUi.h"
 #include "TradingViewInterface.h"
+#include "UIOrderDataManage.h"
+#include "UIPositionDataManage.h"
 
 using testsupport::waitUntil;
 
@@ -191,7 +195,131 @@ UIShowStruct::STOrderData order(const QString& no, int status, double filled, do
     return o;
 }
 
+// The view on the trade road: the sandbox trade gateway, the real order and
+// position centres on their threads and the UI managers over them; the view
+// subscribes through the managers as in the program.
+class ChartsTradeRoadTest : public ChartsEndToEndTest
+{
+protected:
+    void SetUp() override
+    {
+        ChartsEndToEndTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        rig = std::make_unique<CentreRig>();
+        rig->start();
+        OrderCentres started;
+        ASSERT_TRUE(started.start(*rig));
+        centres = std::move(started);
+        CentreRig::markLoggedIn();
+        orders = std::make_unique<CUIOrderDataManage>();
+        orders->init(centres.orders.get());
+        positions = std::make_unique<CUIPositionDataManage>();
+        positions->init(centres.positions.get());
+        ChartsView::setTradeBridges(orders.get(), positions.get());
+    }
+
+    void TearDown() override
+    {
+        view.reset();  // unsubscribes from the managers first
+        ChartsView::setTradeBridges(nullptr, nullptr);
+        orders.reset();
+        positions.reset();
+        centres.orders.reset();
+        centres.positions.reset();
+        rig.reset();
+        CSessionInfo::instance()->reset();
+        ChartsEndToEndTest::TearDown();
+    }
+
+    sandbox::SandboxOrder bookOrder(const char* account, const char* status, double filled, double avg)
+    {
+        sandbox::SandboxOrder o;
+        o.account = account;
+        o.clientId = o.runner = kClient;
+        o.symbol = "HSIZ6";
+        o.quantity = 2;
+        o.price = 20000;
+        o.status = status;
+        o.filled = filled;
+        o.avgPrice = avg;
+        o.created = o.modified = now.date().toString(QStringLiteral("yyyy-MM-dd")).toStdString() + " 10:00:00";
+        return o;
+    }
+
+    std::unique_ptr<CentreRig> rig;
+    OrderCentres centres;
+    std::unique_ptr<CUIOrderDataManage> orders;
+    std::unique_ptr<CUIPositionDataManage> positions;
+};
+
 } // namespace
+
+TEST_F(ChartsTradeRoadTest, TheLinkedAccountsMarksAndLineThenTheFlatAccount)
+{
+    constexpr const char* kLong = "C1001-A";
+    constexpr const char* kFlat = "C1001-B";
+    // Today's orders of the first account: which of them the chart marks.
+    QMap<QString, QString> names;
+    names[QString::fromStdString(rig->gateway.seedBookOrder(bookOrder(kLong, "4", 2, 20000)))] = "filled";
+    names[QString::fromStdString(rig->gateway.seedBookOrder(bookOrder(kLong, "5", 0, 0)))] = "cancelled";
+    names[QString::fromStdString(rig->gateway.seedBookOrder(bookOrder(kLong, "-1", 0, 0)))] = "rejected";
+    names[QString::fromStdString(rig->gateway.seedBookOrder(bookOrder(kLong, "2", 0, 0)))] = "working";
+    // Long 2 on the first account; the second closed its lots today with a profit.
+    sandbox::SandboxPosition held{kClient, kLong, "HSIZ6", "HKD", 2, 20000, 0, 0, 2, 0, 40000, 0};
+    held.pnl = held.unrealizedPnl = 150;
+    rig->gateway.setPosition(held);
+    sandbox::SandboxPosition flat{kClient, kFlat, "HSIZ6", "HKD", 0, 0, 0, 0, 2, 2, 40000, 40060};
+    flat.pnl = 60;
+    rig->gateway.setPosition(flat);
+
+    ASSERT_TRUE(openDrawn());
+    view->onNotify(QVariant::fromValue(AccountMsg{QString(), QString::fromLatin1(kLong)}));
+    auto marksOf = [&](const QJsonObject& st) {
+        QStringList out;
+        for (const QJsonValue& m : st.value("marks").toArray())
+            out << names.value(m.toObject().value("orderNo").toString(), QStringLiteral("?"))
+                       + (m.toObject().value("corner").toBool() ? "/corner" : "/arrow");
+        out.sort();
+        return out;
+    };
+    const QStringList shown{"cancelled/corner", "filled/arrow", "working/corner"};
+    ASSERT_TRUE(waitState([&](const QJsonObject& st) {
+        return marksOf(st) == shown && !st.value("positionLine").isNull();
+    }));
+    const QJsonObject line = state().value("positionLine").toObject();
+    EXPECT_EQ(20000.0, line.value("price").toDouble());
+    const QString heldText = line.value("text").toString();
+    EXPECT_TRUE(heldText.contains(QLatin1String(" long 2"))) << heldText.toStdString();
+
+    // The flat account: its marks (none) replace the old ones, the old line is
+    // withdrawn and no later round draws it again.
+    auto* server = qobject_cast<TVCommunicate*>(sessions->getTVCommunicate());
+    ASSERT_TRUE(server);
+    QSignalSpy lines(server, &TVCommunicate::setPositionSignal);
+    view->onNotify(QVariant::fromValue(AccountMsg{QString(), QString::fromLatin1(kFlat)}));
+    // Flat with a profit: the short form with 0 lots at the flat average of
+    // 0, which lies off the plot, so no line or tag is drawn for it.
+    // (The refresh rounds write "hand" without the blank.)
+    auto flatShown = [&] {
+        return waitState([&](const QJsonObject& st) {
+            const QString text = st.value("positionLine").toObject().value("text").toString();
+            return st.value("marks").toArray().isEmpty() && st.value("drawn").toBool()
+                && (text == QLatin1String("0 short 0 hand") || text == QLatin1String("0 short 0hand"))
+                && st.value("positionLine").toObject().value("price").toDouble() == 0.0;
+        });
+    };
+    ASSERT_TRUE(flatShown());
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.first().at(1).toString().isEmpty()) << "the first line after the switch is the clear line";
+    // A later refresh round sends the flat account's line again, never the old one.
+    view->on_updateTradeToChartTimeout();
+    ASSERT_TRUE(flatShown());
+    for (const QList<QVariant>& sent : lines)
+        EXPECT_NE(heldText, sent.at(1).toString());
+    EXPECT_EQ(0, evaluate(QStringLiteral("TVC.render.texts().filter(function (t) { return t.kind === 'position'; }).length"))
+                     .toInt());
+}
 
 TEST_F(ChartsEndToEndTest, HandshakeBarsHotKeyMarksLineAndThePanRange)
 {

@@ -14,6 +14,7 @@
 #include "AccountLineView.h"
 #include "CustomTabWidget.h"
 #include "CustomTool.h"
+#include "PaletteSupport.h"
 #include "MiniViewManage.h"
 #include "CommonComboBox.h"
 #include "InfoMiniViews.h"
@@ -201,12 +202,7 @@ TEST(InfoViewRegistryTest, ThePaletteOpensTheAccountPositionAndClosePositionView
     infoviews::registerMiniViews();
     {
         CCustomTabWidget workspace(nullptr);
-        workspace.resize(1100, 700);
-        workspace.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&workspace));
-        workspace.addTabButton()->click();
-        workspace.refreshToolBoxKinds();
-        CustomTool* tool = workspace.toolBox();
+        CustomTool* tool = palettetest::openPalette(workspace);
         ASSERT_TRUE(tool);
         const uint tab = uint(workspace.currentTemplateId());
         for (int type : {8, 9, 25}) {

@@ -10,6 +10,7 @@ TVC.render = (function () {
   var canvas = null, ctx = null, noticeEl = null;
   var pending = false;
   var hits = [];             // hit boxes of the last frame: marks and corner entries
+  var texts = [];            // boxes of the settled texts of the last frame, none over another
   var lastMs = 0;
 
   function attach(c, notice) {
@@ -152,8 +153,6 @@ TVC.render = (function () {
     ctx.strokeStyle = pal.grid;
     ctx.stroke();
     ctx.fillStyle = pal.muted;
-    ctx.textAlign = 'left';
-    labels.forEach(function (l) { ctx.fillText(l[0], g.plotW + 6, l[1]); });
     ctx.textAlign = 'center';
     times.forEach(function (t) {
       var half = ctx.measureText(t[0]).width / 2;
@@ -167,6 +166,50 @@ TVC.render = (function () {
     ctx.moveTo(0, g.top + g.plotH + 0.5);
     ctx.lineTo(g.w, g.top + g.plotH + 0.5);
     ctx.stroke();
+    return labels;
+  }
+
+  // Price labels of the axis after the tags on it: a label the last-price
+  // tag would cover is left out.
+  function drawPriceLabels(g, labels, pal) {
+    ctx.font = '11px sans-serif';
+    ctx.textBaseline = 'middle';
+    ctx.textAlign = 'left';
+    ctx.fillStyle = pal.muted;
+    labels.forEach(function (l) {
+      var box = { x0: g.plotW + 6, y0: l[1] - 7, x1: g.plotW + 6 + ctx.measureText(l[0]).width, y1: l[1] + 7 };
+      if (box.y0 < g.top - 2 || !isFree(box))
+        return;
+      claim('axis', box);
+      ctx.fillText(l[0], box.x0, l[1]);
+    });
+  }
+
+  function overlaps(a, b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+  }
+
+  function isFree(box) {
+    for (var i = 0; i < texts.length; ++i) {
+      if (overlaps(box, texts[i].box))
+        return false;
+    }
+    return true;
+  }
+
+  function claim(kind, box) {
+    texts.push({ kind: kind, box: box });
+    return box;
+  }
+
+  // The first of the candidate boxes that overlaps no text drawn so far;
+  // null when every candidate does.
+  function firstFree(candidates) {
+    for (var i = 0; i < candidates.length; ++i) {
+      if (isFree(candidates[i]))
+        return candidates[i];
+    }
+    return null;
   }
 
   function tag(text, x, y, bg, fg, align) {
@@ -184,7 +227,9 @@ TVC.render = (function () {
 
   // A dashed line across the plot at a price with its tag at tagX; false
   // when the price is outside the plot.
-  function priceLine(g, price, colour, dash, text, tagX) {
+  // tagXs: where the tag may go, in order of preference; the first place
+  // free of other texts is taken (the first when none is).
+  function priceLine(g, price, colour, dash, text, tagXs, kind) {
     var y = Math.round(g.yOf(price)) + 0.5;
     if (y < g.top || y > g.top + g.plotH)
       return false;
@@ -195,13 +240,17 @@ TVC.render = (function () {
     ctx.lineTo(g.plotW, y);
     ctx.stroke();
     ctx.setLineDash([]);
-    tag(text, tagX, y, colour, '#FFFFFF');
+    ctx.font = '11px sans-serif';
+    var w = ctx.measureText(text).width + 8;
+    var spots = tagXs.map(function (x) { return { x0: x, y0: y - 8, x1: x + w, y1: y + 8 }; });
+    var spot = firstFree(spots) || spots[0];
+    claim(kind, tag(text, spot.x0, y, colour, '#FFFFFF'));
     return true;
   }
 
   function drawLastPrice(g, p, pal) {
     var b = p.bars[p.bars.length - 1];
-    priceLine(g, b.close, b.close >= b.open ? pal.up : pal.down, [2, 3], priceText(p, b.close), g.plotW + 1);
+    priceLine(g, b.close, b.close >= b.open ? pal.up : pal.down, [2, 3], priceText(p, b.close), [g.plotW + 1], 'last');
   }
 
   function drawMaxMin(g, p, pal) {
@@ -216,15 +265,44 @@ TVC.render = (function () {
       if (i < g.first || i > g.last || !M.isFiniteNumber(e[1]))
         return;
       var x = g.xOf(i), y = g.yOf(e[1]);
-      var right = x < g.plotW / 2;
-      var x1 = right ? x + 18 : x - 18;
+      var w = ctx.measureText(e[2]).width;
+      // Beside the bar on the roomier side, else the other side, a row
+      // further out or in at a time; failing those, right of what is in
+      // the way on the row.
+      var sides = x < g.plotW / 2 ? [1, -1] : [-1, 1];
+      var rows = [y + e[3] * 6];
+      for (var k = 1; k < 16; ++k)
+        rows.push(y + e[3] * (6 + k * 16), y + e[3] * (6 - k * 16));
+      var spots = [];
+      rows.forEach(function (ly) {
+        sides.forEach(function (side) {
+          var x1 = x + side * 18;
+          var x0 = side > 0 ? x1 + 2 : x1 - 2 - w;
+          spots.push({ x0: x0, y0: ly - 7, x1: x0 + w, y1: ly + 7, ly: ly, lx: x1 });
+        });
+      });
+      rows.forEach(function (ly) {
+        var x0 = x + 20;
+        texts.forEach(function (t) {
+          if (t.box.y0 < ly + 7 && ly - 7 < t.box.y1 && t.box.x1 + 4 > x0 && t.box.x0 < x0 + w)
+            x0 = t.box.x1 + 4;
+        });
+        spots.push({ x0: x0, y0: ly - 7, x1: x0 + w, y1: ly + 7, ly: ly, lx: x0 - 2 });
+      });
+      spots = spots.filter(function (b) {
+        return b.x0 >= 0 && b.x1 <= g.plotW && b.y0 >= g.top && b.y1 <= g.top + g.plotH;
+      });
+      var spot = firstFree(spots);
+      if (!spot)
+        return;
+      claim('maxMin', { x0: spot.x0, y0: spot.y0, x1: spot.x1, y1: spot.y1 });
       ctx.beginPath();
       ctx.moveTo(x, y);
-      ctx.lineTo(x1, y + e[3] * 6);
+      ctx.lineTo(spot.lx, spot.ly);
       ctx.stroke();
-      ctx.textAlign = right ? 'left' : 'right';
+      ctx.textAlign = 'left';
       ctx.textBaseline = 'middle';
-      ctx.fillText(e[2], x1 + (right ? 2 : -2), y + e[3] * 6);
+      ctx.fillText(e[2], spot.x0, spot.ly);
     });
   }
 
@@ -259,12 +337,13 @@ TVC.render = (function () {
     });
     if (!corner.length)
       return;
+    // The list hangs from the plot's top edge, below the header line.
     ctx.font = '11px sans-serif';
-    var y = g.top + 22;
-    tag(TVC.i18n.t('working'), 6, y, pal.panel, pal.muted);
+    var y = g.top + 12;
+    claim('working', tag(TVC.i18n.t('working'), 6, y, pal.panel, pal.muted));
     corner.slice(0, 12).forEach(function (m) {
       y += 18;
-      var box = tag(m.text, 6, y, pal.panel, m.dir === 0 ? pal.buy : pal.sell);
+      var box = claim('working', tag(m.text, 6, y, pal.panel, m.dir === 0 ? pal.buy : pal.sell));
       hits.push({ kind: 'mark', orderNo: m.orderNo, x0: box.x0, y0: box.y0, x1: box.x1, y1: box.y1, corner: true });
     });
   }
@@ -272,7 +351,10 @@ TVC.render = (function () {
   function drawPosition(g, p, pal) {
     var pos = p.position;
     if (pos)
-      priceLine(g, pos.price, pos.pnl > 0 ? pal.up : pos.pnl < 0 ? pal.down : pal.neutral, [6, 4], pos.text, 60);
+      priceLine(g, pos.price, pos.pnl > 0 ? pal.up : pos.pnl < 0 ? pal.down : pal.neutral, [6, 4], pos.text,
+                [60].concat(texts.filter(function (t) { return t.kind === 'working'; })
+                                 .map(function (t) { return t.box.x1 + 8; }).sort(function (a, b) { return b - a; })
+                                 .slice(0, 1)), 'position');
   }
 
   function drawHover(g, p, pal) {
@@ -326,7 +408,10 @@ TVC.render = (function () {
     if (b)
       text += '   ' + t('open') + ' ' + priceText(p, b.open) + '  ' + t('high') + ' ' + priceText(p, b.high) +
               '  ' + t('low') + ' ' + priceText(p, b.low) + '  ' + t('close') + ' ' + priceText(p, b.close);
-    ctx.fillText(text, 6, g.top + 8);
+    // In the header band above the plot, clear of the plot's own texts.
+    var y = g.top / 2;
+    claim('header', { x0: 6, y0: y - 7, x1: 6 + ctx.measureText(text).width, y1: y + 7 });
+    ctx.fillText(text, 6, y);
   }
 
   function draw() {
@@ -337,6 +422,7 @@ TVC.render = (function () {
     var s = sizeCanvas();
     var pal = TVC.themes.palette();
     hits = [];
+    texts = [];
     ctx.fillStyle = pal.bg;
     ctx.fillRect(0, 0, s.w, s.h);
     if (noticeEl) {
@@ -345,16 +431,18 @@ TVC.render = (function () {
     }
     var g = geometry(p, s.w, s.h);
     if (p.bars.length && p.quoteRight) {
-      drawAxes(g, p, pal);
+      // Texts claim their place in this order; a later one moves aside.
+      var labels = drawAxes(g, p, pal);
       drawCandles(g, p, pal);
+      drawLegend(g, p, pal);
       drawLastPrice(g, p, pal);
-      drawMaxMin(g, p, pal);
+      drawPriceLabels(g, labels, pal);
       drawMarks(g, p, pal);
       drawPosition(g, p, pal);
+      drawMaxMin(g, p, pal);
       if (TVC.tool && TVC.tool.draw)
         TVC.tool.draw(ctx, g, p, pal);
       drawHover(g, p, pal);
-      drawLegend(g, p, pal);
     }
     lastMs = performance.now() - t0;
     // Drawn: this frame shows the settled state (bars, a notice, or a
@@ -364,7 +452,9 @@ TVC.render = (function () {
 
   return {
     attach: attach, request: request, draw: draw, geometry: currentGeometry,
-    hits: function () { return hits; }, lastMs: function () { return lastMs; },
+    hits: function () { return hits; },
+    texts: function () { return texts.map(function (t) { return { kind: t.kind, box: t.box }; }); },
+    lastMs: function () { return lastMs; },
     priceText: priceText, plotTop: TOP
   };
 })();

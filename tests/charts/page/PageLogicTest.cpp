@@ -139,6 +139,7 @@ TEST(ChartPageLogic, MergingPolledBars) { expectGroupPasses("merge"); }
 TEST(ChartPageLogic, ConsoleLines) { expectGroupPasses("console"); }
 TEST(ChartPageLogic, Messages) { expectGroupPasses("messages"); }
 TEST(ChartPageLogic, PointerOnMarksAndTool) { expectGroupPasses("pointer"); }
+TEST(ChartPageLogic, TextsNeverCoverEachOther) { expectGroupPasses("overlap"); }
 
 // The redraw of 2,000 visible bars, measured in the page with
 // performance.now; the figure is printed and recorded against 8 ms.

@@ -644,6 +644,55 @@
           document.getElementById('notice').textContent === 'Disconnected', JSON.stringify(TVC.state().notice));
   }
 
+  // -------------------------------------------------------------- layout
+  // The chart's texts never cover one another: the header line, the
+  // working-orders list, the high and low labels, the last-price tag, the
+  // position tag and the price axis labels.
+  async function placement() {
+    var G = 'overlap';
+    await showSymbol('00700.HK');
+    push({ function: 'clearExchTrade' });
+    var g = TVC.render.geometry();
+    var bars = TVC.page.bars;
+    // The high sits under the list's corner: near the left edge, at the top.
+    var hi = g.first + 2, lo = g.first + 5;
+    bars[hi].high = g.hi;
+    bars[lo].low = g.lo;
+    push({ function: 'getPriceRance', maxPrice: bars[hi].high, maxPriceTime: bars[hi].time, maxPriceStr: 'max ' + bars[hi].high,
+           minPrice: bars[lo].low, minPriceTime: bars[lo].time, minPriceStr: 'min ' + bars[lo].low });
+    for (var k = 0; k < 4; ++k)
+      push({ function: 'addExchTrade', orderNo: 'L' + k, dir: k % 2, price: 0, quantity: 1, time: bars[hi].time,
+             text: 'orderNo:L' + k + ', buy 1 @ working', operType: 1, premium: false });
+    // The position on the last close, where the last-price tag is.
+    var last = bars[bars.length - 1];
+    push({ function: 'position', positionText: last.close + ' long 2 hand', PNL: 5, price: String(last.close), position: 2,
+           scale: 2 });
+    await drawnNow();
+    g = TVC.render.geometry();
+    var texts = TVC.render.texts();
+    var count = function (kind) { return texts.filter(function (t) { return t.kind === kind; }).length; };
+    eq(G, 'every text has its place', ['header', 'working', 'maxMin', 'last', 'position'].map(count), [1, 5, 2, 1, 1]);
+    check(G, 'the price axis keeps labels', count('axis') >= 2, JSON.stringify(texts));
+    var clashes = [];
+    texts.forEach(function (a, ia) {
+      texts.forEach(function (b, ib) {
+        if (ia < ib && a.box.x0 < b.box.x1 && b.box.x0 < a.box.x1 && a.box.y0 < b.box.y1 && b.box.y0 < a.box.y1)
+          clashes.push(a.kind + '/' + b.kind);
+      });
+    });
+    eq(G, 'no text covers another', clashes, []);
+    var header = texts.filter(function (t) { return t.kind === 'header'; })[0];
+    var list = texts.filter(function (t) { return t.kind === 'working'; });
+    check(G, 'the list starts below the header line', header && header.box.y1 <= g.top && list[0].box.y0 >= g.top,
+          JSON.stringify([header, list[0], g.top]));
+    check(G, 'the list entries are still pressable', list.every(function (t, n) {
+      return n === 0 || markHit('L' + (n - 1)).y0 === t.box.y0;
+    }), '');
+    push({ function: 'clearExchTrade' });
+    push({ function: 'position', positionText: '', PNL: 0, price: '', position: 0, scale: 2 });
+    push({ function: 'getPriceRance' });
+  }
+
   // --------------------------------------------------------------- bench
   function bench() {
     var p = TVC.page;
@@ -675,6 +724,11 @@
       await messages();
     } catch (e) {
       record('messages', 'ran to the end', false, String(e && e.stack));
+    }
+    try {
+      await placement();
+    } catch (e) {
+      record('overlap', 'ran to the end', false, String(e && e.stack));
     }
     try {
       await pointer();

@@ -100,6 +100,9 @@ struct SandboxPosition
     double todaySellQty = 0;
     double todayBuyValue = 0;
     double todaySellValue = 0;
+    // Profit and loss as the gateway reports them (nothing derives them here).
+    double pnl = 0;
+    double unrealizedPnl = 0;
 };
 
 // A beginning-of-day position.

@@ -172,6 +172,8 @@ void fillPosition(const SandboxPosition& p, corvu::duv::PositionInfoResponse& m)
     m.set_todaysellvalue(p.todaySellValue);
     m.set_todaybuyqty(p.todayBuyQty);
     m.set_todaysellqty(p.todaySellQty);
+    m.set_pnl(p.pnl);
+    m.set_unrealizedpnl(p.unrealizedPnl);
     m.set_tradableqty(p.quantity);
     m.set_exchange("HKFE");
     m.set_currency(p.currency);
