@@ -6174,4 +6174,102 @@ Position</source>
         <translation>订单号：%1，%2，数量：%3，已成交：%4，价格：%5，日期：%6</translation>
     </message>
 </context>
+<context>
+    <name>CContractinDiglog</name>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>代码</translation>
+    </message>
+    <message>
+        <source>Underlying</source>
+        <translation>标的</translation>
+    </message>
+    <message>
+        <source>Exchange</source>
+        <translation>交易所</translation>
+    </message>
+    <message>
+        <source>First Trading Day</source>
+        <translation>首个交易日</translation>
+    </message>
+    <message>
+        <source>LTD</source>
+        <translation>最后交易日</translation>
+    </message>
+    <message>
+        <source>First Delivery Day</source>
+        <translation>首个交割日</translation>
+    </message>
+    <message>
+        <source>Last Delivery Day</source>
+        <translation>最后交割日</translation>
+    </message>
+    <message>
+        <source>FND</source>
+        <translation>首次通知日</translation>
+    </message>
+    <message>
+        <source>Last Notice Day</source>
+        <translation>最后通知日</translation>
+    </message>
+    <message>
+        <source>ContractSize</source>
+        <translation>合约规模</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>货币</translation>
+    </message>
+    <message>
+        <source>I.Margin</source>
+        <translation>初始保证金</translation>
+    </message>
+    <message>
+        <source>M.Margin</source>
+        <translation>维持保证金</translation>
+    </message>
+    <message>
+        <source>Minmum Fluctuation</source>
+        <translation>最小变动价位</translation>
+    </message>
+    <message>
+        <source>To Expiry</source>
+        <translation>距到期日</translation>
+    </message>
+    <message>
+        <source>Trade Period</source>
+        <translation>交易时段</translation>
+    </message>
+    <message>
+        <source>Contract Info</source>
+        <translation>合约信息</translation>
+    </message>
+</context>
+<context>
+    <name>CStatisticsView</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Delayed at least 15 minutes</source>
+        <translation>延时至少15分钟</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The selected group contains the default group. After deleting the selected content from the default group, it will be synchronized to other groups. Do you want to delete the selected ?</source>
+        <translation>所选分组包含默认分组，从默认分组删除所选内容后将同步到其他分组。确定删除所选内容吗？</translation>
+    </message>
+    <message>
+        <source>The selected content will be deleted from this group. Do you want to delete the selected?</source>
+        <translation>所选内容将从该分组中删除。确定删除所选内容吗？</translation>
+    </message>
+</context>
 </TS>

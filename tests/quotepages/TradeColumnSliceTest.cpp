@@ -107,7 +107,7 @@ TEST(TradeColumnSlice, HongKongUsAndDeliveredFutureFromTheSandboxFeed)
     column.resize(262, 1000);
     column.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&column));
-    auto* header = static_cast<CStatisticsView*>(column.statisticsView());
+    auto* header = static_cast<columntest::RecordingStatisticsView*>(column.statisticsView());
 
     // Hong Kong: the feed's bid queue (its broker numbers in order) and a
     // five-level book from the feed's image.
