@@ -6272,4 +6272,11 @@ Position</source>
         <translation>所选内容将从该分组中删除。确定删除所选内容吗？</translation>
     </message>
 </context>
+<context>
+    <name>CTickDetailedDialog</name>
+    <message>
+        <source>History Ticker</source>
+        <translation>历史成交</translation>
+    </message>
+</context>
 </TS>

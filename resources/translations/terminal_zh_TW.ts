@@ -6272,4 +6272,11 @@ Position</source>
         <translation>所選內容將從該分組中刪除。確定刪除所選內容嗎？</translation>
     </message>
 </context>
+<context>
+    <name>CTickDetailedDialog</name>
+    <message>
+        <source>History Ticker</source>
+        <translation>歷史成交</translation>
+    </message>
+</context>
 </TS>
