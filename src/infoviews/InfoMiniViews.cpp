@@ -1,6 +1,7 @@
 #include "InfoMiniViews.h"
 
 #include "MiniClockView.h"
+#include "MiniQuotView.h"
 #include "MiniViewCreators.h"
 #include "OrderView.h"
 
@@ -12,6 +13,9 @@ void registerMiniViews()
                                     [](QWidget* parent) -> MiniCustomView* { return new MiniClockView(parent); });
     CMiniViewCreators::registerView(COrderView::kViewType,
                                     [](QWidget* parent) -> MiniCustomView* { return new COrderView(parent); });
+    CMiniViewCreators::registerView(
+        miniQuotView::kViewType, [](QWidget* parent) -> MiniCustomView* { return new miniQuotView(parent); },
+        [](MiniCustomView* view, QWidget*) { static_cast<miniQuotView*>(view)->init(QStringLiteral("F")); });
 }
 
 } // namespace infoviews
