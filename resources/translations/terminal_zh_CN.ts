@@ -6279,4 +6279,38 @@ Position</source>
         <translation>历史成交</translation>
     </message>
 </context>
+<context>
+    <name>COrderDepthView</name>
+    <message>
+        <source>Bid Vol</source>
+        <translation>买量</translation>
+    </message>
+    <message>
+        <source>Bid Price</source>
+        <translation>买价</translation>
+    </message>
+    <message>
+        <source>Ask Price</source>
+        <translation>卖价</translation>
+    </message>
+    <message>
+        <source>Ask Vol</source>
+        <translation>卖量</translation>
+    </message>
+</context>
+<context>
+    <name>COrderDepthMenu</name>
+    <message>
+        <source>Indicates the depth mode</source>
+        <translation>逐笔深度模式</translation>
+    </message>
+    <message>
+        <source>Basic display mode</source>
+        <translation>基本显示模式</translation>
+    </message>
+    <message>
+        <source>Distributed display mode</source>
+        <translation>分布显示模式</translation>
+    </message>
+</context>
 </TS>

@@ -6279,4 +6279,38 @@ Position</source>
         <translation>歷史成交</translation>
     </message>
 </context>
+<context>
+    <name>COrderDepthView</name>
+    <message>
+        <source>Bid Vol</source>
+        <translation>買量</translation>
+    </message>
+    <message>
+        <source>Bid Price</source>
+        <translation>買價</translation>
+    </message>
+    <message>
+        <source>Ask Price</source>
+        <translation>賣價</translation>
+    </message>
+    <message>
+        <source>Ask Vol</source>
+        <translation>賣量</translation>
+    </message>
+</context>
+<context>
+    <name>COrderDepthMenu</name>
+    <message>
+        <source>Indicates the depth mode</source>
+        <translation>逐筆深度模式</translation>
+    </message>
+    <message>
+        <source>Basic display mode</source>
+        <translation>基本顯示模式</translation>
+    </message>
+    <message>
+        <source>Distributed display mode</source>
+        <translation>分佈顯示模式</translation>
+    </message>
+</context>
 </TS>

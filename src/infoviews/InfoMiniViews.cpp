@@ -1,6 +1,7 @@
 #include "InfoMiniViews.h"
 
 #include "MiniClockView.h"
+#include "MiniOrderDepthView.h"
 #include "MiniQuotView.h"
 #include "MiniViewCreators.h"
 #include "OrderView.h"
@@ -16,6 +17,8 @@ void registerMiniViews()
     CMiniViewCreators::registerView(
         miniQuotView::kViewType, [](QWidget* parent) -> MiniCustomView* { return new miniQuotView(parent); },
         [](MiniCustomView* view, QWidget*) { static_cast<miniQuotView*>(view)->init(QStringLiteral("F")); });
+    CMiniViewCreators::registerView(CMiniOrderDepthView::kViewType,
+                                    [](QWidget* parent) -> MiniCustomView* { return new CMiniOrderDepthView(parent); });
 }
 
 } // namespace infoviews

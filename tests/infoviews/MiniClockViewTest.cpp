@@ -102,8 +102,8 @@ TEST(MiniClockView, RegisteredOnceForTheWorkspace)
     CMiniViewCreators::clear();
     infoviews::registerMiniViews();
     infoviews::registerMiniViews();
-    // The quote view, the current-orders view and the clock.
-    EXPECT_EQ(CMiniViewCreators::registeredTypes(), (QList<int>{1, 4, 14}));
+    // The quote view, the current-orders view, the clock and the order depth.
+    EXPECT_EQ(CMiniViewCreators::registeredTypes(), (QList<int>{1, 4, 14, 23}));
     QWidget page;
     MiniCustomView* view = CMiniViewCreators::createView(14, &page);
     ASSERT_NE(qobject_cast<MiniClockView*>(view), nullptr);
