@@ -8,7 +8,6 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-#include "CommonMessageBox.h"
 #include "ContractinDiglog.h"
 #include "DailyTables.h"
 #include "DialogRunner.h"
@@ -21,6 +20,7 @@
 #include "SessionManagement.h"
 #include "SymbolChecks.h"
 #include "UiData.h"
+#include "WatchGroupRemoval.h"
 #include "WidgetHelpers.h"
 
 namespace {
@@ -359,24 +359,12 @@ void CStatisticsView::DeleteOptionalActionSLOT(QList<int> ids)
     // The pop-up may be gone already (pop-ups close when a box opens).
     if (m_groupsMenu)
         m_groupsMenu->hide();
-    if (ids.isEmpty())
-        return;
-    const bool withDefault = ids.contains(0);
-    const QString question =
-        withDefault ? tr("The selected group contains the default group. After deleting the selected content from the "
-                         "default group, it will be synchronized to other groups. Do you want to delete the selected ?")
-                    : tr("The selected content will be deleted from this group. Do you want to delete the selected?");
-    const QString symbol = m_quoteData.symbol;
-    CommonMessageBox box(0, tr("Question"), question, nullptr);
-    if (m_runner->exec(&box) != QDialog::Accepted)
-        return;
-    CLoginDataManager* store = CLoginDataManager::instance();
-    if (withDefault) {
-        store->removeWatchSymbol(symbol);
-        return;
-    }
-    for (int id : ids)
-        store->removeWatchSymbol(id, symbol);
+    const WatchRemovalTexts texts{
+        tr("Question"),
+        tr("The selected group contains the default group. After deleting the selected content from the default "
+           "group, it will be synchronized to other groups. Do you want to delete the selected ?"),
+        tr("The selected content will be deleted from this group. Do you want to delete the selected?")};
+    removeWatchSymbolAfterQuestion(*m_runner, m_quoteData.symbol, ids, texts, 0, nullptr);
 }
 
 void CStatisticsView::onBtnDetailClicked()
