@@ -4,7 +4,7 @@
 #include "DialogRunner.h"
 #include "LoginDataManager.h"
 
-bool removeWatchSymbolAfterQuestion(CDialogRunner& runner, const QString& symbol, const QList<int>& groupIds,
+bool removeWatchSymbolAfterQuestion(CDialogRunner& runner, QString symbol, const QList<int>& groupIds,
                                     const WatchRemovalTexts& texts, int boxType, QWidget* parent)
 {
     if (groupIds.isEmpty())

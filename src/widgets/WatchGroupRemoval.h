@@ -17,6 +17,7 @@ struct WatchRemovalTexts
 };
 
 // Nothing for an empty list or an answer other than OK; true when the store
-// was asked to remove. boxType and parent are the question box's.
-bool removeWatchSymbolAfterQuestion(CDialogRunner& runner, const QString& symbol, const QList<int>& groupIds,
+// was asked to remove. boxType and parent are the question box's. The symbol
+// is taken by value: quotes keep arriving while the question is open.
+bool removeWatchSymbolAfterQuestion(CDialogRunner& runner, QString symbol, const QList<int>& groupIds,
                                     const WatchRemovalTexts& texts, int boxType, QWidget* parent);

@@ -323,6 +323,15 @@ TEST_F(HeaderTest, WatchListRemovalAsksAndSendsOnce)
             EXPECT_TRUE(runner->seen().last().content.startsWith(QLatin1String(c.question)));
         delete menu;
     }
+    // A quote of another symbol while the question is open: the symbol
+    // asked about is the one removed.
+    removedFrom.clear();
+    runner->queue({QStringLiteral("OKBtn"), false, [&] { header->updateQuotation(quote(QStringLiteral("00005"), 1)); }});
+    header->DeleteOptionalActionSLOT({11});
+    ASSERT_EQ(removedFrom.count(), 1);
+    EXPECT_EQ(removedFrom.at(0).at(1).toString(), "00700");
+    header->updateQuotation(quote(QStringLiteral("00700"), 1));
+
     // The pop-up gone before its slot runs (it closes itself when a box
     // opens): the question still comes, nothing touches the pop-up.
     runner->queue({QStringLiteral("OKBtn")});
