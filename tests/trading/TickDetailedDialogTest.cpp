@@ -316,6 +316,49 @@ TEST(TickDetailedDialog, GridFitsTheSizeAndHotKeysPageOnlyWhileShown)
     }
 }
 
+TEST(TickDetailedDialog, TypedHotKeysPageOnlyWhenSwitchedOnAndEscCloses)
+{
+    CLoginDataManager* store = CLoginDataManager::instance();
+    // The hot-key switch and table go back as they were, also on a failure.
+    struct Restore
+    {
+        int switched = CLoginDataManager::instance()->getViewParam(4);
+        HotkeyCodeMap table = CLoginDataManager::instance()->getShotcutKey();
+        ~Restore()
+        {
+            CLoginDataManager::instance()->setViewParam(4, switched);
+            CLoginDataManager::instance()->setShotcutKey(table);
+        }
+    } restore;
+    store->setShotcutKey({{int(Qt::Key_F7), 19}, {int(Qt::Key_F8), 20}});
+    UiMarketDataManage manager;
+    QPointer<CTickDetailedDialog> dialog = new CTickDetailedDialog(1, nullptr, &manager);
+    dialog->setSymbol(QStringLiteral("HSIZ6"));
+    dialog->resize(600, 600);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.data()));
+    dialog->table()->onUpdataTickSlot();
+    for (int i = 0; i < 3; ++i)
+        dialog->table()->updateTradeTicker(0, 400, ticks("HSIZ6", 0, 400));
+    QScrollBar* bar = dialog->table()->horizontalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 2 * bar->pageStep(); }));
+    struct Case
+    {
+        int switchedOn;
+        Qt::Key key;
+        int pages;
+    } cases[] = {{0, Qt::Key_F7, 0}, {1, Qt::Key_F7, 1}, {1, Qt::Key_F7, 2}, {1, Qt::Key_F8, 1}, {1, Qt::Key_F9, 1}};
+    for (const Case& c : cases) {
+        store->setViewParam(4, c.switchedOn);
+        QTest::keyClick(dialog.data(), c.key);
+        EXPECT_EQ(bar->value(), c.pages * bar->pageStep()) << c.switchedOn << " " << c.key;
+    }
+    store->setViewParam(4, 0);
+    QTest::keyClick(dialog.data(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return dialog.isNull(); }));
+    delete dialog.data();
+}
+
 TEST(TickDetailedDialog, TitleAndOneCloseSignal)
 {
     UiMarketDataManage manager;
