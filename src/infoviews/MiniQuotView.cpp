@@ -112,7 +112,7 @@ bool miniQuotView::init(const QString& mode)
     connect(m_title, &SymbolTittleView::updateSymbolSignal, this, &miniQuotView::onUpdateSymbol);
     connect(m_title, &SymbolTittleView::updateModSignal, this, &miniQuotView::onChangeMod);
     connect(m_title, &SymbolTittleView::clickContractInfoBtnSignal, this, &miniQuotView::onContractInfoClickedSlot);
-    return true;
+    return m_panel != nullptr;
 }
 
 void miniQuotView::switchMode(const QString& mode)

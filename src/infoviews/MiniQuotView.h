@@ -32,6 +32,8 @@ public:
     explicit miniQuotView(QWidget* parent = nullptr, UiMarketDataManage* manager = nullptr);
     ~miniQuotView() override;
 
+    // Builds the panel of the mode letter and the title bar; false when the
+    // letter names no panel (the view then shows the title bar alone).
     bool init(const QString& mode);
     void switchMode(const QString& mode);
     void _setSymbol(const QString& symbol);
