@@ -28,25 +28,6 @@ using testsupport::waitUntil;
 
 namespace {
 
-void knowFromMarket(const sandbox::QuoteFeedSymbol& s, std::function<void(market_quote::SecurityInfo&)> more = {})
-{
-    market_quote::SecurityInfo info;
-    info.symbol = QString::fromStdString(s.symbol);
-    info.exchange = QString::fromStdString(s.exchange);
-    info.prod_type = s.securityType;
-    info.lot_size = s.lotSize;
-    info.series = QString::fromStdString(s.series);
-    info.currency = QString::fromStdString(s.currency);
-    // The names the terminal shows in every language.
-    info.eng_name = info.gb_name = info.chi_name = QString::fromLatin1(s.name.c_str());
-    info.spread_code = QString::fromStdString(s.spreadCode);
-    info.leg_count = 1;
-    if (more)
-        more(info);
-    SecurityBaseInfoManage::instance()->updateSecurityInfo(info);
-    CSpreadTableManage::instance()->initSpreadTable(info, CSpreadTableManage::LiveData);
-}
-
 QString bookPrice(Ccustomtradelist& c, int row, int column)
 {
     const QAbstractItemModel& m = *c.levelView()->model();
