@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "Ccustomtradelist.h"
+#include "QuotViewBase.h"
 #include "StatisticsView.h"
 #include "UIPositionDataManage.h"
 #include "UiMarketDataManage.h"
@@ -69,7 +70,7 @@ PerRecord runColumn(bool literal, bool future)
     PerRecord perRecord;
     {
         Ccustomtradelist column(nullptr, &manager, &positions);
-        static_cast<CStatisticsView*>(column.statisticsView())->setRestyleEveryRecord(literal);
+        QuotViewBase::setRestyleEveryRecord(literal);
         column.resize(262, 1000);
         column.show();
         const QString symbol = future ? QStringLiteral("HSIZ6") : QStringLiteral("00700");
@@ -96,6 +97,7 @@ PerRecord runColumn(bool literal, bool future)
         QCoreApplication::processEvents();
         column.hide();
     }
+    QuotViewBase::setRestyleEveryRecord(false);
     setStatisticsViewCreator({});
     return perRecord;
 }

@@ -6993,4 +6993,143 @@ Position</source>
         <translation>全部</translation>
     </message>
 </context>
+<context>
+    <name>CContractinDiglog</name>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>代码</translation>
+    </message>
+    <message>
+        <source>Underlying</source>
+        <translation>标的</translation>
+    </message>
+    <message>
+        <source>Exchange</source>
+        <translation>交易所</translation>
+    </message>
+    <message>
+        <source>First Trading Day</source>
+        <translation>首个交易日</translation>
+    </message>
+    <message>
+        <source>LTD</source>
+        <translation>最后交易日</translation>
+    </message>
+    <message>
+        <source>First Delivery Day</source>
+        <translation>首个交割日</translation>
+    </message>
+    <message>
+        <source>Last Delivery Day</source>
+        <translation>最后交割日</translation>
+    </message>
+    <message>
+        <source>FND</source>
+        <translation>首次通知日</translation>
+    </message>
+    <message>
+        <source>Last Notice Day</source>
+        <translation>最后通知日</translation>
+    </message>
+    <message>
+        <source>ContractSize</source>
+        <translation>合约规模</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>货币</translation>
+    </message>
+    <message>
+        <source>I.Margin</source>
+        <translation>初始保证金</translation>
+    </message>
+    <message>
+        <source>M.Margin</source>
+        <translation>维持保证金</translation>
+    </message>
+    <message>
+        <source>Minmum Fluctuation</source>
+        <translation>最小变动价位</translation>
+    </message>
+    <message>
+        <source>To Expiry</source>
+        <translation>距到期日</translation>
+    </message>
+    <message>
+        <source>Trade Period</source>
+        <translation>交易时段</translation>
+    </message>
+    <message>
+        <source>Contract Info</source>
+        <translation>合约信息</translation>
+    </message>
+</context>
+<context>
+    <name>CStatisticsView</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Delayed at least 15 minutes</source>
+        <translation>延时至少15分钟</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The selected group contains the default group. After deleting the selected content from the default group, it will be synchronized to other groups. Do you want to delete the selected ?</source>
+        <translation>所选分组包含默认分组，从默认分组删除所选内容后将同步到其他分组。确定删除所选内容吗？</translation>
+    </message>
+    <message>
+        <source>The selected content will be deleted from this group. Do you want to delete the selected?</source>
+        <translation>所选内容将从该分组中删除。确定删除所选内容吗？</translation>
+    </message>
+</context>
+<context>
+    <name>CTickDetailedDialog</name>
+    <message>
+        <source>History Ticker</source>
+        <translation>历史成交</translation>
+    </message>
+</context>
+<context>
+    <name>COrderDepthView</name>
+    <message>
+        <source>Bid Vol</source>
+        <translation>买量</translation>
+    </message>
+    <message>
+        <source>Bid Price</source>
+        <translation>买价</translation>
+    </message>
+    <message>
+        <source>Ask Price</source>
+        <translation>卖价</translation>
+    </message>
+    <message>
+        <source>Ask Vol</source>
+        <translation>卖量</translation>
+    </message>
+</context>
+<context>
+    <name>COrderDepthMenu</name>
+    <message>
+        <source>Indicates the depth mode</source>
+        <translation>逐笔深度模式</translation>
+    </message>
+    <message>
+        <source>Basic display mode</source>
+        <translation>基本显示模式</translation>
+    </message>
+    <message>
+        <source>Distributed display mode</source>
+        <translation>分布显示模式</translation>
+    </message>
+</context>
 </TS>

@@ -6993,4 +6993,143 @@ Position</source>
         <translation>全部</translation>
     </message>
 </context>
+<context>
+    <name>CContractinDiglog</name>
+    <message>
+        <source>Name</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>代碼</translation>
+    </message>
+    <message>
+        <source>Underlying</source>
+        <translation>標的</translation>
+    </message>
+    <message>
+        <source>Exchange</source>
+        <translation>交易所</translation>
+    </message>
+    <message>
+        <source>First Trading Day</source>
+        <translation>首個交易日</translation>
+    </message>
+    <message>
+        <source>LTD</source>
+        <translation>最後交易日</translation>
+    </message>
+    <message>
+        <source>First Delivery Day</source>
+        <translation>首個交割日</translation>
+    </message>
+    <message>
+        <source>Last Delivery Day</source>
+        <translation>最後交割日</translation>
+    </message>
+    <message>
+        <source>FND</source>
+        <translation>首次通知日</translation>
+    </message>
+    <message>
+        <source>Last Notice Day</source>
+        <translation>最後通知日</translation>
+    </message>
+    <message>
+        <source>ContractSize</source>
+        <translation>合約規模</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>貨幣</translation>
+    </message>
+    <message>
+        <source>I.Margin</source>
+        <translation>初始保證金</translation>
+    </message>
+    <message>
+        <source>M.Margin</source>
+        <translation>維持保證金</translation>
+    </message>
+    <message>
+        <source>Minmum Fluctuation</source>
+        <translation>最小變動價位</translation>
+    </message>
+    <message>
+        <source>To Expiry</source>
+        <translation>距到期日</translation>
+    </message>
+    <message>
+        <source>Trade Period</source>
+        <translation>交易時段</translation>
+    </message>
+    <message>
+        <source>Contract Info</source>
+        <translation>合約信息</translation>
+    </message>
+</context>
+<context>
+    <name>CStatisticsView</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Delayed at least 15 minutes</source>
+        <translation>延時至少15分鐘</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The selected group contains the default group. After deleting the selected content from the default group, it will be synchronized to other groups. Do you want to delete the selected ?</source>
+        <translation>所選分組包含默認分組，從默認分組刪除所選內容後將同步到其他分組。確定刪除所選內容嗎？</translation>
+    </message>
+    <message>
+        <source>The selected content will be deleted from this group. Do you want to delete the selected?</source>
+        <translation>所選內容將從該分組中刪除。確定刪除所選內容嗎？</translation>
+    </message>
+</context>
+<context>
+    <name>CTickDetailedDialog</name>
+    <message>
+        <source>History Ticker</source>
+        <translation>歷史成交</translation>
+    </message>
+</context>
+<context>
+    <name>COrderDepthView</name>
+    <message>
+        <source>Bid Vol</source>
+        <translation>買量</translation>
+    </message>
+    <message>
+        <source>Bid Price</source>
+        <translation>買價</translation>
+    </message>
+    <message>
+        <source>Ask Price</source>
+        <translation>賣價</translation>
+    </message>
+    <message>
+        <source>Ask Vol</source>
+        <translation>賣量</translation>
+    </message>
+</context>
+<context>
+    <name>COrderDepthMenu</name>
+    <message>
+        <source>Indicates the depth mode</source>
+        <translation>逐筆深度模式</translation>
+    </message>
+    <message>
+        <source>Basic display mode</source>
+        <translation>基本顯示模式</translation>
+    </message>
+    <message>
+        <source>Distributed display mode</source>
+        <translation>分佈顯示模式</translation>
+    </message>
+</context>
 </TS>

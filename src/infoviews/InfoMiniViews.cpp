@@ -5,6 +5,8 @@
 #include "MiniClockView.h"
 #include "MiniOpenClosePositionView.h"
 #include "MiniPositionView.h"
+#include "MiniOrderDepthView.h"
+#include "MiniQuotView.h"
 #include "MiniViewCreators.h"
 #include "OrderView.h"
 
@@ -25,6 +27,11 @@ void registerMiniViews()
         [](QWidget* parent) -> MiniCustomView* { return new MiniOpenClosePositionView(parent); });
     CMiniViewCreators::registerView(HistoryOrderView::kViewType,
                                     [](QWidget* parent) -> MiniCustomView* { return new HistoryOrderView(parent); });
+    CMiniViewCreators::registerView(
+        miniQuotView::kViewType, [](QWidget* parent) -> MiniCustomView* { return new miniQuotView(parent); },
+        [](MiniCustomView* view, QWidget*) { static_cast<miniQuotView*>(view)->init(QStringLiteral("F")); });
+    CMiniViewCreators::registerView(CMiniOrderDepthView::kViewType,
+                                    [](QWidget* parent) -> MiniCustomView* { return new CMiniOrderDepthView(parent); });
 }
 
 } // namespace infoviews

@@ -116,10 +116,16 @@ void CContractInfo::retranslateUi()
     m_titlelabel->setText(tr("Contract Info"));
     for (int row = 0; row < RowCount; ++row) {
         QTableWidgetItem* caption = m_ContractTableWidget->item(row, 0);
-        const QString text = tr(kCaptions[row]);
+        const QString text = m_captionProvider ? m_captionProvider(row) : tr(kCaptions[row]);
         caption->setText(text);
         caption->setToolTip(text);
     }
+}
+
+void CContractInfo::setCaptionProvider(std::function<QString(int row)> provider)
+{
+    m_captionProvider = std::move(provider);
+    retranslateUi();
 }
 
 void CContractInfo::colourCaptions()
@@ -226,21 +232,29 @@ QString CContractInfo::wrapTradePeriod(const QString& text) const
     return wrapTradePeriod(text, QFontMetrics(m_ContractTableWidget->font()), m_ContractTableWidget->columnWidth(1));
 }
 
-QString CContractInfo::wrapTradePeriod(const QString& text, const QFontMetrics& metrics, int columnWidth)
+QString CContractInfo::wrapTradePeriod(const QString& text, const QFontMetrics& metrics, int columnWidth,
+                                       WrapStyle style)
 {
     if (metrics.horizontalAdvance(text) + kTextPadding <= columnWidth)
         return text;
+    const bool asWritten = style == WrapStyle::AsWritten;
     QString wrapped;
     int lineWidth = kTextPadding;
-    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    bool first = true;
+    for (const QString& part : text.split(QLatin1Char(','), asWritten ? Qt::KeepEmptyParts : Qt::SkipEmptyParts)) {
         const int partWidth = metrics.horizontalAdvance(part);
         lineWidth += partWidth;
+        if (asWritten && !first)
+            wrapped += QLatin1Char(',');
         // A part wider than the column starts the text without a break.
         if (lineWidth > columnWidth && !wrapped.isEmpty()) {
             wrapped += QLatin1Char('\n');
             lineWidth = kTextPadding + partWidth;
         }
-        wrapped += part + QLatin1Char(',');
+        wrapped += part;
+        if (!asWritten)
+            wrapped += QLatin1Char(',');
+        first = false;
     }
     return wrapped.isEmpty() ? text : wrapped;
 }

@@ -6,6 +6,7 @@
 // the quotation record; the table picks, shows, hides and wraps them.
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 #include "BaseConfig.h"
 #include "QuoteDisplayRecords.h"
@@ -51,7 +52,16 @@ public:
     // The trading periods wrapped to the current width of the value column,
     // measured with the table's font.
     QString wrapTradePeriod(const QString& text) const;
-    static QString wrapTradePeriod(const QString& text, const QFontMetrics& metrics, int columnWidth);
+    // The column writes a comma after every part and drops empty parts; the
+    // contract dialog keeps the parts and commas as written.
+    enum class WrapStyle { CommaAfterEachPart, AsWritten };
+    static QString wrapTradePeriod(const QString& text, const QFontMetrics& metrics, int columnWidth,
+                                   WrapStyle style = WrapStyle::CommaAfterEachPart);
+
+    // An owner with captions of its own (another translation context) sets
+    // them here; they are asked again on every language change, whichever of
+    // the two widgets sees the change first.
+    void setCaptionProvider(std::function<QString(int row)> provider);
 
     QTableWidget* table() const { return m_ContractTableWidget; }
     QLabel* titleLabel() const { return m_titlelabel; }
@@ -74,6 +84,7 @@ private:
     QVBoxLayout* verticalLayout = nullptr;
     QLabel* m_titlelabel = nullptr;
     QTableWidget* m_ContractTableWidget = nullptr;
+    std::function<QString(int row)> m_captionProvider;
     QuotationDisplayData m_record;
     bool m_hasRecord = false;
 };

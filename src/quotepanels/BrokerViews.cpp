@@ -226,8 +226,11 @@ bool BrokerViewB::setBrokerQueues(const QuotationDisplayData& queues)
     if (a != m_askModel->rowCount())
         m_askModel->setRowCount(a);
     m_askModel->setBrokerItems(queues.askBrokers);
-    m_bidTable->viewport()->repaint();
-    m_askTable->viewport()->repaint();
+    // Painted with the next paint of the view, not once per record: twenty
+    // views at four records a second made the synchronous paint of both
+    // tables the largest part of the GUI thread's time.
+    m_bidTable->viewport()->update();
+    m_askTable->viewport()->update();
     return true;
 }
 

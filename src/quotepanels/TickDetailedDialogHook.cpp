@@ -3,7 +3,7 @@
 #include "CreatorHook.h"
 
 CTickDetailedDialogBase::CTickDetailedDialogBase(QWidget* parent)
-    : QDialog(parent)
+    : CommonDialog(parent)
 {
 }
 

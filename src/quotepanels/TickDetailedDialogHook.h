@@ -2,10 +2,10 @@
 // The history-ticker dialog lives in a higher library (trading). The ticker
 // frame only knows this base and a creator that the process entry registers
 // at start-up; a static library cannot register itself reliably.
-#include <QDialog>
+#include "CommonDialog.h"
 #include <functional>
 
-class CTickDetailedDialogBase : public QDialog
+class CTickDetailedDialogBase : public CommonDialog
 {
     Q_OBJECT
 public:

@@ -1,69 +1,114 @@
 #pragma once
-// The symbol header of the right-hand quote column: symbol, name, price
-// line with its arrow, and the daily table of the record's security type.
-// For now a stand-in that shows those parts plainly and records every call
-// the column makes, until the trading workspace lands.
-#include <QStringList>
+// The symbol header of the right-hand quote column: code and name, the
+// delayed-quote tag, the contract-details and watch-list buttons, the price
+// line with its fraction and arrow, and the daily table of the record's
+// security type. It holds no subscription: the column pushes symbols and
+// quotations into it.
+#include <QPointer>
+#include <memory>
 
+#include "BaseConfig.h"
+#include "ContractinDiglog.h"
+#include "OrderMenus.h"
+#include "QuotViewBase.h"
 #include "TradeColumnHooks.h"
+#include "WatchRecords.h"
 
+class CBBCDailyQuotView;
+class CDailyTableBase;
+class CDailyTableWidget;
+class CDialogRunner;
+class CFutureDailyTableWidget;
+class CIndexDailyTableWidget;
+class CInlineWarrantDailyQuotView;
+class CSessionManagement;
+class CWarrantDailyQuotView;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
-class CDailyTableBase;
 
 class CStatisticsView : public CStatisticsViewBase
 {
     Q_OBJECT
 public:
-    explicit CStatisticsView(QWidget* parent = nullptr);
+    // sessions: whose quote-source changes re-check the delayed tag (the
+    // process's session manager when null).
+    explicit CStatisticsView(QWidget* parent = nullptr, CSessionManagement* sessions = nullptr);
     ~CStatisticsView() override;
 
     void setSymbol(const QString& symbol) override;
+    // Shows the record and keeps its quote part.
     void updateQuotation(const QuotationDisplayData& record) override;
     void clearData() override;
     void setDetailBtnVisible(bool visible) override;
     void closeContractDialog() override;
 
-    // Every call in order: "setSymbol HSIZ6", "updateQuotation HSIZ6",
-    // "clearData", "setDetailBtnVisible 1", "closeContractDialog".
-    const QStringList& calls() const { return m_calls; }
-    void clearCalls() { m_calls.clear(); }
-    int polishCount() const { return m_polishes; }
-    int styleSheetCount() const { return m_sheets; }
-    // For tests and the benchmark's baseline: style sheets and the arrow's
-    // re-polish on every record, as a plain header would do it.
-    void setRestyleEveryRecord(bool on) { m_restyleEveryRecord = on; }
-    QLabel* priceLabel() const { return m_labelNowPrice; }
+    // How the removal question runs (modal exec by default).
+    void setDialogRunner(std::shared_ptr<CDialogRunner> runner);
+
+    QLabel* nameLabel() const { return m_EnglishNamelabel; }
+    QLabel* priceLabel() const { return m_nowPriceLabel; }
+    QLabel* fractionLabel() const { return m_Fractionlabel; }
     QLabel* arrowLabel() const { return m_arrowLabel; }
-    QLabel* nameLabel() const { return m_labelName; }
-    QPushButton* detailButton() const { return m_detailBtn; }
-    CDailyTableBase* dailyTable() const { return m_dailyTable; }
+    QLabel* changeLabel() const { return m_changeLabel; }
+    QLabel* changeRateLabel() const { return m_changeRateLabel; }
+    QPushButton* delayButton() const { return m_btnDelay; }
+    QPushButton* detailButton() const { return m_btnDetail; }
+    QPushButton* customizeButton() const { return m_btnCustomize; }
+    CDailyTableBase* dailyTable() const { return m_curDailyTable; }
+    CContractinDiglog* contractDialog() const { return m_contractDialog; }
+    GroupsListMenuWidget* groupsMenu() const { return m_groupsMenu; }
+    const QuotationDisplayData& quoteData() const { return m_quoteData; }
+    int polishCount() const { return m_style.polishCount(); }
 
     // The column's creator; the process entry calls this at start.
     static void registerCreator();
 
-private:
-    void showDailyTable(int securityType);
-    void setSheet(QLabel* label, const QColor& colour);
-    void setArrow(const QString& direction);
+public slots:
+    void addCustomizeSymbol();
+    void on_themeChanged(BaseConfig::ThemesType themesType);
+    void onQuoteColorChange();
+    void onBtnDetailClicked();
+    void quoteChangeSlot();
+    void onUpdateWatchSymbolSlot(const WatchSymbolInfo& info, bool isAdd);
+    void AddGroupsActionSLOT(QList<int> ids);
+    void DeleteOptionalActionSLOT(QList<int> ids);
 
-    QStringList m_calls;
-    QVBoxLayout* m_layout = nullptr;
-    QLabel* m_labelSymbol = nullptr;
-    QLabel* m_labelName = nullptr;
-    QLabel* m_labelNowPrice = nullptr;
-    QLabel* m_labelChange = nullptr;
-    QLabel* m_labelChangeRate = nullptr;
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void setupUi();
+    void switchDailyTable(int securityType);
+    WatchSymbolInfo watchInfo(const QString& shortName) const;
+    void openGroupsMenu(bool addMode);
+    void setSelected(bool selected);
+
+    QLabel* m_EnglishNamelabel = nullptr;
+    QPushButton* m_btnDelay = nullptr;
+    QPushButton* m_btnDetail = nullptr;
+    QPushButton* m_btnCustomize = nullptr;
+    QPushButton* m_btnFastTradeing = nullptr;
+    QLabel* m_nowPriceLabel = nullptr;
+    QLabel* m_Fractionlabel = nullptr;
     QLabel* m_arrowLabel = nullptr;
-    QPushButton* m_detailBtn = nullptr;
-    QPushButton* m_starBtn = nullptr;
-    CDailyTableBase* m_dailyTable = nullptr;
-    int m_dailyType = -1;
-    QString m_polishedPrice;
-    QString m_polishedColour;
-    bool m_polished = false;
-    int m_polishes = 0;
-    int m_sheets = 0;
-    bool m_restyleEveryRecord = false;
+    QLabel* m_changeLabel = nullptr;
+    QLabel* m_changeRateLabel = nullptr;
+    QWidget* m_dailyWidget = nullptr;
+    QVBoxLayout* m_dailyLayout = nullptr;
+
+    // The dialog and the pop-up delete themselves when they close: guarded.
+    QPointer<CContractinDiglog> m_contractDialog;
+    QuotationDisplayData m_quoteData;
+    CDailyTableBase* m_curDailyTable = nullptr;
+    CFutureDailyTableWidget* m_futureDailyTable = nullptr;
+    CDailyTableWidget* m_stockDailyTable = nullptr;
+    CIndexDailyTableWidget* m_indexDailyTable = nullptr;
+    CWarrantDailyQuotView* m_warrantDailyTable = nullptr;
+    CInlineWarrantDailyQuotView* m_inlineWarrantDailyTable = nullptr;
+    CBBCDailyQuotView* m_cbbcDailyTable = nullptr;
+    QPointer<GroupsListMenuWidget> m_groupsMenu;
+
+    PriceLineStyle m_style;
+    std::shared_ptr<CDialogRunner> m_runner;
 };

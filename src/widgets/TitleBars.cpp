@@ -30,6 +30,7 @@
 #include "SymbolInputs.h"
 #include "TableItemModels.h"
 #include "UIDataManage.h"
+#include "WatchGroupRemoval.h"
 #include "UiMarketCallbacks.h"
 #include "UiMarketDataManage.h"
 #include "ValueFormat.h"
@@ -499,23 +500,12 @@ void SymbolTitleBarBase::DeleteOptionalActionSLOT(QList<int> ids)
 {
     if (m_groupsPicker)
         m_groupsPicker->hide();
-    if (ids.isEmpty())
-        return;
-    const bool withDefault = ids.contains(0);
-    const QString question =
-        withDefault ? tr("The selected group contains the default group. After deleting the selected content from the "
-                         "default group, it will be synchronized to other groups. Do you want to delete the selected ?")
-                    : tr("The selected content will be deleted from this group. Do you want to delete the selected?");
-    CommonMessageBox box(2, tr("Question"), question, this);
-    if (m_runner->exec(&box) != QDialog::Accepted)
-        return;
-    CLoginDataManager* store = CLoginDataManager::instance();
-    if (withDefault) {
-        store->removeWatchSymbol(m_symbol);
-        return;
-    }
-    for (int id : ids)
-        store->removeWatchSymbol(id, m_symbol);
+    const WatchRemovalTexts texts{
+        tr("Question"),
+        tr("The selected group contains the default group. After deleting the selected content from the default "
+           "group, it will be synchronized to other groups. Do you want to delete the selected ?"),
+        tr("The selected content will be deleted from this group. Do you want to delete the selected?")};
+    removeWatchSymbolAfterQuestion(*m_runner, m_symbol, ids, texts, 2, this);
 }
 
 void SymbolTitleBarBase::onUpdateWatchSymbolSlot(WatchSymbolData::WatchSymbolInfo info, bool isAdd)

@@ -102,9 +102,9 @@ TEST(MiniClockView, RegisteredOnceForTheWorkspace)
     CMiniViewCreators::clear();
     infoviews::registerMiniViews();
     infoviews::registerMiniViews();
-    // The clock, the current-orders view and the account, position and
-    // close-position views.
-    EXPECT_EQ(CMiniViewCreators::registeredTypes(), (QList<int>{4, 5, 8, 9, 14, 25}));
+    // The quote view, the current-orders and history views, the account,
+    // position and close-position views, the clock and the order depth.
+    EXPECT_EQ(CMiniViewCreators::registeredTypes(), (QList<int>{1, 4, 5, 8, 9, 14, 23, 25}));
     QWidget page;
     MiniCustomView* view = CMiniViewCreators::createView(14, &page);
     ASSERT_NE(qobject_cast<MiniClockView*>(view), nullptr);

@@ -28,25 +28,6 @@ using testsupport::waitUntil;
 
 namespace {
 
-void knowFromMarket(const sandbox::QuoteFeedSymbol& s, std::function<void(market_quote::SecurityInfo&)> more = {})
-{
-    market_quote::SecurityInfo info;
-    info.symbol = QString::fromStdString(s.symbol);
-    info.exchange = QString::fromStdString(s.exchange);
-    info.prod_type = s.securityType;
-    info.lot_size = s.lotSize;
-    info.series = QString::fromStdString(s.series);
-    info.currency = QString::fromStdString(s.currency);
-    // The names the terminal shows in every language.
-    info.eng_name = info.gb_name = info.chi_name = QString::fromLatin1(s.name.c_str());
-    info.spread_code = QString::fromStdString(s.spreadCode);
-    info.leg_count = 1;
-    if (more)
-        more(info);
-    SecurityBaseInfoManage::instance()->updateSecurityInfo(info);
-    CSpreadTableManage::instance()->initSpreadTable(info, CSpreadTableManage::LiveData);
-}
-
 QString bookPrice(Ccustomtradelist& c, int row, int column)
 {
     const QAbstractItemModel& m = *c.levelView()->model();
@@ -107,7 +88,7 @@ TEST(TradeColumnSlice, HongKongUsAndDeliveredFutureFromTheSandboxFeed)
     column.resize(262, 1000);
     column.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&column));
-    auto* header = static_cast<CStatisticsView*>(column.statisticsView());
+    auto* header = static_cast<columntest::RecordingStatisticsView*>(column.statisticsView());
 
     // Hong Kong: the feed's bid queue (its broker numbers in order) and a
     // five-level book from the feed's image.

@@ -662,43 +662,6 @@ TEST(TradeColumn, QuoteSourceChangeClearsAndTheEndUnregisters)
     QCoreApplication::processEvents();
 }
 
-TEST(TradeColumn, HeaderRestylesOnlyWhenTheLookChanges)
-{
-    ColumnRig rig(false);
-    Ccustomtradelist& c = *rig.column;
-    c.resize(262, 900);
-    c.show();
-    c.setSymbol(QStringLiteral("HSIZ6"));
-    QuotationDisplayData r = cashFuture();
-    answerAndWait(rig, r);
-    CStatisticsView* header = rig.header();
-    const int polishes = header->polishCount();
-    const int sheets = header->styleSheetCount();
-    for (int i = 0; i < 10; ++i)
-        answerAndWait(rig, r);
-    EXPECT_EQ(header->polishCount(), polishes);
-    EXPECT_EQ(header->styleSheetCount(), sheets);
-    const QImage ours = header->grab().toImage();
-    r.lastTrend = QStringLiteral("down");
-    r.lastColor = QColor(QStringLiteral("#E24C65"));
-    answerAndWait(rig, r);
-    EXPECT_EQ(header->polishCount(), polishes + 1);
-    EXPECT_EQ(header->styleSheetCount(), sheets + 3);
-    EXPECT_EQ(header->arrowLabel()->property("price").toString(), "down");
-
-    // The plain path restyles every record and looks the same.
-    header->setRestyleEveryRecord(true);
-    r = cashFuture();
-    answerAndWait(rig, r);
-    const int plainPolishes = header->polishCount();
-    answerAndWait(rig, r);
-    EXPECT_EQ(header->polishCount(), plainPolishes + 1);
-    EXPECT_EQ(header->grab().toImage(), ours);
-    // The price label's colour is the record's.
-    EXPECT_EQ(header->priceLabel()->palette().color(QPalette::WindowText), QColor("#18B894"));
-    EXPECT_EQ(header->priceLabel()->textFormat(), Qt::PlainText);
-}
-
 TEST(TradeColumn, ShortBooksAndTickerGapsStillShow)
 {
     ColumnRig rig(false);

@@ -15,7 +15,7 @@
 #include "RequestRecorder.h"
 #include "SecurityBaseInfoManage.h"
 #include "SessionInfo.h"
-#include "StatisticsView.h"
+#include "RecordingStatisticsView.h"
 #include "UIPositionDataManage.h"
 #include "UiData.h"
 #include "UiMarketDataManage.h"
@@ -167,9 +167,10 @@ inline void grantRights(const QString& entitlement)
 
 inline void registerStandIns()
 {
-    CStatisticsView::registerCreator();
-    // The order panel is a recording fake: the column's tests show what the
-    // column passes, not what a panel does with it.
+    // The header records the column's calls; the order panel is a recording
+    // fake: the column's tests show what the column passes, not what a panel
+    // does with it.
+    RecordingStatisticsView::registerCreator();
     RecordingSubTrade::registerCreator();
 }
 
@@ -190,7 +191,10 @@ struct ColumnRig
         column = std::make_unique<Ccustomtradelist>(nullptr, &manager, &positions);
     }
     ~ColumnRig() { column.reset(); }
-    CStatisticsView* header() const { return static_cast<CStatisticsView*>(column->statisticsView()); }
+    RecordingStatisticsView* header() const
+    {
+        return static_cast<RecordingStatisticsView*>(column->statisticsView());
+    }
     RecordingSubTrade* orders() const { return static_cast<RecordingSubTrade*>(column->subTradeWidget()); }
 };
 

@@ -10,7 +10,7 @@
 #include "TickerDataModel.h"
 #include "TickDetailedDialogHook.h"
 #include "TickerWidget.h"
-#include "MiniViewDriver.h"
+#include "PanelSamples.h"
 #include "OrderMenus.h"
 #include "QuotFutureView.h"
 #include "QuotView.h"
@@ -37,12 +37,6 @@ namespace {
 QString cell(const QTableWidget* t, int r, int c)
 {
     return t->item(r, c) ? t->item(r, c)->text() : QStringLiteral("<none>");
-}
-
-QString levelCell(const LevelQuoteViewA* view, int row, int column)
-{
-    const auto* model = view->model();
-    return model->data(model->index(row, column)).toString();
 }
 
 } // namespace
@@ -76,32 +70,6 @@ TEST(QuotPanelA, FuturesAndStocksSwitchBrokersAndLevelCountOncePerSymbol)
     EXPECT_EQ(panel.tickerTable()->columnWidth(1), width);
     panel.setQuotationData(future(10, QStringLiteral("124018.5")));
     EXPECT_GT(panel.tickerTable()->columnWidth(1), width);
-}
-
-TEST(QuotPanelA, AFiveLevelFuturesBookAtTenLevelsShowsItsLevelsAndDashesBelow)
-{
-    RealSizeConfigScope sizes;
-    for (const QString& mode : {QStringLiteral("A"), QStringLiteral("L")}) {
-        MiniViewDriver driver(QStringLiteral("HSIZ6"));
-        ASSERT_TRUE(driver.init(mode));
-        LevelQuoteViewA* level = mode == "A" ? driver.panelAs<QuotView>()->levelView()
-                                             : driver.panelAs<QuotViewL>()->levelView();
-        if (auto* l = driver.panelAs<QuotViewL>())
-            l->OnBtnTenGearClicked();
-        driver.feedQuotation(future(5));
-        ASSERT_EQ(level->levelCount(), 10) << mode.toStdString();
-        EXPECT_EQ(levelCell(level, 0, 1), "24017") << mode.toStdString();
-        EXPECT_EQ(levelCell(level, 4, 5), "24022") << mode.toStdString();
-        for (int r = 5; r < 10; ++r)
-            EXPECT_EQ(levelCell(level, r, 1).trimmed(), "--") << mode.toStdString() << " row " << r;
-        // The next answer moves the book: it is not frozen.
-        driver.feedQuotation(future(5, QStringLiteral("24019")));
-        QuotationDisplayData moved = future(5);
-        for (LevelRow& row : moved.bidLevels)
-            row.price = QString::number(row.price.toInt() + 1);
-        driver.feedQuotation(moved);
-        EXPECT_EQ(levelCell(level, 0, 1), "24018") << mode.toStdString();
-    }
 }
 
 TEST(QuotPanelB, BottomRightPairReadsAmountForStocksAndIsBlankForFutures)
@@ -347,28 +315,3 @@ TEST(QuotPanelL, MoreButtonMenuOpensAtTheLevelAreaAndChoosesTen)
     }));
 }
 
-TEST(QuotPanelL, LanguageChangeKeepsTheChosenCountAndResetsTheFormTexts)
-{
-    MiniViewDriver driver(QStringLiteral("00700"));
-    ASSERT_TRUE(driver.init(QStringLiteral("L")));
-    auto* panel = driver.panelAs<QuotViewL>();
-    EXPECT_EQ(panel->currentSymbol(), "00700");
-    panel->OnBtnTenGearClicked();
-    QuotationDisplayData r = hkStock();
-    r.isConvertedScore = true;
-    r.fractionText = QStringLiteral("'16");
-    r.decimalLastPrice = QStringLiteral("<b>352.5</b>");
-    driver.feedQuotation(r);
-    auto* fraction = panel->findChild<QLabel*>("m_Fractionlabel");
-    EXPECT_EQ(fraction->text(), "'16");
-    EXPECT_FALSE(fraction->isHidden());
-    EXPECT_TRUE(panel->findChild<QLabel*>("labelNowPrice")->toolTip().contains("&lt;b&gt;352.5&lt;/b&gt;"));
-    EXPECT_EQ(cell(panel->compactTable(), 1, 4), "Amount");
-    emit UiData::instance()->languageChangedSignal(2);
-    EXPECT_EQ(panel->moreButton()->text(), "10");
-    EXPECT_EQ(cell(panel->compactTable(), 1, 4), "Turnover");
-    EXPECT_EQ(fraction->text(), "");
-    // A record without a fraction hides the label again.
-    driver.feedQuotation(hkStock());
-    EXPECT_TRUE(fraction->isHidden());
-}

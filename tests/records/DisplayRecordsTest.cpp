@@ -54,3 +54,42 @@ TEST(DisplayRecords, StartValues)
     EXPECT_TRUE(d.bidLevels.isEmpty());
     EXPECT_EQ(copy.bidLevels.size(), 1);
 }
+
+TEST(DisplayRecords, QuotationTextsStartAsDashAndACopyTakesEmptyBooks)
+{
+    const QuotationDisplayData d;
+    const QString QuotationDisplayData::*dashed[] = {
+        &QuotationDisplayData::symbol,          &QuotationDisplayData::series,
+        &QuotationDisplayData::exchange,        &QuotationDisplayData::name,
+        &QuotationDisplayData::lastPrice,       &QuotationDisplayData::change,
+        &QuotationDisplayData::changeRate,      &QuotationDisplayData::high,
+        &QuotationDisplayData::low,             &QuotationDisplayData::open,
+        &QuotationDisplayData::preClose,        &QuotationDisplayData::preSettle,
+        &QuotationDisplayData::volume,          &QuotationDisplayData::turnover,
+        &QuotationDisplayData::openInterest,    &QuotationDisplayData::increase,
+        &QuotationDisplayData::initMargin,      &QuotationDisplayData::contractUnit,
+        &QuotationDisplayData::currency,        &QuotationDisplayData::minPriceFluctuation,
+        &QuotationDisplayData::maturityDate,    &QuotationDisplayData::lastTradeDate,
+        &QuotationDisplayData::firstTradeDate,  &QuotationDisplayData::firstDeliveryDate,
+        &QuotationDisplayData::lastDeliveryDate, &QuotationDisplayData::firstNoticeDate,
+        &QuotationDisplayData::lastNoticeDate,  &QuotationDisplayData::tradingHours,
+        &QuotationDisplayData::premium,         &QuotationDisplayData::lotSize,
+        &QuotationDisplayData::amplitude,       &QuotationDisplayData::avgPrice,
+    };
+    int field = 0;
+    for (auto member : dashed)
+        EXPECT_EQ(d.*member, QStringLiteral("--")) << "field " << field++;
+
+    // A copy of a record without a book empties the destination's book: no
+    // stale levels or brokers of the previous symbol survive.
+    QuotationDisplayData shown;
+    shown.bidLevels.append(LevelRow{});
+    shown.askLevels.append(LevelRow{});
+    shown.bidBrokers.append(BrokerRow{});
+    shown.askBrokers.append(BrokerRow{});
+    shown = d;
+    EXPECT_TRUE(shown.bidLevels.isEmpty());
+    EXPECT_TRUE(shown.askLevels.isEmpty());
+    EXPECT_TRUE(shown.bidBrokers.isEmpty());
+    EXPECT_TRUE(shown.askBrokers.isEmpty());
+}

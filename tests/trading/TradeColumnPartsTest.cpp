@@ -1,7 +1,7 @@
 // The quote column's parts behind its creator hooks: the order-entry panel
 // (symbol, account, locks, trading information, positions of its own account
 // and symbol, hot keys only while shown and with their buttons, right 22),
-// the price-source pop-up, and the symbol header's stand-in.
+// and the price-source pop-up (the symbol header has tests of its own).
 #include <QApplication>
 #include <algorithm>
 #include <QFontMetrics>
@@ -35,7 +35,7 @@ const bool registered = resetProcessStateAroundEachTest([] {
 
 using namespace paneltest;
 
-TEST(TradeColumnParts, RegisteredCreatorsMakeThePanelAndTheHeaderStandIn)
+TEST(TradeColumnParts, RegisteredCreatorsMakeThePanelAndTheHeader)
 {
     CStatisticsView::registerCreator();
     CSubTradeWidget::registerCreator();
@@ -214,28 +214,4 @@ TEST(TradeColumnParts, PricePopupButtonsAndWidth)
     QApplication::sendEvent(&popup, &change);
     EXPECT_EQ(popup.width(), widest);
     EXPECT_EQ(popup.popupPosition(QPoint(500, 300)), QPoint(500 - popup.width() / 2, 316));
-}
-
-TEST(TradeColumnParts, HeaderShowsServerTextsAsTypedAndTheTypesDailyTable)
-{
-    CStatisticsView header;
-    QuotationDisplayData r;
-    r.symbol = QStringLiteral("00700");
-    r.name = QStringLiteral("<b>Tencent</b>");
-    r.securityType = 1;
-    r.lastPrice = QStringLiteral("320.2");
-    r.lastTrend = QStringLiteral("up");
-    r.lastColor = QColor(QStringLiteral("#18B894"));
-    header.updateQuotation(r);
-    EXPECT_EQ(header.nameLabel()->text(), "<b>Tencent</b>");
-    EXPECT_EQ(header.nameLabel()->textFormat(), Qt::PlainText);
-    EXPECT_EQ(header.height(), 180);
-    EXPECT_EQ(header.arrowLabel()->property("price").toString(), "up");
-    header.clearData();
-    EXPECT_TRUE(header.nameLabel()->text().isEmpty());
-    EXPECT_EQ(header.height(), 170);
-    r.securityType = 10;
-    header.updateQuotation(r);
-    EXPECT_EQ(header.height(), 120);
-    EXPECT_EQ(header.calls(), QStringList({"updateQuotation 00700", "clearData", "updateQuotation 00700"}));
 }

@@ -1,131 +1,14 @@
-#include "MiniViewDriver.h"
+#include "PanelSamples.h"
 
 #include "BaseConfig.h"
-#include "QuotFutureView.h"
-#include "QuotView.h"
-#include "QuotViewB.h"
-#include "QuotViewC.h"
-#include "QuotViewL.h"
 #include "TestSupport.h"
 #include "UiData.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
-#include <QTest>
-#include <QVBoxLayout>
 
 namespace panelstest {
-
-MiniViewDriver::MiniViewDriver(const QString& symbol)
-    : m_symbol(symbol)
-{
-    m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    connect(UiData::instance(), &UiData::languageChangedSignal, this, &MiniViewDriver::onLanguageChanged);
-}
-
-MiniViewDriver::~MiniViewDriver() = default;
-
-bool MiniViewDriver::init(const QString& mode)
-{
-    QWidget* widget = nullptr;
-    if (mode == QLatin1String("A")) {
-        auto* p = new QuotView;
-        m_panel = p;
-        widget = p;
-        connect(p, &QuotView::PriceClickedSignal, this, &MiniViewDriver::onPriceClicked);
-    } else if (mode == QLatin1String("B")) {
-        auto* p = new QuotViewB;
-        m_panel = p;
-        widget = p;
-    } else if (mode == QLatin1String("C")) {
-        auto* p = new QuotViewC;
-        m_panel = p;
-        widget = p;
-    } else if (mode == QLatin1String("F")) {
-        auto* p = new QuotFutureView;
-        m_panel = p;
-        widget = p;
-        connect(p, &QuotFutureView::PriceClickedSignal, this, &MiniViewDriver::onPriceClicked);
-    } else if (mode == QLatin1String("L")) {
-        auto* p = new QuotViewL;
-        m_panel = p;
-        widget = p;
-        connect(p, &QuotViewL::PriceClickedSignal, this, &MiniViewDriver::onPriceClicked);
-        p->setSymbol(m_symbol);
-    } else {
-        return false;
-    }
-    m_widget = widget;
-    setMinimumHeight(0);
-    setMaximumHeight(QWIDGETSIZE_MAX);
-    setMinimumWidth(0);
-    setMaximumWidth(QWIDGETSIZE_MAX);
-    resize(m_panel->getViewWidth(), m_panel->getViewHeight());
-    m_layout->addWidget(widget);
-    setMinimumHeight(350);
-    setMaximumHeight(800);
-    setFixedWidth(m_panel->getViewWidth());
-    m_params.insert(QStringLiteral("viewMod"), m_panel->getViewMode());
-    return true;
-}
-
-bool MiniViewDriver::initShown(const QString& mode)
-{
-    if (!init(mode))
-        return false;
-    show();
-    return QTest::qWaitForWindowExposed(this);
-}
-
-void MiniViewDriver::feedQuotation(const QuotationDisplayData& record)
-{
-    m_record = record;
-    if (m_panel)
-        m_panel->setQuotationData(record);
-}
-
-void MiniViewDriver::feedTicker(int a, int b, const QMap<int, Quotation::TradeTickerItem>& rows)
-{
-    if (m_panel)
-        m_panel->setTradeTickerData(a, b, rows);
-}
-
-void MiniViewDriver::changeSymbol(const QString& symbol)
-{
-    const QString previous = m_symbol;
-    m_symbol = symbol;
-    if (!previous.isEmpty() && m_panel) {
-        m_panel->setSymbol(symbol);
-        m_panel->clearData();
-    }
-}
-
-void MiniViewDriver::switchMode(const QString& mode)
-{
-    if (m_panel) {
-        m_layout->removeWidget(m_widget);
-        m_panel->closeView();
-        m_panel = nullptr;
-    }
-    init(mode);
-}
-
-QWidget* MiniViewDriver::hotkeyTarget() const
-{
-    return m_panel ? m_panel->getInnerWidget() : nullptr;
-}
-
-void MiniViewDriver::onPriceClicked(QVariant msg)
-{
-    m_prices.append(msg);
-}
-
-void MiniViewDriver::onLanguageChanged(int)
-{
-    if (m_panel)
-        m_panel->refreshTranslation();
-}
 
 SizeConfigScope::SizeConfigScope(const QJsonObject& sizes, int displaySize)
 {
