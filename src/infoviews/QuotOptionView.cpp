@@ -18,7 +18,9 @@
 #include "CommonTableView.h"
 #include "ExchangeRules.h"
 #include "LogThread.h"
+#include "OrderMsgAnalysisManage.h"
 #include "QuotOptionModel.h"
+#include "QuoteRequestView.h"
 #include "TableItemModels.h"
 #include "UiData.h"
 
@@ -717,10 +719,29 @@ void QuotOptionView::onQuoteRequestBtnClicked()
         showBox(1, tr("Error"), tr("Please select option symbol!"));
         return;
     }
-    if (!QuoteRequestThrottle::instance()->allowed()) {
+    const int kind = m_side == 0 ? QuotOptionModel::Call : QuotOptionModel::Put;
+    auto* dialog = new MiniQuoteRequestView(this);
+    dialog->setRequest(symbol, m_callModel->getOptionItem(selected.first().row(), kind));
+    connect(dialog, &MiniQuoteRequestView::quoteRequestSignal, this, &QuotOptionView::onQuoteRequest);
+    m_requestDialog = dialog;
+    dialog->show();
+}
+
+MiniQuoteRequestView* QuotOptionView::requestDialog() const
+{
+    return m_requestDialog.data();
+}
+
+void QuotOptionView::onQuoteRequest(const QVariant& request)
+{
+    QuoteRequestThrottle* throttle = QuoteRequestThrottle::instance();
+    if (!throttle->allowed()) {
         showBox(1, tr("Warning"), tr("Please control the frequency of your inquiry to more than one minute!"));
         return;
     }
+    // A refused request (the manager told the user why) keeps the throttle open.
+    if (COrderMsgAnalysisManage::instance()->checkOrderRequest(request))
+        throttle->markSent();
 }
 
 bool QuotOptionView::eventFilter(QObject* watched, QEvent* event)

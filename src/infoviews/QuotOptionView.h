@@ -17,6 +17,7 @@ class QScrollBar;
 class QSplitter;
 class QTimer;
 class QuotOptionModel;
+class MiniQuoteRequestView;
 
 // The one quote-request throttle of the process: after a request went out
 // no view may send another until the interval has passed. It is a child of
@@ -92,6 +93,8 @@ public:
     QuotOptionModel* strikeModel() const { return m_strikeModel; }
     QuotOptionModel* putModel() const { return m_putModel; }
     QScrollBar* sharedScrollBar() const { return m_scrollBar; }
+    // The last quote-request dialog opened (null once it closed).
+    MiniQuoteRequestView* requestDialog() const;
 
 public slots:
     void onSeriesChanges(const QString& series);
@@ -103,6 +106,8 @@ public slots:
     void on_doubleClickedProcess(const QModelIndex& index);
     void on_tableselectionChanged(const QModelIndex& index);
     void onQuoteRequestBtnClicked();
+    // Sends the dialog's request unless one went out within the interval.
+    void onQuoteRequest(const QVariant& request);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -157,4 +162,5 @@ private:
     QuotOptionModel* m_strikeModel = nullptr;
     QuotOptionModel* m_putModel = nullptr;
     QScrollBar* m_scrollBar = nullptr;
+    QPointer<MiniQuoteRequestView> m_requestDialog;
 };
