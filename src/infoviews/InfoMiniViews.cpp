@@ -1,6 +1,7 @@
 #include "InfoMiniViews.h"
 
 #include "MiniClockView.h"
+#include "MiniQuotOptionView.h"
 #include "MiniViewCreators.h"
 #include "OrderView.h"
 
@@ -12,6 +13,9 @@ void registerMiniViews()
                                     [](QWidget* parent) -> MiniCustomView* { return new MiniClockView(parent); });
     CMiniViewCreators::registerView(COrderView::kViewType,
                                     [](QWidget* parent) -> MiniCustomView* { return new COrderView(parent); });
+    CMiniViewCreators::registerView(MiniQuotOptionView::kViewType, [](QWidget* parent) -> MiniCustomView* {
+        return new MiniQuotOptionView(parent);
+    });
 }
 
 } // namespace infoviews
