@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -212,15 +211,20 @@ void QuotOptionView::buildForm()
     // Row 4: calls | strikes | puts, and the one scroll bar.
     auto* chainRow = new QHBoxLayout;
     chainRow->setSpacing(0);
-    m_splitterH = new QSplitter(Qt::Horizontal, this);
-    m_splitterH->setHandleWidth(0);
+    // Calls and puts share the width evenly around the fixed strike column;
+    // nothing between them to drag.
+    m_splitterH = new QWidget(this);
+    m_splitterH->setObjectName(QStringLiteral("splitterH"));
+    auto* sidesRow = new QHBoxLayout(m_splitterH);
+    sidesRow->setContentsMargins(0, 0, 0, 0);
+    sidesRow->setSpacing(0);
     m_callModel = new QuotOptionModel(this, QuotOptionModel::Call);
     m_strikeModel = new QuotOptionModel(this, QuotOptionModel::Strike);
     m_putModel = new QuotOptionModel(this, QuotOptionModel::Put);
     m_callModel->setHeaderList(sideTitles(true, false));
     m_putModel->setHeaderList(sideTitles(false, false));
     m_strikeModel->setHeaderList({tr("Strike Price")});
-    const auto table = [this](const char* name, QuotOptionModel* model) {
+    const auto table = [this, sidesRow](const char* name, QuotOptionModel* model) {
         auto* t = new CCommonTableView(m_splitterH);
         t->setObjectName(QLatin1String(name));
         t->setModel(model);
@@ -230,7 +234,7 @@ void QuotOptionView::buildForm()
         t->verticalHeader()->hide();
         t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         t->viewport()->installEventFilter(this);
-        m_splitterH->addWidget(t);
+        sidesRow->addWidget(t, model->kind() == QuotOptionModel::Strike ? 0 : 1);
         return t;
     };
     m_callTableView = table("callOptionTableView", m_callModel);
@@ -247,8 +251,6 @@ void QuotOptionView::buildForm()
     m_putTableView->setTableKey(QStringLiteral("OptionQuot"));
     m_callTableView->setColumnHiddenChecked(kRhoColumn, true);
     m_putTableView->setColumnHiddenChecked(kRhoColumn, true);
-    m_splitterH->setStretchFactor(0, 1);
-    m_splitterH->setStretchFactor(2, 1);
     chainRow->addWidget(m_splitterH, 1);
 
     m_scrollBar = new QScrollBar(Qt::Vertical);

@@ -14,7 +14,6 @@ class CCommonTableView;
 class QLabel;
 class QPushButton;
 class QScrollBar;
-class QSplitter;
 class QTimer;
 class QuotOptionModel;
 class MiniQuoteRequestView;
@@ -154,7 +153,7 @@ private:
     CCommonTableItemModel* m_exposureModel = nullptr;
     QLabel* m_labelLong = nullptr;
     QLabel* m_labelShort = nullptr;
-    QSplitter* m_splitterH = nullptr;
+    QWidget* m_splitterH = nullptr;
     CCommonTableView* m_callTableView = nullptr;
     CCommonTableView* m_strikeTableView = nullptr;
     CCommonTableView* m_putTableView = nullptr;

@@ -15,6 +15,7 @@
 #include "BaseConfig.h"
 #include "CommonComboBox.h"
 #include "CommonTableView.h"
+#include "LoginDataManager.h"
 #include "QuotOptionModel.h"
 #include "QuotOptionView.h"
 #include "TableItemModels.h"
@@ -397,4 +398,46 @@ TEST(QuotOptionView, RegisteredCreatorServesTheHook)
     EXPECT_TRUE(static_cast<QuotOptionView*>(view)->refreshButton()->isHidden());
     setQuotOptionViewCreator({});
     EXPECT_FALSE(quotOptionViewCreator());
+}
+
+TEST(QuotOptionView, ShippedLayoutsLetTheColumnChoicesBeSavedAndRestored)
+{
+    // The shipped configuration, as the order grid tests of this program use it.
+    BaseConfig::instance()->setApplicationDir(testsupport::sourcePath(QStringLiteral("resources")));
+    // Widths are kept per font type: a valid one first, the old one after.
+    const int font = CLoginDataManager::instance()->getViewParam(5);
+    CLoginDataManager::instance()->setViewParam(5, 1);
+    struct FontBack
+    {
+        int font;
+        ~FontBack() { CLoginDataManager::instance()->setViewParam(5, font); }
+    } back{font};
+    // Layouts of the current configuration version.
+    struct VersionScope
+    {
+        VersionScope() { CLoginDataManager::instance()->initConfig({{"version", "1.2.3.01"}}); }
+        ~VersionScope() { CLoginDataManager::instance()->initConfig({}); }
+    } version;
+    QJsonObject saved;
+    {
+        QuotOptionView view;
+        view.getViewParam(saved);
+        EXPECT_TRUE(saved.value("QuotOptionView").toObject().isEmpty()); // nothing changed yet
+        view.putTable()->setColumnHiddenChecked(1, true);
+        emit view.putTable()->columnVisibleChanged();
+        view.callTable()->setColumnWidth(6, 150);
+        view.getViewParam(saved);
+    }
+    const QJsonObject call = saved.value("QuotOptionView").toObject();
+    EXPECT_TRUE(call.value("delta").toObject().value("isHide").toBool());
+    EXPECT_FALSE(call.value("gamma").toObject().isEmpty());
+    EXPECT_FALSE(saved.contains("UnderlyerView")); // unchanged: nothing saved
+
+    QuotOptionView view;
+    view.setViewParam(saved);
+    for (CCommonTableView* t : {view.callTable(), view.putTable()}) {
+        EXPECT_TRUE(t->isColumnHidden(1));
+        EXPECT_TRUE(t->isColumnHidden(9)); // Rho, hidden by the shipped layout
+        EXPECT_EQ(t->columnWidth(6), 150);
+    }
 }
