@@ -6388,4 +6388,12 @@ Position</source>
         <translation>期权报价</translation>
     </message>
 </context>
+<context>
+    <name>CMiniOptionalView</name>
+    <message>
+        <location filename="../../src/infoviews/MiniOptionalView.cpp" line="32"/>
+        <source>WatchLists</source>
+        <translation>自选</translation>
+    </message>
+</context>
 </TS>

@@ -1,6 +1,7 @@
 #include "InfoMiniViews.h"
 
 #include "MiniClockView.h"
+#include "MiniOptionalView.h"
 #include "MiniQuotOptionView.h"
 #include "MiniViewCreators.h"
 #include "OrderView.h"
@@ -15,6 +16,9 @@ void registerMiniViews()
                                     [](QWidget* parent) -> MiniCustomView* { return new COrderView(parent); });
     CMiniViewCreators::registerView(MiniQuotOptionView::kViewType, [](QWidget* parent) -> MiniCustomView* {
         return new MiniQuotOptionView(parent);
+    });
+    CMiniViewCreators::registerView(CMiniOptionalView::kViewType, [](QWidget* parent) -> MiniCustomView* {
+        return new CMiniOptionalView(parent);
     });
 }
 

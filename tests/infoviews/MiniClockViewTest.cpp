@@ -102,8 +102,8 @@ TEST(MiniClockView, RegisteredOnceForTheWorkspace)
     CMiniViewCreators::clear();
     infoviews::registerMiniViews();
     infoviews::registerMiniViews();
-    // The current-orders view, the option chain and the clock.
-    EXPECT_EQ(CMiniViewCreators::registeredTypes(), (QList<int>{4, 13, 14}));
+    // The current-orders view, the option chain, the clock and the watch list.
+    EXPECT_EQ(CMiniViewCreators::registeredTypes(), (QList<int>{4, 13, 14, 21}));
     QWidget page;
     MiniCustomView* view = CMiniViewCreators::createView(14, &page);
     ASSERT_NE(qobject_cast<MiniClockView*>(view), nullptr);

@@ -1,8 +1,8 @@
 // The option T-quote as the Option page and the Trade page show it: a
 // chain of 20 strikes with a selected put, the underlying row and the
-// exposure panel; the quote-request dialog; the option-chain view. Texts
-// whole in the three languages, dark and white, and a review grab of each
-// (only with TERMINAL_SCREENSHOT_DIR set).
+// exposure panel; the quote-request dialog; the option-chain and watch-list
+// views. Texts whole in the three languages, dark and white, and a review
+// grab of each (only with TERMINAL_SCREENSHOT_DIR set).
 #include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -10,14 +10,17 @@
 #include "BaseConfig.h"
 #include "CommonComboBox.h"
 #include "CommonTableView.h"
+#include "MiniOptionalView.h"
 #include "MiniQuotOptionView.h"
 #include "OptionQuote.h"
 #include "QuotOptionView.h"
 #include "QuoteRequestView.h"
 #include "LoginDataManager.h"
 #include "TestSupport.h"
+#include "TitleBars.h"
 #include "TestUi.h"
 #include "UiMarketDataManage.h"
+#include "WatchListTestSupport.h"
 
 namespace {
 
@@ -122,6 +125,18 @@ TEST(OptionChainGrabTest, TQuoteDialogAndChainView)
             QApplication::processEvents();
             testui::grabForReview(&mini, "option", "chainView" + suffix, theme);
             setQuotOptionViewCreator({});
+        }
+        {
+            watchtest::loadDemoGroups();
+            UiMarketDataManage manager;
+            CMiniOptionalView watch(nullptr, &manager);
+            watch.resize(370, 420);
+            watch.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&watch));
+            QApplication::processEvents();
+            testui::grabForReview(&watch, "option", "watchListView" + suffix, theme);
+            testui::expectTextFits(watch.title(), QStringLiteral("watchListTitle"));
+            watchtest::loadGroups(0, {});
         }
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     });
