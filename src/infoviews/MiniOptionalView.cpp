@@ -7,6 +7,7 @@
 #include "LoginDataManager.h"
 #include "SymbolMsg.h"
 #include "TitleBars.h"
+#include "ViewGroups.h"
 
 CMiniOptionalView::CMiniOptionalView(QWidget* parent, UiMarketDataManage* manager)
     : MiniCustomView(parent)
@@ -57,11 +58,7 @@ bool CMiniOptionalView::setViewParam(const QJsonObject& json)
 {
     MiniCustomView::setViewParam(json);
     m_page->setViewParam(json);
-    const int group = json.value(QStringLiteral("groupId")).toInt();
-    const uint32_t groupId = group > 0 ? uint32_t(group) : 1;
-    setGroupId(groupId);
-    setBorderColor(groupId, 1);
-    m_title->setGroupId(groupId);
+    infoviews::restoreGroupId(*this, *m_title, json);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "QuotOptionView.h"
 #include "SymbolMsg.h"
 #include "TitleBars.h"
+#include "ViewGroups.h"
 
 MiniQuotOptionView::MiniQuotOptionView(QWidget* parent, UiMarketDataManage* manager)
     : MiniCustomView(parent)
@@ -63,11 +64,7 @@ QJsonObject MiniQuotOptionView::getViewParam()
 bool MiniQuotOptionView::setViewParam(const QJsonObject& json)
 {
     m_pump->setViewParam(json);
-    const int group = json.value(QStringLiteral("groupId")).toInt();
-    const uint32_t groupId = group > 0 ? uint32_t(group) : 1;
-    setGroupId(groupId);
-    setBorderColor(groupId, 1);
-    m_title->setGroupId(groupId);
+    infoviews::restoreGroupId(*this, *m_title, json);
     return MiniCustomView::setViewParam(json);
 }
 

@@ -7,6 +7,7 @@
 #include "LogThread.h"
 #include "OrderDialogSupport.h"
 #include "TitleBars.h"
+#include "ViewGroups.h"
 
 COrderView::COrderView(QWidget* parent)
     : MiniCustomView(parent)
@@ -112,11 +113,7 @@ bool COrderView::setViewParam(const QJsonObject& json)
     }
     if (json.contains(QStringLiteral("accountisLock")))
         m_title->setLockStatus(json.value(QStringLiteral("accountisLock")).toBool());
-    const int group = json.value(QStringLiteral("groupId")).toInt();
-    const uint32_t groupId = group > 0 ? uint32_t(group) : 1;
-    setGroupId(groupId);
-    setBorderColor(groupId, 1);
-    m_title->setGroupId(groupId);
+    infoviews::restoreGroupId(*this, *m_title, json);
     return true;
 }
 
