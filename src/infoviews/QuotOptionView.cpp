@@ -1,6 +1,7 @@
 #include "QuotOptionView.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDate>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -17,8 +18,11 @@
 #include "CommonTableView.h"
 #include "ExchangeRules.h"
 #include "LogThread.h"
+#include "LoginDataManager.h"
+#include "OrderMenus.h"
 #include "OrderMsgAnalysisManage.h"
 #include "QuotOptionModel.h"
+#include "QuotePagesCommon.h"
 #include "QuoteRequestView.h"
 #include "TableItemModels.h"
 #include "UiData.h"
@@ -746,9 +750,49 @@ void QuotOptionView::onQuoteRequest(const QVariant& request)
         throttle->markSent();
 }
 
+void QuotOptionView::showWatchListMenu(CCommonTableView* table, const QPoint& globalPos)
+{
+    const QModelIndex index = table->indexAt(table->viewport()->mapFromGlobal(globalPos));
+    const QString symbol = index.data(Qt::ToolTipRole).toString();
+    // An empty row (no option at that strike) offers no menu.
+    if (!index.isValid() || symbol.isEmpty())
+        return;
+    m_menuSymbol = symbol;
+    auto* menu = new COptionalOperMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->buildMenu(false, CLoginDataManager::instance()->isCustomizeSymbol(symbol), symbol);
+    connect(menu, &COptionalOperMenu::addOptionalSignal, this, &QuotOptionView::onAddOptionalSlot);
+    connect(menu, &COptionalOperMenu::addOptionGroupSignal, this, &QuotOptionView::onAddOptionalSlotGroups);
+    // A watched option's menu lists its groups to delete it from, one by one.
+    connect(menu, &COptionalOperMenu::deleteOptionFGroupSignal, this, &QuotOptionView::onDeleteOptionalSlot);
+    menu->popup(globalPos);
+}
+
+void QuotOptionView::onAddOptionalSlot()
+{
+    quotepages::addSymbolToWatchList(m_menuSymbol, {});
+}
+
+void QuotOptionView::onAddOptionalSlotGroups(int groupId)
+{
+    quotepages::addSymbolToWatchList(m_menuSymbol, {groupId});
+}
+
+void QuotOptionView::onDeleteOptionalSlot(int groupId)
+{
+    quotepages::removeFromWatchGroupAsked(groupId, m_menuSymbol);
+}
+
 bool QuotOptionView::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::ContextMenu:
+        if (watched == m_callTableView->viewport() || watched == m_putTableView->viewport()) {
+            showWatchListMenu(watched == m_callTableView->viewport() ? m_callTableView : m_putTableView,
+                              static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        }
+        break;
     case QEvent::Wheel:
         m_autoCentre = false;
         if (watched != m_scrollBar) {

@@ -107,6 +107,10 @@ public slots:
     void onQuoteRequestBtnClicked();
     // Sends the dialog's request unless one went out within the interval.
     void onQuoteRequest(const QVariant& request);
+    // The watch-list menu's entries, for the option under the last menu.
+    void onAddOptionalSlot();
+    void onAddOptionalSlotGroups(int groupId);
+    void onDeleteOptionalSlot(int groupId);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -124,10 +128,13 @@ private:
     QString sideWord(int side) const;
     void selectRow(CCommonTableView* table, int row);
     CCommonTableView* otherSide(QObject* table) const;
+    // The watch-list menu for the option under the cursor in a side table.
+    void showWatchListMenu(CCommonTableView* table, const QPoint& globalPos);
     int showBox(int type, const QString& title, const QString& text);
 
     QString m_monthCode;
     QString m_series;
+    QString m_menuSymbol; // the option under the last context menu
     // The box's first entry: a view saved before its lists arrived keeps
     // what it shows instead of turning into "All".
     int m_strikeCount = 6;

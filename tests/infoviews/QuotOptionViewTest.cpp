@@ -1,7 +1,7 @@
 // The option T-quote as its hosts drive it: the series, month and strike
 // boxes and what they report, which chain answers are kept, the auto-centre,
-// the mirrored sides, the selection label, the underlying and exposure panel
-// and the creator hook.
+// the mirrored sides, the selection label, the underlying and exposure panel,
+// the watch-list menu and the creator hook.
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,12 +15,17 @@
 #include "BaseConfig.h"
 #include "CommonComboBox.h"
 #include "CommonTableView.h"
+#include "FakeDialogRunner.h"
 #include "LoginDataManager.h"
+#include "OrderMenus.h"
 #include "QuotOptionModel.h"
 #include "QuotOptionView.h"
+#include "SecurityBaseInfoManage.h"
 #include "TableItemModels.h"
 #include "TestSupport.h"
 #include "UiData.h"
+#include "UiMsgNotifyManage.h"
+#include "WatchListTestSupport.h"
 #include "testui/TestUi.h"
 
 namespace {
@@ -440,4 +445,108 @@ TEST(QuotOptionView, ShippedLayoutsLetTheColumnChoicesBeSavedAndRestored)
         EXPECT_TRUE(t->isColumnHidden(9)); // Rho, hidden by the shipped layout
         EXPECT_EQ(t->columnWidth(6), 150);
     }
+}
+
+TEST(QuotOptionView, WatchListMenuActsOnTheOptionUnderTheCursor)
+{
+    auto runner = std::make_shared<testui::FakeDialogRunner>();
+    UiMsgNotifyManage::instance()->setDialogRunner(runner);
+    // The call of strike 20200 is watched (default group and "Options").
+    watchtest::loadGroups(0, {});
+    CLoginDataManager::instance()->loadWatchGroups(
+        watchtest::groupsJson({"HSI20200L6"}, {{"Options", {"HSI20200L6"}}}));
+    struct Restore
+    {
+        ~Restore()
+        {
+            UiMsgNotifyManage::instance()->setDialogRunner(nullptr);
+            watchtest::loadGroups(0, {});
+        }
+    } restore;
+    for (const char* symbol : {"HSI20200L6", "HSI20400X6"}) {
+        market_quote::SecurityInfo known;
+        known.symbol = QString::fromLatin1(symbol);
+        known.exchange = "HKFE";
+        known.eng_name = known.symbol;
+        known.maturity_date = QDate(2026, 12, 30);
+        SecurityBaseInfoManage::instance()->updateSecurityInfo(known);
+    }
+
+    ShownView shown;
+    QuotOptionView& view = shown.view;
+    QMap<int, OptionQuotRow> rows = chain(5, 2, view.monthCode());
+    rows[3].callSymbol.clear(); // no call listed at that strike
+    view.updateOptionQuote(rows);
+    QApplication::processEvents();
+
+    QList<QPair<QString, QList<int>>> added;
+    QList<QPair<int, QString>> removed;
+    QObject guard;
+    QObject::connect(CLoginDataManager::instance(), &CLoginDataManager::addCustomizeSymbolSignals, &guard,
+                     [&](WatchSymbolInfo i, QList<int> g) { added.append({i.symbol, g}); });
+    QObject::connect(CLoginDataManager::instance(),
+                     qOverload<int, QString>(&CLoginDataManager::removeCustomizeSymbolSignals), &guard,
+                     [&](int g, QString s) { removed.append({g, s}); });
+
+    // A right click on a table's viewport at a row or below the rows: whether
+    // the view took it, and the menu it opened.
+    auto rightClick = [&](CCommonTableView* table, const QPoint& at) {
+        QContextMenuEvent e(QContextMenuEvent::Mouse, at, table->viewport()->mapToGlobal(at));
+        const bool taken = QApplication::sendEvent(table->viewport(), &e);
+        QPointer<COptionalOperMenu> menu = view.findChild<COptionalOperMenu*>();
+        return std::make_pair(taken, menu);
+    };
+    auto closeMenu = [](QPointer<COptionalOperMenu> menu) {
+        if (menu)
+            menu->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    struct Case
+    {
+        const char* what;
+        CCommonTableView* table;
+        int row;              // -1: below the last row
+        const char* symbol;   // the option the menu is for; null: no menu
+        bool watched;
+    } cases[] = {
+        {"put, row 2", view.putTable(), 2, "HSI20400X6", false},
+        {"call, row 1", view.callTable(), 1, "HSI20200L6", true},
+        {"call, empty row", view.callTable(), 3, nullptr, false},
+        {"call, below the rows", view.callTable(), -1, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPoint at = c.row >= 0 ? centreOf(c.table, c.row, 1)
+                                     : QPoint(5, c.table->viewport()->height() - 3);
+        auto [taken, menu] = rightClick(c.table, at);
+        EXPECT_TRUE(taken);
+        if (!c.symbol) {
+            EXPECT_EQ(menu, nullptr);
+            continue;
+        }
+        ASSERT_NE(menu, nullptr);
+        // A watched option lists its groups to delete from; others offer no deletion.
+        EXPECT_EQ(menu->actions().contains(menu->deleteSubMenu()->menuAction()), c.watched);
+        added.clear();
+        emit menu->addOptionalSignal();
+        emit menu->addOptionGroupSignal(1);
+        EXPECT_EQ(added, (QList<QPair<QString, QList<int>>>{{c.symbol, {}}, {c.symbol, {1}}}));
+        closeMenu(menu);
+    }
+
+    // Deleting asks first, with the default group's warning; a refusal keeps it.
+    QPointer<COptionalOperMenu> menu = rightClick(view.callTable(), centreOf(view.callTable(), 1, 1)).second;
+    ASSERT_NE(menu, nullptr);
+    runner->queue({QString()});
+    runner->queue({QStringLiteral("OKBtn")});
+    emit menu->deleteOptionFGroupSignal(1);
+    emit menu->deleteOptionFGroupSignal(0);
+    ASSERT_EQ(runner->seen().size(), 2);
+    EXPECT_TRUE(runner->seen().at(1).content.startsWith("The current group is the default group."));
+    EXPECT_EQ(removed, (QList<QPair<int, QString>>{{0, "HSI20200L6"}}));
+    closeMenu(menu);
+
+    // The strike column has no menu: the event goes on to the table.
+    EXPECT_EQ(rightClick(view.strikeTable(), centreOf(view.strikeTable(), 1, 0)).second, nullptr);
 }

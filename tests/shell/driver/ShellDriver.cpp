@@ -37,6 +37,7 @@
 #include "InfoMiniViews.h"
 #include "OrderDialogHooks.h"
 #include "TradeMiniViews.h"
+#include "CommonComboBox.h"
 #include "QuotOptionView.h"
 #include "QuoteBaseModel.h"
 #include "QuoteDisplayModle.h"
