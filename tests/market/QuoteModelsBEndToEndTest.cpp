@@ -237,17 +237,21 @@ TEST(QuoteModelsEndToEnd, OptionViewsFromTheSandboxProductMasterAndFeed)
     // visible rows only.
     Answers tquotes(OptionQuoteChannel);
     int tseen = 0;
-    std::shared_ptr<const ST_IMsg_OptionQuote_UpdateOptionQuote> table;
-    ASSERT_TRUE(waitUntil([&] {
+    // Asks for the March T-quote and takes the next answer.
+    auto askTQuote = [&](int strikeCount, int firstRow, int lastRow) {
         auto r = std::make_shared<ST_IMsg_OptionQuote_Quote_In>();
         r->msgType = IMsg_OptionQuote_Quote_In;
         r->viewId = QStringLiteral("chain");
         r->symbol = QStringLiteral("HSIH6");
-        r->strikeCount = 0;
-        r->firstRow = 0;
-        r->lastRow = 1;
+        r->strikeCount = strikeCount;
+        r->firstRow = firstRow;
+        r->lastRow = lastRow;
         emit tquotes.channel->inIMsgSignal(r);
-        table = tquotes.next<ST_IMsg_OptionQuote_UpdateOptionQuote>(IMsg_OptionQuote_UpdateOptionQuote, tseen);
+        return tquotes.next<ST_IMsg_OptionQuote_UpdateOptionQuote>(IMsg_OptionQuote_UpdateOptionQuote, tseen);
+    };
+    std::shared_ptr<const ST_IMsg_OptionQuote_UpdateOptionQuote> table;
+    ASSERT_TRUE(waitUntil([&] {
+        table = askTQuote(0, 0, 1);
         return table && table->optionQuotes.size() == 31 && !table->optionQuotes.value(0).call.volume.isEmpty()
             && !table->optionQuotes.value(1).put.volume.isEmpty();
     }, 10000));
@@ -271,20 +275,12 @@ TEST(QuoteModelsEndToEnd, OptionViewsFromTheSandboxProductMasterAndFeed)
     // (the gear index counts the rows below, less one), wherever the price walks.
     std::shared_ptr<const ST_IMsg_OptionQuote_UpdateOptionQuote> window;
     ASSERT_TRUE(waitUntil([&] {
-        auto r = std::make_shared<ST_IMsg_OptionQuote_Quote_In>();
-        r->msgType = IMsg_OptionQuote_Quote_In;
-        r->viewId = QStringLiteral("chain");
-        r->symbol = QStringLiteral("HSIH6");
-        r->strikeCount = 6;
-        r->firstRow = 0;
-        r->lastRow = 5;
-        emit tquotes.channel->inIMsgSignal(r);
-        window = tquotes.next<ST_IMsg_OptionQuote_UpdateOptionQuote>(IMsg_OptionQuote_UpdateOptionQuote, tseen);
+        window = askTQuote(6, 0, 5);
         return window && window->optionQuotes.size() == 6;
     }, 10000));
     EXPECT_EQ(window->optionQuotes.value(0).gearIndex, 2);
-    EXPECT_EQ(window->optionQuotes.value(5).strike.strikeText.toInt() - window->optionQuotes.value(0).strike.strikeText.toInt(),
-              1000);
+    const auto strikeOf = [&](int row) { return window->optionQuotes.value(row).strike.strikeText.toInt(); };
+    EXPECT_EQ(strikeOf(5) - strikeOf(0), 1000);
 
     EXPECT_TRUE(session.stop());
     c.centre.reset();

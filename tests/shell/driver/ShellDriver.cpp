@@ -377,6 +377,7 @@ QList<Robot::Step> quotePageSteps()
         if (!table || !liveRow(table->model(), table->model()->rowCount() / 2))
             return false;
         say(QStringLiteral("option rows %1 of %2").arg(table->model()->rowCount()).arg(quotePage()->optionPage()->symbol()));
+        testui::grabForReview(mainWindow(), QStringLiteral("shell"), QStringLiteral("driver_option_page"), 0);
         return true;
     } << waitColumn([] { return quotePage()->optionPage()->symbol(); }, QStringLiteral("column follows options"));
     // Stocks, behind the hidden button: the Hong Kong list of the cached
