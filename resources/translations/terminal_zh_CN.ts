@@ -4787,6 +4787,201 @@ in the Account Trade Position window</source>
         <source>Strike</source>
         <translation>行使价</translation>
     </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="336"/>
+        <source>IV</source>
+        <translation>隐含波动率</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="338"/>
+        <source>Ask Size</source>
+        <translation>卖量</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="338"/>
+        <source>Bid Size</source>
+        <translation>买量</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="339"/>
+        <source>Ask Price</source>
+        <translation>卖价</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="339"/>
+        <source>Bid Price</source>
+        <translation>买价</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="346"/>
+        <source>LatestPrice</source>
+        <translation>最新价</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="347"/>
+        <source>Low</source>
+        <translation>最低</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="348"/>
+        <source>High</source>
+        <translation>最高</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="349"/>
+        <source>PreClose</source>
+        <translation>昨收</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="350"/>
+        <source>OpenInterest</source>
+        <translation>未平仓合约</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="350"/>
+        <source>Open Interest</source>
+        <translation>未平仓合约</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="351"/>
+        <source>Volume</source>
+        <translation>成交量</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="222"/>
+        <source>Strike Price</source>
+        <translation>行使价</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="356"/>
+        <source>Underlyer</source>
+        <translation>标的</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="356"/>
+        <source>Price</source>
+        <translation>价格</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="357"/>
+        <source>Expiration Date</source>
+        <translation>到期日</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="357"/>
+        <source>Change</source>
+        <translation>涨跌</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="357"/>
+        <source>Change(%)</source>
+        <translation>涨跌(%)</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="360"/>
+        <source>Symbol</source>
+        <translation>代码</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="360"/>
+        <source>Position</source>
+        <translation>持仓</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="360"/>
+        <source>Delta</source>
+        <translation>Delta</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="360"/>
+        <source>Exposure</source>
+        <translation>风险敞口</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="367"/>
+        <source>call</source>
+        <translation>认购</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="367"/>
+        <source>put</source>
+        <translation>认沽</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="380"/>
+        <source>Underlier</source>
+        <translation>标的系列</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="381"/>
+        <source>Contract Month</source>
+        <translation>合约月份</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="385"/>
+        <source>Quote Request</source>
+        <translation>询价</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="386"/>
+        <source>Call</source>
+        <translation>认购</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="387"/>
+        <source>Put</source>
+        <translation>认沽</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="632"/>
+        <source>&lt;font color = #546484&gt;%1&lt;/font&gt;</source>
+        <translation>&lt;font color = #546484&gt;%1&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="633"/>
+        <source>&lt;font color = #121C32&gt;%1&lt;/font&gt;</source>
+        <translation>&lt;font color = #121C32&gt;%1&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="632"/>
+        <source>&lt;font color = #62699D&gt;%1&lt;/font&gt;</source>
+        <translation>&lt;font color = #62699D&gt;%1&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="633"/>
+        <source>&lt;font color = #FFFFFF&gt;%1&lt;/font&gt;</source>
+        <translation>&lt;font color = #FFFFFF&gt;%1&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="636"/>
+        <source>( %1 %2 )</source>
+        <translation>( %1 %2 )</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="636"/>
+        <source>exposure on</source>
+        <translation>敞口计于</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="719"/>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="719"/>
+        <source>Please select option symbol!</source>
+        <translation>请选择期权合约！</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="739"/>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="739"/>
+        <source>Please control the frequency of your inquiry to more than one minute!</source>
+        <translation>请控制询价频率，间隔一分钟以上！</translation>
+    </message>
 </context>
 <context>
     <name>CCustomTradeTabBar</name>
@@ -7130,6 +7325,63 @@ Position</source>
     <message>
         <source>Distributed display mode</source>
         <translation>分布显示模式</translation>
+    </message>
+</context>
+<context>
+    <name>QuoteRequestView</name>
+    <message>
+        <location filename="../../src/infoviews/QuoteRequestView.cpp" line="73"/>
+        <source>Bid Price</source>
+        <translation>买价</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuoteRequestView.cpp" line="74"/>
+        <source>Ask Price</source>
+        <translation>卖价</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuoteRequestView.cpp" line="75"/>
+        <source>Both Sides</source>
+        <translation>双边</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuoteRequestView.cpp" line="76"/>
+        <source>Request</source>
+        <translation>询价</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuoteRequestView.cpp" line="119"/>
+        <source>symbol cannot be empty</source>
+        <translation>代码不能为空</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuoteRequestView.cpp" line="124"/>
+        <source>Inquiry quantity must be greater than 0</source>
+        <translation>询价数量必须大于0</translation>
+    </message>
+</context>
+<context>
+    <name>MiniQuoteRequestView</name>
+    <message>
+        <location filename="../../src/infoviews/QuoteRequestView.cpp" line="155"/>
+        <source>Quote Request</source>
+        <translation>询价</translation>
+    </message>
+</context>
+<context>
+    <name>MiniQuotOptionView</name>
+    <message>
+        <location filename="../../src/infoviews/MiniQuotOptionView.cpp" line="38"/>
+        <source>Option Quote</source>
+        <translation>期权报价</translation>
+    </message>
+</context>
+<context>
+    <name>CMiniOptionalView</name>
+    <message>
+        <location filename="../../src/infoviews/MiniOptionalView.cpp" line="32"/>
+        <source>WatchLists</source>
+        <translation>自选</translation>
     </message>
 </context>
 </TS>

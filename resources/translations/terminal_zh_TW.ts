@@ -4787,6 +4787,201 @@ in the Account Trade Position window</source>
         <source>Strike</source>
         <translation>行使價</translation>
     </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="336"/>
+        <source>IV</source>
+        <translation>隱含波動率</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="338"/>
+        <source>Ask Size</source>
+        <translation>賣量</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="338"/>
+        <source>Bid Size</source>
+        <translation>買量</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="339"/>
+        <source>Ask Price</source>
+        <translation>賣價</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="339"/>
+        <source>Bid Price</source>
+        <translation>買價</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="346"/>
+        <source>LatestPrice</source>
+        <translation>最新價</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="347"/>
+        <source>Low</source>
+        <translation>最低</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="348"/>
+        <source>High</source>
+        <translation>最高</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="349"/>
+        <source>PreClose</source>
+        <translation>昨收</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="350"/>
+        <source>OpenInterest</source>
+        <translation>未平倉合約</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="350"/>
+        <source>Open Interest</source>
+        <translation>未平倉合約</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="351"/>
+        <source>Volume</source>
+        <translation>成交量</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="222"/>
+        <source>Strike Price</source>
+        <translation>行使價</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="356"/>
+        <source>Underlyer</source>
+        <translation>標的</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="356"/>
+        <source>Price</source>
+        <translation>價格</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="357"/>
+        <source>Expiration Date</source>
+        <translation>到期日</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="357"/>
+        <source>Change</source>
+        <translation>漲跌</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="357"/>
+        <source>Change(%)</source>
+        <translation>漲跌(%)</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="360"/>
+        <source>Symbol</source>
+        <translation>代碼</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="360"/>
+        <source>Position</source>
+        <translation>持倉</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="360"/>
+        <source>Delta</source>
+        <translation>Delta</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="360"/>
+        <source>Exposure</source>
+        <translation>風險敞口</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="367"/>
+        <source>call</source>
+        <translation>認購</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="367"/>
+        <source>put</source>
+        <translation>認沽</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="380"/>
+        <source>Underlier</source>
+        <translation>標的系列</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="381"/>
+        <source>Contract Month</source>
+        <translation>合約月份</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="385"/>
+        <source>Quote Request</source>
+        <translation>詢價</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="386"/>
+        <source>Call</source>
+        <translation>認購</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="387"/>
+        <source>Put</source>
+        <translation>認沽</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="632"/>
+        <source>&lt;font color = #546484&gt;%1&lt;/font&gt;</source>
+        <translation>&lt;font color = #546484&gt;%1&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="633"/>
+        <source>&lt;font color = #121C32&gt;%1&lt;/font&gt;</source>
+        <translation>&lt;font color = #121C32&gt;%1&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="632"/>
+        <source>&lt;font color = #62699D&gt;%1&lt;/font&gt;</source>
+        <translation>&lt;font color = #62699D&gt;%1&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="633"/>
+        <source>&lt;font color = #FFFFFF&gt;%1&lt;/font&gt;</source>
+        <translation>&lt;font color = #FFFFFF&gt;%1&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="636"/>
+        <source>( %1 %2 )</source>
+        <translation>( %1 %2 )</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="636"/>
+        <source>exposure on</source>
+        <translation>敞口計於</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="719"/>
+        <source>Error</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="719"/>
+        <source>Please select option symbol!</source>
+        <translation>請選擇期權合約！</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="739"/>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuotOptionView.cpp" line="739"/>
+        <source>Please control the frequency of your inquiry to more than one minute!</source>
+        <translation>請控制詢價頻率，間隔一分鐘以上！</translation>
+    </message>
 </context>
 <context>
     <name>CCustomTradeTabBar</name>
@@ -7130,6 +7325,63 @@ Position</source>
     <message>
         <source>Distributed display mode</source>
         <translation>分佈顯示模式</translation>
+    </message>
+</context>
+<context>
+    <name>QuoteRequestView</name>
+    <message>
+        <location filename="../../src/infoviews/QuoteRequestView.cpp" line="73"/>
+        <source>Bid Price</source>
+        <translation>買價</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuoteRequestView.cpp" line="74"/>
+        <source>Ask Price</source>
+        <translation>賣價</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuoteRequestView.cpp" line="75"/>
+        <source>Both Sides</source>
+        <translation>雙邊</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuoteRequestView.cpp" line="76"/>
+        <source>Request</source>
+        <translation>詢價</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuoteRequestView.cpp" line="119"/>
+        <source>symbol cannot be empty</source>
+        <translation>代碼不能為空</translation>
+    </message>
+    <message>
+        <location filename="../../src/infoviews/QuoteRequestView.cpp" line="124"/>
+        <source>Inquiry quantity must be greater than 0</source>
+        <translation>詢價數量必須大於0</translation>
+    </message>
+</context>
+<context>
+    <name>MiniQuoteRequestView</name>
+    <message>
+        <location filename="../../src/infoviews/QuoteRequestView.cpp" line="155"/>
+        <source>Quote Request</source>
+        <translation>詢價</translation>
+    </message>
+</context>
+<context>
+    <name>MiniQuotOptionView</name>
+    <message>
+        <location filename="../../src/infoviews/MiniQuotOptionView.cpp" line="38"/>
+        <source>Option Quote</source>
+        <translation>期權報價</translation>
+    </message>
+</context>
+<context>
+    <name>CMiniOptionalView</name>
+    <message>
+        <location filename="../../src/infoviews/MiniOptionalView.cpp" line="32"/>
+        <source>WatchLists</source>
+        <translation>自選</translation>
     </message>
 </context>
 </TS>

@@ -7,6 +7,8 @@
 #include "MiniPositionView.h"
 #include "MiniOrderDepthView.h"
 #include "MiniQuotView.h"
+#include "MiniOptionalView.h"
+#include "MiniQuotOptionView.h"
 #include "MiniViewCreators.h"
 #include "OrderView.h"
 
@@ -32,6 +34,12 @@ void registerMiniViews()
         [](MiniCustomView* view, QWidget*) { static_cast<miniQuotView*>(view)->init(QStringLiteral("F")); });
     CMiniViewCreators::registerView(CMiniOrderDepthView::kViewType,
                                     [](QWidget* parent) -> MiniCustomView* { return new CMiniOrderDepthView(parent); });
+    CMiniViewCreators::registerView(MiniQuotOptionView::kViewType, [](QWidget* parent) -> MiniCustomView* {
+        return new MiniQuotOptionView(parent);
+    });
+    CMiniViewCreators::registerView(CMiniOptionalView::kViewType, [](QWidget* parent) -> MiniCustomView* {
+        return new CMiniOptionalView(parent);
+    });
 }
 
 } // namespace infoviews

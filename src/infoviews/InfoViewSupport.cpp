@@ -1,4 +1,5 @@
 #include "InfoViewSupport.h"
+#include "ViewGroups.h"
 
 #include "MiniCustomView.h"
 #include "TitleBars.h"
@@ -18,8 +19,7 @@ AccountTittleView* makeAccountTitle(MiniCustomView* view, const QString& title)
 
 uint32_t restoreGroup(MiniCustomView* view, const QJsonObject& json)
 {
-    const int group = json.value(QStringLiteral("groupId")).toInt();
-    const uint32_t groupId = group > 0 ? uint32_t(group) : 1;
+    const uint32_t groupId = savedGroupId(json);
     view->setGroupId(groupId);
     view->setBorderColor(groupId, 1);
     return groupId;

@@ -8,6 +8,7 @@
 #include "LogThread.h"
 #include "OrderDialogSupport.h"
 #include "TitleBars.h"
+#include "ViewGroups.h"
 
 COrderView::COrderView(QWidget* parent)
     : MiniCustomView(parent)

@@ -55,7 +55,17 @@ COptionQuote::COptionQuote(QWidget* parent, UiMarketDataManage* manager)
 
 COptionQuote::~COptionQuote()
 {
-    m_manager->removeOptionQuotCallback(viewId());
+    m_manager->removeOptionQuotCallback(m_dataKey);
+}
+
+void COptionQuote::setDataKey(const QString& key)
+{
+    if (key == m_dataKey)
+        return;
+    m_manager->removeOptionQuotCallback(m_dataKey);
+    m_dataKey = key;
+    if (isVisible())
+        m_manager->addOptionQuotCallback(m_dataKey, this);
 }
 
 void COptionQuote::getViewParam(QJsonObject& json) const
@@ -133,7 +143,7 @@ void COptionQuote::onOptionDataChange(const QString& symbol, int strikes)
         m_optionQuoteTimer.stop();
         return;
     }
-    m_manager->queryOptionBaseQuoteMonth(viewId(), m_symbol);
+    m_manager->queryOptionBaseQuoteMonth(m_dataKey, m_symbol);
     queryQuotes();
     // A month chosen after an empty one must not leave the quotes frozen.
     if (isVisible())
@@ -153,7 +163,7 @@ void COptionQuote::onQuoteSelectSymbol(const QString& symbol)
 void COptionQuote::OnUpdateOptionMonth()
 {
     if (m_series.isEmpty())
-        m_manager->queryOptionSeries(viewId());
+        m_manager->queryOptionSeries(m_dataKey);
     else
         queryMonths();
 }
@@ -161,7 +171,7 @@ void COptionQuote::OnUpdateOptionMonth()
 void COptionQuote::OnUpdateOptionBaseQuot()
 {
     if (!m_symbol.isEmpty())
-        m_manager->queryOptionBaseQuoteMonth(viewId(), m_symbol);
+        m_manager->queryOptionBaseQuoteMonth(m_dataKey, m_symbol);
 }
 
 void COptionQuote::OnUpdateFuturesOptionQuot()
@@ -172,7 +182,7 @@ void COptionQuote::OnUpdateFuturesOptionQuot()
 
 void COptionQuote::queryMonths()
 {
-    m_manager->queryOptionMonth(viewId(), m_series);
+    m_manager->queryOptionMonth(m_dataKey, m_series);
 }
 
 void COptionQuote::queryQuotes()
@@ -183,7 +193,7 @@ void COptionQuote::queryQuotes()
         m_optionView->getVisibleRowRange(first, count);
     // The chain model reads its last argument as the last row in view
     // (inclusive), not as a count.
-    m_manager->queryOptionQuote(viewId(), m_symbol, m_strikes, first, first + qMax(count, 1) - 1);
+    m_manager->queryOptionQuote(m_dataKey, m_symbol, m_strikes, first, first + qMax(count, 1) - 1);
 }
 
 void COptionQuote::startQuoteTimers(bool restart)
@@ -196,7 +206,7 @@ void COptionQuote::startQuoteTimers(bool restart)
 void COptionQuote::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    m_manager->addOptionQuotCallback(viewId(), this);
+    m_manager->addOptionQuotCallback(m_dataKey, this);
     if (!m_monthTimer.isActive() && !m_monthsReceived)
         m_monthTimer.start();
     startQuoteTimers(false);
@@ -209,7 +219,7 @@ void COptionQuote::hideEvent(QHideEvent* event)
     m_monthTimer.stop();
     m_baseQuoteTimer.stop();
     m_optionQuoteTimer.stop();
-    m_manager->removeOptionQuotCallback(viewId());
+    m_manager->removeOptionQuotCallback(m_dataKey);
 }
 
 void COptionQuote::changeEvent(QEvent* event)

@@ -32,6 +32,10 @@ public:
     void updateOptionQuote(const QMap<int, OptionQuotRow>& rows) override;
 
     static QString viewId() { return QStringLiteral("OptionQuoote"); }
+    // The key this page registers and asks under: viewId() unless a host
+    // with several pages gives each its own. Set before the first show.
+    void setDataKey(const QString& key);
+    QString dataKey() const { return m_dataKey; }
     // Null when no option table creator is registered.
     QuotOptionViewBase* optionView() const { return m_optionView; }
     QString series() const { return m_series; }
@@ -73,6 +77,7 @@ private:
     QString m_series;
     int m_strikes = 6;
     QString m_symbol;
+    QString m_dataKey = viewId();
     bool m_monthsReceived = false;
     QuotOptionViewBase* m_optionView = nullptr;
     UiMarketDataManage* m_manager = nullptr;

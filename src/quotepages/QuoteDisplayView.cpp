@@ -13,7 +13,6 @@
 #include "QuoteDisplayModle.h"
 #include "QuotePagesCommon.h"
 #include "UiMarketDataManage.h"
-#include "UiMsgNotifyManage.h"
 
 namespace {
 constexpr int kSymbolColumn = 1;
@@ -216,16 +215,7 @@ void CQuoteDisplayView::onAddOptionalSlotGroups(int group)
 
 void CQuoteDisplayView::onDeleteOptionalSlot(int groupid)
 {
-    const QString symbol = selectedSymbol();
-    if (symbol.isEmpty())
-        return;
-    const QString text =
-        groupid == 0
-            ? tr("The current group is the default group. Deleting the selected content in this group will "
-                 "synchronize to other groups. Do you want to delete the selected content?")
-            : tr("The selected content will be deleted from this group. Do you want to delete the selected?");
-    if (UiMsgNotifyManage::instance()->notify(12, text, QVariant()))
-        CLoginDataManager::instance()->removeWatchSymbol(groupid, symbol);
+    quotepages::removeFromWatchGroupAsked(groupid, selectedSymbol());
 }
 
 void CQuoteDisplayView::showEvent(QShowEvent* event)

@@ -1,10 +1,13 @@
 #include "QuotePagesCommon.h"
 
+#include <QCoreApplication>
+#include <QVariant>
 #include <QWidget>
 
 #include "LoginDataManager.h"
 #include "SecurityBaseInfoManage.h"
 #include "UIDataManage.h"
+#include "UiMsgNotifyManage.h"
 #include "ValueFormat.h"
 #include "WidgetHelpers.h"
 
@@ -37,6 +40,23 @@ void addSymbolToWatchList(const QString& symbol, const QList<int>& groups)
     if (!watchInfoForSymbol(symbol, info))
         return;
     CLoginDataManager::instance()->addWatchSymbol(info, groups);
+}
+
+void removeFromWatchGroupAsked(int groupId, const QString& symbol)
+{
+    if (symbol.isEmpty())
+        return;
+    const QString text =
+        groupId == 0
+            ? QCoreApplication::translate(
+                  "CQuoteDisplayView", "The current group is the default group. Deleting the selected content in "
+                                       "this group will synchronize to other groups. Do you want to delete the "
+                                       "selected content?")
+            : QCoreApplication::translate(
+                  "CQuoteDisplayView",
+                  "The selected content will be deleted from this group. Do you want to delete the selected?");
+    if (UiMsgNotifyManage::instance()->notify(12, text, QVariant()))
+        CLoginDataManager::instance()->removeWatchSymbol(groupId, symbol);
 }
 
 void setSelectedProperty(QWidget* widget, bool selected)

@@ -21,6 +21,11 @@ bool watchInfoForSymbol(const QString& symbol, WatchSymbolInfo& info);
 // the default group); nothing when the symbol is unknown.
 void addSymbolToWatchList(const QString& symbol, const QList<int>& groups);
 
+// Asks whether to remove the symbol from a watch group (group 0, the
+// default, reaches every group) and removes it when the user agrees.
+// The quote tables' own texts (translated under the quote list's name).
+void removeFromWatchGroupAsked(int groupId, const QString& symbol);
+
 // Marks a button selected or not for the theme's property selectors and
 // restyles it so that the new value takes effect.
 void setSelectedProperty(QWidget* widget, bool selected);

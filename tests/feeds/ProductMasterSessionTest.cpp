@@ -250,9 +250,11 @@ TEST_F(ProductMasterSessionTest, StartUpQueriesPostTheDataSetInDispatchOrder)
     const auto options = sink->all<ST_IMsg_ProductMaster_OptionsResponse>();
     ASSERT_EQ(options.size(), 1u);
     ASSERT_EQ(options[0]->optionsInfo.items.size(), 1);
-    // Two months of options, then a month listed without any.
+    // Two months of options (31 strikes, the second with one call more),
+    // then a month listed without any.
     ASSERT_EQ(options[0]->optionsInfo.items[0].chains.size(), 3);
-    EXPECT_EQ(options[0]->optionsInfo.items[0].chains[1].options.size(), 11);
+    EXPECT_EQ(options[0]->optionsInfo.items[0].chains[0].options.size(), 62);
+    EXPECT_EQ(options[0]->optionsInfo.items[0].chains[1].options.size(), 63);
     EXPECT_TRUE(options[0]->optionsInfo.items[0].chains[2].options.isEmpty());
 
     int liquid = 0;

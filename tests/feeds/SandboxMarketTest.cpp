@@ -448,3 +448,32 @@ TEST(SandboxMarketWalk, IndexesWalkAndTheMiniMainCrossesHsi)
     EXPECT_GT(below, 20);
     EXPECT_GE(crossings, 4); // back and forth, not once
 }
+
+TEST(SandboxMarketOptions, ChainLiesAroundTheIndexAndNearMoneyPairIsItsMiddle)
+{
+    sandbox::ScriptedMarket market;
+    ASSERT_TRUE(market.load(sandbox::ScriptedMarket::defaultDataFile(), QDate(2026, 3, 20)));
+    const double index = market.find("HSI")->basePrice;
+    // The March calls: enough strikes for a full T-quote, on both sides of the index.
+    std::vector<double> strikes;
+    for (const sandbox::QuoteFeedSymbol& s : market.symbols())
+        if (s.securityType == 3 && s.putCall == "C" && s.symbol.substr(s.symbol.size() - 2) == "C6")
+            strikes.push_back(s.strike);
+    ASSERT_GE(strikes.size(), 30u);
+    const auto below = std::count_if(strikes.begin(), strikes.end(), [&](double k) { return k < index; });
+    EXPECT_GE(below, 10);
+    EXPECT_GE(std::ptrdiff_t(strikes.size()) - below, 10);
+
+    // The pair the sandbox account holds: first month, strike nearest the index.
+    struct Case
+    {
+        const char* series;
+        std::vector<std::string> held;
+    } cases[] = {
+        {"HSI", {"HSI24200C6", "HSI24200O6"}},
+        {"HHI", {}},  // an index without options
+        {"XYZ", {}},  // neither
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(market.nearMoneyOptions(c.series), c.held) << c.series;
+}

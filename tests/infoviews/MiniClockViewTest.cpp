@@ -103,8 +103,9 @@ TEST(MiniClockView, RegisteredOnceForTheWorkspace)
     infoviews::registerMiniViews();
     infoviews::registerMiniViews();
     // The quote view, the current-orders and history views, the account,
-    // position and close-position views, the clock and the order depth.
-    EXPECT_EQ(CMiniViewCreators::registeredTypes(), (QList<int>{1, 4, 5, 8, 9, 14, 23, 25}));
+    // position and close-position views, the option chain, the clock, the
+    // watch list and the order depth.
+    EXPECT_EQ(CMiniViewCreators::registeredTypes(), (QList<int>{1, 4, 5, 8, 9, 13, 14, 21, 23, 25}));
     QWidget page;
     MiniCustomView* view = CMiniViewCreators::createView(14, &page);
     ASSERT_NE(qobject_cast<MiniClockView*>(view), nullptr);

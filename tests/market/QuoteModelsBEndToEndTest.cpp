@@ -14,6 +14,7 @@
 #include "ProductMasterMessages.h"
 #include "ProducMasterSession.h"
 #include "QuoteModelAnswersB.h"
+#include "ScriptedMarket.h"
 #include "SecurityBaseInfoManage.h"
 #include "SpreadTableManage.h"
 
@@ -137,7 +138,12 @@ TEST(QuoteModelsEndToEnd, OrderDepthFromTheSandboxFeed)
 
 TEST(QuoteModelsEndToEnd, OptionViewsFromTheSandboxProductMasterAndFeed)
 {
+    // The feed serves the sandbox's market of the same day: the chain's
+    // strikes lie around the continuous contract's price.
+    sandbox::ScriptedMarket market;
+    ASSERT_TRUE(market.load(sandbox::ScriptedMarket::defaultDataFile(), QDate(2026, 3, 20)));
     SandboxQuoteFeed feed;
+    feed.setSymbols(market.symbols());
     ASSERT_TRUE(feed.start());
     FeedWorker worker(feed.port());
     PmsSandboxServer server;
@@ -181,9 +187,9 @@ TEST(QuoteModelsEndToEnd, OptionViewsFromTheSandboxProductMasterAndFeed)
     onThreadOf(c.centre.get(), [&] { chains = c.centre->optionQuoteModel()->getOptionInfoMap(); });
     // The third month's chain lists no options: no member, though its month is listed below.
     EXPECT_EQ(chains.keys(), (QStringList{QStringLiteral("HSIH6"), QStringLiteral("HSIJ6")}));
-    // Five strikes each; the odd second chain leaves its extra call unused.
-    EXPECT_EQ(chains.value(QStringLiteral("HSIH6")).rows.size(), 5);
-    EXPECT_EQ(chains.value(QStringLiteral("HSIJ6")).rows.size(), 5);
+    // Thirty-one strikes each; the odd second chain leaves its extra call unused.
+    EXPECT_EQ(chains.value(QStringLiteral("HSIH6")).rows.size(), 31);
+    EXPECT_EQ(chains.value(QStringLiteral("HSIJ6")).rows.size(), 31);
 
     // Months, then the base quote of the first month's contract.
     post(IMsg_OptionQuote_Month_In, QStringLiteral("HSI"));
@@ -227,37 +233,54 @@ TEST(QuoteModelsEndToEnd, OptionViewsFromTheSandboxProductMasterAndFeed)
     EXPECT_EQ(row.exposure, QStringLiteral("5.000"));
     EXPECT_EQ(row.mainSymbol, QStringLiteral("HSImain"));
 
-    // The T-quote of every strike (the feed's continuous contract lies below
-    // them all), with quotes for the two visible rows only.
+    // The T-quote of every strike, lowest first, with quotes for the two
+    // visible rows only.
     Answers tquotes(OptionQuoteChannel);
     int tseen = 0;
-    std::shared_ptr<const ST_IMsg_OptionQuote_UpdateOptionQuote> table;
-    ASSERT_TRUE(waitUntil([&] {
+    // Asks for the March T-quote and takes the next answer.
+    auto askTQuote = [&](int strikeCount, int firstRow, int lastRow) {
         auto r = std::make_shared<ST_IMsg_OptionQuote_Quote_In>();
         r->msgType = IMsg_OptionQuote_Quote_In;
         r->viewId = QStringLiteral("chain");
         r->symbol = QStringLiteral("HSIH6");
-        r->strikeCount = 0;
-        r->firstRow = 0;
-        r->lastRow = 1;
+        r->strikeCount = strikeCount;
+        r->firstRow = firstRow;
+        r->lastRow = lastRow;
         emit tquotes.channel->inIMsgSignal(r);
-        table = tquotes.next<ST_IMsg_OptionQuote_UpdateOptionQuote>(IMsg_OptionQuote_UpdateOptionQuote, tseen);
-        return table && table->optionQuotes.size() == 5 && !table->optionQuotes.value(0).call.volume.isEmpty()
+        return tquotes.next<ST_IMsg_OptionQuote_UpdateOptionQuote>(IMsg_OptionQuote_UpdateOptionQuote, tseen);
+    };
+    std::shared_ptr<const ST_IMsg_OptionQuote_UpdateOptionQuote> table;
+    ASSERT_TRUE(waitUntil([&] {
+        table = askTQuote(0, 0, 1);
+        return table && table->optionQuotes.size() == 31 && !table->optionQuotes.value(0).call.volume.isEmpty()
             && !table->optionQuotes.value(1).put.volume.isEmpty();
     }, 10000));
-    EXPECT_EQ(table->optionQuotes.value(0).strike.strikeText, QStringLiteral("16000"));
-    EXPECT_EQ(table->optionQuotes.value(4).strike.strikeText, QStringLiteral("16800"));
-    EXPECT_EQ(table->optionQuotes.value(0).callSymbol, QStringLiteral("HSI16000C6"));
-    EXPECT_EQ(table->optionQuotes.value(0).gearIndex, -1);
+    EXPECT_EQ(table->optionQuotes.value(0).strike.strikeText, QStringLiteral("21000"));
+    EXPECT_EQ(table->optionQuotes.value(30).strike.strikeText, QStringLiteral("27000"));
+    EXPECT_EQ(table->optionQuotes.value(0).callSymbol, QStringLiteral("HSI21000C6"));
+    // The strikes lie around the continuous contract's price (about 24150).
+    const int gear = table->optionQuotes.value(0).gearIndex;
+    EXPECT_TRUE(gear > 5 && gear < 25) << gear;
     // The feed's option snapshot: the implied volatility and the five greeks.
     const OptionQuotItem& call = table->optionQuotes.value(0).call;
     EXPECT_EQ(QStringList({call.impliedVolatility, call.delta, call.gamma, call.theta, call.vega, call.rho}),
               QStringList({"21.50%", "0.520", "0.013", "-0.800", "12.400", "3.100"}));
-    for (int hidden : {2, 3, 4}) {
+    for (int hidden : {2, 15, 30}) {
         EXPECT_TRUE(table->optionQuotes.value(hidden).call.volume.isEmpty()) << hidden;
         EXPECT_TRUE(table->optionQuotes.value(hidden).put.volume.isEmpty()) << hidden;
     }
-    EXPECT_FALSE(hasTopic(feed, "HSI16800C6"));
+    EXPECT_FALSE(hasTopic(feed, "HSI27000C6"));
+
+    // A window of six strikes: three at or above the price, three below it
+    // (the gear index counts the rows below, less one), wherever the price walks.
+    std::shared_ptr<const ST_IMsg_OptionQuote_UpdateOptionQuote> window;
+    ASSERT_TRUE(waitUntil([&] {
+        window = askTQuote(6, 0, 5);
+        return window && window->optionQuotes.size() == 6;
+    }, 10000));
+    EXPECT_EQ(window->optionQuotes.value(0).gearIndex, 2);
+    const auto strikeOf = [&](int row) { return window->optionQuotes.value(row).strike.strikeText.toInt(); };
+    EXPECT_EQ(strikeOf(5) - strikeOf(0), 1000);
 
     EXPECT_TRUE(session.stop());
     c.centre.reset();

@@ -16,6 +16,9 @@
 #include "DataModelControl.h"
 #include "OptionQuote.h"
 #include "QuoteModelAnswersB.h"
+#include "CommonComboBox.h"
+#include "QuotOptionModel.h"
+#include "TableItemModels.h"
 #include "QuotOptionView.h"
 #include "RequestRecorder.h"
 #include "SymbolMsg.h"
@@ -181,8 +184,7 @@ TEST(OptionQuote, MonthsStopTheMonthTimerForGoodAndStartTheQuotes)
     EXPECT_EQ(rig.model.count(IMsg_OptionQuote_Month_In), 0);
 
     // "All" in the strike box: 0 strikes in the requests.
-    rig.view()->countsBox()->setCurrentIndex(3);
-    emit rig.view()->countsBox()->activated(3);
+    rig.view()->strikesBox()->setCurrentIndex(3);
     EXPECT_EQ(rig.page->strikes(), 0);
     EXPECT_EQ(rig.model.lastQuote()->strikeCount, 0);
 }
@@ -209,12 +211,13 @@ TEST(OptionQuote, DropsBaseQuotesOfOtherSymbolsAndEmptyLists)
     rig.toMonths();
     rig.model.answerBase("HSIF7", "24300");  // late, of another month
     rig.model.answerBase("HSIZ6", "24150");
-    ASSERT_TRUE(waitUntil([&] { return rig.view()->underlyingLine()->text().startsWith("HSIZ6"); }));
-    EXPECT_TRUE(rig.view()->underlyingLine()->text().contains("24150"));
+    const auto cell = [&](int column) { return rig.view()->underlyingModel()->item(0, column)->text(); };
+    ASSERT_TRUE(waitUntil([&] { return cell(0) == "HSIZ6"; }));
+    EXPECT_EQ(cell(1), "24150");
 
     rig.page->updateOptionQuote({});
     rig.page->updateOptionSeries({});
-    EXPECT_EQ(rig.view()->table()->model()->rowCount(), 0);
+    EXPECT_EQ(rig.view()->callModel()->rowCount(), 0);
     EXPECT_EQ(rig.view()->seriesBox()->count(), 2);
 }
 
@@ -285,7 +288,7 @@ TEST(OptionQuote, MonthRequestsLeftUnansweredDoNotSwallowTheNextSeriesAnswer)
     rig.show();
     rig.model.answerMonths("HSI", {"2026/12"});
     rig.model.answerBase("HHIG7", "9050"); // answered in order: read after the months
-    ASSERT_TRUE(waitUntil([&] { return rig.view()->underlyingLine()->text().contains("9050"); }));
+    ASSERT_TRUE(waitUntil([&] { return rig.view()->underlyingModel()->item(0, 1)->text() == "9050"; }));
     EXPECT_EQ(rig.page->symbol(), "HHIG7");
 }
 
@@ -312,10 +315,11 @@ TEST(OptionQuote, ViewParametersGoThroughTheTable)
     OptionRig rig(false);
     QJsonObject json;
     rig.page->getViewParam(json);
-    EXPECT_EQ(json, (QJsonObject{{"series", ""}, {"strikes", 6}}));
+    EXPECT_EQ(json.value("series"), QJsonValue(""));
+    EXPECT_EQ(json.value("strikes"), QJsonValue(6));
     rig.page->setViewParam(QJsonObject());
     rig.page->setViewParam(QJsonObject{{"series", "HHI"}, {"strikes", 20}});
-    EXPECT_EQ(rig.view()->strikes(), 20);
+    EXPECT_EQ(rig.view()->strikeCount(), 20);
     rig.show();
     rig.model.answerSeries({"HSI", "HHI"});
     ASSERT_TRUE(waitUntil([&] { return rig.page->series() == "HHI"; }));

@@ -324,10 +324,10 @@ TEST(QuoteService, SavesEveryPageAndRestoresOnlyOnNoticeZero)
     auto* view = static_cast<QuotOptionView*>(rig.service->optionPage()->optionView());
     for (int type : {3, 1, 2}) {
         emit store->updataViewParamSignal(type);
-        EXPECT_EQ(view->strikes(), 6) << type;
+        EXPECT_EQ(view->strikeCount(), 6) << type;
     }
     emit store->updataViewParamSignal(0);
-    EXPECT_EQ(view->strikes(), 20);
+    EXPECT_EQ(view->strikeCount(), 20);
 
     // Saved and closed for the main window's close.
     rig.show();

@@ -38,6 +38,7 @@
 #include "InfoMiniViews.h"
 #include "OrderDialogHooks.h"
 #include "TradeMiniViews.h"
+#include "CommonComboBox.h"
 #include "QuotOptionView.h"
 #include "QuoteBaseModel.h"
 #include "QuoteDisplayModle.h"
@@ -364,20 +365,20 @@ QList<Robot::Step> quotePageSteps()
                  emit view->table()->clicked(view->model()->index(1, 1));
              })
           << waitColumn([] { return QStringLiteral("MHImain"); }, QStringLiteral("column follows a click"));
-    // Options: the chain of the first series fills. The sandbox's strikes
-    // all lie below the index, so only "All" lists them.
+    // Options: the chain of the first series fills, every strike listed.
     steps << run([] { quotePage()->pageButton(3)->click(); }) << [] {
         auto* view = qobject_cast<QuotOptionView*>(quotePage()->optionPage()->optionView());
         if (!view || quotePage()->optionPage()->symbol().isEmpty())
             return false;
-        view->countsBox()->setCurrentIndex(3);
-        emit view->countsBox()->activated(3);
+        view->strikesBox()->setCurrentIndex(3);
         return true;
     } << [] {
-        auto* table = quotePage()->optionPage()->findChild<QTableView*>(QStringLiteral("tableViewOption"));
+        auto* view = qobject_cast<QuotOptionView*>(quotePage()->optionPage()->optionView());
+        QTableView* table = view ? view->callTable() : nullptr;
         if (!table || !liveRow(table->model(), table->model()->rowCount() / 2))
             return false;
         say(QStringLiteral("option rows %1 of %2").arg(table->model()->rowCount()).arg(quotePage()->optionPage()->symbol()));
+        testui::grabForReview(mainWindow(), QStringLiteral("shell"), QStringLiteral("driver_option_page"), 0);
         return true;
     } << waitColumn([] { return quotePage()->optionPage()->symbol(); }, QStringLiteral("column follows options"));
     // Stocks, behind the hidden button: the Hong Kong list of the cached

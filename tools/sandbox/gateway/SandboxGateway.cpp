@@ -171,6 +171,7 @@ void SandboxGateway::doLogin(const Frame& request)
         } else {
             const GatewayAccount& acc = it->second;
             const std::string sessionId = m_table->open("SBX-SESSION-", acc.account);
+            m_connClients[request.connId] = req.account();
             rsp.set_account(acc.account);
             rsp.set_sessionid(sessionId);
             rsp.set_tokentype(static_cast<corvu::duv::TokenType>(acc.tokenType));

@@ -33,7 +33,7 @@
 //                           else a 400000 with the new state (no reply).
 //                           Orders of the scripted lists are not in the
 //                           book: their change or cancel is refused (20002).
-//   300010 quote request    no answer
+//   300010 quote request    no answer (logged under the connection's login)
 //   300200 / 300211         the client's account figures (per currency)
 //   300201                  the live positions of an account
 //   300202                  the scripted beginning-of-day positions
@@ -478,6 +478,9 @@ private:
     std::map<std::string, std::vector<SandboxTrade>> m_hisTrades;
     std::map<std::string, Reject> m_rejects;  // by symbol
     std::map<std::string, std::vector<SandboxRequest>> m_requestLogs;  // by upper-cased client id
+    // Who logged in on a connection: requests without a client id of their
+    // own (the quote request) are logged under it.
+    std::map<int, std::string> m_connClients;
     std::vector<SandboxOrder> m_book;
     std::vector<SandboxTrade> m_bookTrades;
     bool m_autoFill = true;

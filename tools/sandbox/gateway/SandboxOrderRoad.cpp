@@ -18,6 +18,7 @@ namespace {
 constexpr uint32_t kAddOrder = 300001;
 constexpr uint32_t kChangeOrder = 300002;
 constexpr uint32_t kCancelOrder = 300003;
+constexpr uint32_t kQuoteRequest = 300010;
 constexpr uint32_t kBulkCancel = 300006;
 constexpr uint32_t kActiveOrder = 300007;
 constexpr uint32_t kInactiveOrder = 300008;
@@ -380,6 +381,20 @@ void SandboxGateway::logRequest(const Frame& request)
         r.account = req.account();
         r.beginTime = req.begintime();
         r.endTime = req.endtime();
+    } else if (r.cmd == kQuoteRequest) {
+        corvu::duv::QuoteRequest req;
+        if (!req.ParseFromString(request.body))
+            return;
+        r.symbol = req.symbol();
+        r.exchange = req.exchange();
+        r.side = int(req.ordertype());
+        r.quantity = req.quantity();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto who = m_connClients.find(request.connId);
+        if (who != m_connClients.end())
+            r.clientId = who->second;
+        m_requestLogs[upperId(r.clientId)].push_back(std::move(r));
+        return;
     } else {
         return;
     }

@@ -222,6 +222,32 @@ std::vector<std::string> ScriptedMarket::symbolsOf(const std::string& exchange, 
     return out;
 }
 
+std::vector<std::string> ScriptedMarket::nearMoneyOptions(const std::string& series) const
+{
+    const QuoteFeedSymbol* index = find(series);
+    if (!index)
+        return {};
+    const QuoteFeedSymbol* best = nullptr;
+    for (const QuoteFeedSymbol& s : m_symbols) {
+        if (s.securityType != 3 || s.series != series || s.putCall != "C")
+            continue;
+        const auto closer = [&] {
+            const double d = std::abs(s.strike - index->basePrice);
+            const double bestD = std::abs(best->strike - index->basePrice);
+            return d < bestD || (d == bestD && s.strike < best->strike);
+        };
+        if (!best || s.expiry < best->expiry || (s.expiry == best->expiry && closer()))
+            best = &s;
+    }
+    if (!best)
+        return {};
+    for (const QuoteFeedSymbol& s : m_symbols)
+        if (s.securityType == 3 && s.series == series && s.putCall == "P" && s.expiry == best->expiry
+            && s.strike == best->strike)
+            return {best->symbol, s.symbol};
+    return {};
+}
+
 std::map<std::string, double> ScriptedMarket::basePrices() const
 {
     std::map<std::string, double> out;

@@ -31,6 +31,10 @@ public:
     std::vector<std::string> symbolsOf(const std::string& exchange, int securityType) const;
     // Where the tick peers' walks start.
     std::map<std::string, double> basePrices() const;
+    // The call and the put of a series' first month at the strike nearest
+    // the price of the index named as the series (the lower one on a tie);
+    // empty without such options or index.
+    std::vector<std::string> nearMoneyOptions(const std::string& series) const;
 
 private:
     std::vector<QuoteFeedSymbol> m_symbols;

@@ -29,7 +29,8 @@
 // new ones that long). HSI, HHI and "MHImain" walk at random, "MHImain"
 // swinging across HSI (premium and discount). Users "<account>-dormant" (a
 // dormant account) and "<account>-watch" (an expired contract in its watch
-// list). Watch lists of the quote pages: WatchListUsers.h; "watch-lists <id>"
+// list). The account holds a call and a put of the first HSI month near
+// the money. Watch lists of the quote pages: WatchListUsers.h; "watch-lists <id>"
 // prints what the account's stored configuration holds. "<account>-hostile":
 // hostile workspace templates, WorkspaceUsers.h.
 
@@ -172,6 +173,20 @@ int main(int argc, char** argv)
         figures.tradeLimit = figures.bodTradeLimit = cash * 2;
         figures.exchangeRate = rate;
         gateway.addTradingAccount(figures);
+    }
+    // Options held near the money (three calls, two puts of the first HSI
+    // month), so the option page's exposure list has rows.
+    {
+        const std::vector<std::string> held = market.nearMoneyOptions("HSI");
+        for (size_t i = 0; i < held.size(); ++i) {
+            sandbox::SandboxPosition p;
+            p.clientId = p.account = account;
+            p.symbol = held[i];
+            p.quantity = i == 0 ? 3 : 2;
+            const sandbox::QuoteFeedSymbol* option = market.find(held[i]);
+            p.avgPrice = option ? option->basePrice : 0;
+            gateway.setPosition(p);
+        }
     }
 
     // Services not built yet point at ports where nothing listens.
