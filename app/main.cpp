@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 
+#include "ChartMiniViews.h"
 #include "CrashHandler.h"
 #include "LogThread.h"
 #include "InfoMiniViews.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv)
     // live in the order views above them.
     orderdialogs::registerOrderDialogs();
     tradeviews::registerMiniViews();
+    charts::registerMiniViews();
 
     CUiStartManage* start = CUiStartManage::instance();
     int code = 0;

@@ -9,6 +9,7 @@
 #include "AppContext.h"
 #include "BaseConfig.h"
 #include "BasicSetView.h"
+#include "ChartMiniViews.h"
 #include "CheckBox.h"
 #include "CrashHandler.h"
 #include "LogThread.h"
@@ -492,6 +493,7 @@ int runChild(int argc, char** argv, const QString& scenario)
     infoviews::registerMiniViews();
     orderdialogs::registerOrderDialogs();
     tradeviews::registerMiniViews();
+    charts::registerMiniViews();
     CUiStartManage* start = CUiStartManage::instance();
     CUiStartManage::Seams seams;
     seams.programDir = appDir;

@@ -1,0 +1,12 @@
+#include "ChartMiniViews.h"
+
+#include "TickChartViews.h"
+
+namespace charts {
+
+void registerMiniViews()
+{
+    registerTickChartViews();
+}
+
+} // namespace charts
