@@ -867,7 +867,8 @@ void TickChartView::onThemeChanged()
     for (CCPAxis* a : {m_left, m_right})
         a->grid()->setPen(QPen(grid));
     m_title->setTextColor(label);
-    setBackground(QBrush(themed(light, "#23263E", "#FFFFFF")));
+    m_backgroundColor = themed(light, "#23263E", "#FFFFFF");
+    setBackground(QBrush(m_backgroundColor));
     QMap<int, QPixmap> pixmaps;
     pixmaps.insert(0, QPixmap(light ? QStringLiteral(":/Resources/Client_icons/icon_refresh_white.svg")
                                     : QStringLiteral(":/Resources/Client_icons/icon_refresh.svg")));

@@ -60,6 +60,7 @@ public:
     bool followLatest() const { return m_followLatest; }
     int dragState() const { return m_dragState; }
     bool symbolReady() const { return m_symbolReady; }
+    QColor backgroundColor() const { return m_backgroundColor; }
     CCPGraph* priceGraph() const { return m_priceGraph; }
     CCPBars* upBars() const { return m_upBars; }
     CCPBars* downBars() const { return m_downBars; }
@@ -144,6 +145,7 @@ private:
     CCPAxis* m_volumeLeft = nullptr;
     CCPAxis* m_volumeRight = nullptr;
     CCPAxis* m_volumeBottom = nullptr;
+    QColor m_backgroundColor;
     int m_viewMod = 1;
     int m_dragState = 0;
     bool m_followLatest = true;

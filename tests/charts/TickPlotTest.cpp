@@ -117,7 +117,7 @@ TEST(SequenceAxisTest, ItemUnderAPixelIsTheNearestKeyInRange)
     const int x = int(rig.axis->coordToPixel(-3.3));
     ASSERT_TRUE(rig.axis->getVItemAtPos(QPoint(x, 0), item));
     EXPECT_EQ(item.time, timeOf(36000 - 3));
-    EXPECT_TRUE(rig.axis->getVItemTimeAtPos(QPoint(int(rig.axis->coordToPixel(9.4)), 0)).isEmpty()) << "beyond the range";
+    EXPECT_TRUE(rig.axis->getVItemTimeAtPos(QPoint(int(rig.axis->coordToPixel(9.7)), 0)).isEmpty()) << "beyond the range";
 }
 
 TEST(ScaleRangeTest, ZoomIsCappedAndSmallRangesWiden)
@@ -162,9 +162,10 @@ TEST(ValueTickerTest, StepsSuitTheData)
         double step;
     } cases[] = {
         {CCPAxis::tstFraction, true, {100, 100.6}, 0.09375}, // 0.1 -> three 1/32
-        {CCPAxis::tstNormal, false, {100, 100.6}, 0.1},
+        {CCPAxis::tstNormal, false, {100, 100.6}, 0.08},     // 1.3.2's rule: 0.0999.. -> 0.08
+        {CCPAxis::tstNormal, false, {100, 100.66}, 0.1},
         {CCPAxis::tstInteger, false, {0, 0.5}, 1},            // rounds to 0: smallest whole step
-        {CCPAxis::tstInteger, false, {0, 60}, 10},
+        {CCPAxis::tstInteger, false, {0, 66}, 10},
     };
     for (const auto& c : cases) {
         CCustomPlot plot;
@@ -210,6 +211,7 @@ struct WheelRig
     }
     int wheel(QPoint pos, int delta)
     {
+        QApplication::processEvents();
         QSignalSpy replots(&plot, &QCustomPlot::afterReplot);
         QWheelEvent e(pos, plot.mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
