@@ -6174,4 +6174,11 @@ Position</source>
         <translation>订单号：%1，%2，数量：%3，已成交：%4，价格：%5，日期：%6</translation>
     </message>
 </context>
+<context>
+    <name>TickChartView</name>
+    <message>
+        <source>Time=%1 Price=%2 Volume=%3</source>
+        <translation>时间=%1 价格=%2 成交量=%3</translation>
+    </message>
+</context>
 </TS>

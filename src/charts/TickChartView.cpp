@@ -542,7 +542,7 @@ void TickChartView::updatePriceYRange()
     if (m_priceGraph->coordsToPoint(std::prev(m_priceGraph->data()->constEnd())->key, point))
         m_priceOverlay->setLastValuePos(point);
     if (const auto* row = newestRow())
-        setLastValueColors(row->priceColor);
+        setLastValueColors(row->priceColor.isValid() ? row->priceColor : UiData::instance()->getUpDownColor(row->upDown));
 }
 
 void TickChartView::updateVolumeYRange()
