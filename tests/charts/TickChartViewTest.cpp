@@ -140,6 +140,33 @@ TEST_F(TickChartViewTest, YRangesFollowTheVisibleTicks)
     EXPECT_DOUBLE_EQ(chart->volumeLeftAxis()->range().upper, 1500);
 }
 
+TEST_F(TickChartViewTest, LiveTicksKeepArrivingAfterMidnight)
+{
+    // a futures night session: history up to 23:59:58, then live ticks
+    // across 00:00 (time texts carry no date)
+    QList<Row> his;
+    for (int i = 0; i < 3; ++i) {
+        Row r = tick(1 + i);
+        r.time = timeOf(86396 + i);
+        his << r;
+    }
+    chart->updateHisTickData(his);
+    ASSERT_EQ(chart->realTimeStr(), QStringLiteral("23:59:58"));
+    const char* times[] = {"23:59:59", "00:00:01", "00:00:05", "00:03:00"};
+    for (int i = 0; i < 4; ++i) {
+        QList<Row> batch;
+        for (int j = i; j >= qMax(0, i - 1); --j) { // overlapping answers, newest first
+            Row r = tick(4 + j);
+            r.time = QString::fromLatin1(times[j]);
+            batch << r;
+        }
+        chart->updateRealTradeTick(batch);
+    }
+    EXPECT_EQ(chart->realTimeTicks().keyMap.keys(), (QList<qint64>{0, 1, 2, 3}));
+    EXPECT_EQ(chart->priceGraph()->data()->size(), 7);
+    EXPECT_TRUE(chart->plotTitle()->text().contains(QStringLiteral("00:03:00")));
+}
+
 TEST_F(TickChartViewTest, XRangeStaysInsideTheData)
 {
     const int w = int(xRange().size());
