@@ -587,15 +587,12 @@ void TickChartView::dealHistoryOrRealTimeVolYRange(qint64 lower, qint64 upper, c
 {
     if (store.keyMap.isEmpty())
         return;
-    const auto a = store.keyMap.lowerBound(lower);
+    const auto a = store.firstKeyFrom(lower);
     if (a == store.keyMap.cend()) {
         LOG_ERROR("ui", QStringLiteral("%1 invalid range, lower=%2, upper=%3").arg(logPrefix()).arg(lower).arg(upper));
         return;
     }
-    auto b = store.keyMap.constFind(upper);
-    if (b == store.keyMap.cend())
-        b = std::prev(store.keyMap.cend());
-    const double m = maxVolume(store, a, b, logPrefix());
+    const double m = maxVolume(store, a, store.keyOrLast(upper), logPrefix());
     if (m < 0)
         return;
     m_volumeLeft->setRange(0, qMax(4.0, m));
@@ -607,14 +604,12 @@ void TickChartView::dealHistoryAndRealTimeVolYRange(qint64 lower, qint64 upper)
         return dealHistoryOrRealTimeVolYRange(lower, upper, m_realTime);
     if (m_realTime.keyMap.isEmpty())
         return dealHistoryOrRealTimeVolYRange(lower, upper, m_history);
-    const auto a = m_history.keyMap.lowerBound(lower);
+    const auto a = m_history.firstKeyFrom(lower);
     if (a == m_history.keyMap.cend()) {
         LOG_ERROR("ui", QStringLiteral("%1 invalid range, lower=%2, upper=%3").arg(logPrefix()).arg(lower).arg(upper));
         return;
     }
-    auto b = m_realTime.keyMap.constFind(upper);
-    if (b == m_realTime.keyMap.cend())
-        b = std::prev(m_realTime.keyMap.cend());
+    const auto b = m_realTime.keyOrLast(upper);
     const double mh = maxVolume(m_history, a, std::prev(m_history.keyMap.cend()), logPrefix());
     if (mh < 0)
         return;

@@ -290,14 +290,12 @@ void CCPAxis::dealHistoryOrRealTimeTicks(const ST_Tick_Info* store, const QCPRan
 {
     if (store->keyMap.isEmpty())
         return;
-    const auto lower = store->keyMap.lowerBound(qint64(range.lower));
+    const auto lower = store->firstKeyFrom(qint64(range.lower));
     if (lower == store->keyMap.cend()) {
         LOG_DEBUG("ui", QStringLiteral("[CCPAxis] Invalid range, lower=%1, upper=%2").arg(range.lower).arg(range.upper));
         return;
     }
-    auto upper = store->keyMap.constFind(qint64(range.upper));
-    if (upper == store->keyMap.cend())
-        upper = std::prev(store->keyMap.cend());
+    const auto upper = store->keyOrLast(qint64(range.upper));
     if (!store->seqMap.contains(lower.value()) || !store->seqMap.contains(upper.value())) {
         LOG_DEBUG("ui", QStringLiteral("[CCPAxis] Invalid seq, lower seq=%1, upper seq=%2")
                             .arg(lower.value())
@@ -322,16 +320,14 @@ void CCPAxis::dealHistoryAndRealTimeTicks(const QCPRange& range, LabelRun& run) 
         return dealHistoryOrRealTimeTicks(m_realTime, range, run);
     if (m_realTime->keyMap.isEmpty())
         return dealHistoryOrRealTimeTicks(m_history, range, run);
-    const auto hisLower = m_history->keyMap.lowerBound(qint64(range.lower));
+    const auto hisLower = m_history->firstKeyFrom(qint64(range.lower));
     if (hisLower == m_history->keyMap.cend()) {
         LOG_DEBUG("ui", QStringLiteral("[CCPAxis] Invalid range, lower=%1, upper=%2").arg(range.lower).arg(range.upper));
         return;
     }
     const auto hisUpper = std::prev(m_history->keyMap.cend());
     const auto rtLower = m_realTime->keyMap.cbegin();
-    auto rtUpper = m_realTime->keyMap.constFind(qint64(range.upper));
-    if (rtUpper == m_realTime->keyMap.cend())
-        rtUpper = std::prev(m_realTime->keyMap.cend());
+    const auto rtUpper = m_realTime->keyOrLast(qint64(range.upper));
     const auto held = [](const ST_Tick_Info* s, qint64 a, qint64 b) {
         return s->seqMap.contains(a) && s->seqMap.contains(b);
     };

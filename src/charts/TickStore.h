@@ -15,6 +15,17 @@ struct ST_Tick_Info
 
     void reset();
     bool isEmpty() const { return seqMap.isEmpty(); }
+    using KeyIter = QMap<qint64, qint64>::const_iterator;
+    // The first plotted key at or after `lower` (the end when none): the
+    // left end of a visible walk.
+    KeyIter firstKeyFrom(qint64 lower) const { return keyMap.lowerBound(lower); }
+    // The key `upper`, else the last key: the right end of a visible walk
+    // (an upper bound beyond the newest tick takes the newest). Not empty.
+    KeyIter keyOrLast(qint64 upper) const
+    {
+        const auto it = keyMap.constFind(upper);
+        return it == keyMap.cend() ? std::prev(keyMap.cend()) : it;
+    }
 
     int tickType = 0;          // 0 real time, 1 history
     qint64 boundarySeq = 0;    // real time: largest seq held; history: smallest

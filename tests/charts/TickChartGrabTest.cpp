@@ -9,6 +9,7 @@
 #include "MiniTickChartView.h"
 #include "TestUi.h"
 #include "TickChartView.h"
+#include "TickTestRows.h"
 
 namespace {
 
@@ -18,10 +19,7 @@ Row walkTick(qint64 seq, int secs, double price, int side)
 {
     Row r;
     r.seq = seq;
-    r.time = QStringLiteral("%1:%2:%3")
-                 .arg(secs / 3600 % 24, 2, 10, QLatin1Char('0'))
-                 .arg(secs / 60 % 60, 2, 10, QLatin1Char('0'))
-                 .arg(secs % 60, 2, 10, QLatin1Char('0'));
+    r.time = tickTimeOf(secs);
     r.price = QString::number(price, 'f', 2);
     r.volume = QString::number(100 + (seq * 37) % 900);
     r.tradeSide = side;

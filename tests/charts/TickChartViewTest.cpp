@@ -7,6 +7,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "TickTestRows.h"
+
 #include "BaseConfig.h"
 #include "MiniTickChartView.h"
 #include "SymbolMsg.h"
@@ -18,13 +20,6 @@ namespace {
 
 using Row = Quotation::TradeTickerItem;
 
-QString timeOf(int secs)
-{
-    return QStringLiteral("%1:%2:%3")
-        .arg(secs / 3600 % 24, 2, 10, QLatin1Char('0'))
-        .arg(secs / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(secs % 60, 2, 10, QLatin1Char('0'));
-}
 
 // Tick seq s traded at 10:00:00 + s seconds.
 Row tick(qint64 seq, int side = 2, const QString& price = QStringLiteral("10.00"),
@@ -33,7 +28,7 @@ Row tick(qint64 seq, int side = 2, const QString& price = QStringLiteral("10.00"
     Row r;
     r.seq = seq;
     r.symbol = QString();
-    r.time = timeOf(36000 + int(seq));
+    r.time = tickTimeOf(36000 + int(seq));
     r.price = price;
     r.volume = volume;
     r.tradeSide = side;
@@ -147,7 +142,7 @@ TEST_F(TickChartViewTest, LiveTicksKeepArrivingAfterMidnight)
     QList<Row> his;
     for (int i = 0; i < 3; ++i) {
         Row r = tick(1 + i);
-        r.time = timeOf(86396 + i);
+        r.time = tickTimeOf(86396 + i);
         his << r;
     }
     chart->updateHisTickData(his);

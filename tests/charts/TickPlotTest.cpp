@@ -6,6 +6,8 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include "TickTestRows.h"
+
 #include "TickPlot.h"
 #include "TickStore.h"
 
@@ -13,13 +15,6 @@ namespace {
 
 using Row = Quotation::TradeTickerItem;
 
-QString timeOf(int secs)
-{
-    return QStringLiteral("%1:%2:%3")
-        .arg(secs / 3600, 2, 10, QLatin1Char('0'))
-        .arg(secs / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(secs % 60, 2, 10, QLatin1Char('0'));
-}
 
 // A plot with the two stores on its bottom axis: `history` ticks one a
 // second before 10:00:00 (keys -n..-1) and `realTime` from 10:00:00 (0..m-1).
@@ -40,7 +35,7 @@ struct AxisRig
     {
         Row r;
         r.seq = seq;
-        r.time = timeOf(secs);
+        r.time = tickTimeOf(secs);
         store.seqMap.insert(seq, r);
         store.keyMap.insert(key, seq);
     }
@@ -116,7 +111,7 @@ TEST(SequenceAxisTest, ItemUnderAPixelIsTheNearestKeyInRange)
     Row item;
     const int x = int(rig.axis->coordToPixel(-3.3));
     ASSERT_TRUE(rig.axis->getVItemAtPos(QPoint(x, 0), item));
-    EXPECT_EQ(item.time, timeOf(36000 - 3));
+    EXPECT_EQ(item.time, tickTimeOf(36000 - 3));
     EXPECT_TRUE(rig.axis->getVItemTimeAtPos(QPoint(int(rig.axis->coordToPixel(9.7)), 0)).isEmpty()) << "beyond the range";
 }
 
