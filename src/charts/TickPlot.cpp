@@ -810,7 +810,7 @@ double CCPPlotTitle::selectTest(const QPointF& pos, bool onlySelectable, QVarian
         return -1;
     bool hit = false;
     if (m_titleType == 0)
-        hit = QRectF(mRect).adjusted(0, 0, 0, 0).contains(pos) && textBounds().translated(mRect.topLeft()).contains(pos.toPoint());
+        hit = QFontMetrics(mFont).boundingRect(mRect, m_alignment, mText).contains(pos.toPoint());
     else if (m_titleType == 1)
         hit = QRectF(mRect).contains(pos);
     return hit && mParentPlot ? mParentPlot->selectionTolerance() * 0.99 : -1;

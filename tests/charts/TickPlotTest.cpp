@@ -285,6 +285,24 @@ TEST(MaxMinMarksTest, LeadersAtTheEdgesAndTheLeftmostOfEqualMaxima)
     EXPECT_TRUE(graph->lastMaxBox().isNull());
 }
 
+TEST(PlotTitleTest, PlainTitleIsHitOnlyOverItsAlignedText)
+{
+    CCustomPlot plot;
+    plot.resize(400, 300);
+    auto* title = new CCPPlotTitle(&plot, QStringLiteral("Ticks"));
+    title->setAlignmentFlag(Qt::AlignLeft | Qt::AlignVCenter);
+    plot.plotLayout()->insertRow(0);
+    plot.plotLayout()->addElement(0, 0, title);
+    plot.replot();
+    const QRect r = title->rect();
+    EXPECT_GT(title->selectTest(QPointF(r.left() + 3, r.center().y()), false), 0) << "text drawn at the left";
+    EXPECT_LT(title->selectTest(QPointF(r.right() - 3, r.center().y()), false), 0);
+    EXPECT_LT(title->selectTest(QPointF(r.left() + 3, r.center().y()), true), 0) << "type 0 is not selectable";
+    title->setTitleType(1);
+    EXPECT_EQ(title->alignmentFlag(), int(Qt::AlignLeft));
+    EXPECT_GT(title->selectTest(QPointF(r.right() - 3, r.center().y()), false), 0) << "type 1: the whole row";
+}
+
 TEST(PlotTitleTest, ButtonsAtTheRightEndAndOneClickPerPress)
 {
     CCustomPlot plot;
