@@ -162,6 +162,30 @@ TEST_F(TickChartViewTest, LiveTicksKeepArrivingAfterMidnight)
     EXPECT_TRUE(chart->plotTitle()->text().contains(QStringLiteral("00:03:00")));
 }
 
+TEST_F(TickChartViewTest, UnknownSymbolRetriesFiveTimesAndOtherSymbolsAreIgnored)
+{
+    chart->setSymbol(QStringLiteral("NOSUCH"));
+    EXPECT_TRUE(chart->initTimer()->isActive());
+    for (int i = 0; i < 5; ++i) {
+        chart->onInitTimerSlot();
+        EXPECT_TRUE(chart->initTimer()->isActive()) << i;
+    }
+    chart->onInitTimerSlot(); // the sixth attempt gives up
+    EXPECT_FALSE(chart->initTimer()->isActive());
+    EXPECT_EQ(queries.value(0) + queries.value(1), 0) << "nothing asked without the security";
+
+    QList<Row> rows = history(1, 3);
+    for (Row& r : rows)
+        r.symbol = QStringLiteral("OTHER"); // a late answer for an older symbol
+    chart->updateHisTickData(rows);
+    chart->updateRealTradeTick(live(4, 5));
+    EXPECT_TRUE(chart->historyTicks().isEmpty());
+    EXPECT_TRUE(chart->priceGraph()->data()->isEmpty());
+
+    chart->setSymbol(QStringLiteral("NOSUCH2")); // a new symbol starts the retries again
+    EXPECT_TRUE(chart->initTimer()->isActive());
+}
+
 TEST_F(TickChartViewTest, XRangeStaysInsideTheData)
 {
     const int w = int(xRange().size());
