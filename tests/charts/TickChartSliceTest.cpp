@@ -7,13 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "CentreTestSupport.h"
-#include "QueryTickSession.h"
 #include "SandboxHistoryTicker.h"
 #include "SandboxQuoteFeed.h"
 #include "SecurityBaseInfoManage.h"
 #include "SpreadTableManage.h"
 #include "TickChartView.h"
-#include "TickDataSession.h"
 #include "TickTestRows.h"
 #include "UIDataManage.h"
 #include "UiMarketDataManage.h"
@@ -73,23 +71,12 @@ TEST_F(TickChartSlice, LiveTicksKeepArrivingAfterMidnight)
     sandbox::SandboxHistoryTicker history;
     history.setTicks(kSymbol, historyEndingAt(23 * 3600 + 59 * 60 + 49, 20));
     ASSERT_TRUE(history.start());
-    auto ticks = std::make_unique<CTickDataSession>();
-    ticks->startUp();
-    ASSERT_TRUE(waitUntil([&] { return ticks->queryTickSession()->isReady(); }));
-    ticks->connectQueryServer(QStringLiteral("127.0.0.1"), history.port());
+    auto ticks = historyTicksAt(history.port());
+    ASSERT_TRUE(ticks);
 
     FeedWorker worker(feed.port());
     Centre c({worker.worker.data(), ticks.get()});
-    CSpreadTableManage::instance()->setSpreadTableMap({{QStringLiteral("FUT1"), QStringLiteral("100000,1")}});
-    market_quote::SecurityInfo info;
-    info.symbol = QString::fromLatin1(kSymbol);
-    info.exchange = QStringLiteral("HKFE");
-    info.series = QStringLiteral("HSI");
-    info.prod_type = 2;
-    info.leg_count = 1;
-    info.spread_code = QStringLiteral("FUT1");
-    SecurityBaseInfoManage::instance()->updateSecurityInfo(info);
-    CSpreadTableManage::instance()->initSpreadTable(info, CSpreadTableManage::LiveData);
+    knowHkfeFuture(QString::fromLatin1(kSymbol), QStringLiteral("HSI"));
 
     // The bridge the chart finds in the process, as at start-up.
     UiMarketDataManage::Sources sources;
