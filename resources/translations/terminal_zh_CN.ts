@@ -7384,4 +7384,11 @@ Position</source>
         <translation>自选</translation>
     </message>
 </context>
+<context>
+    <name>TickChartView</name>
+    <message>
+        <source>Time=%1 Price=%2 Volume=%3</source>
+        <translation>时间=%1 价格=%2 成交量=%3</translation>
+    </message>
+</context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include "ChartsView.h"
 #include "MiniViewCreators.h"
+#include "TickChartViews.h"
 
 namespace charts {
 
@@ -9,6 +10,7 @@ void registerMiniViews()
 {
     CMiniViewCreators::registerView(ChartsView::kViewType,
                                     [](QWidget* parent) -> MiniCustomView* { return new ChartsView(parent); });
+    registerTickChartViews();
 }
 
 } // namespace charts

@@ -17,8 +17,12 @@
 #include "MarketDataThread.h"
 #include "MarketTestSupport.h"
 #include "ProducMasterSession.h"
+#include "QueryTickSession.h"
 #include "SandboxQuoteFeed.h"
+#include "SecurityBaseInfoManage.h"
+#include "SpreadTableManage.h"
 #include "TestSupport.h"
+#include "TickDataSession.h"
 
 namespace markettest {
 
@@ -192,6 +196,35 @@ struct Answers
         return got;
     }
 };
+
+// A tick facade whose history session asks the service at `port` on
+// 127.0.0.1; null when its worker did not get ready.
+inline std::unique_ptr<CTickDataSession> historyTicksAt(uint16_t port)
+{
+    auto ticks = std::make_unique<CTickDataSession>();
+    ticks->startUp();
+    if (!testsupport::waitUntil([&] { return ticks->queryTickSession()->isReady(); }))
+        return nullptr;
+    ticks->connectQueryServer(QStringLiteral("127.0.0.1"), port);
+    return ticks;
+}
+
+// A one-leg HKFE future of the series on the whole-point ladder "FUT1", as
+// the product master delivers one, with its spread table; its record.
+inline market_quote::SecurityInfo knowHkfeFuture(const QString& symbol, const QString& series)
+{
+    CSpreadTableManage::instance()->setSpreadTableMap({{QStringLiteral("FUT1"), QStringLiteral("100000,1")}});
+    market_quote::SecurityInfo info;
+    info.symbol = symbol;
+    info.exchange = QStringLiteral("HKFE");
+    info.series = series;
+    info.prod_type = 2;
+    info.leg_count = 1;
+    info.spread_code = QStringLiteral("FUT1");
+    SecurityBaseInfoManage::instance()->updateSecurityInfo(info);
+    CSpreadTableManage::instance()->initSpreadTable(info, CSpreadTableManage::LiveData);
+    return info;
+}
 
 // Connects a product master session to the sandbox at `port`, asking again
 // until it reports the link up.

@@ -99,10 +99,8 @@ TEST(QuoteModelsAEndToEnd, ViewsAskOnTheirChannels)
     SandboxHistoryTicker history;
     history.setTicks("HSIZ6", book(1200));
     ASSERT_TRUE(history.start());
-    auto ticks = std::make_unique<CTickDataSession>();
-    ticks->startUp();
-    ASSERT_TRUE(waitUntil([&] { return ticks->queryTickSession()->isReady(); }));
-    ticks->connectQueryServer(QStringLiteral("127.0.0.1"), history.port());
+    auto ticks = historyTicksAt(history.port());
+    ASSERT_TRUE(ticks);
 
     FeedWorker worker(feed.port());
     Centre c({worker.worker.data(), ticks.get()});
@@ -259,10 +257,8 @@ TEST(QuoteModelsAEndToEnd, LiveTickerMergesTheSubscriptionService)
     SandboxHistoryTicker history;
     history.setTicks("HSIZ6", book(1200));
     ASSERT_TRUE(history.start());
-    auto ticks = std::make_unique<CTickDataSession>();
-    ticks->startUp();
-    ASSERT_TRUE(waitUntil([&] { return ticks->queryTickSession()->isReady(); }));
-    ticks->connectQueryServer(QStringLiteral("127.0.0.1"), history.port());
+    auto ticks = historyTicksAt(history.port());
+    ASSERT_TRUE(ticks);
     ticks->connectSubServer(QStringLiteral("127.0.0.1"), publisher.port());
     Centre c({nullptr, ticks.get()});
     knowHsiz6();
@@ -302,10 +298,8 @@ TEST(QuoteModelsAEndToEnd, QuoteChangesStartTheTickerViewsOver)
     SandboxHistoryTicker history;
     history.setTicks("HSIZ6", book(1200));
     ASSERT_TRUE(history.start());
-    auto ticks = std::make_unique<CTickDataSession>();
-    ticks->startUp();
-    ASSERT_TRUE(waitUntil([&] { return ticks->queryTickSession()->isReady(); }));
-    ticks->connectQueryServer(QStringLiteral("127.0.0.1"), history.port());
+    auto ticks = historyTicksAt(history.port());
+    ASSERT_TRUE(ticks);
     Centre c({nullptr, ticks.get()});
     knowHsiz6();
     Answers quotation(QuotationChannel);

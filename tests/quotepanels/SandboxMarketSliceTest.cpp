@@ -50,23 +50,12 @@ TEST(SandboxMarketSlice, TableALadderAndTradeTableFromTheCentre)
     sandbox::SandboxHistoryTicker history;
     history.setTicks("HSIZ6", historyBook(300));
     ASSERT_TRUE(history.start());
-    auto ticks = std::make_unique<CTickDataSession>();
-    ticks->startUp();
-    ASSERT_TRUE(waitUntil([&] { return ticks->queryTickSession()->isReady(); }));
-    ticks->connectQueryServer(QStringLiteral("127.0.0.1"), history.port());
+    auto ticks = historyTicksAt(history.port());
+    ASSERT_TRUE(ticks);
 
     FeedWorker worker(feed.port());
     Centre c({worker.worker.data(), ticks.get()});
-    CSpreadTableManage::instance()->setSpreadTableMap({{QStringLiteral("FUT1"), QStringLiteral("100000,1")}});
-    market_quote::SecurityInfo info;
-    info.symbol = QStringLiteral("HSIZ6");
-    info.exchange = QStringLiteral("HKFE");
-    info.series = QStringLiteral("HSI");
-    info.prod_type = 2;
-    info.leg_count = 1;
-    info.spread_code = QStringLiteral("FUT1");
-    SecurityBaseInfoManage::instance()->updateSecurityInfo(info);
-    CSpreadTableManage::instance()->initSpreadTable(info, CSpreadTableManage::LiveData);
+    const market_quote::SecurityInfo info = knowHkfeFuture(QStringLiteral("HSIZ6"), QStringLiteral("HSI"));
 
     // Table A from the quotation record.
     Answers quotation(QuotationChannel);
