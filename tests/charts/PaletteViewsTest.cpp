@@ -47,8 +47,10 @@ TEST(PaletteViewsTest, EveryRegisteredKindOpensItsView)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_TRUE(opened.contains(24));
+    // Only the Chart Trade view (26) is not built yet; every other button
+    // opens its view.
+    EXPECT_EQ(greyed, QList<int>{26});
     EXPECT_EQ(log.allText().count(QStringLiteral("ERROR")), 0) << log.allText().toStdString();
-    // Kinds whose libraries are not in this tree yet stay grey; say which.
     QStringList report;
     for (int t : opened)
         report << QString::number(t);
