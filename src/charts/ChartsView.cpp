@@ -3,7 +3,6 @@
 #include <QHideEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -13,6 +12,7 @@
 #include <iterator>
 
 #include "BaseConfig.h"
+#include "ChartMarks.h"
 #include "ChartPage.h"
 #include "LinkMsgs.h"
 #include "LogThread.h"
@@ -61,20 +61,8 @@ CUIPositionDataManage* positionBridge()
     return CUIDataManage::instance()->getUIPositionDataManage();
 }
 
-// The leading integer of a text, as C's atoi reads it ("3.0" is 3, "x" 0).
-int leadingInteger(const QString& text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?\\d+)"));
-    const QRegularExpressionMatch m = number.match(text);
-    return m.hasMatch() ? m.captured(1).toInt() : 0;
-}
-
-double numberOf(const QString& text)
-{
-    QString plain = text;
-    plain.remove(QLatin1Char(','));
-    return plain.toDouble();
-}
+using chartmarks::leadingInteger;
+using chartmarks::numberOf;
 
 const char* const kResolutions[] = {"1", "5", "15", "30", "60", "1D", "1W"};
 constexpr uint kFirstResolutionKey = 21;
@@ -437,9 +425,7 @@ void ChartsView::changeAccount(const QString& account)
 
 QString ChartsView::chartContract() const
 {
-    if (!m_symbol.contains(QLatin1String("main")))
-        return m_symbol;
-    return SecurityBaseInfoManage::instance()->getMainContract(m_symbol);
+    return chartmarks::chartContract(m_symbol);
 }
 
 double ChartsView::priceScale() const
@@ -451,31 +437,17 @@ double ChartsView::priceScale() const
 
 QString ChartsView::orderPriceText(double price) const
 {
-    if (!m_securityInfoReady)
-        return QString();
-    const market_quote::SecurityInfo& security = m_tradeData.securityInfo;
-    if (security.is_converted_score)
-        return formatFractionPrice(price, security.price_multiplier, security.price_decimal);
-    return formatThousands(price, std::min(m_tradeData.spreadTable.getDecimals(1.0) + 2, 8));
+    return chartmarks::orderPriceText(m_tradeData, m_securityInfoReady, price);
 }
 
 bool ChartsView::showsOrder(const UIShowStruct::STOrderData& order)
 {
-    if (order.filledQty > 1e-9)
-        return true;
-    switch (order.status) {
-    case 1: case 2: case 3: case 5: case 6: return true;
-    default: return false;
-    }
+    return chartmarks::showsOrder(order);
 }
 
 QString ChartsView::positionText(const UIShowStruct::STPositionInfo& position, bool refresh) const
 {
-    const int quantity = leadingInteger(position.netPosition);
-    const QString hand = refresh ? tr("hand") : tr(" hand");
-    if (quantity > 0)
-        return position.avgPrice + tr(" long ") + QString::number(quantity) + hand;
-    return position.avgPrice + tr(" short ") + QString::number(-quantity) + hand;
+    return chartmarks::positionLabel(position, tr(" long "), tr(" short "), refresh ? tr("hand") : tr(" hand"));
 }
 
 void ChartsView::sendMarks()
@@ -511,11 +483,9 @@ void ChartsView::sendPositionLine(bool refresh)
     const auto it = m_positions.constFind(chartContract());
     if (it == m_positions.cend())
         return;
-    const int quantity = leadingInteger(it->netPosition);
-    const double pnl = numberOf(it->pnl);
-    if (quantity == 0 && pnl <= 1e-9 && pnl >= -1e-9)
+    if (!chartmarks::drawsLine(*it))
         return;
-    emit b->setPositionSignal(m_chartViewId, positionText(*it, refresh), it->avgPrice, quantity,
+    emit b->setPositionSignal(m_chartViewId, positionText(*it, refresh), it->avgPrice, leadingInteger(it->netPosition),
                               numberOf(it->unrealizedPnl), int(priceScale()));
     LOG_INFO("ui", QStringLiteral("[ChartsView] setPositionSignal, viewId:%1").arg(m_chartViewId));
 }
