@@ -6328,4 +6328,23 @@ Position</source>
         <translation>手</translation>
     </message>
 </context>
+<context>
+    <name>CandlestickChartWidget</name>
+    <message>
+        <source> long </source>
+        <translation> 多 </translation>
+    </message>
+    <message>
+        <source> short </source>
+        <translation> 空 </translation>
+    </message>
+    <message>
+        <source> hand</source>
+        <translation> 手</translation>
+    </message>
+    <message>
+        <source>hand</source>
+        <translation>手</translation>
+    </message>
+</context>
 </TS>

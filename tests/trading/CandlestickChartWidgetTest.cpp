@@ -10,6 +10,7 @@
 
 #include "CandlestickChartWidget.h"
 #include "ChartBridgeRig.h"
+#include "ChartPage.h"
 #include "LogCapture.h"
 #include "OrderDataModelControl.h"
 #include "SessionInfo.h"
@@ -277,6 +278,84 @@ TEST_F(ChartWidgetTest, ViewIdsComeFromTheCounterAndStaySeparate)
     QSignalSpy direction(b.get(), &CandlestickChartWidget::updateLongShortDirect);
     send(*a, QStringLiteral("onPositionRemove"));
     EXPECT_EQ(direction.count(), 0);
+}
+
+// The symbol goes to the page only with its trade data: the first data of
+// the current symbol counts, a new symbol first clears the page's.
+TEST_F(ChartWidgetTest, SymbolGoesToThePageWithItsFirstTradeData)
+{
+    QSignalSpy symbols(bridge, &TVCommunicate::setSymbolSignal);
+    auto w = makeWidget(QStringLiteral("X"));
+    send(*w, QStringLiteral("onChartReady"));
+    EXPECT_EQ(symbols.count(), 0); // no data yet
+    market_quote::TradeDataItem first = item(QStringLiteral("X"));
+    first.lastPrice = 7;
+    w->updateTradeData(item(QStringLiteral("Y")));
+    w->updateTradeData(first);
+    market_quote::TradeDataItem second = first;
+    second.lastPrice = 8;
+    w->updateTradeData(second);
+    ASSERT_EQ(symbols.count(), 1);
+    EXPECT_EQ(symbols.at(0).at(1).value<market_quote::TradeDataItem>().lastPrice, 7);
+    EXPECT_TRUE(w->symbolReadyTimer()->isActive());
+    send(*w, QStringLiteral("onSymbolReady"), {{QStringLiteral("symbol"), QStringLiteral("X")}});
+    QMetaObject::invokeMethod(w.get(), "onSymbolReadySlot");
+    EXPECT_FALSE(w->symbolReadyTimer()->isActive());
+    EXPECT_EQ(symbols.count(), 1);
+
+    w->setSymbol(QStringLiteral("X"));
+    EXPECT_EQ(symbols.count(), 1);
+    w->setSymbol(QStringLiteral("Z"));
+    ASSERT_EQ(symbols.count(), 2);
+    EXPECT_FALSE(symbols.at(1).at(1).isValid());
+    EXPECT_FALSE(w->isSymbolReady());
+    EXPECT_FALSE(w->isTradeDataReady());
+}
+
+// A saved layout reaches the page only for the chart's own symbol, and a
+// layout the page saved is kept even when it is no JSON object.
+TEST_F(ChartWidgetTest, LayoutIsAppliedOnlyToItsOwnSymbol)
+{
+    auto w = readyWidget(item(QStringLiteral("X")));
+    QSignalSpy scripts(w->page(), &ChartPage::scriptRun);
+    w->setViewParam({{QStringLiteral("chartConf"), QStringLiteral("{\"symbol\":\"Y\",\"v\":1}")}});
+    EXPECT_FALSE(w->isConfigLoaded());
+    const QString own = QStringLiteral("{\"symbol\":\"X\",\"note\":\"it's\"}");
+    w->setViewParam({{QStringLiteral("chartConf"), own}});
+    EXPECT_TRUE(w->isConfigLoaded());
+    ASSERT_EQ(scripts.count(), 1);
+    EXPECT_EQ(scripts.at(0).at(0).toString(), ChartPage::script(QStringLiteral("loadUserCfg"), {own}));
+
+    send(*w, QStringLiteral("saveUserChartConfigure"), {{QStringLiteral("chartConfigData"), QStringLiteral("not json")}});
+    QJsonObject saved;
+    w->getViewParam(saved);
+    EXPECT_EQ(saved.value(QStringLiteral("chartConf")).toString(), QStringLiteral("not json"));
+    EXPECT_EQ(saved.value(QStringLiteral("symbol")).toString(), QStringLiteral("X"));
+}
+
+// Hot keys 21-27 pick a resolution while the chart is ready and shown; a
+// page that never reports ready is reloaded at most twice.
+TEST_F(ChartWidgetTest, HotKeysAndReloads)
+{
+    auto w = makeWidget(QStringLiteral("X"));
+    for (int i = 0; i < 4; ++i)
+        QMetaObject::invokeMethod(w.get(), "onChartReadySlot");
+    EXPECT_LE(w->leftCount(), 0);
+    EXPECT_FALSE(w->chartReadyTimer()->isActive());
+
+    QSignalSpy resolutions(bridge, &TVCommunicate::inSetResolution);
+    w->show();
+    w->onHotkeyTrigger(26); // not ready yet
+    send(*w, QStringLiteral("onChartReady"));
+    for (int key : {20, 21, 26, 27, 28})
+        w->onHotkeyTrigger(key);
+    w->hide();
+    w->onHotkeyTrigger(22);
+    ASSERT_EQ(resolutions.count(), 3);
+    EXPECT_EQ(resolutions.at(0).at(0).toString(), QStringLiteral("1"));
+    EXPECT_EQ(resolutions.at(1).at(0).toString(), QStringLiteral("1D"));
+    EXPECT_EQ(resolutions.at(2).at(0).toString(), QStringLiteral("1W"));
+    EXPECT_EQ(resolutions.at(2).at(1).toString(), w->viewId());
 }
 
 } // namespace
