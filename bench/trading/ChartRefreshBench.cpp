@@ -118,7 +118,7 @@ Run runChart(bool literal)
                 }
                 emit bridge->setPositionSignal(id, QString(), QString(), 0, 0.0, 0);
             } else if (widget.tradeRefreshTimer()->isActive()) {
-                QMetaObject::invokeMethod(&widget, "on_updateTradeToChartTimeout");
+                widget.overlay()->round();
             }
             if (period % kPushEvery == kPushEvery - 1) {
                 if (!literal) {

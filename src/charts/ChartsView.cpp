@@ -61,9 +61,6 @@ CUIPositionDataManage* positionBridge()
     return CUIDataManage::instance()->getUIPositionDataManage();
 }
 
-using chartmarks::leadingInteger;
-using chartmarks::numberOf;
-
 const char* const kResolutions[] = {"1", "5", "15", "30", "60", "1D", "1W"};
 constexpr uint kFirstResolutionKey = 21;
 
@@ -84,11 +81,7 @@ ChartsView::ChartsView(QWidget* parent, CSessionManagement* sessions) : MiniCust
     connect(&m_symbolReadyTimer, &QTimer::timeout, this, &ChartsView::onSymbolReadySlot);
     m_languageTimer = new QTimer();
     connect(m_languageTimer, &QTimer::timeout, this, &ChartsView::on_timeout);
-    m_tradeRefreshTimer = new QTimer(this);
-    connect(m_tradeRefreshTimer, &QTimer::timeout, this, &ChartsView::on_updateTradeToChartTimeout);
-    m_changeTimer.setSingleShot(true);
-    m_changeTimer.setInterval(kChangeGatherMs);
-    connect(&m_changeTimer, &QTimer::timeout, this, &ChartsView::sendChanges);
+    m_overlay = new ChartOverlay(this, m_chartViewId, QStringLiteral("ChartsView"), this);
 
     m_page = new ChartPage(QString::fromLatin1(ChartPage::kSimplePage), m_chartViewId, this, sessions);
     m_page->setPlaceholder(QStringLiteral("WINDOW_VIEW_LANGUAGE"), languageCode());
@@ -125,7 +118,7 @@ ChartsView::ChartsView(QWidget* parent, CSessionManagement* sessions) : MiniCust
 ChartsView::~ChartsView()
 {
     LOG_INFO("ui", QStringLiteral("[ChartsView] delete %1").arg(m_viewName));
-    m_tradeRefreshTimer->stop();
+    m_overlay->refreshTimer()->stop();
     m_securityInfoTimer.stop();
     m_languageTimer->stop();
     delete m_languageTimer;
@@ -166,7 +159,7 @@ void ChartsView::_setSymbol(const QString& symbol)
     m_title->updateCustomizeBtn(symbol);
     requestSecurityInfo();
     // Marks and line of the old contract go; the new ones follow.
-    scheduleSend(true, true);
+    m_overlay->scheduleSend(true, true);
 }
 
 void ChartsView::requestSecurityInfo()
@@ -250,8 +243,7 @@ void ChartsView::onSymbolReady(const QString& symbol)
     LOG_INFO("ui", QStringLiteral("[ChartsView] onSymbolReady, viewId:%1, symbol:%2").arg(m_chartViewId, symbol));
     if (symbol == m_symbol)
         m_symbolReady = true;
-    m_tradeRefreshCount = kTradeRefreshRounds;
-    m_tradeRefreshTimer->start(kTradeRefreshMs);
+    m_overlay->startRounds();
     if (!m_chartConf.isEmpty() && m_symbolReady && !m_configApplied)
         loadChartConfig();
     CChartConfigDataManage::instance()->addCallback(this);
@@ -409,12 +401,7 @@ void ChartsView::changeAccount(const QString& account)
     m_currentAccount = account;
     // The old account's line and marks go at once and are never drawn
     // again: its positions are forgotten, not kept for later rounds.
-    m_orders.clear();
-    m_positions.clear();
-    if (m_chartReady) {
-        sendMarks();
-        sendClearLine();
-    }
+    m_overlay->forgetAccount(true);
     if (!account.isEmpty()) {
         orderBridge()->subscribeThatDayOrder({account}, this);
         positionBridge()->subscribePosition({account}, this);
@@ -450,108 +437,29 @@ QString ChartsView::positionText(const UIShowStruct::STPositionInfo& position, b
     return chartmarks::positionLabel(position, tr(" long "), tr(" short "), refresh ? tr("hand") : tr(" hand"));
 }
 
-void ChartsView::sendMarks()
-{
-    TVCommunicate* b = bridge();
-    if (!m_chartReady || !b)
-        return;
-    const QString contract = chartContract();
-    emit b->clearExchTradeSignal(m_chartViewId);
-    LOG_INFO("ui", QStringLiteral("[ChartsView] clearExchTradeSignal, viewId:%1").arg(m_chartViewId));
-    for (auto it = m_orders.cbegin(); it != m_orders.cend(); ++it) {
-        const UIShowStruct::STOrderData& order = it.value();
-        if (!showsOrder(order) || order.symbol != contract)
-            continue;
-        LOG_DEBUG("ui", QStringLiteral("[ChartsView] Kline update Trade orderNo(%1) tranNo(%2)").arg(order.orderNo, order.tradeNo));
-        emit b->addExchTradeSignal(m_chartViewId, orderPriceText(order.avgPrice), order);
-        LOG_INFO("ui", QStringLiteral("[ChartsView] addExchTradeSignal, viewId:%1").arg(m_chartViewId));
-    }
-}
-
-void ChartsView::sendClearLine()
-{
-    if (TVCommunicate* b = bridge())
-        emit b->setPositionSignal(m_chartViewId, QString(), QString(), 0, 0.0, 0);
-}
-
-void ChartsView::sendPositionLine(bool refresh)
-{
-    TVCommunicate* b = bridge();
-    if (!m_chartReady || !b)
-        return;
-    sendClearLine();
-    const auto it = m_positions.constFind(chartContract());
-    if (it == m_positions.cend())
-        return;
-    if (!chartmarks::drawsLine(*it))
-        return;
-    emit b->setPositionSignal(m_chartViewId, positionText(*it, refresh), it->avgPrice, leadingInteger(it->netPosition),
-                              numberOf(it->unrealizedPnl), int(priceScale()));
-    LOG_INFO("ui", QStringLiteral("[ChartsView] setPositionSignal, viewId:%1").arg(m_chartViewId));
-}
-
-void ChartsView::scheduleSend(bool marks, bool line)
-{
-    m_marksDue = m_marksDue || marks;
-    m_lineDue = m_lineDue || line;
-    // Inside the first rounds the next round sends everything anyway.
-    if (m_tradeRefreshTimer->isActive())
-        return;
-    if (!m_changeTimer.isActive())
-        m_changeTimer.start();
-}
-
-void ChartsView::sendChanges()
-{
-    if (!m_chartReady)
-        return;
-    if (m_marksDue)
-        sendMarks();
-    if (m_lineDue)
-        sendPositionLine(false);
-    m_marksDue = m_lineDue = false;
-}
-
 void ChartsView::on_updateTradeToChartTimeout()
 {
-    if (!m_chartReady)
-        return;
-    sendMarks();
-    sendPositionLine(true);
-    m_marksDue = m_lineDue = false;
-    if (--m_tradeRefreshCount <= 0)
-        m_tradeRefreshTimer->stop();
+    m_overlay->round();
 }
 
 void ChartsView::onDistributionOrderData(const QList<UIShowStruct::STOrderData>& orders)
 {
-    m_orders.clear();
-    for (const UIShowStruct::STOrderData& order : orders)
-        m_orders.insert(order.orderNo, order);
-    scheduleSend(true, false);
+    m_overlay->setOrders(orders);
 }
 
 void ChartsView::onPushOrderData(const UIShowStruct::STOrderData& order)
 {
-    m_orders.insert(order.orderNo, order);
-    scheduleSend(true, false);
+    m_overlay->updateOrder(order);
 }
 
 void ChartsView::onUpdatePositionAllData(const UIShowStruct::STAccountPositionInfo& info)
 {
-    m_positions.clear();
-    for (const UIShowStruct::STPositionInfo& position : info.positions) {
-        if (!m_positions.contains(position.symbol))
-            m_positions.insert(position.symbol, position);
-    }
-    scheduleSend(false, true);
+    m_overlay->setPositions(info.positions);
 }
 
 void ChartsView::onUpdatePositionData(const UIShowStruct::STPositionInfo& position)
 {
-    m_positions.insert(position.symbol, position);
-    if (position.symbol == chartContract())
-        scheduleSend(false, true);
+    m_overlay->updatePosition(position);
 }
 
 // ---- view parameters and layout ----

@@ -93,13 +93,9 @@ CandlestickChartWidget::CandlestickChartWidget(QWidget* parent, int showBullBear
     : QWidget(parent), m_viewId(nextViewId()), m_viewType(viewType)
 {
     LOG_INFO("ui", QStringLiteral("[CandlestickChartWidget] Init CandlestickChartWidget, %1").arg(logTag()));
-    m_updateTradeToChartTimer = new QTimer(this);
-    connect(m_updateTradeToChartTimer, &QTimer::timeout, this, &CandlestickChartWidget::on_updateTradeToChartTimeout);
+    m_overlay = new ChartOverlay(this, m_viewId, QStringLiteral("CandlestickChartWidget"), this);
     m_languageTimer = new QTimer(this);
     connect(m_languageTimer, &QTimer::timeout, this, &CandlestickChartWidget::on_languageTimeout);
-    m_changeTimer.setSingleShot(true);
-    m_changeTimer.setInterval(kChangeGatherMs);
-    connect(&m_changeTimer, &QTimer::timeout, this, &CandlestickChartWidget::sendChanges);
 
     m_page = new ChartPage(QString::fromLatin1(ChartPage::kTradePage), m_viewId, this, sessions);
     m_page->setPlaceholder(QStringLiteral("WINDOW_VIEW_LANGUAGE"), languageCode());
@@ -124,7 +120,7 @@ CandlestickChartWidget::CandlestickChartWidget(QWidget* parent, int showBullBear
 
 CandlestickChartWidget::~CandlestickChartWidget()
 {
-    m_updateTradeToChartTimer->stop();
+    m_overlay->refreshTimer()->stop();
     m_languageTimer->stop();
     CChartConfigDataManage::instance()->removeCallback(this);
     LOG_INFO("ui", QStringLiteral("[CandlestickChartWidget] delete CandlestickChartWidget, %1").arg(logTag()));
@@ -216,8 +212,7 @@ void CandlestickChartWidget::onSymbolReady(const QString& symbol)
     LOG_INFO("ui", QStringLiteral("[CandlestickChartWidget] onSymbolReady, %1, symbol:%2").arg(logTag(), symbol));
     if (symbol == m_symbol)
         m_symbolReady = true;
-    m_refreshesLeft = kTradeRefreshRounds;
-    m_updateTradeToChartTimer->start(kTradeRefreshMs);
+    m_overlay->startRounds();
     if (!m_chartConf.isEmpty() && m_symbolReady && !m_configLoaded)
         loadChartConfig();
     if (!m_callbackAdded) {
@@ -251,7 +246,7 @@ void CandlestickChartWidget::setSymbol(const QString& symbol)
     m_tradeDataReady = false;
     m_symbol = symbol;
     // Marks and line of the old contract go; the new ones follow.
-    scheduleSend(true, true);
+    m_overlay->scheduleSend(true, true);
 }
 
 void CandlestickChartWidget::updateTradeData(const market_quote::TradeDataItem& item)
@@ -405,112 +400,31 @@ QString CandlestickChartWidget::positionText(const UIShowStruct::STPositionInfo&
     return chartmarks::positionLabel(position, tr(" long "), tr(" short "), refresh ? tr("hand") : tr(" hand"));
 }
 
-void CandlestickChartWidget::updateTrade()
+QString CandlestickChartWidget::overlayPriceText(double price) const
 {
-    TVCommunicate* b = bridge();
-    if (!m_chartReady || !b)
-        return;
-    const QString contract = chartmarks::chartContract(m_symbol);
-    emit b->clearExchTradeSignal(m_viewId);
-    m_marked.clear();
-    LOG_INFO("ui", QStringLiteral("[CandlestickChartWidget] clearExchTradeSignal, %1").arg(logTag()));
-    for (auto it = m_orders.cbegin(); it != m_orders.cend(); ++it) {
-        const UIShowStruct::STOrderData& order = it.value();
-        if (!chartmarks::showsOrder(order) || order.symbol != contract)
-            continue;
-        LOG_DEBUG("ui", QStringLiteral("[CandlestickChartWidget] Kline update Trade orderNo(%1) tranNo(%2)")
-                            .arg(order.orderNo, order.tradeNo));
-        emit b->addExchTradeSignal(m_viewId, chartmarks::orderPriceText(m_tradeData, m_tradeDataReady, order.avgPrice),
-                                   order);
-        m_marked.insert(order.orderNo);
-        LOG_INFO("ui", QStringLiteral("[CandlestickChartWidget] addExchTradeSignal, %1").arg(logTag()));
-    }
-}
-
-void CandlestickChartWidget::sendClearLine()
-{
-    if (TVCommunicate* b = bridge())
-        emit b->setPositionSignal(m_viewId, QString(), QString(), 0, 0.0, 0);
-}
-
-void CandlestickChartWidget::sendPositionLine(bool refresh)
-{
-    TVCommunicate* b = bridge();
-    if (!m_chartReady || !b)
-        return;
-    sendClearLine();
-    const auto it = m_positions.constFind(chartmarks::chartContract(m_symbol));
-    if (it == m_positions.cend() || !chartmarks::drawsLine(*it))
-        return;
-    emit b->setPositionSignal(m_viewId, positionText(*it, refresh), it->avgPrice,
-                              chartmarks::leadingInteger(it->netPosition), chartmarks::numberOf(it->unrealizedPnl),
-                              int(priceScale()));
-    if (!refresh)
-        LOG_INFO("ui", QStringLiteral("[CandlestickChartWidget] setPositionSignal, %1").arg(logTag()));
-}
-
-void CandlestickChartWidget::scheduleSend(bool marks, bool line)
-{
-    m_marksDue = m_marksDue || marks;
-    m_lineDue = m_lineDue || line;
-    // Inside the first rounds the next round sends everything anyway.
-    if (m_updateTradeToChartTimer->isActive())
-        return;
-    if (!m_changeTimer.isActive())
-        m_changeTimer.start();
-}
-
-void CandlestickChartWidget::sendChanges()
-{
-    if (!m_chartReady)
-        return;
-    if (m_marksDue)
-        updateTrade();
-    if (m_lineDue)
-        sendPositionLine(false);
-    m_marksDue = m_lineDue = false;
-}
-
-void CandlestickChartWidget::on_updateTradeToChartTimeout()
-{
-    if (!m_chartReady)
-        return;
-    updateTrade();
-    sendPositionLine(true);
-    m_marksDue = m_lineDue = false;
-    if (--m_refreshesLeft <= 0)
-        m_updateTradeToChartTimer->stop();
+    return chartmarks::orderPriceText(m_tradeData, m_tradeDataReady, price);
 }
 
 void CandlestickChartWidget::setOrderDataList(const QList<UIShowStruct::STOrderData>& orders)
 {
-    m_orders.clear();
-    for (const UIShowStruct::STOrderData& order : orders)
-        m_orders.insert(order.orderNo, order);
-    scheduleSend(true, false);
+    m_overlay->setOrders(orders);
 }
 
 void CandlestickChartWidget::updateOrderData(const UIShowStruct::STOrderData& order)
 {
-    m_orders.insert(order.orderNo, order);
-    scheduleSend(true, false);
+    m_overlay->updateOrder(order);
 }
 
 void CandlestickChartWidget::setAccount(const QString& account)
 {
     LOG_INFO("ui", QStringLiteral("[CandlestickChartWidget] setAccount %1, %2").arg(account, logTag()));
-    m_positions.clear();
-    // The old account's marks are no longer ours to act on.
-    m_marked.clear();
-    if (m_chartReady)
-        sendClearLine();
+    // The page passes the new account's orders next (an empty list first).
+    m_overlay->forgetAccount(false);
 }
 
 void CandlestickChartWidget::updatePositionItemData(const UIShowStruct::STPositionInfo& position)
 {
-    m_positions.insert(position.symbol, position);
-    if (position.symbol == chartmarks::chartContract(m_symbol))
-        scheduleSend(false, true);
+    m_overlay->updatePosition(position);
 }
 
 void CandlestickChartWidget::setTradeLimit(const UIShowStruct::STPushAccountInfo& account)
@@ -603,9 +517,9 @@ void CandlestickChartWidget::orderAction(const QString& function, const QString&
     const char* refusal = nullptr;
     if (!m_chartReady)
         refusal = "chart not ready";
-    else if (!m_marked.contains(orderNo) || !m_orders.contains(orderNo))
+    else if (!m_overlay->marked().contains(orderNo) || !m_overlay->orders().contains(orderNo))
         refusal = "not marked";
-    else if (COrderMsgAnalysisManage::instance()->getOrderOperability(m_orders.value(orderNo)).*(action->disabled))
+    else if (COrderMsgAnalysisManage::instance()->getOrderOperability(m_overlay->orders().value(orderNo)).*(action->disabled))
         refusal = "not allowed";
     if (refusal) {
         LOG_WARN("ui", QStringLiteral("[CandlestickChartWidget] %1 of order %2 refused: %3, %4")

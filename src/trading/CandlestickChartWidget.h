@@ -25,6 +25,7 @@
 #include <QWidget>
 
 #include "ChartConfigDataManage.h"
+#include "ChartMarks.h"
 #include "MarketRecords.h"
 #include "PositionDisplayRecords.h"
 #include "STOrderData.h"
@@ -34,16 +35,14 @@ class CSessionManagement;
 class ChartPage;
 class TVCommunicate;
 
-class CandlestickChartWidget : public QWidget, public CChartConfigDataCallback
+class CandlestickChartWidget : public QWidget, public CChartConfigDataCallback, private ChartOverlayHost
 {
     Q_OBJECT
 public:
     static constexpr int kChartReadyMs = 20000;
     static constexpr int kSymbolReadyMs = 2000;
     static constexpr int kLanguageMs = 2000;
-    static constexpr int kTradeRefreshMs = 2000;
-    static constexpr int kTradeRefreshRounds = 5;
-    static constexpr int kChangeGatherMs = 250;
+    static constexpr int kChangeGatherMs = ChartOverlay::kGatherMs;
     // The right that opens the trade dialog from the page's menu.
     static constexpr int kTradeDialogRight = 22;
 
@@ -79,11 +78,12 @@ public:
     bool isTradeDataReady() const { return m_tradeDataReady; }
     bool isConfigLoaded() const { return m_configLoaded; }
     int leftCount() const { return m_leftCount; }
-    QSet<QString> markedOrders() const { return m_marked; }
+    QSet<QString> markedOrders() const { return m_overlay->marked(); }
     ChartPage* page() const { return m_page; }
     QTimer* chartReadyTimer() { return &m_chartReadyTimer; }
     QTimer* symbolReadyTimer() { return &m_symbolReadyTimer; }
-    QTimer* tradeRefreshTimer() const { return m_updateTradeToChartTimer; }
+    QTimer* tradeRefreshTimer() const { return m_overlay->refreshTimer(); }
+    ChartOverlay* overlay() const { return m_overlay; }
 
 signals:
     void updateLongShortDirect(int buySell);
@@ -98,7 +98,6 @@ public slots:
 private slots:
     void onTVCommunicateMsg(const QJsonObject& message);
     void on_languageTimeout();
-    void on_updateTradeToChartTimeout();
     void onSymbolReadySlot();
     void onChartReadySlot();
 
@@ -118,14 +117,16 @@ private:
     void initPosition(const QJsonObject& tool);
     void changePosition(const QJsonObject& tools);
     void orderAction(const QString& function, const QString& orderNo);
-    // Clear, then a mark for every order of the contract the filter lets through.
-    void updateTrade();
-    void sendClearLine();
-    // Clear, then the line of the contract's position when it has one.
-    void sendPositionLine(bool refresh);
-    void scheduleSend(bool marks, bool line);
-    void sendChanges();
     TVCommunicate* bridge() const;
+    TVCommunicate* overlayBridge() const override { return bridge(); }
+    bool overlayPageReady() const override { return m_chartReady; }
+    QString overlaySymbol() const override { return m_symbol; }
+    QString overlayPriceText(double price) const override;
+    int overlayScale() const override { return int(priceScale()); }
+    QString overlayLabel(const UIShowStruct::STPositionInfo& position, bool refresh) const override
+    {
+        return positionText(position, refresh);
+    }
     QString logTag() const;
 
     ChartPage* m_page = nullptr;
@@ -137,21 +138,13 @@ private:
     bool m_symbolReady = false;
     bool m_tradeDataReady = false;
     bool m_configLoaded = false;
-    QMap<QString, UIShowStruct::STPositionInfo> m_positions;
-    QTimer* m_updateTradeToChartTimer = nullptr;
+    ChartOverlay* m_overlay = nullptr;
     QTimer* m_languageTimer = nullptr;
     market_quote::TradeDataItem m_tradeData;
-    QMap<QString, UIShowStruct::STOrderData> m_orders;
-    // The order numbers of the marks last sent, with the order as sent.
-    QSet<QString> m_marked;
     QString m_positionToolName;
     double m_tradeLimit = 0;
     int m_viewType = 0;
     QString m_chartConf;
     QTimer m_symbolReadyTimer;
-    int m_refreshesLeft = kTradeRefreshRounds;
-    QTimer m_changeTimer;
-    bool m_marksDue = false;
-    bool m_lineDue = false;
     bool m_callbackAdded = false;
 };

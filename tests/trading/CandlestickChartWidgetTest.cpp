@@ -190,13 +190,13 @@ TEST_F(ChartWidgetTest, PositionLineOfTheChartsContract)
     EXPECT_DOUBLE_EQ(line.at(1).at(4).toDouble(), -1200);
     EXPECT_EQ(line.at(1).at(5).toInt(), 100);
     line.clear();
-    QMetaObject::invokeMethod(w.get(), "on_updateTradeToChartTimeout");
+    w->overlay()->round();
     ASSERT_EQ(line.count(), 2);
     EXPECT_EQ(line.at(1).at(1).toString(), QStringLiteral("1,000.50 short 3hand"));
     // A new account's chart shows no line of the old one.
     line.clear();
     w->setAccount(QStringLiteral("ACC2"));
-    QMetaObject::invokeMethod(w.get(), "on_updateTradeToChartTimeout");
+    w->overlay()->round();
     ASSERT_EQ(line.count(), 2);
     EXPECT_EQ(line.at(1).at(1).toString(), QString());
 }
@@ -220,7 +220,7 @@ TEST_F(ChartWidgetTest, OrderActionsOnlyForMarkedOrdersTheRulesAllow)
     };
     auto w = readyWidget(item(QStringLiteral("X")));
     w->setOrderDataList({order("Q1", "X", 2), order("I1", "X", 6), order("Y1", "Y", 2)});
-    QMetaObject::invokeMethod(w.get(), "on_updateTradeToChartTimeout");
+    w->overlay()->round();
     ASSERT_EQ(w->markedOrders(), (QSet<QString>{"Q1", "I1"}));
     QSignalSpy controls(COrderDataModelControl::instance(), &COrderDataModelControl::gridOrderControlSignal);
     for (const Case& c : cases) {
