@@ -84,7 +84,7 @@ ChartsView::ChartsView(QWidget* parent, CSessionManagement* sessions) : MiniCust
     m_overlay = new ChartOverlay(this, m_chartViewId, QStringLiteral("ChartsView"), this);
 
     m_page = new ChartPage(QString::fromLatin1(ChartPage::kSimplePage), m_chartViewId, this, sessions);
-    m_page->setPlaceholder(QStringLiteral("WINDOW_VIEW_LANGUAGE"), languageCode());
+    m_page->setPlaceholder(QStringLiteral("WINDOW_VIEW_LANGUAGE"), ChartPage::languageCode());
     // A missing page file leaves the page empty (logged); the rest is built
     // all the same, so nothing later meets a half-made view.
     m_page->load();
@@ -297,57 +297,18 @@ void ChartsView::onTVCommunicateMsg(const QJsonObject& message)
 
 // ---- looks and language ----
 
-QString ChartsView::themeName() const
-{
-    switch (UiData::instance()->getThemesType()) {
-    case 0: return QStringLiteral("THEME_GRAY");
-    case 1: return QStringLiteral("THEME_DARK_BLUE");
-    case 2: return QStringLiteral("THEME_LIGHT_BLUE");
-    case 3: return QStringLiteral("THEME_WHITE");
-    default: return QString();
-    }
-}
-
-QString ChartsView::colourName() const
-{
-    switch (BaseConfig::instance()->getViewParam(11)) {
-    case 0: return QStringLiteral("REDUP_GREENDOWN");
-    case 1: return QStringLiteral("GREENUP_REDDOWN");
-    default: return QString();
-    }
-}
-
-QString ChartsView::languageName() const
-{
-    switch (BaseConfig::instance()->getViewParam(3)) {
-    case 0: return QStringLiteral("CHINESE_SIMPLE");
-    case 1: return QStringLiteral("CHINESE_TRADITIONAL");
-    case 2: return QStringLiteral("ENGLISH");
-    default: return QString();
-    }
-}
-
-QString ChartsView::languageCode()
-{
-    switch (BaseConfig::instance()->getViewParam(3)) {
-    case 0: return QStringLiteral("zh");
-    case 1: return QStringLiteral("zh_TW");
-    case 2: return QStringLiteral("en");
-    default: return QString();
-    }
-}
-
 void ChartsView::onThemesChanged()
 {
     if (m_chartReady)
-        m_page->call(QStringLiteral("onThemesChanged"), {themeName(), ChartPage::pageDirectory(), colourName()});
+        m_page->call(QStringLiteral("onThemesChanged"),
+                     {ChartPage::themeName(), ChartPage::pageDirectory(), ChartPage::colourName()});
     m_page->page()->setBackgroundColor(UiData::instance()->getThemeColor(0));
 }
 
 void ChartsView::retranslate()
 {
     if (m_chartReady)
-        m_page->call(QStringLiteral("onLanguageChanged"), {languageName(), ChartPage::pageDirectory()});
+        m_page->call(QStringLiteral("onLanguageChanged"), {ChartPage::languageName(), ChartPage::pageDirectory()});
 }
 
 void ChartsView::on_timeout()

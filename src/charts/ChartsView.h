@@ -137,10 +137,6 @@ private:
     {
         return positionText(position, refresh);
     }
-    QString themeName() const;
-    QString colourName() const;
-    QString languageName() const;
-    static QString languageCode();
 
     QString m_symbol;
     QString m_chartViewId;

@@ -30,46 +30,6 @@ namespace {
 const char* const kResolutions[] = {"1", "5", "15", "30", "60", "1D", "1W"};
 constexpr int kFirstResolutionKey = 21;
 
-QString languageCode()
-{
-    switch (BaseConfig::instance()->getViewParam(3)) {
-    case 0: return QStringLiteral("zh");
-    case 1: return QStringLiteral("zh_TW");
-    case 2: return QStringLiteral("en");
-    default: return QString();
-    }
-}
-
-QString themeName()
-{
-    switch (UiData::instance()->getThemesType()) {
-    case 0: return QStringLiteral("THEME_GRAY");
-    case 1: return QStringLiteral("THEME_DARK_BLUE");
-    case 2: return QStringLiteral("THEME_LIGHT_BLUE");
-    case 3: return QStringLiteral("THEME_WHITE");
-    default: return QString();
-    }
-}
-
-QString colourName()
-{
-    switch (BaseConfig::instance()->getViewParam(11)) {
-    case 0: return QStringLiteral("REDUP_GREENDOWN");
-    case 1: return QStringLiteral("GREENUP_REDDOWN");
-    default: return QString();
-    }
-}
-
-QString languageName()
-{
-    switch (BaseConfig::instance()->getViewParam(3)) {
-    case 0: return QStringLiteral("CHINESE_SIMPLE");
-    case 1: return QStringLiteral("CHINESE_TRADITIONAL");
-    case 2: return QStringLiteral("ENGLISH");
-    default: return QString();
-    }
-}
-
 // A page menu's action: the order manager's control type and the rule's
 // flag that must allow it.
 struct OrderAction
@@ -98,7 +58,7 @@ CandlestickChartWidget::CandlestickChartWidget(QWidget* parent, int showBullBear
     connect(m_languageTimer, &QTimer::timeout, this, &CandlestickChartWidget::on_languageTimeout);
 
     m_page = new ChartPage(QString::fromLatin1(ChartPage::kTradePage), m_viewId, this, sessions);
-    m_page->setPlaceholder(QStringLiteral("WINDOW_VIEW_LANGUAGE"), languageCode());
+    m_page->setPlaceholder(QStringLiteral("WINDOW_VIEW_LANGUAGE"), ChartPage::languageCode());
     m_page->setPlaceholder(QStringLiteral("SHOW_BULLBEAR"), QString::number(showBullBear));
     // A missing page file leaves the chart empty (logged by the loader);
     // the widget is built whole all the same.
@@ -330,7 +290,8 @@ void CandlestickChartWidget::onThemesChanged()
     m_page->page()->setBackgroundColor(UiData::instance()->getThemeColor(0));
     if (!m_chartReady)
         return;
-    m_page->call(QStringLiteral("onThemesChanged"), {themeName(), ChartPage::pageDirectory(), colourName()});
+    m_page->call(QStringLiteral("onThemesChanged"),
+                 {ChartPage::themeName(), ChartPage::pageDirectory(), ChartPage::colourName()});
     LOG_INFO("ui", QStringLiteral("[CandlestickChartWidget] runJavaScript onThemesChanged, %1").arg(logTag()));
 }
 
@@ -338,7 +299,7 @@ void CandlestickChartWidget::refreshTranslation()
 {
     if (!m_chartReady)
         return;
-    m_page->call(QStringLiteral("onLanguageChanged"), {languageName(), ChartPage::pageDirectory()});
+    m_page->call(QStringLiteral("onLanguageChanged"), {ChartPage::languageName(), ChartPage::pageDirectory()});
     LOG_INFO("ui", QStringLiteral("[CandlestickChartWidget] runJavaScript onLanguageChanged, %1").arg(logTag()));
 }
 
