@@ -84,10 +84,8 @@ void CDrawTradingTradeWdgt::OnBtnSellClicked()
 
 void CDrawTradingTradeWdgt::submitOrder(int side)
 {
-    if (m_pressBusy) {
-        LOG_INFO("ui", QStringLiteral("[CDrawTradingTradeWdgt] press ignored: an order is in progress"));
+    if (!takesPress(side == 0 ? "Long" : "Short"))
         return;
-    }
     PressGuard guard(this);
     const int type = m_tradeData.securityInfo.prod_type;
     if (type != 2 && type != 3)
@@ -209,10 +207,12 @@ void CDrawTradingTradeWdgt::OnBtnClearPositionClicked()
 
 void CDrawTradingTradeWdgt::startPositionOperation(int operation)
 {
-    if (m_pending.active || m_pressBusy) {
-        LOG_INFO("ui", QStringLiteral("[CDrawTradingTradeWdgt] position operation ignored: one is in progress"));
+    if (m_pending.active) {
+        LOG_INFO("ui", QStringLiteral("[CDrawTradingTradeWdgt] position operation ignored: one waits for its answer"));
         return;
     }
+    if (!takesPress(operation == Reverse ? "Reverse" : "Close All"))
+        return;
     PressGuard guard(this);
     if (!tradeConnected())
         return tip(tr("Trade server is not  connected"));

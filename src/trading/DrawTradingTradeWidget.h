@@ -6,6 +6,7 @@
 // carrying profit, loss and tolerance, both checked at the gate before the
 // first leaves. The entry, loss and profit prices are exchanged with the
 // chart's position tool.
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QTimer>
 
@@ -141,6 +142,7 @@ private:
     bool tradeConnected() const;
     void tip(const QString& text);
     void errorBox(const QString& text);
+    bool takesPress(const char* road) const;
     bool sameTarget(const QString& symbol, const QString& account, const char* road) const;
     void emitPrices(int edited);
     bool symbolLocked() const;
@@ -154,6 +156,7 @@ private:
     int m_followType = 0;
     bool m_callbackRegistered = false;
     bool m_pressBusy = false;
+    QElapsedTimer m_lastPressEnd;
     Pending m_pending;
     QTimer m_pendingTimer;
 
