@@ -62,6 +62,19 @@ void CDrawTradingTradeWdgt::errorBox(const QString& text)
     execQuestion(box, font().pixelSize());
 }
 
+bool CDrawTradingTradeWdgt::readyToTrade()
+{
+    if (!tradeConnected())
+        tip(tr("Trade server is not  connected"));
+    else if (m_symbol.isEmpty())
+        errorBox(tr("The securities code is empty!"));
+    else if (!m_marketInfo)
+        errorBox(tr("Failed to obtain market information, unable to trade!"));
+    else
+        return true;
+    return false;
+}
+
 bool CDrawTradingTradeWdgt::sameTarget(const QString& symbol, const QString& account, const char* road) const
 {
     if (symbol == m_symbol && account == m_accountWidget->getAccount())
@@ -90,12 +103,8 @@ void CDrawTradingTradeWdgt::submitOrder(int side)
     const int type = m_tradeData.securityInfo.prod_type;
     if (type != 2 && type != 3)
         return tip(tr("Unsupported symbol"));
-    if (!tradeConnected())
-        return tip(tr("Trade server is not  connected"));
-    if (m_symbol.isEmpty())
-        return errorBox(tr("The securities code is empty!"));
-    if (!m_marketInfo)
-        return errorBox(tr("Failed to obtain market information, unable to trade!"));
+    if (!readyToTrade())
+        return;
     STLoginInfo login;
     if (!CSessionInfo::instance()->getLoginInfo(login))
         return tip(tr("Failed to obtain user information"));
@@ -214,12 +223,8 @@ void CDrawTradingTradeWdgt::startPositionOperation(int operation)
     if (!takesPress(operation == Reverse ? "Reverse" : "Close All"))
         return;
     PressGuard guard(this);
-    if (!tradeConnected())
-        return tip(tr("Trade server is not  connected"));
-    if (m_symbol.isEmpty())
-        return errorBox(tr("The securities code is empty!"));
-    if (!m_marketInfo)
-        return errorBox(tr("Failed to obtain market information, unable to trade!"));
+    if (!readyToTrade())
+        return;
     STAddOrderRequest request;
     if (!PositionOperate::checkLoginAndRight(request, m_tradeData.securityInfo, getCurAccount(), this))
         return;

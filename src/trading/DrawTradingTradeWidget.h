@@ -143,6 +143,8 @@ private:
     void tip(const QString& text);
     void errorBox(const QString& text);
     bool takesPress(const char* road) const;
+    // Gateway link, symbol and its trade data; false after the tip or box.
+    bool readyToTrade();
     bool sameTarget(const QString& symbol, const QString& account, const char* road) const;
     void emitPrices(int edited);
     bool symbolLocked() const;
