@@ -7391,4 +7391,193 @@ Position</source>
         <translation>时间=%1 价格=%2 成交量=%3</translation>
     </message>
 </context>
+<context>
+    <name>CandlestickChartWidget</name>
+    <message>
+        <source> long </source>
+        <translation> 多 </translation>
+    </message>
+    <message>
+        <source> short </source>
+        <translation> 空 </translation>
+    </message>
+    <message>
+        <source> hand</source>
+        <translation> 手</translation>
+    </message>
+    <message>
+        <source>hand</source>
+        <translation>手</translation>
+    </message>
+</context>
+<context>
+    <name>CEntryOrderWdgt</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>价格</translation>
+    </message>
+    <message>
+        <source>Latest</source>
+        <translation>最新价</translation>
+    </message>
+    <message>
+        <source>Bid1</source>
+        <translation>买一</translation>
+    </message>
+    <message>
+        <source>Ask1</source>
+        <translation>卖一</translation>
+    </message>
+    <message>
+        <source>Loss</source>
+        <translation>止损</translation>
+    </message>
+    <message>
+        <source>Toler</source>
+        <translation>容差</translation>
+    </message>
+    <message>
+        <source>Profit</source>
+        <translation>止盈</translation>
+    </message>
+    <message>
+        <source>Follow Bid 1</source>
+        <translation>跟买一价</translation>
+    </message>
+    <message>
+        <source>Follow Ask 1</source>
+        <translation>跟卖一价</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Price invalid!</source>
+        <translation>价格无效！</translation>
+    </message>
+    <message>
+        <source>Loss price invalid!</source>
+        <translation>止损价格无效!</translation>
+    </message>
+    <message>
+        <source>Profit price invalid!</source>
+        <translation>止盈价格无效!</translation>
+    </message>
+    <message>
+        <source>Tolerance price invalid!</source>
+        <translation>容差价无效！</translation>
+    </message>
+    <message>
+        <source>Profit price must be higher than open price!</source>
+        <translation>止盈价必须高于开仓价!</translation>
+    </message>
+    <message>
+        <source>Loss price must be lower than open price!</source>
+        <translation>止损价必须低于开仓价!</translation>
+    </message>
+    <message>
+        <source>Profit price must be lower than open price!</source>
+        <translation>止盈价必须低于开仓价!</translation>
+    </message>
+    <message>
+        <source>Loss price must be higher than open price!</source>
+        <translation>止损价必须高于开仓价!</translation>
+    </message>
+</context>
+<context>
+    <name>CDrawTradingTradeWdgt</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Position:</source>
+        <translation>持仓:</translation>
+    </message>
+    <message>
+        <source>T+1</source>
+        <translation>T+1</translation>
+    </message>
+    <message>
+        <source>P/L:</source>
+        <translation>盈亏:</translation>
+    </message>
+    <message>
+        <source>Reverse</source>
+        <translation>反手</translation>
+    </message>
+    <message>
+        <source>Colse All</source>
+        <translation>全部平仓</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Long</source>
+        <translation>买入</translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation>卖出</translation>
+    </message>
+    <message>
+        <source>BBO</source>
+        <translation>BBO</translation>
+    </message>
+    <message>
+        <source>Bid1:</source>
+        <translation>买一:</translation>
+    </message>
+    <message>
+        <source> / Ask1:</source>
+        <translation> / 卖一:</translation>
+    </message>
+    <message>
+        <source>Unsupported symbol</source>
+        <translation>不支持的代码</translation>
+    </message>
+    <message>
+        <source>Trade server is not  connected</source>
+        <translation>交易服务器未连接</translation>
+    </message>
+    <message>
+        <source>The securities code is empty!</source>
+        <translation>证券代码为空!</translation>
+    </message>
+    <message>
+        <source>Failed to obtain market information, unable to trade!</source>
+        <translation>获取行情信息失败，无法交易!</translation>
+    </message>
+    <message>
+        <source>Failed to obtain user information</source>
+        <translation>获取用户信息失败</translation>
+    </message>
+    <message>
+        <source>The quantity is empty!</source>
+        <translation>数量为空！</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+</context>
 </TS>

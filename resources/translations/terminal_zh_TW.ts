@@ -7391,4 +7391,193 @@ Position</source>
         <translation>時間=%1 價格=%2 成交量=%3</translation>
     </message>
 </context>
+<context>
+    <name>CandlestickChartWidget</name>
+    <message>
+        <source> long </source>
+        <translation> 多 </translation>
+    </message>
+    <message>
+        <source> short </source>
+        <translation> 空 </translation>
+    </message>
+    <message>
+        <source> hand</source>
+        <translation> 手</translation>
+    </message>
+    <message>
+        <source>hand</source>
+        <translation>手</translation>
+    </message>
+</context>
+<context>
+    <name>CEntryOrderWdgt</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>價格</translation>
+    </message>
+    <message>
+        <source>Latest</source>
+        <translation>最新價</translation>
+    </message>
+    <message>
+        <source>Bid1</source>
+        <translation>買一</translation>
+    </message>
+    <message>
+        <source>Ask1</source>
+        <translation>賣一</translation>
+    </message>
+    <message>
+        <source>Loss</source>
+        <translation>止損</translation>
+    </message>
+    <message>
+        <source>Toler</source>
+        <translation>容差</translation>
+    </message>
+    <message>
+        <source>Profit</source>
+        <translation>止盈</translation>
+    </message>
+    <message>
+        <source>Follow Bid 1</source>
+        <translation>跟買一價</translation>
+    </message>
+    <message>
+        <source>Follow Ask 1</source>
+        <translation>跟賣一價</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>Price invalid!</source>
+        <translation>價格無效！</translation>
+    </message>
+    <message>
+        <source>Loss price invalid!</source>
+        <translation>止損價格無效!</translation>
+    </message>
+    <message>
+        <source>Profit price invalid!</source>
+        <translation>止盈價格無效!</translation>
+    </message>
+    <message>
+        <source>Tolerance price invalid!</source>
+        <translation>容差價無效！</translation>
+    </message>
+    <message>
+        <source>Profit price must be higher than open price!</source>
+        <translation>止盈價必須高於開倉價!</translation>
+    </message>
+    <message>
+        <source>Loss price must be lower than open price!</source>
+        <translation>止損價必須低於開倉價!</translation>
+    </message>
+    <message>
+        <source>Profit price must be lower than open price!</source>
+        <translation>止盈價必須低於開倉價!</translation>
+    </message>
+    <message>
+        <source>Loss price must be higher than open price!</source>
+        <translation>止損價必須高於開倉價!</translation>
+    </message>
+</context>
+<context>
+    <name>CDrawTradingTradeWdgt</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Position:</source>
+        <translation>持倉:</translation>
+    </message>
+    <message>
+        <source>T+1</source>
+        <translation>T+1</translation>
+    </message>
+    <message>
+        <source>P/L:</source>
+        <translation>盈虧:</translation>
+    </message>
+    <message>
+        <source>Reverse</source>
+        <translation>反手</translation>
+    </message>
+    <message>
+        <source>Colse All</source>
+        <translation>全部平倉</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>類型</translation>
+    </message>
+    <message>
+        <source>Long</source>
+        <translation>買入</translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation>賣出</translation>
+    </message>
+    <message>
+        <source>BBO</source>
+        <translation>BBO</translation>
+    </message>
+    <message>
+        <source>Bid1:</source>
+        <translation>買一:</translation>
+    </message>
+    <message>
+        <source> / Ask1:</source>
+        <translation> / 賣一:</translation>
+    </message>
+    <message>
+        <source>Unsupported symbol</source>
+        <translation>不支援的代碼</translation>
+    </message>
+    <message>
+        <source>Trade server is not  connected</source>
+        <translation>交易服務器未連接</translation>
+    </message>
+    <message>
+        <source>The securities code is empty!</source>
+        <translation>證券代碼為空!</translation>
+    </message>
+    <message>
+        <source>Failed to obtain market information, unable to trade!</source>
+        <translation>獲取行情資訊失敗，無法交易!</translation>
+    </message>
+    <message>
+        <source>Failed to obtain user information</source>
+        <translation>獲取用戶信息失敗</translation>
+    </message>
+    <message>
+        <source>The quantity is empty!</source>
+        <translation>數量為空！</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+</context>
 </TS>

@@ -3,7 +3,6 @@
 #include <QHideEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -13,6 +12,7 @@
 #include <iterator>
 
 #include "BaseConfig.h"
+#include "ChartMarks.h"
 #include "ChartPage.h"
 #include "LinkMsgs.h"
 #include "LogThread.h"
@@ -65,21 +65,6 @@ CUIPositionDataManage* positionBridge()
     return g_positionBridge ? g_positionBridge : CUIDataManage::instance()->getUIPositionDataManage();
 }
 
-// The leading integer of a text, as C's atoi reads it ("3.0" is 3, "x" 0).
-int leadingInteger(const QString& text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?\\d+)"));
-    const QRegularExpressionMatch m = number.match(text);
-    return m.hasMatch() ? m.captured(1).toInt() : 0;
-}
-
-double numberOf(const QString& text)
-{
-    QString plain = text;
-    plain.remove(QLatin1Char(','));
-    return plain.toDouble();
-}
-
 const char* const kResolutions[] = {"1", "5", "15", "30", "60", "1D", "1W"};
 constexpr uint kFirstResolutionKey = 21;
 
@@ -100,14 +85,10 @@ ChartsView::ChartsView(QWidget* parent, CSessionManagement* sessions) : MiniCust
     connect(&m_symbolReadyTimer, &QTimer::timeout, this, &ChartsView::onSymbolReadySlot);
     m_languageTimer = new QTimer();
     connect(m_languageTimer, &QTimer::timeout, this, &ChartsView::on_timeout);
-    m_tradeRefreshTimer = new QTimer(this);
-    connect(m_tradeRefreshTimer, &QTimer::timeout, this, &ChartsView::on_updateTradeToChartTimeout);
-    m_changeTimer.setSingleShot(true);
-    m_changeTimer.setInterval(kChangeGatherMs);
-    connect(&m_changeTimer, &QTimer::timeout, this, &ChartsView::sendChanges);
+    m_overlay = new ChartOverlay(this, m_chartViewId, QStringLiteral("ChartsView"), this);
 
     m_page = new ChartPage(QString::fromLatin1(ChartPage::kSimplePage), m_chartViewId, this, sessions);
-    m_page->setPlaceholder(QStringLiteral("WINDOW_VIEW_LANGUAGE"), languageCode());
+    m_page->setPlaceholder(QStringLiteral("WINDOW_VIEW_LANGUAGE"), ChartPage::languageCode());
     // A missing page file leaves the page empty (logged); the rest is built
     // all the same, so nothing later meets a half-made view.
     m_page->load();
@@ -141,7 +122,7 @@ ChartsView::ChartsView(QWidget* parent, CSessionManagement* sessions) : MiniCust
 ChartsView::~ChartsView()
 {
     LOG_INFO("ui", QStringLiteral("[ChartsView] delete %1").arg(m_viewName));
-    m_tradeRefreshTimer->stop();
+    m_overlay->refreshTimer()->stop();
     m_securityInfoTimer.stop();
     m_languageTimer->stop();
     delete m_languageTimer;
@@ -188,7 +169,7 @@ void ChartsView::_setSymbol(const QString& symbol)
     m_title->updateCustomizeBtn(symbol);
     requestSecurityInfo();
     // Marks and line of the old contract go; the new ones follow.
-    scheduleSend(true, true);
+    m_overlay->scheduleSend(true, true);
 }
 
 void ChartsView::requestSecurityInfo()
@@ -272,8 +253,7 @@ void ChartsView::onSymbolReady(const QString& symbol)
     LOG_INFO("ui", QStringLiteral("[ChartsView] onSymbolReady, viewId:%1, symbol:%2").arg(m_chartViewId, symbol));
     if (symbol == m_symbol)
         m_symbolReady = true;
-    m_tradeRefreshCount = kTradeRefreshRounds;
-    m_tradeRefreshTimer->start(kTradeRefreshMs);
+    m_overlay->startRounds();
     if (!m_chartConf.isEmpty() && m_symbolReady && !m_configApplied)
         loadChartConfig();
     CChartConfigDataManage::instance()->addCallback(this);
@@ -327,57 +307,18 @@ void ChartsView::onTVCommunicateMsg(const QJsonObject& message)
 
 // ---- looks and language ----
 
-QString ChartsView::themeName() const
-{
-    switch (UiData::instance()->getThemesType()) {
-    case 0: return QStringLiteral("THEME_GRAY");
-    case 1: return QStringLiteral("THEME_DARK_BLUE");
-    case 2: return QStringLiteral("THEME_LIGHT_BLUE");
-    case 3: return QStringLiteral("THEME_WHITE");
-    default: return QString();
-    }
-}
-
-QString ChartsView::colourName() const
-{
-    switch (BaseConfig::instance()->getViewParam(11)) {
-    case 0: return QStringLiteral("REDUP_GREENDOWN");
-    case 1: return QStringLiteral("GREENUP_REDDOWN");
-    default: return QString();
-    }
-}
-
-QString ChartsView::languageName() const
-{
-    switch (BaseConfig::instance()->getViewParam(3)) {
-    case 0: return QStringLiteral("CHINESE_SIMPLE");
-    case 1: return QStringLiteral("CHINESE_TRADITIONAL");
-    case 2: return QStringLiteral("ENGLISH");
-    default: return QString();
-    }
-}
-
-QString ChartsView::languageCode()
-{
-    switch (BaseConfig::instance()->getViewParam(3)) {
-    case 0: return QStringLiteral("zh");
-    case 1: return QStringLiteral("zh_TW");
-    case 2: return QStringLiteral("en");
-    default: return QString();
-    }
-}
-
 void ChartsView::onThemesChanged()
 {
     if (m_chartReady)
-        m_page->call(QStringLiteral("onThemesChanged"), {themeName(), ChartPage::pageDirectory(), colourName()});
+        m_page->call(QStringLiteral("onThemesChanged"),
+                     {ChartPage::themeName(), ChartPage::pageDirectory(), ChartPage::colourName()});
     m_page->page()->setBackgroundColor(UiData::instance()->getThemeColor(0));
 }
 
 void ChartsView::retranslate()
 {
     if (m_chartReady)
-        m_page->call(QStringLiteral("onLanguageChanged"), {languageName(), ChartPage::pageDirectory()});
+        m_page->call(QStringLiteral("onLanguageChanged"), {ChartPage::languageName(), ChartPage::pageDirectory()});
 }
 
 void ChartsView::on_timeout()
@@ -431,12 +372,7 @@ void ChartsView::changeAccount(const QString& account)
     m_currentAccount = account;
     // The old account's line and marks go at once and are never drawn
     // again: its positions are forgotten, not kept for later rounds.
-    m_orders.clear();
-    m_positions.clear();
-    if (m_chartReady) {
-        sendMarks();
-        sendClearLine();
-    }
+    m_overlay->forgetAccount(true);
     if (!account.isEmpty()) {
         orderBridge()->subscribeThatDayOrder({account}, this);
         positionBridge()->subscribePosition({account}, this);
@@ -447,9 +383,7 @@ void ChartsView::changeAccount(const QString& account)
 
 QString ChartsView::chartContract() const
 {
-    if (!m_symbol.contains(QLatin1String("main")))
-        return m_symbol;
-    return SecurityBaseInfoManage::instance()->getMainContract(m_symbol);
+    return chartmarks::chartContract(m_symbol);
 }
 
 double ChartsView::priceScale() const
@@ -461,137 +395,42 @@ double ChartsView::priceScale() const
 
 QString ChartsView::orderPriceText(double price) const
 {
-    if (!m_securityInfoReady)
-        return QString();
-    const market_quote::SecurityInfo& security = m_tradeData.securityInfo;
-    if (security.is_converted_score)
-        return formatFractionPrice(price, security.price_multiplier, security.price_decimal);
-    return formatThousands(price, std::min(m_tradeData.spreadTable.getDecimals(1.0) + 2, 8));
+    return chartmarks::orderPriceText(m_tradeData, m_securityInfoReady, price);
 }
 
 bool ChartsView::showsOrder(const UIShowStruct::STOrderData& order)
 {
-    if (order.filledQty > 1e-9)
-        return true;
-    switch (order.status) {
-    case 1: case 2: case 3: case 5: case 6: return true;
-    default: return false;
-    }
+    return chartmarks::showsOrder(order);
 }
 
 QString ChartsView::positionText(const UIShowStruct::STPositionInfo& position, bool refresh) const
 {
-    const int quantity = leadingInteger(position.netPosition);
-    const QString hand = refresh ? tr("hand") : tr(" hand");
-    if (quantity > 0)
-        return position.avgPrice + tr(" long ") + QString::number(quantity) + hand;
-    return position.avgPrice + tr(" short ") + QString::number(-quantity) + hand;
-}
-
-void ChartsView::sendMarks()
-{
-    TVCommunicate* b = bridge();
-    if (!m_chartReady || !b)
-        return;
-    const QString contract = chartContract();
-    emit b->clearExchTradeSignal(m_chartViewId);
-    LOG_INFO("ui", QStringLiteral("[ChartsView] clearExchTradeSignal, viewId:%1").arg(m_chartViewId));
-    for (auto it = m_orders.cbegin(); it != m_orders.cend(); ++it) {
-        const UIShowStruct::STOrderData& order = it.value();
-        if (!showsOrder(order) || order.symbol != contract)
-            continue;
-        LOG_DEBUG("ui", QStringLiteral("[ChartsView] Kline update Trade orderNo(%1) tranNo(%2)").arg(order.orderNo, order.tradeNo));
-        emit b->addExchTradeSignal(m_chartViewId, orderPriceText(order.avgPrice), order);
-        LOG_INFO("ui", QStringLiteral("[ChartsView] addExchTradeSignal, viewId:%1").arg(m_chartViewId));
-    }
-}
-
-void ChartsView::sendClearLine()
-{
-    if (TVCommunicate* b = bridge())
-        emit b->setPositionSignal(m_chartViewId, QString(), QString(), 0, 0.0, 0);
-}
-
-void ChartsView::sendPositionLine(bool refresh)
-{
-    TVCommunicate* b = bridge();
-    if (!m_chartReady || !b)
-        return;
-    sendClearLine();
-    const auto it = m_positions.constFind(chartContract());
-    if (it == m_positions.cend())
-        return;
-    const int quantity = leadingInteger(it->netPosition);
-    const double pnl = numberOf(it->pnl);
-    if (quantity == 0 && pnl <= 1e-9 && pnl >= -1e-9)
-        return;
-    emit b->setPositionSignal(m_chartViewId, positionText(*it, refresh), it->avgPrice, quantity,
-                              numberOf(it->unrealizedPnl), int(priceScale()));
-    LOG_INFO("ui", QStringLiteral("[ChartsView] setPositionSignal, viewId:%1").arg(m_chartViewId));
-}
-
-void ChartsView::scheduleSend(bool marks, bool line)
-{
-    m_marksDue = m_marksDue || marks;
-    m_lineDue = m_lineDue || line;
-    // Inside the first rounds the next round sends everything anyway.
-    if (m_tradeRefreshTimer->isActive())
-        return;
-    if (!m_changeTimer.isActive())
-        m_changeTimer.start();
-}
-
-void ChartsView::sendChanges()
-{
-    if (!m_chartReady)
-        return;
-    if (m_marksDue)
-        sendMarks();
-    if (m_lineDue)
-        sendPositionLine(false);
-    m_marksDue = m_lineDue = false;
+    return chartmarks::positionLabel(position, tr(" long "), tr(" short "), refresh ? tr("hand") : tr(" hand"));
 }
 
 void ChartsView::on_updateTradeToChartTimeout()
 {
-    if (!m_chartReady)
-        return;
-    sendMarks();
-    sendPositionLine(true);
-    m_marksDue = m_lineDue = false;
-    if (--m_tradeRefreshCount <= 0)
-        m_tradeRefreshTimer->stop();
+    m_overlay->round();
 }
 
 void ChartsView::onDistributionOrderData(const QList<UIShowStruct::STOrderData>& orders)
 {
-    m_orders.clear();
-    for (const UIShowStruct::STOrderData& order : orders)
-        m_orders.insert(order.orderNo, order);
-    scheduleSend(true, false);
+    m_overlay->setOrders(orders);
 }
 
 void ChartsView::onPushOrderData(const UIShowStruct::STOrderData& order)
 {
-    m_orders.insert(order.orderNo, order);
-    scheduleSend(true, false);
+    m_overlay->updateOrder(order);
 }
 
 void ChartsView::onUpdatePositionAllData(const UIShowStruct::STAccountPositionInfo& info)
 {
-    m_positions.clear();
-    for (const UIShowStruct::STPositionInfo& position : info.positions) {
-        if (!m_positions.contains(position.symbol))
-            m_positions.insert(position.symbol, position);
-    }
-    scheduleSend(false, true);
+    m_overlay->setPositions(info.positions);
 }
 
 void ChartsView::onUpdatePositionData(const UIShowStruct::STPositionInfo& position)
 {
-    m_positions.insert(position.symbol, position);
-    if (position.symbol == chartContract())
-        scheduleSend(false, true);
+    m_overlay->updatePosition(position);
 }
 
 // ---- view parameters and layout ----

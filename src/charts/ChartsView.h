@@ -23,6 +23,7 @@
 #include <functional>
 
 #include "ChartConfigDataManage.h"
+#include "ChartMarks.h"
 #include "MarketRecords.h"
 #include "MiniCustomView.h"
 #include "PositionDisplayRecords.h"
@@ -40,7 +41,8 @@ class ChartsView : public MiniCustomView,
                    public UiTradeDataCallback,
                    public CChartConfigDataCallback,
                    public IPositionDataObserver,
-                   public IThatDayOrderDataObserver
+                   public IThatDayOrderDataObserver,
+                   private ChartOverlayHost
 {
     Q_OBJECT
 public:
@@ -49,9 +51,9 @@ public:
     static constexpr int kSecurityInfoMs = 1000;
     static constexpr int kSymbolReadyMs = 2000;
     static constexpr int kLanguageMs = 2000;
-    static constexpr int kTradeRefreshMs = 2000;
-    static constexpr int kTradeRefreshRounds = 5;
-    static constexpr int kChangeGatherMs = 250;
+    static constexpr int kTradeRefreshMs = ChartOverlay::kRefreshMs;
+    static constexpr int kTradeRefreshRounds = ChartOverlay::kRefreshRounds;
+    static constexpr int kChangeGatherMs = ChartOverlay::kGatherMs;
 
     // sessions: the owner of the chart bridge (the process-wide one when null).
     explicit ChartsView(QWidget* parent = nullptr, CSessionManagement* sessions = nullptr);
@@ -101,7 +103,7 @@ public:
     SymbolTittleView* titleView() const { return m_title; }
     QTimer* chartReadyTimer() { return &m_chartReadyTimer; }
     QTimer* symbolReadyTimer() { return &m_symbolReadyTimer; }
-    QTimer* tradeRefreshTimer() const { return m_tradeRefreshTimer; }
+    QTimer* tradeRefreshTimer() const { return m_overlay->refreshTimer(); }
 
 public slots:
     void onUpdateSymbol(const QString& symbol);
@@ -129,19 +131,16 @@ private:
     void changeAccount(const QString& account);
     // The contract whose orders and position the chart shows.
     QString chartContract() const;
-    // Clear, then a mark for every order the filter lets through.
-    void sendMarks();
-    // Clear, then the line of the contract's position when it has one.
-    void sendPositionLine(bool refresh);
-    void sendClearLine();
-    // Marks and/or line after a change, gathered over kChangeGatherMs.
-    void scheduleSend(bool marks, bool line);
-    void sendChanges();
     TVCommunicate* bridge() const;
-    QString themeName() const;
-    QString colourName() const;
-    QString languageName() const;
-    static QString languageCode();
+    TVCommunicate* overlayBridge() const override { return bridge(); }
+    bool overlayPageReady() const override { return m_chartReady; }
+    QString overlaySymbol() const override { return m_symbol; }
+    QString overlayPriceText(double price) const override { return orderPriceText(price); }
+    int overlayScale() const override { return int(priceScale()); }
+    QString overlayLabel(const UIShowStruct::STPositionInfo& position, bool refresh) const override
+    {
+        return positionText(position, refresh);
+    }
 
     QString m_symbol;
     QString m_chartViewId;
@@ -160,12 +159,6 @@ private:
     SymbolTittleView* m_title = nullptr;
     bool m_userChange = false;
     QTimer m_symbolReadyTimer;
-    QMap<QString, UIShowStruct::STOrderData> m_orders;
-    QMap<QString, UIShowStruct::STPositionInfo> m_positions;
     QString m_currentAccount;
-    QTimer* m_tradeRefreshTimer = nullptr;
-    int m_tradeRefreshCount = kTradeRefreshRounds;
-    QTimer m_changeTimer;
-    bool m_marksDue = false;
-    bool m_lineDue = false;
+    ChartOverlay* m_overlay = nullptr;
 };

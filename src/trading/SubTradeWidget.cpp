@@ -111,14 +111,24 @@ UiMarketDataManage* CSubTradeWidget::market() const
     return g_bridges.market ? g_bridges.market : CUIDataManage::instance()->getUiMarketDataManage();
 }
 
-CUIOrderDataManage* CSubTradeWidget::orders() const
+CUIOrderDataManage* CSubTradeWidget::orderBridge()
 {
     return g_bridges.orders ? g_bridges.orders : CUIDataManage::instance()->getUIOrderDataManage();
 }
 
-CUIAccountDataManage* CSubTradeWidget::accounts() const
+CUIAccountDataManage* CSubTradeWidget::accountBridge()
 {
     return g_bridges.accounts ? g_bridges.accounts : CUIDataManage::instance()->getUIAccountDataManage();
+}
+
+CUIOrderDataManage* CSubTradeWidget::orders() const
+{
+    return orderBridge();
+}
+
+CUIAccountDataManage* CSubTradeWidget::accounts() const
+{
+    return accountBridge();
 }
 
 bool CSubTradeWidget::isTradeConnected() const

@@ -47,6 +47,9 @@ public:
         CUIAccountDataManage* accounts = nullptr;
     };
     static void setBridges(const Bridges& bridges);
+    // The bridges in force, for every trade panel of this library.
+    static CUIOrderDataManage* orderBridge();
+    static CUIAccountDataManage* accountBridge();
 
     enum PendingPositionOperation { Reverse = 3, CloseAll = 4 };
 

@@ -192,3 +192,43 @@ void ChartPage::onBridgeMessage(const QJsonObject& message)
     if (text == m_viewId)
         emit pageMessage(message);
 }
+
+QString ChartPage::languageCode()
+{
+    switch (BaseConfig::instance()->getViewParam(3)) {
+    case 0: return QStringLiteral("zh");
+    case 1: return QStringLiteral("zh_TW");
+    case 2: return QStringLiteral("en");
+    default: return QString();
+    }
+}
+
+QString ChartPage::themeName()
+{
+    switch (UiData::instance()->getThemesType()) {
+    case 0: return QStringLiteral("THEME_GRAY");
+    case 1: return QStringLiteral("THEME_DARK_BLUE");
+    case 2: return QStringLiteral("THEME_LIGHT_BLUE");
+    case 3: return QStringLiteral("THEME_WHITE");
+    default: return QString();
+    }
+}
+
+QString ChartPage::colourName()
+{
+    switch (BaseConfig::instance()->getViewParam(11)) {
+    case 0: return QStringLiteral("REDUP_GREENDOWN");
+    case 1: return QStringLiteral("GREENUP_REDDOWN");
+    default: return QString();
+    }
+}
+
+QString ChartPage::languageName()
+{
+    switch (BaseConfig::instance()->getViewParam(3)) {
+    case 0: return QStringLiteral("CHINESE_SIMPLE");
+    case 1: return QStringLiteral("CHINESE_TRADITIONAL");
+    case 2: return QStringLiteral("ENGLISH");
+    default: return QString();
+    }
+}

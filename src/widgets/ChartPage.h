@@ -53,6 +53,13 @@ public:
     static QWebEngineProfile* chartProfile();
     // A script calling function with each argument as a JSON literal.
     static QString script(const QString& function, const QJsonArray& args = {});
+    // The pages' words for the terminal's settings: theme, up/down colours,
+    // language name (onLanguageChanged) and code (WINDOW_VIEW_LANGUAGE);
+    // empty for an unknown setting.
+    static QString themeName();
+    static QString colourName();
+    static QString languageName();
+    static QString languageCode();
 
     // A value for a placeholder word (WINDOW_VIEW_LANGUAGE, SHOW_BULLBEAR);
     // the view id and the ports are filled in by load().

@@ -472,11 +472,7 @@ TEST_F(PanelTest, NormalPageOrdersGoThroughThePanelOncePerEnter)
 
 TEST_F(PanelTest, AfterHoursOrderOfAUserWithoutTheEntitlementIsRefusedByTheGateway)
 {
-    sandbox::GatewayAccount user;
-    user.account = kClient;
-    user.password = kPassword;
-    user.entitlement = "TRADE.HKFE";
-    rig->gateway.addAccount(user);
+    withoutAfterHoursEntitlement();
     QList<STOrderInfo> refusals;
     QObject::connect(orderCentre.get(), &COrderDataCenter::outOrderErrMsgSignal, &context,
                      [&](uint, const QVariant& info) { refusals << info.value<STOrderInfo>(); });

@@ -144,6 +144,15 @@ std::vector<sandbox::SandboxRequest> PanelTest::gatewayLog() const
     return rig->gateway.requestLog(kClient);
 }
 
+void PanelTest::withoutAfterHoursEntitlement()
+{
+    sandbox::GatewayAccount user;
+    user.account = kClient;
+    user.password = kPassword;
+    user.entitlement = "TRADE.HKFE";
+    rig->gateway.addAccount(user);
+}
+
 bool PanelTest::gatewayGot(size_t count) const
 {
     return testsupport::waitUntil([&] { return gatewayLog().size() >= count; });

@@ -62,6 +62,8 @@ struct PanelTest : UserFolderTest
     void openPanel(const QString& symbol = "HSIZ6", double bid = 20000, double ask = 20002);
     // The gateway's log of the user's requests, as they arrived.
     std::vector<sandbox::SandboxRequest> gatewayLog() const;
+    // The user logs in without the after-hours entitlement.
+    void withoutAfterHoursEntitlement();
     // Waits until the gateway logged `count` requests in all.
     bool gatewayGot(size_t count) const;
 };

@@ -1,0 +1,205 @@
+#include "ChartMarks.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+#include "LogThread.h"
+#include "SecurityBaseInfoManage.h"
+#include "TVCommunicate.h"
+#include "ValueFormat.h"
+
+namespace chartmarks {
+
+int leadingInteger(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?\\d+)"));
+    const QRegularExpressionMatch m = number.match(text);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+double numberOf(const QString& text)
+{
+    QString plain = text;
+    plain.remove(QLatin1Char(','));
+    return plain.toDouble();
+}
+
+bool showsOrder(const UIShowStruct::STOrderData& order)
+{
+    if (order.filledQty > 1e-9)
+        return true;
+    switch (order.status) {
+    case 1: case 2: case 3: case 5: case 6: return true;
+    default: return false;
+    }
+}
+
+QString orderPriceText(const market_quote::TradeDataItem& data, bool dataReady, double price)
+{
+    if (!dataReady)
+        return QString();
+    const market_quote::SecurityInfo& security = data.securityInfo;
+    if (security.is_converted_score)
+        return formatFractionPrice(price, security.price_multiplier, security.price_decimal);
+    return formatThousands(price, std::min(data.spreadTable.getDecimals(1.0) + 2, 8));
+}
+
+QString chartContract(const QString& symbol)
+{
+    if (!symbol.contains(QLatin1String("main")))
+        return symbol;
+    return SecurityBaseInfoManage::instance()->getMainContract(symbol);
+}
+
+bool drawsLine(const UIShowStruct::STPositionInfo& position)
+{
+    const double pnl = numberOf(position.pnl);
+    return leadingInteger(position.netPosition) != 0 || pnl > 1e-9 || pnl < -1e-9;
+}
+
+QString positionLabel(const UIShowStruct::STPositionInfo& position, const QString& longWord,
+                      const QString& shortWord, const QString& unit)
+{
+    const int quantity = leadingInteger(position.netPosition);
+    if (quantity > 0)
+        return position.avgPrice + longWord + QString::number(quantity) + unit;
+    return position.avgPrice + shortWord + QString::number(-quantity) + unit;
+}
+
+} // namespace chartmarks
+
+ChartOverlay::ChartOverlay(ChartOverlayHost* host, const QString& viewId, const QString& logName, QObject* parent)
+    : QObject(parent), m_host(host), m_viewId(viewId), m_logName(logName), m_refreshTimer(new QTimer(this))
+{
+    connect(m_refreshTimer, &QTimer::timeout, this, &ChartOverlay::round);
+    m_changeTimer.setSingleShot(true);
+    m_changeTimer.setInterval(kGatherMs);
+    connect(&m_changeTimer, &QTimer::timeout, this, &ChartOverlay::sendChanges);
+}
+
+void ChartOverlay::setOrders(const QList<UIShowStruct::STOrderData>& orders)
+{
+    m_orders.clear();
+    for (const UIShowStruct::STOrderData& order : orders)
+        m_orders.insert(order.orderNo, order);
+    scheduleSend(true, false);
+}
+
+void ChartOverlay::updateOrder(const UIShowStruct::STOrderData& order)
+{
+    m_orders.insert(order.orderNo, order);
+    scheduleSend(true, false);
+}
+
+void ChartOverlay::setPositions(const QList<UIShowStruct::STPositionInfo>& positions)
+{
+    m_positions.clear();
+    for (const UIShowStruct::STPositionInfo& position : positions) {
+        if (!m_positions.contains(position.symbol))
+            m_positions.insert(position.symbol, position);
+    }
+    scheduleSend(false, true);
+}
+
+void ChartOverlay::updatePosition(const UIShowStruct::STPositionInfo& position)
+{
+    m_positions.insert(position.symbol, position);
+    if (position.symbol == chartmarks::chartContract(m_host->overlaySymbol()))
+        scheduleSend(false, true);
+}
+
+void ChartOverlay::forgetAccount(bool orders)
+{
+    m_positions.clear();
+    m_marked.clear();
+    if (orders)
+        m_orders.clear();
+    if (!m_host->overlayPageReady())
+        return;
+    if (orders)
+        sendMarks();
+    sendClearLine();
+}
+
+void ChartOverlay::startRounds()
+{
+    m_roundsLeft = kRefreshRounds;
+    m_refreshTimer->start(kRefreshMs);
+}
+
+void ChartOverlay::scheduleSend(bool marks, bool line)
+{
+    m_marksDue = m_marksDue || marks;
+    m_lineDue = m_lineDue || line;
+    // Inside the first rounds the next round sends everything anyway.
+    if (m_refreshTimer->isActive())
+        return;
+    if (!m_changeTimer.isActive())
+        m_changeTimer.start();
+}
+
+void ChartOverlay::sendChanges()
+{
+    if (!m_host->overlayPageReady())
+        return;
+    if (m_marksDue)
+        sendMarks();
+    if (m_lineDue)
+        sendPositionLine(false);
+    m_marksDue = m_lineDue = false;
+}
+
+void ChartOverlay::round()
+{
+    if (!m_host->overlayPageReady())
+        return;
+    sendMarks();
+    sendPositionLine(true);
+    m_marksDue = m_lineDue = false;
+    if (--m_roundsLeft <= 0)
+        m_refreshTimer->stop();
+}
+
+void ChartOverlay::sendMarks()
+{
+    TVCommunicate* b = m_host->overlayBridge();
+    if (!m_host->overlayPageReady() || !b)
+        return;
+    const QString contract = chartmarks::chartContract(m_host->overlaySymbol());
+    emit b->clearExchTradeSignal(m_viewId);
+    m_marked.clear();
+    LOG_INFO("ui", QStringLiteral("[%1] clearExchTradeSignal, viewId:%2").arg(m_logName, m_viewId));
+    for (auto it = m_orders.cbegin(); it != m_orders.cend(); ++it) {
+        const UIShowStruct::STOrderData& order = it.value();
+        if (!chartmarks::showsOrder(order) || order.symbol != contract)
+            continue;
+        LOG_DEBUG("ui", QStringLiteral("[%1] Kline update Trade orderNo(%2) tranNo(%3)")
+                            .arg(m_logName, order.orderNo, order.tradeNo));
+        emit b->addExchTradeSignal(m_viewId, m_host->overlayPriceText(order.avgPrice), order);
+        m_marked.insert(order.orderNo);
+        LOG_INFO("ui", QStringLiteral("[%1] addExchTradeSignal, viewId:%2").arg(m_logName, m_viewId));
+    }
+}
+
+void ChartOverlay::sendClearLine()
+{
+    if (TVCommunicate* b = m_host->overlayBridge())
+        emit b->setPositionSignal(m_viewId, QString(), QString(), 0, 0.0, 0);
+}
+
+void ChartOverlay::sendPositionLine(bool refresh)
+{
+    TVCommunicate* b = m_host->overlayBridge();
+    if (!m_host->overlayPageReady() || !b)
+        return;
+    sendClearLine();
+    const auto it = m_positions.constFind(chartmarks::chartContract(m_host->overlaySymbol()));
+    if (it == m_positions.cend() || !chartmarks::drawsLine(*it))
+        return;
+    emit b->setPositionSignal(m_viewId, m_host->overlayLabel(*it, refresh), it->avgPrice,
+                              chartmarks::leadingInteger(it->netPosition), chartmarks::numberOf(it->unrealizedPnl),
+                              m_host->overlayScale());
+    if (!refresh)
+        LOG_INFO("ui", QStringLiteral("[%1] setPositionSignal, viewId:%2").arg(m_logName, m_viewId));
+}
