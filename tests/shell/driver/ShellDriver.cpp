@@ -483,8 +483,12 @@ CCustomTabWidget* shownWorkspace()
 
 int runChild(int argc, char** argv, const QString& scenario)
 {
-    // As the program's entry does.
+    // As the program's entry does; the web engine's own sandbox is off as
+    // the run command turns it off for root (the chart views start it).
     setProcessCrashHandlers();
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     CSingleApplication app(argc, argv);
     installQuitOnTerminationSignals();
     const QString appDir = qEnvironmentVariable(kAppDirEnv);
