@@ -82,11 +82,15 @@ void CHisOrdersFilterWidget::retranslate()
 
 void CHisOrdersFilterWidget::fitLabelWidths()
 {
-    // In the label's own (themed) font, with the two pixels a label's frame
-    // takes: the bare text width cut the last letter.
+    // In the label's own (themed) font, as wide as the label asks to be: the
+    // text's advance plus a fixed two pixels still cut "End Date" by one,
+    // since the drawn text can run past its advance.
     for (QLabel* label : {m_labelBeginDate, m_labelEndDate}) {
         label->ensurePolished();
-        label->setFixedWidth(QFontMetrics(label->font()).horizontalAdvance(label->text()) + 2);
+        const QFontMetrics metrics(label->font());
+        const int text = qMax(metrics.horizontalAdvance(label->text()), metrics.size(0, label->text()).width());
+        const QMargins m = label->contentsMargins();
+        label->setFixedWidth(text + m.left() + m.right() + 2 * label->margin() + 2);
     }
 }
 

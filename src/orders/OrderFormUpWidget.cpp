@@ -69,7 +69,8 @@ COrderFormUpWidget::COrderFormUpWidget(QWidget* parent)
 
     m_btnSelect = new QPushButton(row);
     m_btnSelect->setObjectName(QStringLiteral("m_btnSelect"));
-    m_btnSelect->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Never narrower than its text (the layout squeezed it at narrow widths).
+    m_btnSelect->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_btnSelect->setFocusPolicy(Qt::NoFocus);
     boxes->addWidget(m_btnSelect);
 
@@ -81,8 +82,9 @@ COrderFormUpWidget::COrderFormUpWidget(QWidget* parent)
         auto* box = new CCheckBox(row);
         box->setObjectName(QLatin1String(spec.objectName));
         box->setChecked(true);
-        if (index < 7)
-            box->setMaximumWidth(80);
+        // Each box as wide as its text in the current font; the spare room
+        // goes to the spacer, not to boxes capped at a fixed pixel width.
+        box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         boxes->addWidget(box);
         m_group->addButton(box, index);
         m_statuses.append({spec.objectName, spec.key, spec.value, box});

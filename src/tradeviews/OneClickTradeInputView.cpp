@@ -42,8 +42,6 @@ constexpr double kZero = 1e-9;
 constexpr int kAfterHoursRight = 1;
 constexpr uint32_t kAfterHoursBit = 0x200;
 constexpr int kLanguageSetting = 3;
-constexpr int kFontSetting = 5;
-constexpr int kPnlRoom = 60;
 
 void uiLog(const QString& text)
 {
@@ -115,11 +113,12 @@ void COneClickTradeInputView::buildForm()
 
     m_infowidget = new QWidget(this);
     m_infowidget->setObjectName(QStringLiteral("m_infowidget"));
-    m_infowidget->setFixedHeight(210);
+    // As tall as its rows: a fixed height spread its spare pixels as gaps.
+    m_infowidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_infowidget->setMinimumWidth(240);
     auto* info = new QVBoxLayout(m_infowidget);
-    info->setSpacing(10);
-    info->setContentsMargins(0, 1, 8, 0);
+    info->setSpacing(6);
+    info->setContentsMargins(8, 4, 8, 4);
     m_widgetAccount = new AccountLineView(m_infowidget);
     m_widgetAccount->setMinimumHeight(48);
     m_widgetAccount->setMaximumHeight(52);
@@ -148,9 +147,15 @@ void COneClickTradeInputView::buildForm()
     positionRow->addItem(new QSpacerItem(4, 10, QSizePolicy::Expanding, QSizePolicy::Minimum));
     positionRow->addWidget(m_positionLabel);
     positionRow->addWidget(m_positionValLabel);
-    positionRow->addWidget(m_pnlLabel);
-    positionRow->addWidget(m_pnlValLabel);
     info->addLayout(positionRow);
+    // The unrealized P/L on a line of its own: beside the position it had
+    // no room for a five-figure loss and was cut.
+    auto* pnlRow = new QHBoxLayout;
+    pnlRow->setSpacing(2);
+    pnlRow->addStretch();
+    pnlRow->addWidget(m_pnlLabel);
+    pnlRow->addWidget(m_pnlValLabel);
+    info->addLayout(pnlRow);
 
     auto* modeRow = new QHBoxLayout;
     modeRow->setSpacing(6);
@@ -308,13 +313,8 @@ void COneClickTradeInputView::updatePosition(const UIShowStruct::STPositionInfo&
         m_positionValLabel->setText(position.netPosition);
     if (position.unrealizedPnl == none)
         return;
-    QFont font(QStringLiteral("Microsoft YaHei"));
-    font.setPointSize(UiData::getFontSize(CLoginDataManager::instance()->getViewParam(kFontSetting)));
-    const QFontMetrics metrics(font);
     const QString& text = position.unrealizedPnl;
-    m_pnlValLabel->setText(metrics.horizontalAdvance(text) > kPnlRoom
-                               ? metrics.elidedText(text, Qt::ElideRight, kPnlRoom)
-                               : text);
+    m_pnlValLabel->setText(text);
     updateWidgetToolTip(m_pnlValLabel, text);
 }
 

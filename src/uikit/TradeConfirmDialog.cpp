@@ -371,11 +371,31 @@ void CComboTradeConfirmDialog::fillLegTable(QTableWidget* table, int* tableHeigh
     addConfirmItem(table, tableHeight, tr("LongSell/ShortSell"), info.shortSell);
     addConfirmItem(table, tableHeight, tr("OpenClose"), info.openClose);
     addConfirmItem(table, tableHeight, tr("Direction"), info.direction);
-    m_tableWidgetLeft->setFixedWidth(400);
+    // Each column as wide as its texts (the last takes what is left): four
+    // shared stretched columns cut the longer labels in some languages.
+    int width = 400;
     for (QTableWidget* t : {m_tableWidgetLeft, m_tableWidgetright}) {
-        t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        QHeaderView* header = t->horizontalHeader();
         t->setFocusPolicy(Qt::NoFocus);
+        header->setSectionResizeMode(QHeaderView::Interactive);
+        // Measured in the themed font the cells are drawn in, with the
+        // insets the delegate draws them at (labels 5 + 30, values 10).
+        ensurePolished();
+        t->ensurePolished();
+        const QFontMetrics metrics(t->font());
+        int needed = 2 * t->frameWidth();
+        for (int c = 0; c < t->columnCount(); ++c) {
+            int column = 0;
+            for (int r = 0; r < t->rowCount(); ++r)
+                if (const QTableWidgetItem* item = t->item(r, c))
+                    column = qMax(column, metrics.horizontalAdvance(item->text()) + (c % 2 == 0 ? 36 : 11));
+            header->resizeSection(c, column);
+            needed += column;
+        }
+        width = qMax(width, needed);
     }
+    for (QTableWidget* t : {m_tableWidgetLeft, m_tableWidgetright})
+        t->setFixedWidth(width);
 }
 
 void CComboTradeConfirmDialog::addConfirmItem(QTableWidget* table, int* tableHeight,

@@ -31,7 +31,7 @@ COrderPositionOperWidget::COrderPositionOperWidget(const QString& account, const
     m_close = new QPushButton(this);
     m_reverse = new QPushButton(this);
     for (QPushButton* b : {m_close, m_reverse}) {
-        b->setMinimumWidth(50);
+        // No narrower than the text (a fixed 50 px cut "Reverse").
         b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
         b->setFocusPolicy(Qt::NoFocus);
         b->setCursor(Qt::PointingHandCursor);

@@ -294,6 +294,12 @@ PositionViewA::PositionViewA(int mode, QWidget* parent)
         key = QStringLiteral("PositionA");
     }
     m_table->setTableKey(key);
+    // Saved widths come back on a key or font change: keep the bars whole.
+    connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int column, int, int) {
+                if (column == CPositionViewModel::kOperationColumn)
+                    fitOperationColumn(column);
+            });
 
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_refreshTimer = new QTimer(this);
@@ -493,9 +499,25 @@ void PositionViewA::createOperateWidget(const QModelIndex& index, const UIShowSt
         const int pixels = m_table->font().pixelSize();
         bar->setFontPixelSize(pixels > 0 ? pixels : QFontInfo(m_table->font()).pixelSize());
         m_table->setIndexWidget(index, bar);
+        fitOperationColumn(index.column());
     }
     bar->setPositionQuantity(quantityOf(record.netPosition));
     bar->setEnabled(m_operation.isEmpty());
+}
+
+void PositionViewA::fitOperationColumn(int column)
+{
+    // The configured column width is a fixed pixel count: widen it to what
+    // the bar's buttons need in this font, or "Reverse" shows cut.
+    if (m_model->rowCount() == 0)
+        return;
+    auto* bar = qobject_cast<COrderPositionOperWidget*>(m_table->indexWidget(m_model->index(0, column)));
+    if (!bar)
+        return;
+    QHeaderView* header = m_table->horizontalHeader();
+    const int needed = bar->minimumSizeHint().width();
+    if (header->sectionSize(column) < needed)
+        header->resizeSection(column, needed);
 }
 
 void PositionViewA::setOperationBarsEnabled(bool enabled)

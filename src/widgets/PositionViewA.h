@@ -147,6 +147,8 @@ private:
     void dropPendingOperation(const char* why);
     // Every row's Close/Reverse bar: off while a press is pending.
     void setOperationBarsEnabled(bool enabled);
+    // Widens the Close/Reverse column to what its bars need in this font.
+    void fitOperationColumn(int column);
     void unregister();
     QStringList selectedOrderNumbers() const;
 

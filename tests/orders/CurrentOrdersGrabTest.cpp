@@ -16,6 +16,7 @@
 #include "CurrentOrderViewB.h"
 #include "Gridorderview.h"
 #include "GridRig.h"
+#include "HisOrdersFilterWidget.h"
 #include "OrderConversion.h"
 #include "OrderDialogSupport.h"
 #include "OrderFormUpWidget.h"
@@ -200,5 +201,31 @@ TEST(CurrentOrdersGrab, EveryStatusTheMenuAndAHoveredSquare)
         table->viewport()->repaint();
         testui::saveReviewImage(withPopup(&panel, tip), "orders", "current_orders_hover" + suffix, theme);
         QToolTip::hideText();
+    });
+}
+
+// The status bar at the narrowest width the panel is laid out for and the
+// history date bar: "Cancel Selected", "Pending Submit" and "End Date" were a
+// few pixels short of their texts.
+TEST(CurrentOrdersGrab, FilterAndDateBarsShowTheirTextsWhole)
+{
+    GrabScope scope;
+    testui::forEachThemeAndLanguage([&](int theme, int language) {
+        const QString suffix = suffixOf(language);
+        Currentorderviewb panel;
+        panel.resize(1110, 400);
+        panel.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        // Every box checked: the select button reads "Cancel Selected".
+        QApplication::processEvents();
+        testui::grabForReview(&panel, "orders", "current_orders_narrow" + suffix, theme);
+        testui::expectTextFits(panel.filterBar(), "filter bar" + suffix);
+
+        CHisOrdersFilterWidget dates(nullptr, QDate(2026, 3, 10));
+        dates.resize(607, 30);
+        dates.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dates));
+        testui::grabForReview(&dates, "orders", "history_date_bar" + suffix, theme);
+        testui::expectTextFits(&dates, "date bar" + suffix);
     });
 }

@@ -176,7 +176,7 @@ TEST_F(FlashOneClickGrabTest, OneClickViewNormalAndCompactWithOrdersAndPosition)
         position.unrealizedPnl = QStringLiteral("-12,345.67");
         view->onUpdatePositionData(position);
         testui::grabForReview(view.get(), "tradeviews", "one_click" + suffix, theme);
-        testui::expectTextFits(view.get(), QStringLiteral("one click"), {QStringLiteral("pnlValLabel")});
+        testui::expectTextFits(view.get(), QStringLiteral("one click"));
         view->input()->onChangeMod();
         ASSERT_TRUE(view->input()->isCompact());
         testui::grabForReview(view.get(), "tradeviews", "one_click_compact" + suffix, theme);

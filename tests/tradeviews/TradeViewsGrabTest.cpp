@@ -6,6 +6,7 @@
 // TERMINAL_SCREENSHOT_DIR set).
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,9 @@ TEST_F(GrabTest, ComboTradeWithStockAndFutureLegsAndItsConfirmation)
             testui::grabForReview(dialog, "tradeviews", "combo_confirm" + suffix, theme);
             dialog->show();
             testui::expectTextFits(dialog, QStringLiteral("combo_confirm"));
+            // The leg cells too: "LongSell/ShortSell" was cut in English.
+            for (QTableWidget* table : dialog->findChildren<QTableWidget*>())
+                testui::expectTextFits(testui::itemTextFitFaults(table), QStringLiteral("combo_confirm cells"));
             delete dialog;
         }
     });

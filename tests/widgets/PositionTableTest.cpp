@@ -210,6 +210,9 @@ TEST(PositionTableTest, BarsAndRightsOfTheOperationColumn)
             for (int theme : testui::reviewThemes()) {
                 widgetstest::ThemeScope scope(theme);
                 testui::grabForReview(&view, "widgets", "position_table", theme);
+                // The bars' "Close"/"Reverse" whole in the configured column width.
+                view.show();
+                testui::expectTextFits(&view, QStringLiteral("position_table"));
             }
         }
     }
