@@ -7580,4 +7580,30 @@ Position</source>
         <translation>否</translation>
     </message>
 </context>
+<context>
+    <name>CUpQuoteMainPage</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Chart Trade</source>
+        <translation>图表交易</translation>
+    </message>
+    <message>
+        <source>Chart Trade:Long</source>
+        <translation>图表交易:买入</translation>
+    </message>
+    <message>
+        <source>Chart Trade:Short</source>
+        <translation>图表交易:卖出</translation>
+    </message>
+</context>
+<context>
+    <name>CMiniChartTradeView</name>
+    <message>
+        <source>Chart Trade</source>
+        <translation>图表交易</translation>
+    </message>
+</context>
 </TS>

@@ -7580,4 +7580,30 @@ Position</source>
         <translation>否</translation>
     </message>
 </context>
+<context>
+    <name>CUpQuoteMainPage</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Chart Trade</source>
+        <translation>圖表交易</translation>
+    </message>
+    <message>
+        <source>Chart Trade:Long</source>
+        <translation>圖表交易:買入</translation>
+    </message>
+    <message>
+        <source>Chart Trade:Short</source>
+        <translation>圖表交易:賣出</translation>
+    </message>
+</context>
+<context>
+    <name>CMiniChartTradeView</name>
+    <message>
+        <source>Chart Trade</source>
+        <translation>圖表交易</translation>
+    </message>
+</context>
 </TS>
