@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "MarketRecords.h"
+#include "OrderPressGate.h"
 
 class CCheckBox;
 class QLabel;
@@ -96,7 +97,7 @@ public:
     QString account() const { return m_account; }
     bool hasMarketInfo() const { return m_hasMarketInfo; }
     // A press's warning or confirmation is open: further presses are ignored.
-    bool questionOpen() const { return m_busy; }
+    bool questionOpen() const { return m_press.busy(); }
     const CursorClip& cursorClip() const { return m_clip; }
 
     // Parts tests and grabs reach.
@@ -125,10 +126,14 @@ protected:
 private:
     void buildForm();
     void retranslate();
-    void placeOrder(int side);
     void pressButton(int side);
+    // The checks, the quantity warning, the confirmation and the send, at
+    // the price read at the press.
+    void placeOrder(int side, double price);
+    bool tradeConnected() const;
     void tip(const QString& text);
-    int errorBox(const QString& text);
+    void errorBox(const QString& text);
+    bool sameTarget(const QString& symbol, const QString& account) const;
     QRect moveAreaOnScreen() const;
 
     QWidget* m_widgetTittle = nullptr;
@@ -146,7 +151,6 @@ private:
     bool m_dragging = false;
     QPointer<QWidget> m_moveArea;
     bool m_hasMarketInfo = false;
-    // From a press to its send or refusal: the questions run nested loops.
-    bool m_busy = false;
+    OrderPressGate m_press{"CBuySellWidget"};
     CursorClip m_clip;
 };
