@@ -99,6 +99,14 @@ void CBuyButton::mousePressEvent(QMouseEvent* event)
         emit btnClickedSignal();
 }
 
+void CBuyButton::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The platform delivers the second press of a double click as a press
+    // of its own (reported above); the double click itself stays here, so
+    // it does not reach the window as a double click on its own area.
+    event->accept();
+}
+
 void CBuyButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -361,7 +369,11 @@ void CBuySellWidget::placeOrder(int side, double price)
     info.orderType = tr("LO");
     info.direction = side == 0 ? tr("Long") : tr("Short");
     info.quantity = formatDouble(quantity);
-    info.price = formatPriceBySecurity(data.securityInfo, data.spreadTable, price, 0);
+    // A price off the spread table (the button shows "--") is shown as it
+    // is sent, not rounded to the table's decimals.
+    info.price = data.spreadTable.isValidPrice(price)
+                     ? formatPriceBySecurity(data.securityInfo, data.spreadTable, price, 0)
+                     : formatDouble(price);
     if (afterHours)
         info.tPlusOne = tr("Yes");
 

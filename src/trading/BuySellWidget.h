@@ -20,8 +20,8 @@ class QLabel;
 class SymbolQuantityLineView;
 
 // The painted 110 x 60 price button. It only reports presses; the window
-// decides what they do. A double click reaches the press handler twice, so
-// it reports twice.
+// decides what they do. A double click brings two presses, so it reports
+// twice.
 class CBuyButton : public QWidget
 {
     Q_OBJECT
@@ -41,6 +41,7 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
