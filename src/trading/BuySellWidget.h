@@ -13,14 +13,15 @@
 #include <QWidget>
 
 #include "MarketRecords.h"
+#include "OrderPressGate.h"
 
 class CCheckBox;
 class QLabel;
 class SymbolQuantityLineView;
 
 // The painted 110 x 60 price button. It only reports presses; the window
-// decides what they do. A double click reaches the press handler twice, so
-// it reports twice.
+// decides what they do. A double click brings two presses, so it reports
+// twice.
 class CBuyButton : public QWidget
 {
     Q_OBJECT
@@ -40,6 +41,7 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -96,7 +98,7 @@ public:
     QString account() const { return m_account; }
     bool hasMarketInfo() const { return m_hasMarketInfo; }
     // A press's warning or confirmation is open: further presses are ignored.
-    bool questionOpen() const { return m_busy; }
+    bool questionOpen() const { return m_press.busy(); }
     const CursorClip& cursorClip() const { return m_clip; }
 
     // Parts tests and grabs reach.
@@ -125,10 +127,14 @@ protected:
 private:
     void buildForm();
     void retranslate();
-    void placeOrder(int side);
     void pressButton(int side);
+    // The checks, the quantity warning, the confirmation and the send, at
+    // the price read at the press.
+    void placeOrder(int side, double price);
+    bool tradeConnected() const;
     void tip(const QString& text);
-    int errorBox(const QString& text);
+    void errorBox(const QString& text);
+    bool sameTarget(const QString& symbol, const QString& account) const;
     QRect moveAreaOnScreen() const;
 
     QWidget* m_widgetTittle = nullptr;
@@ -146,7 +152,6 @@ private:
     bool m_dragging = false;
     QPointer<QWidget> m_moveArea;
     bool m_hasMarketInfo = false;
-    // From a press to its send or refusal: the questions run nested loops.
-    bool m_busy = false;
+    OrderPressGate m_press{"CBuySellWidget"};
     CursorClip m_clip;
 };

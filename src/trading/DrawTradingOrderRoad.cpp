@@ -97,9 +97,9 @@ void CDrawTradingTradeWdgt::OnBtnSellClicked()
 
 void CDrawTradingTradeWdgt::submitOrder(int side)
 {
-    if (!takesPress(side == 0 ? "Long" : "Short"))
+    if (!m_press.takes(side == 0 ? "Long" : "Short"))
         return;
-    PressGuard guard(this);
+    PressGuard guard(m_press);
     const int type = m_tradeData.securityInfo.prod_type;
     if (type != 2 && type != 3)
         return tip(tr("Unsupported symbol"));
@@ -220,9 +220,9 @@ void CDrawTradingTradeWdgt::startPositionOperation(int operation)
         LOG_INFO("ui", QStringLiteral("[CDrawTradingTradeWdgt] position operation ignored: one waits for its answer"));
         return;
     }
-    if (!takesPress(operation == Reverse ? "Reverse" : "Close All"))
+    if (!m_press.takes(operation == Reverse ? "Reverse" : "Close All"))
         return;
-    PressGuard guard(this);
+    PressGuard guard(m_press);
     if (!readyToTrade())
         return;
     STAddOrderRequest request;
@@ -278,7 +278,7 @@ void CDrawTradingTradeWdgt::handleCachedOrders(const QList<UIShowStruct::STOrder
     m_btnClearPosition->setEnabled(false);
     if (!sameTarget(pending.symbol, pending.account, "position operation"))
         return;
-    PressGuard guard(this);
+    PressGuard guard(m_press);
     STAddOrderRequest request;
     if (!PositionOperate::checkLoginAndRight(request, m_tradeData.securityInfo, pending.account, this))
         return;

@@ -26,19 +26,6 @@ using namespace paneltest;
 
 namespace {
 
-struct QuantityWarningScope
-{
-    STTradeLimit saved = CLoginDataManager::instance()->getTradeLimit();
-    explicit QuantityWarningScope(const char* count)
-    {
-        STTradeLimit limit = saved;
-        limit.CountNeedCheck = true;
-        limit.WarnCount = count;
-        CLoginDataManager::instance()->setTradeLimit(limit);
-    }
-    ~QuantityWarningScope() { CLoginDataManager::instance()->setTradeLimit(saved); }
-};
-
 void typeInto(SymbolPriceLineView* line, const QString& text)
 {
     line->getLineEdit()->setText(text);

@@ -9,6 +9,7 @@
 
 #include "CentreRig.h"
 #include "DataCenterTestSupport.h"
+#include "LoginDataManager.h"
 #include "OrderBridgeSupport.h"
 #include "NormalOrderTestSupport.h"
 #include "OrderRecords.h"
@@ -37,6 +38,20 @@ UIShowStruct::STPositionInfo position(const QString& account, const QString& sym
 void knowFuture(const QString& symbol, const QString& series = "HSI");
 // Hong Kong wall-clock time of today as the rules clock.
 void pinHongKongTime(int hour, int minute, int second = 0);
+
+// The user's quantity warning at `count` for the scope's life.
+struct QuantityWarningScope
+{
+    STTradeLimit saved = CLoginDataManager::instance()->getTradeLimit();
+    explicit QuantityWarningScope(const char* count)
+    {
+        STTradeLimit limit = saved;
+        limit.CountNeedCheck = true;
+        limit.WarnCount = count;
+        CLoginDataManager::instance()->setTradeLimit(limit);
+    }
+    ~QuantityWarningScope() { CLoginDataManager::instance()->setTradeLimit(saved); }
+};
 
 // The boxes are answered as on the Normal page's tests.
 using normaltest::BoxAnswerer;

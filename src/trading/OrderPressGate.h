@@ -1,0 +1,40 @@
+#pragma once
+// One press, one order, for the chart-trade order buttons: a press is taken
+// only when no earlier press is still in its questions (their boxes run
+// nested event loops, so the buttons stay live) and the double-click time
+// since the end of the last one has passed (a double click reaches a button
+// as two presses: the second is the same order).
+#include <QElapsedTimer>
+
+#include "TradeBaseWidget.h"
+
+class OrderPressGate
+{
+public:
+    // `owner` names the input in the log lines.
+    explicit OrderPressGate(const char* owner) : m_owner(owner) {}
+
+    // Whether a press of `road` may start an order; logs when it may not.
+    bool takes(const char* road) const;
+    bool busy() const { return m_busy; }
+
+    // Held from the press to its last request: the gate is busy and held
+    // Enter/Space answers no box.
+    class Hold
+    {
+    public:
+        explicit Hold(OrderPressGate& gate);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        OrderPressGate& m_gate;
+        HeldKeyFilter m_filter;
+    };
+
+private:
+    const char* m_owner;
+    bool m_busy = false;
+    QElapsedTimer m_lastEnd;
+};
