@@ -7589,7 +7589,6 @@ Position</source>
     </message>
 </context>
 <context>
-    <name>CUpQuoteMainPage</name>
     <name>CBuyButton</name>
     <message>
         <source>Form</source>
@@ -7603,23 +7602,6 @@ Position</source>
         <translation>Form</translation>
     </message>
     <message>
-        <source>Chart Trade</source>
-        <translation>圖表交易</translation>
-    </message>
-    <message>
-        <source>Chart Trade:Long</source>
-        <translation>圖表交易:買入</translation>
-    </message>
-    <message>
-        <source>Chart Trade:Short</source>
-        <translation>圖表交易:賣出</translation>
-    </message>
-</context>
-<context>
-    <name>CMiniChartTradeView</name>
-    <message>
-        <source>Chart Trade</source>
-        <translation>圖表交易</translation>
         <source>Market Sell 1 No pending orders</source>
         <translation>市場賣一無掛單</translation>
     </message>
@@ -7670,6 +7652,32 @@ Position</source>
     <message>
         <source>Yes</source>
         <translation>是</translation>
+    </message>
+</context>
+<context>
+    <name>CUpQuoteMainPage</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Chart Trade</source>
+        <translation>圖表交易</translation>
+    </message>
+    <message>
+        <source>Chart Trade:Long</source>
+        <translation>圖表交易:買入</translation>
+    </message>
+    <message>
+        <source>Chart Trade:Short</source>
+        <translation>圖表交易:賣出</translation>
+    </message>
+</context>
+<context>
+    <name>CMiniChartTradeView</name>
+    <message>
+        <source>Chart Trade</source>
+        <translation>圖表交易</translation>
     </message>
 </context>
 </TS>

@@ -1,6 +1,8 @@
 #include "MiniChartTradeView.h"
 
 #include "BaseConfig.h"
+#include "BuySellWidget.h"
+#include "CandlestickChartWidget.h"
 #include "GroupSetView.h"
 #include "LinkMsgs.h"
 #include "LogThread.h"
@@ -22,6 +24,10 @@ namespace {
 constexpr int kNameLanguageSetting = 3;
 
 } // namespace
+
+CMiniChartTradeView::CMiniChartTradeView(QWidget* parent) : CMiniChartTradeView(parent, Bridges())
+{
+}
 
 CMiniChartTradeView::CMiniChartTradeView(QWidget* parent, const Bridges& bridges)
     : MiniCustomView(parent), m_bridges(bridges)

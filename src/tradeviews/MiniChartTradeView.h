@@ -12,13 +12,13 @@
 
 #include "MarketRecords.h"
 #include "MiniCustomView.h"
+#include "TradeDialog.h"
 #include "UIAccountDataManage.h"
 #include "UIOrderDataManage.h"
 #include "UIPositionDataManage.h"
 #include "UiMarketCallbacks.h"
 
 class CSessionManagement;
-class CTradeDiaolog;
 class CUpQuoteMainPage;
 class ChartTradeTitleView;
 class UiMarketDataManage;
@@ -46,7 +46,8 @@ public:
         CSessionManagement* sessions = nullptr;
     };
 
-    explicit CMiniChartTradeView(QWidget* parent = nullptr, const Bridges& bridges = {});
+    explicit CMiniChartTradeView(QWidget* parent = nullptr);
+    CMiniChartTradeView(QWidget* parent, const Bridges& bridges);
     ~CMiniChartTradeView() override;
 
     QJsonObject getViewParam() override;

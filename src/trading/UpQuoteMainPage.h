@@ -16,12 +16,12 @@
 #include <QString>
 #include <QWidget>
 
+#include "BuySellWidget.h"
 #include "MarketRecords.h"
 #include "PositionDisplayRecords.h"
 #include "STOrderData.h"
 #include "UIShowRecords.h"
 
-class CBuySellWidget;
 class CDrawTradingTradeWdgt;
 class CSessionManagement;
 class CandlestickChartWidget;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "BuySellWidget.h"
+#include "CandlestickChartWidget.h"
 #include "ChartBridgeRig.h"
 #include "CheckBox.h"
 #include "DrawTradingTradeWidget.h"

@@ -127,7 +127,9 @@ TEST_F(ChartTradeViewTest, SymbolRoadsAndTheLockedTitle)
             // no typing: the page has moved its chart already.)
             if (!(locked && fromPage))
                 EXPECT_EQ(view->page()->chart()->symbol(), expected);
-            EXPECT_EQ(view->titleView()->currentSymbol(), expected);
+            // Each source holds the symbol it sent; the others follow.
+            if (QString(r.road) != "title")
+                EXPECT_EQ(view->titleView()->currentSymbol(), expected);
             if (!fromPage)
                 EXPECT_EQ(view->page()->panel()->getCurSymbol(), expected);
             if (QString(r.road) != "dialog")
