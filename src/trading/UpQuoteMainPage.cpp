@@ -145,8 +145,14 @@ bool CUpQuoteMainPage::isAccountLock() const
 void CUpQuoteMainPage::setAccount(const QString& account)
 {
     m_panel->setAccount(account);
+    followAccount(account);
+}
+
+void CUpQuoteMainPage::followAccount(const QString& account)
+{
     m_buySell->setAccount(account);
     m_chart->setAccount(account);
+    // The new account's orders come next; none of the old one stays marked.
     m_chart->setOrderDataList({});
 }
 
@@ -249,9 +255,7 @@ void CUpQuoteMainPage::setViewParam(const QJsonObject& json)
             }
         }
     }
-    m_chart->setSymbol(symbol);
-    m_panel->setSymbol(symbol);
-    m_buySell->setSymbol(symbol);
+    setSymbol(symbol);
     if (json.contains(QStringLiteral("account"))) {
         const QString account = json.value(QStringLiteral("account")).toString();
         m_panel->setAccount(account);
@@ -292,9 +296,7 @@ QPoint CUpQuoteMainPage::quickWindowPoint() const
 void CUpQuoteMainPage::onPanelAccountChanged(const QString& account)
 {
     emit accountChangedSignal(account);
-    m_buySell->setAccount(account);
-    m_chart->setAccount(account);
-    m_chart->setOrderDataList({});
+    followAccount(account);
 }
 
 void CUpQuoteMainPage::symbolChangedSlot(const QString& symbol)

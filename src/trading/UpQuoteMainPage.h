@@ -102,6 +102,9 @@ private slots:
 
 private:
     void setupUi();
+    // The quick window and the chart follow the column's account; the
+    // chart's marks are cleared.
+    void followAccount(const QString& account);
 
     CandlestickChartWidget* m_chart = nullptr;
     CDrawTradingTradeWdgt* m_panel = nullptr;
