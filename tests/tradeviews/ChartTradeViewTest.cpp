@@ -198,6 +198,16 @@ TEST_F(ChartTradeViewTest, OneTradeDialog)
     EXPECT_EQ(openDialog(), first);
     EXPECT_EQ(first->symbol(), QStringLiteral("HHIZ6"));
     EXPECT_TRUE(first->isVisible());
+    // It hides and shows with the view; closing it only hides it, and one
+    // the user closed does not come back with the view.
+    view->hide();
+    EXPECT_FALSE(first->isVisible());
+    show();
+    EXPECT_TRUE(first->isVisible());
+    first->close();
+    view->hide();
+    show();
+    EXPECT_FALSE(first->isVisible());
     delete first;
     EXPECT_EQ(view->tradeDialog(), nullptr);
     CTradeDiaolog* second = openDialog();
