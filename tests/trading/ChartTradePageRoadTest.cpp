@@ -2,7 +2,8 @@
 // chart's messages come through a chart bridge as the page sends them; a
 // dragged long tool fills the column, Long books the bracket's two
 // requests of one group, and a price typed in the column moves the tool
-// with nothing coming back.
+// with nothing coming back, and Cancel in a mark's menu cancels the order
+// at the gateway.
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include "PriceLines.h"
 #include "TestSupport.h"
 #include "UpQuoteMainPage.h"
+#include "ChartMarks.h"
 
 using namespace paneltest;
 
@@ -123,6 +125,35 @@ TEST_F(ChartTradePageRoadTest, PriceTypedInTheColumnMovesTheToolWithoutEcho)
     EXPECT_DOUBLE_EQ(last.at(3).toDouble(), 19940);
     EXPECT_EQ(back.count(), 0) << "the column's own price does not come back";
     EXPECT_EQ(page->panel()->entryInputs()->getLossPriceText(), "19940");
+}
+
+TEST_F(ChartTradePageRoadTest, CancelInAMarksMenuCancelsTheOrderAtTheGateway)
+{
+    fromChart("onPositionChange", {{"position", QJsonObject{{"t1", longTool(20001, 100, 100)}}}});
+    page->panel()->entryInputs()->setQuantity(2);
+    QTest::mouseClick(page->panel()->longButton(), Qt::LeftButton);
+    ASSERT_TRUE(gatewayGot(2));
+    // The booked entry comes back as today's order, and the chart marks it.
+    QString entryNo;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        for (const UIShowStruct::STOrderData& o : today.pushes)
+            if (o.orderNo.size() > 0 && o.price == 20001)
+                entryNo = o.orderNo;
+        return !entryNo.isEmpty();
+    }));
+    QMap<QString, UIShowStruct::STOrderData> latest;
+    for (const UIShowStruct::STOrderData& o : today.pushes)
+        latest.insert(o.orderNo, o);
+    page->setOrderDataList(latest.values());
+    page->chart()->overlay()->round();
+    ASSERT_TRUE(page->chart()->markedOrders().contains(entryNo));
+
+    const size_t logged = gatewayLog().size();
+    fromChart("orderCancel", {{"orderNo", entryNo}});
+    ASSERT_TRUE(gatewayGot(logged + 1));
+    const auto log = gatewayLog();
+    EXPECT_EQ(log.back().cmd, 300003u);
+    EXPECT_EQ(QString::fromStdString(log.back().orderNo), entryNo);
 }
 
 } // namespace
