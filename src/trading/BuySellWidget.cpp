@@ -22,10 +22,7 @@
 #include "SessionInfo.h"
 #include "TradeBaseWidget.h"
 #include "UiMsgNotification.h"
-#include "UIConnectServerManage.h"
-#include "UIDataManage.h"
 #include "ValueFormat.h"
-#include "WidgetHelpers.h"
 
 namespace {
 
@@ -275,38 +272,24 @@ void CBuySellWidget::pressButton(int side)
     placeOrder(side, best->price);
 }
 
-bool CBuySellWidget::tradeConnected() const
-{
-    CUIConnectServerManage* links = CUIDataManage::instance()->getUIConnectServerManage();
-    return links && links->m_duvConnected;
-}
-
 void CBuySellWidget::tip(const QString& text)
 {
-    logInfo(QStringLiteral("refused: ") + text);
-    COrderMsgAnalysisManage::instance()->notifier()->notify(14, text, QVariant());
+    chartorder::tip("CBuySellWidget", text);
 }
 
 void CBuySellWidget::errorBox(const QString& text)
 {
-    logInfo(QStringLiteral("refused: ") + text);
-    CommonMessageBox box(1, tr("Error"), text, this);
-    TradeBaseWidget::execQuestion(box, font().pixelSize());
+    chartorder::errorBox(this, "CBuySellWidget", tr("Error"), text);
 }
 
 bool CBuySellWidget::sameTarget(const QString& symbol, const QString& account) const
 {
-    if (symbol == m_symbol && account == m_account)
-        return true;
-    LOG_WARN("ui", QStringLiteral("[CBuySellWidget] symbol or account changed during a question (%1/%2 -> %3/%4), "
-                                  "nothing sent")
-                       .arg(symbol, account, m_symbol, m_account));
-    return false;
+    return chartorder::sameTarget("CBuySellWidget", "quick order", symbol, account, m_symbol, m_account);
 }
 
 void CBuySellWidget::placeOrder(int side, double price)
 {
-    if (!tradeConnected())
+    if (!chartorder::tradeConnected())
         return tip(tr("Trade server is not  connected"));
     // The lock is checked after the gateway link, as the window always did.
     if (m_chkEnable->isChecked())

@@ -131,7 +131,6 @@ private:
     // The checks, the quantity warning, the confirmation and the send, at
     // the price read at the press.
     void placeOrder(int side, double price);
-    bool tradeConnected() const;
     void tip(const QString& text);
     void errorBox(const QString& text);
     bool sameTarget(const QString& symbol, const QString& account) const;

@@ -45,21 +45,17 @@ QString compactJson(const QJsonObject& object)
 
 bool CDrawTradingTradeWdgt::tradeConnected() const
 {
-    CUIConnectServerManage* links = CUIDataManage::instance()->getUIConnectServerManage();
-    return links && links->m_duvConnected;
+    return chartorder::tradeConnected();
 }
 
 void CDrawTradingTradeWdgt::tip(const QString& text)
 {
-    LOG_INFO("ui", QStringLiteral("[CDrawTradingTradeWdgt] refused: %1").arg(text));
-    COrderMsgAnalysisManage::instance()->notifier()->notify(14, text, QVariant());
+    chartorder::tip("CDrawTradingTradeWdgt", text);
 }
 
 void CDrawTradingTradeWdgt::errorBox(const QString& text)
 {
-    LOG_INFO("ui", QStringLiteral("[CDrawTradingTradeWdgt] refused: %1").arg(text));
-    CommonMessageBox box(1, tr("Error"), text, this);
-    execQuestion(box, font().pixelSize());
+    chartorder::errorBox(this, "CDrawTradingTradeWdgt", tr("Error"), text);
 }
 
 bool CDrawTradingTradeWdgt::readyToTrade()
@@ -77,12 +73,8 @@ bool CDrawTradingTradeWdgt::readyToTrade()
 
 bool CDrawTradingTradeWdgt::sameTarget(const QString& symbol, const QString& account, const char* road) const
 {
-    if (symbol == m_symbol && account == m_accountWidget->getAccount())
-        return true;
-    LOG_WARN("ui", QStringLiteral("[CDrawTradingTradeWdgt] %1: symbol or account changed during a question "
-                                  "(%2/%3 -> %4/%5), nothing sent")
-                       .arg(QLatin1String(road), symbol, account, m_symbol, m_accountWidget->getAccount()));
-    return false;
+    return chartorder::sameTarget("CDrawTradingTradeWdgt", road, symbol, account, m_symbol,
+                                  m_accountWidget->getAccount());
 }
 
 void CDrawTradingTradeWdgt::OnBtnBuyClicked()

@@ -262,17 +262,11 @@ TEST_F(ChartPanelTest, AfterHoursFlagFollowsTheProductAndTheHongKongDaySession)
 
 TEST_F(ChartPanelTest, AfterHoursBracketOfAUserWithoutTheEntitlementIsRefusedByTheGateway)
 {
-    withoutAfterHoursEntitlement();
-    QList<STOrderInfo> refusals;
-    QObject::connect(orderCentre.get(), &COrderDataCenter::outOrderErrMsgSignal, &context,
-                     [&](uint, const QVariant& info) { refusals << info.value<STOrderInfo>(); });
     pinHongKongTime(18, 0);
-    openChart();
-    QTest::mouseClick(chart->longButton(), Qt::LeftButton);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !refusals.isEmpty(); }));
-    EXPECT_EQ(refusals[0].errcode, sandbox::SandboxGateway::kNotEntitled);
-    ASSERT_TRUE(gatewayGot(1));
-    EXPECT_EQ(gatewayLog()[0].instruction2, 0x200u);
+    expectAfterHoursRefusedByTheGateway([&] {
+        openChart();
+        QTest::mouseClick(chart->longButton(), Qt::LeftButton);
+    });
 }
 
 TEST_F(ChartPanelTest, OnePressGivesOneRequest)

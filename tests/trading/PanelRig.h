@@ -5,6 +5,7 @@
 // that confirms, and bridges of the test's own behind the panel. Trade data
 // and quote records are handed to the panel as the bridge and the column do.
 #include <QList>
+#include <functional>
 #include <memory>
 
 #include "CentreRig.h"
@@ -79,6 +80,9 @@ struct PanelTest : UserFolderTest
     std::vector<sandbox::SandboxRequest> gatewayLog() const;
     // The user logs in without the after-hours entitlement.
     void withoutAfterHoursEntitlement();
+    // For such a user `press` sends a 0x200 request: the gateway logs it and
+    // refuses it, and the order centre reports the refusal.
+    void expectAfterHoursRefusedByTheGateway(const std::function<void()>& press);
     // Waits until the gateway logged `count` requests in all.
     bool gatewayGot(size_t count) const;
 };

@@ -333,16 +333,10 @@ TEST_F(QuickWindowTest, AfterHoursFlagFollowsTheProductAtAnyHour)
 
 TEST_F(QuickWindowTest, AfterHoursOrderOfAUserWithoutTheEntitlementIsRefusedByTheGateway)
 {
-    withoutAfterHoursEntitlement();
-    QList<STOrderInfo> refusals;
-    QObject::connect(orderCentre.get(), &COrderDataCenter::outOrderErrMsgSignal, &context,
-                     [&](uint, const QVariant& info) { refusals << info.value<STOrderInfo>(); });
-    open();
-    press(0);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !refusals.isEmpty(); }));
-    EXPECT_EQ(refusals[0].errcode, sandbox::SandboxGateway::kNotEntitled);
-    ASSERT_TRUE(gatewayGot(1));
-    EXPECT_EQ(gatewayLog()[0].instruction2, 0x200u);
+    expectAfterHoursRefusedByTheGateway([&] {
+        open();
+        press(0);
+    });
 }
 
 TEST_F(QuickWindowTest, OnePressGivesOneRequest)
