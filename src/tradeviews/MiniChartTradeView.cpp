@@ -1,5 +1,7 @@
 #include "MiniChartTradeView.h"
 
+#include <QScopedValueRollback>
+
 #include "BaseConfig.h"
 #include "BuySellWidget.h"
 #include "CandlestickChartWidget.h"
@@ -197,6 +199,10 @@ void CMiniChartTradeView::onAccountChange(const QString& account)
 
 void CMiniChartTradeView::onSymbolLockStatusChanged(bool locked)
 {
+    // The parties told below report the lock back: one change, one message.
+    if (m_applyingLock)
+        return;
+    const QScopedValueRollback<bool> applying(m_applyingLock, true);
     QObject* from = sender();
     const bool fromDialog = m_tradeDialog && from == m_tradeDialog;
     if (from == m_title || fromDialog)
@@ -210,6 +216,9 @@ void CMiniChartTradeView::onSymbolLockStatusChanged(bool locked)
 
 void CMiniChartTradeView::onAccountLockStatusChanged(bool locked)
 {
+    if (m_applyingLock)
+        return;
+    const QScopedValueRollback<bool> applying(m_applyingLock, true);
     if (m_tradeDialog && sender() == m_tradeDialog)
         m_page->setAccountLock(locked);
     else if (m_tradeDialog)

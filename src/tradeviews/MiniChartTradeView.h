@@ -107,5 +107,7 @@ private:
     bool m_tradeDataReceived = false;
     bool m_symbolChosenHere = false;
     bool m_dialogHiddenWithView = false;
+    // A lock being handed to the other parties (their echoes are ignored).
+    bool m_applyingLock = false;
     QTimer m_timer;
 };

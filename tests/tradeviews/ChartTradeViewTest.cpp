@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "AlgoTradeView.h"
 #include "BuySellWidget.h"
 #include "CandlestickChartWidget.h"
 #include "ChartBridgeRig.h"
@@ -164,6 +165,58 @@ TEST_F(ChartTradeViewTest, AccountRoads)
     EXPECT_EQ(view->getCurAccount(), kB);
     EXPECT_EQ(view->page()->getCurAccount(), kB);
     EXPECT_TRUE(sent.accounts.isEmpty()) << "nothing goes back to the group";
+}
+
+// A symbol lock from the title, the page's column or the dialog reaches the
+// other two and the group; an account lock from the dialog reaches the
+// column, one from the column the dialog.
+TEST_F(ChartTradeViewTest, LockRoads)
+{
+    auto columnSymbolLocked = [](CMiniChartTradeView& v) {
+        QJsonObject saved;
+        v.page()->panel()->getViewParam(saved);
+        return saved.value("isSymbolLock").toBool();
+    };
+    const struct
+    {
+        const char* road;
+        std::function<void(CMiniChartTradeView&)> lock;
+    } roads[] = {
+        {"title", [](CMiniChartTradeView& v) { v.titleView()->lockButton()->click(); }},
+        {"column", [](CMiniChartTradeView& v) { emit v.page()->panel()->lockStatusChangedSignal(true); }},
+        {"dialog", [](CMiniChartTradeView& v) { emit v.tradeDialog()->lockStatusChangedSignal(true); }},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        view = makeView();
+        ASSERT_NE(openDialog(), nullptr);
+        int toGroup = 0;
+        QObject::connect(view.get(), &MiniCustomView::notifySignal, [&](MiniCustomView*, QVariant info) {
+            if (info.userType() == qMetaTypeId<SymbolLockMsg>() && info.value<SymbolLockMsg>().locked)
+                ++toGroup;
+        });
+        r.lock(*view);
+        EXPECT_TRUE(view->titleView()->isLocked());
+        if (QString(r.road) != "column")
+            EXPECT_TRUE(columnSymbolLocked(*view));
+        if (QString(r.road) != "dialog")
+            EXPECT_TRUE(view->tradeDialog()->input()->isSymbolLocked());
+        EXPECT_EQ(toGroup, 1);
+    }
+
+    view = makeView();
+    ASSERT_NE(openDialog(), nullptr);
+    int accountLocks = 0;
+    QObject::connect(view.get(), &MiniCustomView::notifySignal, [&](MiniCustomView*, QVariant info) {
+        if (info.userType() == qMetaTypeId<AccountLockMsg>())
+            ++accountLocks;
+    });
+    emit view->tradeDialog()->accountLockChangedSignal(true);
+    EXPECT_TRUE(view->page()->isAccountLock());
+    EXPECT_EQ(accountLocks, 1);
+    view->page()->setAccountLock(false);
+    emit view->page()->panel()->accountLockChangedSignal(true);
+    EXPECT_TRUE(view->tradeDialog()->input()->isAccountLocked());
 }
 
 // A clicked price of 0 (a side without a price) fills no line, quantity or
