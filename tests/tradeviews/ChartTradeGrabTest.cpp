@@ -1,7 +1,9 @@
 // The Chart Trade view shows its texts whole in the three languages, dark
 // and white: title with the tip, the order column with a position and a
 // filled bracket, and the quick buy/sell window over the chart, locked and
-// unlocked; review grabs of each (only with TERMINAL_SCREENSHOT_DIR set).
+// unlocked, and the box that names a bracket's entry when its attached
+// order could not follow; review grabs of each (only with
+// TERMINAL_SCREENSHOT_DIR set).
 // The chart is the tests' stand-in page: the tool, the marks and the
 // position line are the page's own drawing.
 #include <QPainter>
@@ -12,10 +14,12 @@
 #include "BuySellWidget.h"
 #include "CandlestickChartWidget.h"
 #include "ChartBridgeRig.h"
+#include "CommonMessageBox.h"
 #include "CheckBox.h"
 #include "DrawTradingTradeWidget.h"
 #include "EntryOrderWidget.h"
 #include "MiniChartTradeView.h"
+#include "OrderRecords.h"
 #include "TestUi.h"
 #include "TradeViewsTestSupport.h"
 #include "UpQuoteMainPage.h"
@@ -83,6 +87,20 @@ TEST_F(ChartTradeGrabTest, ViewWithColumnAndQuickWindow)
             testui::expectTextFits(view, QStringLiteral("chart trade view"));
             testui::expectTextFits(quick, QStringLiteral("quick buy/sell window"));
         }
+        // The entry went, the attached order was refused after it.
+        STAddOrderRequest entry;
+        entry.account = kAccount;
+        entry.symbol = QStringLiteral("HSIZ6");
+        entry.orderType = 0;
+        entry.quantity = 2;
+        entry.price = 20001;
+        testui::BoxAnswerer boxes;
+        boxes.during = [&](CommonMessageBox* box) {
+            testui::grabOpenBoxes("tradeviews", "chart_trade_attached_refused" + suffix, theme);
+            testui::expectTextFits(box, QStringLiteral("attached order refused box"));
+        };
+        view->page()->panel()->showPartialSendBox(entry, QStringLiteral("HSIZ6"));
+        EXPECT_EQ(boxes.texts.size(), 1);
     });
 }
 
