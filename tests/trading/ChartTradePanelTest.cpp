@@ -60,15 +60,6 @@ struct ChartPanelTest : PanelTest
         chart->updateTradeData(data);
         chart->entryInputs()->setQuantity(2);
     }
-    RecordingNotifier& notifier() { return gate->notifier; }
-    QList<OrderConfirmInfo> confirmations() const
-    {
-        QList<OrderConfirmInfo> out;
-        for (const Notice& n : gate->notifier.notices)
-            if (n.type == 1)
-                out << n.data.value<OrderConfirmInfo>();
-        return out;
-    }
 };
 
 } // namespace

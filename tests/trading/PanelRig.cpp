@@ -167,6 +167,15 @@ void PanelTest::expectAfterHoursRefusedByTheGateway(const std::function<void()>&
     EXPECT_EQ(gatewayLog()[0].instruction2, 0x200u);
 }
 
+QList<OrderConfirmInfo> PanelTest::confirmations() const
+{
+    QList<OrderConfirmInfo> out;
+    for (const Notice& n : gate->notifier.notices)
+        if (n.type == 1)
+            out << n.data.value<OrderConfirmInfo>();
+    return out;
+}
+
 bool PanelTest::gatewayGot(size_t count) const
 {
     return testsupport::waitUntil([&] { return gatewayLog().size() >= count; });

@@ -13,6 +13,7 @@
 #include "LoginDataManager.h"
 #include "OrderBridgeSupport.h"
 #include "NormalOrderTestSupport.h"
+#include "OrderNoticeRecords.h"
 #include "OrderRecords.h"
 #include "QuoteDisplayRecords.h"
 #include "SubTradeWidget.h"
@@ -83,6 +84,9 @@ struct PanelTest : UserFolderTest
     // For such a user `press` sends a 0x200 request: the gateway logs it and
     // refuses it, and the order centre reports the refusal.
     void expectAfterHoursRefusedByTheGateway(const std::function<void()>& press);
+    RecordingNotifier& notifier() { return gate->notifier; }
+    // The rows of every confirmation asked for so far.
+    QList<OrderConfirmInfo> confirmations() const;
     // Waits until the gateway logged `count` requests in all.
     bool gatewayGot(size_t count) const;
 };

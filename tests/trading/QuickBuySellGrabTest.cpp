@@ -32,11 +32,11 @@ TEST_F(PanelTest, GrabsOfTheQuickWindowAndItsAfterHoursConfirmation)
         testui::grabForReview(&window, "trading", "quick_window_unlocked" + suffix, theme);
 
         pinHongKongTime(18, 0);
-        gate->notifier.notices.clear();
+        notifier().notices.clear();
         window.show();
         QTest::mouseClick(window.buyButton(), Qt::LeftButton);
-        ASSERT_EQ(gate->notifier.notices.size(), 1);
-        const OrderConfirmInfo info = gate->notifier.notices[0].data.value<OrderConfirmInfo>();
+        ASSERT_EQ(notifier().notices.size(), 1);
+        const OrderConfirmInfo info = notifier().notices[0].data.value<OrderConfirmInfo>();
         EXPECT_EQ(info.tPlusOne, CBuySellWidget::tr("Yes"));
         CTradeConfirmDialog dialog;
         dialog.setAttribute(Qt::WA_DeleteOnClose, false);

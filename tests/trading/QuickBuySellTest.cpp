@@ -63,15 +63,6 @@ struct QuickWindowTest : PanelTest
     {
         QTest::mouseClick(side == 0 ? window->buyButton() : window->sellButton(), Qt::LeftButton);
     }
-    RecordingNotifier& notifier() { return gate->notifier; }
-    QList<OrderConfirmInfo> confirmations() const
-    {
-        QList<OrderConfirmInfo> out;
-        for (const Notice& n : gate->notifier.notices)
-            if (n.type == 1)
-                out << n.data.value<OrderConfirmInfo>();
-        return out;
-    }
 };
 
 market_quote::TradeDataItem withoutSide(market_quote::TradeDataItem data, int side)
