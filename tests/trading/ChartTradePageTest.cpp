@@ -5,6 +5,7 @@
 // resize puts the quick window.
 #include <QJsonDocument>
 #include <QSignalSpy>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -242,15 +243,21 @@ TEST_F(ChartTradePageTest, ResizePlacesTheQuickWindow)
 }
 
 // A page made without an owning view (no workspace page above) works and
-// lets the quick window move freely.
+// lets the quick window move freely; the window goes with its page.
 TEST_F(ChartTradePageTest, PageWithoutAWorkspaceAbove)
 {
     CUpQuoteMainPage lone(nullptr, sessions.get());
     EXPECT_EQ(lone.buySellWidget()->moveArea(), nullptr);
     QWidget workspace;
     auto* view = new QWidget(&workspace);
-    CUpQuoteMainPage inView(view, sessions.get());
-    EXPECT_EQ(inView.buySellWidget()->moveArea(), &workspace);
+    auto* inView = new CUpQuoteMainPage(view, sessions.get());
+    EXPECT_EQ(inView->buySellWidget()->moveArea(), &workspace);
+    // Hung from the workspace, the window still goes with its page: no
+    // window floats over a closed view.
+    inView->setDialogParent(&workspace);
+    QPointer<CBuySellWidget> quick = inView->buySellWidget();
+    delete inView;
+    EXPECT_TRUE(quick.isNull());
 }
 
 } // namespace
