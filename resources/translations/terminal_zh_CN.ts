@@ -1687,6 +1687,14 @@ Are you sure to %5 current position?</source>
         <source>ALL</source>
         <translation>全部</translation>
     </message>
+    <message>
+        <source>Long</source>
+        <translation>买入</translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation>卖出</translation>
+    </message>
 </context>
 <context>
     <name>CApplicationUpgrade</name>
@@ -7578,6 +7586,98 @@ Position</source>
     <message>
         <source>No</source>
         <translation>否</translation>
+    </message>
+</context>
+<context>
+    <name>CBuyButton</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>CBuySellWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Market Sell 1 No pending orders</source>
+        <translation>市场卖一无挂单</translation>
+    </message>
+    <message>
+        <source>Market Buy 1 No pending orders</source>
+        <translation>市场买一无挂单</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Trade server is not  connected</source>
+        <translation>交易服务器未连接</translation>
+    </message>
+    <message>
+        <source>Lock status, can not add order</source>
+        <translation>锁定状态，不能下单</translation>
+    </message>
+    <message>
+        <source>The securities code is empty!</source>
+        <translation>证券代码为空!</translation>
+    </message>
+    <message>
+        <source>Failed to obtain market information, unable to trade!</source>
+        <translation>获取行情信息失败，无法交易!</translation>
+    </message>
+    <message>
+        <source>Failed to obtain user information</source>
+        <translation>获取用户信息失败</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>LO</source>
+        <translation>限价单</translation>
+    </message>
+    <message>
+        <source>Long</source>
+        <translation>买入</translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation>卖出</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+</context>
+<context>
+    <name>CUpQuoteMainPage</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Chart Trade</source>
+        <translation>图表交易</translation>
+    </message>
+    <message>
+        <source>Chart Trade:Long</source>
+        <translation>图表交易:买入</translation>
+    </message>
+    <message>
+        <source>Chart Trade:Short</source>
+        <translation>图表交易:卖出</translation>
+    </message>
+</context>
+<context>
+    <name>CMiniChartTradeView</name>
+    <message>
+        <source>Chart Trade</source>
+        <translation>图表交易</translation>
     </message>
 </context>
 </TS>

@@ -1687,6 +1687,14 @@ Are you sure to %5 current position?</source>
         <source>ALL</source>
         <translation>全部</translation>
     </message>
+    <message>
+        <source>Long</source>
+        <translation>買入</translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation>賣出</translation>
+    </message>
 </context>
 <context>
     <name>CApplicationUpgrade</name>
@@ -7578,6 +7586,98 @@ Position</source>
     <message>
         <source>No</source>
         <translation>否</translation>
+    </message>
+</context>
+<context>
+    <name>CBuyButton</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>CBuySellWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Market Sell 1 No pending orders</source>
+        <translation>市場賣一無掛單</translation>
+    </message>
+    <message>
+        <source>Market Buy 1 No pending orders</source>
+        <translation>市場買一無掛單</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>Trade server is not  connected</source>
+        <translation>交易服務器未連接</translation>
+    </message>
+    <message>
+        <source>Lock status, can not add order</source>
+        <translation>鎖定狀態，不能下單</translation>
+    </message>
+    <message>
+        <source>The securities code is empty!</source>
+        <translation>證券代碼為空!</translation>
+    </message>
+    <message>
+        <source>Failed to obtain market information, unable to trade!</source>
+        <translation>獲取行情資訊失敗，無法交易!</translation>
+    </message>
+    <message>
+        <source>Failed to obtain user information</source>
+        <translation>獲取用戶信息失敗</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>LO</source>
+        <translation>限價單</translation>
+    </message>
+    <message>
+        <source>Long</source>
+        <translation>買入</translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation>賣出</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+</context>
+<context>
+    <name>CUpQuoteMainPage</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Chart Trade</source>
+        <translation>圖表交易</translation>
+    </message>
+    <message>
+        <source>Chart Trade:Long</source>
+        <translation>圖表交易:買入</translation>
+    </message>
+    <message>
+        <source>Chart Trade:Short</source>
+        <translation>圖表交易:賣出</translation>
+    </message>
+</context>
+<context>
+    <name>CMiniChartTradeView</name>
+    <message>
+        <source>Chart Trade</source>
+        <translation>圖表交易</translation>
     </message>
 </context>
 </TS>

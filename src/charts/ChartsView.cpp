@@ -490,18 +490,8 @@ bool ChartsView::setViewParam(const QJsonObject& given)
         symbol = saved = given.value(QStringLiteral("symbol")).toString();
         const QString expiry = given.value(QStringLiteral("expiryDate")).toString();
         if (!expiry.isEmpty() && expiry < formatDate(today())) {
-            symbol.chop(symbol.contains(QLatin1Char('/')) ? 5 : 2);
-            symbol += QStringLiteral("main");
-            // The layout follows through its "symbol" field; a text that is
-            // no JSON object is no layout of ours and is dropped.
-            QJsonDocument doc = QJsonDocument::fromJson(conf.toUtf8());
-            if (doc.isObject()) {
-                QJsonObject object = doc.object();
-                object.insert(QStringLiteral("symbol"), symbol);
-                conf = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-            } else {
-                conf.clear();
-            }
+            symbol = chartmarks::mainContractOf(symbol);
+            conf = chartmarks::layoutForSymbol(conf, symbol);
             params.insert(QStringLiteral("symbol"), symbol);
             params.insert(QStringLiteral("expiryDate"), QString());
             params.insert(QStringLiteral("chartConf"), conf);

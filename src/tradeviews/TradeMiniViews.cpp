@@ -2,11 +2,13 @@
 
 #include "MiniAccountTrade.h"
 #include "MiniAlgoTradeView.h"
+#include "MiniChartTradeView.h"
 #include "MiniFlashOrderView.h"
 #include "MiniComboTradingView.h"
 #include "MiniOneClickTradeView.h"
 #include "MiniTradingView.h"
 #include "MiniViewCreators.h"
+#include "SessionInfo.h"
 
 namespace tradeviews {
 
@@ -30,6 +32,19 @@ void registerMiniViews()
     MiniComboTradingView::registerCreator();
     CMiniViewCreators::registerView(CMiniAccountTrade::kViewType,
                                     [](QWidget* parent) -> MiniCustomView* { return new CMiniAccountTrade(parent); });
+    // Registered before the login: the right is read when a view is made.
+    // The quick buy/sell window hangs from the workspace's dialog parent.
+    CMiniViewCreators::registerView(
+        CMiniChartTradeView::kViewType,
+        [](QWidget* parent) -> MiniCustomView* {
+            if (!CSessionInfo::instance()->hasAuthority(CMiniChartTradeView::kRight))
+                return nullptr;
+            return new CMiniChartTradeView(parent);
+        },
+        [](MiniCustomView* view, QWidget* dialogParent) {
+            if (dialogParent)
+                view->setDialogParent(dialogParent);
+        });
 }
 
 } // namespace tradeviews

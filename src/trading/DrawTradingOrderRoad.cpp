@@ -45,21 +45,17 @@ QString compactJson(const QJsonObject& object)
 
 bool CDrawTradingTradeWdgt::tradeConnected() const
 {
-    CUIConnectServerManage* links = CUIDataManage::instance()->getUIConnectServerManage();
-    return links && links->m_duvConnected;
+    return chartorder::tradeConnected();
 }
 
 void CDrawTradingTradeWdgt::tip(const QString& text)
 {
-    LOG_INFO("ui", QStringLiteral("[CDrawTradingTradeWdgt] refused: %1").arg(text));
-    COrderMsgAnalysisManage::instance()->notifier()->notify(14, text, QVariant());
+    chartorder::tip("CDrawTradingTradeWdgt", text);
 }
 
 void CDrawTradingTradeWdgt::errorBox(const QString& text)
 {
-    LOG_INFO("ui", QStringLiteral("[CDrawTradingTradeWdgt] refused: %1").arg(text));
-    CommonMessageBox box(1, tr("Error"), text, this);
-    execQuestion(box, font().pixelSize());
+    chartorder::errorBox(this, "CDrawTradingTradeWdgt", tr("Error"), text);
 }
 
 bool CDrawTradingTradeWdgt::readyToTrade()
@@ -77,12 +73,8 @@ bool CDrawTradingTradeWdgt::readyToTrade()
 
 bool CDrawTradingTradeWdgt::sameTarget(const QString& symbol, const QString& account, const char* road) const
 {
-    if (symbol == m_symbol && account == m_accountWidget->getAccount())
-        return true;
-    LOG_WARN("ui", QStringLiteral("[CDrawTradingTradeWdgt] %1: symbol or account changed during a question "
-                                  "(%2/%3 -> %4/%5), nothing sent")
-                       .arg(QLatin1String(road), symbol, account, m_symbol, m_accountWidget->getAccount()));
-    return false;
+    return chartorder::sameTarget("CDrawTradingTradeWdgt", road, symbol, account, m_symbol,
+                                  m_accountWidget->getAccount());
 }
 
 void CDrawTradingTradeWdgt::OnBtnBuyClicked()
@@ -97,9 +89,9 @@ void CDrawTradingTradeWdgt::OnBtnSellClicked()
 
 void CDrawTradingTradeWdgt::submitOrder(int side)
 {
-    if (!takesPress(side == 0 ? "Long" : "Short"))
+    if (!m_press.takes(side == 0 ? "Long" : "Short"))
         return;
-    PressGuard guard(this);
+    PressGuard guard(m_press);
     const int type = m_tradeData.securityInfo.prod_type;
     if (type != 2 && type != 3)
         return tip(tr("Unsupported symbol"));
@@ -220,9 +212,9 @@ void CDrawTradingTradeWdgt::startPositionOperation(int operation)
         LOG_INFO("ui", QStringLiteral("[CDrawTradingTradeWdgt] position operation ignored: one waits for its answer"));
         return;
     }
-    if (!takesPress(operation == Reverse ? "Reverse" : "Close All"))
+    if (!m_press.takes(operation == Reverse ? "Reverse" : "Close All"))
         return;
-    PressGuard guard(this);
+    PressGuard guard(m_press);
     if (!readyToTrade())
         return;
     STAddOrderRequest request;
@@ -278,7 +270,7 @@ void CDrawTradingTradeWdgt::handleCachedOrders(const QList<UIShowStruct::STOrder
     m_btnClearPosition->setEnabled(false);
     if (!sameTarget(pending.symbol, pending.account, "position operation"))
         return;
-    PressGuard guard(this);
+    PressGuard guard(m_press);
     STAddOrderRequest request;
     if (!PositionOperate::checkLoginAndRight(request, m_tradeData.securityInfo, pending.account, this))
         return;

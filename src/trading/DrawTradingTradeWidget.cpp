@@ -58,31 +58,6 @@ int userSetting(int id)
 
 } // namespace
 
-CDrawTradingTradeWdgt::PressGuard::PressGuard(CDrawTradingTradeWdgt* panel) : m_panel(panel)
-{
-    m_panel->m_pressBusy = true;
-    qApp->installEventFilter(&m_filter);
-}
-
-CDrawTradingTradeWdgt::PressGuard::~PressGuard()
-{
-    qApp->removeEventFilter(&m_filter);
-    m_panel->m_pressBusy = false;
-    m_panel->m_lastPressEnd.start();
-}
-
-bool CDrawTradingTradeWdgt::takesPress(const char* road) const
-{
-    // A double click is two presses; the second, within the double-click
-    // time of the first one's end, is the same order.
-    if (!m_pressBusy && (!m_lastPressEnd.isValid() || m_lastPressEnd.elapsed() >= qApp->doubleClickInterval()))
-        return true;
-    LOG_INFO("ui", QStringLiteral("[CDrawTradingTradeWdgt] %1 ignored: %2")
-                       .arg(QLatin1String(road), m_pressBusy ? QStringLiteral("an order is in progress")
-                                                             : QStringLiteral("second press of a double click")));
-    return false;
-}
-
 CDrawTradingTradeWdgt::CDrawTradingTradeWdgt(QWidget* parent) : TradeBaseWidget(parent)
 {
     buildForm();

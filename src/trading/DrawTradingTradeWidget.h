@@ -12,6 +12,7 @@
 
 #include "MarketRecords.h"
 #include "OrderNoticeRecords.h"
+#include "OrderPressGate.h"
 #include "OrderRecords.h"
 #include "PositionDisplayRecords.h"
 #include "TradeBaseWidget.h"
@@ -112,17 +113,8 @@ private:
         QString account;
     };
     // One press at a time: held from the press to its last request, while
-    // the questions' nested loops run; held Enter/Space answers no box.
-    class PressGuard
-    {
-    public:
-        explicit PressGuard(CDrawTradingTradeWdgt* panel);
-        ~PressGuard();
-
-    private:
-        CDrawTradingTradeWdgt* m_panel;
-        HeldKeyFilter m_filter;
-    };
+    // the questions' nested loops run.
+    using PressGuard = OrderPressGate::Hold;
 
     void buildForm();
     void retranslate();
@@ -142,7 +134,6 @@ private:
     bool tradeConnected() const;
     void tip(const QString& text);
     void errorBox(const QString& text);
-    bool takesPress(const char* road) const;
     // Gateway link, symbol and its trade data; false after the tip or box.
     bool readyToTrade();
     bool sameTarget(const QString& symbol, const QString& account, const char* road) const;
@@ -157,8 +148,7 @@ private:
     QString m_viewId;
     int m_followType = 0;
     bool m_callbackRegistered = false;
-    bool m_pressBusy = false;
-    QElapsedTimer m_lastPressEnd;
+    OrderPressGate m_press{"CDrawTradingTradeWdgt"};
     Pending m_pending;
     QTimer m_pendingTimer;
 

@@ -1,5 +1,7 @@
 #include "ChartMarks.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -10,6 +12,23 @@
 #include "ValueFormat.h"
 
 namespace chartmarks {
+
+QString mainContractOf(const QString& symbol)
+{
+    QString rolled = symbol;
+    rolled.chop(symbol.contains(QLatin1Char('/')) ? 5 : 2);
+    return rolled + QStringLiteral("main");
+}
+
+QString layoutForSymbol(const QString& layout, const QString& symbol)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(layout.toUtf8());
+    if (!doc.isObject())
+        return QString();
+    QJsonObject object = doc.object();
+    object.insert(QStringLiteral("symbol"), symbol);
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
 
 int leadingInteger(const QString& text)
 {

@@ -32,6 +32,14 @@ bool drawsLine(const UIShowStruct::STPositionInfo& position);
 // "<avg><longWord|shortWord><n><unit>" with the translated words given.
 QString positionLabel(const UIShowStruct::STPositionInfo& position, const QString& longWord,
                       const QString& shortWord, const QString& unit);
+// The product's continuous main contract of a dated contract, for a
+// restored chart whose contract expired: the last two characters ("HSIZ6"),
+// or five for a symbol with "/", give way to "main".
+QString mainContractOf(const QString& symbol);
+// A saved layout moved to another symbol through its "symbol" field (a text
+// replace would also hit the symbol inside other texts); a text that is no
+// JSON object is no layout of ours and gives an empty one.
+QString layoutForSymbol(const QString& layout, const QString& symbol);
 
 } // namespace chartmarks
 
@@ -89,6 +97,7 @@ public:
     QTimer* refreshTimer() const { return m_refreshTimer; }
     QSet<QString> marked() const { return m_marked; }
     const QMap<QString, UIShowStruct::STOrderData>& orders() const { return m_orders; }
+    const QMap<QString, UIShowStruct::STPositionInfo>& positions() const { return m_positions; }
 
 private:
     void sendMarks();

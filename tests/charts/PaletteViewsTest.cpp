@@ -1,5 +1,6 @@
 // Every button of the workspace's palette whose view a library registers
-// opens its view, with no ERROR line; the tick chart's button is among them.
+// opens its view, with no ERROR line; the tick chart's and the Chart Trade
+// view's buttons are among them.
 #include <QApplication>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -47,9 +48,8 @@ TEST(PaletteViewsTest, EveryRegisteredKindOpensItsView)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_TRUE(opened.contains(24));
-    // Only the Chart Trade view (26) is not built yet; every other button
-    // opens its view.
-    EXPECT_EQ(greyed, QList<int>{26});
+    EXPECT_TRUE(opened.contains(26)) << "the Chart Trade view";
+    EXPECT_TRUE(greyed.isEmpty()) << "every button opens its view";
     EXPECT_EQ(log.allText().count(QStringLiteral("ERROR")), 0) << log.allText().toStdString();
     QStringList report;
     for (int t : opened)

@@ -26,19 +26,6 @@ using namespace paneltest;
 
 namespace {
 
-struct QuantityWarningScope
-{
-    STTradeLimit saved = CLoginDataManager::instance()->getTradeLimit();
-    explicit QuantityWarningScope(const char* count)
-    {
-        STTradeLimit limit = saved;
-        limit.CountNeedCheck = true;
-        limit.WarnCount = count;
-        CLoginDataManager::instance()->setTradeLimit(limit);
-    }
-    ~QuantityWarningScope() { CLoginDataManager::instance()->setTradeLimit(saved); }
-};
-
 void typeInto(SymbolPriceLineView* line, const QString& text)
 {
     line->getLineEdit()->setText(text);
@@ -72,15 +59,6 @@ struct ChartPanelTest : PanelTest
     {
         chart->updateTradeData(data);
         chart->entryInputs()->setQuantity(2);
-    }
-    RecordingNotifier& notifier() { return gate->notifier; }
-    QList<OrderConfirmInfo> confirmations() const
-    {
-        QList<OrderConfirmInfo> out;
-        for (const Notice& n : gate->notifier.notices)
-            if (n.type == 1)
-                out << n.data.value<OrderConfirmInfo>();
-        return out;
     }
 };
 
@@ -275,17 +253,11 @@ TEST_F(ChartPanelTest, AfterHoursFlagFollowsTheProductAndTheHongKongDaySession)
 
 TEST_F(ChartPanelTest, AfterHoursBracketOfAUserWithoutTheEntitlementIsRefusedByTheGateway)
 {
-    withoutAfterHoursEntitlement();
-    QList<STOrderInfo> refusals;
-    QObject::connect(orderCentre.get(), &COrderDataCenter::outOrderErrMsgSignal, &context,
-                     [&](uint, const QVariant& info) { refusals << info.value<STOrderInfo>(); });
     pinHongKongTime(18, 0);
-    openChart();
-    QTest::mouseClick(chart->longButton(), Qt::LeftButton);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !refusals.isEmpty(); }));
-    EXPECT_EQ(refusals[0].errcode, sandbox::SandboxGateway::kNotEntitled);
-    ASSERT_TRUE(gatewayGot(1));
-    EXPECT_EQ(gatewayLog()[0].instruction2, 0x200u);
+    expectAfterHoursRefusedByTheGateway([&] {
+        openChart();
+        QTest::mouseClick(chart->longButton(), Qt::LeftButton);
+    });
 }
 
 TEST_F(ChartPanelTest, OnePressGivesOneRequest)

@@ -153,6 +153,29 @@ void PanelTest::withoutAfterHoursEntitlement()
     rig->gateway.addAccount(user);
 }
 
+void PanelTest::expectAfterHoursRefusedByTheGateway(const std::function<void()>& press)
+{
+    withoutAfterHoursEntitlement();
+    QList<STOrderInfo> refusals;
+    QObject receiver;
+    QObject::connect(orderCentre.get(), &COrderDataCenter::outOrderErrMsgSignal, &receiver,
+                     [&](uint, const QVariant& info) { refusals << info.value<STOrderInfo>(); });
+    press();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !refusals.isEmpty(); }));
+    EXPECT_EQ(refusals[0].errcode, sandbox::SandboxGateway::kNotEntitled);
+    ASSERT_TRUE(gatewayGot(1));
+    EXPECT_EQ(gatewayLog()[0].instruction2, 0x200u);
+}
+
+QList<OrderConfirmInfo> PanelTest::confirmations() const
+{
+    QList<OrderConfirmInfo> out;
+    for (const Notice& n : gate->notifier.notices)
+        if (n.type == 1)
+            out << n.data.value<OrderConfirmInfo>();
+    return out;
+}
+
 bool PanelTest::gatewayGot(size_t count) const
 {
     return testsupport::waitUntil([&] { return gatewayLog().size() >= count; });

@@ -5,12 +5,15 @@
 // that confirms, and bridges of the test's own behind the panel. Trade data
 // and quote records are handed to the panel as the bridge and the column do.
 #include <QList>
+#include <functional>
 #include <memory>
 
 #include "CentreRig.h"
 #include "DataCenterTestSupport.h"
+#include "LoginDataManager.h"
 #include "OrderBridgeSupport.h"
 #include "NormalOrderTestSupport.h"
+#include "OrderNoticeRecords.h"
 #include "OrderRecords.h"
 #include "QuoteDisplayRecords.h"
 #include "SubTradeWidget.h"
@@ -38,6 +41,20 @@ void knowFuture(const QString& symbol, const QString& series = "HSI");
 // Hong Kong wall-clock time of today as the rules clock.
 void pinHongKongTime(int hour, int minute, int second = 0);
 
+// The user's quantity warning at `count` for the scope's life.
+struct QuantityWarningScope
+{
+    STTradeLimit saved = CLoginDataManager::instance()->getTradeLimit();
+    explicit QuantityWarningScope(const char* count)
+    {
+        STTradeLimit limit = saved;
+        limit.CountNeedCheck = true;
+        limit.WarnCount = count;
+        CLoginDataManager::instance()->setTradeLimit(limit);
+    }
+    ~QuantityWarningScope() { CLoginDataManager::instance()->setTradeLimit(saved); }
+};
+
 // The boxes are answered as on the Normal page's tests.
 using normaltest::BoxAnswerer;
 
@@ -64,6 +81,12 @@ struct PanelTest : UserFolderTest
     std::vector<sandbox::SandboxRequest> gatewayLog() const;
     // The user logs in without the after-hours entitlement.
     void withoutAfterHoursEntitlement();
+    // For such a user `press` sends a 0x200 request: the gateway logs it and
+    // refuses it, and the order centre reports the refusal.
+    void expectAfterHoursRefusedByTheGateway(const std::function<void()>& press);
+    RecordingNotifier& notifier() { return gate->notifier; }
+    // The rows of every confirmation asked for so far.
+    QList<OrderConfirmInfo> confirmations() const;
     // Waits until the gateway logged `count` requests in all.
     bool gatewayGot(size_t count) const;
 };

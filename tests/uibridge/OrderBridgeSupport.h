@@ -3,6 +3,7 @@
 // and answers from a script, and recording views for each interface of the
 // order and position bridges.
 #include <QList>
+#include <functional>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -24,9 +25,14 @@ class RecordingNotifier : public KyMsgNotification::IUiMsgNotification
 public:
     QList<Notice> notices;
     QList<bool> answers;   // taken in order; true when exhausted
+    // Runs inside notify before the answer, as events run while a real
+    // confirmation dialog is open.
+    std::function<void(const Notice&)> during;
     bool notify(int type, const QString& text, const QVariant& data) override
     {
         notices.append({type, text, data});
+        if (during)
+            during(notices.last());
         return answers.isEmpty() ? true : answers.takeFirst();
     }
     QStringList tips() const

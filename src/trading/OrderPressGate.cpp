@@ -1,0 +1,69 @@
+#include "OrderPressGate.h"
+
+#include <QApplication>
+
+#include "CommonMessageBox.h"
+#include "LogThread.h"
+#include "OrderMsgAnalysisManage.h"
+#include "UIConnectServerManage.h"
+#include "UIDataManage.h"
+#include "UiMsgNotification.h"
+
+bool OrderPressGate::takes(const char* road) const
+{
+    if (!m_busy && (!m_lastEnd.isValid() || m_lastEnd.elapsed() >= qApp->doubleClickInterval()))
+        return true;
+    LOG_INFO("ui", QStringLiteral("[%1] %2 ignored: %3")
+                       .arg(QLatin1String(m_owner), QLatin1String(road),
+                            m_busy ? QStringLiteral("an order is in progress")
+                                   : QStringLiteral("second press of a double click")));
+    return false;
+}
+
+OrderPressGate::Hold::Hold(OrderPressGate& gate) : m_gate(gate)
+{
+    m_gate.m_busy = true;
+    qApp->installEventFilter(&m_filter);
+}
+
+OrderPressGate::Hold::~Hold()
+{
+    qApp->removeEventFilter(&m_filter);
+    m_gate.m_busy = false;
+    m_gate.m_lastEnd.start();
+}
+
+namespace chartorder {
+
+bool tradeConnected()
+{
+    CUIConnectServerManage* links = CUIDataManage::instance()->getUIConnectServerManage();
+    return links && links->m_duvConnected;
+}
+
+void tip(const char* owner, const QString& text)
+{
+    LOG_INFO("ui", QStringLiteral("[%1] refused: %2").arg(QLatin1String(owner), text));
+    COrderMsgAnalysisManage::instance()->notifier()->notify(14, text, QVariant());
+}
+
+void errorBox(QWidget* parent, const char* owner, const QString& title, const QString& text)
+{
+    LOG_INFO("ui", QStringLiteral("[%1] refused: %2").arg(QLatin1String(owner), text));
+    CommonMessageBox box(1, title, text, parent);
+    TradeBaseWidget::execQuestion(box, parent ? parent->font().pixelSize() : 0);
+}
+
+bool sameTarget(const char* owner, const char* road, const QString& symbolAtPress, const QString& accountAtPress,
+                const QString& symbolNow, const QString& accountNow)
+{
+    if (symbolAtPress == symbolNow && accountAtPress == accountNow)
+        return true;
+    LOG_WARN("ui", QStringLiteral("[%1] %2: symbol or account changed during a question (%3/%4 -> %5/%6), nothing "
+                                  "sent")
+                       .arg(QLatin1String(owner), QLatin1String(road), symbolAtPress, accountAtPress, symbolNow,
+                            accountNow));
+    return false;
+}
+
+} // namespace chartorder
