@@ -50,6 +50,13 @@ const market_quote::LevelItem* bestLevel(const QVector<market_quote::LevelItem>&
     return !levels.isEmpty() && levels.first().volume > 0 ? &levels.first() : nullptr;
 }
 
+// What a side trades against: Long the best ask (sell 1), Short the best
+// bid (buy 1).
+const market_quote::LevelItem* opposite(const market_quote::TradeDataItem& data, int side)
+{
+    return bestLevel(side == 0 ? data.levelQuot.askLevels : data.levelQuot.bidLevels);
+}
+
 } // namespace
 
 QPoint CursorClip::clamp(const QPoint& screenPos) const
@@ -263,8 +270,7 @@ void CBuySellWidget::pressButton(int side)
     if (!m_press.takes(side == 0 ? "Long" : "Short"))
         return;
     OrderPressGate::Hold hold(m_press);
-    // Long takes the best ask (sell 1), Short the best bid (buy 1).
-    const market_quote::LevelItem* best = bestLevel(side == 0 ? m_tradeData.levelQuot.askLevels : m_tradeData.levelQuot.bidLevels);
+    const market_quote::LevelItem* best = opposite(m_tradeData, side);
     if (!best) {
         errorBox(side == 0 ? tr("Market Sell 1 No pending orders") : tr("Market Buy 1 No pending orders"));
         return;
@@ -323,7 +329,7 @@ void CBuySellWidget::placeOrder(int side, double price)
             return;
         // The side emptied while the warning was open: the press's price
         // has no order left against it, so nothing is sent.
-        if (!bestLevel(side == 0 ? m_tradeData.levelQuot.askLevels : m_tradeData.levelQuot.bidLevels)) {
+        if (!opposite(m_tradeData, side)) {
             LOG_WARN("ui", QStringLiteral("[CBuySellWidget] %1 level emptied during the quantity warning, nothing "
                                           "sent")
                                .arg(side == 0 ? QStringLiteral("sell 1") : QStringLiteral("buy 1")));
