@@ -66,6 +66,8 @@ protected:
         ChartsEndToEndTest::SetUp();
         if (HasFatalFailure())
             return;
+        // The gateway's orders and fills fall among the page's bars.
+        road.rig->gateway.setNow(now.addSecs(-1200).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString());
         positions = std::make_unique<CUIPositionDataManage>();
         positions->init(road.positionCentre.get());
         // The permission rule the program hands the chart server.
@@ -132,6 +134,21 @@ protected:
         entry()->setQuantity(2);
         QTest::mouseClick(page()->panel()->longButton(), Qt::LeftButton);
         ASSERT_TRUE(road.gatewayGot(2));
+    }
+
+    // A press on an order's mark, through the page's pointer handler: its
+    // menu opens.
+    bool openMarkMenu(const QString& orderNo)
+    {
+        const QString centre = QStringLiteral(
+            "(function () { TVC.render.draw(); var h = TVC.render.hits().filter(function (h) { return h.orderNo === '%1'; })[0];"
+            " return h ? [(h.x0 + h.x1) / 2, (h.y0 + h.y1) / 2] : []; })()")
+                                   .arg(orderNo);
+        const QVariantList at = evaluate(centre).toList();
+        if (at.size() != 2)
+            return false;
+        evaluate(dragScript(at[0].toString(), at[1].toString(), 0));
+        return waitState([&](const QJsonObject& s) { return s.value("menu").toObject().value("orderNo").toString() == orderNo; });
     }
 
     CUpQuoteMainPage* page() const { return trade->page(); }
@@ -240,17 +257,8 @@ TEST_F(ChartTradeEndToEndTest, CancelInAWorkingOrdersMarkMenuCancelsItAtTheGatew
     }));
 
     // A press on the mark opens its menu; its Cancel button sends the cancel.
-    const QString centre = QStringLiteral(
-        "(function () { TVC.render.draw(); var h = TVC.render.hits().filter(function (h) { return h.orderNo === '%1'; })[0];"
-        " return h ? [(h.x0 + h.x1) / 2, (h.y0 + h.y1) / 2] : []; })()")
-                               .arg(marked);
-    const QVariantList at = evaluate(centre).toList();
-    ASSERT_EQ(2, at.size());
-    evaluate(dragScript(at[0].toString(), at[1].toString(), 0));
-    ASSERT_TRUE(waitState([&](const QJsonObject& s) {
-        return s.value("menu").toObject().value("orderNo").toString() == marked
-            && s.value("menu").toObject().value("items").toArray().contains(QStringLiteral("orderCancel"));
-    }));
+    ASSERT_TRUE(openMarkMenu(marked));
+    EXPECT_TRUE(state().value("menu").toObject().value("items").toArray().contains(QStringLiteral("orderCancel")));
     const size_t logged = road.gatewayLog().size();
     run(QStringLiteral("document.querySelector('#menu button[data-fn=\"orderCancel\"]').click()"));
     ASSERT_TRUE(road.gatewayGot(logged + 1));
@@ -264,6 +272,63 @@ TEST_F(ChartTradeEndToEndTest, CancelInAWorkingOrdersMarkMenuCancelsItAtTheGatew
         return false;
     }));
     EXPECT_TRUE(state().value("menu").isNull());
+}
+
+// Review grabs of the view on the page, dark and white, in the three
+// languages: the long tool, a filled entry (arrow) and its working target
+// (corner list), the position line, the quick window locked and unlocked,
+// and a mark's menu open.
+TEST_F(ChartTradeEndToEndTest, ReviewGrabs)
+{
+    if (qEnvironmentVariableIsEmpty("TERMINAL_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "grabs only with TERMINAL_SCREENSHOT_DIR";
+    bool booked = false;
+    testui::forEachThemeAndLanguage([&](int theme, int language) {
+        const QString suffix = language == 2 ? QString() : QLatin1Char('_') + testui::LanguageScope::languageName(language);
+        ASSERT_TRUE(openDrawn());
+        page()->onThemesChanged();
+        // The page takes its language from the user's setting, which the
+        // language scope leaves alone: it is told the scope's.
+        const char* const names[][2] = {{"CHINESE_SIMPLE", "zh"}, {"CHINESE_TRADITIONAL", "zh_TW"}, {"ENGLISH", "en"}};
+        page()->chart()->page()->call(QStringLiteral("onLanguageChanged"),
+                                      {QString::fromLatin1(names[language][0]), ChartPage::pageDirectory()});
+        ASSERT_TRUE(waitState([&](const QJsonObject& s) { return s.value("lang").toString() == QLatin1String(names[language][1]); }));
+        ASSERT_FALSE(placeLong().isEmpty());
+        if (!booked) {
+            pressLong();
+            std::string entryNo;
+            for (const sandbox::SandboxOrder& o : road.rig->gateway.bookOrders())
+                if (o.side == 0)
+                    entryNo = o.orderNo;
+            ASSERT_TRUE(road.rig->gateway.fillOrder(entryNo, -1));
+            booked = true;
+        }
+        QString working;
+        ASSERT_TRUE(waitState([&](const QJsonObject& s) {
+            int arrows = 0;
+            for (const QJsonValue& m : s.value("marks").toArray()) {
+                if (m.toObject().value("corner").toBool())
+                    working = m.toObject().value("orderNo").toString();
+                else
+                    ++arrows;
+            }
+            return arrows == 1 && !working.isEmpty() && !s.value("positionLine").isNull() && s.value("drawn").toBool();
+        }));
+        entry()->setQuantity(2);
+        CBuySellWidget* quick = page()->buySellWidget();
+        for (bool locked : {true, false}) {
+            if (quick->lockBox())
+                quick->lockBox()->setChecked(locked);
+            waitPainted();
+            testui::saveReviewImage(testui::grabWithFloating(trade, {quick}), "charts",
+                                    QStringLiteral("chart_trade_page") + (locked ? "_locked" : "_unlocked") + suffix, theme);
+            testui::expectTextFits(trade, QStringLiteral("chart trade view"));
+        }
+        ASSERT_TRUE(openMarkMenu(working));
+        waitPainted();
+        testui::saveReviewImage(testui::grabWithFloating(trade, {quick}), "charts", "chart_trade_mark_menu" + suffix, theme);
+        workspace.reset();
+    });
 }
 
 } // namespace
