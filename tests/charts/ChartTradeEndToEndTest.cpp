@@ -60,6 +60,8 @@ class ChartTradeEndToEndTest : public chartstest::ChartsEndToEndTest
 protected:
     void SetUp() override
     {
+        dataDir = BaseConfig::instance()->getSystemAppDataDir();
+        userId = BaseConfig::instance()->getUserId();
         road.SetUp();
         if (HasFatalFailure())
             return;
@@ -81,6 +83,12 @@ protected:
         TVCommunicate::setOrderOperability(nullptr);
         ChartsEndToEndTest::TearDown();
         road.TearDown();
+        // The rig reads the program's configuration (its default symbol
+        // among it) into the process-wide settings; the other chart tests
+        // run without it, as this executable starts.
+        BaseConfig::instance()->setApplicationDir(QString());
+        BaseConfig::instance()->setSystemAppDataDir(dataDir);
+        BaseConfig::instance()->setUserId(userId);
     }
 
     QWebEnginePage* web() override { return trade->page()->chart()->page()->page(); }
@@ -154,6 +162,8 @@ protected:
     CUpQuoteMainPage* page() const { return trade->page(); }
     CEntryOrderWdgt* entry() const { return page()->panel()->entryInputs(); }
 
+    QString dataDir;
+    QString userId;
     OrderRoad road;
     std::unique_ptr<CUIPositionDataManage> positions;
     std::unique_ptr<QWidget> workspace;
