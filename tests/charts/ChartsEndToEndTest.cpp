@@ -1,7 +1,5 @@
-// The chart view end to end: our page in a real web view, the real chart
-// server made by the session manager's factory, the sandbox k-line
-// services. Pointer events are dispatched inside the page (its own
-// handlers run); what the page shows is read from TVC.state().
+// The chart view end to end (the fixture is in ChartsEndToEnd.h): our page
+// in a real web view, the real chart server, the sandbox k-line services.
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -14,6 +12,7 @@
 
 #include "BaseConfig.h"
 #include "CentreRig.h"
+#include "ChartsEndToEnd.h"
 #include "ChartPage.h"
 #include "ChartsTestSupport.h"
 #include "ChartsView.h"
@@ -33,154 +32,11 @@
 #include "UIOrderDataManage.h"
 #include "UIPositionDataManage.h"
 
+using chartstest::ChartsEndToEndTest;
+using chartstest::kSlowMs;
 using testsupport::waitUntil;
 
 namespace {
-
-constexpr int kSlowMs = 30000;
-
-class ChartsEndToEndTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(fast.start());
-        ASSERT_TRUE(slow.start());
-        // A weekday 11:00 in the sandbox's local time: bars since 09:00.
-        QDate day = QDate::currentDate();
-        while (day.dayOfWeek() > 5)
-            day = day.addDays(-1);
-        now = QDateTime(day, QTime(11, 0));
-        fast.setNow(now);
-        slow.setNow(now);
-        LoadBalanceInfo info;
-        info.klineFastIp = info.klineSlowIp = QStringLiteral("127.0.0.1");
-        info.klineFastPort = fast.port();
-        info.klineSlowPort = slow.port();
-        CSessionInfo::instance()->setServerInfo(info);
-        kline = std::make_unique<CSqlite3Client>(dir.path());
-        scratch = std::make_unique<CSqlite3TmpDataClient>(dir.path());
-        ASSERT_TRUE(kline->initDB());
-        ASSERT_TRUE(scratch->initDB());
-        ChartPage::setPageDirectory(QStringLiteral(TERMINAL_SOURCE_DIR "/resources/tradingView"));
-        registerServers();
-        CSessionManagement::Options options;
-        options.useConfig = false;
-        sessions = std::make_unique<CSessionManagement>(options);
-        ASSERT_TRUE(serving());
-    }
-
-    void TearDown() override
-    {
-        view.reset();
-        sessions.reset();
-        CSessionManagement::setChartBridgeFactory(nullptr);
-        ChartPage::setPageDirectory(QString());
-        CSessionInfo::instance()->setServerInfo(LoadBalanceInfo());
-    }
-
-    // Chart servers as the program makes them, on the test's databases and clock.
-    void registerServers()
-    {
-        const QDateTime pinned = now;
-        CSessionManagement::setChartBridgeFactory([this, pinned] {
-            auto* server = new TVCommunicate();
-            server->provider()->setDatabases(kline.get(), scratch.get());
-            server->provider()->setClock([pinned] { return pinned; });
-            return server;
-        });
-    }
-
-    // Replaces the chart server and waits until the new one serves.
-    bool serving()
-    {
-        sessions->replaceChartBridge();
-        auto* server = qobject_cast<TVCommunicate*>(sessions->getTVCommunicate());
-        return server && waitUntil([&] {
-                   access = BaseConfig::instance()->getChartServer();
-                   return access.generation == server->generation() && access.webSocketPort != 0;
-               });
-    }
-
-    // A shown view of HSIZ6 whose page has drawn its bars.
-    bool openDrawn()
-    {
-        view = std::make_unique<ChartsView>(nullptr, sessions.get());
-        view->resize(800, 500);
-        view->show();
-        view->setViewParam(QJsonObject{{QStringLiteral("symbol"), QStringLiteral("HSIZ6")}});
-        view->updateTradeData(QString(), chartstest::item(QStringLiteral("HSIZ6")));
-        return waitUntil([&] { return view->isChartReady(); }, kSlowMs) && waitState([](const QJsonObject& s) {
-                   return s.value("drawn").toBool() && s.value("symbol").toString() == QLatin1String("HSIZ6");
-               });
-    }
-
-    QJsonObject state()
-    {
-        auto result = std::make_shared<QJsonObject>();
-        auto done = std::make_shared<bool>(false);
-        view->page()->page()->runJavaScript(QStringLiteral("JSON.stringify(window.TVC && TVC.state ? TVC.state() : {})"),
-                                            [result, done](const QVariant& v) {
-                                                *result = QJsonDocument::fromJson(v.toString().toUtf8()).object();
-                                                *done = true;
-                                            });
-        waitUntil([done] { return *done; }, 5000);
-        return *result;
-    }
-
-    bool waitState(const std::function<bool(const QJsonObject&)>& pred)
-    {
-        QJsonObject last;
-        const bool ok = waitUntil(
-            [&] {
-                last = state();
-                return pred(last);
-            },
-            kSlowMs);
-        if (!ok)
-            ADD_FAILURE() << "page state: " << QJsonDocument(last).toJson(QJsonDocument::Compact).toStdString();
-        return ok;
-    }
-
-    // A value of the page's own (review grabs only).
-    QVariant evaluate(const QString& script)
-    {
-        auto result = std::make_shared<QVariant>();
-        auto done = std::make_shared<bool>(false);
-        view->page()->page()->runJavaScript(script, [result, done](const QVariant& v) {
-            *result = v;
-            *done = true;
-        });
-        waitUntil([done] { return *done; }, 5000);
-        return *result;
-    }
-
-    // Grabs once the page has painted its state: two animation frames, then
-    // the compositor's frame reaching the widget.
-    void grab(const QString& name, int theme)
-    {
-        evaluate(QStringLiteral("window.painted = 0; requestAnimationFrame(function () {"
-                                " requestAnimationFrame(function () { window.painted = 1; }); }); 0"));
-        waitUntil([&] { return evaluate(QStringLiteral("window.painted")).toInt() == 1; }, 5000);
-        QTest::qWait(300);  // the engine's frame is delivered asynchronously; review grabs only
-        testui::grabForReview(view.get(), QStringLiteral("charts"), name, theme);
-    }
-
-    void run(const QString& script)
-    {
-        view->page()->page()->runJavaScript(script);
-    }
-
-    sandbox::SandboxKlineService fast;
-    sandbox::SandboxKlineService slow;
-    QDateTime now;
-    QTemporaryDir dir;
-    std::unique_ptr<CSqlite3Client> kline;
-    std::unique_ptr<CSqlite3TmpDataClient> scratch;
-    std::unique_ptr<CSessionManagement> sessions;
-    BaseConfig::ChartServerAccess access;
-    std::unique_ptr<ChartsView> view;
-};
 
 UIShowStruct::STOrderData order(const QString& no, int status, double filled, double price, const QDateTime& when)
 {

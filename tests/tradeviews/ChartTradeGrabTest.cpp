@@ -6,7 +6,6 @@
 // TERMINAL_SCREENSHOT_DIR set).
 // The chart is the tests' stand-in page: the tool, the marks and the
 // position line are the page's own drawing.
-#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -36,13 +35,7 @@ QString suffixOf(int language)
 // The view with the quick window painted where it floats.
 QImage composed(CMiniChartTradeView& view)
 {
-    QImage image = view.grab().toImage();
-    CBuySellWidget* quick = view.page()->buySellWidget();
-    if (quick->isVisible()) {
-        QPainter painter(&image);
-        painter.drawPixmap(view.mapFromGlobal(quick->mapToGlobal(QPoint(0, 0))), quick->grab());
-    }
-    return image;
+    return testui::grabWithFloating(&view, {view.page()->buySellWidget()});
 }
 
 class ChartTradeGrabTest : public chartstest::BridgeFixture

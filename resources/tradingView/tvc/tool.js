@@ -76,8 +76,11 @@ TVC.tool = (function () {
       clearTimeout(pending.timer);
       pending = null;
     }
-    var lv = M.defaultLevels(name, price, scale());
-    page().tool = { name: name, time: time, entry: price, stopLevel: lv.stopLevel, profitLevel: lv.profitLevel };
+    // The entry sits on a tick, as the order column shows it.
+    var ps = scale();
+    var entry = Math.max(1 / ps, Math.round(price * ps) / ps);
+    var lv = M.defaultLevels(name, entry, ps);
+    page().tool = { name: name, time: time, entry: entry, stopLevel: lv.stopLevel, profitLevel: lv.profitLevel };
     TVC.render.request();
     report(true);
   }

@@ -628,13 +628,20 @@
     document.querySelector('#toolbar button[data-side="remove"]').click();
     check(G, 'removing sends onPositionRemove', TVC.state().tool === null && sentOf('onPositionRemove').length === 1, '');
 
+    // A place between two ticks (a bar's close need not be on one) puts the
+    // entry on the nearer tick, the price the order column shows.
+    longBtn.click();
+    push({ function: 'setPotionInfo', time: tt, price: 100.257, name: 'long_position' });
+    eq(G, 'the placed entry is a whole tick', TVC.state().tool && TVC.state().tool.entry, 100.26);
+    TVC.tool.remove();
+
     // Without an answer the short tool lands on the last close after 1 s.
     document.querySelector('#toolbar button[data-side="short"]').click();
     await until(function () { return TVC.state().tool !== null; }, 4000);
     var lastBar = TVC.page.bars[TVC.page.bars.length - 1];
-    eq(G, 'the fallback places the tool at the last close',
+    eq(G, 'the fallback places the tool at the last close, on its tick',
        TVC.state().tool && [TVC.state().tool.name, TVC.state().tool.entry, TVC.state().tool.time],
-       ['short_position', lastBar.close, lastBar.time]);
+       ['short_position', Math.round(lastBar.close * 100) / 100, lastBar.time]);
 
     // The socket closes: "Disconnected", polling stops.
     socket().close();

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -161,6 +162,16 @@ void saveReviewImage(const QImage& image, const QString& suite, const QString& n
     QDir().mkpath(folder);
     image.save(folder + QLatin1Char('/') + name + QStringLiteral("__")
                + ThemeFixture::themeName(theme) + QStringLiteral(".png"));
+}
+
+QImage grabWithFloating(QWidget* widget, const QList<QWidget*>& floating)
+{
+    QImage image = widget->grab().toImage();
+    QPainter painter(&image);
+    for (QWidget* w : floating)
+        if (w && w->isVisible())
+            painter.drawPixmap(widget->mapFromGlobal(w->mapToGlobal(QPoint(0, 0))), w->grab());
+    return image;
 }
 
 LanguageScope::LanguageScope(int language)

@@ -113,6 +113,9 @@ void grabForReview(QWidget* widget, const QString& suite, const QString& name, i
 void grabOpenBoxes(const QString& suite, const QString& name, int theme);
 // The same for a picture composed by the test (several windows at once).
 void saveReviewImage(const QImage& image, const QString& suite, const QString& name, int theme);
+// The widget's picture with the shown windows floating over it (tool
+// windows of their own) painted where they stand.
+QImage grabWithFloating(QWidget* widget, const QList<QWidget*>& floating);
 
 // The display language (UiData: 0 simplified, 1 traditional Chinese, 2
 // English) for a scope; English again at the end (tests run in English).

@@ -1,5 +1,7 @@
 #include "SandboxKlineService.h"
 
+#include <algorithm>
+
 #include "market.pb.h"
 
 #include <zmq.h>
@@ -218,7 +220,9 @@ std::vector<std::string> SandboxKlineService::answer(const KlineRequest& request
     if (cmdId == 50010 || script.kind == Script::BigReply) {
         MarketPROTO::QueryKLineDataRequest q;
         q.ParseFromString(request.business);
-        const QDateTime end = q.endtime().empty() ? now() : parseTime(q.endtime());
+        // No bars after the service's own clock, whatever end is asked for
+        // (the chart server asks for the latest bars with a far end).
+        const QDateTime end = q.endtime().empty() ? now() : std::min(parseTime(q.endtime()), now());
         QDateTime begin = q.begintime().empty() ? end.addDays(-30) : parseTime(q.begintime());
         if (script.kind == Script::BigReply)
             begin = end.addDays(-130);
