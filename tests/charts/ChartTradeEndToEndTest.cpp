@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -25,6 +26,8 @@
 #include "OrderMsgAnalysisManage.h"
 #include "PanelRig.h"
 #include "PriceLines.h"
+#include "SecurityBaseInfoManage.h"
+#include "SpreadTableManage.h"
 #include "UIPositionDataManage.h"
 #include "UpQuoteMainPage.h"
 
@@ -65,6 +68,7 @@ protected:
         road.SetUp();
         if (HasFatalFailure())
             return;
+        fromProductMaster(QStringLiteral("HSIZ6"));
         ChartsEndToEndTest::SetUp();
         if (HasFatalFailure())
             return;
@@ -93,6 +97,35 @@ protected:
 
     QWebEnginePage* web() override { return trade->page()->chart()->page()->page(); }
 
+    // The product master's record of the contract: its spread table is what
+    // the position centre formats the average price by and what trade data
+    // carries (the road's security has none).
+    static void fromProductMaster(const QString& symbol)
+    {
+        market_quote::SecurityInfo info;
+        ASSERT_TRUE(SecurityBaseInfoManage::instance()->getSecurityInfo(symbol, info));
+        info.spread_code = QStringLiteral("FUT1");
+        CSpreadTableManage::instance()->setSpreadTableMap({{info.spread_code, QStringLiteral("100000,1")}});
+        CSpreadTableManage::instance()->initSpreadTable(info, CSpreadTableManage::LiveData);
+        SecurityBaseInfoManage::instance()->updateSecurityInfo(info);
+    }
+
+    // Trade data as the market centre hands it to the view: the store's
+    // security and spread table, and a quote one tick either side of the
+    // price on the contract's grid (bars may close off it).
+    static market_quote::TradeDataItem quoteAbout(const QString& symbol, double price)
+    {
+        market_quote::TradeDataItem t;
+        t.symbol = symbol;
+        SecurityBaseInfoManage::instance()->getSecurityInfo(symbol, t.securityInfo);
+        CSpreadTableManage::instance()->getSpreadTable(symbol, t.spreadTable);
+        const double mid = t.spreadTable.adjustToValidPrice(price, 1);
+        t.levelQuot.bidLevels.append({t.spreadTable.priceDownTicks(mid, 1), 5, 1});
+        t.levelQuot.askLevels.append({t.spreadTable.priceUpTicks(mid, 1), 7, 1});
+        t.lastPrice = mid;
+        return t;
+    }
+
     // A shown Chart Trade view of HSIZ6 on the account whose page drew its
     // bars; its trade data quotes one tick about the last close.
     bool openDrawn()
@@ -113,13 +146,21 @@ protected:
         workspace->show();
         if (!QTest::qWaitForWindowExposed(workspace.get()))
             return false;
-        trade->updateTradeData(trade->tradeDataKey(), paneltest::tradeData("HSIZ6", 19999, 20001));
+        trade->updateTradeData(trade->tradeDataKey(), quoteAbout(QStringLiteral("HSIZ6"), 20000));
         if (!waitUntil([&] { return page()->chart()->isChartReady(); }, kSlowMs) || !waitState([](const QJsonObject& s) {
                 return s.value("drawn").toBool() && s.value("symbol").toString() == QLatin1String("HSIZ6");
             }))
             return false;
         close = evaluate(QStringLiteral("TVC.page.bars[TVC.page.bars.length - 1].close")).toDouble();
-        trade->updateTradeData(trade->tradeDataKey(), paneltest::tradeData("HSIZ6", close - 1, close + 1));
+        const market_quote::TradeDataItem quoted = quoteAbout(QStringLiteral("HSIZ6"), close);
+        trade->updateTradeData(trade->tradeDataKey(), quoted);
+        // The quick window and the column show the quote on the contract's grid.
+        const QString bid = QString::number(quoted.levelQuot.bidLevels[0].price);
+        const QString ask = QString::number(quoted.levelQuot.askLevels[0].price);
+        EXPECT_EQ(page()->buySellWidget()->buyButton()->priceText(), ask);
+        EXPECT_EQ(page()->buySellWidget()->sellButton()->priceText(), bid);
+        EXPECT_TRUE(page()->panel()->quoteLabel()->text().contains(QStringLiteral(">%1<").arg(bid)))
+            << page()->panel()->quoteLabel()->text().toStdString();
         return close > 0;
     }
 
@@ -324,6 +365,10 @@ TEST_F(ChartTradeEndToEndTest, ReviewGrabs)
             }
             return arrows == 1 && !working.isEmpty() && !s.value("positionLine").isNull() && s.value("drawn").toBool();
         }));
+        // The position's average price by the contract's spread table, two
+        // decimals more than its whole-point grid.
+        const QString line = state().value("positionLine").toObject().value("text").toString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d\\D")).match(line).hasMatch()) << line.toStdString();
         entry()->setQuantity(2);
         CBuySellWidget* quick = page()->buySellWidget();
         for (bool locked : {true, false}) {

@@ -154,9 +154,15 @@ TVC.interact = (function () {
       });
       menuEl.appendChild(b);
     });
-    menuEl.style.left = Math.max(0, Math.min(x, window.innerWidth - 120)) + 'px';
-    menuEl.style.top = Math.max(0, Math.min(y, window.innerHeight - 28 * items.length)) + 'px';
+    // Kept whole inside the chart's area (its positioned parent, below the
+    // toolbar) by its measured size: a press on the working-orders list at
+    // the plot's bottom would push it off the page.
+    menuEl.style.left = '0px';
+    menuEl.style.top = '0px';
     menuEl.hidden = false;
+    var area = menuEl.offsetParent || document.body;
+    menuEl.style.left = Math.max(0, Math.min(x, area.clientWidth - menuEl.offsetWidth)) + 'px';
+    menuEl.style.top = Math.max(0, Math.min(y, area.clientHeight - menuEl.offsetHeight)) + 'px';
     return true;
   }
 

@@ -337,11 +337,15 @@ TVC.render = (function () {
     });
     if (!corner.length)
       return;
-    // The list hangs from the plot's top edge, below the header line.
+    // The list stands on the plot's bottom edge, above the time axis: the
+    // top-left corner is where the terminal's quick buy/sell window floats
+    // by default, and it would hide the list and a mark's menu. As many
+    // entries as the plot has room for, at most 12.
     ctx.font = '11px sans-serif';
-    var y = g.top + 12;
+    var shown = Math.max(0, Math.min(12, corner.length, Math.floor((g.plotH - 24) / 18)));
+    var y = g.top + g.plotH - 12 - 18 * shown;
     claim('working', tag(TVC.i18n.t('working'), 6, y, pal.panel, pal.muted));
-    corner.slice(0, 12).forEach(function (m) {
+    corner.slice(0, shown).forEach(function (m) {
       y += 18;
       var box = claim('working', tag(m.text, 6, y, pal.panel, m.dir === 0 ? pal.buy : pal.sell));
       hits.push({ kind: 'mark', orderNo: m.orderNo, x0: box.x0, y0: box.y0, x1: box.x1, y1: box.y1, corner: true });

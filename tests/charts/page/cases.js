@@ -531,6 +531,10 @@
     check(G, 'a working order in the corner list has a hit box', !!h && h.corner === true, '');
     fire('pointerdown', (h.x0 + h.x1) / 2, (h.y0 + h.y1) / 2);
     eq(G, 'the corner entry opens Order and Change', TVC.state().menu && TVC.state().menu.items, ['orderBook', 'orderChange']);
+    // The list stands on the plot's bottom: its menu opens whole in the window.
+    var box = document.getElementById('menu').getBoundingClientRect();
+    check(G, 'the corner entry\'s menu lies inside the window', box.height > 0 && box.top >= 0 &&
+          box.bottom <= window.innerHeight && box.right <= window.innerWidth, JSON.stringify([box, window.innerHeight]));
     removeOrderMenu();
     eq(G, 'removeOrderMenu closes it', TVC.state().menu, null);
     TVC.page.cfg.trading = false;
@@ -661,8 +665,8 @@
     push({ function: 'clearExchTrade' });
     var g = TVC.render.geometry();
     var bars = TVC.page.bars;
-    // The high sits under the list's corner: near the left edge, at the top.
-    var hi = g.first + 2, lo = g.first + 5;
+    // The low sits under the list's corner: near the left edge, at the bottom.
+    var hi = g.first + 5, lo = g.first + 2;
     bars[hi].high = g.hi;
     bars[lo].low = g.lo;
     push({ function: 'getPriceRance', maxPrice: bars[hi].high, maxPriceTime: bars[hi].time, maxPriceStr: 'max ' + bars[hi].high,
@@ -690,8 +694,15 @@
     eq(G, 'no text covers another', clashes, []);
     var header = texts.filter(function (t) { return t.kind === 'header'; })[0];
     var list = texts.filter(function (t) { return t.kind === 'working'; });
-    check(G, 'the list starts below the header line', header && header.box.y1 <= g.top && list[0].box.y0 >= g.top,
-          JSON.stringify([header, list[0], g.top]));
+    check(G, 'the header line stays above the plot', header && header.box.y1 <= g.top, JSON.stringify([header, g.top]));
+    // The list stands on the plot's bottom edge, left: the terminal's quick
+    // buy/sell window floats by default over the page's top-left corner
+    // (40, 65 to 264, 155) and would hide it.
+    var bottom = g.top + g.plotH;
+    check(G, 'the list stands above the time axis, clear of the quick window',
+          list[list.length - 1].box.y1 <= bottom && bottom - list[list.length - 1].box.y1 <= 8 &&
+          list.every(function (t) { return t.box.x0 < 40 && (t.box.y0 >= 155 || t.box.x1 <= 40); }),
+          JSON.stringify([list, bottom]));
     check(G, 'the list entries are still pressable', list.every(function (t, n) {
       return n === 0 || markHit('L' + (n - 1)).y0 === t.box.y0;
     }), '');
