@@ -16,10 +16,10 @@
 #include <QTest>
 
 #include <cstdio>
-#include <ctime>
 
 #include "BaseConfig.h"
 #include "ChartPage.h"
+#include "ChartRefreshSupport.h"
 #include "ChartsView.h"
 #include "LogThread.h"
 #include "SessionManagement.h"
@@ -27,16 +27,11 @@
 
 namespace {
 
-constexpr int kOrders = 1000;
-constexpr int kPeriods = 30;
-constexpr int kPushEvery = 5;  // periods
-
-class QuietBridge : public TVCommunicate
-{
-public:
-    void startUp() override {}
-    bool shutDown(int) override { return true; }
-};
+using chartbench::kOrders;
+using chartbench::kPeriods;
+using chartbench::kPushEvery;
+using chartbench::QuietBridge;
+using chartbench::threadCpuMicros;
 
 struct Count
 {
@@ -45,23 +40,7 @@ struct Count
     long cpuMicros = 0;
 };
 
-long threadCpuMicros()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1000000L + t.tv_nsec / 1000;
-}
-
-UIShowStruct::STOrderData order(int i)
-{
-    UIShowStruct::STOrderData o;
-    o.orderNo = QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
-    o.symbol = QStringLiteral("HSIZ6");
-    o.status = i % 3 == 0 ? 4 : 2;
-    o.filledQty = o.filledQuantity = i % 3 == 0 ? 1 : 0;
-    o.avgPrice = 20000 + i;
-    return o;
-}
+using chartbench::order;
 
 void countSignals(TVCommunicate* bridge, Count& c, QObject* context)
 {

@@ -16,44 +16,27 @@
 #include <QTest>
 
 #include <cstdio>
-#include <ctime>
 
 #include "CandlestickChartWidget.h"
 #include "ChartMarks.h"
 #include "ChartPage.h"
+#include "ChartRefreshSupport.h"
 #include "LogThread.h"
 #include "SessionManagement.h"
 #include "TVCommunicate.h"
 
 namespace {
 
-constexpr int kOrders = 1000;
-constexpr int kPeriods = 30;
-constexpr int kPushEvery = 5; // periods
-
-class QuietBridge : public TVCommunicate
-{
-public:
-    void startUp() override {}
-    bool shutDown(int) override { return true; }
-};
-
-long threadCpuMicros()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1000000L + t.tv_nsec / 1000;
-}
+using chartbench::kOrders;
+using chartbench::kPeriods;
+using chartbench::kPushEvery;
+using chartbench::QuietBridge;
+using chartbench::threadCpuMicros;
 
 UIShowStruct::STOrderData order(int i)
 {
-    UIShowStruct::STOrderData o;
+    UIShowStruct::STOrderData o = chartbench::order(i);
     o.kind = 1;
-    o.orderNo = QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
-    o.symbol = QStringLiteral("HSIZ6");
-    o.status = i % 3 == 0 ? 4 : 2;
-    o.filledQty = o.filledQuantity = i % 3 == 0 ? 1 : 0;
-    o.avgPrice = 20000 + i;
     return o;
 }
 
