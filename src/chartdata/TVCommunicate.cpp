@@ -593,6 +593,9 @@ void TVCommunicate::onAddExchTrade(const QString& viewId, const QString& priceSt
     o.insert(QStringLiteral("quantity"), order.quantity);
     o.insert(QStringLiteral("time"), when.isValid() ? when.toSecsSinceEpoch() : 0);
     o.insert(QStringLiteral("text"), label);
+    // The price as the label reads it, for the page's short row of a
+    // working order.
+    o.insert(QStringLiteral("priceText"), priceStr);
     o.insert(QStringLiteral("operType"), operType);
     o.insert(QStringLiteral("premium"), CSessionInfo::instance()->hasAuthority(22));
     c->sendObject(o);

@@ -4,6 +4,7 @@
 #include <QTimeZone>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <mutex>
@@ -635,6 +636,9 @@ QJsonObject TradingViewInterface::onSymbols(const QString& symbol)
         o.insert(QStringLiteral("fractional"), true);
     } else {
         o.insert(QStringLiteral("pricescale"), static_cast<qint64>(priceScale(item)));
+        // The contract's tick table, so the page puts every price it draws
+        // on the grid the order column books (see tickTable).
+        o.insert(QStringLiteral("ticks"), tickTable(item.spreadTable));
     }
     o.insert(QStringLiteral("has_weekly_and_monthly"), true);
     o.insert(QStringLiteral("supported_resolutions"), QJsonArray::fromStringList(chartres::texts()));
@@ -646,7 +650,22 @@ double TradingViewInterface::priceScale(const market_quote::TradeDataItem& item)
     const market_quote::SecurityInfo& sec = item.securityInfo;
     if (sec.is_converted_score)
         return static_cast<double>(static_cast<qint64>(std::pow(10.0, sec.price_decimal))) / sec.price_multiplier;
-    return static_cast<double>(static_cast<qint64>(std::pow(10.0, item.spreadTable.getDecimals(1.0))));
+    // The finest step of the table, not the step at 1.0: on a stepped table
+    // (0.001 below 0.25, 0.01 at 1.0) a unit of 0.01 cannot express a stop
+    // of 0.185 or a target of 0.265, and the drawn level would differ from
+    // the booked price.
+    int decimals = 0;
+    for (const CSpreadTable::Step& step : item.spreadTable.steps())
+        decimals = std::max({decimals, step.decimals, getValueDecimals(step.tick)});
+    return static_cast<double>(static_cast<qint64>(std::pow(10.0, std::min(decimals, 8))));
+}
+
+QJsonArray TradingViewInterface::tickTable(const CSpreadTable& table)
+{
+    QJsonArray steps;
+    for (const CSpreadTable::Step& step : table.steps())
+        steps.append(QJsonArray{step.upper, step.tick, step.decimals});
+    return steps;
 }
 
 QJsonObject TradingViewInterface::onHistory(const QString& symbol, const QString& resolution, quint32 from,

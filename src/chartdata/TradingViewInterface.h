@@ -5,6 +5,7 @@
 // notices, and the subscription link rebuilt after a break. Lives on the
 // chart server's thread; its k-line queries block that thread.
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
 #include <QMetaObject>
@@ -105,9 +106,12 @@ public slots:
     virtual QJsonObject onSymbols(const QString& symbol);
     // The page's price unit ("pricescale"): prices and tick levels on the
     // page are whole multiples of 1/priceScale. A fraction-quoted security
-    // gives 10^digits / unit, any other 10^(decimals of the tick at 1.0).
+    // gives 10^digits / unit, any other 10 to the finest decimals of its
+    // spread table, so every price on the table is a whole count of units.
     // Whoever converts page levels to prices uses this one rule.
     static double priceScale(const market_quote::TradeDataItem& item);
+    // The spread table as the page takes it: [[upper, tick, decimals], ...].
+    static QJsonArray tickTable(const CSpreadTable& table);
     virtual QJsonObject onHistory(const QString& symbol, const QString& resolution, quint32 from, quint32 to);
 
 signals:

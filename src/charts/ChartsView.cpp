@@ -23,6 +23,7 @@
 #include "SessionManagement.h"
 #include "SymbolMsg.h"
 #include "TVCommunicate.h"
+#include "TradingViewInterface.h"
 #include "TitleBars.h"
 #include "UIDataManage.h"
 #include "UiData.h"
@@ -388,9 +389,9 @@ QString ChartsView::chartContract() const
 
 double ChartsView::priceScale() const
 {
-    if (!m_securityInfoReady)
-        return 0;
-    return std::pow(10.0, m_tradeData.spreadTable.getDecimals(1.0));
+    // The chart server's unit, so the position line's scale and the page's
+    // /symbols answer never differ.
+    return m_securityInfoReady ? TradingViewInterface::priceScale(m_tradeData) : 0;
 }
 
 QString ChartsView::orderPriceText(double price) const

@@ -443,8 +443,10 @@ void CandlestickChartWidget::changePosition(const QJsonObject& tools)
         const QJsonObject properties = tool.value(QStringLiteral("properties")).toObject();
         const double stopDistance = properties.value(QStringLiteral("stopLevel")).toDouble() / scale;
         const double profitDistance = properties.value(QStringLiteral("profitLevel")).toDouble() / scale;
-        stop = isLong ? entry - stopDistance : entry + stopDistance;
-        target = isLong ? entry + profitDistance : entry - profitDistance;
+        // Back onto the unit grid: 50.05 - 10/100 is 50.0499999... in binary.
+        const auto onUnit = [scale](double price) { return std::round(price * scale) / scale; };
+        stop = onUnit(isLong ? entry - stopDistance : entry + stopDistance);
+        target = onUnit(isLong ? entry + profitDistance : entry - profitDistance);
     }
     emit UpdateStopLossProfitPriceSignal(entry, stop, target);
     emit updateLongShortDirect(entry > 1e-6 || entry < -1e-7 ? direction : 0);

@@ -537,6 +537,19 @@ void CDrawTradingTradeWdgt::onUpdateStopLossProfitPrice(double limitPrice, doubl
     m_pWdgtEntryOrder->setOrderPrice(table.adjustToValidPrice(limitPrice, 1));
     m_pWdgtEntryOrder->setLossPrice(table.adjustToValidPrice(lossPrice, 1));
     m_pWdgtEntryOrder->setProfitPrice(table.adjustToValidPrice(profitPrice, 1));
+    // What the lines hold is what a press books. When that is not what the
+    // chart drew (a price snapped to the table, one the line refused), the
+    // chart's handles go to the booked prices; prices that came on the grid
+    // are not sent back, so the two sides never echo each other.
+    const double booked[3] = {m_pWdgtEntryOrder->getOrderPrice(), m_pWdgtEntryOrder->getLossPrice(),
+                              m_pWdgtEntryOrder->getProfitPrice()};
+    const double drawn[3] = {limitPrice, lossPrice, profitPrice};
+    for (int i = 0; i < 3; ++i) {
+        if (!(std::fabs(booked[i] - drawn[i]) <= 1e-9)) {
+            emit UpdateStopLossProfitPrice(booked[0], booked[1], booked[2]);
+            return;
+        }
+    }
 }
 
 void CDrawTradingTradeWdgt::onChartPressTabSlot()

@@ -195,7 +195,12 @@ void ChartOverlay::sendMarks()
             continue;
         LOG_DEBUG("ui", QStringLiteral("[%1] Kline update Trade orderNo(%2) tranNo(%3)")
                             .arg(m_logName, order.orderNo, order.tradeNo));
-        emit b->addExchTradeSignal(m_viewId, m_host->overlayPriceText(order.avgPrice), order);
+        // The text reads the price that matters to the trader: the average
+        // once something filled, else the order's own price (a working
+        // order at 24,100 read "0.00", an average of no fills).
+        const double shown = order.filledQty > 1e-9 ? order.avgPrice : order.price;
+        emit b->addExchTradeSignal(m_viewId, shown > 1e-9 ? m_host->overlayPriceText(shown) : QStringLiteral("--"),
+                                   order);
         m_marked.insert(order.orderNo);
         LOG_INFO("ui", QStringLiteral("[%1] addExchTradeSignal, viewId:%2").arg(m_logName, m_viewId));
     }

@@ -156,13 +156,18 @@ TEST_F(ProviderTest, AnswersAlignPricescaleAndValidation)
     const QJsonObject hsi = provider->onSymbols(QStringLiteral("HSIZ6"));
     EXPECT_EQ(hsi.value("pricescale"), 1); // empty spread table
     EXPECT_FALSE(hsi.contains("fractional"));
-    // A stepped table (3 decimals below 0.25, 2 from there) takes the unit
-    // at 1.0 for the answer and for every caller alike.
+    // A stepped table (3 decimals below 0.25, 2 from there) takes its
+    // finest unit, in which every price of the table is a whole count, for
+    // the answer and for every caller alike; the answer carries the table.
     auto warrant = makeItem(QStringLiteral("13579"), QStringLiteral("SEHK"), 1);
     warrant.spreadTable.parse(QStringLiteral("0.25,0.001,0.5,0.005,10,0.01"), 0.01, -1);
     provider->saveTradeDataItem(warrant);
-    EXPECT_EQ(provider->onSymbols(QStringLiteral("13579")).value("pricescale"), 100);
-    EXPECT_EQ(TradingViewInterface::priceScale(warrant), 100.0);
+    const QJsonObject stepped = provider->onSymbols(QStringLiteral("13579"));
+    EXPECT_EQ(stepped.value("pricescale"), 1000);
+    EXPECT_EQ(TradingViewInterface::priceScale(warrant), 1000.0);
+    EXPECT_EQ(stepped.value("ticks").toArray(),
+              QJsonArray({QJsonArray{0.25, 0.001, 3}, QJsonArray{0.5, 0.005, 3}, QJsonArray{10, 0.01, 2}}));
+    EXPECT_FALSE(zb.contains("ticks")); // a fraction quote's unit is its grid
     EXPECT_EQ(TradingViewInterface::priceScale(fractional), 400.0);
     const QJsonObject blanks = provider->onSymbols(QStringLiteral("   "));
     EXPECT_EQ(blanks.value("s").toString(), QStringLiteral("error"));

@@ -6,6 +6,7 @@
 // and a replaced bridge.
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMap>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
@@ -240,6 +241,21 @@ TEST_F(ChartsViewTest, MarksTheOrdersThatShowAFillOrAStateWithTheirPriceTexts)
     EXPECT_EQ(1, clears.count());
     EXPECT_EQ(QStringList({"A1", "A2", "A3", "A4", "A6", "A7", "B1", "B2"}), sentOrderNumbers(marks));
     EXPECT_EQ(QStringLiteral("20,100.50"), marks.at(6).at(1).toString());
+    // A working order's text reads its own price: "0.00", the average of no
+    // fills, is no price of it; a market order without fills has none.
+    UIShowStruct::STOrderData working = order(QStringLiteral("W1"), QStringLiteral("HSIZ6"), 2, 0);
+    working.price = 24100;
+    UIShowStruct::STOrderData market = order(QStringLiteral("W2"), QStringLiteral("HSIZ6"), 1, 0);
+    view->onPushOrderData(working);
+    view->onPushOrderData(market);
+    marks.clear();
+    view->on_updateTradeToChartTimeout();
+    QMap<QString, QString> texts;
+    for (const QList<QVariant>& call : marks)
+        texts.insert(call.at(2).value<UIShowStruct::STOrderData>().orderNo, call.at(1).toString());
+    EXPECT_EQ(QStringLiteral("24,100.00"), texts.value(QStringLiteral("W1")));
+    EXPECT_EQ(QStringLiteral("--"), texts.value(QStringLiteral("W2")));
+    EXPECT_EQ(QStringLiteral("20,100.50"), texts.value(QStringLiteral("B1")));
 
     // Price texts: none before the trade data, a fraction, at most 8 decimals.
     struct Case

@@ -91,7 +91,12 @@ TEST_F(ChartWidgetTest, ToolLevelsAreCountedInThePagesPriceUnit)
     const Case cases[] = {
         {"long, two decimals", item("X", twoDecimals), tool("long_position", twoPoints(100), 50, 120), 99.5, 101.2, 0},
         {"short, two decimals", item("X", twoDecimals), tool("short_position", twoPoints(100), 50, 120), 100.5, 98.8, 1},
-        {"long, stepped table", item("X", stepped), tool("long_position", twoPoints(5), 100, 100), 4.0, 6.0, 0},
+        // The unit is the table's finest tick (1/1000): a stop of 0.185 and
+        // a target of 0.265 past the step at 0.25 are whole counts of it.
+        {"long, stepped table below 0.25", item("X", stepped), tool("long_position", twoPoints(0.2), 15, 65), 0.185,
+         0.265, 0},
+        {"short, stepped table at 50", item("X", stepped), tool("short_position", twoPoints(50), 100, 50), 50.1,
+         49.95, 1},
         {"short, whole points", item("X"), tool("short_position", twoPoints(20000), 10, 30), 20010, 19970, 1},
         {"long, 32nds", chartstest::fractionItem("X"), tool("long_position", twoPoints(100), 32, 64), 99.9, 100.2, 0},
         {"another drawing", item("X", twoDecimals), tool("ruler", twoPoints(100), 50, 120), 0, 0, 0},

@@ -320,15 +320,52 @@ TEST_F(ChartPanelTest, OnePressGivesOneRequest)
     }
 }
 
+// The chart tool's prices land on the contract's tick grid in the lines;
+// when that is not what the chart drew, the booked prices go back to the
+// chart (a short's stop drawn at 50.08 and booked at 50.10 would lose more
+// than drawn). Prices that came on the grid are not sent back: no echo.
 TEST_F(ChartPanelTest, PricesTravelBetweenTheInputsAndTheChartToolWithoutEcho)
 {
+    // Hong Kong stocks: 0.01 up to 10, 0.02 up to 20, 0.05 up to 100.
+    const QString stepped = QStringLiteral("0.25,0.001,0.5,0.005,10,0.01,20,0.02,100,0.05,200,0.1,500,0.2,1000,0.5");
+    struct Case
+    {
+        const char* name;
+        QString table;
+        double bid;
+        double drawn[3];     // entry, loss, profit from the chart
+        const char* booked[3];
+        bool sentBack;
+    };
+    const Case cases[] = {
+        {"whole points, between two", "100000,1", 20000, {20010.4, 19950, 20080}, {"20010", "19950", "20080"}, true},
+        {"whole points, on the grid", "100000,1", 20000, {20010, 19950, 20080}, {"20010", "19950", "20080"}, false},
+        {"tick 0.05 at 50, long", stepped, 50, {50.03, 49.96, 50.16}, {"50.05", "49.95", "50.15"}, true},
+        {"tick 0.05 at 50, short", stepped, 50, {50.00, 50.08, 49.90}, {"50.00", "50.10", "49.90"}, true},
+        {"tick 0.05 at 50, on the grid", stepped, 50, {50.05, 49.95, 50.15}, {"50.05", "49.95", "50.15"}, false},
+        {"long across the step at 20", stepped, 19.98, {19.99, 19.97, 20.03}, {"20.00", "19.98", "20.05"}, true},
+        {"short across the step at 20", stepped, 20.05, {20.00, 20.07, 19.97}, {"20.00", "20.05", "19.98"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openChart("HSIZ6", false);
+        market_quote::TradeDataItem data = tradeData("HSIZ6", c.bid, c.bid);
+        ASSERT_TRUE(data.spreadTable.parse(c.table, 0.001, -1));
+        feed(data);
+        QSignalSpy toChart(chart.get(), &CDrawTradingTradeWdgt::UpdateStopLossProfitPrice);
+        chart->onUpdateStopLossProfitPrice(c.drawn[0], c.drawn[1], c.drawn[2]);
+        EXPECT_EQ(chart->entryInputs()->getOrderPriceText(), c.booked[0]);
+        EXPECT_EQ(chart->entryInputs()->getLossPriceText(), c.booked[1]);
+        EXPECT_EQ(chart->entryInputs()->getProfitPriceText(), c.booked[2]);
+        ASSERT_EQ(toChart.count(), c.sentBack ? 1 : 0);
+        for (int i = 0; c.sentBack && i < 3; ++i)
+            EXPECT_DOUBLE_EQ(toChart.at(0).at(i).toDouble(), QString::fromLatin1(c.booked[i]).toDouble()) << i;
+        chart.reset();
+    }
+
     openChart();
+    chart->onUpdateStopLossProfitPrice(20010, 19950, 20080);
     QSignalSpy toChart(chart.get(), &CDrawTradingTradeWdgt::UpdateStopLossProfitPrice);
-    chart->onUpdateStopLossProfitPrice(20010.4, 19950, 20080);
-    EXPECT_EQ(chart->entryInputs()->getOrderPriceText(), "20010");
-    EXPECT_EQ(chart->entryInputs()->getLossPriceText(), "19950");
-    EXPECT_EQ(chart->entryInputs()->getProfitPriceText(), "20080");
-    EXPECT_EQ(toChart.count(), 0);
 
     QLineEdit* loss = chart->entryInputs()->lossLine()->getLineEdit();
     loss->setFocus();

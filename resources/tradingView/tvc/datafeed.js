@@ -108,7 +108,9 @@ TVC.feed = (function () {
         setNotice(info && info.s === 'error' ? 'unknownSymbol' : 'loading');
         return false;
       }
-      p.info = { pricescale: info.pricescale > 0 ? info.pricescale : 1, fractional: info.fractional === true };
+      var fractional = info.fractional === true;
+      p.info = { pricescale: info.pricescale > 0 ? info.pricescale : 1, fractional: fractional,
+                 grid: fractional ? null : M.makeGrid(info.ticks) };
       return firstLoad(myGen);
     }).then(function (ok) {
       if (myGen !== gen)
@@ -170,7 +172,15 @@ TVC.feed = (function () {
     var p = page();
     if (!M.isResolution(res))
       return false;
+    // While nothing can load (the socket closed) a press changes nothing:
+    // the bars held keep the resolution they were loaded in.
+    if (p.symbol && p.quoteRight && !p.connected)
+      return false;
     p.resolution = res;
+    // However the change came (a hot key, a template, the bar), the bar
+    // highlights the resolution drawn.
+    if (TVC.interact)
+      TVC.interact.relabel();
     TVC.render.request();
     if (p.symbol && p.quoteRight && p.connected) {
       clearBarsOnly();

@@ -11,7 +11,7 @@ TVC.i18n = (function () {
       r1: '1m', r5: '5m', r15: '15m', r30: '30m', r60: '1h', r1D: '1D', r1W: '1W',
       order: 'Order', change: 'Change', cancel: 'Cancel', activate: 'Activate', inactivate: 'Inactivate',
       long: 'Long', short: 'Short', remove: 'Remove', working: 'Working orders',
-      high: 'H', low: 'L', open: 'O', close: 'C', stop: 'Stop', target: 'Target'
+      high: 'H', low: 'L', open: 'O', close: 'C', stop: 'Stop', target: 'Target', buy: 'Buy', sell: 'Sell'
     },
     zh: {
       disconnected: '连接已断开', noQuoteRight: '无行情权限', noData: '暂无数据',
@@ -19,7 +19,7 @@ TVC.i18n = (function () {
       r1: '1分', r5: '5分', r15: '15分', r30: '30分', r60: '1小时', r1D: '日线', r1W: '周线',
       order: '下单', change: '改单', cancel: '撤单', activate: '生效', inactivate: '失效',
       long: '做多', short: '做空', remove: '删除', working: '挂单',
-      high: '高', low: '低', open: '开', close: '收', stop: '止损', target: '止盈'
+      high: '高', low: '低', open: '开', close: '收', stop: '止损', target: '止盈', buy: '买', sell: '卖'
     },
     zh_TW: {
       disconnected: '連接已斷開', noQuoteRight: '無行情權限', noData: '暫無數據',
@@ -27,7 +27,7 @@ TVC.i18n = (function () {
       r1: '1分', r5: '5分', r15: '15分', r30: '30分', r60: '1小時', r1D: '日線', r1W: '週線',
       order: '下單', change: '改單', cancel: '撤單', activate: '生效', inactivate: '失效',
       long: '做多', short: '做空', remove: '刪除', working: '掛單',
-      high: '高', low: '低', open: '開', close: '收', stop: '止損', target: '止盈'
+      high: '高', low: '低', open: '開', close: '收', stop: '止損', target: '止盈', buy: '買', sell: '賣'
     }
   };
   // The terminal's language names and the placeholder's short codes.

@@ -200,6 +200,7 @@ TVC.interact = (function () {
       quantity: M.isFiniteNumber(msg.quantity) ? msg.quantity : 0,
       time: M.isFiniteNumber(msg.time) ? msg.time : 0,
       text: text(msg.text, 240),
+      priceText: text(msg.priceText, 32),
       operType: Number.isInteger(msg.operType) && msg.operType > 0 ? msg.operType : 0,
       premium: msg.premium === true
     });

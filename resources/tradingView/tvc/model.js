@@ -48,8 +48,102 @@ TVC.model = (function () {
     return isFinite(n) ? n : null;
   }
 
-  // The axis text of a price: fixed decimals, or "W'N" for fraction quotes.
-  function formatPrice(price, pricescale, fractional) {
+  // ---- the contract's tick grid ----
+  // /symbols gives the spread table the order column books with, as
+  // [[upper, tick, decimals], ...] in rising order. The page keeps every
+  // price it draws or reports on that grid, by the table's own rules: a
+  // price belongs to the first step whose upper bound is not below it (a
+  // bound belongs to the lower step), the grid of a step is the multiples
+  // of its tick, and arithmetic runs in whole units of 1e-8.
+  var UNITS = 1e8;
+
+  function makeGrid(ticks) {
+    if (!Array.isArray(ticks) || !ticks.length || ticks.length > 64)
+      return null;
+    var steps = [];
+    for (var i = 0; i < ticks.length; ++i) {
+      var s = ticks[i];
+      if (!Array.isArray(s) || s.length < 2 || !isFiniteNumber(s[0]) || !isFiniteNumber(s[1]) ||
+          s[0] < 1e-9 || s[1] < 1e-8 || (steps.length && s[0] < steps[steps.length - 1].upper))
+        return null;
+      steps.push({ upper: s[0], tick: s[1],
+                   decimals: Number.isInteger(s[2]) && s[2] >= 0 && s[2] <= 8 ? s[2] : decimalsOf(s[1]) });
+    }
+    return steps;
+  }
+
+  function decimalsOf(tick) {
+    for (var d = 0; d < 8; ++d) {
+      var scaled = tick * Math.pow(10, d);
+      if (Math.abs(scaled - Math.round(scaled)) < 1e-9 * Math.max(1, scaled))
+        return d;
+    }
+    return 8;
+  }
+
+  function stepHolding(grid, price) {
+    for (var i = 0; i < grid.length; ++i) {
+      if (grid[i].upper >= price - 2e-9)
+        return grid[i];
+    }
+    return grid[grid.length - 1];
+  }
+
+  // The tick a move up (or down) from price takes: a price on a bound moves
+  // up with the upper step's tick and down with the lower step's.
+  function tickFrom(grid, price, up) {
+    for (var i = 0; i < grid.length; ++i) {
+      if (grid[i].upper >= price + (up ? 1e-9 : -1e-9))
+        return grid[i].tick;
+    }
+    return grid[grid.length - 1].tick;
+  }
+
+  function onUnits(price) {
+    return Math.round(price * UNITS) / UNITS;
+  }
+
+  // The nearest price on the grid (a tie goes up); never 0, which is no
+  // price: one tick then. Without a grid, the nearest whole 1/pricescale.
+  function snapPrice(price, grid, pricescale) {
+    if (!isFiniteNumber(price))
+      return price;
+    if (!grid) {
+      if (!isFiniteNumber(pricescale) || pricescale <= 0)
+        return price;
+      var u = Math.round(price * pricescale);
+      return (u === 0 ? 1 : u) / pricescale;
+    }
+    var t = Math.round(stepHolding(grid, price).tick * UNITS);
+    var p = Math.round(price * UNITS);
+    var lower = Math.floor(p / t) * t;
+    var snapped = p - lower < t - (p - lower) ? lower : lower + t;
+    return (snapped === 0 ? t : snapped) / UNITS;
+  }
+
+  // n ticks up (n > 0) or down along the grid, stopping before a price
+  // would reach zero. Without a grid, n units of 1/pricescale.
+  function moveTicks(price, n, grid, pricescale) {
+    var p = price;
+    for (var k = 0; k < Math.abs(n); ++k) {
+      var tick = grid ? tickFrom(grid, p, n > 0) : 1 / pricescale;
+      var next = onUnits(n > 0 ? p + tick : p - tick);
+      if (!(next > 0))
+        break;
+      p = next;
+    }
+    return p;
+  }
+
+  // The axis text of a price: the decimals of its step on the grid, else
+  // fixed decimals, or "W'N" for fraction quotes.
+  function formatPrice(price, pricescale, fractional, grid) {
+    if (grid && !fractional && isFiniteNumber(price))
+      return price.toFixed(stepHolding(grid, price).decimals);
+    return formatPlain(price, pricescale, fractional);
+  }
+
+  function formatPlain(price, pricescale, fractional) {
     if (!isFiniteNumber(price))
       return '--';
     if (fractional && isFiniteNumber(pricescale) && pricescale > 1) {
@@ -206,12 +300,41 @@ TVC.model = (function () {
 
   // Default levels: 100 ticks each way, but never so far that a price would
   // reach zero or below (a cheap warrant has fewer than 100 ticks to spare).
-  function defaultLevels(name, entry, pricescale) {
+  // With the contract's grid the ticks are its ticks, as the order column's
+  // own defaults count them, so across a step the levels are not 100 units.
+  function defaultLevels(name, entry, pricescale, grid) {
+    if (grid) {
+      var up = levelFromPrices(entry, moveTicks(entry, 100, grid), pricescale);
+      var down = Math.max(1, levelFromPrices(entry, moveTicks(entry, -100, grid), pricescale));
+      return name === 'short_position' ? { stopLevel: up, profitLevel: down } : { stopLevel: down, profitLevel: up };
+    }
     var room = Math.floor(entry * pricescale + 1e-6) - 1;
     var below = Math.max(1, Math.min(100, room));
     if (name === 'short_position')
       return { stopLevel: 100, profitLevel: below };
     return { stopLevel: below, profitLevel: 100 };
+  }
+
+  // The level of a stop or target dragged to price: the grid price nearest
+  // to it on the level's own side of the entry, at least one tick from the
+  // entry, and above zero.
+  function levelAt(entry, price, up, pricescale, grid) {
+    var p = snapPrice(price, grid, pricescale);
+    if (!(p > 0))
+      p = snapPrice(0, grid, pricescale);   // the lowest price there is
+    var near = moveTicks(entry, up ? 1 : -1, grid, pricescale);
+    if (up ? p < near : p > near)
+      p = near;
+    return Math.max(1, levelFromPrices(entry, p, pricescale));
+  }
+
+  // A level put back on the grid after its entry moved (levels are units,
+  // and a step's grid need not hold entry ± units): its price snapped on
+  // its side, at least one tick from the entry.
+  function levelOnGrid(entry, level, up, pricescale, grid) {
+    if (!grid)
+      return level;
+    return levelAt(entry, entry + (up ? 1 : -1) * level / pricescale, up, pricescale, grid);
   }
 
   // Menu of an order mark. Bits: 1 change, 2 cancel, 4 activate, 8
@@ -237,6 +360,7 @@ TVC.model = (function () {
     parsePrice: parsePrice, formatPrice: formatPrice, zoneOffset: zoneOffset, timeText: timeText,
     barIndexAt: barIndexAt, makeBar: makeBar, parseHistory: parseHistory, mergeBars: mergeBars,
     levelFromPrices: levelFromPrices, levelPrices: levelPrices, defaultLevels: defaultLevels,
+    levelAt: levelAt, levelOnGrid: levelOnGrid, makeGrid: makeGrid, snapPrice: snapPrice, moveTicks: moveTicks,
     menuFor: menuFor
   };
 })();

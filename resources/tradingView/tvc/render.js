@@ -7,6 +7,7 @@ var TVC = window.TVC || (window.TVC = {});
 TVC.render = (function () {
   var M = TVC.model;
   var AXIS_W = 72, TIME_H = 22, TOP = 22;
+  var WORKING_MAX_W = 220, WORKING_MAX_ROWS = 8;
   var canvas = null, ctx = null, noticeEl = null;
   var pending = false;
   var hits = [];             // hit boxes of the last frame: marks and corner entries
@@ -100,7 +101,7 @@ TVC.render = (function () {
 
   function priceText(p, price) {
     var info = p.info || { pricescale: 100, fractional: false };
-    return M.formatPrice(price, info.pricescale, info.fractional);
+    return M.formatPrice(price, info.pricescale, info.fractional, info.grid);
   }
 
   function drawCandles(g, p, pal) {
@@ -306,8 +307,16 @@ TVC.render = (function () {
     });
   }
 
+  // Marks of fills sit at their bar and price. Only the plot shows them: a
+  // price outside the plot's range would put an arrow over the header or the
+  // time axis, and a press there would open the order's menu.
   function drawMarks(g, p, pal) {
     var corner = [];
+    var bottom = g.top + g.plotH;
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(0, g.top, g.plotW, g.plotH);
+    ctx.clip();
     p.marks.forEach(function (m) {
       if (!(m.price > 0)) {
         corner.push(m);
@@ -317,6 +326,8 @@ TVC.render = (function () {
       if (i < g.first || i > g.last)
         return;
       var x = g.xOf(i), y = g.yOf(m.price);
+      if (y < g.top || y > bottom || x < 0 || x > g.plotW)
+        return;
       var buy = m.dir === 0;
       ctx.fillStyle = buy ? pal.buy : pal.sell;
       ctx.beginPath();
@@ -333,21 +344,57 @@ TVC.render = (function () {
         ctx.arc(x, buy ? y + 9 : y - 9, 2, 0, Math.PI * 2);
         ctx.fill();
       }
-      hits.push({ kind: 'mark', orderNo: m.orderNo, x0: x - 7, y0: buy ? y : y - 13, x1: x + 7, y1: buy ? y + 13 : y });
+      hits.push({ kind: 'mark', orderNo: m.orderNo, x0: Math.max(0, x - 7), y0: Math.max(g.top, buy ? y : y - 13),
+                  x1: Math.min(g.plotW, x + 7), y1: Math.min(bottom, buy ? y + 13 : y) });
     });
+    ctx.restore();
+    drawWorkingList(g, pal, corner);
+  }
+
+  // A working order's row in the list: side, quantity and price, short
+  // enough that the list leaves the plot readable; the terminal's whole
+  // label shows on hover.
+  function workingText(m) {
+    var t = TVC.i18n.t;
+    if (!m.priceText)
+      return m.text;
+    return t(m.dir === 0 ? 'buy' : 'sell') + ' ' + m.quantity + ' @ ' + m.priceText;
+  }
+
+  // Fitted into width: cut with an ellipsis, never drawn past it.
+  function fitted(text, width) {
+    if (ctx.measureText(text).width <= width)
+      return text;
+    var lo = 0, hi = text.length;
+    while (lo < hi) {
+      var mid = (lo + hi + 1) >> 1;
+      if (ctx.measureText(text.slice(0, mid) + '…').width <= width)
+        lo = mid;
+      else
+        hi = mid - 1;
+    }
+    return text.slice(0, lo) + '…';
+  }
+
+  // The list stands on the plot's bottom edge, above the time axis: the
+  // top-left corner is where the terminal's quick buy/sell window floats by
+  // default, and it would hide the list and a mark's menu. At most a third
+  // of the plot's height and width, rows one under the other; the header
+  // counts every working order, also those without room for a row.
+  function drawWorkingList(g, pal, corner) {
     if (!corner.length)
       return;
-    // The list stands on the plot's bottom edge, above the time axis: the
-    // top-left corner is where the terminal's quick buy/sell window floats
-    // by default, and it would hide the list and a mark's menu. As many
-    // entries as the plot has room for, at most 12.
     ctx.font = '11px sans-serif';
-    var shown = Math.max(0, Math.min(12, corner.length, Math.floor((g.plotH - 24) / 18)));
-    var y = g.top + g.plotH - 12 - 18 * shown;
-    claim('working', tag(TVC.i18n.t('working'), 6, y, pal.panel, pal.muted));
+    var ROW = 18;
+    var width = Math.max(60, Math.min(WORKING_MAX_W, g.plotW / 3 - 12));
+    var room = Math.floor(Math.min(g.plotH / 3, g.plotH - 24) / ROW) - 1;
+    var shown = Math.max(0, Math.min(WORKING_MAX_ROWS, corner.length, room));
+    var y = g.top + g.plotH - 12 - ROW * shown;
+    var head = TVC.i18n.t('working') + (shown < corner.length ? ' (' + corner.length + ')' : '');
+    claim('working', tag(fitted(head, width), 6, y, pal.panel, pal.muted));
     corner.slice(0, shown).forEach(function (m) {
-      y += 18;
-      var box = claim('working', tag(m.text, 6, y, pal.panel, m.dir === 0 ? pal.buy : pal.sell));
+      y += ROW;
+      var box = claim('working', tag(fitted(workingText(m), width), 6, y, pal.panel, m.dir === 0 ? pal.buy : pal.sell));
       hits.push({ kind: 'mark', orderNo: m.orderNo, x0: box.x0, y0: box.y0, x1: box.x1, y1: box.y1, corner: true });
     });
   }
@@ -387,9 +434,11 @@ TVC.render = (function () {
     // The hovered mark's label, as the terminal wrote it.
     for (var k = hits.length - 1; k >= 0; --k) {
       var h = hits[k];
-      if (!h.corner && hv.x >= h.x0 && hv.x <= h.x1 && hv.y >= h.y0 && hv.y <= h.y1) {
+      if (hv.x >= h.x0 && hv.x <= h.x1 && hv.y >= h.y0 && hv.y <= h.y1) {
         var m = p.marks.get(h.orderNo);
-        if (m)
+        if (m && h.corner)    // beside the list's row, its whole label
+          tag(m.text, h.x1 + 4, (h.y0 + h.y1) / 2, pal.panel, pal.text);
+        else if (m)
           tag(m.text, Math.min(h.x1 + 4, g.plotW - 10), h.y0 - 10, pal.panel, pal.text,
               h.x1 + 240 > g.plotW ? 'right' : 'left');
         break;

@@ -1,6 +1,7 @@
 // The long/short position tool of the trading page: placed where the
 // terminal says (or at the last close), dragged by its three handles, and
-// reported in whole ticks of 1/pricescale.
+// reported in whole ticks of 1/pricescale. Every price it shows lies on the
+// contract's tick grid, the one the order column books with.
 'use strict';
 var TVC = window.TVC || (window.TVC = {});
 
@@ -17,6 +18,20 @@ TVC.tool = (function () {
 
   function page() { return TVC.page; }
   function scale() { var p = page(); return p.info ? p.info.pricescale : 0; }
+  function grid() { var p = page(); return p.info ? p.info.grid : null; }
+
+  // Entry moved: the levels' prices go back onto the grid on their sides.
+  function levelsOnGrid(t) {
+    var up = t.name !== 'short_position';
+    t.stopLevel = M.levelOnGrid(t.entry, t.stopLevel, !up, scale(), grid());
+    t.profitLevel = M.levelOnGrid(t.entry, t.profitLevel, up, scale(), grid());
+  }
+
+  // An entry on the grid and above zero.
+  function entryAt(price) {
+    var e = M.snapPrice(price, grid(), scale());
+    return e > 0 ? e : M.snapPrice(0, grid(), scale());
+  }
 
   function relabel() {
     if (!bar)
@@ -77,9 +92,8 @@ TVC.tool = (function () {
       pending = null;
     }
     // The entry sits on a tick, as the order column shows it.
-    var ps = scale();
-    var entry = Math.max(1 / ps, Math.round(price * ps) / ps);
-    var lv = M.defaultLevels(name, entry, ps);
+    var entry = entryAt(price);
+    var lv = M.defaultLevels(name, entry, scale(), grid());
     page().tool = { name: name, time: time, entry: entry, stopLevel: lv.stopLevel, profitLevel: lv.profitLevel };
     TVC.render.request();
     report(true);
@@ -146,6 +160,7 @@ TVC.tool = (function () {
       t.stopLevel = M.levelFromPrices(t.entry, msg.stopLossPrice, ps);
     if (usable(msg.stopProfitPrice, up))
       t.profitLevel = M.levelFromPrices(t.entry, msg.stopProfitPrice, ps);
+    levelsOnGrid(t);
     TVC.render.request();
   }
 
@@ -221,6 +236,7 @@ TVC.tool = (function () {
       if (pt.x >= h.x0 && pt.x <= h.x1 && pt.y >= h.y0 && pt.y <= h.y1) {
         var g = TVC.render.geometry();
         dragging = { part: h.part, y: pt.y, x: pt.x, entry: t.entry, time: t.time,
+                     stopLevel: t.stopLevel, profitLevel: t.profitLevel,
                      index: g ? M.barIndexAt(page().bars, t.time) : -1 };
         return true;
       }
@@ -228,15 +244,11 @@ TVC.tool = (function () {
     return false;
   }
 
-  // The tick count between the entry and a price on the level's own side,
-  // at least one tick, and a stop or target never at zero or below.
+  // The level of the grid price nearest to where a handle is, on the
+  // level's own side, at least one tick away, and never at zero or below.
   function levelTo(t, part, price) {
-    var ps = scale();
     var up = (part === 'profit') === (t.name !== 'short_position');
-    var ticks = Math.round((up ? price - t.entry : t.entry - price) * ps);
-    var room = Math.floor(t.entry * ps + 1e-6) - 1;
-    var max = up ? Infinity : Math.max(1, room);
-    return Math.max(1, Math.min(max, ticks));
+    return M.levelAt(t.entry, price, up, scale(), grid());
   }
 
   function pointerMove(pt) {
@@ -250,9 +262,12 @@ TVC.tool = (function () {
     } else if (dragging.part === 'stop') {
       t.stopLevel = levelTo(t, 'stop', price);
     } else {
-      var ps = scale();
-      var moved = dragging.entry + (g.priceAt(pt.y) - g.priceAt(dragging.y));
-      t.entry = Math.max(1 / ps, Math.round(moved * ps) / ps);
+      // The levels of the press, put on the grid at the new entry: put on
+      // it move by move, they would drift.
+      t.entry = entryAt(dragging.entry + (g.priceAt(pt.y) - g.priceAt(dragging.y)));
+      t.stopLevel = dragging.stopLevel;
+      t.profitLevel = dragging.profitLevel;
+      levelsOnGrid(t);
       var i = dragging.index + Math.round((pt.x - dragging.x) / g.spacing);
       if (dragging.index >= 0 && p.bars.length)
         t.time = p.bars[Math.max(0, Math.min(p.bars.length - 1, i))].time;

@@ -133,6 +133,7 @@ void expectGroupPasses(const char* group)
 TEST(ChartPageLogic, TimeToBar) { expectGroupPasses("time"); }
 TEST(ChartPageLogic, PriceTexts) { expectGroupPasses("price"); }
 TEST(ChartPageLogic, LevelsAndPrices) { expectGroupPasses("levels"); }
+TEST(ChartPageLogic, ToolPricesOnTheContractsTickGrid) { expectGroupPasses("grid"); }
 TEST(ChartPageLogic, MarkMenuFromOperType) { expectGroupPasses("menu"); }
 TEST(ChartPageLogic, LayoutValidation) { expectGroupPasses("layout"); }
 TEST(ChartPageLogic, MergingPolledBars) { expectGroupPasses("merge"); }

@@ -138,6 +138,60 @@
       ['short at 0.20', 'short_position', 0.2, 100, { stopLevel: 100, profitLevel: 19 }],
       ['long at one tick', 'long_position', 0.01, 100, { stopLevel: 1, profitLevel: 100 }]
     ].forEach(function (c) { eq('levels', 'default ' + c[0], M.defaultLevels(c[1], c[2], c[3]), c[4]); });
+
+    // The contract's grid, as /symbols gives it: Hong Kong stocks. Its unit
+    // is the finest tick, 1/1000; the page draws only prices on the grid,
+    // the ones the order column books.
+    var HK = M.makeGrid([[0.25, 0.001, 3], [0.5, 0.005, 3], [10, 0.01, 2], [20, 0.02, 2], [100, 0.05, 2],
+                         [200, 0.1, 1], [500, 0.2, 1], [1000, 0.5, 1]]);
+    [
+      ['at 50 up to the tick', 50.03, 50.05],
+      ['at 50 down to the tick', 49.96, 49.95],
+      ['a tie goes up', 50.075, 50.1],
+      ['a short\'s stop', 50.08, 50.1],
+      ['on the grid stays', 50.15, 50.15],
+      ['below 20 on 0.02', 19.97, 19.98],
+      ['a tie below 20 goes up to the bound', 19.99, 20],
+      ['just above 20 on 0.05', 20.03, 20.05],
+      ['just above 0.25 on 0.005', 0.2503, 0.25],
+      ['below 0.25 on 0.001', 0.2487, 0.249],
+      ['never zero', 0.0004, 0.001]
+    ].forEach(function (c) { eq('levels', 'snap ' + c[0], M.snapPrice(c[1], HK, 1000), c[2]); });
+    [
+      ['up from the bound at 20 takes the upper tick', 20, 1, 20.05],
+      ['down from the bound at 20 takes the lower tick', 20, -1, 19.98],
+      ['up across the bound', 19.98, 2, 20.05],
+      ['down across the bound', 20.05, -2, 19.98],
+      ['down across 0.25', 0.255, -2, 0.249],
+      ['never to zero', 0.002, -5, 0.001]
+    ].forEach(function (c) { eq('levels', 'move ' + c[0], M.moveTicks(c[1], c[2], HK, 1000), c[3]); });
+    [
+      ['50 has two decimals', 50.05, '50.05'],
+      ['0.2 has three', 0.2, '0.200'],
+      ['150 has one', 150.1, '150.1']
+    ].forEach(function (c) { eq('levels', 'text ' + c[0], M.formatPrice(c[1], 1000, false, HK), c[2]); });
+    // 100 of the grid's own ticks each way, as the order column's defaults;
+    // across the bound at 20 the two sides count different ticks.
+    [
+      ['long at 50', 'long_position', 50, { stopLevel: 5000, profitLevel: 5000 }],
+      ['short at 50', 'short_position', 50, { stopLevel: 5000, profitLevel: 5000 }],
+      ['long at 20', 'long_position', 20, { stopLevel: 2000, profitLevel: 5000 }],
+      ['short at 20', 'short_position', 20, { stopLevel: 5000, profitLevel: 2000 }],
+      ['long at 0.05 keeps the stop above zero', 'long_position', 0.05, { stopLevel: 49, profitLevel: 100 }]
+    ].forEach(function (c) { eq('levels', 'grid default ' + c[0], M.defaultLevels(c[1], c[2], 1000, HK), c[3]); });
+    // A handle dragged anywhere gives a level whose price is on the grid,
+    // on its side and at least one tick from the entry.
+    [
+      ['long target at 50.16', 50, 50.16, true, 150],
+      ['long stop at 49.96', 50, 49.96, false, 50],
+      ['short stop at 50.08', 50, 50.08, true, 100],
+      ['long stop across 20', 20.05, 19.97, false, 70],
+      ['a target dragged below its entry keeps one tick', 50, 49, true, 50],
+      ['a stop dragged below zero', 0.01, -3, false, 9]
+    ].forEach(function (c) { eq('levels', 'drag ' + c[0], M.levelAt(c[1], c[2], c[3], 1000, HK), c[4]); });
+    // An entry moved across the bound: levels come back on the grid.
+    eq('levels', 'levels put on the grid at a new entry',
+       [M.levelOnGrid(19.98, 1010, true, 1000, HK), M.levelOnGrid(20.05, 1010, false, 1000, HK)], [1020, 1010]);
   })();
 
   // ---------------------------------------------------------------- menu
@@ -269,7 +323,8 @@
 
   // The chart server: minute bars up to NOW, a hole the page must page
   // across, and a forming bar whose close the cases move.
-  var server = { requests: [], hole: null, forming: null, refuse: false, symbol: '', pricescale: 100, fractional: false };
+  var server = { requests: [], hole: null, forming: null, refuse: false, symbol: '', pricescale: 100, fractional: false,
+                 ticks: null };
   function barAt(t) {
     var base = 100 + 2 * Math.sin(t / 900);
     var close = server.forming && t === server.forming.time ? server.forming.close : base + 0.3 * Math.sin(t / 77);
@@ -300,7 +355,7 @@
     var body = route === 'time' ? String(NOW)
       : route === 'symbols' ? (q.symbol === server.symbol
           ? Object.assign({ name: q.symbol, pricescale: server.pricescale },
-                          server.fractional ? { fractional: true } : {}) : {})
+                          server.fractional ? { fractional: true } : {}, server.ticks ? { ticks: server.ticks } : {}) : {})
       : route === 'history' ? history(q) : {};
     return Promise.resolve({ ok: true, status: 200,
       text: function () { return Promise.resolve(typeof body === 'string' ? body : JSON.stringify(body)); },
@@ -426,6 +481,12 @@
     var dq = routes('history').pop().query;
     check(G, 'setResolution 1D loads day bars', TVC.state().resolution === '1D' && dq.resolution === '1D',
           JSON.stringify(dq));
+    var active = function () {
+      return Array.prototype.filter.call(document.querySelectorAll('#resbar button'), function (b) {
+        return b.dataset.active === '1';
+      }).map(function (b) { return b.dataset.res; });
+    };
+    eq(G, 'the resolution bar highlights what the terminal set', active(), ['1D']);
     push({ function: 'setResolution', resolution: '2' });
     eq(G, 'an unknown resolution is ignored', TVC.state().resolution, '1D');
     push({ function: 'setResolution', resolution: '1' });
@@ -653,6 +714,12 @@
     check(G, 'a closed socket shows Disconnected and stops polling', !TVC.state().connected &&
           TVC.state().notice === 'disconnected' && !TVC.feed.polling() &&
           document.getElementById('notice').textContent === 'Disconnected', JSON.stringify(TVC.state().notice));
+    // A press while nothing can load leaves the bars labelled as loaded.
+    var held = TVC.state().resolution;
+    document.querySelector('#resbar button[data-res="5"]').click();
+    push({ function: 'setResolution', resolution: '60' });
+    eq(G, 'a resolution press while disconnected changes nothing',
+       [TVC.state().resolution, document.querySelector('#resbar button[data-active="1"]').dataset.res], [held, held]);
   }
 
   // -------------------------------------------------------------- layout
@@ -706,9 +773,119 @@
     check(G, 'the list entries are still pressable', list.every(function (t, n) {
       return n === 0 || markHit('L' + (n - 1)).y0 === t.box.y0;
     }), '');
+
+    // Marks priced outside the plot's range draw nothing and open nothing
+    // over the header or the time axis; one at the top edge is cut there.
+    var span = g.hi - g.lo;
+    [['UP', 1, g.hi + span], ['DN', 0, g.lo - span / 2], ['EDGE', 1, g.priceAt(g.top + 4)]].forEach(function (m) {
+      push({ function: 'addExchTrade', orderNo: m[0], dir: m[1], price: m[2], quantity: 1, time: bars[hi].time,
+             text: 'orderNo:' + m[0], operType: 2, premium: false });
+    });
+    await drawnNow();
+    var edge = markHit('EDGE');
+    var inPlot = TVC.render.hits().every(function (h) { return h.y0 >= g.top && h.y1 <= bottom && h.x1 <= g.plotW; });
+    check(G, 'marks outside the price range are clipped to the plot',
+          !markHit('UP') && !markHit('DN') && edge && edge.y0 >= g.top && inPlot, JSON.stringify(TVC.render.hits()));
+
+    // Many working orders with the terminal's whole labels: short rows in
+    // a corner of at most a third of the plot, none over another.
+    push({ function: 'clearExchTrade' });
+    for (k = 0; k < 12; ++k)
+      push({ function: 'addExchTrade', orderNo: 'W' + k, dir: k % 2, price: 0, quantity: 2, time: bars[hi].time,
+             text: 'orderNo:W' + k + ', buy, quantity:2, filled:0, price:24,100.00, date:2026-12-15 09:30:00',
+             priceText: '24,100.00', operType: 1, premium: false });
+    await drawnNow();
+    texts = TVC.render.texts();
+    list = texts.filter(function (t) { return t.kind === 'working'; });
+    var top = Math.min.apply(null, list.map(function (t) { return t.box.y0; }));
+    check(G, 'a long working list keeps to a corner', list.length >= 2 && list.length <= 9 &&
+          bottom - top <= g.plotH / 3 + 2 && list.every(function (t) { return t.box.x1 - t.box.x0 <= g.plotW / 3; }),
+          JSON.stringify([list, g.plotW, g.plotH]));
+    clashes = [];
+    texts.forEach(function (a, ia) {
+      texts.forEach(function (b, ib) {
+        if (ia < ib && a.box.x0 < b.box.x1 && b.box.x0 < a.box.x1 && a.box.y0 < b.box.y1 && b.box.y0 < a.box.y1)
+          clashes.push(a.kind + '/' + b.kind);
+      });
+    });
+    eq(G, 'no text covers another with a long list', clashes, []);
     push({ function: 'clearExchTrade' });
     push({ function: 'position', positionText: '', PNL: 0, price: '', position: 0, scale: 2 });
     push({ function: 'getPriceRance' });
+  }
+
+  // ----------------------------------------------------------- tick grid
+  // A contract on the stepped table whose bars straddle its bound at 100
+  // (0.05 below, 0.1 above): every price the tool reports lies on the grid
+  // the order column books, long and short, placed, dragged and moved.
+  async function steppedTool() {
+    var G = 'grid';
+    var HK = [[0.25, 0.001, 3], [0.5, 0.005, 3], [10, 0.01, 2], [20, 0.02, 2], [100, 0.05, 2], [200, 0.1, 1],
+              [500, 0.2, 1]];
+    server.pricescale = 1000;
+    server.ticks = HK;
+    await showSymbol('STEP.HK');
+    var grid = M.makeGrid(HK);
+    var reported = function () {   // entry, stop, target of the last report
+      var m = sentOf('onPositionChange').pop();
+      var t1 = m.position.t1, e = t1.points[0].price, dir = t1.name === 'short_position' ? -1 : 1;
+      return [e, e - dir * t1.properties.stopLevel / 1000, e + dir * t1.properties.profitLevel / 1000];
+    };
+    var close = function (a, b) {
+      return a.length === b.length && a.every(function (x, i) { return Math.abs(x - b[i]) < 1e-9; });
+    };
+    var onGrid = function (prices) {
+      return prices.every(function (x) { return Math.abs(M.snapPrice(x, grid, 1000) - x) < 1e-9; });
+    };
+    var handle = function (part) {
+      var p = TVC.page, t = p.tool, g = TVC.render.geometry();
+      var lv = M.levelPrices(t.name, t.entry, t.stopLevel, t.profitLevel, 1000);
+      var x0 = g.xOf(M.barIndexAt(p.bars, t.time)), x1 = x0 + Math.max(80, 20 * g.spacing);
+      return part === 'entry' ? [x0, g.yOf(t.entry)] : [x1, g.yOf(part === 'stop' ? lv.stop : lv.profit)];
+    };
+    var drag = async function (part, price) {
+      await drawnNow();
+      var at = handle(part), y = TVC.render.geometry().yOf(price);
+      fire('pointerdown', at[0], at[1]);
+      fire('pointermove', at[0], (at[1] + y) / 2);
+      fire('pointerup', at[0], y);
+    };
+    var bars = TVC.page.bars, tt = bars[bars.length - 30].time;
+    var sides = [
+      // side, placed at, placed (100 of the grid's ticks each way), the
+      // prices the stop and target are dragged to and what they give, the
+      // column's prices and the levels they give
+      ['long', 'long_position', 99.93, [99.95, 94.95, 109.9], 98.87, 101.23, [99.95, 98.85, 101.2],
+       [100, 99.05, 100.3], [950, 300]],
+      ['short', 'short_position', 100.07, [100.1, 110.1, 95.05], 101.23, 98.87, [100.1, 101.2, 98.85],
+       [100, 100.3, 99.05], [300, 950]]
+    ];
+    for (var k = 0; k < sides.length; ++k) {
+      var c = sides[k];
+      document.querySelector('#toolbar button[data-side="' + c[0] + '"]').click();
+      push({ function: 'setPotionInfo', time: tt, price: c[2], name: c[1] });
+      var got = reported();
+      check(G, c[0] + ': placed on the grid, 100 ticks each way', close(got, c[3]), JSON.stringify(got));
+      await drag('stop', c[4]);
+      await drag('profit', c[5]);
+      got = reported();
+      check(G, c[0] + ': stop and target dragged land on the grid', close(got, c[6]), JSON.stringify(got));
+      await drag('entry', 99.03);
+      got = reported();
+      var dir = c[1] === 'short_position' ? -1 : 1;
+      check(G, c[0] + ': an entry moved across the bound keeps all three on the grid',
+            Math.abs(got[0] - 99.05) < 1e-9 && onGrid(got) && (got[0] - got[1]) * dir > 0 && (got[2] - got[0]) * dir > 0,
+            JSON.stringify(got));
+      // The column's booked prices come back: the tool shows them as given.
+      push({ function: 'UpdateStopLossProfitPrice', name: c[1], limitPrice: c[7][0], stopLossPrice: c[7][1],
+             stopProfitPrice: c[7][2] });
+      var t = TVC.state().tool;
+      eq(G, c[0] + ': the column\'s prices become the tool\'s', [t.entry, t.stopLevel, t.profitLevel],
+         [c[7][0]].concat(c[8]));
+      TVC.tool.remove();
+    }
+    server.pricescale = 100;
+    server.ticks = null;
   }
 
   // --------------------------------------------------------------- bench
@@ -747,6 +924,11 @@
       await placement();
     } catch (e) {
       record('overlap', 'ran to the end', false, String(e && e.stack));
+    }
+    try {
+      await steppedTool();
+    } catch (e) {
+      record('grid', 'ran to the end', false, String(e && e.stack));
     }
     try {
       await pointer();
