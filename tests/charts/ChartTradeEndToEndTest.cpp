@@ -5,6 +5,7 @@
 // (toolbar buttons, pointer events on the canvas, the mark menu's buttons)
 // and read back from TVC.state().
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -100,12 +101,12 @@ protected:
     // The product master's record of the contract: its spread table is what
     // the position centre formats the average price by and what trade data
     // carries (the road's security has none).
-    static void fromProductMaster(const QString& symbol)
+    static void fromProductMaster(const QString& symbol, const QString& table = QStringLiteral("100000,1"))
     {
         market_quote::SecurityInfo info;
         ASSERT_TRUE(SecurityBaseInfoManage::instance()->getSecurityInfo(symbol, info));
         info.spread_code = QStringLiteral("FUT1");
-        CSpreadTableManage::instance()->setSpreadTableMap({{info.spread_code, QStringLiteral("100000,1")}});
+        CSpreadTableManage::instance()->setSpreadTableMap({{info.spread_code, table}});
         CSpreadTableManage::instance()->initSpreadTable(info, CSpreadTableManage::LiveData);
         SecurityBaseInfoManage::instance()->updateSecurityInfo(info);
     }
@@ -165,9 +166,13 @@ protected:
     }
 
     // The page's Long button, and the tool it places reported to the column.
-    QJsonObject placeLong()
+    QJsonObject placeLong() { return placeTool(QStringLiteral("long")); }
+
+    // A toolbar button ("long", "short"), and the tool it places reported
+    // to the column.
+    QJsonObject placeTool(const QString& side)
     {
-        run(QStringLiteral("document.querySelector('#toolbar button[data-side=\"long\"]').click()"));
+        run(QStringLiteral("document.querySelector('#toolbar button[data-side=\"%1\"]').click()").arg(side));
         QJsonObject tool;
         waitState([&](const QJsonObject& s) {
             tool = s.value("tool").toObject();
@@ -198,6 +203,42 @@ protected:
             return false;
         evaluate(dragScript(at[0].toString(), at[1].toString(), 0));
         return waitState([&](const QJsonObject& s) { return s.value("menu").toObject().value("orderNo").toString() == orderNo; });
+    }
+
+    // The tool's entry, stop and target as the page draws them.
+    QVector<double> drawnPrices()
+    {
+        const QVariantList v = evaluate(QStringLiteral(
+            "(function () { var p = TVC.page, t = p.tool; if (!t) return [];"
+            " var lv = TVC.model.levelPrices(t.name, t.entry, t.stopLevel, t.profitLevel, p.info.pricescale);"
+            " return [t.entry, lv.stop, lv.profit]; })()")).toList();
+        QVector<double> out;
+        for (const QVariant& x : v)
+            out << x.toDouble();
+        return out;
+    }
+
+    // A handle of the tool ("entry", "stop", "profit") dragged by dy pixels
+    // through the page's pointer handlers.
+    bool dragHandle(const QString& part, int dy)
+    {
+        waitPainted();
+        const QVariantList at = evaluate(QStringLiteral(
+            "(function () { var p = TVC.page, t = p.tool, g = TVC.render.geometry(), M = TVC.model;"
+            " var lv = M.levelPrices(t.name, t.entry, t.stopLevel, t.profitLevel, p.info.pricescale);"
+            " var i = M.barIndexAt(p.bars, t.time); var x0 = i >= 0 ? g.xOf(i) : g.xOf(0);"
+            " var x1 = x0 + Math.max(80, 20 * g.spacing); var part = '%1';"
+            " return part === 'entry' ? [x0, g.yOf(t.entry)] : [x1, g.yOf(part === 'stop' ? lv.stop : lv.profit)]; })()")
+                                          .arg(part)).toList();
+        return at.size() == 2 && evaluate(dragScript(at[0].toString(), at[1].toString(), dy)).toInt() == 1;
+    }
+
+    // Whether the column's three lines read the prices given.
+    bool columnReads(const QVector<double>& prices) const
+    {
+        return prices.size() == 3 && entry()->getOrderPriceText() == QString::number(prices[0]) &&
+               entry()->getLossPriceText() == QString::number(prices[1]) &&
+               entry()->getProfitPriceText() == QString::number(prices[2]);
     }
 
     CUpQuoteMainPage* page() const { return trade->page(); }
@@ -250,6 +291,70 @@ TEST_F(ChartTradeEndToEndTest, ADraggedLongToolFillsTheColumnAndLongBooksTheBrac
     EXPECT_EQ(log[1].side, 1);
     EXPECT_DOUBLE_EQ(log[0].price, entryPrice);
     EXPECT_DOUBLE_EQ(log[1].price, entryPrice + tool.value("profitLevel").toDouble());
+}
+
+// Ticks of 5 and 2 take turns every 50 points where the bars are, so the
+// tool's 100 ticks, every drag and the booking cross step bounds. Long and
+// short, the page draws the prices the column holds and the gateway books,
+// all on the contract's grid: a stop drawn is the stop booked.
+TEST_F(ChartTradeEndToEndTest, OnASteppedTableTheToolTheColumnAndTheGatewayAgreeOnEveryPrice)
+{
+    QStringList steps{QStringLiteral("19000"), QStringLiteral("5")};
+    for (int upper = 19050; upper <= 21500; upper += 50)
+        steps << QString::number(upper) << QString::number(upper / 50 % 2 ? 2 : 5);
+    steps << QStringLiteral("100000") << QStringLiteral("5");
+    fromProductMaster(QStringLiteral("HSIZ6"), steps.join(QLatin1Char(',')));
+    ASSERT_TRUE(openDrawn());
+    CSpreadTable grid;
+    ASSERT_TRUE(CSpreadTableManage::instance()->getSpreadTable(QStringLiteral("HSIZ6"), grid));
+
+    struct Side
+    {
+        const char* button;
+        int sign;  // +1 long: stop below, target above
+        QPushButton* press;
+    };
+    const Side sides[] = {{"long", 1, page()->panel()->longButton()}, {"short", -1, page()->panel()->shortButton()}};
+    for (const Side& side : sides) {
+        SCOPED_TRACE(side.button);
+        const QJsonObject placed = placeTool(QString::fromLatin1(side.button));
+        ASSERT_FALSE(placed.isEmpty());
+        // Placed 100 of the table's ticks either way, as the column counts.
+        const double at = placed.value("entry").toDouble();
+        ASSERT_TRUE(grid.isValidPrice(at)) << at;
+        const QVector<double> start = drawnPrices();
+        const QVector<double> hundred = {at, side.sign > 0 ? grid.priceDownTicks(at, 100) : grid.priceUpTicks(at, 100),
+                                         side.sign > 0 ? grid.priceUpTicks(at, 100) : grid.priceDownTicks(at, 100)};
+        EXPECT_EQ(start, hundred);
+
+        // Stop and target dragged toward the entry, then the entry itself.
+        ASSERT_TRUE(dragHandle(QStringLiteral("stop"), -side.sign * 37));
+        ASSERT_TRUE(dragHandle(QStringLiteral("profit"), side.sign * 53));
+        ASSERT_TRUE(dragHandle(QStringLiteral("entry"), 11));
+        QVector<double> drawn;
+        ASSERT_TRUE(waitUntil([&] {
+            drawn = drawnPrices();
+            return drawn.size() == 3 && drawn != start && columnReads(drawn);
+        }, kSlowMs)) << drawn.size() << " " << entry()->getOrderPriceText().toStdString() << " "
+                     << entry()->getLossPriceText().toStdString() << " " << entry()->getProfitPriceText().toStdString();
+        for (double price : drawn)
+            EXPECT_TRUE(grid.isValidPrice(price)) << price;
+        EXPECT_GT((drawn[0] - drawn[1]) * side.sign, 0);
+        EXPECT_GT((drawn[2] - drawn[0]) * side.sign, 0);
+
+        const size_t logged = road.gatewayLog().size();
+        entry()->setQuantity(2);
+        QTest::mouseClick(side.press, Qt::LeftButton);
+        ASSERT_TRUE(road.gatewayGot(logged + 2));
+        const auto log = road.gatewayLog();
+        const QJsonObject attached =
+            QJsonDocument::fromJson(QByteArray::fromStdString(log[logged + 1].algocommand)).object();
+        EXPECT_DOUBLE_EQ(log[logged].price, drawn[0]);
+        EXPECT_DOUBLE_EQ(attached.value("StopLoss").toDouble(), drawn[1]);
+        EXPECT_DOUBLE_EQ(attached.value("StopGain").toDouble(), drawn[2]);
+        EXPECT_DOUBLE_EQ(log[logged + 1].price, drawn[2]);
+        run(QStringLiteral("TVC.tool.remove()"));
+    }
 }
 
 TEST_F(ChartTradeEndToEndTest, APriceTypedInTheColumnMovesThePagesToolWithNoEcho)

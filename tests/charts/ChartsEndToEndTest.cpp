@@ -188,6 +188,9 @@ TEST_F(ChartsEndToEndTest, HandshakeBarsHotKeyMarksLineAndThePanRange)
     EXPECT_TRUE(waitState([](const QJsonObject& st) {
         return st.value("resolution").toString() == QLatin1String("1D") && st.value("drawn").toBool();
     }));
+    // The resolution bar highlights the day bars the hot key brought.
+    EXPECT_EQ(QStringLiteral("1D"),
+              evaluate(QStringLiteral("document.querySelector('#resbar button[data-active=\"1\"]').dataset.res")).toString());
     view->onHotkeyTrigger(21);
     ASSERT_TRUE(waitState([](const QJsonObject& st) {
         return st.value("resolution").toString() == QLatin1String("1") && st.value("drawn").toBool();

@@ -13,6 +13,11 @@ TVC.render = (function () {
   var hits = [];             // hit boxes of the last frame: marks and corner entries
   var texts = [];            // boxes of the settled texts of the last frame, none over another
   var lastMs = 0;
+  // The frame's still part (background, grid, time labels and every candle
+  // but the forming one) is kept in a canvas of its own and drawn again only
+  // when what it shows changed: a poll that moves the forming bar, a
+  // pointer move or a mark redraws the rest over a copy of it.
+  var base = null, baseKey = '', baseBars = null;
 
   function attach(c, notice) {
     canvas = c;
@@ -104,20 +109,26 @@ TVC.render = (function () {
     return M.formatPrice(price, info.pricescale, info.fractional, info.grid);
   }
 
-  function drawCandles(g, p, pal) {
+  // The candles of the bars from..to (indices).
+  function drawCandles(g, p, pal, from, to) {
     var half = Math.max(0.5, Math.floor(g.spacing * 0.35));
+    // A body one pixel wide covers the wick's own pixels: at such a zoom
+    // (2,000 bars in view) the wicks alone draw the same picture.
+    var bodied = half > 0.5;
     var groups = [[pal.up, true], [pal.down, false]];
     for (var k = 0; k < 2; ++k) {
       var rising = groups[k][1];
       ctx.beginPath();
       var bodies = new Path2D();
-      for (var i = g.first; i <= g.last; ++i) {
+      for (var i = from; i <= to; ++i) {
         var b = p.bars[i];
         if ((b.close >= b.open) !== rising)
           continue;
         var x = Math.round(g.xOf(i)) + 0.5;
         ctx.moveTo(x, g.yOf(b.high));
         ctx.lineTo(x, g.yOf(b.low));
+        if (!bodied)
+          continue;
         var y0 = g.yOf(Math.max(b.open, b.close)), y1 = g.yOf(Math.min(b.open, b.close));
         bodies.rect(x - half, y0, half * 2, Math.max(1, y1 - y0));
       }
@@ -125,22 +136,29 @@ TVC.render = (function () {
       ctx.lineWidth = 1;
       ctx.stroke();
       ctx.fillStyle = groups[k][0];
-      ctx.fill(bodies);
+      if (bodied)
+        ctx.fill(bodies);
     }
   }
 
+  // The price axis's labels: [text, y] at round steps of the range.
+  function axisLabels(g, p) {
+    var step = niceStep(g.hi - g.lo, Math.max(2, Math.floor(g.plotH / 40)));
+    var labels = [];
+    for (var v = Math.ceil(g.lo / step) * step; v <= g.hi; v += step)
+      labels.push([priceText(p, v), Math.round(g.yOf(v)) + 0.5]);
+    return labels;
+  }
+
+  // Grid, time labels and the axis lines.
   function drawAxes(g, p, pal) {
     ctx.font = '11px sans-serif';
     ctx.textBaseline = 'middle';
-    var step = niceStep(g.hi - g.lo, Math.max(2, Math.floor(g.plotH / 40)));
     ctx.beginPath();
-    var labels = [];
-    for (var v = Math.ceil(g.lo / step) * step; v <= g.hi; v += step) {
-      var y = Math.round(g.yOf(v)) + 0.5;
-      ctx.moveTo(0, y);
-      ctx.lineTo(g.plotW, y);
-      labels.push([priceText(p, v), y]);
-    }
+    axisLabels(g, p).forEach(function (l) {
+      ctx.moveTo(0, l[1]);
+      ctx.lineTo(g.plotW, l[1]);
+    });
     var every = Math.max(1, Math.ceil(110 / g.spacing));
     var times = [];
     for (var i = g.first - (g.first % every); i <= g.last; i += every) {
@@ -167,7 +185,53 @@ TVC.render = (function () {
     ctx.moveTo(0, g.top + g.plotH + 0.5);
     ctx.lineTo(g.w, g.top + g.plotH + 0.5);
     ctx.stroke();
-    return labels;
+  }
+
+  // What the still part shows: the size, the look, the visible bars and
+  // their scale.
+  function baseKeyOf(g, p, dpr) {
+    return [canvas.width, canvas.height, dpr, TVC.themes.theme(), TVC.themes.colour(), g.first, g.last, g.lo, g.hi,
+            g.spacing, g.xOf(0), p.timezone, p.resolution].join('|');
+  }
+
+  // Whether every bar but the forming one is the one drawn: merging keeps
+  // the objects of the bars it does not replace.
+  function sameStillBars(a, b) {
+    if (a === b)
+      return true;
+    if (!a || !b || a.length !== b.length)
+      return false;
+    for (var i = 0; i < a.length - 1; ++i) {
+      if (a[i] !== b[i])
+        return false;
+    }
+    return true;
+  }
+
+  // Copies the still part onto the frame, drawing it first when it changed.
+  function drawBase(g, p, pal, s, dpr) {
+    var key = baseKeyOf(g, p, dpr);
+    if (!base)
+      base = document.createElement('canvas');
+    if (key !== baseKey || !sameStillBars(p.bars, baseBars)) {
+      base.width = canvas.width;
+      base.height = canvas.height;
+      var frame = ctx;
+      ctx = base.getContext('2d');
+      ctx.setTransform(dpr, 0, 0, dpr, 0, 0);
+      ctx.fillStyle = pal.bg;
+      ctx.fillRect(0, 0, s.w, s.h);
+      drawAxes(g, p, pal);
+      drawCandles(g, p, pal, g.first, Math.min(g.last, g.n - 2));
+      ctx = frame;
+      baseKey = key;
+      baseBars = p.bars;
+    }
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.drawImage(base, 0, 0);
+    ctx.setTransform(dpr, 0, 0, dpr, 0, 0);
+    if (g.last === g.n - 1)
+      drawCandles(g, p, pal, g.n - 1, g.n - 1);
   }
 
   // Price labels of the axis after the tags on it: a label the last-price
@@ -484,9 +548,9 @@ TVC.render = (function () {
     }
     var g = geometry(p, s.w, s.h);
     if (p.bars.length && p.quoteRight) {
+      drawBase(g, p, pal, s, window.devicePixelRatio || 1);
       // Texts claim their place in this order; a later one moves aside.
-      var labels = drawAxes(g, p, pal);
-      drawCandles(g, p, pal);
+      var labels = axisLabels(g, p);
       drawLegend(g, p, pal);
       drawLastPrice(g, p, pal);
       drawPriceLabels(g, labels, pal);
@@ -506,6 +570,9 @@ TVC.render = (function () {
   return {
     attach: attach, request: request, draw: draw, geometry: currentGeometry,
     hits: function () { return hits; },
+    // The next frame draws its still part anew (the measurement of a full
+    // redraw uses it).
+    invalidate: function () { baseKey = ''; baseBars = null; },
     texts: function () { return texts.map(function (t) { return { kind: t.kind, box: t.box }; }); },
     lastMs: function () { return lastMs; },
     priceText: priceText, plotTop: TOP

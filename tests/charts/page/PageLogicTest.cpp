@@ -143,18 +143,23 @@ TEST(ChartPageLogic, PointerOnMarksAndTool) { expectGroupPasses("pointer"); }
 TEST(ChartPageLogic, TextsNeverCoverEachOther) { expectGroupPasses("overlap"); }
 
 // The redraw of 2,000 visible bars, measured in the page with
-// performance.now; the figure is printed and recorded against 8 ms.
+// performance.now up to the frame's pixels: drawn anew (a pan, a new bar)
+// and on a tick (the forming bar moves, the pointer moves). The figures are
+// printed and recorded against 8 ms at p90.
 TEST(ChartPageLogic, RedrawOf2000VisibleBars)
 {
     expectGroupPasses("bench");
     const QJsonArray records = Harness::instance().group(QStringLiteral("bench"));
     for (const QJsonValue& v : records) {
         const QJsonObject o = v.toObject();
-        if (o.value(QStringLiteral("name")).toString() == QLatin1String("redraw ms")) {
-            const double ms = o.value(QStringLiteral("value")).toDouble();
-            std::printf("[ redraw  ] 2000 visible bars: median %.2f ms (budget 8 ms)\n", ms);
-            ::testing::Test::RecordProperty("redraw_2000_bars_ms", QString::number(ms, 'f', 2).toStdString());
-        }
+        const QString name = o.value(QStringLiteral("name")).toString();
+        if (!name.endsWith(QLatin1String(" ms")))
+            continue;
+        const double ms = o.value(QStringLiteral("value")).toDouble();
+        std::printf("[ redraw  ] 2000 visible bars, %s: %.2f (budget 8 ms at p90)\n", qPrintable(name), ms);
+        QString key = name;
+        key.replace(QLatin1Char(' '), QLatin1Char('_'));
+        ::testing::Test::RecordProperty(("redraw_2000_bars_" + key).toStdString(), QString::number(ms, 'f', 2).toStdString());
     }
 }
 

@@ -641,9 +641,11 @@
 
     // The long tool: one request per press, placed where the terminal says.
     var longBtn = document.querySelector('#toolbar button[data-side="long"]');
+    var inits = sentOf('onInitPosition').length, removes = sentOf('onPositionRemove').length;
     longBtn.click();
     longBtn.click();
-    eq(G, 'the Long button asks once', sentOf('onInitPosition'), [{ function: 'onInitPosition', position: { name: 'long_position' }, viewId: VIEW }]);
+    eq(G, 'the Long button asks once', sentOf('onInitPosition').slice(inits),
+       [{ function: 'onInitPosition', position: { name: 'long_position' }, viewId: VIEW }]);
     bars = TVC.page.bars;
     var tt = bars[bars.length - 30].time;
     var changes = sentOf('onPositionChange').length;
@@ -691,7 +693,8 @@
     eq(G, 'panel prices are not echoed', sentOf('onPositionChange').length, sentCount);
 
     document.querySelector('#toolbar button[data-side="remove"]').click();
-    check(G, 'removing sends onPositionRemove', TVC.state().tool === null && sentOf('onPositionRemove').length === 1, '');
+    check(G, 'removing sends onPositionRemove', TVC.state().tool === null &&
+          sentOf('onPositionRemove').length === removes + 1, '');
 
     // A place between two ticks (a bar's close need not be on one) puts the
     // entry on the nearer tick, the price the order column shows.
@@ -903,15 +906,38 @@
     p.hover = { x: 900, y: 200 };
     var g = TVC.render.geometry();
     eq('bench', '2,000 bars visible', g.last - g.first + 1, 2000);
-    var times = [];
-    for (var k = 0; k < 25; ++k) {
-      var t0 = performance.now();
-      TVC.render.draw();
-      times.push(performance.now() - t0);
-    }
-    times.sort(function (a, b) { return a - b; });
-    var median = times[Math.floor(times.length / 2)];
-    record('bench', 'redraw ms', median > 0 && median < 1000, 'median ' + median.toFixed(2) + ' ms', median);
+    // Each frame is read back, so the time includes putting it into pixels.
+    var pixels = document.getElementById('chart').getContext('2d');
+    var measure = function (before) {
+      var times = [];
+      for (var k = 0; k < 41; ++k) {
+        before(k);
+        var t0 = performance.now();
+        TVC.render.draw();
+        pixels.getImageData(0, 0, 1, 1);
+        times.push(performance.now() - t0);
+      }
+      times.sort(function (a, b) { return a - b; });
+      return { median: times[Math.floor(times.length / 2)], p90: times[Math.floor(times.length * 0.9)] };
+    };
+    // Everything drawn anew: a pan, a zoom, a new bar.
+    var full = measure(function () {
+      if (TVC.render.invalidate)
+        TVC.render.invalidate();
+    });
+    // A poll moves the forming bar inside the range, the pointer moves.
+    var tick = measure(function (k) {
+      var last = bars[bars.length - 1];
+      var close = last.open + (k % 2 ? 0.05 : -0.05);
+      p.bars = p.bars.slice(0, -1).concat([M.makeBar(last.time, last.open, last.open + 0.1, last.open - 0.1, close,
+                                                     last.volume)]);
+      p.hover = { x: 900 + k, y: 200 + k };
+    });
+    record('bench', 'redraw ms', full.median > 0 && full.median < 1000, 'median ' + full.median.toFixed(2) + ' ms',
+           full.median);
+    record('bench', 'redraw p90 ms', full.p90 > 0, 'p90 ' + full.p90.toFixed(2) + ' ms', full.p90);
+    record('bench', 'tick redraw ms', tick.median > 0, 'median ' + tick.median.toFixed(2) + ' ms', tick.median);
+    record('bench', 'tick redraw p90 ms', tick.p90 > 0, 'p90 ' + tick.p90.toFixed(2) + ' ms', tick.p90);
   }
 
   async function main() {
