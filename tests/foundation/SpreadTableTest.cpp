@@ -156,7 +156,8 @@ TEST(SpreadTableTicks, AMoveOfManyTicksEqualsAsManySingleTicks)
     const CSpreadTable hk = hkTable();
     const double prices[] = {0.001, 0.248, 0.25, 0.49, 0.5, 9.95, 10, 19.9, 20, 99.5, 100, 199.9, 200,
                              499, 500, 999.5, 1000, 1999, 2000, 4990, 5000, 9990, 9995};
-    for (const CSpreadTable* t : {&hk, &unordered}) {
+    const CSpreadTable* tables[] = {&hk, &unordered};
+    for (const CSpreadTable* t : tables) {
         for (double price : prices) {
             for (int n : {1, 2, 3, 9, 10, 37, 110}) {
                 double up = price;
