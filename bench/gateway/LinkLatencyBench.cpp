@@ -1,11 +1,15 @@
 // Request latency over a loop-back link to the sandbox gateway, which (like a
 // server that does not ask for it) leaves Nagle's delay on for its sockets:
-//  - BM_RequestRoundTrip: verify session (200004) from the request to its
-//    reply leaving the parse worker;
+//  - BM_RequestRoundTrip: verify session (200004) of a session the gateway
+//    holds, from the request to its reply leaving the parse worker;
+//  - BM_RequestRoundTripRefused: the same request for a session the gateway
+//    does not know: the reply takes the failure road (an error record and
+//    its log line);
 //  - BM_AddOrderFirstPush: add order (300001) from the request to the first
 //    order push (400000) leaving the parse worker.
-// Each runs 100 requests one after the other (after one untimed request),
-// reported as p50/p99/max in microseconds, for two ways of writing a request:
+// Each runs 1,000 requests one after the other (after one untimed request),
+// so p99 is not the maximum, reported as p50/p99/max in microseconds, for two
+// ways of writing a request:
 //  - "one write": the real client, each frame written whole by the send
 //    worker on a socket with TCP_NODELAY;
 //  - "two writes": header, then body, as two sends on a socket without
@@ -18,6 +22,7 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -29,6 +34,7 @@
 #include "DuvPkg.h"
 #include "DuvRecvSession.h"
 #include "DuvSendSession.h"
+#include "LoginRecords.h"
 #include "OrderRecords.h"
 #include "SandboxGateway.h"
 #include "SocketClient.h"
@@ -38,9 +44,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 enum Writes { OneWrite = 0, TwoWrites = 1 };
-enum Road { RoundTrip = 0, FirstPush = 1 };
+enum Road { RoundTrip = 0, RoundTripRefused = 1, FirstPush = 2 };
 
-constexpr int kRequests = 100;
+constexpr int kRequests = 1000;
 
 void ensureApplication()
 {
@@ -76,8 +82,13 @@ struct Link
     std::condition_variable arrived;
     int results = 0;
     Clock::time_point at;
+    Road road;
+    std::atomic<int> wrongReplies{0};
+    // The session verified: one the gateway holds, or one it never issued.
+    QString sessionId = QStringLiteral("S-UNKNOWN");
 
-    explicit Link(Road road)
+    explicit Link(Road r)
+        : road(r)
     {
         recv.setLinkGuard(send.linkGuard());
         QObject::connect(&recv, &CDuvRecvSession::outDuvMsgSignal, &parse, &CDuvParseMsg::inDuvMsgSlot);
@@ -87,12 +98,16 @@ struct Link
             ++results;
             arrived.notify_all();
         };
-        if (road == RoundTrip) {
+        if (road != FirstPush) {
             QObject::connect(
                 &parse, &CDuvParseMsg::outLoginProcessSignal, &parse,
-                [done](uint msgType, QVariant) {
-                    if (msgType == DuvMsgId::MSG_ID_VERIFY_SESSION)
-                        done();
+                [this, done](uint msgType, QVariant reply) {
+                    if (msgType != DuvMsgId::MSG_ID_VERIFY_SESSION)
+                        return;
+                    // Each reply takes the road the benchmark names, or the figures mean nothing.
+                    if (reply.value<STErrResponse>().result != (road == RoundTrip))
+                        wrongReplies.fetch_add(1);
+                    done();
                 },
                 Qt::DirectConnection);
         } else {
@@ -118,6 +133,8 @@ struct Link
         if (!gateway.start() || !socket.connectServer(gateway.host(), gateway.port())
             || !gateway.peer().waitForOpenConnections(1))
             return false;
+        if (road == RoundTrip)
+            sessionId = QString::fromStdString(gateway.sessionTable()->open("SBX-SESSION-", "C1001"));
         parse.startUp();
         send.startUp();
         recv.startUp();
@@ -133,11 +150,11 @@ struct Link
         return true;
     }
     // The request through the send worker: packed and written there, whole.
-    void requestThroughClient(Road road)
+    void requestThroughClient()
     {
-        if (road == RoundTrip) {
+        if (road != FirstPush) {
             QMetaObject::invokeMethod(&send, "inVerifySessionSlot", Qt::QueuedConnection,
-                                      Q_ARG(QString, QStringLiteral("C1001")), Q_ARG(QString, QStringLiteral("S-1")),
+                                      Q_ARG(QString, QStringLiteral("C1001")), Q_ARG(QString, sessionId),
                                       Q_ARG(QString, QStringLiteral("DUV1")));
         } else {
             QMetaObject::invokeMethod(&send, "inAddOrderSlot", Qt::QueuedConnection,
@@ -145,12 +162,12 @@ struct Link
         }
     }
     // The same request packed here and written as header, then body.
-    bool requestInTwoWrites(Road road)
+    bool requestInTwoWrites()
     {
         STMsgPkg pkg;
         uint32_t id = 0;
-        const bool packed = road == RoundTrip
-                                ? CDuvPkg::CreateVerifySessionPkg(QStringLiteral("C1001"), QStringLiteral("S-1"),
+        const bool packed = road != FirstPush
+                                ? CDuvPkg::CreateVerifySessionPkg(QStringLiteral("C1001"), sessionId,
                                                                   QStringLiteral("DUV1"), &pkg, &id)
                                 : CDuvPkg::PkgAddOrder(addOrder(), &pkg, &id);
         const std::string bytes = frameBytes(pkg);
@@ -167,6 +184,7 @@ void runLatency(benchmark::State& state, Road road)
     const auto writes = static_cast<Writes>(state.range(0));
     std::vector<double> us;
     us.reserve(kRequests);
+    int wrongReplies = 0;
     {
         Link link(road);
         if (!link.open()) {
@@ -179,9 +197,9 @@ void runLatency(benchmark::State& state, Road road)
         }
         // One request before the clock runs: the workers' first pass is not timed.
         if (writes == OneWrite)
-            link.requestThroughClient(road);
+            link.requestThroughClient();
         else
-            link.requestInTwoWrites(road);
+            link.requestInTwoWrites();
         Clock::time_point warm;
         if (!link.waitFor(1, warm)) {
             state.SkipWithError("no answer within 5 s");
@@ -191,8 +209,8 @@ void runLatency(benchmark::State& state, Road road)
             for (int i = 2; i <= kRequests + 1; ++i) {
                 const Clock::time_point start = Clock::now();
                 if (writes == OneWrite) {
-                    link.requestThroughClient(road);
-                } else if (!link.requestInTwoWrites(road)) {
+                    link.requestThroughClient();
+                } else if (!link.requestInTwoWrites()) {
                     state.SkipWithError("a write failed");
                     return;
                 }
@@ -204,6 +222,12 @@ void runLatency(benchmark::State& state, Road road)
                 us.push_back(std::chrono::duration<double, std::micro>(end - start).count());
             }
         }
+        wrongReplies = link.wrongReplies.load();
+    }
+    if (wrongReplies > 0) {
+        state.SkipWithError(road == RoundTrip ? "the gateway refused a session it holds"
+                                              : "the gateway accepted a session it never issued");
+        return;
     }
     std::sort(us.begin(), us.end());
     state.counters["p50_us"] = us[us.size() / 2];
@@ -219,6 +243,11 @@ void BM_RequestRoundTrip(benchmark::State& state)
     runLatency(state, RoundTrip);
 }
 
+void BM_RequestRoundTripRefused(benchmark::State& state)
+{
+    runLatency(state, RoundTripRefused);
+}
+
 void BM_AddOrderFirstPush(benchmark::State& state)
 {
     runLatency(state, FirstPush);
@@ -228,6 +257,12 @@ BENCHMARK(BM_RequestRoundTrip)
     ->ArgName("twoWrites")
     ->Arg(OneWrite)
     ->Arg(TwoWrites)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RequestRoundTripRefused)
+    ->ArgName("twoWrites")
+    ->Arg(OneWrite)
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

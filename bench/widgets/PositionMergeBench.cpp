@@ -134,7 +134,7 @@ int runPositionMergeBench()
     const double o = median(ours);
     const double p = median(plain);
     std::printf("median per merge with its repaint: whole table (bars, trade data) %.1f us; model %.1f us, "
-                "literal model %.1f us (ratio %.2f)\n", f, o, p, o / p);
+                "literal model %.1f us (ratio literal / model %.2f)\n", f, o, p, p / o);
     std::printf("GUI-thread share at %d merges/s: whole table %.2f %%, model %.2f %%, literal %.2f %%\n", kRate,
                 f * kRate / 1e4, o * kRate / 1e4, p * kRate / 1e4);
     CSessionInfo::instance()->reset();

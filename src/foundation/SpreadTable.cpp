@@ -155,9 +155,38 @@ double CSpreadTable::moveTicks(double price, int n) const
     if (m_steps.isEmpty())
         return price;
     const bool up = n > 0;
+    const int count = up ? n : -n;
+    const int steps = int(m_steps.size());
+    bool rising = true;
+    for (int i = 1; i < steps && rising; ++i)
+        rising = m_steps.at(i - 1).upper < m_steps.at(i).upper;
     double p = price;
-    for (int i = 0, count = up ? n : -n; i < count; ++i) {
-        const double next = onUnitGrid(up ? p + getTickSizeAbove(p) : p - getTickSizeBelow(p));
+    if (!rising) {
+        for (int i = 0; i < count; ++i) {
+            const double next = onUnitGrid(up ? p + getTickSizeAbove(p) : p - getTickSizeBelow(p));
+            if (up ? next > m_maxPrice : next < m_minPrice)
+                break;
+            p = next;
+        }
+        return p;
+    }
+    // On rising bounds the step whose tick applies (the first bound above the
+    // price, below it when moving down) only moves one way as the price walks:
+    // it is followed from tick to tick, not searched again for each one. The
+    // ticks taken are those of getTickSizeAbove/Below, price for price.
+    int j = 0;
+    while (j < steps && !(m_steps.at(j).upper >= (up ? p + EPS : p - EPS)))
+        ++j;
+    for (int i = 0; i < count; ++i) {
+        if (up) {
+            while (j < steps && !(m_steps.at(j).upper >= p + EPS))
+                ++j;
+        } else {
+            while (j > 0 && m_steps.at(j - 1).upper >= p - EPS)
+                --j;
+        }
+        const double tick = j < steps ? m_steps.at(j).tick : m_steps.constLast().tick;
+        const double next = onUnitGrid(up ? p + tick : p - tick);
         if (up ? next > m_maxPrice : next < m_minPrice)
             break;
         p = next;

@@ -312,11 +312,22 @@ void MarketDataCenter::storeSnapshot(const QString& symbol, market_quote::BaseQu
     copyLevels(quote.levelQuot.askLevels, askLevels);
     // The type test first: only Hong Kong securities need the look-ups.
     if (isSpreadLevelType(quote.securityType)) {
-        QString exchange;
-        CSpreadTable table;
-        if (SecurityBaseInfoManage::instance()->getSecurityExchange(symbol, exchange)
-            && isSEHKSecurity(exchange, quote.securityType)
-            && CSpreadTableManage::instance()->getSpreadTable(symbol, table)) {
+        SecurityBaseInfoManage* securities = SecurityBaseInfoManage::instance();
+        CSpreadTableManage* tables = CSpreadTableManage::instance();
+        const quint64 securityGeneration = securities->securityGeneration();
+        const quint64 tableGeneration = tables->generation();
+        if (slot.securityGeneration != securityGeneration || slot.tableGeneration != tableGeneration
+            || slot.levelSecurityType != quote.securityType) {
+            QString exchange;
+            slot.steppedLevels = securities->getSecurityExchange(symbol, exchange)
+                                 && isSEHKSecurity(exchange, quote.securityType)
+                                 && tables->getSpreadTable(symbol, slot.levelTable);
+            slot.levelSecurityType = quote.securityType;
+            slot.securityGeneration = securityGeneration;
+            slot.tableGeneration = tableGeneration;
+        }
+        if (slot.steppedLevels) {
+            const CSpreadTable& table = slot.levelTable;
             QVector<market_quote::LevelItem>& bids = quote.levelQuot.bidLevels;
             QVector<market_quote::LevelItem>& asks = quote.levelQuot.askLevels;
             const int levels = qMin(bids.size(), asks.size());

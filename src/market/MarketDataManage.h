@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "QuoteRecords.h"
+#include "SpreadTable.h"
 
 class MarketDataManage
 {
@@ -54,6 +55,15 @@ public:
         // The feed's queues the stored ones were last merged from.
         QVector<ProducMaster::BrokerInfo> bidBrokersFrom;
         QVector<ProducMaster::BrokerInfo> askBrokersFrom;
+        // Whether the symbol's deeper levels step on its spread table, and
+        // that table, as looked up at the two stores' generations below
+        // (0: never looked up) for a quote of that security type: a quote
+        // asks the stores again only after either has changed.
+        int levelSecurityType = 0;
+        quint64 securityGeneration = 0;
+        quint64 tableGeneration = 0;
+        bool steppedLevels = false;
+        CSpreadTable levelTable;
     };
     QuoteSlot& quoteSlot(const QString& symbol);
     void updateOrderDepthData(const QString& symbol, std::shared_ptr<market_quote::OrderDepthData> depth);

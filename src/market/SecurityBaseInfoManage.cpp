@@ -146,6 +146,7 @@ void SecurityBaseInfoManage::updateSecurityInfo(const market_quote::SecurityInfo
     QString stored;
     {
         QWriteLocker lock(&m_securityLock);
+        m_securityGeneration.fetch_add(1, std::memory_order_acq_rel);
         SecurityInfoPtr& slot = m_securityMap[info.symbol];
         if (!slot) {
             slot = std::make_shared<market_quote::SecurityInfo>(info);
@@ -189,6 +190,7 @@ void SecurityBaseInfoManage::updateSecurityInfo(const ProducMaster::SeriesBaseIn
     bool merged = false;
     {
         QWriteLocker lock(&m_securityLock);
+        m_securityGeneration.fetch_add(1, std::memory_order_acq_rel);
         SecurityInfoPtr& slot = m_securityMap[s.localSymbol];
         if (!slot) {
             slot = std::make_shared<market_quote::SecurityInfo>();
@@ -257,6 +259,7 @@ void SecurityBaseInfoManage::setSupportedFuturesInfo(const QMap<QString, Futures
 {
     QWriteLocker futuresLock(&m_futuresLock);
     QWriteLocker securityLock(&m_securityLock);
+    m_securityGeneration.fetch_add(1, std::memory_order_acq_rel);
     m_futuresMap = futures;
     for (const SecurityInfoPtr& r : std::as_const(m_securityMap)) {
         if (!r || (!(r->refresh_flags & FuturesStale) && r->is_supported_futures_init))
@@ -363,13 +366,13 @@ void SecurityBaseInfoManage::mergeBrokerQueue(QVector<ProducMaster::BrokerInfo>&
     for (qsizetype i = 0; i < n; ++i) {
         const ProducMaster::BrokerInfo& in = incoming.at(i);
         ProducMaster::BrokerInfo& out = stored[i];
-        const ProducMaster::BrokerInfo* known = brokerNamed(in.brokerNo);
         // The feed sends numbers alone: the same broker in the same slot
         // already carries the names of this table, or none when the table
-        // does not know it.
+        // does not know it. The table is asked only when the slot has names.
         if (sameTable && !hasBrokerNames(in) && out.brokerNo == in.brokerNo && out.participantId == in.participantId
-            && (known || !hasBrokerNames(out)))
+            && (!hasBrokerNames(out) || brokerNamed(in.brokerNo)))
             continue;
+        const ProducMaster::BrokerInfo* known = brokerNamed(in.brokerNo);
         out = in;
         if (known)
             copyBrokerNames(out, *known);
@@ -400,6 +403,7 @@ void SecurityBaseInfoManage::updateWarrantInfo(const ProducMaster::SecuritiesBas
     market_quote::SecurityInfo copy;
     {
         QWriteLocker lock(&m_securityLock);
+        m_securityGeneration.fetch_add(1, std::memory_order_acq_rel);
         SecurityInfoPtr& slot = m_securityMap[b.localSymbol];
         if (!slot)
             slot = std::make_shared<market_quote::SecurityInfo>();
@@ -487,6 +491,7 @@ void SecurityBaseInfoManage::installSeries(const QMap<QString, SeriesPtr>& serie
 void SecurityBaseInfoManage::installSecurityInfos(const QMap<QString, SecurityInfoPtr>& infos)
 {
     QWriteLocker lock(&m_securityLock);
+    m_securityGeneration.fetch_add(1, std::memory_order_acq_rel);
     for (auto it = infos.constBegin(); it != infos.constEnd(); ++it) {
         if (!it.value())
             continue;
@@ -499,6 +504,7 @@ void SecurityBaseInfoManage::installSupportedFutures(const QMap<QString, Futures
 {
     QWriteLocker futuresLock(&m_futuresLock);
     QWriteLocker securityLock(&m_securityLock);
+    m_securityGeneration.fetch_add(1, std::memory_order_acq_rel);
     for (auto it = futures.constBegin(); it != futures.constEnd(); ++it)
         m_futuresMap.insert(it.key(), it.value());
 }
@@ -544,6 +550,7 @@ void SecurityBaseInfoManage::clear()
     {
         QWriteLocker a(&m_futuresLock);
         QWriteLocker b(&m_securityLock);
+        m_securityGeneration.fetch_add(1, std::memory_order_acq_rel);
         m_futuresMap.clear();
         m_securityMap.clear();
     }

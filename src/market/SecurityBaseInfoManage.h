@@ -45,6 +45,9 @@ public:
     // The exchange alone (the centre's per-quote test needs no whole record).
     bool getSecurityExchange(const QString& symbol, QString& exchange) const;
     QString getMainContract(const QString& symbol) const;
+    // Counts every change of the security records: a reader that keeps what
+    // it looked up asks again only once this has moved.
+    quint64 securityGeneration() const { return m_securityGeneration.load(std::memory_order_acquire); }
     bool getSeriesBaseInfo(const QString& symbol, ProducMaster::SeriesBaseInfo& out) const;
     bool getLiquidDateInfo(const QString& symbol, ProducMaster::LiquidDateInfo& out) const;
     bool getWarrantInfo(const QString& symbol, market_quote::WarrantInfo& out) const;
@@ -113,6 +116,8 @@ private:
     void rebuildBrokerTable();
 
     mutable QReadWriteLock m_securityLock;
+    // Moved under m_securityLock by every writer of m_securityMap.
+    std::atomic<quint64> m_securityGeneration{1};
     mutable QReadWriteLock m_seriesLock;
     mutable QReadWriteLock m_futuresLock;
     mutable QReadWriteLock m_securitiesLock;

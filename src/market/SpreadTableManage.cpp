@@ -55,6 +55,7 @@ void CSpreadTableManage::build(const QString& symbol, const QString& code, unsig
             // the table is stored all the same.
             table.parse(*text, minimumPrice, decimals);
             m_tableMap.insert(symbol, table);
+            m_generation.fetch_add(1, std::memory_order_acq_rel);
             outcome = Built;
         }
     }
@@ -81,4 +82,5 @@ void CSpreadTableManage::clear()
     QWriteLocker lock(&m_lock);
     m_codeMap.clear();
     m_tableMap.clear();
+    m_generation.fetch_add(1, std::memory_order_acq_rel);
 }

@@ -7,6 +7,8 @@
 #include <QReadWriteLock>
 #include <QString>
 
+#include <atomic>
+
 #include "ProducMasterRecords.h"
 #include "SecurityInfo.h"
 #include "SpreadTable.h"
@@ -30,6 +32,9 @@ public:
 
     // False (out untouched) when the symbol has no table.
     bool getSpreadTable(const QString& symbol, CSpreadTable& out) const;
+    // Counts every change of the built tables: a reader that keeps a table
+    // asks again only once this has moved.
+    quint64 generation() const { return m_generation.load(std::memory_order_acquire); }
 
     // Empties both maps (tests start from a clean store).
     void clear();
@@ -41,4 +46,5 @@ private:
     mutable QReadWriteLock m_lock;
     QMap<QString, QString> m_codeMap;
     QMap<QString, CSpreadTable> m_tableMap;
+    std::atomic<quint64> m_generation{1};
 };

@@ -1,5 +1,7 @@
 #include "LadderRowModel.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,6 +10,25 @@ namespace {
 // Two prices of one row: rows are compared by their recorded price, never
 // by the text shown (a fraction does not read back).
 constexpr double kEps = 1e-9;
+
+// The columns whose cells differ between two rows of one price, a bit a
+// column.
+unsigned changedColumns(const LadderRow& a, const LadderRow& b)
+{
+    const bool colour = a.colour != b.colour;
+    unsigned mask = 0;
+    if (a.buy != b.buy)
+        mask |= 1u << LadderRowModel::BuyOrders;
+    if (colour || a.bid != b.bid)
+        mask |= 1u << LadderRowModel::Bid;
+    if (colour || a.text != b.text || a.key != b.key || a.price != b.price)
+        mask |= 1u << LadderRowModel::Price;
+    if (colour || a.ask != b.ask)
+        mask |= 1u << LadderRowModel::Ask;
+    if (a.sell != b.sell)
+        mask |= 1u << LadderRowModel::SellOrders;
+    return mask;
+}
 
 } // namespace
 
@@ -117,8 +138,9 @@ void LadderRowModel::removeRun(int row, int count)
 // never move, so the changed rows noted on the way stay where they were.
 void LadderRowModel::setRows(const QVector<LadderRow>& wanted)
 {
-    int first = -1;
-    int last = -1;
+    // The changed cells: rows before the merge point never move, so each
+    // noted row keeps its index to the end.
+    QVarLengthArray<std::pair<int, unsigned>, 32> changed;
     int i = 0;
     int j = 0;
     while (j < wanted.size()) {
@@ -130,11 +152,9 @@ void LadderRowModel::setRows(const QVector<LadderRow>& wanted)
         const double p = m_rows.at(i).price;
         const double v = wanted.at(j).price;
         if (std::fabs(v - p) < kEps) {
-            if (m_rows.at(i) != wanted.at(j)) {
+            if (const unsigned mask = changedColumns(m_rows.at(i), wanted.at(j))) {
                 m_rows[i] = wanted.at(j);
-                if (first < 0)
-                    first = i;
-                last = i;
+                changed.append({i, mask});
             }
             ++i;
             ++j;
@@ -153,8 +173,24 @@ void LadderRowModel::setRows(const QVector<LadderRow>& wanted)
         }
     }
     removeRun(i, m_rows.size() - i);
-    if (first >= 0)
-        emit dataChanged(index(first, 0), index(last, ColumnCount - 1));
+    // One notice per run of adjacent rows with the same changed columns,
+    // spanning only those columns: a view repaints what changed, not every
+    // cell between the first and the last changed row.
+    for (int k = 0; k < changed.size();) {
+        const unsigned mask = changed.at(k).second;
+        int end = k + 1;
+        while (end < changed.size() && changed.at(end).second == mask
+               && changed.at(end).first == changed.at(end - 1).first + 1)
+            ++end;
+        int firstColumn = 0;
+        while (!(mask & (1u << firstColumn)))
+            ++firstColumn;
+        int lastColumn = ColumnCount - 1;
+        while (!(mask & (1u << lastColumn)))
+            --lastColumn;
+        emit dataChanged(index(changed.at(k).first, firstColumn), index(changed.at(end - 1).first, lastColumn));
+        k = end;
+    }
 }
 
 void LadderRowModel::clear()

@@ -146,6 +146,33 @@ TEST(SpreadTableTicks, MovesAcrossBoundariesAndStopsAtTheRange)
     EXPECT_DOUBLE_EQ(CSpreadTable().priceUpTicks(5, 3), 5);
 }
 
+// A move of n ticks lands where n single ticks land, whichever steps it
+// crosses, on a rising ladder and on one whose bounds are out of order (there
+// the first bound above the price decides, as for one tick).
+TEST(SpreadTableTicks, AMoveOfManyTicksEqualsAsManySingleTicks)
+{
+    CSpreadTable unordered;
+    ASSERT_TRUE(unordered.parse(QStringLiteral("100,0.05,10,0.01,0.5,0.005,9995,1"), 1e-9, -1));
+    const CSpreadTable hk = hkTable();
+    const double prices[] = {0.001, 0.248, 0.25, 0.49, 0.5, 9.95, 10, 19.9, 20, 99.5, 100, 199.9, 200,
+                             499, 500, 999.5, 1000, 1999, 2000, 4990, 5000, 9990, 9995};
+    const CSpreadTable* tables[] = {&hk, &unordered};
+    for (const CSpreadTable* t : tables) {
+        for (double price : prices) {
+            for (int n : {1, 2, 3, 9, 10, 37, 110}) {
+                double up = price;
+                double down = price;
+                for (int i = 0; i < n; ++i) {
+                    up = t->priceUpTicks(up, 1);
+                    down = t->priceDownTicks(down, 1);
+                }
+                EXPECT_DOUBLE_EQ(t->priceUpTicks(price, n), up) << price << " up " << n;
+                EXPECT_DOUBLE_EQ(t->priceDownTicks(price, n), down) << price << " down " << n;
+            }
+        }
+    }
+}
+
 TEST(SpreadTableTicks, TypedPricesGoOntoTheGridTowardZeroThenOneTickInsideTheBounds)
 {
     CSpreadTable cents;

@@ -146,45 +146,50 @@ TEST(Ladder, VolumeOnlyQuotesKeepEveryRow)
     EXPECT_EQ(column(ladder.view, 1), QStringList({"", "", "9", "12"}));
 }
 
-// The view hears of the rows whose cells changed, from the model itself,
-// and nothing when a quote or order change leaves every cell as it was.
-TEST(Ladder, OnlyChangedRowsAreAnnounced)
+// The view hears of the cells that changed, from the model itself (rows
+// and columns: a notice spanning unchanged cells repaints them all), and
+// nothing when a quote or order change leaves every cell as it was.
+TEST(Ladder, OnlyChangedCellsAreAnnounced)
 {
     Ladder ladder(steppedTable(), QStringLiteral("00700"), false, false);
     const Levels asks{{100.1, 2}, {100.2, 3}};
     const Levels bids{{100, 4}, {99.95, 5}, {99.9, 6}};
     ASSERT_TRUE(ladder.quote(asks, bids, 100, 100));
     QSignalSpy changed(ladder.view.model(), &QAbstractItemModel::dataChanged);
-    auto rowsAnnounced = [&] {
-        QList<QPair<int, int>> spans;
+    // Each notice as {first row, last row, first column, last column}.
+    auto cellsAnnounced = [&] {
+        QList<QList<int>> spans;
         for (const QList<QVariant>& notice : changed) {
             const QModelIndex from = notice.at(0).toModelIndex();
             const QModelIndex to = notice.at(1).toModelIndex();
-            EXPECT_EQ(from.column(), 0);
-            EXPECT_EQ(to.column(), 4);
-            spans.append({from.row(), to.row()});
+            spans.append({from.row(), to.row(), from.column(), to.column()});
         }
         changed.clear();
         return spans;
     };
+    const int buy = LadderRowModel::BuyOrders;
+    const int bid = LadderRowModel::Bid;
+    const int ask = LadderRowModel::Ask;
     const struct
     {
         const char* name;
         std::function<void()> change;
-        QList<QPair<int, int>> spans;
+        QList<QList<int>> spans;
     } cases[] = {
         {"the same book", [&] { ladder.quote(asks, bids, 100, 100); }, {}},
-        {"one volume", [&] { ladder.quote(asks, {{100, 4}, {99.95, 8}, {99.9, 6}}, 100, 100); }, {{3, 3}}},
+        {"one volume", [&] { ladder.quote(asks, {{100, 4}, {99.95, 8}, {99.9, 6}}, 100, 100); }, {{3, 3, bid, bid}}},
         {"two volumes apart", [&] { ladder.quote({{100.1, 2}, {100.2, 9}}, {{100, 4}, {99.95, 8}, {99.9, 1}}, 100, 100); },
-         {{0, 4}}},
-        {"an order", [&] { ladder.view.updateOrders({order("B1", ladder.info.symbol, 0, 100, 2)}); }, {{2, 2}}},
+         {{0, 0, ask, ask}, {4, 4, bid, bid}}},
+        {"two adjacent volumes", [&] { ladder.quote({{100.1, 2}, {100.2, 9}}, {{100, 5}, {99.95, 7}, {99.9, 1}}, 100, 100); },
+         {{2, 3, bid, bid}}},
+        {"an order", [&] { ladder.view.updateOrders({order("B1", ladder.info.symbol, 0, 100, 2)}); }, {{2, 2, buy, buy}}},
         {"the same order", [&] { ladder.view.updateOrders({order("B1", ladder.info.symbol, 0, 100, 2)}); }, {}},
-        {"a new top price only", [&] { ladder.quote({{100.1, 2}, {100.2, 9}, {100.3, 1}}, {{100, 4}, {99.95, 8}, {99.9, 1}}, 100, 100); },
+        {"a new top price only", [&] { ladder.quote({{100.1, 2}, {100.2, 9}, {100.3, 1}}, {{100, 5}, {99.95, 7}, {99.9, 1}}, 100, 100); },
          {}},
     };
     for (const auto& c : cases) {
         c.change();
-        EXPECT_EQ(rowsAnnounced(), c.spans) << c.name;
+        EXPECT_EQ(cellsAnnounced(), c.spans) << c.name;
     }
     EXPECT_EQ(column(ladder.view, 0), QStringList({"", "", "", "2", "", ""}));
 }
