@@ -436,6 +436,8 @@ std::string SandboxGateway::todayOrdersReply(const std::vector<SandboxOrder>& or
 
 bool SandboxGateway::fillOrder(const std::string& orderNo, double quantity)
 {
+    if (quantity == 0)
+        return false;
     std::vector<Frame> out;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -532,7 +534,8 @@ void SandboxGateway::fillLocked(SandboxOrder& order, std::vector<Frame>& out, do
     m_bookTrades.push_back(trade);
     out.push_back(makeFrame(kPushTrade, 0, 'Y', toTradeInfo(trade).SerializeAsString()));
 
-    order.avgPrice = trade.price;
+    // The order's average over all its fills.
+    order.avgPrice = (order.avgPrice * order.filled + trade.price * fill) / (order.filled + fill);
     order.filled += fill;
     order.status = order.filled >= order.quantity ? "4" : "3";
     order.modified = m_now;
@@ -543,17 +546,7 @@ void SandboxGateway::fillLocked(SandboxOrder& order, std::vector<Frame>& out, do
     pos.account = order.account;
     pos.symbol = order.symbol;
     const double value = trade.quantity * trade.price;
-    if (order.side == 0) {
-        pos.avgPrice = (pos.quantity * pos.avgPrice + value) / (pos.quantity + trade.quantity);
-        pos.quantity += trade.quantity;
-        pos.todayBuyQty += trade.quantity;
-        pos.todayBuyValue += value;
-    } else {
-        pos.avgShortPrice = (pos.shortQuantity * pos.avgShortPrice + value) / (pos.shortQuantity + trade.quantity);
-        pos.shortQuantity += trade.quantity;
-        pos.todaySellQty += trade.quantity;
-        pos.todaySellValue += value;
-    }
+    bookFillLocked(pos, order.side, trade.quantity, trade.price);
     corvu::duv::PositionInfoResponse position;
     fillPosition(pos, position);
     out.push_back(makeFrame(kPushPosition, 0, 'Y', position.SerializeAsString()));
@@ -591,7 +584,7 @@ void SandboxGateway::doAddOrder(const Frame& request)
         std::lock_guard<std::mutex> lock(m_mutex);
         Reject once;
         const auto reject = m_rejects.find(req.symbol());
-        if (takeOneShotRefusal(once)) {
+        if (takeOneShotRefusal(once) || takeAttachedRefusal(req.algocommand(), once)) {
             out.push_back(makeFrame(request.cmd(), request.requestId(), 'N', errResponseBody(once.code, once.text)));
         } else if (reject != m_rejects.end() && reject->second.at == RejectAt::Gateway) {
             out.push_back(makeFrame(request.cmd(), request.requestId(), 'N', [&] {
@@ -639,6 +632,7 @@ void SandboxGateway::doAddOrder(const Frame& request)
                 if (m_autoFill && !waitsForTrigger(o))
                     fillLocked(o, out);
             }
+            m_lastAddNo = o.orderNo;
             m_book.push_back(o);
         }
     }
