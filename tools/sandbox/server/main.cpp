@@ -175,6 +175,15 @@ int main(int argc, char** argv)
     sandbox::ScriptedMarket market;
     if (!market.load(sandbox::ScriptedMarket::defaultDataFile()))
         out << "sandbox: market data file unreadable, the feeds make up their symbols\n";
+    // The gateway prices P/L and unpriced orders at the market's prices
+    // (moved on by the live ticks below), in units of each contract.
+    for (const auto& [symbol, price] : market.basePrices())
+        gateway.setMarketPrice(symbol, price);
+    for (const sandbox::QuoteFeedSymbol& s : market.symbols()) {
+        const double multiplier = s.contractMultiplier > 0 ? s.contractMultiplier : s.contractSize;
+        if (multiplier > 0)
+            gateway.setContractMultiplier(s.symbol, multiplier);
+    }
     if (!gateway.start(fixed(kGatewayPort)))
         return portTaken(out, fixed(kGatewayPort));
     if (!productMaster.start(fixed(kProductMasterPort)))
@@ -401,6 +410,17 @@ int main(int argc, char** argv)
     historyTicker.setBasePrices(market.basePrices());
     tickPublisher.setWalkInterval(kTickWalkMs);
     tickPublisher.setBasePrices(market.basePrices());
+    // One market per symbol: the live walk goes on from the history book's
+    // last tick, its ticks join the book, and the gateway prices positions
+    // and unpriced orders at it.
+    tickPublisher.setWalkLink(
+        [&historyTicker](const std::string& symbol, sandbox::SandboxTick& last) {
+            return historyTicker.lastTick(symbol, last);
+        },
+        [&historyTicker, &gateway](const std::string& symbol, const sandbox::SandboxTick& tick) {
+            historyTicker.appendTick(symbol, tick);
+            gateway.setMarketPrice(symbol, tick.price);
+        });
     if (!historyTicker.start(fixed(kHistoryTickerPort)))
         return portTaken(out, fixed(kHistoryTickerPort));
     if (!tickPublisher.start(fixed(kRealTimePort)))
@@ -439,7 +459,10 @@ int main(int argc, char** argv)
         klineFile.setListingDate("HSINEW", QDate(today.year(), today.month(), 1));
         klineSlow.setListingDate("HSINEW", QDate(today.year(), today.month(), 1));
     }
+    for (sandbox::SandboxKlineService* service : {&klineFast, &klineSlow, &klineFile})
+        service->setBasePrices(market.basePrices());
     sandbox::SandboxKlineRealtime klineRealtime(tickPublisher);
+    klineRealtime.setBasePrices(market.basePrices());
     klineRealtime.setHeartbeatInterval(5000);
     klineRealtime.setBarsOnSubscription(true);
     out << "sandbox: k-lines fast 127.0.0.1:" << fixed(17007) << ", slow 127.0.0.1:" << fixed(17008)
@@ -459,6 +482,14 @@ int main(int argc, char** argv)
     delayedQuoteFeed.setSymbols(market.symbols());
     delayedTickPublisher.setBasePrices(market.basePrices());
     delayedHistoryTicker.setBasePrices(market.basePrices());
+    delayedKlineFast.setBasePrices(market.basePrices());
+    delayedTickPublisher.setWalkLink(
+        [&delayedHistoryTicker](const std::string& symbol, sandbox::SandboxTick& last) {
+            return delayedHistoryTicker.lastTick(symbol, last);
+        },
+        [&delayedHistoryTicker](const std::string& symbol, const sandbox::SandboxTick& tick) {
+            delayedHistoryTicker.appendTick(symbol, tick);
+        });
     if (!delayedQuoteFeed.start(fixed(17006 + kDelayedSetShift)))
         return portTaken(out, fixed(17006 + kDelayedSetShift));
     if (!delayedKlineFast.start(fixed(17007 + kDelayedSetShift)))
