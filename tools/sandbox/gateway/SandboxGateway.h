@@ -353,6 +353,8 @@ public:
     // account pushes. False when no live book order has the number, or for
     // a quantity of 0 (no exchange reports an empty trade).
     bool fillOrder(const std::string& orderNo, double quantity);
+    // A live (working) order: not filled, cancelled or rejected.
+    static bool isLive(const SandboxOrder& order);
     // The positions of the book, ordered by account and symbol.
     std::vector<SandboxPosition> positions() const;
     // What "book" prints: a line per working book order (not filled,

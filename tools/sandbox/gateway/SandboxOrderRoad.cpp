@@ -40,7 +40,7 @@ constexpr uint32_t kAfterHoursBit = 0x200;  // instruction2: a T+1 order
 
 bool isFinished(const SandboxOrder& o)
 {
-    return o.status == "4" || o.status == "5" || o.status == "-1";
+    return !SandboxGateway::isLive(o);
 }
 
 corvu::duv::OrderResponse toOrderResponse(const SandboxOrder& o)
