@@ -516,6 +516,8 @@ void SandboxGateway::fillLocked(SandboxOrder& order, std::vector<Frame>& out, do
 {
     const double remaining = order.quantity - order.filled;
     const double fill = quantity < 0 || quantity > remaining ? remaining : quantity;
+    if (fill <= 0)
+        return;  // nothing left to trade (a seeded order may say so)
     SandboxTrade trade;
     trade.account = order.account;
     trade.clientId = order.clientId;
