@@ -90,6 +90,38 @@ TEST_F(KlineQueryClientTest, HistoryBarsArriveInAscendingOrderAndTheEnvelopeCarr
     EXPECT_EQ(sent.ShortDebugString(), history(MarketPROTO::Min1, 5).ShortDebugString());
 }
 
+// Bars of a symbol of the market lie around its price (as its quotes and
+// ticks do), in the same shape; others around the generator's own level.
+TEST_F(KlineQueryClientTest, BarsLieAroundTheMarketsPriceOfTheirSymbol)
+{
+    service.setBasePrices({{"HSImain", 24158}, {"00700", 319.8}});
+    const struct
+    {
+        const char* symbol;
+        double base;
+    } cases[] = {{"HSImain", 24158}, {"00700", 319.8}, {"HHImain", sandbox::kBarBasePrice}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.symbol);
+        auto request = history(MarketPROTO::Min5, 60);
+        request.set_symbol(c.symbol);
+        QVector<Bar> bars;
+        ASSERT_EQ(client.QrySymbolKlineData(request, bars), 0);
+        ASSERT_EQ(bars.size(), 60);
+        for (const Bar& b : bars) {
+            EXPECT_NEAR(b.close, c.base, c.base * 0.04) << b.timeText.toStdString();
+            EXPECT_LE(b.low, std::min(b.open, b.close));
+            EXPECT_GE(b.high, std::max(b.open, b.close));
+        }
+    }
+    // The shape is the symbol's own at any level: the day's bars of the
+    // scaled symbol follow the unscaled ones.
+    const auto plain = sandbox::generateBars("HSImain", MarketPROTO::Min60, kNow.addDays(-1), kNow);
+    const auto scaled = sandbox::generateBars("HSImain", MarketPROTO::Min60, kNow.addDays(-1), kNow, 24158);
+    ASSERT_EQ(plain.size(), scaled.size());
+    for (size_t i = 0; i < plain.size(); ++i)
+        EXPECT_NEAR(scaled[i].close, plain[i].close * 24158 / sandbox::kBarBasePrice, 0.01);
+}
+
 TEST_F(KlineQueryClientTest, ReplyIdsAndFramesDecideWhatIsAdded)
 {
     struct Row

@@ -24,6 +24,7 @@
 #include "NnsMdReceiver.h"
 #include "QueryTickSession.h"
 #include "SandboxHistoryTicker.h"
+#include "SandboxTickPublisher.h"
 #include "TickDataSession.h"
 #include "PmsSandboxServer.h"
 #include "QuoteFeedTestSupport.h"
@@ -407,6 +408,72 @@ TEST(SandboxMarketTicks, HistoryBooksStartAtTheMarketsPrices)
     got.reset();
     ticks.reset();
     service.stop();
+}
+
+// History and live ticks of a symbol are one market: the live walk goes on
+// from the history book's last tick (number, price and clock) and its ticks
+// join the book, as the sandbox program links the two services.
+TEST(SandboxMarketTicks, LiveTicksGoOnFromTheHistoryBookAndJoinIt)
+{
+    LogCapture log{5};
+    sandbox::SandboxHistoryTicker history;
+    history.setGenerateBooks(true);
+    history.setBasePrices({{"HSImain", 24158}});
+    sandbox::SandboxTickPublisher live;
+    live.setBasePrices({{"HSImain", 24158}});
+    live.setWalkLink([&history](const std::string& symbol, sandbox::SandboxTick& last) { return history.lastTick(symbol, last); },
+                     [&history](const std::string& symbol, const sandbox::SandboxTick& tick) {
+                         history.appendTick(symbol, tick);
+                     });
+    live.setWalkInterval(20);
+    ASSERT_TRUE(history.start());
+    ASSERT_TRUE(live.start());
+    auto ticks = std::make_unique<CTickDataSession>();
+    auto got = std::make_unique<TickRecorder>(ticks.get());
+    ticks->startUp();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return ticks->queryTickSession()->isReady(); }));
+    ticks->connectQueryServer(QStringLiteral("127.0.0.1"), history.port());
+    ticks->connectSubServer(QStringLiteral("127.0.0.1"), live.port());
+    const QString symbol = QStringLiteral("HSImain");
+    const auto query = [&](int beginSeq, int endSeq, int dataSize) {
+        queryHisTickRequest r;
+        r.symbol = symbol;
+        r.beginSeq = beginSeq;
+        r.endSeq = endSeq;
+        r.dataSize = dataSize;
+        const int before = got->answers.size();
+        ticks->queryHisTick(QStringLiteral("view"), r);
+        EXPECT_TRUE(got->waitAnswers(before + 1, 25000));
+        return got->answers.size() > before ? got->answers.at(before).items : market_quote::TradeTickerList();
+    };
+    const market_quote::TradeTickerList book = query(1, 2000, 0);
+    ASSERT_EQ(book.size(), 2000);
+    // Seconds from one time text to a later one, across midnight too.
+    const auto secondsFrom = [](const QString& from, const QString& to) {
+        const int d = QTime::fromString(from, QStringLiteral("hh:mm:ss")).secsTo(QTime::fromString(to, QStringLiteral("hh:mm:ss")));
+        return (d + 86400) % 86400;
+    };
+    // A second apart, up to now.
+    EXPECT_EQ(secondsFrom(book.first().timeText, book.last().timeText), 1999);
+
+    ticks->subRealTicker(symbol);
+    ASSERT_TRUE(got->waitTicksOf(symbol, 3));
+    const market_quote::TradeTickerItem first = got->ticksOf(symbol).first();
+    EXPECT_EQ(first.sequence, book.last().sequence + 1);
+    EXPECT_NEAR(first.price, book.last().price, 0.5);  // one walk step
+    EXPECT_LE(secondsFrom(book.last().timeText, first.timeText), 120) << "history ends at " << book.last().timeText.toStdString() << ", live starts at "
+                          << first.timeText.toStdString();
+
+    // The history service now knows the live ticks too.
+    const market_quote::TradeTickerItem seen = got->ticksOf(symbol).at(1);
+    const market_quote::TradeTickerList again = query(int(seen.sequence), int(seen.sequence), 0);
+    ASSERT_EQ(again.size(), 1);
+    EXPECT_EQ(again.first().price, seen.price);
+    EXPECT_EQ(again.first().timeText, seen.timeText);
+    got.reset();
+    ticks.reset();
+    live.stop();
+    history.stop();
 }
 
 } // namespace

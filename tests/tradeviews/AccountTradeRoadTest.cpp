@@ -87,20 +87,9 @@ TEST_F(AccountTradeRoadTest, ADoubleClickClosesTheQuantityHeldNowAfterAFillSeenO
     ASSERT_TRUE(testsupport::waitUntil([&] { return netShown(view) == "5"; }));
 
     area->ShowOrderWidget();
+    // The sell's fill moves the net the gateway pushes: the centre has it;
+    // the hidden table does not.
     fill(1, 2);
-    // The sandbox's fill keeps the sell apart (short quantity) while the
-    // position centre reads the quantity as the net: the net as it reads it.
-    sandbox::SandboxPosition now;
-    now.clientId = "C1001";
-    now.account = kAccount.toStdString();
-    now.symbol = "HSIZ6";
-    now.quantity = 3;
-    now.avgPrice = 20000;
-    now.todayBuyQty = 5;
-    now.todaySellQty = 2;
-    rig.gateway.setPosition(now);
-    ASSERT_TRUE(rig.gateway.pushPosition(now));
-    // The centre has it; the hidden table does not.
     struct Watch : IPositionDataObserver
     {
         QString net;

@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace sandbox {
 
 namespace {
@@ -24,6 +26,12 @@ void SandboxGateway::setMarketPrice(const std::string& symbol, double price)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_marketPrices[symbol] = price;
+    // The positions in it are worth what the market says now (sent with
+    // their next push or query).
+    for (auto& p : m_positions) {
+        if (p.second.symbol == symbol)
+            markLocked(p.second);
+    }
 }
 
 void SandboxGateway::refuseNextAdd(int code, const std::string& text)
@@ -45,6 +53,34 @@ std::vector<SandboxOrder> SandboxGateway::groupOrders(const std::string& group) 
             out.push_back(o);
     }
     return out;
+}
+
+void SandboxGateway::refuseNextAttached(int code, const std::string& text)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_refuseNextAttached = true;
+    m_nextAttachedRefusal = Reject{code, text, RejectAt::Gateway};
+}
+
+bool SandboxGateway::takeAttachedRefusal(const std::string& algocommand, Reject& refusal)
+{
+    if (!m_refuseNextAttached)
+        return false;
+    const QString group = QJsonDocument::fromJson(QByteArray::fromStdString(algocommand))
+                              .object()
+                              .value(QStringLiteral("Group"))
+                              .toString();
+    if (group.isEmpty())
+        return false;
+    // Attached: its group's entry is already in the book.
+    const bool entryBooked = std::any_of(m_book.begin(), m_book.end(), [&](const SandboxOrder& o) {
+        return commandOf(o).value(QStringLiteral("Group")).toString() == group;
+    });
+    if (!entryBooked)
+        return false;
+    m_refuseNextAttached = false;
+    refusal = m_nextAttachedRefusal;
+    return true;
 }
 
 bool SandboxGateway::takeOneShotRefusal(Reject& refusal)

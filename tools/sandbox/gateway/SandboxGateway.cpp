@@ -128,6 +128,27 @@ void SandboxGateway::onFrame(const Frame& request)
     const auto reply = [&](char result, const std::string& body) {
         m_peer.sendFrame(request.connId, makeFrame(request.cmd(), request.requestId(), result, body));
     };
+    RequestPrinter printer;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        printer = m_requestPrinter;
+        m_lastAddNo.clear();
+    }
+    // After the handler: an add's line names the number it was booked under.
+    struct PrintAfter
+    {
+        SandboxGateway& gateway;
+        const Frame& request;
+        const RequestPrinter& printer;
+        ~PrintAfter()
+        {
+            if (!printer)
+                return;
+            const std::string line = gateway.requestLine(request);
+            if (!line.empty())
+                printer(line);
+        }
+    } printAfter{*this, request, printer};
     switch (over.reply) {
     case Reply::Normal:
         if (handler)

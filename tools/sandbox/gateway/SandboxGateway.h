@@ -27,7 +27,9 @@
 //                           TradeInfoResponse, the filled 400000, a 490001
 //                           position push and a 490000 account push. A symbol
 //                           rejected "at the exchange" is accepted and then
-//                           pushed as 400000 and 400004 with status -1.
+//                           pushed as 400000 and 400004 with status -1. With
+//                           auto fill off an order works (2) until fillOrder
+//                           fills all or part of it.
 //   300002 change, 300003 cancel, 300006 bulk cancel, 300007 activate,
 //   300008 deactivate       an unknown or finished order: 'N' + errResponse;
 //                           else a 400000 with the new state (no reply).
@@ -52,7 +54,20 @@
 // limit price (AO, MO, a triggered stop) fills at the sandbox's price of its
 // symbol (setMarketPrice). A bracket's two requests are linked by the
 // "Group" of their commands (groupOrders). refuseNextAdd turns down the next
-// add only, where setReply refuses every later one until reset.
+// add only, where setReply refuses every later one until reset;
+// refuseNextAttached turns down the next bracket's attached order once its
+// entry is in the book.
+//
+// The book nets fills per account and symbol as a broker's does: the
+// position row's quantity is the net (long positive, short negative), its
+// average price that of the net's opening fills (0 when flat), today's
+// bought and sold quantities and values grow with every fill. The short
+// quantity and its price are left as set (a seeded row's): the terminal
+// reads the start-of-day quantity as quantity - shortQuantity - today's net.
+// P/L comes from the sandbox's market: unrealized = net x (market price -
+// average) x contract multiplier, PNL = realized (of the closing fills) +
+// unrealized; without a market price of the symbol the last fill's price
+// marks it.
 
 #include <QString>
 
@@ -100,9 +115,12 @@ struct SandboxPosition
     double todaySellQty = 0;
     double todayBuyValue = 0;
     double todaySellValue = 0;
-    // Profit and loss as the gateway reports them (nothing derives them here).
+    // Profit and loss as the gateway reports them: fills derive them from the
+    // market (the class comment); a row set by hand keeps its own.
     double pnl = 0;
     double unrealizedPnl = 0;
+    // Realized by closing fills (not on the wire: PNL less unrealized).
+    double realizedPnl = 0;
 };
 
 // A beginning-of-day position.
@@ -332,8 +350,34 @@ public:
     bool pushOrder(const SandboxOrder& order, uint32_t cmd = 400000);
     // Fills part of a live book order (all of what is left when quantity is
     // negative or larger): the trade, the order (3 or 4), position and
-    // account pushes. False when no live book order has the number.
+    // account pushes. False when no live book order has the number, or for
+    // a quantity of 0 (no exchange reports an empty trade).
     bool fillOrder(const std::string& orderNo, double quantity);
+    // A live (working) order: not filled, cancelled or rejected.
+    static bool isLive(const SandboxOrder& order);
+    // The positions of the book, ordered by account and symbol.
+    std::vector<SandboxPosition> positions() const;
+    // What "book" prints: a line per working book order (not filled,
+    // cancelled or rejected), then per position, then "book end":
+    //   book order <no> account=<a> symbol=<s> side=<0|1> price=<p> qty=<q> filled=<f> status=<st>
+    //   book position account=<a> symbol=<s> net=<n> avg=<p> pnl=<x> unrealized=<u>
+    // Numbers as requestLine writes them.
+    std::string bookText() const;
+
+    // ---- Request lines ----
+    // One line per order request the gateway takes, after it has handled it:
+    //   request <type> account=<a> symbol=<s> side=<n> price=<p> qty=<q> order=<no>
+    // type: add, change, cancel, bulk-cancel, activate, deactivate, quote.
+    // An accepted add names the order number the book gave it, a refused one
+    // "-"; a change, cancel, activation or deactivation names the order it
+    // asked for, with the account, symbol and side of the book's order ("-"
+    // when the book has none) and the price and quantity the request carries
+    // (0 when it carries none); a quote request names the user logged in
+    // on its connection as the account. Empty texts are written "-";
+    // numbers in the shortest form ("20000", "19.5").
+    using RequestPrinter = std::function<void(const std::string& line)>;
+    // Called on the peer's thread; none by default.
+    void setRequestPrinter(RequestPrinter printer);
     // ---- Seeded book orders and test controls (SandboxSeeding.cpp) ----
     // Puts an order straight into the book as it stands (status, filled
     // quantity, instruction words and instruction text kept), as if added
@@ -391,6 +435,12 @@ public:
     void setMarketPrice(const std::string& symbol, double price);
     // The next add (one only) is answered 'N' + errResponse{code, text}.
     void refuseNextAdd(int code, const std::string& text);
+    // The next attached order of a bracket (an add whose command's "Group"
+    // names an order already in the book; one only) is answered 'N' +
+    // errResponse{code, text}; its entry is booked as usual.
+    void refuseNextAttached(int code, const std::string& text);
+    // Units of price per contract in P/L (1 unless set).
+    void setContractMultiplier(const std::string& symbol, double multiplier);
     // The book orders whose command carries this "Group", in order of arrival.
     std::vector<SandboxOrder> groupOrders(const std::string& group) const;
 
@@ -456,9 +506,29 @@ private:
     static bool waitsForTrigger(const SandboxOrder& order);
     // The price a fill of the order takes. Under the lock.
     double fillPriceLocked(const SandboxOrder& order) const;
+    // True when the add is the attached order of a bracket whose entry is in
+    // the book and one such add is to be refused; takes the refusal. Under
+    // the lock.
+    bool takeAttachedRefusal(const std::string& algocommand, Reject& refusal);
+    // Nets a fill into its position and prices it. Under the lock.
+    void bookFillLocked(SandboxPosition& position, int side, double quantity, double price);
+    // Unrealized and total P/L of a position at the market. Under the lock.
+    void markLocked(SandboxPosition& position) const;
+    double multiplierLocked(const std::string& symbol) const;
+    // The request line of a request handled just now (requestLine's form);
+    // empty for a command that prints none.
+    std::string requestLine(const Frame& request);
     std::map<std::string, double> m_marketPrices;  // by symbol
+    std::map<std::string, double> m_multipliers;   // by symbol
+    // The price of the last fill of a symbol the market has no price of.
+    std::map<std::string, double> m_lastFillPrices;
     bool m_refuseNextAdd = false;
     Reject m_nextAddRefusal;
+    bool m_refuseNextAttached = false;
+    Reject m_nextAttachedRefusal;
+    RequestPrinter m_requestPrinter;
+    // The number the last add was booked under; empty when it was refused.
+    std::string m_lastAddNo;
 
     FramedPeer m_peer;
     mutable std::mutex m_mutex;

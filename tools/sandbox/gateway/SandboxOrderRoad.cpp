@@ -40,7 +40,7 @@ constexpr uint32_t kAfterHoursBit = 0x200;  // instruction2: a T+1 order
 
 bool isFinished(const SandboxOrder& o)
 {
-    return o.status == "4" || o.status == "5" || o.status == "-1";
+    return !SandboxGateway::isLive(o);
 }
 
 corvu::duv::OrderResponse toOrderResponse(const SandboxOrder& o)
@@ -436,6 +436,8 @@ std::string SandboxGateway::todayOrdersReply(const std::vector<SandboxOrder>& or
 
 bool SandboxGateway::fillOrder(const std::string& orderNo, double quantity)
 {
+    if (quantity == 0)
+        return false;
     std::vector<Frame> out;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -514,6 +516,8 @@ void SandboxGateway::fillLocked(SandboxOrder& order, std::vector<Frame>& out, do
 {
     const double remaining = order.quantity - order.filled;
     const double fill = quantity < 0 || quantity > remaining ? remaining : quantity;
+    if (fill <= 0)
+        return;  // nothing left to trade (a seeded order may say so)
     SandboxTrade trade;
     trade.account = order.account;
     trade.clientId = order.clientId;
@@ -532,7 +536,8 @@ void SandboxGateway::fillLocked(SandboxOrder& order, std::vector<Frame>& out, do
     m_bookTrades.push_back(trade);
     out.push_back(makeFrame(kPushTrade, 0, 'Y', toTradeInfo(trade).SerializeAsString()));
 
-    order.avgPrice = trade.price;
+    // The order's average over all its fills.
+    order.avgPrice = (order.avgPrice * order.filled + trade.price * fill) / (order.filled + fill);
     order.filled += fill;
     order.status = order.filled >= order.quantity ? "4" : "3";
     order.modified = m_now;
@@ -543,17 +548,7 @@ void SandboxGateway::fillLocked(SandboxOrder& order, std::vector<Frame>& out, do
     pos.account = order.account;
     pos.symbol = order.symbol;
     const double value = trade.quantity * trade.price;
-    if (order.side == 0) {
-        pos.avgPrice = (pos.quantity * pos.avgPrice + value) / (pos.quantity + trade.quantity);
-        pos.quantity += trade.quantity;
-        pos.todayBuyQty += trade.quantity;
-        pos.todayBuyValue += value;
-    } else {
-        pos.avgShortPrice = (pos.shortQuantity * pos.avgShortPrice + value) / (pos.shortQuantity + trade.quantity);
-        pos.shortQuantity += trade.quantity;
-        pos.todaySellQty += trade.quantity;
-        pos.todaySellValue += value;
-    }
+    bookFillLocked(pos, order.side, trade.quantity, trade.price);
     corvu::duv::PositionInfoResponse position;
     fillPosition(pos, position);
     out.push_back(makeFrame(kPushPosition, 0, 'Y', position.SerializeAsString()));
@@ -591,7 +586,7 @@ void SandboxGateway::doAddOrder(const Frame& request)
         std::lock_guard<std::mutex> lock(m_mutex);
         Reject once;
         const auto reject = m_rejects.find(req.symbol());
-        if (takeOneShotRefusal(once)) {
+        if (takeOneShotRefusal(once) || takeAttachedRefusal(req.algocommand(), once)) {
             out.push_back(makeFrame(request.cmd(), request.requestId(), 'N', errResponseBody(once.code, once.text)));
         } else if (reject != m_rejects.end() && reject->second.at == RejectAt::Gateway) {
             out.push_back(makeFrame(request.cmd(), request.requestId(), 'N', [&] {
@@ -639,6 +634,7 @@ void SandboxGateway::doAddOrder(const Frame& request)
                 if (m_autoFill && !waitsForTrigger(o))
                     fillLocked(o, out);
             }
+            m_lastAddNo = o.orderNo;
             m_book.push_back(o);
         }
     }

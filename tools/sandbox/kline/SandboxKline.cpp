@@ -26,7 +26,7 @@ uint32_t seedOf(const std::string& symbol, qint64 start)
     return h;
 }
 
-SandboxBar barAt(const std::string& symbol, const QDateTime& start, bool dateOnly)
+SandboxBar barAt(const std::string& symbol, const QDateTime& start, bool dateOnly, double basePrice)
 {
     const qint64 secs = start.toSecsSinceEpoch();
     const uint32_t h = seedOf(symbol, secs);
@@ -41,6 +41,12 @@ SandboxBar barAt(const std::string& symbol, const QDateTime& start, bool dateOnl
     bar.high = std::max(bar.open, bar.close) + (h >> 16) % 15;
     bar.low = std::min(bar.open, bar.close) - (h >> 20) % 15;
     bar.volume = 100 + (h >> 4) % 5000;
+    if (basePrice != kBarBasePrice && basePrice > 0) {
+        // The same shape at the symbol's own level, in cents.
+        const double scale = basePrice / kBarBasePrice;
+        for (double* v : {&bar.open, &bar.close, &bar.high, &bar.low})
+            *v = std::round(*v * scale * 100) / 100;
+    }
     return bar;
 }
 
@@ -78,7 +84,7 @@ int resolutionSeconds(int resolution)
 }
 
 std::vector<SandboxBar> generateBars(const std::string& symbol, int resolution, const QDateTime& from,
-                                     const QDateTime& to)
+                                     const QDateTime& to, double basePrice)
 {
     std::vector<SandboxBar> bars;
     const int step = resolutionSeconds(resolution);
@@ -88,7 +94,7 @@ std::vector<SandboxBar> generateBars(const std::string& symbol, int resolution, 
         for (QDate d = from.date(); d <= to.date(); d = d.addDays(1)) {
             const bool wanted = resolution == MarketPROTO::Week ? d.dayOfWeek() == 1 : d.dayOfWeek() <= 5;
             if (wanted)
-                bars.push_back(barAt(symbol, QDateTime(d, QTime(0, 0)), true));
+                bars.push_back(barAt(symbol, QDateTime(d, QTime(0, 0)), true, basePrice));
         }
         return bars;
     }
@@ -97,7 +103,7 @@ std::vector<SandboxBar> generateBars(const std::string& symbol, int resolution, 
             continue;
         for (QDateTime t(d, QTime(9, 0)); t < QDateTime(d, QTime(16, 0)); t = t.addSecs(step)) {
             if (t >= from && t <= to)
-                bars.push_back(barAt(symbol, t, false));
+                bars.push_back(barAt(symbol, t, false, basePrice));
         }
     }
     return bars;

@@ -22,12 +22,16 @@ struct SandboxBar
 // 0 for one the generator does not make.
 int resolutionSeconds(int resolution);
 
+// The price level bars are drawn around unless told the symbol's own.
+constexpr double kBarBasePrice = 20000;
+
 // The bars of `symbol` whose start lies in [from, to], oldest first; prices
-// depend only on the symbol and the start, so every call agrees. Intraday
-// bars only between 09:00 and 16:00 local on weekdays, day bars on weekdays
-// ("yyyy-MM-dd 00:00:00"), week bars on Mondays.
+// depend only on the symbol, the start and the base price (a slow wave of
+// 2.5 % around it), so every call agrees. Intraday bars only between 09:00
+// and 16:00 local on weekdays, day bars on weekdays ("yyyy-MM-dd 00:00:00"),
+// week bars on Mondays.
 std::vector<SandboxBar> generateBars(const std::string& symbol, int resolution, const QDateTime& from,
-                                     const QDateTime& to);
+                                     const QDateTime& to, double basePrice = kBarBasePrice);
 
 // Serialized MarketPROTO.ListBarData with the bars in the order given.
 std::string barListBody(int resolution, const std::vector<SandboxBar>& bars);

@@ -47,6 +47,12 @@ void SandboxKlineRealtime::setHeartbeatInterval(int intervalMs)
     m_wake.notify_all();
 }
 
+void SandboxKlineRealtime::setBasePrices(std::map<std::string, double> prices)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_basePrices = std::move(prices);
+}
+
 void SandboxKlineRealtime::setBarsOnSubscription(bool enabled)
 {
     m_barsOnSubscription.store(enabled);
@@ -68,7 +74,14 @@ void SandboxKlineRealtime::publishFormingBar(const std::string& topic)
     const std::string symbol = topic.substr(0, sep);
     const int resolution = std::atoi(topic.c_str() + sep + 1);
     const QDateTime now = QDateTime::currentDateTime();
-    std::vector<SandboxBar> bars = generateBars(symbol, resolution, now.addDays(-10), now);
+    double base = kBarBasePrice;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_basePrices.find(symbol);
+        if (it != m_basePrices.end())
+            base = it->second;
+    }
+    std::vector<SandboxBar> bars = generateBars(symbol, resolution, now.addDays(-10), now, base);
     if (bars.empty())
         return;
     SandboxBar forming = bars.back();

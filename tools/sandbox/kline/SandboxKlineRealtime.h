@@ -30,6 +30,9 @@ public:
     // 0 stops the heartbeat.
     void setHeartbeatInterval(int intervalMs);
     void setBarsOnSubscription(bool enabled);
+    // Forming bars of these symbols lie around these prices (the market's),
+    // as the request services' bars do.
+    void setBasePrices(std::map<std::string, double> prices);
 
     void publishBars(const std::string& symbol, int resolution, const std::vector<SandboxBar>& bars);
     void publishRefresh(const std::vector<std::pair<std::string, std::vector<int>>>& symbols);
@@ -46,6 +49,7 @@ private:
     std::condition_variable m_wake;
     int m_intervalMs = 0;
     std::map<std::string, int> m_barTopics; // subscribers per bar topic
+    std::map<std::string, double> m_basePrices;
     bool m_stopping = false;
     std::thread m_thread;
 };

@@ -178,6 +178,19 @@ void SandboxKlineService::setRefreshConfig(const std::string& ini)
     m_refreshConfig = ini;
 }
 
+void SandboxKlineService::setBasePrices(std::map<std::string, double> prices)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_basePrices = std::move(prices);
+}
+
+double SandboxKlineService::basePriceOf(const std::string& symbol) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_basePrices.find(symbol);
+    return it == m_basePrices.end() ? kBarBasePrice : it->second;
+}
+
 std::vector<KlineRequest> SandboxKlineService::requests() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -232,7 +245,7 @@ std::vector<std::string> SandboxKlineService::answer(const KlineRequest& request
             if (listed != m_listings.end() && begin < QDateTime(listed->second, QTime(0, 0)))
                 begin = QDateTime(listed->second, QTime(0, 0));
         }
-        std::vector<SandboxBar> bars = generateBars(q.symbol(), q.resolution(), begin, end);
+        std::vector<SandboxBar> bars = generateBars(q.symbol(), q.resolution(), begin, end, basePriceOf(q.symbol()));
         if (q.datasize() > 0 && bars.size() > static_cast<std::size_t>(q.datasize()) && script.kind != Script::BigReply)
             bars.erase(bars.begin(), bars.end() - q.datasize());
         std::reverse(bars.begin(), bars.end()); // newest first
@@ -247,7 +260,7 @@ std::vector<std::string> SandboxKlineService::answer(const KlineRequest& request
             if (m_todayFrom.isValid())
                 from = m_todayFrom;
         }
-        std::vector<SandboxBar> bars = generateBars(q.symbol(), q.resolution(), from, end);
+        std::vector<SandboxBar> bars = generateBars(q.symbol(), q.resolution(), from, end, basePriceOf(q.symbol()));
         std::reverse(bars.begin(), bars.end());
         frames.push_back(responseFrame(50006, std::string()));
         frames.push_back(responseFrame(50010, barListBody(q.resolution(), bars)));
@@ -282,7 +295,8 @@ std::vector<std::string> SandboxKlineService::answer(const KlineRequest& request
             const QDate from = listed.isValid() && listed > first ? listed : first;
             // No bar after the service's clock.
             const QDateTime end = std::min(QDateTime(last, QTime(23, 59, 59)), now());
-            const std::vector<SandboxBar> bars = generateBars(q.symbol(), q.resolution(), QDateTime(from, QTime(0, 0)), end);
+            const std::vector<SandboxBar> bars = generateBars(q.symbol(), q.resolution(), QDateTime(from, QTime(0, 0)), end,
+                                                                    basePriceOf(q.symbol()));
             const std::string zip = zipOneEntry(q.symbol() + ".txt", archiveLines(q.resolution(), bars));
             for (const std::string& part : split(zip, parts))
                 frames.push_back(fileFrame(50014, q.symbol() + ".zip", part));

@@ -88,6 +88,9 @@ public:
     void setListingDate(const std::string& symbol, const QDate& date);
     // 50017 answers this INI text (patch groups) instead of the default.
     void setRefreshConfig(const std::string& ini);
+    // Bars of these symbols lie around these prices (the market's), others
+    // around kBarBasePrice.
+    void setBasePrices(std::map<std::string, double> prices);
 
     std::vector<KlineRequest> requests() const;
     int requestCount() const;
@@ -100,6 +103,7 @@ private:
     std::vector<std::string> answer(const KlineRequest& request, const Script& script) const;
     void holdAnswer();
     QDateTime now() const;
+    double basePriceOf(const std::string& symbol) const;
 
     void* m_context = nullptr;
     void* m_router = nullptr;
@@ -128,6 +132,7 @@ private:
     std::map<std::string, std::pair<std::string, std::string>> m_archiveOverrides;
     std::map<std::string, QDate> m_listings;
     std::string m_refreshConfig;
+    std::map<std::string, double> m_basePrices;
     std::vector<KlineRequest> m_requests;
 };
 

@@ -33,6 +33,24 @@
 // the money. Watch lists of the quote pages: WatchListUsers.h; "watch-lists <id>"
 // prints what the account's stored configuration holds. "<account>-hostile":
 // hostile workspace templates, WorkspaceUsers.h.
+//
+// The order book on standard input (BookCommands.h): "autofill on|off"
+// (accepted orders fill at once, the start, or stay working), "fill <order
+// no> [qty]" (all or part of a working order, with the gateway's pushes),
+// "refuse-attached <code> <text>" (the next bracket's attached order is
+// refused once its entry is booked) and "book" (one line per working order
+// and per position, then "book end"):
+//   book order <no> account=<a> symbol=<s> side=<0|1> price=<p> qty=<q> filled=<f> status=<st>
+//   book position account=<a> symbol=<s> net=<n> avg=<p> pnl=<x> unrealized=<u>
+// Positions are netted per account and symbol (net: long positive, short
+// negative) and their P/L priced at the sandbox's market.
+// "--print-requests" prints one line per order request the gateway takes,
+// once it has handled it:
+//   request <type> account=<a> symbol=<s> side=<n> price=<p> qty=<q> order=<no>
+// type: add, change, cancel, bulk-cancel, activate, deactivate, quote; an
+// accepted add names the order number it was booked under, a refused one
+// "-"; a change, cancel or (de)activation names its order, with that order's
+// account, symbol and side; empty texts are "-" (SandboxGateway.h).
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,6 +64,7 @@
 
 #include <unistd.h>
 
+#include "BookCommands.h"
 #include "CrashHandler.h"
 #include "PmsSandboxServer.h"
 #include "SandboxCustomerCenter.h"
@@ -126,8 +145,11 @@ int main(int argc, char** argv)
     installQuitOnTerminationSignals();
     QTextStream out(stdout);
     const QStringList args = app.arguments();
+    bool printRequests = false;
     for (int i = 1; i < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("--port-offset") && i + 1 < args.size()) {
+        if (args.at(i) == QLatin1String("--print-requests")) {
+            printRequests = true;
+        } else if (args.at(i) == QLatin1String("--port-offset") && i + 1 < args.size()) {
             bool ok = false;
             const int offset = args.at(++i).toInt(&ok);
             // Every port, the delayed set's included, must stay a port.
@@ -153,10 +175,33 @@ int main(int argc, char** argv)
     sandbox::ScriptedMarket market;
     if (!market.load(sandbox::ScriptedMarket::defaultDataFile()))
         out << "sandbox: market data file unreadable, the feeds make up their symbols\n";
+    // The gateway prices P/L and unpriced orders at the market's prices
+    // (moved on by the live ticks below), in units of each contract.
+    for (const auto& [symbol, price] : market.basePrices())
+        gateway.setMarketPrice(symbol, price);
+    for (const sandbox::QuoteFeedSymbol& s : market.symbols()) {
+        const double multiplier = s.contractMultiplier > 0 ? s.contractMultiplier : s.contractSize;
+        if (multiplier > 0)
+            gateway.setContractMultiplier(s.symbol, multiplier);
+    }
     if (!gateway.start(fixed(kGatewayPort)))
         return portTaken(out, fixed(kGatewayPort));
     if (!productMaster.start(fixed(kProductMasterPort)))
         return portTaken(out, fixed(kProductMasterPort));
+    if (printRequests) {
+        // The gateway's thread hands each line to this one, which alone
+        // writes standard output: lines never interleave.
+        gateway.setRequestPrinter([&app, &out](const std::string& line) {
+            const QString text = QString::fromStdString(line);
+            QMetaObject::invokeMethod(
+                &app,
+                [&out, text] {
+                    out << text << "\n";
+                    out.flush();
+                },
+                Qt::QueuedConnection);
+        });
+    }
     sandbox::GatewayAccount gatewayAccount;
     gatewayAccount.account = account;
     gatewayAccount.password = password;
@@ -365,6 +410,17 @@ int main(int argc, char** argv)
     historyTicker.setBasePrices(market.basePrices());
     tickPublisher.setWalkInterval(kTickWalkMs);
     tickPublisher.setBasePrices(market.basePrices());
+    // One market per symbol: the live walk goes on from the history book's
+    // last tick, its ticks join the book, and the gateway prices positions
+    // and unpriced orders at it.
+    tickPublisher.setWalkLink(
+        [&historyTicker](const std::string& symbol, sandbox::SandboxTick& last) {
+            return historyTicker.lastTick(symbol, last);
+        },
+        [&historyTicker, &gateway](const std::string& symbol, const sandbox::SandboxTick& tick) {
+            historyTicker.appendTick(symbol, tick);
+            gateway.setMarketPrice(symbol, tick.price);
+        });
     if (!historyTicker.start(fixed(kHistoryTickerPort)))
         return portTaken(out, fixed(kHistoryTickerPort));
     if (!tickPublisher.start(fixed(kRealTimePort)))
@@ -403,7 +459,10 @@ int main(int argc, char** argv)
         klineFile.setListingDate("HSINEW", QDate(today.year(), today.month(), 1));
         klineSlow.setListingDate("HSINEW", QDate(today.year(), today.month(), 1));
     }
+    for (sandbox::SandboxKlineService* service : {&klineFast, &klineSlow, &klineFile})
+        service->setBasePrices(market.basePrices());
     sandbox::SandboxKlineRealtime klineRealtime(tickPublisher);
+    klineRealtime.setBasePrices(market.basePrices());
     klineRealtime.setHeartbeatInterval(5000);
     klineRealtime.setBarsOnSubscription(true);
     out << "sandbox: k-lines fast 127.0.0.1:" << fixed(17007) << ", slow 127.0.0.1:" << fixed(17008)
@@ -423,6 +482,14 @@ int main(int argc, char** argv)
     delayedQuoteFeed.setSymbols(market.symbols());
     delayedTickPublisher.setBasePrices(market.basePrices());
     delayedHistoryTicker.setBasePrices(market.basePrices());
+    delayedKlineFast.setBasePrices(market.basePrices());
+    delayedTickPublisher.setWalkLink(
+        [&delayedHistoryTicker](const std::string& symbol, sandbox::SandboxTick& last) {
+            return delayedHistoryTicker.lastTick(symbol, last);
+        },
+        [&delayedHistoryTicker](const std::string& symbol, const sandbox::SandboxTick& tick) {
+            delayedHistoryTicker.appendTick(symbol, tick);
+        });
     if (!delayedQuoteFeed.start(fixed(17006 + kDelayedSetShift)))
         return portTaken(out, fixed(17006 + kDelayedSetShift));
     if (!delayedKlineFast.start(fixed(17007 + kDelayedSetShift)))
@@ -481,6 +548,7 @@ int main(int argc, char** argv)
                 out << "sandbox: watch lists of " << words.at(1) << ": "
                     << sandbox::watchListSummary(customerCenter.storedConfig(id)) << "\n";
             } else if (sandbox::runSessionCommand(words, gateway, customerCenter, out)) {
+            } else if (sandbox::runBookCommand(words, gateway, out)) {
             } else if (!words.isEmpty() && !words.at(0).isEmpty()) {
                 out << "sandbox: unknown command\n";
             }

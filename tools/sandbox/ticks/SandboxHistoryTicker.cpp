@@ -1,5 +1,8 @@
 #include "SandboxHistoryTicker.h"
 
+#include <cstdio>
+#include <ctime>
+
 #include <algorithm>
 #include <cstring>
 
@@ -63,6 +66,17 @@ std::vector<SandboxTick> generatedBook(const std::string& symbol, double basePri
     for (int i = 0; i < 2000; ++i) {
         tick = nextWalkTick(tick, state);
         book.push_back(tick);
+    }
+    // A second apart up to the walk's clock now, where the live ticks go on.
+    const int64_t lastSecond = book.back().nTime / 1000;
+    for (size_t i = 0; i < book.size(); ++i) {
+        const std::time_t secs = static_cast<std::time_t>(lastSecond - int64_t(book.size() - 1 - i));
+        std::tm local{};
+        localtime_r(&secs, &local);
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+        book[i].strTime = text;
+        book[i].nTime = static_cast<int64_t>(secs) * 1000;
     }
     return book;
 }
@@ -224,18 +238,45 @@ void SandboxHistoryTicker::handle(const std::string& identity, const std::string
     sendReply(identity, reply, script == Script::ExtraFrame);
 }
 
+std::vector<SandboxTick>* SandboxHistoryTicker::bookLocked(const std::string& symbol)
+{
+    auto it = m_books.find(symbol);
+    if (it == m_books.end()) {
+        if (!m_generate || symbol.empty())
+            return nullptr;
+        const auto base = m_basePrices.find(symbol);
+        const double price = base == m_basePrices.end() ? 100.0 : base->second;
+        it = m_books.emplace(symbol, generatedBook(symbol, price)).first;
+    }
+    return &it->second;
+}
+
+bool SandboxHistoryTicker::lastTick(const std::string& symbol, SandboxTick& tick)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const std::vector<SandboxTick>* book = bookLocked(symbol);
+    if (!book || book->empty())
+        return false;
+    tick = book->back();
+    return true;
+}
+
+void SandboxHistoryTicker::appendTick(const std::string& symbol, const SandboxTick& tick)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<SandboxTick>& book = m_books[symbol];
+    if (!book.empty() && tick.seq <= book.back().seq)
+        book.clear();
+    book.push_back(tick);
+}
+
 std::vector<SandboxTick> SandboxHistoryTicker::ticksFor(const HisTickRequest& request)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_books.find(request.symbol);
-    if (it == m_books.end()) {
-        if (!m_generate || request.symbol.empty())
-            return {};
-        const auto base = m_basePrices.find(request.symbol);
-        const double price = base == m_basePrices.end() ? 100.0 : base->second;
-        it = m_books.emplace(request.symbol, generatedBook(request.symbol, price)).first;
-    }
-    const std::vector<SandboxTick>& book = it->second;
+    const std::vector<SandboxTick>* found = bookLocked(request.symbol);
+    if (!found)
+        return {};
+    const std::vector<SandboxTick>& book = *found;
     if (request.dataSize > 0) {
         const std::size_t n = std::min<std::size_t>(book.size(), static_cast<std::size_t>(request.dataSize));
         return std::vector<SandboxTick>(book.end() - static_cast<std::ptrdiff_t>(n), book.end());

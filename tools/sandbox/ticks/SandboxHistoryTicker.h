@@ -73,8 +73,16 @@ public:
     void setTicks(const std::string& symbol, std::vector<SandboxTick> ticks);
     // Symbols without a book get a generated random walk (sandbox program).
     void setGenerateBooks(bool generate);
-    // Where a generated book's walk starts, by symbol (100 otherwise).
+    // Where a generated book's walk starts, by symbol (100 otherwise). A
+    // generated book's ticks are a second apart and end when it is made.
     void setBasePrices(std::map<std::string, double> prices);
+    // The last tick of the symbol's book (made now if generated books are
+    // on); false without one. The live walk starts from it.
+    bool lastTick(const std::string& symbol, SandboxTick& tick);
+    // A live tick joins the symbol's book, so a later request sees the
+    // market up to now; a tick numbered no later than the book's last
+    // starts the book over (the service's day began again).
+    void appendTick(const std::string& symbol, const SandboxTick& tick);
 
     void pushScript(Script script, int value = 0);
 
@@ -95,6 +103,9 @@ private:
     void handle(const std::string& identity, const std::string& body);
     std::string answerFor(const HisTickRequest& request, Script script, int value);
     std::vector<SandboxTick> ticksFor(const HisTickRequest& request);
+    // The symbol's book, generated when missing and allowed; null otherwise.
+    // Under the lock.
+    std::vector<SandboxTick>* bookLocked(const std::string& symbol);
     void sendReply(const std::string& identity, const std::string& reply, bool extraFrame = false);
 
     void* m_context = nullptr;

@@ -83,6 +83,13 @@ void SandboxTickPublisher::publishRaw(std::vector<std::string> parts)
     m_outgoing.push_back(std::move(parts));
 }
 
+void SandboxTickPublisher::setWalkLink(WalkStart start, Walked walked)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_walkStart = std::move(start);
+    m_walked = std::move(walked);
+}
+
 void SandboxTickPublisher::setWalkInterval(int intervalMs)
 {
     m_walkIntervalMs = intervalMs > 0 ? intervalMs : 0;
@@ -177,19 +184,27 @@ void SandboxTickPublisher::walk()
             symbols.push_back(topic.substr(kTickPrefix.size(), topic.size() - kTickPrefix.size() - kTickSuffix.size()));
         }
     }
+    WalkStart start;
+    Walked walked;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        start = m_walkStart;
+        walked = m_walked;
+    }
     for (const std::string& symbol : symbols) {
         auto it = m_walkState.find(symbol);
         if (it == m_walkState.end()) {
             SandboxTick first;
-            first.price = 100.0;
-            {
+            if (!start || !start(symbol, first)) {
+                first = SandboxTick();
+                first.price = 100.0;
                 std::lock_guard<std::mutex> lock(m_mutex);
                 const auto base = m_basePrices.find(symbol);
                 if (base != m_basePrices.end())
                     first.price = base->second;
+                // Carry on after the history book's 2000 generated ticks.
+                first.seq = 2000;
             }
-            // Carry on after the history book's 2000 generated ticks.
-            first.seq = 2000;
             it = m_walkState.emplace(symbol, first).first;
         }
         bool restart = false;
@@ -207,6 +222,8 @@ void SandboxTickPublisher::walk()
                 zmq_send(m_xpub, body.data(), body.size(), 0);
                 ++m_published;
             }
+            if (walked)
+                walked(symbol, second);
             it->second = second;
             it->second.seq = 0;
         }
@@ -215,6 +232,8 @@ void SandboxTickPublisher::walk()
         zmq_send(m_xpub, topic.data(), topic.size(), ZMQ_SNDMORE);
         zmq_send(m_xpub, body.data(), body.size(), 0);
         ++m_published;
+        if (walked)
+            walked(symbol, it->second);
     }
 }
 

@@ -61,6 +61,13 @@ public:
     void setWalkInterval(int intervalMs);
     // Where a symbol's walk starts (100 otherwise), as the history books do.
     void setBasePrices(std::map<std::string, double> prices);
+    // One market with the other services: a symbol's walk goes on from the
+    // tick `start` gives (the history book's last; false: the base price,
+    // numbered after the book's 2,000), and `walked` learns every tick it
+    // sends. Both are called on the peer's thread; either may be empty.
+    using WalkStart = std::function<bool(const std::string& symbol, SandboxTick& last)>;
+    using Walked = std::function<void(const std::string& symbol, const SandboxTick& tick)>;
+    void setWalkLink(WalkStart start, Walked walked);
     // On the symbol's next walk round: two ticks out of order (the later
     // number first), then the walk starts over at tick number 1, as the
     // service does when its day begins again.
@@ -92,6 +99,8 @@ private:
     SubscriptionHandler m_handler;
     std::map<std::string, double> m_basePrices;
     std::set<std::string> m_restarts;
+    WalkStart m_walkStart;
+    Walked m_walked;
     // Peer thread only.
     std::map<std::string, SandboxTick> m_walkState;
     uint32_t m_randomState = 88172645u;

@@ -1,0 +1,28 @@
+#pragma once
+// The standard-input commands that drive the sandbox gateway's order book by
+// hand or from a test that runs the sandbox program:
+//   autofill on|off            accepted orders fill at once (on, the start)
+//                              or stay working until filled
+//   fill <order no> [qty]      fills a working order, all of what is left or
+//                              qty of it, with the pushes a gateway sends
+//                              (trade, order 3 or 4, position, account)
+//   refuse-attached <code> <text...>
+//                              the next bracket's attached order is refused
+//                              with that code and text once its entry is
+//                              booked
+//   book                       prints the working orders and the positions
+//                              (SandboxGateway::bookText), ending "book end"
+// Each answers one "sandbox: ..." line (book: its lines). With the program's
+// --print-requests every order request the gateway takes is printed as one
+// line (SandboxGateway::setRequestPrinter).
+#include <QByteArray>
+#include <QList>
+#include <QTextStream>
+
+namespace sandbox {
+class SandboxGateway;
+
+// False for a line that is none of these commands.
+bool runBookCommand(const QList<QByteArray>& words, SandboxGateway& gateway, QTextStream& out);
+
+} // namespace sandbox
