@@ -283,8 +283,8 @@ bool ComboTradeInputView::sendOne(const QVariant& request)
 
 void ComboTradeInputView::addOrder()
 {
-    const OrderPressGate::Press press = m_press.press("Submit");
-    if (!press)
+    const OrderPressGate::Press held = m_press.press("Submit");
+    if (!held)
         return;
 
     CUIConnectServerManage* connection = CUIDataManage::instance()->getUIConnectServerManage();

@@ -17,6 +17,7 @@
 #include "CommonComboBox.h"
 #include "ComboTradeInputView.h"
 #include "LightOrderWidget.h"
+#include "LoginDataManager.h"
 #include "MiniAlgoTradeView.h"
 #include "MiniComboTradingView.h"
 #include "MiniFlashOrderView.h"
@@ -89,10 +90,15 @@ struct OrderPressRoadTest : OrderRoadFixture
 {
     std::unique_ptr<MiniCustomView> holder;
     Questions questions;
+    // Setting 23 (clear the inputs after an order) off: a press after the
+    // double-click time finds the lines as the first one did.
+    int savedClearInputs = 0;
 
     void SetUp() override
     {
         OrderRoadFixture::SetUp();
+        savedClearInputs = CLoginDataManager::instance()->getViewParam(23);
+        CLoginDataManager::instance()->setViewParam(23, 0);
         orderinputtest::storeSecurity(future(kSymbol).securityInfo);
         orderinputtest::storeSecurity(future(kSecond).securityInfo);
         tradeviews::registerMiniViews();
@@ -103,6 +109,7 @@ struct OrderPressRoadTest : OrderRoadFixture
     void TearDown() override
     {
         holder.reset();
+        CLoginDataManager::instance()->setViewParam(23, savedClearInputs);
         CSubTradeWidget::setBridges({});
         CMiniViewCreators::clear();
         orderinputtest::resetPageState();
@@ -262,6 +269,7 @@ TEST_F(OrderPressRoadTest, AFlashHotKeyPressedTwiceInADoubleClickTimeSendsOneOrd
         flashView(*this);
         auto* view = static_cast<miniFlashOrderView*>(holder.get());
         const size_t before = adds().size();
+        orderinputtest::BoxAnswerer boxes;
         {
             testui::DoubleClickIntervalScope interval(60000);
             if (confirmationOpen)
@@ -277,5 +285,6 @@ TEST_F(OrderPressRoadTest, AFlashHotKeyPressedTwiceInADoubleClickTimeSendsOneOrd
         // Once the double-click time is over the key sends again.
         view->onHotkeyTrigger(7);
         EXPECT_EQ(addsAfter(before, 2).size(), 2u);
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(" | ").toStdString();
     }
 }
