@@ -55,13 +55,6 @@ QString compact(const QJsonObject& o)
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
-// Clears the in-progress mark however a press ends.
-struct PressGuard
-{
-    bool& pressing;
-    ~PressGuard() { pressing = false; }
-};
-
 } // namespace
 
 // What a press reads of the lines, once, before any check or question.
@@ -234,14 +227,9 @@ void CAlgoTradeView::readInputs(int side, PressInputs& in)
 
 void CAlgoTradeView::press(int side)
 {
-    // One press, one request: a press (click, Enter, held key) while this
-    // press's box is open is dropped.
-    if (m_pressing) {
-        LOG_INFO("ui", QStringLiteral("[CAlgoTradeView] press ignored: a question is open"));
+    const OrderPressGate::Press press = m_press.press(side == 1 ? "Buy" : "Sell");
+    if (!press)
         return;
-    }
-    m_pressing = true;
-    PressGuard guard{m_pressing};
     // The T+1 box of plain orders follows the day session at the press.
     if (currentStyle() <= AO)
         updateT1Box();

@@ -13,6 +13,7 @@
 
 #include "MarketRecords.h"
 #include "OrderNoticeRecords.h"
+#include "OrderPressGate.h"
 #include "OrderRecords.h"
 #include "TradeBaseWidget.h"
 
@@ -167,7 +168,7 @@ private:
     bool m_tradeDataReady = false;
     double m_position = 0;
     bool m_posClose = false;
-    bool m_pressing = false;
+    OrderPressGate m_press{"CAlgoTradeView"};
 
     QWidget* m_widgetBaseInput = nullptr;
     AccountLineView* m_accountLine = nullptr;

@@ -283,11 +283,9 @@ bool ComboTradeInputView::sendOne(const QVariant& request)
 
 void ComboTradeInputView::addOrder()
 {
-    if (m_orderBusy) {
-        uiLog(QStringLiteral("Submit ignored: the combination's question is open"));
+    const OrderPressGate::Press held = m_press.press("Submit");
+    if (!held)
         return;
-    }
-    orderrules::PressGuard guard(m_orderBusy);
 
     CUIConnectServerManage* connection = CUIDataManage::instance()->getUIConnectServerManage();
     if (!connection || !connection->m_duvConnected) {

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "OrderPressGate.h"
 #include "TradeBaseWidget.h"
 
 class AccountLineView;
@@ -51,7 +52,7 @@ public:
     // The receiver of addOrderSignal reports here whether the request went
     // out; the input sends the right leg only after the left was sent.
     void setSendResult(bool sent) { m_sendResult = sent; }
-    bool isOrderInProgress() const { return m_orderBusy; }
+    bool isOrderInProgress() const { return m_press.busy(); }
 
     SingleTradeInputView* leftInput() const { return m_leftInput; }
     SingleTradeInputView* rightInput() const { return m_rightInput; }
@@ -92,6 +93,6 @@ private:
     SingleTradeInputView* m_rightInput = nullptr;
     QPushButton* m_submitButton = nullptr;
     KyMsgNotification::IUiMsgNotification* m_notify = nullptr;
-    bool m_orderBusy = false;
+    OrderPressGate m_press{"ComboTradeInputView"};
     bool m_sendResult = false;
 };

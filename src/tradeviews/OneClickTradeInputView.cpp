@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -49,29 +48,6 @@ void uiLog(const QString& text)
 }
 
 } // namespace
-
-// Held while a click's or a cancel's checks and questions run: a second
-// click or cancel gesture meanwhile is ignored, and auto-repeated Enter,
-// Return or Space answer no box.
-class COneClickTradeInputView::Question
-{
-public:
-    explicit Question(COneClickTradeInputView* input) : m_input(input)
-    {
-        m_input->m_busy = true;
-        qApp->installEventFilter(&m_filter);
-    }
-    ~Question()
-    {
-        qApp->removeEventFilter(&m_filter);
-        if (m_input)
-            m_input->m_busy = false;
-    }
-
-private:
-    QPointer<COneClickTradeInputView> m_input;
-    HeldKeyFilter m_filter;
-};
 
 COneClickTradeInputView::COneClickTradeInputView(QWidget* parent) : TradeBaseWidget(parent)
 {
@@ -490,24 +466,23 @@ void notifyTradeServerDown()
 
 } // namespace
 
-std::unique_ptr<COneClickTradeInputView::Question> COneClickTradeInputView::startRequest(const char* what)
+OrderPressGate::Press COneClickTradeInputView::startRequest(const char* what)
 {
-    if (m_busy) {
-        uiLog(QStringLiteral("%1 ignored: a question is open").arg(QLatin1String(what)));
+    OrderPressGate::Press press = m_press.press(what);
+    if (!press)
         return nullptr;
-    }
     if (!tradeConnected()) {
         notifyTradeServerDown();
         return nullptr;
     }
-    return std::make_unique<Question>(this);
+    return press;
 }
 
 void COneClickTradeInputView::on_oneClick_addOrder(int direction, double price, double)
 {
     uiLog(QStringLiteral("levelQuoteViewC price clicked"));
-    const std::unique_ptr<Question> question = startRequest("click");
-    if (!question)
+    const OrderPressGate::Press press = startRequest("click");
+    if (!press)
         return;
     if (m_symbol.isEmpty()) {
         showError(tr("The securities code is empty!"));
@@ -587,8 +562,8 @@ void COneClickTradeInputView::on_oneClick_addOrder(int direction, double price, 
 
 void COneClickTradeInputView::on_oneClick_cancelOrder(int direction, const QStringList& orderNumbers, int kind)
 {
-    const std::unique_ptr<Question> question = startRequest("cancel");
-    if (!question)
+    const OrderPressGate::Press press = startRequest("cancel");
+    if (!press)
         return;
     STLoginInfo login;
     if (!CSessionInfo::instance()->getLoginInfo(login)) {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "MarketRecords.h"
+#include "OrderPressGate.h"
 #include "STOrderData.h"
 #include "TradeBaseWidget.h"
 
@@ -59,7 +60,7 @@ public:
     bool isAccountLocked() const;
     void retranslate();
     // True while a click's or a cancel's questions are open.
-    bool questionOpen() const { return m_busy; }
+    bool questionOpen() const { return m_press.busy(); }
     bool isCompact() const;
 
     // Parts the view, tests and grabs reach.
@@ -96,11 +97,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    class Question;
-
     // Held for one click's or cancel's checks and questions; null (nothing
-    // to do) while another is open or the trade server is down (told).
-    std::unique_ptr<Question> startRequest(const char* what);
+    // to do) when the gate ignores it or the trade server is down (told).
+    OrderPressGate::Press startRequest(const char* what);
     void buildForm();
     void resetValues();
     // The time rule of the T+1 box for an eligible contract.
@@ -115,7 +114,7 @@ private:
     bool m_marketInfoReady = false;
     market_quote::TradeDataItem m_tradeData;
     KyMsgNotification::IUiMsgNotification* m_notifier = nullptr;
-    bool m_busy = false;
+    OrderPressGate m_press{"COneClickTradeInputView"};
     bool m_applying = false;
 
     QWidget* m_infowidget = nullptr;

@@ -96,16 +96,4 @@ Validity applyDuration(STAddOrderRequest& request, int duration, const QDate& da
     }
 }
 
-PressGuard::PressGuard(bool& busy) : m_busy(busy)
-{
-    m_busy = true;
-    qApp->installEventFilter(&m_filter);
-}
-
-PressGuard::~PressGuard()
-{
-    qApp->removeEventFilter(&m_filter);
-    m_busy = false;
-}
-
 } // namespace orderrules

@@ -57,20 +57,4 @@ enum Validity { Valid, Holiday, OutOfTerm };
 Validity applyDuration(STAddOrderRequest& request, int duration, const QDate& date,
                        const market_quote::SecurityInfo& security);
 
-// Holds an input's press for its whole run, questions included: `busy` is
-// set meanwhile (a second press checks it and is ignored), and a held Enter
-// or Space answers no box.
-class PressGuard
-{
-public:
-    explicit PressGuard(bool& busy);
-    ~PressGuard();
-    PressGuard(const PressGuard&) = delete;
-    PressGuard& operator=(const PressGuard&) = delete;
-
-private:
-    bool& m_busy;
-    HeldKeyFilter m_filter;
-};
-
 } // namespace orderrules

@@ -87,11 +87,9 @@ bool CTradeInputView2::pressStillCurrent(const char* step) const
 
 void CTradeInputView2::placeOrder(bool isBuy)
 {
-    if (m_orderBusy) {
-        uiLog(QStringLiteral("press ignored: an order's question is open"));
+    const OrderPressGate::Press press = m_press.press(isBuy ? "Buy" : "Sell");
+    if (!press)
         return;
-    }
-    PressGuard guard(m_orderBusy);
 
     CUIConnectServerManage* connection = CUIDataManage::instance()->getUIConnectServerManage();
     if (!connection || !connection->m_duvConnected) {

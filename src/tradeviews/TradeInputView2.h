@@ -12,6 +12,7 @@
 
 #include "MarketRecords.h"
 #include "OrderInputRules.h"
+#include "OrderPressGate.h"
 #include "OrderRecords.h"
 #include "TradeBaseWidget.h"
 
@@ -61,7 +62,7 @@ public:
 
     // Whether a press's checks or questions are under way: a second press
     // is ignored meanwhile.
-    bool isOrderInProgress() const { return m_orderBusy; }
+    bool isOrderInProgress() const { return m_press.busy(); }
     bool isTradeDataReady() const { return m_tradeDataReady; }
     int currentStyle() const;
 
@@ -158,7 +159,7 @@ private:
     QString m_symbol;
     KyMsgNotification::IUiMsgNotification* m_notify = nullptr;
 
-    bool m_orderBusy = false;
+    OrderPressGate m_press{"CTradeInputView2"};
     QString m_pressSymbol;
     QString m_pressAccount;
 };

@@ -267,9 +267,9 @@ void CBuySellWidget::onBtnSellClicked()
 
 void CBuySellWidget::pressButton(int side)
 {
-    if (!m_press.takes(side == 0 ? "Long" : "Short"))
+    const OrderPressGate::Press press = m_press.press(side == 0 ? "Long" : "Short");
+    if (!press)
         return;
-    OrderPressGate::Hold hold(m_press);
     const market_quote::LevelItem* best = opposite(m_tradeData, side);
     if (!best) {
         errorBox(side == 0 ? tr("Market Sell 1 No pending orders") : tr("Market Buy 1 No pending orders"));

@@ -13,7 +13,7 @@
 #include <QWidget>
 
 #include "MarketRecords.h"
-#include "OrderPressGate.h"
+#include "ChartOrderChecks.h"
 
 class CCheckBox;
 class QLabel;

@@ -89,9 +89,9 @@ void CDrawTradingTradeWdgt::OnBtnSellClicked()
 
 void CDrawTradingTradeWdgt::submitOrder(int side)
 {
-    if (!m_press.takes(side == 0 ? "Long" : "Short"))
+    const OrderPressGate::Press press = m_press.press(side == 0 ? "Long" : "Short");
+    if (!press)
         return;
-    PressGuard guard(m_press);
     const int type = m_tradeData.securityInfo.prod_type;
     if (type != 2 && type != 3)
         return tip(tr("Unsupported symbol"));
@@ -212,9 +212,9 @@ void CDrawTradingTradeWdgt::startPositionOperation(int operation)
         LOG_INFO("ui", QStringLiteral("[CDrawTradingTradeWdgt] position operation ignored: one waits for its answer"));
         return;
     }
-    if (!m_press.takes(operation == Reverse ? "Reverse" : "Close All"))
+    const OrderPressGate::Press press = m_press.press(operation == Reverse ? "Reverse" : "Close All");
+    if (!press)
         return;
-    PressGuard guard(m_press);
     if (!readyToTrade())
         return;
     STAddOrderRequest request;
@@ -270,7 +270,9 @@ void CDrawTradingTradeWdgt::handleCachedOrders(const QList<UIShowStruct::STOrder
     m_btnClearPosition->setEnabled(false);
     if (!sameTarget(pending.symbol, pending.account, "position operation"))
         return;
-    PressGuard guard(m_press);
+    const OrderPressGate::Press press = m_press.resume("order-cache answer");
+    if (!press)
+        return;
     STAddOrderRequest request;
     if (!PositionOperate::checkLoginAndRight(request, m_tradeData.securityInfo, pending.account, this))
         return;

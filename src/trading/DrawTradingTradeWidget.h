@@ -12,7 +12,7 @@
 
 #include "MarketRecords.h"
 #include "OrderNoticeRecords.h"
-#include "OrderPressGate.h"
+#include "ChartOrderChecks.h"
 #include "OrderRecords.h"
 #include "PositionDisplayRecords.h"
 #include "TradeBaseWidget.h"
@@ -112,10 +112,6 @@ private:
         QString symbol;
         QString account;
     };
-    // One press at a time: held from the press to its last request, while
-    // the questions' nested loops run.
-    using PressGuard = OrderPressGate::Hold;
-
     void buildForm();
     void retranslate();
     void setStyleNames();

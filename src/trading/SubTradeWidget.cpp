@@ -79,26 +79,20 @@ private:
 
 } // namespace
 
+// The panel's hold of its gate; the order's snapshot ends with it.
 class CSubTradeWidget::OrderGuard
 {
 public:
-    explicit OrderGuard(CSubTradeWidget* panel) : m_panel(panel)
-    {
-        m_panel->m_orderBusy = true;
-        qApp->installEventFilter(&m_filter);
-    }
+    OrderGuard(CSubTradeWidget* panel, OrderPressGate::Press press) : m_panel(panel), m_press(std::move(press)) {}
     ~OrderGuard()
     {
-        qApp->removeEventFilter(&m_filter);
-        if (m_panel) {
-            m_panel->m_orderBusy = false;
+        if (m_panel)
             m_panel->m_snapshot = Snapshot();
-        }
     }
 
 private:
     QPointer<CSubTradeWidget> m_panel;
-    HeldKeyFilter m_filter;
+    OrderPressGate::Press m_press;
 };
 
 void CSubTradeWidget::setBridges(const Bridges& bridges)
@@ -835,13 +829,13 @@ void CSubTradeWidget::onHotkeyTrigger(uint id)
 
 // ---------------------------------------------------------------- order road
 
-CSubTradeWidget::OrderInProgress CSubTradeWidget::holdOrder(const QString& road)
+CSubTradeWidget::OrderInProgress CSubTradeWidget::holdOrder(const QString& road, bool isPress)
 {
-    if (m_orderBusy) {
-        logInfo(QStringLiteral("%1 ignored: an order is in progress").arg(road));
+    const QByteArray name = road.toUtf8();
+    OrderPressGate::Press press = isPress ? m_press.press(name.constData()) : m_press.resume(name.constData());
+    if (!press)
         return nullptr;
-    }
-    return std::make_shared<OrderGuard>(this);
+    return std::make_shared<OrderGuard>(this, std::move(press));
 }
 
 bool CSubTradeWidget::beginOrder(const QString& road)
@@ -1013,7 +1007,7 @@ void CSubTradeWidget::handleCachedOrders(const QList<UIShowStruct::STOrderData>&
         LOG_WARN("ui", QStringLiteral("[CSubTradeWidget] order-cache answer for another symbol or account, ignored"));
         return;
     }
-    const OrderInProgress order = holdOrder(QStringLiteral("order-cache answer"));
+    const OrderInProgress order = holdOrder(QStringLiteral("order-cache answer"), false);
     if (!order)
         return;
     STAddOrderRequest request;

@@ -12,6 +12,7 @@
 
 #include "MarketRecords.h"
 #include "NormalOrderWidget.h"
+#include "OrderPressGate.h"
 #include "TradeBaseWidget.h"
 #include "TradeColumnHooks.h"
 #include "UIAccountDataManage.h"
@@ -83,14 +84,14 @@ public:
     void onOrderDataByCache(const QString&, int, const UIShowStruct::STOrderData&) override {}
 
     // ---- services for the pages ----
-    // One order at a time over every road of the panel: held while a press
-    // runs its checks, boxes and confirmation; a second press, Enter or hot
-    // key meanwhile is ignored (logged). While held, auto-repeated
-    // Enter/Return/Space never reach a box, so a held key answers nothing.
+    // One order at a time over every road of the panel (its pages, hot
+    // keys, Close All/Reverse), through the panel's OrderPressGate: null
+    // when the gate ignores the press. `isPress` false is an answer an
+    // earlier press asked for (no double-click time).
     class OrderGuard;
     using OrderInProgress = std::shared_ptr<OrderGuard>;
-    OrderInProgress holdOrder(const QString& road);
-    bool orderInProgress() const { return m_orderBusy; }
+    OrderInProgress holdOrder(const QString& road, bool isPress = true);
+    bool orderInProgress() const { return m_press.busy(); }
     // The same guard for the Normal page, held until endOrder().
     bool beginOrder(const QString& road) override;
     void endOrder() override;
@@ -218,7 +219,7 @@ private:
     Pending m_pending;
     quint64 m_nextRequestId = 0;
     Snapshot m_snapshot;
-    bool m_orderBusy = false;
+    OrderPressGate m_press{"CSubTradeWidget"};
     bool m_symbolChangedHere = false;
     int m_symbolLockEnabled = 1;
     bool m_callbacksRegistered = false;

@@ -23,5 +23,10 @@ int main(int argc, char** argv)
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // Presses a test makes one after another are separate presses, however
+    // fast the machine: no double-click time, so no order input takes one
+    // for the second press of a double click. Tests of double clicks set
+    // the time for their scope (testui::DoubleClickIntervalScope).
+    QApplication::setDoubleClickInterval(0);
     return RUN_ALL_TESTS();
 }

@@ -544,7 +544,7 @@ TEST_F(AlgoInputTest, APressWhileAQuestionIsOpenOrAfterATargetChangeSendsNothing
     r.press(1);
     EXPECT_EQ(r.presses.size(), 1);
     EXPECT_EQ(r.notifier.confirms.size(), 1);
-    EXPECT_EQ(log.count(QStringLiteral("press ignored: a question is open"), "ui"), 2);
+    EXPECT_EQ(log.count(QStringLiteral("[CAlgoTradeView] Buy ignored: an order is in progress"), "ui"), 2);
 
     const market_quote::SecurityInfo other = security("HHIZ6", "HKFE", 2, "HHI");
     orderinputtest::storeSecurity(other);

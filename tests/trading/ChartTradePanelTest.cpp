@@ -273,6 +273,7 @@ TEST_F(ChartPanelTest, OnePressGivesOneRequest)
         // double click reaches the button.
         {"double click on Long",
          [](ChartPanelTest& t) {
+             testui::DoubleClickIntervalScope interval(60000);
              BoxAnswerer boxes;
              QTest::mouseClick(t.chart->longButton(), Qt::LeftButton);
              QTest::mouseClick(t.chart->longButton(), Qt::LeftButton);

@@ -3,7 +3,8 @@
 // change, one request per press while a box is open, a symbol change under
 // a question, Close All and Reverse with their pending answer, T+1 by the
 // rules clock, the Enter chain (also in a dialog host, and held), the Normal
-// page through the panel, and the gateway's refusal of an after-hours order
+// page through the panel, a repeated press of a send button (double click,
+// two clicks, held Enter), and the gateway's refusal of an after-hours order
 // from a user without the right.
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -527,4 +528,76 @@ TEST_F(PanelTest, APendingCloseAllEndsOnHideOrAChangeAndItsLateAnswerSendsNothin
     QTest::mouseClick(panel->closeAllButton(), Qt::LeftButton);
     EXPECT_FALSE(panel->positionOperationPending());
     EXPECT_EQ(gate->notifier.tips(), QStringList{"Trade server is not  connected"});
+}
+
+// A double click, two clicks within the double-click time or a held Enter
+// on a send button of the panel's pages send one order, whether the
+// confirmation is answered at once (confirmations off) or the rest of the
+// gesture arrives while it is open.
+TEST_F(PanelTest, ARepeatedPressOfASendButtonSendsOneOrder)
+{
+    struct Input
+    {
+        const char* name;
+        std::function<QWidget*(PanelTest&)> open;
+        int side;
+        double price;
+    };
+    const QList<Input> inputs = {
+        {"Flash page Hit Buy",
+         [](PanelTest& t) -> QWidget* {
+             t.openPanel();
+             return t.panel->lightPage()->hitBuyButton();
+         },
+         0, 20002},
+        {"Normal page Buy",
+         [](PanelTest& t) -> QWidget* {
+             t.openPanel();
+             t.panel->onBtnNormalClickedSlot();
+             CNormalOrderWidget* page = t.panel->normalPage();
+             page->orderPriceLine()->getLineEdit()->setText("20001");
+             page->quantityLine()->getLineEdit()->setText("2");
+             return page->longButton();
+         },
+         0, 20001},
+    };
+    for (const Input& input : inputs) {
+        for (const testui::RepeatedPress& press : testui::repeatedPresses()) {
+            for (bool confirmationOpen : {false, true}) {
+                SCOPED_TRACE(std::string(input.name) + ", " + press.name +
+                             (confirmationOpen ? ", confirmation open" : ", confirmation answered at once"));
+                QWidget* button = input.open(*this);
+                const size_t logged = gatewayLog().size();
+                const int handed = sent.size();
+                notifier().notices.clear();
+                bool restRan = false;
+                auto rest = [&] {
+                    restRan = true;
+                    press.rest(button);
+                };
+                BoxAnswerer boxes;
+                {
+                    testui::DoubleClickIntervalScope interval(60000);
+                    if (confirmationOpen) {
+                        notifier().during = [&](const Notice& n) {
+                            if (n.type == 1 && !restRan)
+                                rest();
+                        };
+                    }
+                    press.first(button);
+                    if (!confirmationOpen)
+                        rest();
+                }
+                notifier().during = nullptr;
+                EXPECT_TRUE(restRan) << "no confirmation was asked";
+                EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
+                EXPECT_EQ(confirmations().size(), 1);
+                ASSERT_EQ(sent.size(), handed + 1);
+                EXPECT_EQ(sent.last().orderType, input.side);
+                EXPECT_DOUBLE_EQ(sent.last().price, input.price);
+                ASSERT_TRUE(gatewayGot(logged + 1));
+                EXPECT_EQ(gatewayLog().size(), logged + 1);
+            }
+        }
+    }
 }

@@ -344,6 +344,7 @@ TEST_F(QuickWindowTest, OnePressGivesOneRequest)
         // window sends once and takes it for no double click on itself.
         {"double click on Long",
          [](QuickWindowTest& t) {
+             testui::DoubleClickIntervalScope interval(60000);
              QSignalSpy reports(t.window->buyButton(), &CBuyButton::btnClickedSignal);
              QSignalSpy selected(t.window.get(), &CBuySellWidget::SelectChangeSignal);
              QTest::mouseClick(t.window->buyButton(), Qt::LeftButton);

@@ -73,16 +73,4 @@ void setConfigVersion(const QString& version)
     CLoginDataManager::instance()->initConfig(doc);
 }
 
-void doubleClick(QWidget* widget, QPoint pos)
-{
-    if (pos.isNull())
-        pos = widget->rect().center();
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, pos);
-    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, pos);
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, pos, widget->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-    QApplication::sendEvent(widget, &dbl);
-    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, pos);
-}
-
 } // namespace widgetstest

@@ -54,9 +54,6 @@ private:
 // The stored configuration's version as the layouts read it.
 void setConfigVersion(const QString& version);
 
-// A left double click as the platform delivers it to a widget: press,
-// release, press, double click, release (QTest::mouseDClick sends the
-// double-click event alone). pos: the widget's centre when null.
-void doubleClick(QWidget* widget, QPoint pos = QPoint());
+using testui::doubleClick;
 
 } // namespace widgetstest

@@ -32,6 +32,65 @@
 
 namespace testui {
 
+void doubleClick(QWidget* widget, QPoint pos)
+{
+    if (pos.isNull())
+        pos = widget->rect().center();
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, pos);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, pos);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, pos, widget->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(widget, &dbl);
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, pos);
+}
+
+namespace {
+
+void sendKey(QWidget* target, QEvent::Type type, bool autoRepeat)
+{
+    QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), autoRepeat);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+QList<RepeatedPress> repeatedPresses()
+{
+    auto click = [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); };
+    return {
+        {"double click", click,
+         [](QWidget* w) {
+             const QPoint pos = w->rect().center();
+             QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, pos);
+             QMouseEvent dbl(QEvent::MouseButtonDblClick, pos, w->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton,
+                             Qt::NoModifier);
+             QApplication::sendEvent(w, &dbl);
+             QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, pos);
+         }},
+        {"two clicks within the double-click time", click, click},
+        // The platform repeats a held key as release/press pairs marked
+        // auto-repeated, then sends the real release.
+        {"held Enter", [](QWidget* w) { sendKey(w, QEvent::KeyPress, false); },
+         [](QWidget* w) {
+             for (int i = 0; i < 3; ++i) {
+                 sendKey(w, QEvent::KeyRelease, true);
+                 sendKey(w, QEvent::KeyPress, true);
+             }
+             sendKey(w, QEvent::KeyRelease, false);
+         }},
+    };
+}
+
+DoubleClickIntervalScope::DoubleClickIntervalScope(int ms) : m_saved(QApplication::doubleClickInterval())
+{
+    QApplication::setDoubleClickInterval(ms);
+}
+
+DoubleClickIntervalScope::~DoubleClickIntervalScope()
+{
+    QApplication::setDoubleClickInterval(m_saved);
+}
+
 ModalDriver::ModalDriver(QString buttonName, int timeoutMs)
     : m_buttonName(std::move(buttonName))
     , m_remainingMs(timeoutMs)

@@ -1,6 +1,8 @@
 #pragma once
 // Helpers of the widget tests: answering modal dialogs, a theme fixture,
 // review grabs and the text-fit check.
+#include <QList>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -15,6 +17,37 @@ class QDialog;
 class QImage;
 
 namespace testui {
+
+// A left double click as the platform delivers it to a widget: press,
+// release, press, double click, release (QTest::mouseDClick sends the
+// double-click event alone). pos: the widget's centre when null.
+void doubleClick(QWidget* widget, QPoint pos = QPoint());
+
+// The ways one press of a send button reaches it more than once: a double
+// click, two clicks within the double-click time and a held Enter
+// (auto-repeated presses). `first` is the first press, `rest` what
+// follows it; a test runs `rest` after `first` returned, or from inside the
+// question `first` opened.
+struct RepeatedPress
+{
+    const char* name;
+    std::function<void(QWidget*)> first;
+    std::function<void(QWidget*)> rest;
+};
+QList<RepeatedPress> repeatedPresses();
+
+// The application's double-click time for the scope's life.
+class DoubleClickIntervalScope
+{
+public:
+    explicit DoubleClickIntervalScope(int ms);
+    ~DoubleClickIntervalScope();
+    DoubleClickIntervalScope(const DoubleClickIntervalScope&) = delete;
+    DoubleClickIntervalScope& operator=(const DoubleClickIntervalScope&) = delete;
+
+private:
+    int m_saved;
+};
 
 // Answers the next modal dialog: once a dialog is the active modal widget,
 // checks that it has a label "contentLabel" (recorded in contentText()) and

@@ -1,0 +1,61 @@
+#include "OrderPressGate.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include "LogThread.h"
+#include "TradeBaseWidget.h"
+
+struct OrderPressGate::Hold::State
+{
+    const char* owner = "";
+    bool busy = false;
+    QElapsedTimer lastEnd;  // invalid until a press ended
+    HeldKeyFilter filter;
+};
+
+OrderPressGate::OrderPressGate(const char* owner) : m_state(std::make_shared<Hold::State>())
+{
+    m_state->owner = owner;
+}
+
+OrderPressGate::~OrderPressGate() = default;
+
+bool OrderPressGate::busy() const
+{
+    return m_state->busy;
+}
+
+OrderPressGate::Press OrderPressGate::press(const char* road)
+{
+    const bool doubleClick = m_state->lastEnd.isValid() && m_state->lastEnd.elapsed() < qApp->doubleClickInterval();
+    if (!m_state->busy && !doubleClick)
+        return Press(new Hold(m_state));
+    LOG_INFO("ui", QStringLiteral("[%1] %2 ignored: %3")
+                       .arg(QLatin1String(m_state->owner), QLatin1String(road),
+                            m_state->busy ? QStringLiteral("an order is in progress")
+                                          : QStringLiteral("second press of a double click")));
+    return nullptr;
+}
+
+OrderPressGate::Press OrderPressGate::resume(const char* road)
+{
+    if (!m_state->busy)
+        return Press(new Hold(m_state));
+    LOG_INFO("ui", QStringLiteral("[%1] %2 ignored: an order is in progress")
+                       .arg(QLatin1String(m_state->owner), QLatin1String(road)));
+    return nullptr;
+}
+
+OrderPressGate::Hold::Hold(std::shared_ptr<State> state) : m_state(std::move(state))
+{
+    m_state->busy = true;
+    qApp->installEventFilter(&m_state->filter);
+}
+
+OrderPressGate::Hold::~Hold()
+{
+    qApp->removeEventFilter(&m_state->filter);
+    m_state->busy = false;
+    m_state->lastEnd.start();
+}
