@@ -6,9 +6,10 @@
 #include <QDate>
 #include <QFileDialog>
 #include <QImage>
-#include <QSet>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "HistoryQueryCondit.h"
 #include "TestUi.h"
@@ -16,17 +17,22 @@
 
 namespace {
 
-// Colours in the middle of the button: a drawn icon brings several, an
-// empty face one or two.
-int coloursInside(QToolButton* button)
+// Pixels of the button's face that stand out from it: a drawn icon has
+// dozens, an empty face (or a sliver of an icon) a handful.
+int iconPixels(QToolButton* button)
 {
     const QImage image = button->grab().toImage();
-    QSet<QRgb> colours;
-    const QRect inner = image.rect().adjusted(4, 4, -4, -4);
+    const QRect inner = image.rect().adjusted(3, 3, -3, -3);
+    const QColor face = image.pixelColor(inner.topLeft());
+    int count = 0;
     for (int y = inner.top(); y <= inner.bottom(); ++y)
-        for (int x = inner.left(); x <= inner.right(); ++x)
-            colours.insert(image.pixel(x, y));
-    return int(colours.size());
+        for (int x = inner.left(); x <= inner.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += std::abs(c.red() - face.red()) + std::abs(c.green() - face.green())
+                             + std::abs(c.blue() - face.blue())
+                         > 60;
+        }
+    return count;
 }
 
 TEST(ExportDialogTest, TheSaveDialogsToolbarShowsItsIcons)
@@ -44,7 +50,7 @@ TEST(ExportDialogTest, TheSaveDialogsToolbarShowsItsIcons)
                                             if (!b->isVisible() || b->icon().isNull())
                                                 continue;
                                             ++buttons;
-                                            if (coloursInside(b) < 4)
+                                            if (iconPixels(b) < 15)
                                                 blank << b->objectName();
                                         }
                                         testui::grabForReview(dialog, "widgets", "export_save_dialog", theme);
