@@ -5058,6 +5058,13 @@ in the Account Trade Position window</source>
     </message>
 </context>
 <context>
+    <name>CustomTemplateMenu</name>
+    <message>
+        <source>Template Manage</source>
+        <translation>模板管理</translation>
+    </message>
+</context>
+<context>
     <name>CCustomButtonsWidget</name>
     <message>
         <source>Save Template</source>

@@ -475,7 +475,6 @@ QJsonObject ChartsView::getViewParam()
     }
     if (m_title->isLocked())
         json.insert(QStringLiteral("SymbolisLock"), true);
-    json.insert(QStringLiteral("groupId"), int(getGroupId()));
     if (!m_chartConf.isEmpty())
         json.insert(QStringLiteral("chartConf"), m_chartConf);
     return json;

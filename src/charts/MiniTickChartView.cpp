@@ -82,7 +82,6 @@ QJsonObject CMiniTickChartView::getViewParam()
     QJsonObject json = MiniCustomView::getViewParam();
     if (m_symbol != BaseConfig::instance()->getDefaultSymbol())
         json.insert(QStringLiteral("symbol"), m_symbol);
-    json.insert(QStringLiteral("groupId"), int(getGroupId()));
     json.insert(QStringLiteral("viewMod"), m_chart->getViewMod());
     return json;
 }

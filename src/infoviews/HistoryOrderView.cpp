@@ -206,7 +206,6 @@ QJsonObject HistoryOrderView::getViewParam()
             json.insert(QStringLiteral("symbol"), c.text1);
         }
     }
-    json.insert(QStringLiteral("groupId"), qint64(getGroupId()));
     m_grid->getViewParam(json);
     return json;
 }

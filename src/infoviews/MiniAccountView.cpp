@@ -303,7 +303,6 @@ QJsonObject MiniAccountView::getViewParam()
     json.insert(QStringLiteral("account"), m_content->getAccount());
     if (m_content->isAccountLocked())
         json.insert(QStringLiteral("accountisLock"), true);
-    json.insert(QStringLiteral("groupId"), qint64(getGroupId()));
     return json;
 }
 

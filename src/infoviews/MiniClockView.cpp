@@ -8,6 +8,7 @@
 #include "LogThread.h"
 #include "TitleBars.h"
 #include "ValueFormat.h"
+#include "ViewGroups.h"
 
 namespace {
 
@@ -69,6 +70,13 @@ void MiniClockView::onShowTime()
 {
     const QTime now = timeSource() ? timeSource()() : QTime::currentTime();
     m_clock->display(formatTime(now));
+}
+
+bool MiniClockView::setViewParam(const QJsonObject& json)
+{
+    MiniCustomView::setViewParam(json);
+    infoviews::restoreGroupId(*this, *m_title, json);
+    return true;
 }
 
 void MiniClockView::retranslate()

@@ -36,6 +36,8 @@ public:
     explicit MiniClockView(QWidget* parent = nullptr);
 
     void retranslate() override;
+    // Its link group comes back with it (its border's colour).
+    bool setViewParam(const QJsonObject& json) override;
     ClockView* clockView() const { return m_clock; }
     ToolTittleView* titleView() const { return m_title; }
 

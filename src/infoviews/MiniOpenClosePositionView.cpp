@@ -346,7 +346,6 @@ QJsonObject MiniOpenClosePositionView::getViewParam()
     json.insert(QStringLiteral("filterExchange"), m_filter.exchange);
     json.insert(QStringLiteral("isShowClosedPosition"), m_filter.isShowClosedPosition);
     json.insert(QStringLiteral("accountisLock"), m_title->isLocked());
-    json.insert(QStringLiteral("groupId"), qint64(getGroupId()));
     m_table->saveHeaderState(json);
     return json;
 }

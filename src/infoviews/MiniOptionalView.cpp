@@ -48,8 +48,6 @@ void CMiniOptionalView::onHotkeyTrigger(uint hotkey)
 QJsonObject CMiniOptionalView::getViewParam()
 {
     QJsonObject json = MiniCustomView::getViewParam();
-    // Kept like every other view's: a restored view stays in its group.
-    json.insert(QStringLiteral("groupId"), qint64(getGroupId()));
     m_page->getViewParam(json);
     return json;
 }

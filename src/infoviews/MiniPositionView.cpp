@@ -164,7 +164,6 @@ QJsonObject MiniPositionView::getViewParam()
     json.insert(QStringLiteral("account"), titleAccount());
     if (m_title->isLocked())
         json.insert(QStringLiteral("accountisLock"), true);
-    json.insert(QStringLiteral("groupId"), qint64(getGroupId()));
     m_table->getViewParam(json);
     return json;
 }

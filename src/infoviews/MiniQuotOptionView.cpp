@@ -56,7 +56,6 @@ void MiniQuotOptionView::onQuoteSelectSymbol(const QVariant& symbol)
 QJsonObject MiniQuotOptionView::getViewParam()
 {
     QJsonObject json = MiniCustomView::getViewParam();
-    json.insert(QStringLiteral("groupId"), qint64(getGroupId()));
     m_pump->getViewParam(json);
     return json;
 }

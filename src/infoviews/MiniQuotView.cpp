@@ -283,7 +283,6 @@ QJsonObject miniQuotView::getViewParam()
         json.insert(QStringLiteral("viewMod"), m_panel->getViewMode());
     if (m_title && m_title->isLocked())
         json.insert(QStringLiteral("SymbolisLock"), true);
-    json.insert(QStringLiteral("groupId"), int(getGroupId()));
     return json;
 }
 

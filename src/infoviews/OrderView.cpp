@@ -93,7 +93,6 @@ QJsonObject COrderView::getViewParam()
     json.insert(QStringLiteral("account"), m_title->getSelectedAccounts().value(0));
     if (m_title->isLocked())
         json.insert(QStringLiteral("accountisLock"), true);
-    json.insert(QStringLiteral("groupId"), qint64(getGroupId()));
     return json;
 }
 

@@ -203,10 +203,11 @@ bool CHisGridorderview::exportOrder(const QString& path)
 
     STLoginInfo login;
     const QString clientId = CSessionInfo::instance()->getLoginInfo(login) ? login.clientId : QString();
-    QString text;
-    for (const QString& cell : exportHeader())
-        text += csvexport::guardedCell(cell) + QLatin1Char(',');
-    text += QLatin1Char('\n');
+    // The header names the cells and no more: no empty column after the last.
+    QStringList header = exportHeader();
+    for (QString& cell : header)
+        cell = csvexport::guardedCell(cell);
+    QString text = header.join(QLatin1Char(',')) + QLatin1Char('\n');
 
     static const QString tabComma = QStringLiteral("\t,");
     static const QString comma = QStringLiteral(",");

@@ -2,12 +2,12 @@
 
 #include <QButtonGroup>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
 
 #include "CheckBox.h"
+#include "FlowLayout.h"
 
 namespace {
 
@@ -57,20 +57,15 @@ COrderFormUpWidget::COrderFormUpWidget(QWidget* parent)
     outer->setContentsMargins(5, 0, 10, 0);
     auto* row = new QWidget(this);
     row->setObjectName(QStringLiteral("widget"));
-    row->setFixedHeight(36);
     outer->addWidget(row);
-    auto* rowLayout = new QHBoxLayout(row);
-    rowLayout->setObjectName(QStringLiteral("horizontalLayout_2"));
-    rowLayout->setContentsMargins(0, 0, 0, 0);
-    auto* boxes = new QHBoxLayout();
+    // One row when the view is wide enough, more rows when it is not: a
+    // narrow view (a template's default width) would otherwise squeeze
+    // every text to its first letters.
+    auto* boxes = new FlowLayout(row, 10, 0, 36);
     boxes->setObjectName(QStringLiteral("horizontalLayout"));
-    boxes->setSpacing(10);
-    rowLayout->addLayout(boxes);
 
     m_btnSelect = new QPushButton(row);
     m_btnSelect->setObjectName(QStringLiteral("m_btnSelect"));
-    // Never narrower than its text (the layout squeezed it at narrow widths).
-    m_btnSelect->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_btnSelect->setFocusPolicy(Qt::NoFocus);
     boxes->addWidget(m_btnSelect);
 
@@ -82,15 +77,11 @@ COrderFormUpWidget::COrderFormUpWidget(QWidget* parent)
         auto* box = new CCheckBox(row);
         box->setObjectName(QLatin1String(spec.objectName));
         box->setChecked(true);
-        // Each box as wide as its text in the current font; the spare room
-        // goes to the spacer, not to boxes capped at a fixed pixel width.
-        box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         boxes->addWidget(box);
         m_group->addButton(box, index);
         m_statuses.append({spec.objectName, spec.key, spec.value, box});
         ++index;
     }
-    rowLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
     m_btnCancelAll = new QPushButton(row);
     m_btnCancelAll->setObjectName(QStringLiteral("m_btnCancelAll"));
@@ -102,7 +93,7 @@ COrderFormUpWidget::COrderFormUpWidget(QWidget* parent)
         b->setFixedHeight(28);
         b->setFocusPolicy(Qt::NoFocus);
         b->installEventFilter(this);
-        rowLayout->addWidget(b);
+        boxes->addWidget(b);
     }
     retranslate();
 

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QSpacerItem>
 #include <QStyle>
 #include <QToolButton>
@@ -534,8 +535,16 @@ int SettingWidget::getLanguageSetConf()
     if (!file.settings->contains(key))
         return 0;
     const int value = readInt(*file.settings, key);
+    // Stored first, quietly: the switch rebuilds texts at once (symbol names
+    // among them) and they read the language from the store. Those that
+    // follow the store's signal translate, so it comes once the new
+    // translation is installed.
+    {
+        const QSignalBlocker quiet(store());
+        store()->setViewParam(3, value);
+    }
     UiData::instance()->setLanguage(value);
-    store()->setViewParam(3, value);
+    emit store()->updateLanguageSignal(store()->getViewParam(3));
     return 0;
 }
 

@@ -222,7 +222,6 @@ QJsonObject CMiniAccountTrade::getViewParam()
     json.insert(QStringLiteral("account"), titleAccount(m_title));
     if (m_title->isLocked())
         json.insert(QStringLiteral("accountisLock"), true);
-    json.insert(QStringLiteral("groupId"), int(getGroupId()));
     m_accountWidget->getViewParam(json);
     return json;
 }

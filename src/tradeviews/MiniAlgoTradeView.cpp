@@ -291,7 +291,6 @@ QJsonObject CMiniAlgoTradeView::getViewParam()
         if (m_input->isAccountLocked())
             json.insert(QStringLiteral("AccountLock"), true);
     }
-    json.insert(QStringLiteral("groupId"), int(getGroupId()));
     return json;
 }
 

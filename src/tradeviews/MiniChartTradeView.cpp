@@ -346,7 +346,6 @@ QJsonObject CMiniChartTradeView::getViewParam()
 {
     QJsonObject json = MiniCustomView::getViewParam();
     m_page->getViewParam(json);
-    json.insert(QStringLiteral("groupId"), int(getGroupId()));
     return json;
 }
 

@@ -274,7 +274,6 @@ QJsonObject MiniComboTradingView::getViewParam()
         if (m_input->isRightSymbolLocked())
             json.insert(QStringLiteral("RightSymbolisLock"), true);
     }
-    json.insert(QStringLiteral("groupId"), int(getGroupId()));
     return json;
 }
 

@@ -231,7 +231,6 @@ QJsonObject miniFlashOrderView::getViewParam()
         json.insert(QStringLiteral("symbol"), m_tradeWidget->getCurSymbol());
         m_tradeWidget->getViewParam(json);
     }
-    json.insert(QStringLiteral("groupId"), int(getGroupId()));
     return json;
 }
 

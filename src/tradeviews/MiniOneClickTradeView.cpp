@@ -397,7 +397,6 @@ QJsonObject miniOneCliceTradeView::getViewParam()
         if (m_input->isKeepCenter())
             json.insert(QStringLiteral("Center"), true);
     }
-    json.insert(QStringLiteral("groupId"), int(getGroupId()));
     return json;
 }
 

@@ -224,7 +224,6 @@ QJsonObject miniTradingView::getViewParam()
         if (m_panel->isSymbolLocked())
             json.insert(QStringLiteral("SymbolisLock"), true);
     }
-    json.insert(QStringLiteral("groupId"), int(getGroupId()));
     return json;
 }
 

@@ -81,7 +81,8 @@ void CTradeInputView2::buildForm()
     auto* layout = new QVBoxLayout(this);
     layout->setObjectName(QStringLiteral("verticalLayout"));
     layout->setSpacing(5);
-    layout->setContentsMargins(0, 5, 0, 5);
+    // A gap on the left: the field names otherwise touch the view's frame.
+    layout->setContentsMargins(6, 5, 0, 5);
 
     m_widgetAccount = new AccountLineView(this);
     m_widgetAccount->setObjectName(QStringLiteral("m_widgetAccount"));

@@ -1,5 +1,6 @@
 #include "CsvCell.h"
 
+#include <QFileDialog>
 #include <QRegularExpression>
 
 namespace csvexport {
@@ -21,6 +22,16 @@ QString guardedCell(QString text)
     if (formulaLike)
         text.prepend(QLatin1Char('\''));
     return text;
+}
+
+QString askCsvPath(QWidget* parent, const SaveFileNameFunction& ask, const QString& title, const QString& suggested)
+{
+    const QString filter = QStringLiteral("*.csv");
+    QString path = ask ? ask(parent, title, suggested, filter)
+                       : QFileDialog::getSaveFileName(parent, title, suggested, filter);
+    if (!path.isEmpty() && !path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
+        path += QStringLiteral(".csv");
+    return path;
 }
 
 } // namespace csvexport

@@ -3,6 +3,10 @@
 // and in its column, and no spreadsheet runs it as a formula.
 #include <QString>
 
+#include <functional>
+
+class QWidget;
+
 namespace csvexport {
 
 // "," and line breaks become blanks. A cell that then starts like a formula
@@ -10,5 +14,15 @@ namespace csvexport {
 // negative number or a run of dashes) gets a leading apostrophe:
 // "-2+3+cmd|..." is a formula, "-3" and "-0.50" are numbers.
 QString guardedCell(QString text);
+
+// How an export asks for a file name: a save dialog unless a host sets one.
+using SaveFileNameFunction =
+    std::function<QString(QWidget* parent, const QString& title, const QString& suggested, const QString& filter)>;
+
+// The file an export writes: asked with the "*.csv" filter (through ask, or
+// a save dialog when ask is empty), with ".csv" added when the name chosen
+// lacks it; a spreadsheet opens nothing else by a double click, and the
+// dialog adds no suffix of its own. Empty when the user cancelled.
+QString askCsvPath(QWidget* parent, const SaveFileNameFunction& ask, const QString& title, const QString& suggested);
 
 } // namespace csvexport

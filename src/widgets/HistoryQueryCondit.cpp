@@ -1,7 +1,6 @@
 #include "HistoryQueryCondit.h"
 
 #include <QEvent>
-#include <QFileDialog>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -293,7 +292,7 @@ void CHistoryQueryCondit::on_saveBtn_clicked()
 {
     uiLog(QStringLiteral("[CHistoryQueryCondit] Save button clicked"));
     const QString name = tr("%1-HistoryOrderInfo").arg(formatDate(m_today));
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save Historyorder"), name, QStringLiteral("*.csv"));
+    const QString path = csvexport::askCsvPath(this, m_saveFileName, tr("Save Historyorder"), name);
     if (!path.isEmpty())
         emit saveOrderSignal(path);
 }

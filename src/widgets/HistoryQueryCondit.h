@@ -5,6 +5,7 @@
 #include <QList>
 #include <QWidget>
 
+#include "CsvCell.h"
 #include "GridOrderRecords.h"
 #include "QuoteDisplayRecords.h"
 
@@ -43,6 +44,8 @@ public:
     // Hidden by the bar; a host that exports shows it.
     QPushButton* exportButton() const { return m_btnsave; }
     SymbolSearchView* searchView() const { return m_searchView; }
+    // How the export asks for a file name; a save dialog when unset.
+    void setSaveFileNameFunction(csvexport::SaveFileNameFunction function) { m_saveFileName = std::move(function); }
 
 signals:
     void orderFilteringSignal(QList<OrderFiltering> filterList);
@@ -66,6 +69,7 @@ private:
     void fitLabelWidths();
     void hideSearchView();
 
+    csvexport::SaveFileNameFunction m_saveFileName;
     AccountLineView* m_widgetAccount = nullptr;
     QLabel* m_labelBeginDate = nullptr;
     CCommonDateEdit* m_dateEditBegin = nullptr;

@@ -4,7 +4,6 @@
 #include <QCursor>
 #include <QDate>
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -744,9 +743,7 @@ QString PositionViewA::csvCell(QString text)
 void PositionViewA::onExportBtnClicked()
 {
     const QString suggested = QStringLiteral("%1-PositionInfo").arg(formatDate(QDate::currentDate()));
-    const QString fileName =
-        m_saveFileName ? m_saveFileName(this, tr("Save position"), suggested, QStringLiteral("*.csv"))
-                       : QFileDialog::getSaveFileName(this, tr("Save position"), suggested, QStringLiteral("*.csv"));
+    const QString fileName = csvexport::askCsvPath(this, m_saveFileName, tr("Save position"), suggested);
     if (fileName.isEmpty())
         return;
     QFile file(fileName);

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "CsvCell.h"
 #include "MarketRecords.h"
 #include "OrderMenus.h"
 #include "PositionDisplayRecords.h"
@@ -75,8 +76,7 @@ class PositionViewA : public QWidget, public UiTradeDataCallback, public UiOrder
 {
     Q_OBJECT
 public:
-    using SaveFileNameFunction =
-        std::function<QString(QWidget* parent, const QString& title, const QString& suggested, const QString& filter)>;
+    using SaveFileNameFunction = csvexport::SaveFileNameFunction;
 
     explicit PositionViewA(int mode, QWidget* parent = nullptr);
     ~PositionViewA() override;

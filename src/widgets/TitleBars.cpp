@@ -106,6 +106,9 @@ SymbolTitleBarBase::SymbolTitleBarBase(const char* className, bool chartTrade, Q
         l2->addWidget(m_pushButtonLock);
         l2->addWidget(m_pushButtonMod);
         top->addLayout(l3);
+        // The name's own gap before its buttons: the contract button
+        // otherwise touches the name.
+        top->addSpacing(8);
         top->addLayout(l1);
         top->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
         top->addLayout(l2);

@@ -9,6 +9,18 @@
 #include "LogThread.h"
 #include "MiniCustomView.h"
 #include "MiniViewManage.h"
+#include "WorkspaceTemplates.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+QRect CCustomTabWidget::floatingPlace(const workspacetemplate::Edges& edges)
+{
+    QList<QRect> screens;
+    for (QScreen* screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    return workspacetemplate::fitToScreens(edges, CCustomTabPopup::minimumFloatingSize(), screens);
+}
 
 void CCustomTabWidget::popOutTab(QWidget* page, const QRect& geometry)
 {
@@ -17,7 +29,7 @@ void CCustomTabWidget::popOutTab(QWidget* page, const QRect& geometry)
     if (!tabPage || index < 0)
         return;
     LOG_INFO("ui", QStringLiteral("[CCustomTabWidget] popOutTab(template %1)").arg(tabPage->getTemplateId()));
-    const QString shown = m_tabBar->tabText(index);
+    const QString shown = m_tabBar->shownTabName(index);
     const QString name = m_tabBar->tabData(index).toString();
     removeTab(index);
 
@@ -28,7 +40,8 @@ void CCustomTabWidget::popOutTab(QWidget* page, const QRect& geometry)
     page->setWindowTitle(name);
     page->setParent(popup);
     popup->setContentWidget(page);
-    popup->setGeometry(geometry);
+    // Every floating window, dragged out or restored, whole on a screen.
+    popup->setGeometry(floatingPlace({geometry.top(), geometry.bottom(), geometry.left(), geometry.right()}));
     connect(popup, &CCustomTabPopup::dragRelease, this, &CCustomTabWidget::dockPopup);
     connect(popup, &CCustomTabPopup::closeSignal, this, &CCustomTabWidget::onPopupClosed);
     connect(popup, &CCustomTabPopup::popupMoveSignal, this, &CCustomTabWidget::onPopupMoveSlot);

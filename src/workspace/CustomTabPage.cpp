@@ -2,6 +2,7 @@
 
 #include "BaseConfig.h"
 #include "CustomTemplateMenu.h"
+#include "LoginDataManager.h"
 #include "WidgetHelpers.h"
 
 #include <QApplication>
@@ -104,8 +105,18 @@ void CCustomTradeTabBar::setCurrentTabName(const QString& name)
     const int index = currentIndex();
     if (index < 0)
         return;
+    setTabName(index, name);
+}
+
+void CCustomTradeTabBar::setTabName(int index, const QString& name)
+{
     setTabData(index, name);
-    setTabText(index, translateTabName(name));
+    setTabText(index, translateTabName(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
+}
+
+QString CCustomTradeTabBar::shownTabName(int index) const
+{
+    return translateTabName(tabData(index).toString());
 }
 
 void CCustomTradeTabBar::addTemplateButton(int index)
@@ -137,8 +148,11 @@ void CCustomTradeTabBar::onTemplateButtonClicked()
     // A child of the bar, released once it closed: a menu per click.
     QPointer<CustomTemplateMenu> menu = new CustomTemplateMenu(this);
     menu->setTemplates(m_commonTemplates);
+    menu->setUserTemplates(CLoginDataManager::instance()->getCustomTemplate().keys());
     connect(menu, &CustomTemplateMenu::useCommonTemplateSignal, this,
             &CCustomTradeTabBar::useCommonTemplateSignal);
+    connect(menu, &CustomTemplateMenu::useUserTemplateSignal, this, &CCustomTradeTabBar::useUserTemplateSignal);
+    connect(menu, &CustomTemplateMenu::manageTemplatesSignal, this, &CCustomTradeTabBar::manageTemplatesSignal);
     menu->exec(at);
     if (menu)
         menu->deleteLater();
@@ -149,7 +163,7 @@ void CCustomTradeTabBar::onTabBarDoubleClicked(int index)
     const QRect r = tabRect(index);
     m_nameEdit->resize(r.width() - 40, r.height());
     m_nameEdit->move(r.x() + 20, r.y());
-    m_nameEdit->setText(tabText(index));
+    m_nameEdit->setText(shownTabName(index));
     m_nameEdit->setFocus();
     m_nameEdit->show();
     m_editIndex = index;
@@ -159,8 +173,7 @@ void CCustomTradeTabBar::getTabName()
 {
     const QString text = m_nameEdit->text();
     if (m_editIndex != -1) {
-        setTabData(m_editIndex, text);
-        setTabText(m_editIndex, text);
+        setTabName(m_editIndex, text);
         m_editIndex = -1;
     }
     m_nameEdit->hide();
@@ -206,7 +219,7 @@ void CCustomTradeTabBar::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
         for (int i = 0; i < count(); ++i)
-            setTabText(i, translateTabName(tabData(i).toString()));
+            setTabName(i, tabData(i).toString());
     }
     // The bar's own handler, not the plain widget's: it drops the cached
     // tab widths on a font or style change, which would otherwise cut names.

@@ -42,6 +42,8 @@ public:
     // Stores the untranslated name as the current tab's data and shows its
     // translation.
     void setCurrentTabName(const QString& name);
+    // The tab's name as shown (translated), "&" as typed.
+    QString shownTabName(int index) const;
     // The built-in layout names and the word "Module" translated; a name the
     // user typed unchanged.
     static QString translateTabName(const QString& name);
@@ -51,6 +53,8 @@ public:
 signals:
     void beginDragOut(int index);
     void useCommonTemplateSignal(QString templateId);
+    void useUserTemplateSignal(QString name);
+    void manageTemplatesSignal();
     void resizeSignal(int width);
 
 public slots:
@@ -66,6 +70,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Stores the name and shows it: "&" stays a character, no shortcut.
+    void setTabName(int index, const QString& name);
+
     bool m_isPressed = false;
     bool m_isDraggingOut = false;
     QJsonObject m_commonTemplates;

@@ -261,7 +261,9 @@ void CCustomTabPopup::mouseMoveEvent(QMouseEvent* event)
     }
     if (m_dragging) {
         move(global + (m_frameTopLeft - m_pressGlobal));
-        emit popupMoveSignal(frameGeometry().topLeft());
+        // The cursor, not the window's corner, is what the user aims at the
+        // tab bar.
+        emit popupMoveSignal(global);
     } else {
         setGeometry(resizedFrame(geometry(), m_edges, global, minimumSize(), maximumSize()));
     }
@@ -274,7 +276,7 @@ void CCustomTabPopup::mouseReleaseEvent(QMouseEvent* event)
     if (m_dragging) {
         setSelected(this, false);
         m_dragging = false;
-        emit dragRelease(geometry().topLeft());
+        emit dragRelease(event->globalPosition().toPoint());
     } else if (m_resizing) {
         m_resizing = false;
         m_edges = 0;

@@ -21,11 +21,9 @@
 #include "WorkspaceTemplates.h"
 
 #include <QDateTime>
-#include <QGuiApplication>
 #include <QJsonArray>
 #include <QMdiArea>
 #include <QPointer>
-#include <QScreen>
 #include <QTimer>
 
 namespace wt = workspacetemplate;
@@ -135,14 +133,6 @@ void placeLayout(CCustomTabWidget& workspace, const wt::Layout& layout, bool act
     CMiniViewManage::instance()->setGroupAccounts(templateId, wt::groupAccounts(layout.views));
 }
 
-QList<QRect> availableScreens()
-{
-    QList<QRect> screens;
-    for (QScreen* screen : QGuiApplication::screens())
-        screens << screen->availableGeometry();
-    return screens;
-}
-
 } // namespace
 
 void CCustomTabWidget::loadTemplateViews(const QJsonObject& templateObject, bool builtIn)
@@ -157,8 +147,11 @@ void CCustomTabWidget::loadTemplateViews(const QJsonObject& templateObject, bool
                                       : wt::readTemplate(templateObject, registered, name, key);
     if (layout.status == wt::Status::Malformed)
         return;
-    m_tabBar->setCurrentTabName(name);
-    currentPage()->setWindowTitle(name);
+    // A nameless template leaves the tab its name.
+    if (!name.isEmpty()) {
+        m_tabBar->setCurrentTabName(name);
+        currentPage()->setWindowTitle(name);
+    }
     placeLayout(*this, layout, !sized);
 }
 
@@ -187,16 +180,7 @@ void CCustomTabWidget::restoreTabsLayout()
     LOG_INFO("ui", QStringLiteral("[CCustomTabWidget] restoreTabsLayout"));
     const QJsonObject backup = CLoginDataManager::instance()->getCustomTradeConfig();
     if (backup.isEmpty()) {
-        const QJsonObject builtIn = BaseConfig::instance()->readCommonCustomView();
-        if (builtIn.isEmpty())
-            return;
-        const bool tradeRight = CSessionInfo::instance()->hasAuthority(Rights::CORPRO_PREMIUM);
-        const QJsonObject first = tradeRight ? builtIn.constBegin().value().toObject()
-                                             : builtIn.value(QStringLiteral("3")).toObject();
-        if (!first.contains(kViews))
-            return;
-        if (addTemplateTab(tr("Trade")))
-            loadTemplateViews(first, false);
+        restoreBuiltInLayout();
         return;
     }
 
@@ -212,15 +196,32 @@ void CCustomTabWidget::restoreTabsLayout()
             continue;
         // A refused tab (the limit, with its tip) skips its entry: its views
         // never land in the tab that happens to be current, nor its name.
+        // A nameless entry keeps the name its new tab was given.
         CCustomTabPage* page = addTemplateTab(layout.name);
         if (!page)
             continue;
-        m_tabBar->setCurrentTabName(layout.name);
-        page->setWindowTitle(layout.name);
         placeLayout(*this, layout, true);
         if (layout.hasGeometry)
-            popOutTab(page, wt::fitToScreens(layout.geometry, CCustomTabPopup::minimumFloatingSize(), availableScreens()));
+            popOutTab(page, floatingPlace(layout.geometry));
     }
+    // Nothing readable came back: the built-in layout, not a page without
+    // a tab (whose palette would refuse every view).
+    if (count() == 0 && m_popups.isEmpty())
+        restoreBuiltInLayout();
+}
+
+void CCustomTabWidget::restoreBuiltInLayout()
+{
+    const QJsonObject builtIn = BaseConfig::instance()->readCommonCustomView();
+    if (builtIn.isEmpty())
+        return;
+    const bool tradeRight = CSessionInfo::instance()->hasAuthority(Rights::CORPRO_PREMIUM);
+    const QJsonObject first = tradeRight ? builtIn.constBegin().value().toObject()
+                                         : builtIn.value(QStringLiteral("3")).toObject();
+    if (!first.contains(kViews))
+        return;
+    if (addTemplateTab(tr("Trade")))
+        loadTemplateViews(first, false);
 }
 
 void CCustomTabWidget::updateViewParamSlot(const int& id)
@@ -229,13 +230,18 @@ void CCustomTabWidget::updateViewParamSlot(const int& id)
         restoreTabsLayout();
 }
 
+bool CCustomTabWidget::overrideConfirmed()
+{
+    if (CMiniViewManage::instance()->getTemplateViewCount(uint(m_currentTemplateId)) == 0)
+        return true;
+    CommonMessageBox box(0, tr("Info"), tr("Do you want to override the current template layout?"), this);
+    return m_runner->exec(&box) == 1;
+}
+
 void CCustomTabWidget::onUseCommonTemplateSlot(QString key)
 {
-    if (CMiniViewManage::instance()->getTemplateViewCount(uint(m_currentTemplateId)) > 0) {
-        CommonMessageBox box(0, tr("Info"), tr("Do you want to override the current template layout?"), this);
-        if (m_runner->exec(&box) != 1)
-            return;
-    }
+    if (!overrideConfirmed())
+        return;
     const QJsonObject builtIn = BaseConfig::instance()->readCommonCustomView();
     if (!builtIn.contains(key))
         return;
@@ -253,6 +259,12 @@ void CCustomTabWidget::onUseTemplate(QString name)
     CMiniViewManage::instance()->deleteTemplateViews(uint(m_currentTemplateId));
     CMiniViewManage::instance()->addTemplate(m_currentTemplateId);
     loadTemplateViews(chosen, false);
+}
+
+void CCustomTabWidget::onUseTemplateFromMenu(QString name)
+{
+    if (overrideConfirmed())
+        onUseTemplate(name);
 }
 
 void CCustomTabWidget::on_btnSaveTemplate()

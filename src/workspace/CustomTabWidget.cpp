@@ -51,6 +51,8 @@ CCustomTabWidget::CCustomTabWidget(QWidget* parent)
     m_templateIdCounter = 0;
     connect(m_tabBar, &CCustomTradeTabBar::useCommonTemplateSignal, this,
             &CCustomTabWidget::onUseCommonTemplateSlot);
+    connect(m_tabBar, &CCustomTradeTabBar::useUserTemplateSignal, this, &CCustomTabWidget::onUseTemplateFromMenu);
+    connect(m_tabBar, &CCustomTradeTabBar::manageTemplatesSignal, this, &CCustomTabWidget::on_btnTemplateManage);
     connect(this, &QTabWidget::currentChanged, this, &CCustomTabWidget::on_selectView);
 
     m_addButton = new QPushButton(this);
@@ -299,7 +301,7 @@ void CCustomTabWidget::on_dragOutView(int index)
             painter.fillRect(QRect(0, 0, picture.width(), 30), m_tabBar->palette().window());
             painter.setPen(palette().color(QPalette::WindowText));
             painter.drawText(QRect(10, 0, picture.width() - 10, 30), Qt::AlignLeft | Qt::AlignVCenter,
-                             m_tabBar->tabText(index));
+                             m_tabBar->shownTabName(index));
             painter.drawRect(picture.rect().adjusted(0, 0, -1, -1));
         }
     }

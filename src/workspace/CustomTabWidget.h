@@ -27,6 +27,9 @@ class CCustomTradeTabBar;
 class CustomTool;
 class MiniCustomView;
 class QPushButton;
+namespace workspacetemplate {
+struct Edges;
+}
 
 class CCustomTabWidget : public QTabWidget
 {
@@ -44,6 +47,8 @@ public:
     // Rebuilds every tab from the tab backup, or the default tab from the
     // built-in templates.
     void restoreTabsLayout();
+    // The first built-in layout the user may use, in a new "Trade" tab.
+    void restoreBuiltInLayout();
     // Writes the tab backup; with closing true also closes every view.
     // Emits closeSignal(closing), which the floating windows answer.
     void saveTabsLayout(bool closing);
@@ -69,8 +74,13 @@ public:
     void placeView(MiniCustomView* view, bool activate);
     // Fills the current tab from a template (names the tab after it).
     void loadTemplateViews(const QJsonObject& templateObject, bool builtIn);
-    // Moves the page into a floating window with the given frame.
+    // Moves the page into a floating window with the given frame, placed
+    // whole on a screen (floatingPlace).
     void popOutTab(QWidget* page, const QRect& geometry);
+    // The one placement of a floating window: on the available screen area
+    // the frame overlaps most, no larger than it, at least the window's
+    // minimum size.
+    static QRect floatingPlace(const workspacetemplate::Edges& edges);
     // Closes every floating window with its views (they count no more).
     void closeFloatingWindows();
     QList<CCustomTabPopup*> floatingWindows() const;
@@ -111,6 +121,9 @@ public slots:
     void onUseCommonTemplateSlot(QString key);
     void onSaveTemplate(QString name, QString remark);
     void onUseTemplate(QString name);
+    // A user's template chosen in the tab's template menu: asks first, like
+    // a built-in one, when the tab holds views.
+    void onUseTemplateFromMenu(QString name);
     void onDeleteTemplate(QString name);
     void onPopupMoveSlot(QPoint globalPos);
     void dockPopup(QPoint globalPos);
@@ -146,6 +159,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // True when the current tab has no view or the user agrees to replace them.
+    bool overrideConfirmed();
     // A view of the kind from the palette: created, stamped with the current
     // template, placed and activated. No right check: the palette hides the
     // kinds the user may not create.

@@ -47,7 +47,8 @@ void CustomTemplateAction::onTriggered()
 CustomTemplateMenu::CustomTemplateMenu(QWidget* parent) : QMenu(parent)
 {
     setObjectName(QStringLiteral("CustomTemplateMenu"));
-    setFixedWidth(120);
+    // Wider for a longer name of the user's: no entry is cut.
+    setMinimumWidth(120);
 }
 
 bool CustomTemplateMenu::setTemplates(const QJsonObject& templates)
@@ -70,6 +71,22 @@ void CustomTemplateMenu::fill()
         connect(action, &CustomTemplateAction::useTemplateSignal, this,
                 &CustomTemplateMenu::onUseCommonTemplate);
     }
+    addSeparator();
+    for (const QString& name : m_userTemplates) {
+        // "&" is the name's own character, not a shortcut marker.
+        QAction* action = addAction(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        connect(action, &QAction::triggered, this, [this, name] { emit useUserTemplateSignal(name); });
+    }
+    if (!m_userTemplates.isEmpty())
+        addSeparator();
+    connect(addAction(tr("Template Manage")), &QAction::triggered, this, &CustomTemplateMenu::manageTemplatesSignal);
+}
+
+void CustomTemplateMenu::setUserTemplates(const QStringList& names)
+{
+    m_userTemplates = names;
+    clear();
+    fill();
 }
 
 void CustomTemplateMenu::onUseCommonTemplate(QString templateName)

@@ -1,10 +1,13 @@
 #pragma once
-// The menu of the built-in workspace layouts that the template button of a
-// workspace tab opens. Choosing an entry hands back the key under which the
-// layout is stored, and the tab widget loads it into the current tab.
+// The menu that the template button of a workspace tab opens: the built-in
+// workspace layouts, then the user's own templates and the template
+// manager (where they are deleted). Choosing a built-in entry hands back the
+// key under which the layout is stored, a user's entry its name; the tab
+// widget loads it into the current tab.
 #include <QAction>
 #include <QJsonObject>
 #include <QMenu>
+#include <QStringList>
 
 class CustomTemplateAction : public QAction
 {
@@ -34,10 +37,14 @@ public:
     // Fills the menu, in the object's key order; "Chart Trade" and "Flash
     // Trade" only for a user with right 22.
     bool setTemplates(const QJsonObject& templates);
+    // The names of the user's own templates, listed after the built-in ones.
+    void setUserTemplates(const QStringList& names);
 
 signals:
     // The key of the chosen layout (the name itself when no key matches).
     void useCommonTemplateSignal(QString templateName);
+    void useUserTemplateSignal(QString name);
+    void manageTemplatesSignal();
 
 public slots:
     void onUseCommonTemplate(QString templateName);
@@ -49,4 +56,5 @@ private:
     void fill();
 
     QJsonObject m_templates;
+    QStringList m_userTemplates;
 };

@@ -116,6 +116,9 @@ QJsonObject MiniCustomView::getViewParam()
     QJsonObject json;
     json.insert(QStringLiteral("geometry"), QJsonArray{g.top(), g.bottom(), g.left(), g.right()});
     json.insert(QStringLiteral("ViewType"), getViewType());
+    // Every view's link group, written here once: each kind reads it back
+    // with its own title bar.
+    json.insert(QStringLiteral("groupId"), qint64(m_groupId));
     return json;
 }
 

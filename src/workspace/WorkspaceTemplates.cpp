@@ -81,9 +81,11 @@ Layout readTemplate(const QJsonValue& entry, const KnownType& knownType, const Q
         return malformed(QStringLiteral("name"));
     layout.name = name.toString();
     if (object.contains(kGeometry)) {
-        if (!readEdges(object.value(kGeometry), layout.geometry))
-            return malformed(QStringLiteral("window geometry"));
-        layout.hasGeometry = true;
+        // A window whose place cannot be read comes back as a tab, its
+        // views kept.
+        layout.hasGeometry = readEdges(object.value(kGeometry), layout.geometry);
+        if (!layout.hasGeometry)
+            logLine(QStringLiteral("template(%1) window geometry is malformed, restored as a tab").arg(where));
     }
     if (!object.contains(viewsKey)) {
         layout.status = Status::NoViews;

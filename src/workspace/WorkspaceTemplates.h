@@ -62,10 +62,10 @@ using KnownType = std::function<bool(int viewType)>;
 
 // Reads one template object. viewsKey picks the view array ("templateView",
 // or a size variant of a built-in template). A malformed template (skipped
-// whole): not an object, a view array, a name or a window "geometry" of the
-// wrong shape. A malformed view (skipped alone): not an object, or a
-// "geometry" that is not an array of four numbers. `where` names the
-// template in the log lines.
+// whole): not an object, a view array or a name of the wrong shape. A
+// window "geometry" of the wrong shape is dropped (the entry is a tab). A
+// malformed view (skipped alone): not an object, or a "geometry" that is not
+// an array of four numbers. `where` names the template in the log lines.
 Layout readTemplate(const QJsonValue& entry, const KnownType& knownType, const QString& where,
                     const QString& viewsKey = QStringLiteral("templateView"));
 

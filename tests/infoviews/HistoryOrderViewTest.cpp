@@ -244,14 +244,41 @@ TEST_F(HistoryViewTest, ExportButtonWritesTheOrdersOnShow)
     bar().setAccount(kAccountA);
     press();
     ASSERT_TRUE(testsupport::waitUntil([&] { return view->grid()->orderModel()->rowCount() == 14; }));
-    const QString path = tmp.filePath("history.csv");
-    QSignalSpy prompts(CPromptBox::instance(), &CPromptBox::ShowMsg_signal);
-    emit bar().saveOrderSignal(path);
-    ASSERT_EQ(prompts.size(), 1);
-    EXPECT_EQ(prompts[0][1].toString(), "Success");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll().count('\n'), 15);  // the header and 14 orders
+    // The name as typed in the save dialog, and the file written: the
+    // dialog adds no suffix, the export does.
+    const struct
+    {
+        QString typed;
+        QString written;
+    } names[] = {
+        {"history", "history.csv"},
+        {"upper.CSV", "upper.CSV"},
+        {"orders.txt", "orders.txt.csv"},
+    };
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.typed.toStdString());
+        QString askedTitle;
+        bar().setSaveFileNameFunction([&](QWidget*, const QString& title, const QString&, const QString& filter) {
+            askedTitle = title;
+            EXPECT_EQ(filter, "*.csv");
+            return tmp.filePath(n.typed);
+        });
+        QSignalSpy prompts(CPromptBox::instance(), &CPromptBox::ShowMsg_signal);
+        QTest::mouseClick(bar().exportButton(), Qt::LeftButton);
+        EXPECT_EQ(askedTitle, "Save Historyorder");
+        ASSERT_EQ(prompts.size(), 1);
+        EXPECT_EQ(prompts[0][1].toString(), "Success");
+        if (n.typed != n.written)
+            EXPECT_FALSE(QFile::exists(tmp.filePath(n.typed)));
+        QFile file(tmp.filePath(n.written));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll().count('\n'), 15);  // the header and 14 orders
+    }
+    // A cancelled dialog writes nothing.
+    bar().setSaveFileNameFunction([](QWidget*, const QString&, const QString&, const QString&) { return QString(); });
+    QSignalSpy saves(&bar(), &CHistoryQueryCondit::saveOrderSignal);
+    QTest::mouseClick(bar().exportButton(), Qt::LeftButton);
+    EXPECT_EQ(saves.size(), 0);
 }
 
 TEST(HistoryViewRegistry, PaletteTypeFiveMakesTheHistoryView)

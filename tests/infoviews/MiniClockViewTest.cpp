@@ -71,8 +71,8 @@ TEST(MiniClockView, FixedSizeKeptOnRestoreAndABareTitleBar)
     EXPECT_EQ(view.size(), QSize(210, 130));
     view.setViewParam(QJsonObject{{"geometry", QJsonArray{40, 600, 30, 900}}});
     EXPECT_EQ(view.geometry(), QRect(30, 40, 210, 130));
-    // Only geometry and ViewType are stored.
-    EXPECT_EQ(view.getViewParam().keys(), (QStringList{"ViewType", "geometry"}));
+    // Geometry, ViewType and the link group are stored.
+    EXPECT_EQ(view.getViewParam().keys(), (QStringList{"ViewType", "geometry", "groupId"}));
 
     view.show();
     ToolTittleView* title = view.titleView();

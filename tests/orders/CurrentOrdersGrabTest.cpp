@@ -2,6 +2,7 @@
 // dark and white, with an order in every status and the Reject box
 // unchecked; review grabs of the panel, of its context menu open and of a
 // hovered cell square (grabs only with TERMINAL_SCREENSHOT_DIR set).
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -10,6 +11,8 @@
 #include <QToolTip>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 #include "CheckBox.h"
 #include "CommonTableView.h"
@@ -212,14 +215,23 @@ TEST(CurrentOrdersGrab, FilterAndDateBarsShowTheirTextsWhole)
     GrabScope scope;
     testui::forEachThemeAndLanguage([&](int theme, int language) {
         const QString suffix = suffixOf(language);
-        Currentorderviewb panel;
-        panel.resize(1110, 400);
-        panel.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
-        // Every box checked: the select button reads "Cancel Selected".
-        QApplication::processEvents();
-        testui::grabForReview(&panel, "orders", "current_orders_narrow" + suffix, theme);
-        testui::expectTextFits(panel.filterBar(), "filter bar" + suffix);
+        // The narrowest width the panel is laid out for, and the Day Orders
+        // view's width in the built-in layouts (its minimum): the bar takes
+        // more rows, its texts stay whole.
+        for (const auto& [width, name] : {std::pair{1110, "current_orders_narrow"},
+                                          std::pair{740, "current_orders_template"}}) {
+            Currentorderviewb panel;
+            panel.resize(width, 400);
+            panel.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+            // Every box checked: the select button reads "Cancel Selected".
+            QApplication::processEvents();
+            testui::grabForReview(&panel, "orders", name + suffix, theme);
+            testui::expectTextFits(panel.filterBar(), "filter bar" + suffix);
+            for (QAbstractButton* w : panel.filterBar()->findChildren<QAbstractButton*>())
+                EXPECT_TRUE(panel.filterBar()->rect().contains(w->geometry().translated(w->parentWidget()->pos())))
+                    << w->objectName().toStdString() << " at width " << width;
+        }
 
         CHisOrdersFilterWidget dates(nullptr, QDate(2026, 3, 10));
         dates.resize(607, 30);

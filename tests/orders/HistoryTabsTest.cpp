@@ -385,10 +385,14 @@ TEST_F(ExportTest, CellsAreGuardedAndEncodedAndTheHeaderStandsAboveThem)
     EXPECT_EQ(header.value(1), "Account");
     EXPECT_EQ(header.value(16), "Runner");
     EXPECT_EQ(header.value(17), "Remark");
+    // Twenty named cells, no empty column after the last one.
+    EXPECT_EQ(header.size(), 20);
+    for (const QByteArray& name : header)
+        EXPECT_FALSE(name.isEmpty()) << all[0].toStdString();
     i = 0;
     for (const auto& c : cells) {
         const QList<QByteArray> line = all[1 + i++].split(',');
-        EXPECT_EQ(line.size(), header.size()) << c.out.toStdString();
+        EXPECT_EQ(line.size(), header.size() + 1) << c.out.toStdString();
         EXPECT_EQ(line.value(0), "C1001\t");
         EXPECT_EQ(line.value(1), c.out + "\t");
         EXPECT_EQ(line.value(4), c.out);

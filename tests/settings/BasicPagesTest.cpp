@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QImage>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -321,6 +324,32 @@ TEST(TempSystemSet, StagingFileIsOwnerOnlyAndSavesKeepTheMode)
     TempSystemSet::setValue(QStringLiteral("General/AutoLoginEnable"), QStringLiteral("0"));
     EXPECT_EQ(QFile::permissions(scope.stagingPath()) & mask, ownerOnly);
     EXPECT_EQ(scope.stagedValue(QStringLiteral("General/AutoLoginEnable")).toString(), QStringLiteral("0"));
+}
+
+// The chosen language reads as chosen in both themes: a round mark with a
+// light dot in its middle, not a filled square.
+TEST(LanguageSet, TheChosenLanguageShowsADotInARoundMark)
+{
+    SettingsTestScope scope({{3, 2}});
+    for (int theme : testui::reviewThemes()) {
+        SCOPED_TRACE(theme);
+        testui::UiThemeScope themeScope(theme);
+        LanguageSet view;
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        auto* english = child<QRadioButton>(&view, "btEnglish");
+        ASSERT_TRUE(english->isChecked());
+        QStyleOptionButton option;
+        option.initFrom(english);
+        const QRect mark = english->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, english);
+        const QImage image = english->grab().toImage();
+        const QColor middle = image.pixelColor(mark.center());
+        const QColor ring = image.pixelColor(mark.center() + QPoint(mark.width() / 2 - 2, 0));
+        const QColor corner = image.pixelColor(mark.topLeft());
+        EXPECT_GT(middle.lightness(), 200) << middle.name().toStdString();
+        EXPECT_NE(ring, middle);
+        EXPECT_NE(corner, ring) << "a square mark";
+    }
 }
 
 TEST(BasicPagesReviewGrabs, EverySubPage)

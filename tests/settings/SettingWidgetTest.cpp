@@ -458,6 +458,27 @@ TEST_F(SettingWindowTest, LiveLanguageAndTheme)
     EXPECT_EQ(qApp->styleSheet(), whiteSheet);
 }
 
+// What the switch rebuilds at once (the order grids' symbol names, from the
+// stored language) reads the new language, and what follows the store's
+// signal (the daily tables' labels) finds the new translation installed.
+TEST_F(SettingWindowTest, TheLanguageSwitchIsStoredBeforeTheTextsAreRebuilt)
+{
+    SettingWidget* window = open();
+    QObject watch;
+    QList<int> storedAtSwitch;
+    QStringList translatedAtSignal;
+    QObject::connect(UiData::instance(), &UiData::languageChangedSignal, &watch,
+                     [&](int) { storedAtSwitch << store->getViewParam(3); });
+    QObject::connect(store.get(), &CLoginDataManager::updateLanguageSignal, &watch,
+                     [&](int) { translatedAtSignal << QCoreApplication::translate("SetMenuBar", "Basic"); });
+    for (const char* language : {"0", "1", "2"}) {
+        stage("General/LanguageType", language);
+        click(window, "btApply");
+    }
+    EXPECT_EQ(storedAtSwitch, (QList<int>{0, 1, 2}));
+    EXPECT_EQ(translatedAtSignal, (QStringList{QString::fromUtf8("基本"), QString::fromUtf8("基本"), "Basic"}));
+}
+
 TEST_F(SettingWindowTest, PagesSwitchByTheMenuBar)
 {
     SettingWidget* window = open();

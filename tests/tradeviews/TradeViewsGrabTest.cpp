@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <QLabel>
 #include <gtest/gtest.h>
 
 #include "AccountDataView.h"
@@ -98,6 +99,12 @@ TEST_F(GrabTest, TradingViewForAStockAFutureAfterHoursAndAUSStock)
             auto view = open<miniTradingView>(2, c.data);
             testui::grabForReview(view.get(), "tradeviews", c.name + suffix, theme);
             testui::expectTextFits(view.get(), QString::fromLatin1(c.name));
+            // The field names keep clear of the view's left frame.
+            for (QLabel* label : view->panel()->findChildren<QLabel*>()) {
+                if (label->isVisible() && !label->text().isEmpty())
+                    EXPECT_GE(label->mapTo(view.get(), QPoint(0, 0)).x(), 5)
+                        << c.name << " " << label->text().toStdString();
+            }
             if (c.data.securityInfo.exchange == "HKFE") {
                 EXPECT_TRUE(view->panel()->t1Box()->isChecked());
                 EXPECT_FALSE(view->panel()->t1Box()->isEnabled());

@@ -589,11 +589,12 @@ TEST(PositionTableTest, ExportWritesTheRowsAsCsv)
     for (const auto& c : cells)
         EXPECT_EQ(PositionViewA::csvCell(c.in), c.out) << c.in;
 
-    // A full disk: the failure is reported, not "Success".
+    // A full disk (a .csv name that leads to the full device): the failure
+    // is reported, not "Success".
     QSignalSpy prompts(CPromptBox::instance(), &CPromptBox::ShowMsg_signal);
-    view.setSaveFileNameFunction([](QWidget*, const QString&, const QString&, const QString&) {
-        return QStringLiteral("/dev/full");
-    });
+    const QString full = dir.filePath("full.csv");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), full));
+    view.setSaveFileNameFunction([full](QWidget*, const QString&, const QString&, const QString&) { return full; });
     view.onExportBtnClicked();
     ASSERT_EQ(prompts.count(), 1);
     EXPECT_EQ(prompts.at(0).at(0).toString(), "Export position");

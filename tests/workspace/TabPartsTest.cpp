@@ -198,7 +198,7 @@ TEST(TemplateButtonTest, ANonCurrentTabsButtonSelectsItOpensTheMenuUnderTheBarAn
     ASSERT_TRUE(seen);
     EXPECT_EQ(seen->parent(), bar.get());
     EXPECT_EQ(menuAt, QPoint(cursor.x(), bar->mapToGlobal(QPoint(0, bar->height())).y()));
-    EXPECT_EQ(entries, QStringList({"Futures", "Multi Charts", "Options", "Multi Quote"}));
+    EXPECT_EQ(entries, QStringList({"Futures", "Multi Charts", "Options", "Multi Quote", "", "Template Manage"}));
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.at(0).at(0).toString(), "3");
     tabtest::processPendingEvents();
@@ -209,7 +209,8 @@ QStringList menuTexts(const QMenu& menu)
 {
     QStringList texts;
     for (QAction* a : menu.actions())
-        texts << a->text();
+        if (!a->isSeparator())
+            texts << a->text();
     return texts;
 }
 
@@ -230,16 +231,23 @@ TEST(TemplateMenuTest, TheTwoTradeLayoutsNeedRight22)
         QStringList texts;
     };
     const Case cases[] = {
-        {false, {"Futures", "Multi Charts", "Options", "Multi Quote"}},
-        {true, {"Futures", "Multi Charts", "Options", "Multi Quote", "Chart Trade", "Flash Trade"}},
+        {false, {"Futures", "Multi Charts", "Options", "Multi Quote", "Template Manage"}},
+        {true, {"Futures", "Multi Charts", "Options", "Multi Quote", "Chart Trade", "Flash Trade", "Template Manage"}},
     };
     for (const Case& c : cases) {
         tabtest::loginWithTradeRight(c.right);
         CustomTemplateMenu menu(nullptr);
         EXPECT_TRUE(menu.setTemplates(builtInLayouts()));
         EXPECT_EQ(menuTexts(menu), c.texts) << c.right;
-        EXPECT_EQ(menu.width(), 120);
+        EXPECT_EQ(menu.minimumWidth(), 120);
     }
+    // A user's long template name widens the menu rather than being cut.
+    CustomTemplateMenu menu(nullptr);
+    menu.setTemplates(builtInLayouts());
+    const QString longName = QStringLiteral("Night session, HSI and HHI spreads");
+    menu.setUserTemplates({longName});
+    EXPECT_EQ(menuTexts(menu).mid(menuTexts(menu).size() - 2), QStringList({longName, "Template Manage"}));
+    EXPECT_GT(menu.sizeHint().width(), menu.fontMetrics().horizontalAdvance(longName));
 }
 
 TEST(TemplateMenuTest, AChoiceGivesTheStoredKeyAndALanguageChangeRebuildsTheEntriesOnce)
@@ -253,7 +261,7 @@ TEST(TemplateMenuTest, AChoiceGivesTheStoredKeyAndALanguageChangeRebuildsTheEntr
     menu.setTemplates(layouts);
     QSignalSpy chosen(&menu, &CustomTemplateMenu::useCommonTemplateSignal);
     // Key order, and a name that is not a built-in layout shows no text.
-    EXPECT_EQ(menuTexts(menu), QStringList({"Options", "Futures", ""}));
+    EXPECT_EQ(menuTexts(menu), QStringList({"Options", "Futures", "", "Template Manage"}));
     menu.actions().at(0)->trigger();
     menu.onUseCommonTemplate("Not stored");
     ASSERT_EQ(chosen.count(), 2);
@@ -263,10 +271,11 @@ TEST(TemplateMenuTest, AChoiceGivesTheStoredKeyAndALanguageChangeRebuildsTheEntr
     {
         testui::LanguageScope chinese(0);
         QCoreApplication::processEvents();
-        EXPECT_EQ(menuTexts(menu), QStringList({QString::fromUtf8("期权"), QString::fromUtf8("期货"), ""}));
+        EXPECT_EQ(menuTexts(menu), QStringList({QString::fromUtf8("期权"), QString::fromUtf8("期货"), "",
+                                                QString::fromUtf8("模板管理")}));
     }
     QCoreApplication::processEvents();
-    EXPECT_EQ(menuTexts(menu), QStringList({"Options", "Futures", ""}));
+    EXPECT_EQ(menuTexts(menu), QStringList({"Options", "Futures", "", "Template Manage"}));
     menu.actions().at(1)->trigger();
     ASSERT_EQ(chosen.count(), 3) << "a rebuilt entry must not fire twice";
     EXPECT_EQ(chosen.at(2).at(0).toString(), "k9");

@@ -22,6 +22,7 @@
 #include "UiMsgNotifyManage.h"
 
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTest>
@@ -463,25 +464,85 @@ TEST_F(TabWidgetTest, WithoutABackupTheDefaultTabComesFromTheBuiltInLayouts)
         bool right;
         QString name;
         QList<int> kinds;  // of the registered test kinds 1, 4, 14, 26
+        QJsonObject backup;
     };
+    // A backup of which nothing can be read is no backup: the page would
+    // otherwise have no tab and refuse every view of the palette.
+    const QJsonObject unreadable{{"0", "text"},
+                                {"1", QJsonObject{{"templateName", 5}, {"templateView", QJsonArray()}}},
+                                {"2", QJsonObject{{"templateName", "No views"}}},
+                                {"3", QJsonObject{{"templateName", "Shapeless"}, {"templateView", 7}}}};
     const Case cases[] = {
-        {false, "Options", {1, 4}},  // entry "3": 13, 1, 4, 9
-        {true, "Futures", {1, 4}},   // the first key: 1, 6, 4, 9
+        {false, "Options", {1, 4}, {}},  // entry "3": 13, 1, 4, 9
+        {true, "Futures", {1, 4}, {}},   // the first key: 1, 6, 4, 9
+        {false, "Options", {1, 4}, unreadable},
+        {true, "Futures", {1, 4}, unreadable},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "right " << c.right << ", backup entries " << c.backup.size());
         CSessionInfo::instance()->reset();
         tabtest::loginWithTradeRight(c.right);
+        CLoginDataManager::instance()->setCustomTradeConfig(c.backup);
         make(0);
         workspace->restoreTabsLayout();
-        EXPECT_EQ(tabNames(), QStringList({c.name})) << c.right;
+        EXPECT_EQ(tabNames(), QStringList({c.name}));
         QList<int> kinds;
         for (MiniCustomView* v : viewsOf(workspace->currentTemplateId()))
             kinds << v->getViewType();
-        EXPECT_EQ(kinds, c.kinds) << c.right;
+        EXPECT_EQ(kinds, c.kinds);
+        // The palette has a tab to put its views in.
+        workspace->buttonClickCreatMiniClockView();
+        EXPECT_EQ(viewsOf(workspace->currentTemplateId()).size(), c.kinds.size() + 1);
         workspace.reset();
         tabtest::processPendingEvents();
         CMiniViewManage::instance()->reset();
     }
+}
+
+// What can be read of an entry comes back: a nameless entry as a named
+// tab, one with an unreadable window place as a tab with its views, a name
+// with "&" shown and stored as typed.
+TEST_F(TabWidgetTest, EveryReadableBackupEntryComesBackAsANamedTab)
+{
+    QJsonObject badPlace = templateOf("Float", {clockView(10, 10, 1), clockView(150, 10, 2)});
+    badPlace.insert("geometry", QJsonArray{1, 2, 3});
+    const QJsonObject backup{{"0", templateOf("", {clockView(10, 10, 1)})},
+                             {"1", badPlace},
+                             {"2", templateOf("My Tab & 1", {clockView(10, 10, 1)})}};
+    CLoginDataManager::instance()->setCustomTradeConfig(backup);
+    make(0);
+    workspace->restoreTabsLayout();
+    EXPECT_TRUE(workspace->floatingWindows().isEmpty());
+    ASSERT_EQ(workspace->count(), 3);
+    CCustomTradeTabBar* bar = workspace->customTabBar();
+    EXPECT_EQ(tabNames(), QStringList({"Module 0", "Float", "My Tab & 1"}));
+    const int viewCounts[] = {1, 2, 1};
+    for (int i = 0; i < 3; ++i) {
+        auto* page = qobject_cast<CCustomTabPage*>(workspace->widget(i));
+        EXPECT_EQ(page->windowTitle(), tabNames().at(i));
+        EXPECT_EQ(viewsOf(page->getTemplateId()).size(), viewCounts[i]) << i;
+    }
+    // The tab bar draws "&&" as one "&"; a single one would underline the
+    // next character and hide itself.
+    EXPECT_EQ(bar->tabText(2), "My Tab && 1");
+    EXPECT_EQ(bar->shownTabName(2), "My Tab & 1");
+
+    // Renamed with "&": the editor offers the name as typed, and the backup
+    // stores it so.
+    workspace->setCurrentIndex(1);
+    bar->onTabBarDoubleClicked(1);
+    EXPECT_EQ(bar->nameEdit()->text(), "Float");
+    bar->nameEdit()->setText("A & B");
+    bar->getTabName();
+    EXPECT_EQ(bar->tabText(1), "A && B");
+    bar->onTabBarDoubleClicked(2);
+    EXPECT_EQ(bar->nameEdit()->text(), "My Tab & 1");
+    bar->getTabName();
+    workspace->saveTabsLayout(false);
+    const QJsonObject saved = CLoginDataManager::instance()->getCustomTradeConfig();
+    EXPECT_EQ(saved["0"]["templateName"].toString(), "Module 0");
+    EXPECT_EQ(saved["1"]["templateName"].toString(), "A & B");
+    EXPECT_EQ(saved["2"]["templateName"].toString(), "My Tab & 1");
 }
 
 } // namespace

@@ -24,7 +24,13 @@
 #include "WorkspaceTemplates.h"
 #include "WorkspaceUsers.h"
 
+#include <QApplication>
+#include <QGuiApplication>
 #include <QJsonArray>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -487,6 +493,111 @@ TEST_F(TemplateWorkspaceTest, TitleDragEdgePressAndTheMaximiseButton)
     maximise->click();
     EXPECT_FALSE(popup->isMaximizedByButton());
     EXPECT_EQ(maximise->property("SelectedWidget").toString(), "false");
+}
+
+// The tab's template menu lists the user's own templates after the built-in
+// ones, and ends with the template manager, where they are deleted. A
+// user's template chosen there asks before replacing the tab's views, like
+// a built-in one.
+TEST_F(TemplateWorkspaceTest, TheTabsTemplateMenuOffersTheUsersTemplatesAndTheManager)
+{
+    tabtest::loginWithTradeRight(false);
+    store->setCustomTemplate(QJsonObject{{"Desk & Co", desk("Desk & Co", {clock(0, 0, 1), clock(0, 200, 2)})},
+                                         {"Night", desk("Night", {clock(0, 0, 3)})}});
+    make(1);
+    workspace->buttonClickCreatMiniClockView();
+    auto* button = qobject_cast<QPushButton*>(workspace->customTabBar()->tabButton(0, QTabBar::RightSide));
+    ASSERT_TRUE(button);
+    // Opens the menu, reads its entries and triggers the one named.
+    const auto choose = [&](const QString& entry) {
+        QStringList texts;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !texts.isEmpty())
+                return;
+            QAction* chosen = nullptr;
+            for (QAction* a : menu->actions()) {
+                if (a->isSeparator())
+                    continue;
+                texts << a->text();
+                if (a->text() == entry)
+                    chosen = a;
+            }
+            menu->close();
+            if (chosen)
+                chosen->trigger();
+        });
+        poll.start(10);
+        button->click();
+        poll.stop();
+        return texts;
+    };
+
+    runner->queue({"CancelBtn"});  // the override question
+    const QStringList texts = choose("Desk && Co");
+    EXPECT_EQ(texts.mid(texts.size() - 3), QStringList({"Desk && Co", "Night", "Template Manage"}));
+    EXPECT_EQ(contents(), QStringList({"Do you want to override the current template layout?"}));
+    EXPECT_EQ(currentViews().size(), 1);
+    runner->queue({"OKBtn"});
+    choose("Desk && Co");
+    tabtest::processPendingEvents();
+    EXPECT_EQ(currentViews().size(), 2);
+    EXPECT_EQ(workspace->customTabBar()->tabData(0).toString(), "Desk & Co");
+
+    // The manager, from the menu, deletes one.
+    runner->queue({"pushButtonDelete", false, [&] {
+                       auto* manager = workspace->findChild<TemplateControlDialog*>();
+                       ASSERT_TRUE(manager);
+                       manager->form()->table()->setCurrentCell(0, 1);
+                   }});
+    runner->queue({"OKBtn"});  // the question
+    choose("Template Manage");
+    EXPECT_EQ(store->getCustomTemplate().size(), 1);
+}
+
+// A floating window lies whole on the screen however it was asked to
+// float, and docks where the cursor is released over the tab bar, not
+// where its corner lies.
+TEST_F(TemplateWorkspaceTest, AFloatingWindowLiesOnTheScreenAndDocksUnderTheCursor)
+{
+    make(3);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // Dragged out near the bottom right corner, nearly as large as the screen.
+    const QSize size(screen.width() - 56, screen.height() - 108);
+    workspace->popOutTab(workspace->widget(0), QRect(screen.center(), size));
+    ASSERT_EQ(workspace->floatingWindows().size(), 1);
+    CCustomTabPopup* popup = workspace->floatingWindows().first();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    EXPECT_TRUE(screen.contains(popup->geometry())) << popup->x() << "," << popup->y();
+    EXPECT_EQ(popup->size(), size);
+    // Larger than the screen: the screen's size.
+    workspace->popOutTab(workspace->widget(0), QRect(-300, -200, screen.width() + 400, screen.height() + 300));
+    ASSERT_EQ(workspace->floatingWindows().size(), 2);
+    EXPECT_EQ(workspace->floatingWindows().last()->geometry(), screen);
+    workspace->floatingWindows().last()->close();
+    tabtest::processPendingEvents();
+
+    popup->setGeometry(300, 300, 400, 300);
+    QWidget* title = popup->findChild<QWidget*>("commonWidgetTittle");
+    ASSERT_TRUE(title);
+    // Pressed far right in the title: the window's corner stays left of the
+    // bar while the cursor is over it.
+    const QPoint press = title->mapTo(popup, QPoint(350, 10));
+    QTest::mousePress(popup, Qt::LeftButton, {}, press);
+    CCustomTradeTabBar* bar = workspace->customTabBar();
+    const QPoint target = bar->mapToGlobal(QPoint(60, bar->height() / 2));
+    QMouseEvent move(QEvent::MouseMove, popup->mapFromGlobal(target), target, Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(popup, &move);
+    EXPECT_FALSE(bar->rect().contains(bar->mapFromGlobal(popup->frameGeometry().topLeft())));
+    EXPECT_EQ(bar->property("SelectedWidget").toString(), "true");
+    QMouseEvent release(QEvent::MouseButtonRelease, popup->mapFromGlobal(target), target, Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(popup, &release);
+    tabtest::processPendingEvents();
+    EXPECT_TRUE(workspace->floatingWindows().isEmpty());
+    EXPECT_EQ(workspace->count(), 2);  // one tab left beside the window, then the window docked
 }
 
 TEST_F(TemplateWorkspaceTest, AFloatingWindowsTitleFollowsTheLanguage)

@@ -40,7 +40,9 @@ TEST(WorkspaceGrabTest, ThePaletteWithGreyButtonsAndTheLayoutMenu)
 
         CustomTemplateMenu menu(nullptr);
         menu.setTemplates(BaseConfig::instance()->readCommonCustomView());
-        EXPECT_EQ(menu.actions().size(), 6);
+        // The six layouts, a user's template and the manager, between lines.
+        menu.setUserTemplates({QStringLiteral("Night session & spreads")});
+        EXPECT_EQ(menu.actions().size(), 10);
         menu.popup(QPoint(100, 100));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
         for (QAction* action : menu.actions()) {

@@ -48,6 +48,7 @@ TEST(WorkspaceTemplatesTest, ReadingUntrustedTemplates)
         int unknown;
         int overLimit;
         int badViews = 0;
+        bool floating = false;
     };
     const QList<Case> cases = {
         {"two views", R"({"templateName":"T","templateView":[{"ViewType":14},{"ViewType":4,"groupId":2}]})",
@@ -62,9 +63,13 @@ TEST(WorkspaceTemplatesTest, ReadingUntrustedTemplates)
          wt::Status::Ok, 1, 0, 0, 1},
         {"geometry of text", R"({"templateView":[{"ViewType":14,"geometry":["1",2,3,4]}]})", wt::Status::Ok, 0, 0,
          0, 1},
-        {"window geometry of three", R"({"templateView":[],"geometry":[1,2,3]})", wt::Status::Malformed, 0, 0, 0},
+        // A window geometry that cannot be read leaves a tab with its views.
+        {"window geometry of three", R"({"templateView":[{"ViewType":14}],"geometry":[1,2,3]})", wt::Status::Ok, 1,
+         0, 0},
+        {"window geometry", R"({"templateView":[{"ViewType":14}],"geometry":[1,200,3,400]})", wt::Status::Ok, 1, 0,
+         0, 0, true},
         {"name a number", R"({"templateName":5,"templateView":[]})", wt::Status::Malformed, 0, 0, 0},
-        {"window geometry null", R"({"templateView":[],"geometry":null})", wt::Status::Malformed, 0, 0, 0},
+        {"window geometry null", R"({"templateView":[],"geometry":null})", wt::Status::Ok, 0, 0, 0},
         {"unknown, missing and text kinds",
          R"({"templateView":[{"ViewType":99},{"geometry":[0,1,0,1]},{"ViewType":"14"},{"ViewType":1}]})",
          wt::Status::Ok, 1, 3, 0},
@@ -82,6 +87,7 @@ TEST(WorkspaceTemplatesTest, ReadingUntrustedTemplates)
         EXPECT_EQ(layout.unknownSkipped, c.unknown);
         EXPECT_EQ(layout.overLimitSkipped, c.overLimit);
         EXPECT_EQ(layout.malformedSkipped, c.badViews);
+        EXPECT_EQ(layout.hasGeometry, c.floating);
     }
 }
 
