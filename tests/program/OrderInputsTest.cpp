@@ -44,7 +44,9 @@
 #include <QMap>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 #include <QWebEnginePage>
 
@@ -120,6 +122,8 @@ protected:
     // Where the press lands on the send button (its centre when null).
     virtual QPoint pressPoint() { return QPoint(); }
     virtual Expected expected() = 0;
+    // The quantity line the user types into (none for Close All).
+    virtual QLineEdit* quantityEdit() { return nullptr; }
     // Runs before each press, under the press's confirmation setting.
     virtual bool beforePress(bool confirm)
     {
@@ -181,6 +185,31 @@ protected:
         }
     }
 
+    // A quantity of 0, or none, is refused with the input's own text and
+    // nothing is sent.
+    void checkQuantityRefused()
+    {
+        ASSERT_TRUE(prepare()) << "the input did not become ready";
+        setConfirmations(false);
+        ASSERT_TRUE(beforePress(false));
+        for (const char* typed : {"0", ""}) {
+            SCOPED_TRACE(std::string("quantity \"") + typed + "\"");
+            answers().reset();
+            QLineEdit* quantity = quantityEdit();
+            ASSERT_NE(quantity, nullptr);
+            // Typed over what the line holds.
+            quantity->setFocus(Qt::MouseFocusReason);
+            quantity->selectAll();
+            QTest::keyClick(quantity, Qt::Key_Backspace);
+            QTest::keyClicks(quantity, QString::fromLatin1(typed));
+            const int from = sandbox().requests().size();
+            press(sendButton(), Press::Click, pressPoint());
+            const QList<GatewayRequest> got = requestsAfter(from, 0);
+            EXPECT_TRUE(got.isEmpty()) << describe(got);
+            EXPECT_FALSE(answers().seen.isEmpty()) << "no refusal shown";
+        }
+    }
+
     // A view of the kind from the palette, on the contract.
     template <class View>
     View* open(int viewType)
@@ -237,6 +266,7 @@ protected:
         return testsupport::waitUntil([&] { return buttonPrice(hitBuy()) > 0; });
     }
     QPushButton* hitBuy() { return columnPanel()->lightPage()->hitBuyButton(); }
+    QLineEdit* quantityEdit() override { return columnPanel()->lightPage()->quantityLine()->getLineEdit(); }
     QWidget* sendButton() override { return hitBuy(); }
     Expected expected() override
     {
@@ -250,6 +280,36 @@ TEST_F(QuoteColumnFlashTest, DISABLED_HitBuyDoubleClick) { checkPress(Press::Dou
 // Expected: one order per press (with the confirmations off it now sends two).
 TEST_F(QuoteColumnFlashTest, DISABLED_HitBuyTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
 TEST_F(QuoteColumnFlashTest, HitBuyHeldEnter) { checkPress(Press::HeldEnter); }
+TEST_F(QuoteColumnFlashTest, QuantityZeroIsRefused) { checkQuantityRefused(); }
+
+// An order on a continuous symbol ("HSImain") goes out on the month
+// contract it stands for, or is refused with a text; never on the alias.
+class QuoteColumnMainContractTest : public QuoteColumnFlashTest
+{
+protected:
+    void SetUp() override
+    {
+        QuoteColumnFlashTest::SetUp();
+        contract = QStringLiteral("HSImain");
+    }
+};
+
+// Expected: the order goes out on the month contract (now it is sent as "HSImain").
+TEST_F(QuoteColumnMainContractTest, DISABLED_HitBuyGoesOutOnTheContractItStandsFor)
+{
+    ASSERT_TRUE(prepare());
+    setConfirmations(false);
+    const int from = sandbox().requests().size();
+    press(hitBuy(), Press::Click);
+    const QList<GatewayRequest> got = requestsAfter(from, 1);
+    if (got.isEmpty()) {
+        EXPECT_FALSE(answers().seen.isEmpty()) << "refused without a word";
+        return;
+    }
+    ASSERT_EQ(got.size(), 1) << describe(got);
+    static const QRegularExpression month(QStringLiteral("^HSI[FGHJKMNQUVXZ]\\d$"));
+    EXPECT_TRUE(month.match(got[0].symbol).hasMatch()) << got[0].line.toStdString();
+}
 
 class QuoteColumnNormalTest : public OrderInputTest
 {
@@ -266,6 +326,7 @@ protected:
         page->quantityLine()->getLineEdit()->setText(QStringLiteral("2"));
         return page->orderPriceLine()->getPrice() > 0;
     }
+    QLineEdit* quantityEdit() override { return columnPanel()->normalPage()->quantityLine()->getLineEdit(); }
     QWidget* sendButton() override { return columnPanel()->normalPage()->longButton(); }
     Expected expected() override
     {
@@ -280,6 +341,7 @@ TEST_F(QuoteColumnNormalTest, DISABLED_LongDoubleClick) { checkPress(Press::Doub
 // Expected: one order per press (with the confirmations off it now sends two).
 TEST_F(QuoteColumnNormalTest, DISABLED_LongTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
 TEST_F(QuoteColumnNormalTest, LongHeldEnter) { checkPress(Press::HeldEnter); }
+TEST_F(QuoteColumnNormalTest, QuantityZeroIsRefused) { checkQuantityRefused(); }
 
 // Close All and Reverse of the column's order panel: one request for the
 // whole position the panel shows, which is the net the sandbox books. The
@@ -341,6 +403,7 @@ protected:
         input->quantityLine()->getLineEdit()->setText(QStringLiteral("3"));
         return input->priceLine()->getPrice() == last;
     }
+    QLineEdit* quantityEdit() override { return m_view->panel()->quantityLine()->getLineEdit(); }
     QWidget* sendButton() override { return m_view->panel()->sellButton(); }
     Expected expected() override
     {
@@ -356,6 +419,7 @@ TEST_F(TradingViewTest, DISABLED_SellDoubleClick) { checkPress(Press::DoubleClic
 // Expected: one order per press (with the confirmations off it now sends two).
 TEST_F(TradingViewTest, DISABLED_SellTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
 TEST_F(TradingViewTest, SellHeldEnter) { checkPress(Press::HeldEnter); }
+TEST_F(TradingViewTest, QuantityZeroIsRefused) { checkQuantityRefused(); }
 
 // ------------------------------------------------------- the Flash view ----
 
@@ -375,6 +439,7 @@ protected:
         return testsupport::waitUntil([&] { return buttonPrice(hitSell()) > 0; });
     }
     QPushButton* hitSell() { return m_view->panel()->lightPage()->hitSellButton(); }
+    QLineEdit* quantityEdit() override { return m_view->panel()->lightPage()->quantityLine()->getLineEdit(); }
     QWidget* sendButton() override { return hitSell(); }
     Expected expected() override
     {
@@ -389,6 +454,7 @@ TEST_F(FlashViewTest, DISABLED_HitSellDoubleClick) { checkPress(Press::DoubleCli
 // Expected: one order per press (with the confirmations off it now sends two).
 TEST_F(FlashViewTest, DISABLED_HitSellTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
 TEST_F(FlashViewTest, HitSellHeldEnter) { checkPress(Press::HeldEnter); }
+TEST_F(FlashViewTest, QuantityZeroIsRefused) { checkQuantityRefused(); }
 
 // -------------------------------------------------------- the Algo view ----
 
@@ -422,6 +488,7 @@ protected:
         return true;
     }
     CAlgoTradeView* input() const { return m_view->input(); }
+    QLineEdit* quantityEdit() override { return input()->quantityLine()->getLineEdit(); }
     QWidget* sendButton() override { return buys() ? input()->longButton() : input()->shortButton(); }
     Expected expected() override { return {input()->getAccount(), sent(m_last)}; }
     static void type(SymbolPriceLineView* line, double price)
@@ -449,6 +516,7 @@ TEST_F(AlgoLimitTest, DISABLED_LongDoubleClick) { checkPress(Press::DoubleClick)
 // Expected: one order per press (with the confirmations off it now sends two).
 TEST_F(AlgoLimitTest, DISABLED_LongTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
 TEST_F(AlgoLimitTest, LongHeldEnter) { checkPress(Press::HeldEnter); }
+TEST_F(AlgoLimitTest, QuantityZeroIsRefused) { checkQuantityRefused(); }
 
 // Stop-limit and OCO orders close a position: only the side that closes
 // it is enabled, so a position is made first when there is none. They work
@@ -586,6 +654,7 @@ protected:
                && in->leftInput()->getOrderType() == SingleTradeInputView::LO
                && in->rightInput()->getOrderType() == SingleTradeInputView::LO;
     }
+    QLineEdit* quantityEdit() override { return m_view->input()->leftInput()->quantityLine()->getLineEdit(); }
     QWidget* sendButton() override { return m_view->input()->submitButton(); }
     Expected expected() override
     {
@@ -603,6 +672,7 @@ TEST_F(ComboTradeTest, DISABLED_SubmitDoubleClick) { checkPress(Press::DoubleCli
 // Expected: one pair per press (with the confirmations off it now sends two pairs).
 TEST_F(ComboTradeTest, DISABLED_SubmitTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
 TEST_F(ComboTradeTest, SubmitHeldEnter) { checkPress(Press::HeldEnter); }
+TEST_F(ComboTradeTest, QuantityZeroIsRefused) { checkQuantityRefused(); }
 
 // --------------------------------------------------- the One Click view ----
 
@@ -638,6 +708,7 @@ protected:
             }
         return best;
     }
+    QLineEdit* quantityEdit() override { return m_view->input()->quantityLine()->getLineEdit(); }
     QWidget* sendButton() override { return ladder()->tableView()->viewport(); }
     QPoint pressPoint() override
     {
@@ -668,6 +739,7 @@ protected:
 };
 
 TEST_F(OneClickSingleClickModeTest, BidClick) { checkPress(Press::Click); }
+TEST_F(OneClickSingleClickModeTest, QuantityZeroIsRefused) { checkQuantityRefused(); }
 TEST_F(OneClickSingleClickModeTest, BidDoubleClick) { checkPress(Press::DoubleClick); }
 // Expected: one order per press (in the one-click mode two quick presses now send two).
 TEST_F(OneClickSingleClickModeTest, DISABLED_BidTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
@@ -718,6 +790,7 @@ protected:
         return *result;
     }
     CUpQuoteMainPage* page() const { return m_view->page(); }
+    QLineEdit* quantityEdit() override { return page()->panel()->entryInputs()->quantityLine()->getLineEdit(); }
     QWidget* sendButton() override { return page()->panel()->longButton(); }
     Expected expected() override
     {
@@ -733,6 +806,7 @@ TEST_F(ChartTradeTest, LongBracketClick) { checkPress(Press::Click); }
 TEST_F(ChartTradeTest, LongBracketDoubleClick) { checkPress(Press::DoubleClick); }
 TEST_F(ChartTradeTest, LongBracketTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
 TEST_F(ChartTradeTest, LongBracketHeldEnter) { checkPress(Press::HeldEnter); }
+TEST_F(ChartTradeTest, QuantityZeroIsRefused) { checkQuantityRefused(); }
 
 class ChartTradeQuickWindowTest : public ChartTradeTest
 {
@@ -748,6 +822,7 @@ protected:
             return quick->isVisible() && quick->hasMarketInfo() && quick->buyButton()->priceText().toDouble() > 0;
         });
     }
+    QLineEdit* quantityEdit() override { return page()->buySellWidget()->quantityLine()->getLineEdit(); }
     QWidget* sendButton() override { return page()->buySellWidget()->buyButton(); }
     Expected expected() override
     {
@@ -759,5 +834,6 @@ protected:
 TEST_F(ChartTradeQuickWindowTest, BuyClick) { checkPress(Press::Click); }
 TEST_F(ChartTradeQuickWindowTest, BuyDoubleClick) { checkPress(Press::DoubleClick); }
 TEST_F(ChartTradeQuickWindowTest, BuyTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
+TEST_F(ChartTradeQuickWindowTest, QuantityZeroIsRefused) { checkQuantityRefused(); }
 
 } // namespace

@@ -396,6 +396,16 @@ void mouse(QWidget* w, QEvent::Type type, ulong stamp, QPoint pos)
     if (pos.isNull())
         pos = w->rect().center();
     const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    if (type != QEvent::MouseButtonRelease) {
+        // A press gives the focus to the first widget up the chain that
+        // takes it on a click, as the application does for a real press:
+        // a line being edited finishes its edit first.
+        QWidget* focus = w;
+        while (focus && !(focus->focusPolicy() & Qt::ClickFocus) && !focus->isWindow())
+            focus = focus->parentWidget();
+        if (focus && (focus->focusPolicy() & Qt::ClickFocus))
+            focus->setFocus(Qt::MouseFocusReason);
+    }
     QMouseEvent e(type, pos, w->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
     e.setTimestamp(stamp);
     QApplication::sendEvent(w, &e);
@@ -471,7 +481,7 @@ QList<GatewayRequest> requestsAfter(int from, int expected)
     const auto count = [] { return sandbox().requests().size(); };
     testsupport::waitUntil([&] { return count() >= from + expected; }, 10000);
     // A second request of one press follows the first within milliseconds.
-    testsupport::waitUntil([&] { return count() > from + expected; }, 700);
+    testsupport::waitUntil([&] { return count() > from + expected; }, 500);
     return sandbox().requests().mid(from);
 }
 
