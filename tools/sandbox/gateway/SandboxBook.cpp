@@ -41,12 +41,12 @@ std::string word(const std::string& text)
     return out;
 }
 
-bool isWorking(const SandboxOrder& o)
-{
-    return o.status != "4" && o.status != "5" && o.status != "-1";
-}
-
 } // namespace
+
+bool SandboxGateway::isLive(const SandboxOrder& order)
+{
+    return order.status != "4" && order.status != "5" && order.status != "-1";
+}
 
 void SandboxGateway::setContractMultiplier(const std::string& symbol, double multiplier)
 {
@@ -125,7 +125,7 @@ std::string SandboxGateway::bookText() const
     std::lock_guard<std::mutex> lock(m_mutex);
     std::string out;
     for (const SandboxOrder& o : m_book) {
-        if (!isWorking(o))
+        if (!isLive(o))
             continue;
         out += "book order " + word(o.orderNo) + " account=" + word(o.account) + " symbol=" + word(o.symbol)
                + " side=" + std::to_string(o.side) + " price=" + number(o.price) + " qty=" + number(o.quantity)

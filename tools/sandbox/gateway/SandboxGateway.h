@@ -353,6 +353,8 @@ public:
     // account pushes. False when no live book order has the number, or for
     // a quantity of 0 (no exchange reports an empty trade).
     bool fillOrder(const std::string& orderNo, double quantity);
+    // A live (working) order: not filled, cancelled or rejected.
+    static bool isLive(const SandboxOrder& order);
     // The positions of the book, ordered by account and symbol.
     std::vector<SandboxPosition> positions() const;
     // What "book" prints: a line per working book order (not filled,
@@ -370,8 +372,9 @@ public:
     // "-"; a change, cancel, activation or deactivation names the order it
     // asked for, with the account, symbol and side of the book's order ("-"
     // when the book has none) and the price and quantity the request carries
-    // (0 when it carries none). Empty texts are written "-"; numbers in the
-    // shortest form ("20000", "19.5").
+    // (0 when it carries none); a quote request names the user logged in
+    // on its connection as the account. Empty texts are written "-";
+    // numbers in the shortest form ("20000", "19.5").
     using RequestPrinter = std::function<void(const std::string& line)>;
     // Called on the peer's thread; none by default.
     void setRequestPrinter(RequestPrinter printer);

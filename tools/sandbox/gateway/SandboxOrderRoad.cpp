@@ -40,7 +40,7 @@ constexpr uint32_t kAfterHoursBit = 0x200;  // instruction2: a T+1 order
 
 bool isFinished(const SandboxOrder& o)
 {
-    return o.status == "4" || o.status == "5" || o.status == "-1";
+    return !SandboxGateway::isLive(o);
 }
 
 corvu::duv::OrderResponse toOrderResponse(const SandboxOrder& o)
@@ -516,6 +516,8 @@ void SandboxGateway::fillLocked(SandboxOrder& order, std::vector<Frame>& out, do
 {
     const double remaining = order.quantity - order.filled;
     const double fill = quantity < 0 || quantity > remaining ? remaining : quantity;
+    if (fill <= 0)
+        return;  // nothing left to trade (a seeded order may say so)
     SandboxTrade trade;
     trade.account = order.account;
     trade.clientId = order.clientId;

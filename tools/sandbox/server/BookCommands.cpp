@@ -2,6 +2,9 @@
 
 #include "SandboxGateway.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace sandbox {
 
 bool runBookCommand(const QList<QByteArray>& words, SandboxGateway& gateway, QTextStream& out)
@@ -30,10 +33,17 @@ bool runBookCommand(const QList<QByteArray>& words, SandboxGateway& gateway, QTe
             return true;
         }
         const std::string orderNo = words.at(1).toStdString();
-        if (gateway.fillOrder(orderNo, quantity))
-            out << "sandbox: filled " << words.at(1) << "\n";
-        else
-            out << "sandbox: no working order " << words.at(1) << " (or no connection)\n";
+        const std::vector<SandboxOrder> book = gateway.bookOrders();
+        const bool working = std::any_of(book.begin(), book.end(), [&](const SandboxOrder& o) {
+            return o.orderNo == orderNo && SandboxGateway::isLive(o);
+        });
+        if (!working) {
+            out << "sandbox: no working order " << words.at(1) << "\n";
+            return true;
+        }
+        // Booked either way; false only tells that no client was there to push to.
+        const bool pushed = gateway.fillOrder(orderNo, quantity);
+        out << "sandbox: filled " << words.at(1) << (pushed ? "" : " (no connection to push to)") << "\n";
         return true;
     }
     if (command == "refuse-attached") {
