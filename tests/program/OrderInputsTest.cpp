@@ -614,6 +614,30 @@ TEST_F(AlgoBracketTest, DISABLED_LongDoubleClick) { checkPress(Press::DoubleClic
 TEST_F(AlgoBracketTest, DISABLED_LongTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
 TEST_F(AlgoBracketTest, LongHeldEnter) { checkPress(Press::HeldEnter); }
 
+// The gateway books a bracket's entry and refuses its attached order: the
+// user is told which order went out (the entry) and which did not.
+// Expected: the partial-send box naming the entry sent (now only the gateway's refusal shows).
+TEST_F(AlgoBracketTest, DISABLED_ARefusedAttachedOrderIsNamedWithTheEntrySent)
+{
+    ASSERT_TRUE(prepare());
+    setConfirmations(false);
+    sandbox().command("refuse-attached 9001 refused by the sandbox");
+    answers().reset();
+    const int from = sandbox().requests().size();
+    press(sendButton(), Press::Click);
+    const QList<GatewayRequest> got = requestsAfter(from, 2);
+    ASSERT_EQ(got.size(), 2) << describe(got);
+    EXPECT_NE(got[0].order, "-") << "the entry is booked";
+    EXPECT_EQ(got[1].order, "-") << "the attached order is refused";
+    const QString entry = QString::number(m_last - 400);
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        for (const Answers::Seen& q : answers().seen)
+            if (q.text.contains(entry) && q.text.contains(contract))
+                return true;
+        return false;
+    })) << describe(got);
+}
+
 // -------------------------------------------------- the ComboTrade view ----
 
 // Buy the nearest HSI month, sell the next one, each at its last price.
