@@ -65,7 +65,8 @@ protected:
         ASSERT_NE(trading, nullptr);
         chooseSymbol(contract);
         CTradeInputView2* input = trading->panel();
-        ASSERT_TRUE(testsupport::waitUntil([&] { return input->getSymbol() == contract && input->isTradeDataReady(); }));
+        ASSERT_TRUE(
+            testsupport::waitUntil([&] { return input->getSymbol() == contract && input->isTradeDataReady(); }));
         input->styleCombo()->setCurrentIndex(input->styleCombo()->findData(CTradeInputView2::LO));
         input->quantityLine()->getLineEdit()->setText(QStringLiteral("1"));
         for (int i = 0; i < 3; ++i) {
