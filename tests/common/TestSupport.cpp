@@ -99,7 +99,7 @@ int connectLoopback(uint16_t port, int flags)
     return fd;
 }
 
-bool startSandboxServer(QProcess& process, int& offset, QByteArray* output)
+bool startSandboxServer(QProcess& process, int& offset, QByteArray* output, const QStringList& arguments)
 {
     // The sandbox's plan, its delayed set included, spans 17001..17081;
     // offsets 150 apart never share a port, and every port stays below 65536.
@@ -107,7 +107,7 @@ bool startSandboxServer(QProcess& process, int& offset, QByteArray* output)
     for (int attempt = 0; attempt < 8; ++attempt) {
         offset = 20000 + int(QRandomGenerator::global()->bounded(186)) * 150;
         process.start(binaryPath(QStringLiteral("bin/sandbox_server")),
-                      {QStringLiteral("--port-offset"), QString::number(offset)});
+                      QStringList{QStringLiteral("--port-offset"), QString::number(offset)} + arguments);
         if (!process.waitForStarted(5000)) {
             printed = process.errorString().toUtf8();
             continue;

@@ -2,6 +2,7 @@
 // Small helpers shared by the test executables.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 
@@ -43,6 +44,8 @@ int connectLoopback(uint16_t port, int flags = 0);
 // mode as the caller set them) on a free port offset, trying a few random
 // offsets; `offset` gets the one that started. On failure returns false with
 // what the last attempt printed in `output` (also written to stderr).
-bool startSandboxServer(QProcess& process, int& offset, QByteArray* output = nullptr);
+// `arguments` go after the offset (e.g. "--print-requests").
+bool startSandboxServer(QProcess& process, int& offset, QByteArray* output = nullptr,
+                        const QStringList& arguments = {});
 
 } // namespace testsupport

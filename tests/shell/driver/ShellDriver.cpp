@@ -15,7 +15,7 @@
 #include "LoginDialog.h"
 #include "MainLoginWidget.h"
 #include "MainMenu.h"
-#include "ServerConfigCipher.h"
+#include "SandboxProgram.h"
 #include "SessionManagement.h"
 #include "SettingWidget.h"
 #include "SingleApplication.h"
@@ -34,10 +34,7 @@
 #include "CommonTableView.h"
 #include "NavigateBar.h"
 #include "OptionQuote.h"
-#include "ChartViews.h"
-#include "InfoMiniViews.h"
-#include "OrderDialogHooks.h"
-#include "TradeMiniViews.h"
+#include "ProgramParts.h"
 #include "CommonComboBox.h"
 #include "QuotOptionView.h"
 #include "QuoteBaseModel.h"
@@ -45,6 +42,7 @@
 #include "QuoteDisplayView.h"
 #include "QuotePagesCommon.h"
 #include "QuoteService.h"
+#include "TradeColumnHooks.h"
 #include "SockQuote.h"
 #include "WatchListViews.h"
 #include "WexoClientMainWindow.h"
@@ -350,7 +348,14 @@ QList<Robot::Step> quotePageSteps()
         say(QStringLiteral("futures rows %1").arg(list->model()->rowCount()));
         emit list->table()->clicked(list->model()->index(0, 1));
         return true;
-    } << waitColumn([] { return clicked; }, QStringLiteral("column follows futures"));
+    } << waitColumn([] { return clicked; }, QStringLiteral("column follows futures")) << run([] {
+        // The column as the program builds it: the symbol header on top and
+        // the order panel below, made by the creators the entry registers.
+        Ccustomtradelist* column = quotePage()->rightPanel();
+        say(QStringLiteral("column parts header=%1 order-panel=%2")
+                .arg(column->statisticsView() != nullptr)
+                .arg(column->subTradeWidget() != nullptr && column->subTradeWidget()->isVisibleTo(column)));
+    });
     // Watch lists: the default group's rows are live; the first show
     // reports its first symbol.
     steps << run([] { quotePage()->pageButton(0)->click(); }) << [] {
@@ -492,13 +497,8 @@ int runChild(int argc, char** argv, const QString& scenario)
     CSingleApplication app(argc, argv);
     installQuitOnTerminationSignals();
     const QString appDir = qEnvironmentVariable(kAppDirEnv);
-    CSessionManagement::setChartBridgeFactory(nullptr);
-    // As the program's entry: the option page's table.
-    QuotOptionView::registerCreator();
-    infoviews::registerMiniViews();
-    orderdialogs::registerOrderDialogs();
-    tradeviews::registerMiniViews();
-    charts::registerMiniViews();
+    // What the program's entry registers, all of it.
+    programparts::registerProgramParts();
     CUiStartManage* start = CUiStartManage::instance();
     CUiStartManage::Seams seams;
     seams.programDir = appDir;
@@ -749,54 +749,13 @@ public:
         if (!m_dir.isValid())
             return false;
         m_appDir = m_dir.filePath(QStringLiteral("program"));
-        QDir().mkpath(m_appDir + QStringLiteral("/themes"));
-        for (const char* sheet : {"dark_thm.qss", "light_thm.qss"})
-            QFile::copy(testsupport::sourcePath(QStringLiteral("resources/themes/") + QLatin1String(sheet)),
-                        m_appDir + QStringLiteral("/themes/") + QLatin1String(sheet));
-        const QString conf = m_appDir + QStringLiteral("/conf");
-        QDir().mkpath(conf);
-        QDirIterator files(testsupport::sourcePath(QStringLiteral("resources/conf")), QDir::Files);
-        while (files.hasNext()) {
-            const QString path = files.next();
-            if (!path.contains(QLatin1String("serverConfig")))
-                QFile::copy(path, conf + QLatin1Char('/') + QFileInfo(path).fileName());
-        }
         m_sandbox.setProcessChannelMode(QProcess::MergedChannels);
         if (!testsupport::startSandboxServer(m_sandbox, m_offset, error))
             return false;
-        QByteArray privatePem;
-        QByteArray publicPem;
-        QString why;
-        if (!ServerConfigCipher::generateKeyPair(2048, privatePem, publicPem, &why))
+        if (!testsupport::writeSandboxProgramDir(m_appDir, m_offset, error))
             return false;
-        const QByteArray ini = QStringLiteral("[LoadBalance_server]\nip=127.0.0.1\nport=%1\n"
-                                              "[CustomerCenter_server]\nip=127.0.0.1\nport=%2\nhttpPort=%3\n"
-                                              "[KlineFile_server]\nip=127.0.0.1\nport=%4\n"
-                                              "[QuertHisTick_server]\nip=127.0.0.1\nport=%5\n"
-                                              "[Announcement]\nurl=http://127.0.0.1:%6/api/todo/list\nversion=1\n"
-                                              "[ApplicationUpgrade]\nurl=http://127.0.0.1:%7/upgrade/check\n")
-                                   .arg(17001 + m_offset)
-                                   .arg(17002 + m_offset)
-                                   .arg(17080 + m_offset)
-                                   .arg(17003 + m_offset)
-                                   .arg(17004 + m_offset)
-                                   .arg(17081 + m_offset)
-                                   .arg(17011 + m_offset)
-                                   .toUtf8();
-        QByteArray enciphered;
-        if (!ServerConfigCipher::encrypt(publicPem, ini, enciphered, &why))
-            return false;
-        QFile enc(conf + QStringLiteral("/serverConfig.enc"));
-        QFile key(conf + QStringLiteral("/serverConfig_key.pem"));
-        if (!enc.open(QIODevice::WriteOnly) || !key.open(QIODevice::WriteOnly))
-            return false;
-        enc.write(enciphered);
-        key.write(privatePem);
         m_home = m_dir.filePath(QStringLiteral("home"));
-        for (const char* sub : {"", "/data", "/run", "/tmp", "/config"})
-            QDir().mkpath(m_home + QLatin1String(sub));
-        QFile::setPermissions(m_home + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                                   QFileDevice::ExeOwner);
+        testsupport::makeIsolatedHome(m_home);
         return true;
     }
 
@@ -982,7 +941,7 @@ int runParent(const QString& scenario)
                                 "driver: column follows watch lists HSImain", "driver: column follows a click MHImain",
                                 "driver: option rows",
                                 "driver: column follows options", "driver: stock rows", "driver: column follows stocks 00001",
-                                "driver: uploads answered"})
+                                "driver: uploads answered", "driver: column parts header=1 order-panel=1"})
             c.expect(run.output.contains(cue), QString::fromLatin1(cue));
         // The upload is stored under the id the program sends.
         QByteArray lists = parent.askSandbox("watch-lists demo", "sandbox: watch lists of demo");

@@ -1,0 +1,19 @@
+#pragma once
+// The program's files for a start against sandbox_server: a program
+// directory (the shipped conf files, the style sheets, the chart pages and a
+// server configuration enciphered for the sandbox's port offset) and an
+// isolated home, so a test's start touches none of the user's files.
+#include <QByteArray>
+#include <QString>
+
+namespace testsupport {
+
+// Writes the program directory `appDir` for a sandbox started with
+// `--port-offset offset`. False with the reason in `error`.
+bool writeSandboxProgramDir(const QString& appDir, int offset, QByteArray* error = nullptr);
+
+// Makes `home` with the folders a start uses (data, config, tmp and a
+// run folder of the owner's only).
+void makeIsolatedHome(const QString& home);
+
+} // namespace testsupport

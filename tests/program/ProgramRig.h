@@ -1,0 +1,162 @@
+#pragma once
+// The program end to end: the real start sequence (the program's own
+// registrations, the login dialog typed into as a user does, the real main
+// window off screen) against a sandbox_server process started by the suite
+// with "--print-requests". The suite's entry starts both once; every test
+// drives the running program and reads what the gateway received from the
+// sandbox's request lines and what it booked from its "book" command.
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+class CSubTradeWidget;
+class MiniCustomView;
+class QWidget;
+class WexoClientMainWindow;
+
+namespace programtest {
+
+// One request line of the sandbox:
+//   request <type> account=<a> symbol=<s> side=<n> price=<p> qty=<q> order=<no>
+struct GatewayRequest
+{
+    QString type;  // add, change, cancel, bulk-cancel, activate, deactivate, quote
+    QString account;
+    QString symbol;
+    int side = -1;
+    double price = 0;
+    double quantity = 0;
+    QString order;  // "-" for a refused add
+    QString line;
+};
+
+struct BookOrder
+{
+    QString order;
+    QString account;
+    QString symbol;
+    int side = -1;
+    double price = 0;
+    double quantity = 0;
+    double filled = 0;
+    QString status;
+};
+
+struct BookPosition
+{
+    QString account;
+    QString symbol;
+    double net = 0;
+    double avg = 0;
+    double pnl = 0;
+};
+
+struct Book
+{
+    bool complete = false;  // "book end" was read
+    QList<BookOrder> orders;
+    QList<BookPosition> positions;
+    // The net of the account's position in the symbol (0 without a row).
+    double net(const QString& account, const QString& symbol) const;
+    const BookOrder* order(const QString& number) const;
+};
+
+// sandbox_server as a separate process on a port offset of its own.
+class Sandbox : public QObject
+{
+public:
+    bool start(QByteArray* error);
+    void stop();
+    int offset() const { return m_offset; }
+    // A line on the sandbox's standard input.
+    void command(const QByteArray& line);
+    // Writes the line and returns what the sandbox printed until `until`.
+    QByteArray ask(const QByteArray& line, const QByteArray& until);
+    // Every request line so far, oldest first.
+    QList<GatewayRequest> requests() const;
+    Book book();
+    QByteArray output() const { return m_output; }
+
+private:
+    void read();
+    QProcess m_process;
+    QByteArray m_output;
+    int m_offset = 0;
+};
+
+// Answers the program's questions while a test runs: order confirmations
+// (accepted, or rejected when `accept` says so) and message boxes (OK).
+// The login dialog, the order views' own dialogs (cancel, change) and any
+// other window are left to the test.
+class Answers : public QObject
+{
+public:
+    struct Seen
+    {
+        QString kind;  // the dialog's class
+        QString text;
+    };
+    Answers();
+    QList<Seen> seen;
+    std::function<bool(const Seen&)> accept = [](const Seen&) { return true; };
+    // Runs once per question before its answer (a press while it is open),
+    // from a loop of its own: a question it opens is answered meanwhile.
+    std::function<void(QWidget*)> during;
+    void reset();
+    int confirmations() const;
+
+private:
+    void poll();
+    void answer(QWidget* question, const Seen& seen);
+    QTimer m_timer;
+    // The questions seen, and those whose `during` has run.
+    QList<QPointer<QWidget>> m_seen;
+    QList<QPointer<QWidget>> m_ready;
+    QMap<QWidget*, Seen> m_info;
+};
+
+// Set by the suite's entry.
+Sandbox& sandbox();
+Answers& answers();
+WexoClientMainWindow* mainWindow();
+QString programAccount();
+
+// A month contract of the series that has not expired: the nearest one,
+// or the `nth` after it.
+QString futureContract(const QString& series, int nth = 0);
+// Every order, cancel and change question on or off, as the settings'
+// check boxes set them.
+void setConfirmations(bool on);
+// The Trade page, its palette's button of the kind pressed; the new view.
+MiniCustomView* openView(int viewType);
+void closeView(MiniCustomView* view);
+// The symbol chosen with the keyboard wizard on the current page.
+void chooseSymbol(const QString& symbol);
+// The order panel of the quote page's right-hand column.
+CSubTradeWidget* columnPanel();
+// The quote page shown with the column on the symbol, its trade data in.
+bool showColumn(const QString& symbol);
+// The symbol's last price as the column's trade data has it (0: none).
+double lastPrice(const QString& symbol);
+
+// Presses as a user makes them on a send button.
+enum class Press { Click, DoubleClick, TwoQuickClicks, HeldEnter };
+QString pressName(Press press);
+// At `at` (the centre when null) of the widget.
+void press(QWidget* button, Press how, QPoint at = QPoint());
+
+// The request lines from `from` on, once `expected` of them arrived and no
+// more came in a while after (a second request of one press comes within
+// milliseconds of the first).
+QList<GatewayRequest> requestsAfter(int from, int expected);
+
+} // namespace programtest
