@@ -276,9 +276,9 @@ protected:
 
 TEST_F(QuoteColumnFlashTest, HitBuyClick) { checkPress(Press::Click); }
 // Expected: one order per press (with the confirmations off it now sends two).
-TEST_F(QuoteColumnFlashTest, DISABLED_HitBuyDoubleClick) { checkPress(Press::DoubleClick); }
+TEST_F(QuoteColumnFlashTest, HitBuyDoubleClick) { checkPress(Press::DoubleClick); }
 // Expected: one order per press (with the confirmations off it now sends two).
-TEST_F(QuoteColumnFlashTest, DISABLED_HitBuyTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
+TEST_F(QuoteColumnFlashTest, HitBuyTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
 TEST_F(QuoteColumnFlashTest, HitBuyHeldEnter) { checkPress(Press::HeldEnter); }
 TEST_F(QuoteColumnFlashTest, QuantityZeroIsRefused) { checkQuantityRefused(); }
 
@@ -337,9 +337,9 @@ protected:
 
 TEST_F(QuoteColumnNormalTest, LongClick) { checkPress(Press::Click); }
 // Expected: one order per press (with the confirmations off it now sends two).
-TEST_F(QuoteColumnNormalTest, DISABLED_LongDoubleClick) { checkPress(Press::DoubleClick); }
+TEST_F(QuoteColumnNormalTest, LongDoubleClick) { checkPress(Press::DoubleClick); }
 // Expected: one order per press (with the confirmations off it now sends two).
-TEST_F(QuoteColumnNormalTest, DISABLED_LongTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
+TEST_F(QuoteColumnNormalTest, LongTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
 TEST_F(QuoteColumnNormalTest, LongHeldEnter) { checkPress(Press::HeldEnter); }
 TEST_F(QuoteColumnNormalTest, QuantityZeroIsRefused) { checkQuantityRefused(); }
 
@@ -415,9 +415,9 @@ protected:
 
 TEST_F(TradingViewTest, SellClick) { checkPress(Press::Click); }
 // Expected: one order per press (with the confirmations off it now sends two).
-TEST_F(TradingViewTest, DISABLED_SellDoubleClick) { checkPress(Press::DoubleClick); }
+TEST_F(TradingViewTest, SellDoubleClick) { checkPress(Press::DoubleClick); }
 // Expected: one order per press (with the confirmations off it now sends two).
-TEST_F(TradingViewTest, DISABLED_SellTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
+TEST_F(TradingViewTest, SellTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
 TEST_F(TradingViewTest, SellHeldEnter) { checkPress(Press::HeldEnter); }
 TEST_F(TradingViewTest, QuantityZeroIsRefused) { checkQuantityRefused(); }
 
@@ -450,9 +450,9 @@ protected:
 
 TEST_F(FlashViewTest, HitSellClick) { checkPress(Press::Click); }
 // Expected: one order per press (with the confirmations off it now sends two).
-TEST_F(FlashViewTest, DISABLED_HitSellDoubleClick) { checkPress(Press::DoubleClick); }
+TEST_F(FlashViewTest, HitSellDoubleClick) { checkPress(Press::DoubleClick); }
 // Expected: one order per press (with the confirmations off it now sends two).
-TEST_F(FlashViewTest, DISABLED_HitSellTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
+TEST_F(FlashViewTest, HitSellTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
 TEST_F(FlashViewTest, HitSellHeldEnter) { checkPress(Press::HeldEnter); }
 TEST_F(FlashViewTest, QuantityZeroIsRefused) { checkQuantityRefused(); }
 
@@ -512,9 +512,9 @@ protected:
 
 TEST_F(AlgoLimitTest, LongClick) { checkPress(Press::Click); }
 // Expected: one order per press (with the confirmations off it now sends two).
-TEST_F(AlgoLimitTest, DISABLED_LongDoubleClick) { checkPress(Press::DoubleClick); }
+TEST_F(AlgoLimitTest, LongDoubleClick) { checkPress(Press::DoubleClick); }
 // Expected: one order per press (with the confirmations off it now sends two).
-TEST_F(AlgoLimitTest, DISABLED_LongTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
+TEST_F(AlgoLimitTest, LongTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
 TEST_F(AlgoLimitTest, LongHeldEnter) { checkPress(Press::HeldEnter); }
 TEST_F(AlgoLimitTest, QuantityZeroIsRefused) { checkQuantityRefused(); }
 
@@ -558,9 +558,9 @@ protected:
 
 TEST_F(AlgoStopTest, Click) { checkPress(Press::Click); }
 // Expected: one order per press (with the confirmations off it now sends two).
-TEST_F(AlgoStopTest, DISABLED_DoubleClick) { checkPress(Press::DoubleClick); }
+TEST_F(AlgoStopTest, DoubleClick) { checkPress(Press::DoubleClick); }
 // Expected: one order per press (with the confirmations off it now sends two).
-TEST_F(AlgoStopTest, DISABLED_TwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
+TEST_F(AlgoStopTest, TwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
 TEST_F(AlgoStopTest, HeldEnter) { checkPress(Press::HeldEnter); }
 
 class AlgoOcoTest : public AlgoClosingTest
@@ -584,9 +584,9 @@ protected:
 
 TEST_F(AlgoOcoTest, Click) { checkPress(Press::Click); }
 // Expected: one order per press (with the confirmations off it now sends two).
-TEST_F(AlgoOcoTest, DISABLED_DoubleClick) { checkPress(Press::DoubleClick); }
+TEST_F(AlgoOcoTest, DoubleClick) { checkPress(Press::DoubleClick); }
 // Expected: one order per press (with the confirmations off it now sends two).
-TEST_F(AlgoOcoTest, DISABLED_TwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
+TEST_F(AlgoOcoTest, TwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
 TEST_F(AlgoOcoTest, HeldEnter) { checkPress(Press::HeldEnter); }
 
 // A bracket: the entry and its attached order, both conditional, work.
@@ -609,9 +609,9 @@ protected:
 
 TEST_F(AlgoBracketTest, LongClick) { checkPress(Press::Click); }
 // Expected: one bracket per press (with the confirmations off it now sends two brackets).
-TEST_F(AlgoBracketTest, DISABLED_LongDoubleClick) { checkPress(Press::DoubleClick); }
+TEST_F(AlgoBracketTest, LongDoubleClick) { checkPress(Press::DoubleClick); }
 // Expected: one bracket per press (with the confirmations off it now sends two brackets).
-TEST_F(AlgoBracketTest, DISABLED_LongTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
+TEST_F(AlgoBracketTest, LongTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
 TEST_F(AlgoBracketTest, LongHeldEnter) { checkPress(Press::HeldEnter); }
 
 // The gateway books a bracket's entry and refuses its attached order: the
@@ -692,9 +692,9 @@ protected:
 
 TEST_F(ComboTradeTest, SubmitClick) { checkPress(Press::Click); }
 // Expected: one pair per press (with the confirmations off it now sends two pairs).
-TEST_F(ComboTradeTest, DISABLED_SubmitDoubleClick) { checkPress(Press::DoubleClick); }
+TEST_F(ComboTradeTest, SubmitDoubleClick) { checkPress(Press::DoubleClick); }
 // Expected: one pair per press (with the confirmations off it now sends two pairs).
-TEST_F(ComboTradeTest, DISABLED_SubmitTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
+TEST_F(ComboTradeTest, SubmitTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
 TEST_F(ComboTradeTest, SubmitHeldEnter) { checkPress(Press::HeldEnter); }
 TEST_F(ComboTradeTest, QuantityZeroIsRefused) { checkQuantityRefused(); }
 
@@ -766,7 +766,7 @@ TEST_F(OneClickSingleClickModeTest, BidClick) { checkPress(Press::Click); }
 TEST_F(OneClickSingleClickModeTest, QuantityZeroIsRefused) { checkQuantityRefused(); }
 TEST_F(OneClickSingleClickModeTest, BidDoubleClick) { checkPress(Press::DoubleClick); }
 // Expected: one order per press (in the one-click mode two quick presses now send two).
-TEST_F(OneClickSingleClickModeTest, DISABLED_BidTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
+TEST_F(OneClickSingleClickModeTest, BidTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
 
 // -------------------------------------------------- the Chart Trade view ----
 
