@@ -216,6 +216,7 @@ private:
     CNormalOrderWidget* m_normalPage = nullptr;
     OrderInProgress m_pageOrder;  // the guard the Normal page holds
     Pending m_pending;
+    OrderCacheQuery m_pendingQuery{this};
     quint64 m_nextRequestId = 0;
     Snapshot m_snapshot;
     bool m_orderBusy = false;
