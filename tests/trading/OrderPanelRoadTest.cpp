@@ -265,6 +265,7 @@ TEST_F(PanelTest, ASymbolOrAccountChangeDuringTheConfirmationSendsNothing)
                 if (n.type == 1)
                     panel->onNotify(change.second);
             };
+            BoxAnswerer boxes;
             road.press(panel.get());
             ASSERT_TRUE(testsupport::waitUntil([&] { return !confirmations().isEmpty(); }));
             EXPECT_TRUE(sent.isEmpty());
