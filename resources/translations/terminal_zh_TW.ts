@@ -667,6 +667,10 @@
         <source>Quantity is empty</source>
         <translation>數量為空</translation>
     </message>
+    <message>
+        <source>No current contract is known for %1: the order was not sent.</source>
+        <translation>未知 %1 的當前合約：訂單未發送。</translation>
+    </message>
 </context>
 <context>
     <name>COrderAnalysisAssist</name>
@@ -3337,6 +3341,10 @@ the set condition</source>
 </context>
 <context>
     <name>CNormalOrderWidget</name>
+    <message>
+        <source>LO</source>
+        <translation>限價單</translation>
+    </message>
     <message>
         <source>Advanced</source>
         <translation>高級</translation>

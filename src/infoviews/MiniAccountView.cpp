@@ -193,6 +193,10 @@ void AccountViewA::retranslate()
 
 MiniAccountView::MiniAccountView(QWidget* parent)
     : MiniCustomView(parent)
+    , m_subscription([this](const QString& account) { infoviews::accountBridge()->subscribeAccountInfo(account, this); },
+                     [this](const QString& account) {
+                         infoviews::accountBridge()->unsubscribeAccountInfo(account, this);
+                     })
 {
     setViewType(kViewType);
     m_content = new AccountViewA();
@@ -219,21 +223,13 @@ MiniAccountView::MiniAccountView(QWidget* parent)
 MiniAccountView::~MiniAccountView()
 {
     CUIAccountDataManage* accounts = infoviews::accountBridge();
-    accounts->unsubscribeAccountInfo(m_subscribed, this, true);
+    accounts->unsubscribeAccountInfo(m_subscription.held(), this, true);
     accounts->removeAccountListObserver(this);
 }
 
 void MiniAccountView::resubscribe()
 {
-    const QString wanted = m_shown ? m_account : QString();
-    if (wanted == m_subscribed)
-        return;
-    CUIAccountDataManage* accounts = infoviews::accountBridge();
-    if (!m_subscribed.isEmpty())
-        accounts->unsubscribeAccountInfo(m_subscribed, this);
-    m_subscribed = wanted;
-    if (!wanted.isEmpty())
-        accounts->subscribeAccountInfo(wanted, this);
+    m_subscription.follow(m_shown ? m_account : QString());
 }
 
 void MiniAccountView::switchTo(const QString& account)

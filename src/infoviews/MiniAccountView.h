@@ -10,6 +10,7 @@
 
 #include "BaseConfig.h"
 #include "MiniCustomView.h"
+#include "ShownSubscription.h"
 #include "UIAccountDataManage.h"
 
 class AccountLineView;
@@ -76,7 +77,7 @@ public:
     ToolTittleView* titleView() const { return m_title; }
     QString currentAccount() const { return m_account; }
     // The account the view's figures are subscribed to; empty when none.
-    QString subscribedAccount() const { return m_subscribed; }
+    QString subscribedAccount() const { return m_subscription.held(); }
 
 public slots:
     void onAccountChange(const QString& account);
@@ -97,6 +98,6 @@ private:
     ToolTittleView* m_title = nullptr;
     QString m_account;
     QString m_savedAccount;
-    QString m_subscribed;
+    ShownSubscription<QString> m_subscription;
     bool m_shown = false;
 };

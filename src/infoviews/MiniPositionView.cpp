@@ -27,6 +27,9 @@ QString allEntry()
 
 MiniPositionView::MiniPositionView(QWidget* parent)
     : MiniCustomView(parent)
+    , m_subscription(
+          [this](const QStringList& accounts) { infoviews::positionBridge()->subscribePosition(accounts, this); },
+          [this](const QStringList&) { infoviews::positionBridge()->unsubscribePosition(this); })
 {
     setViewType(kViewType);
     m_table = new PositionViewA(kMiniTableMode);
@@ -57,20 +60,21 @@ QString MiniPositionView::titleAccount() const
 
 void MiniPositionView::subscribe()
 {
-    if (!m_shown)
-        return;
-    const QStringList accounts = m_title->getSelectedAccounts();
+    QStringList wanted = m_shown ? m_title->getSelectedAccounts() : QStringList();
     // "All" before any account is known selects nothing.
-    if (accounts.isEmpty() || (accounts.size() == 1 && accounts.first().isEmpty()))
-        return;
-    m_subscribed = accounts;
-    infoviews::positionBridge()->subscribePosition(accounts, this);
+    if (wanted.size() == 1 && wanted.first().isEmpty())
+        wanted.clear();
+    // The same accounts are asked for anew: the table was just emptied and
+    // takes their full list again.
+    if (!wanted.isEmpty() && wanted == m_subscription.held())
+        m_subscription.renew();
+    else
+        m_subscription.follow(wanted);
 }
 
 void MiniPositionView::unsubscribe()
 {
-    m_subscribed.clear();
-    infoviews::positionBridge()->unsubscribePosition(this);
+    m_subscription.drop();
 }
 
 void MiniPositionView::showEvent(QShowEvent* event)
@@ -92,14 +96,14 @@ void MiniPositionView::hideEvent(QHideEvent* event)
 // positions under the new one.
 void MiniPositionView::onUpdatePositionAllData(const UIShowStruct::STAccountPositionInfo& info)
 {
-    if (!m_subscribed.contains(info.account))
+    if (!m_subscription.held().contains(info.account))
         return;
     m_table->updatePositionList(info);
 }
 
 void MiniPositionView::onUpdatePositionData(const UIShowStruct::STPositionInfo& position)
 {
-    if (!m_subscribed.contains(position.account))
+    if (!m_subscription.held().contains(position.account))
         return;
     m_table->updatePosition(position);
 }
@@ -114,7 +118,6 @@ void MiniPositionView::onUpdateAccountList(const QStringList& accounts)
     }
     m_table->clearPositions();
     m_account = titleAccount();
-    m_subscribed.clear();
     subscribe();
 }
 
@@ -125,7 +128,6 @@ void MiniPositionView::onAccountChangeSlot(const QString& account)
     LOG_INFO("ui", QStringLiteral("[MiniPositionView] %1 change to %2").arg(m_account, account));
     m_account = account;
     m_table->clearPositions();
-    m_subscribed.clear();
     subscribe();
     if (account != allEntry())
         emit notifySignal(this, QVariant::fromValue(AccountMsg{QString(), account}));
@@ -143,7 +145,6 @@ void MiniPositionView::onNotify(const QVariant& info)
     m_table->clearPositions();
     LOG_INFO("ui", QStringLiteral("[MiniPositionView] %1 change to %2").arg(m_account, account));
     m_account = account;
-    m_subscribed.clear();
     subscribe();
 }
 
@@ -177,7 +178,6 @@ bool MiniPositionView::setViewParam(const QJsonObject& json)
     if (account != m_account && m_title->setAccount(account)) {
         m_table->clearPositions();
         m_account = account;
-        m_subscribed.clear();
         subscribe();
     }
     m_title->setLockStatus(locked);

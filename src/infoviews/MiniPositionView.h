@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include "MiniCustomView.h"
+#include "ShownSubscription.h"
 #include "UIAccountDataManage.h"
 #include "UIPositionDataManage.h"
 
@@ -38,7 +39,7 @@ public:
     AccountTittleView* titleView() const { return m_title; }
     QString currentAccount() const { return m_account; }
     // The accounts whose positions the view takes now; empty while hidden.
-    QStringList subscribedAccounts() const { return m_subscribed; }
+    QStringList subscribedAccounts() const { return m_subscription.held(); }
 
 public slots:
     void onAccountChangeSlot(const QString& account);
@@ -58,6 +59,6 @@ private:
     AccountTittleView* m_title = nullptr;
     QString m_account;
     QString m_savedAccount;
-    QStringList m_subscribed;
+    ShownSubscription<QStringList> m_subscription;
     bool m_shown = false;
 };

@@ -39,14 +39,18 @@ void CSpreadTableManage::initSpreadTable(const ProducMaster::SeriesBaseInfo& ser
 void CSpreadTableManage::build(const QString& symbol, const QString& code, unsigned source,
                                double minimumPrice, int decimals)
 {
-    enum { Kept, Missing, Built } outcome = Kept;
+    enum { Kept, Missing, Waiting, Built } outcome = Kept;
     {
         QWriteLocker lock(&m_lock);
         const auto existing = m_tableMap.constFind(symbol);
         if (existing != m_tableMap.constEnd() && existing->getSource() == LiveData)
             return;
         const auto text = m_codeMap.constFind(code);
-        if (text == m_codeMap.constEnd()) {
+        if (m_codeMap.isEmpty()) {
+            // The codes' answer is still on its way (the answers come in any
+            // order): the table is built when it arrives, no fault.
+            outcome = Waiting;
+        } else if (text == m_codeMap.constEnd()) {
             outcome = Missing;
         } else {
             CSpreadTable table;
@@ -62,6 +66,9 @@ void CSpreadTableManage::build(const QString& symbol, const QString& code, unsig
     // Logged outside the lock: the writer only queues the line.
     if (outcome == Missing)
         LOG_ERROR(LogModule::CENTER, QStringLiteral("[CSpreadTableManage] init %1 SpreadTable error").arg(symbol));
+    else if (outcome == Waiting)
+        LOG_DEBUG(LogModule::CENTER,
+                  QStringLiteral("[CSpreadTableManage] %1 waits for the spread table codes").arg(symbol));
     else if (outcome == Built)
         LOG_DEBUG(LogModule::CENTER,
                   QStringLiteral("[CSpreadTableManage] initSpreadTable from %1, symbol=%2").arg(source).arg(symbol));

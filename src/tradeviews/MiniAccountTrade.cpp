@@ -25,11 +25,32 @@ CMiniAccountTrade::CMiniAccountTrade(QWidget* parent, CUIAccountDataManage* acco
     : MiniCustomView(parent)
     , m_accounts(accounts ? accounts : CUIDataManage::instance()->getUIAccountDataManage())
     , m_positions(positions ? positions : CUIDataManage::instance()->getUIPositionDataManage())
+    , m_accountSubscription(
+          [this](const QString& account) {
+              if (CUIAccountDataManage* a = m_accounts)
+                  a->subscribeAccountInfo(account, this);
+          },
+          [this](const QString& account) {
+              if (CUIAccountDataManage* a = m_accounts)
+                  a->unsubscribeAccountInfo(account, this);
+          })
+    , m_positionSubscription(
+          [this](const QStringList& accounts) {
+              if (CUIPositionDataManage* p = m_positions)
+                  p->subscribePosition(accounts, this);
+          },
+          [this](const QStringList&) {
+              if (CUIPositionDataManage* p = m_positions)
+                  p->unsubscribePosition(this);
+          })
 {
     setViewType(kViewType);
     m_accountTable = new CAccountDataView(this);
     m_accountWidget = new CPositionWidget(this);
     m_accountWidget->init(0);
+    // Without the subscription the position pushes stop: the list is stale
+    // until the full list of the next subscription has merged.
+    m_positionSubscription.setOnDropped([this] { m_accountWidget->markPositionsStale(); });
     connect(m_accountWidget, &CPositionWidget::notifySignal, this, &CMiniAccountTrade::onNotifySlot);
     auto* layout = new QVBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
@@ -83,30 +104,19 @@ void CMiniAccountTrade::subscribe()
     // A hidden view asks for nothing: showing it subscribes its account.
     if (!isVisible() || m_account.isEmpty())
         return;
-    if (m_subscribedAccount != m_account) {
-        unsubscribe();
-        m_subscribedAccount = m_account;
-        if (CUIAccountDataManage* a = m_accounts)
-            a->subscribeAccountInfo(m_account, this);
-    }
-    m_positionsSubscribed = true;
-    if (CUIPositionDataManage* p = m_positions)
-        p->subscribePosition({m_account}, this);
+    m_accountSubscription.follow(m_account);
+    // Asked again even for the same account: the full list comes anew.
+    if (m_positionSubscription.held() == QStringList{m_account})
+        m_positionSubscription.renew();
+    else
+        m_positionSubscription.follow({m_account});
 }
 
 void CMiniAccountTrade::unsubscribe()
 {
     // Exactly what was subscribed: the account may have moved on meanwhile.
-    if (!m_subscribedAccount.isEmpty()) {
-        if (CUIAccountDataManage* a = m_accounts)
-            a->unsubscribeAccountInfo(m_subscribedAccount, this);
-        m_subscribedAccount.clear();
-    }
-    if (m_positionsSubscribed) {
-        if (CUIPositionDataManage* p = m_positions)
-            p->unsubscribePosition(this);
-        m_positionsSubscribed = false;
-    }
+    m_accountSubscription.drop();
+    m_positionSubscription.drop();
 }
 
 bool CMiniAccountTrade::selectUnlocked(const QString& account)
@@ -132,8 +142,7 @@ void CMiniAccountTrade::onAccountChangeSlot(const QString& account)
 {
     if (account == m_account)
         return;
-    if (!m_subscribedAccount.isEmpty())
-        unsubscribe();
+    unsubscribe();
     LOG_INFO("ui", QStringLiteral("[MiniAccountTrade] account %1 change to %2").arg(m_account, account));
     m_account = account;
     // No figure stays under the new account's name until its own record comes.

@@ -7,8 +7,10 @@
 // it subscribes to nothing.
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include "MiniCustomView.h"
+#include "ShownSubscription.h"
 #include "UIAccountDataManage.h"
 #include "UIPositionDataManage.h"
 
@@ -49,7 +51,7 @@ public:
     CAccountDataView* accountTable() const { return m_accountTable; }
     CPositionWidget* accountWidget() const { return m_accountWidget; }
     // The account whose data this view is subscribed to; empty when none.
-    QString subscribedAccount() const { return m_subscribedAccount; }
+    QString subscribedAccount() const { return m_accountSubscription.held(); }
 
 public slots:
     void onAccountChangeSlot(const QString& account);
@@ -74,6 +76,7 @@ private:
     CUIPositionDataManage* m_positions = nullptr;
     QString m_account;
     QString m_savedAccount;
-    QString m_subscribedAccount;
-    bool m_positionsSubscribed = false;
+    // Both taken while shown, for the view's account.
+    ShownSubscription<QString> m_accountSubscription;
+    ShownSubscription<QStringList> m_positionSubscription;
 };

@@ -226,7 +226,7 @@ void CDrawTradingTradeWdgt::startPositionOperation(int operation)
     m_pending.account = getCurAccount();
     m_pendingTimer.start();
     updatePositionButtons();
-    CSubTradeWidget::orderBridge()->queryOrderByCache(m_viewId, m_pending.account, 0, QVariant(QString()));
+    m_pendingQuery.ask(CSubTradeWidget::orderBridge(), m_viewId, m_pending.account);
 }
 
 void CDrawTradingTradeWdgt::clearPending(const QString& why)
@@ -234,6 +234,7 @@ void CDrawTradingTradeWdgt::clearPending(const QString& why)
     if (!m_pending.active)
         return;
     LOG_INFO("ui", QStringLiteral("[CDrawTradingTradeWdgt] position operation cleared: %1").arg(why));
+    m_pendingQuery.drop();
     m_pending = Pending();
     m_pendingTimer.stop();
     updatePositionButtons();
@@ -243,7 +244,7 @@ void CDrawTradingTradeWdgt::onOrderListByCache(const QString& viewId, int type,
                                                const QList<UIShowStruct::STOrderData>& orders)
 {
     // An answer counts only while this view asked for it.
-    if (viewId != m_viewId || type != 0 || !m_pending.active) {
+    if (!m_pending.active || !m_pendingQuery.takeAnswer(viewId, type)) {
         LOG_INFO("ui", QStringLiteral("[CDrawTradingTradeWdgt] order-cache answer not asked for, ignored"));
         return;
     }
@@ -289,5 +290,7 @@ void CDrawTradingTradeWdgt::handleCachedOrders(const QList<UIShowStruct::STOrder
     }
     if (!PositionOperate::getClosePrice(pending.operation, request, data, position, getAfterHoursFlag(), this))
         return;
-    PositionOperate::confirmAndSendOrder(request, data);
+    PositionOperate::confirmAndSendOrder(request, data, [this, &pending] {
+        return sameTarget(pending.symbol, pending.account, "confirmation");
+    });
 }

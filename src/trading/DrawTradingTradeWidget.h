@@ -146,6 +146,7 @@ private:
     bool m_callbackRegistered = false;
     OrderPressGate m_press{"CDrawTradingTradeWdgt"};
     Pending m_pending;
+    OrderCacheQuery m_pendingQuery{this};
     QTimer m_pendingTimer;
 
     AccountLineView* m_accountWidget = nullptr;

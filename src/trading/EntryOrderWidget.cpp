@@ -205,7 +205,7 @@ void CEntryOrderWdgt::OnBtnFollowPriceClicked()
     if (!hasQuoteDisplayRight(m_security))
         return;
     const QPoint cursor = QCursor::pos();
-    m_popup->move(cursor.x() - m_popup->width() / 2, cursor.y() + 16);
+    m_popup->move(m_popup->popupPosition(cursor));
     m_popup->m_btnBuy1Price->setText(tr("Follow Bid 1"));
     m_popup->m_btnSell1Price->setText(tr("Follow Ask 1"));
     m_popup->show();

@@ -14,12 +14,14 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "FollowPricePopWnd.h"
 #include "BaseConfig.h"
 #include "CheckBox.h"
 #include "CommonComboBox.h"
 #include "CommonDateEdit.h"
 #include "CommonMessageBox.h"
 #include "ExchangeRules.h"
+#include "FollowPricePopWnd.h"
 #include "LogThread.h"
 #include "LoginDataManager.h"
 #include "OrderConversion.h"
@@ -79,18 +81,10 @@ CNormalOrderWidget::CNormalOrderWidget(QWidget* parent)
     m_spbStopPrice->setLabelHidden(true);
     m_bestPrices = BestPrices();
 
-    // The price-source pop-up: four choices under the follow-price button.
-    auto* popup = new QFrame(this, Qt::Popup);
-    popup->setObjectName(QStringLiteral("CFollowPricePopWnd"));
-    auto* popupLayout = new QVBoxLayout(popup);
-    popupLayout->setContentsMargins(4, 4, 4, 4);
-    for (int i = 0; i < 4; ++i) {
-        auto* button = new QPushButton(popup);
-        popupLayout->addWidget(button);
-        m_popupButtons.append(button);
-    }
-    popup->hide();
-    m_popup = popup;
+    // The price-source pop-up every order page shows: four choices under
+    // the follow-price button.
+    m_popup = new CFollowPricePopWnd(this);
+    m_popup->hide();
 
     setStyleNames();
 
@@ -129,10 +123,12 @@ CNormalOrderWidget::CNormalOrderWidget(QWidget* parent)
             &CNormalOrderWidget::onStopTypeIndexChangedSlot);
     connect(m_spbOrderPrice, &SymbolTypePriceLineView::signFollowPriceClicked, this,
             &CNormalOrderWidget::onBtnFollowPriceClickedSlot);
-    connect(m_popupButtons.at(0), &QAbstractButton::clicked, this, &CNormalOrderWidget::onBtnPriceClickedSlot);
-    connect(m_popupButtons.at(1), &QAbstractButton::clicked, this, &CNormalOrderWidget::onBtnMarketPriceClickedSlot);
-    connect(m_popupButtons.at(2), &QAbstractButton::clicked, this, &CNormalOrderWidget::onBtnBuy1PriceClickedSlot);
-    connect(m_popupButtons.at(3), &QAbstractButton::clicked, this, &CNormalOrderWidget::onBtnSell1PriceClickedSlot);
+    connect(m_popup->m_btnPrice, &QAbstractButton::clicked, this, &CNormalOrderWidget::onBtnPriceClickedSlot);
+    connect(m_popup->m_btnMarketPrice, &QAbstractButton::clicked, this,
+            &CNormalOrderWidget::onBtnMarketPriceClickedSlot);
+    connect(m_popup->m_btnBuy1Price, &QAbstractButton::clicked, this, &CNormalOrderWidget::onBtnBuy1PriceClickedSlot);
+    connect(m_popup->m_btnSell1Price, &QAbstractButton::clicked, this,
+            &CNormalOrderWidget::onBtnSell1PriceClickedSlot);
     connect(m_spbStopPrice, &SymbolPriceLineView::priceChangedSignal, this,
             &CNormalOrderWidget::onStopPriceValueChangedSlot);
     connect(m_spbOrderPrice, &SymbolPriceLineView::priceChangedSignal, this,
@@ -445,9 +441,6 @@ void CNormalOrderWidget::retranslateForm()
     m_lblSell1->setText(tr("Sell 1："));
     m_btnBuy->setText(tr("Long"));
     m_btnSell->setText(tr("Short"));
-    const QStringList popupTexts = {tr("Specified"), tr("Follow market"), tr("Follow buy 1"), tr("Follow sell 1")};
-    for (int i = 0; i < m_popupButtons.size(); ++i)
-        m_popupButtons.at(i)->setText(popupTexts.at(i));
 }
 
 void CNormalOrderWidget::setStyleNames()
@@ -785,8 +778,14 @@ void CNormalOrderWidget::getViewParam(QJsonObject& params) const
 
 void CNormalOrderWidget::setViewParam(const QJsonObject& params)
 {
-    if (params.contains(QStringLiteral("normalType")))
-        selectComboItem(kTypeList, params.value(QStringLiteral("normalType")).toInt());
+    if (params.contains(QStringLiteral("normalType"))) {
+        // Without Advanced the list shows no type: the stored one waits.
+        const int type = params.value(QStringLiteral("normalType")).toInt();
+        if (isAdvanced())
+            selectComboItem(kTypeList, type);
+        else if (m_cmbStopType->findData(type) >= 0)
+            m_advancedType = type;
+    }
     if (params.contains(QStringLiteral("normalAdvanced")))
         m_ckbStopLoss->setChecked(params.value(QStringLiteral("normalAdvanced")).toBool());
 }
@@ -848,8 +847,28 @@ void CNormalOrderWidget::onTradeTypeIndexChangedSlot(int index)
     }
 }
 
+// Without Advanced a limit order at the price line is sent: the greyed Type
+// list says so instead of showing the advanced type it keeps for later,
+// which comes back when Advanced is checked.
+void CNormalOrderWidget::showTypeListState()
+{
+    const bool blocked = m_cmbStopType->blockSignals(true);
+    if (isAdvanced()) {
+        const int index = m_cmbStopType->findData(m_advancedType);
+        if (index >= 0)
+            m_cmbStopType->setCurrentIndex(index);
+        else if (m_cmbStopType->currentIndex() < 0)
+            m_cmbStopType->setCurrentIndex(m_cmbStopType->findData(MO));
+    } else {
+        m_cmbStopType->setCurrentIndex(-1);
+    }
+    m_cmbStopType->setPlaceholderText(isAdvanced() ? QString() : tr("LO"));
+    m_cmbStopType->blockSignals(blocked);
+}
+
 void CNormalOrderWidget::onStopLossStateChangedSlot(int state)
 {
+    showTypeListState();
     if (state == Qt::Checked) {
         m_spbOrderPrice->hide();
         m_ocoTolerPirce->show();
@@ -1190,7 +1209,7 @@ void CNormalOrderWidget::onBtnFollowPriceClickedSlot()
     if (!hasQuoteRight())
         return;
     const QPoint cursor = QCursor::pos();
-    m_popup->move(cursor.x() - m_popup->width() / 2, cursor.y() + 16);
+    m_popup->move(m_popup->popupPosition(cursor));
     m_popup->show();
 }
 
@@ -1229,6 +1248,7 @@ void CNormalOrderWidget::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange) {
         retranslateForm();
         retranslateComboItems();
+        showTypeListState();
         onTradeTypeIndexChangedSlot(m_cmbTradeType->currentIndex());
         onStopTypeIndexChangedSlot(m_cmbStopType->currentIndex());
         updatePriceLabel();

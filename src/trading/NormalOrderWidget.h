@@ -23,6 +23,7 @@
 class CCheckBox;
 class CCommonComboBox;
 class CCommonDateEdit;
+class CFollowPricePopWnd;
 class QAbstractButton;
 class QCheckBox;
 class QLabel;
@@ -134,7 +135,7 @@ public:
     QPushButton* sell1Button() const { return m_lblSell1; }
     QPushButton* longButton() const { return m_btnBuy; }
     QPushButton* shortButton() const { return m_btnSell; }
-    QWidget* pricePopup() const { return m_popup; }
+    CFollowPricePopWnd* pricePopup() const { return m_popup; }
     int advancedType() const { return m_advancedType; }
     uint32_t periodFlag() const { return m_periodFlag; }
     uint32_t priceSource() const { return m_priceSource; }
@@ -197,6 +198,7 @@ private:
     void snapToTick(SymbolPriceLineView* line);
     void choosePriceSource(uint32_t source);
     void updatePriceLabel();
+    void showTypeListState();
     void setDateBounds();
     void scheduleClockBoundary();
     bool hasQuoteRight() const;
@@ -219,8 +221,7 @@ private:
     uint32_t m_periodFlag = 0;
     int m_advancedType = -1;
     uint32_t m_priceSource = 0;
-    QWidget* m_popup = nullptr;
-    QVector<QAbstractButton*> m_popupButtons;
+    CFollowPricePopWnd* m_popup = nullptr;
     BestPrices m_bestPrices;
     market_quote::SecurityInfo m_security;
     QString m_specialFlag;

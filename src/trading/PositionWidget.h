@@ -53,6 +53,9 @@ public:
     // Whether the position table holds a full list of the account merged
     // while it showed: until then a double click opens nothing.
     bool positionsCurrent() const { return m_positionsCurrent; }
+    // The host's position subscription ended: pushes stop until the next
+    // full list, so no order is decided on the rows shown now.
+    void markPositionsStale() { m_positionsCurrent = false; }
     QWidget* currentTab() const { return m_currentTab; }
     QWidget* tab(Tab tab) const;
     QPushButton* button(Tab tab) const { return m_buttons[tab]; }

@@ -163,6 +163,7 @@ CSubTradeWidget::CSubTradeWidget(QWidget* parent) : CSubTradeWidgetBase(parent)
 CSubTradeWidget::~CSubTradeWidget()
 {
     m_chain->setFocusChain({});
+    m_pendingQuery.drop();
     if (m_callbacksRegistered) {
         orders()->removeOrderDataCallback(m_viewId);
         market()->removeTradeDataCallback(m_viewId);
@@ -916,7 +917,7 @@ bool CSubTradeWidget::submitOrder(const STAddOrderRequest& request, const market
     // Copies: the caller's trade data may be the snapshot this call clears.
     STAddOrderRequest toSend = request;
     const market_quote::TradeDataItem data = tradeData;
-    if (!PositionOperate::confirmAndSendOrder(toSend, data))
+    if (!PositionOperate::confirmAndSendOrder(toSend, data, [this] { return snapshotStillCurrent("confirmation"); }))
         return false;
     if (userSetting(23) != 0 && sender) {
         if (sender == m_lightPage)
@@ -962,7 +963,7 @@ void CSubTradeWidget::startPositionOperation(int operation)
     m_pending.requestId = ++m_nextRequestId;
     m_pendingTimer.start();
     updatePositionButtons();
-    orders()->queryOrderByCache(m_viewId, m_pending.account, 0, QVariant(QString()));
+    m_pendingQuery.ask(orders(), m_viewId, m_pending.account);
 }
 
 void CSubTradeWidget::clearPending(const QString& why)
@@ -970,6 +971,7 @@ void CSubTradeWidget::clearPending(const QString& why)
     if (!m_pending.active)
         return;
     logInfo(QStringLiteral("position operation %1 cleared: %2").arg(m_pending.requestId).arg(why));
+    m_pendingQuery.drop();
     m_pending = Pending();
     m_pendingTimer.stop();
     updatePositionButtons();
@@ -978,7 +980,7 @@ void CSubTradeWidget::clearPending(const QString& why)
 void CSubTradeWidget::onOrderListByCache(const QString& viewId, int type,
                                          const QList<UIShowStruct::STOrderData>& list)
 {
-    if (viewId != m_viewId || type != 0 || !m_pending.active) {
+    if (!m_pending.active || !m_pendingQuery.takeAnswer(viewId, type)) {
         logInfo(QStringLiteral("order-cache answer for %1 type %2 not asked for, ignored").arg(viewId).arg(type));
         return;
     }

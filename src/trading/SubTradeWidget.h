@@ -217,6 +217,7 @@ private:
     CNormalOrderWidget* m_normalPage = nullptr;
     OrderInProgress m_pageOrder;  // the guard the Normal page holds
     Pending m_pending;
+    OrderCacheQuery m_pendingQuery{this};
     quint64 m_nextRequestId = 0;
     Snapshot m_snapshot;
     OrderPressGate m_press{"CSubTradeWidget"};

@@ -44,6 +44,13 @@ bool isOrderPrice(double price, const QString& symbol)
     return SecurityBaseInfoManage::instance()->getSecurityInfo(symbol, security) && security.leg_count >= 2;
 }
 
+// The continuous main-contract symbols ("HSImain"), as the security store
+// resolves them (case-sensitive).
+bool isContinuousSymbol(const QString& symbol)
+{
+    return symbol.contains(QLatin1String("main"));
+}
+
 QString timeText(const QDateTime& dt, bool withDate)
 {
     if (!dt.isValid())
@@ -199,6 +206,16 @@ bool COrderMsgAnalysisManage::checkAdd(const QVariant& v)
     } else {
         if (r.symbol.isEmpty())
             return refuse(QT_TR_NOOP("Symbol is empty!"));
+        // A continuous symbol is no contract: the inputs send the contract it
+        // stands for, and one still named "...main" had none known.
+        if (isContinuousSymbol(r.symbol)) {
+            LOG_WARN("ui", QStringLiteral("[COrderMsgAnalysisManage] no contract known for %1, order not sent")
+                               .arg(r.symbol));
+            notifier()->notify(kTipNotice,
+                               tr("No current contract is known for %1: the order was not sent.").arg(r.symbol),
+                               QVariant());
+            return false;
+        }
         if (!(r.quantity > 0))
             return refuse(QT_TR_NOOP("Quantity is empty!"));
         if (!isOrderPrice(r.price, r.symbol))

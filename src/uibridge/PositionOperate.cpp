@@ -64,7 +64,8 @@ bool PositionOperate::checkLoginAndRight(STAddOrderRequest& request, const marke
     return true;
 }
 
-bool PositionOperate::confirmAndSendOrder(STAddOrderRequest& request, const market_quote::TradeDataItem& tradeData)
+bool PositionOperate::confirmAndSendOrder(STAddOrderRequest& request, const market_quote::TradeDataItem& tradeData,
+                                          const std::function<bool()>& targetStillCurrent)
 {
     UIShowStruct::STOrderData asOrder;
     asOrder.instruction = request.instruction;
@@ -86,6 +87,8 @@ bool PositionOperate::confirmAndSendOrder(STAddOrderRequest& request, const mark
         info.tPlusOne = (request.instruction2 & 0x200) ? tr("Yes") : tr("No");
     COrderMsgAnalysisManage* gate = COrderMsgAnalysisManage::instance();
     if (!gate->notifier()->notify(1, QString(), QVariant::fromValue(info)))
+        return false;
+    if (targetStillCurrent && !targetStillCurrent())
         return false;
     return gate->checkOrderRequest(QVariant::fromValue(request), false);
 }

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QList>
 #include <QString>
+#include <functional>
 
 #include "MarketRecords.h"
 #include "OrderRecords.h"
@@ -26,8 +27,11 @@ public:
     static bool checkLoginAndRight(STAddOrderRequest& request, const market_quote::SecurityInfo& security,
                                    const QString& account, QWidget* parent);
     // The order confirmation (notice 1, subject to the user's setting), then
-    // the order gate; whether the order was sent.
-    static bool confirmAndSendOrder(STAddOrderRequest& request, const market_quote::TradeDataItem& tradeData);
+    // the order gate; whether the order was sent. The caller's target check
+    // runs after the question: a symbol or account changed meanwhile sends
+    // nothing.
+    static bool confirmAndSendOrder(STAddOrderRequest& request, const market_quote::TradeDataItem& tradeData,
+                                    const std::function<bool()>& targetStillCurrent = {});
     // Asks whether to go on when working orders of the symbol have unfilled
     // quantity; true when nothing is unfilled or the user accepts.
     static bool confirmOpenOrders(int operation, const QList<UIShowStruct::STOrderData>& orders,

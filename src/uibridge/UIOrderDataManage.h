@@ -179,3 +179,52 @@ private:
     QMap<QString, UiOrderDataCallback*> m_cacheCallbacks;
     QMap<QString, UiOpenClosePositionDataCallback*> m_openCloseCallbacks;
 };
+
+// One order-cache query of today's orders in flight under an id of its own:
+// the answer names the query it belongs to, and the answer of a query
+// dropped meanwhile finds no taker (its callback is gone), so it never
+// completes a newer one.
+class OrderCacheQuery
+{
+public:
+    explicit OrderCacheQuery(UiOrderDataCallback* owner) : m_callback(owner) {}
+    ~OrderCacheQuery() { drop(); }
+    OrderCacheQuery(const OrderCacheQuery&) = delete;
+    OrderCacheQuery& operator=(const OrderCacheQuery&) = delete;
+
+    // Asks for the account's orders in place of any earlier query; the id
+    // is the owner's view id and a count.
+    void ask(CUIOrderDataManage* bridge, const QString& ownerId, const QString& account)
+    {
+        drop();
+        if (!bridge)
+            return;
+        m_bridge = bridge;
+        m_id = QStringLiteral("%1/orders-%2").arg(ownerId).arg(++m_count);
+        bridge->addOrderDataCallback(m_id, m_callback);
+        bridge->queryOrderByCache(m_id, account, 0, QVariant(QString()));
+    }
+    // True for the answer of the query in flight; it is no longer in flight.
+    bool takeAnswer(const QString& viewId, int type)
+    {
+        if (m_id.isEmpty() || viewId != m_id || type != 0)
+            return false;
+        drop();
+        return true;
+    }
+    void drop()
+    {
+        if (m_bridge && !m_id.isEmpty())
+            m_bridge->removeOrderDataCallback(m_id);
+        m_id.clear();
+        m_bridge = nullptr;
+    }
+
+    bool inFlight() const { return !m_id.isEmpty(); }
+
+private:
+    UiOrderDataCallback* m_callback = nullptr;
+    CUIOrderDataManage* m_bridge = nullptr;
+    QString m_id;
+    quint64 m_count = 0;
+};

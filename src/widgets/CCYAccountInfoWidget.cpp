@@ -104,6 +104,15 @@ QVariant CCYAccountInfoModel::headerData(int section, Qt::Orientation orientatio
 
 CCYAccountInfoWidget::CCYAccountInfoWidget(QWidget* parent)
     : QWidget(parent)
+    , m_subscription(
+          [this](const QString& account) {
+              if (CUIAccountDataManage* m = manager())
+                  m->subscribeCCYAccountInfo(account, m_model);
+          },
+          [this](const QString& account) {
+              if (CUIAccountDataManage* m = manager())
+                  m->unsubscribeCCYAccountInfo(account, m_model);
+          })
 {
     setObjectName(QStringLiteral("CCYAccountInfoWidget"));
     auto* layout = new QVBoxLayout(this);
@@ -158,27 +167,19 @@ QStringList CCYAccountInfoWidget::headerTexts(bool afterLanguageChange) const
 // only while shown, with an account and a login, and given back exactly.
 void CCYAccountInfoWidget::subscribeIfDue()
 {
-    if (m_subscribedFlag || m_account.isEmpty() || !isVisible())
+    if (m_subscription.holds() || m_account.isEmpty() || !isVisible())
         return;
     STLoginInfo login;
     if (!CSessionInfo::instance()->getLoginInfo(login))
         return;
-    CUIAccountDataManage* m = manager();
-    if (!m)
+    if (!manager())
         return;
-    m->subscribeCCYAccountInfo(m_account, m_model);
-    m_subscribed = m_account;
-    m_subscribedFlag = true;
+    m_subscription.follow(m_account);
 }
 
 void CCYAccountInfoWidget::unsubscribe()
 {
-    if (!m_subscribedFlag)
-        return;
-    if (CUIAccountDataManage* m = manager())
-        m->unsubscribeCCYAccountInfo(m_subscribed, m_model);
-    m_subscribed.clear();
-    m_subscribedFlag = false;
+    m_subscription.drop();
 }
 
 void CCYAccountInfoWidget::setAccount(const QString& account)

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "ShownSubscription.h"
 #include "UIAccountDataManage.h"
 #include "UIShowRecords.h"
 
@@ -55,7 +56,7 @@ public:
     void setAccount(const QString& account);
     QString account() const { return m_account; }
     // The account the model is subscribed to now; empty when none.
-    QString subscribedAccount() const { return m_subscribed; }
+    QString subscribedAccount() const { return m_subscription.held(); }
     void getViewParam(QJsonObject& params) const;
     void setViewParam(const QJsonObject& params);
     void refreshTranslation();
@@ -77,6 +78,5 @@ private:
     CCommonTableView* m_table = nullptr;
     CCYAccountInfoModel* m_model = nullptr;
     CUIAccountDataManage* m_manager = nullptr;
-    QString m_subscribed;
-    bool m_subscribedFlag = false;
+    ShownSubscription<QString> m_subscription;
 };

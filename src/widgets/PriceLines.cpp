@@ -688,6 +688,11 @@ void SymbolQuantityLineView::onLineEditQuantityDitingFinished()
         return;
     }
     const int q = quantity();
+    // A typed 0 stays 0: every order input refuses it at the press with its
+    // own text. Made into one lot here it would be sent as an order the user
+    // never typed.
+    if (q <= 0)
+        return;
     if (q < m_step && !m_oddLotMode)
         write(m_step);
     else if (q < m_minQuantity)

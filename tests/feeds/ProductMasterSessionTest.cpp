@@ -264,6 +264,37 @@ TEST_F(ProductMasterSessionTest, StartUpQueriesPostTheDataSetInDispatchOrder)
     EXPECT_EQ(liquid, 76);
 }
 
+// A main contract's record names the contract it stands for: the nearest
+// unexpired month of its own series, never the continuous symbol itself
+// (orders on the main symbol go out on it).
+TEST_F(ProductMasterSessionTest, EveryMainContractNamesTheNearestContractOfItsSeries)
+{
+    const std::pair<const char*, const char*> exchanges[] = {{"HK", "HKFE"}, {"US", "CBOT"}, {"US", "CME"},
+                                                             {"US", "COMEX"}, {"US", "NYMEX"}, {"SG", "SGX"},
+                                                             {"UK", "ICE"}};
+    for (const auto& e : exchanges)
+        session->queryAreaSeries(e.first, e.second);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return sink->records.size() == 14u; }, 20000)) << sink->records.size();
+    QMap<QString, QString> mainOf;  // series -> the main record's contract
+    for (const auto& list : sink->all<ST_IMsg_ProductMaster_SeriesBaseInfo>())
+        for (const SeriesBaseInfoPtr& s : list->seriesList) {
+            session->queryMiniProductContract(s->regionID, s->exchangeID, s->series);
+            mainOf.insert(s->series, s->globalSymbol);
+        }
+    ASSERT_EQ(mainOf.size(), 10);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return sink->records.size() == 14u + 2 * 10; }, 20000));
+    for (const auto& contracts : sink->all<ST_IMsg_ProductMaster_RelatedContractlList>()) {
+        SCOPED_TRACE(contracts->series.toStdString());
+        ASSERT_FALSE(contracts->symbolList.isEmpty());
+        // The list starts with the series' own months, nearest first.
+        EXPECT_EQ(mainOf.value(contracts->series), contracts->symbolList.first());
+        EXPECT_FALSE(mainOf.value(contracts->series).contains(QLatin1String("main")));
+    }
+    // Dated 2026-03-20, before March's expiry.
+    EXPECT_EQ(mainOf.value("HSI"), QStringLiteral("HSIH6"));
+    EXPECT_EQ(mainOf.value("MHI"), QStringLiteral("MHIH6"));
+}
+
 TEST_F(ProductMasterSessionTest, FailedAnswersLogOneErrorLineNamingTheTypeAndPostNothing)
 {
     PMS::QueryBrokerInfoResponse twoBrokers;

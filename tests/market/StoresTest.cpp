@@ -315,6 +315,33 @@ TEST(SpreadTableStore, DecimalsMinimumsAndSources)
     EXPECT_EQ(t.steps().size(), 2);
 }
 
+// A main contract's series record that comes before the spread-table codes
+// (the product master's answers arrive in any order) is no fault: no error
+// line, and its table is built once the codes are in.
+TEST(SpreadTableStore, ARecordBeforeTheCodesWaitsForThemWithoutAnError)
+{
+    LogCapture log;
+    spreads()->clear();
+    store()->clear();
+    const auto main = series(QStringLiteral("HSImain"));
+    spreads()->initSpreadTable(*main, CSpreadTableManage::LiveData);
+    store()->setSeriesBaseInfo(main->localSymbol, main);
+    CSpreadTable t;
+    EXPECT_FALSE(spreads()->getSpreadTable(QStringLiteral("HSImain"), t));
+    EXPECT_EQ(log.count("[CSpreadTableManage] init HSImain SpreadTable error", "center"), 0);
+
+    spreads()->setSpreadTableMap({{QStringLiteral("L"), QStringLiteral("0.25,0.001")}});
+    store()->initSpreadTables(CSpreadTableManage::LiveData);
+    EXPECT_TRUE(spreads()->getSpreadTable(QStringLiteral("HSImain"), t));
+    // With the codes in, a code they lack is the error it always was.
+    const auto stray = series(QStringLiteral("XXmain"));
+    stray->spreadTableCode = QStringLiteral("NONE");
+    spreads()->initSpreadTable(*stray, CSpreadTableManage::LiveData);
+    EXPECT_EQ(log.count("[CSpreadTableManage] init XXmain SpreadTable error", "center"), 1);
+    spreads()->clear();
+    store()->clear();
+}
+
 // Readers on four threads copy records out while one writer merges series,
 // quote-feed records, supported futures and ladders. Run under ThreadSanitizer
 // this shows any access outside the locks.

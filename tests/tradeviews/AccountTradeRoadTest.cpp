@@ -146,4 +146,61 @@ TEST_F(AccountTradeRoadTest, ADoubleClickClosesTheQuantityHeldNowAfterAFillSeenO
     EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(sent[0].algocommand)).object().value("Type"), "OCO");
 }
 
+// The list was current, the view was hidden (its subscription went with
+// it) and the account's position moved meanwhile: shown again, neither a
+// double click nor hot key 4 decides anything on the rows from before the
+// hide; once the new subscription's full list is in, the dialog opens with
+// the quantity held now.
+TEST_F(AccountTradeRoadTest, AViewShownAgainDecidesNothingOnTheRowsFromBeforeItsHide)
+{
+    CMiniAccountTrade view(nullptr, &accounts, positionBridge.get());
+    view.onUpdateAccountList({kAccount, "C1001-B"});
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    CPositionWidget* area = view.accountWidget();
+    area->ShowPosition();
+    fill(0, 5);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return netShown(view) == "5" && area->positionsCurrent(); }));
+
+    view.hide();
+    EXPECT_FALSE(area->positionsCurrent());
+    sandbox::SandboxPosition now;
+    now.clientId = "C1001";
+    now.account = kAccount.toStdString();
+    now.symbol = "HSIZ6";
+    now.quantity = 3;
+    now.avgPrice = 20000;
+    now.todayBuyQty = 5;
+    now.todaySellQty = 2;
+    rig.gateway.setPosition(now);
+    ASSERT_TRUE(rig.gateway.pushPosition(now));
+    struct Watch : IPositionDataObserver
+    {
+        QString net;
+        void onUpdatePositionAllData(const UIShowStruct::STAccountPositionInfo& info) override
+        {
+            for (const auto& p : info.positions)
+                net = p.netPosition;
+        }
+        void onUpdatePositionData(const UIShowStruct::STPositionInfo& p) override { net = p.netPosition; }
+    } watch;
+    positionBridge->subscribePosition({kAccount}, &watch);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return watch.net == "3"; })) << watch.net.toStdString();
+    positionBridge->unsubscribePosition(&watch);
+
+    view.show();
+    PositionViewA* table = area->positionTab();
+    ASSERT_EQ(netShown(view), "5");
+    table->tableView()->setCurrentIndex(table->model()->index(0, 1));
+    table->tableViewDoubleClicked(table->model()->index(0, 1));
+    view.onHotkeyTrigger(4);
+    EXPECT_EQ(area->tradeDialog(), nullptr) << "opened from the rows before the hide";
+
+    ASSERT_TRUE(testsupport::waitUntil([&] { return netShown(view) == "3" && area->positionsCurrent(); }));
+    table->tableView()->setCurrentIndex(table->model()->index(0, 1));
+    view.onHotkeyTrigger(4);
+    ASSERT_NE(area->tradeDialog(), nullptr);
+    EXPECT_EQ(area->tradeDialog()->input()->quantityLine()->getLineEdit()->text(), "3");
+}
+
 } // namespace

@@ -335,6 +335,30 @@ TEST_F(InputPanelTest, AFailedCheckShowsItsOneMessageAndAsksNothing)
     }
 }
 
+// A quantity of 0 or an empty line, typed and left with Enter as a user
+// does, gets the panel's refusal and no request: the line does not make it
+// one lot before the press reads it.
+TEST_F(InputPanelTest, AZeroOrEmptyQuantityTypedAndLeftIsRefusedNotSentAsOneLot)
+{
+    open(hkfeFuture());
+    selectStyle(panel.get(), Style::LO);
+    for (const char* typed : {"0", ""}) {
+        SCOPED_TRACE(typed);
+        QLineEdit* edit = panel->quantityLine()->getLineEdit();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, QLatin1String(typed));
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(edit->text(), QLatin1String(typed));
+        BoxAnswerer boxes;
+        QTest::mouseClick(panel->buyButton(), Qt::LeftButton);
+        EXPECT_EQ(boxes.texts, QStringList{"The quantity is empty!"});
+        EXPECT_EQ(confirmations(), 0);
+        EXPECT_TRUE(emitted.isEmpty());
+    }
+}
+
 TEST_F(InputPanelTest, OddLotTakesOnlyLessThanOneBoardLot)
 {
     BoxAnswerer boxes;

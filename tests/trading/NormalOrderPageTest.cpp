@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -11,6 +14,7 @@
 #include "CommonComboBox.h"
 #include "CommonDateEdit.h"
 #include "ExchangeRules.h"
+#include "FollowPricePopWnd.h"
 #include "NormalOrderTestSupport.h"
 #include "ProcessStateReset.h"
 #include "SessionInfo.h"
@@ -47,8 +51,13 @@ TEST(NormalOrderPage, TypeListFollowsRightAndPeriodListFollowsTypeFlagsAndExchan
     {
         PageRig rig;
         EXPECT_EQ(itemTexts(rig.page.typeList()), (QStringList{"SLO", "SMO", "MO"}));
-        EXPECT_EQ(rig.page.typeList()->currentText(), "MO");
+        // Greyed, it names the limit order that is sent; the stored type
+        // is MO and comes back with Advanced.
+        EXPECT_EQ(rig.page.typeList()->currentIndex(), -1);
+        EXPECT_EQ(rig.page.typeList()->placeholderText(), "LO");
         EXPECT_FALSE(rig.page.typeList()->isEnabled());
+        rig.page.advancedBox()->setChecked(true);
+        EXPECT_EQ(rig.page.typeList()->currentText(), "MO");
     }
     logInWith("CORPRO.PREMIUM");
     struct Case
@@ -283,4 +292,42 @@ TEST(NormalOrderPage, ExpiryDatesStartTomorrowAndEndAtTheSecuritysBound)
     EXPECT_EQ(rig.page.expiryDate()->getDate(), QDate(2026, 12, 20));
     rig.page.expiryDate()->setDate(QDate(2026, 12, 10));
     EXPECT_EQ(rig.page.expiryDate()->getDate(), QDate(2026, 12, 15));
+}
+
+// The follow-price button opens the pop-up the other order pages show,
+// with its names, margins and width: every choice's text fits, and a
+// choice sets the price source and closes it.
+TEST(NormalOrderPage, TheFollowPriceButtonOpensTheSharedPricePopup)
+{
+    PageRig rig;
+    rig.page.show();
+    CFollowPricePopWnd* popup = rig.page.pricePopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->objectName(), "CFollowPricePopWnd");
+    EXPECT_EQ(popup->layout()->contentsMargins(), QMargins());
+    const QList<QPushButton*> buttons = popup->findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 4);
+    for (QPushButton* b : buttons) {
+        EXPECT_EQ(b->objectName(), "btnPrice");
+        EXPECT_GE(popup->width(), QFontMetrics(popup->font()).horizontalAdvance(b->text()) + 12) << b->text().toStdString();
+    }
+    const struct
+    {
+        QPushButton* button;
+        uint32_t source;
+    } choices[] = {{popup->m_btnMarketPrice, CNormalOrderWidget::FollowMarket},
+                   {popup->m_btnBuy1Price, CNormalOrderWidget::FollowBuy1},
+                   {popup->m_btnSell1Price, CNormalOrderWidget::FollowSell1},
+                   {popup->m_btnPrice, CNormalOrderWidget::Specified}};
+    QCursor::setPos(QPoint(400, 300));
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.button->text().toStdString());
+        rig.page.orderPriceLine()->followPriceButton()->click();
+        EXPECT_TRUE(popup->isVisible());
+        // Where the pop-up's own rule puts it (the platform may add its frame).
+        EXPECT_LE((popup->pos() - popup->popupPosition(QCursor::pos())).manhattanLength(), 4);
+        c.button->click();
+        EXPECT_FALSE(popup->isVisible());
+        EXPECT_EQ(rig.page.priceSource(), c.source);
+    }
 }

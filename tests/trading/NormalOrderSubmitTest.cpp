@@ -4,6 +4,7 @@
 // their box and send nothing; the special pair sends both legs or none.
 #include <QApplication>
 #include <QCheckBox>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -140,6 +141,64 @@ TEST_F(SubmitTest, TypePeriodFlagsAndPositionBecomeTheSentFields)
         EXPECT_EQ(o.algocommand, c.algocommand);
         EXPECT_EQ(o.expiryDate, c.expiry);
     }
+}
+
+// What the Type list shows, greyed or not, is the order the gateway gets:
+// without Advanced a limit order at the price line, never the market order
+// the list used to show; the stored type comes back with Advanced.
+TEST_F(SubmitTest, TheTypeListShowsTheOrderThatIsSent)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(PageRig&)> setup;
+        const char* shown;
+        uint32_t instruction, instruction1;
+        double price;
+    };
+    const auto stored = [](int type, bool advanced) {
+        return [=](PageRig& r) {
+            r.page.setViewParam({{"normalType", type}, {"normalAdvanced", advanced}});
+        };
+    };
+    const Case cases[] = {
+        {"limit", [](PageRig&) {}, "LO", 0, 0, 20000},
+        {"MO", [](PageRig& r) { r.choose(CNormalOrderWidget::MO); }, "MO", 0x1, 0x8000000, 0},
+        {"MO, then Advanced off", [](PageRig& r) {
+             r.choose(CNormalOrderWidget::MO);
+             r.choose(-1);
+             PageRig::setText(r.page.orderPriceLine(), "20000");
+         },
+         "LO", 0, 0, 20000},
+        {"stored SMO without Advanced", stored(CNormalOrderWidget::SMO, false), "LO", 0, 0, 20000},
+        {"stored MO with Advanced", stored(CNormalOrderWidget::MO, true), "MO", 0x1, 0x8000000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setHongKongTime(QTime(10, 0));
+        PageRig r;
+        c.setup(r);
+        r.setQuantity(1);
+        QComboBox* list = r.page.typeList();
+        EXPECT_EQ(list->currentIndex() < 0 ? list->placeholderText() : list->currentText(), c.shown);
+        EXPECT_EQ(list->isEnabled(), QString::fromLatin1(c.shown) != "LO");
+        BoxAnswerer boxes;
+        const size_t before = adds().size();
+        r.page.longButton()->click();
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(" | ").toStdString();
+        const auto sent = addsAfter(before, 1);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent.front().instruction, c.instruction);
+        EXPECT_EQ(sent.front().instruction1, c.instruction1);
+        EXPECT_DOUBLE_EQ(sent.front().price, c.price);
+    }
+
+    // The stored type waits out a greyed spell and is the one Advanced shows.
+    PageRig r;
+    r.page.setViewParam({{"normalType", CNormalOrderWidget::SMO}, {"normalAdvanced", false}});
+    r.page.advancedBox()->setChecked(true);
+    EXPECT_EQ(r.page.typeList()->currentText(), "SMO");
+    EXPECT_EQ(r.page.advancedType(), CNormalOrderWidget::SMO);
 }
 
 TEST_F(SubmitTest, RefusalsComeInOrderAndSendNothing)

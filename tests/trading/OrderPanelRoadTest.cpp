@@ -231,6 +231,51 @@ TEST_F(PanelTest, ASymbolOrAccountChangeUnderTheWarningSendsNothing)
     }
 }
 
+// The order confirmation is a question like the others: a symbol or
+// account that changes while it is open sends nothing, on every road of
+// the panel.
+TEST_F(PanelTest, ASymbolOrAccountChangeDuringTheConfirmationSendsNothing)
+{
+    struct Road
+    {
+        const char* name;
+        std::function<void(CSubTradeWidget*)> press;
+    };
+    const QList<Road> roads = {
+        {"hit buy", [](CSubTradeWidget* p) { p->lightPage()->hitBuyButton()->click(); }},
+        {"normal long",
+         [](CSubTradeWidget* p) {
+             p->onBtnNormalClickedSlot();
+             p->normalPage()->orderPriceLine()->getLineEdit()->setText("20001");
+             p->normalPage()->quantityLine()->getLineEdit()->setText("1");
+             p->normalPage()->longButton()->click();
+         }},
+        {"close all", [](CSubTradeWidget* p) { QTest::mouseClick(p->closeAllButton(), Qt::LeftButton); }},
+    };
+    const QList<std::pair<const char*, QVariant>> changes = {
+        {"link symbol", QVariant::fromValue(SymbolMsg{"HHIZ6", 0})},
+        {"link account", QVariant::fromValue(AccountMsg{"", kOtherAccount})},
+    };
+    for (const Road& road : roads)
+        for (const auto& change : changes) {
+            SCOPED_TRACE(std::string(road.name) + ", " + change.first);
+            openPanel();
+            panel->onUpdatePosition(position(kAccount, "HSIZ6", "3"));
+            notifier().notices.clear();
+            notifier().during = [&](const Notice& n) {
+                if (n.type == 1)
+                    panel->onNotify(change.second);
+            };
+            BoxAnswerer boxes;
+            road.press(panel.get());
+            ASSERT_TRUE(testsupport::waitUntil([&] { return !confirmations().isEmpty(); }));
+            EXPECT_TRUE(sent.isEmpty());
+            notifier().during = nullptr;
+            panel.reset();
+        }
+    EXPECT_TRUE(gatewayLog().empty());
+}
+
 TEST_F(PanelTest, CloseAllAndReverseSendOneOrderSizedFromThePosition)
 {
     struct Case
@@ -599,5 +644,128 @@ TEST_F(PanelTest, ARepeatedPressOfASendButtonSendsOneOrder)
                 EXPECT_EQ(gatewayLog().size(), logged + 1);
             }
         }
+    }
+}
+
+// A Close All cleared while its order-cache answer was on its way, then
+// pressed again: the late answer is not taken for the new request's (it
+// lists the book as it was before); the new request completes on its own
+// answer, which comes after a probe queried between the two presses.
+TEST_F(PanelTest, ALateAnswerOfAClearedCloseAllDoesNotCompleteTheNextOne)
+{
+    CacheView probe;
+    orders->addOrderDataCallback("probe", &probe);
+    openPanel();
+    panel->onUpdatePosition(position(kAccount, "HSIZ6", "3"));
+    QTest::mouseClick(panel->closeAllButton(), Qt::LeftButton);
+    ASSERT_TRUE(panel->positionOperationPending());
+    panel->hide();
+    EXPECT_FALSE(panel->positionOperationPending());
+    orders->queryOrderByCache("probe", kAccount, 0, QVariant(QString()));
+    panel->show();
+    QTest::mouseClick(panel->closeAllButton(), Qt::LeftButton);
+    ASSERT_TRUE(panel->positionOperationPending());
+
+    bool probeAnsweredBefore = false;
+    notifier().during = [&](const Notice& n) {
+        if (n.type == 1)
+            probeAnsweredBefore = !probe.calls.isEmpty();
+    };
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !sent.isEmpty(); }));
+    EXPECT_TRUE(probeAnsweredBefore);
+    EXPECT_FALSE(panel->positionOperationPending());
+    ASSERT_TRUE(gatewayGot(1));
+    EXPECT_EQ(sent.size(), 1);
+    notifier().during = nullptr;
+    orders->removeOrderDataCallback("probe");
+}
+
+// A quantity of 0 or an empty line, typed and left with Enter as a user
+// does, is refused with the page's own text and nothing reaches the
+// gateway: the line does not turn it into one lot on the way.
+TEST_F(PanelTest, AZeroOrEmptyQuantityTypedOnAPageIsRefusedNotSentAsOneLot)
+{
+    struct Case
+    {
+        const char* name;
+        bool normalPage;
+        const char* typed;
+    };
+    const QList<Case> cases = {
+        {"flash page, 0", false, "0"},
+        {"flash page, empty", false, ""},
+        {"normal page, 0", true, "0"},
+        {"normal page, empty", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openPanel();
+        SymbolQuantityLineView* line = panel->lightPage()->quantityLine();
+        QPushButton* button = panel->lightPage()->hitBuyButton();
+        if (c.normalPage) {
+            panel->onBtnNormalClickedSlot();
+            panel->normalPage()->orderPriceLine()->getLineEdit()->setText("20001");
+            line = panel->normalPage()->quantityLine();
+            button = panel->normalPage()->longButton();
+        }
+        QLineEdit* edit = line->getLineEdit();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, QLatin1String(c.typed));
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(edit->text(), QLatin1String(c.typed));
+        BoxAnswerer boxes;
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(boxes.texts, QStringList{"The quantity is empty!"});
+        EXPECT_TRUE(sent.isEmpty());
+        EXPECT_TRUE(gatewayLog().empty());
+        panel.reset();
+    }
+}
+
+// An order on a continuous symbol goes out on the contract its series
+// record names; with no record, or one naming only the continuous symbol,
+// it is refused with a tip and nothing reaches the gateway.
+TEST_F(PanelTest, AnOrderOnAMainSymbolGoesOutOnItsContractOrNotAtAll)
+{
+    struct Case
+    {
+        const char* name;
+        const char* contract;  // nullptr: no series record
+        const char* sent;      // nullptr: refused
+    };
+    const QList<Case> cases = {
+        {"no record", nullptr, nullptr},
+        {"record names the continuous symbol", "HSImain", nullptr},
+        {"record names the contract", "HSIZ6", "HSIZ6"},
+    };
+    knowFuture("HSIZ6");
+    size_t logged = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.contract) {
+            auto series = std::make_shared<ProducMaster::SeriesBaseInfo>();
+            series->localSymbol = "HSImain";
+            series->globalSymbol = c.contract;
+            SecurityBaseInfoManage::instance()->setSeriesBaseInfo("HSImain", series);
+        }
+        notifier().notices.clear();
+        sent.clear();
+        openPanel("HSImain");
+        BoxAnswerer boxes;
+        QTest::mouseClick(panel->lightPage()->hitBuyButton(), Qt::LeftButton);
+        if (c.sent) {
+            ASSERT_EQ(sent.size(), 1);
+            EXPECT_EQ(sent[0].symbol, c.sent);
+            ASSERT_TRUE(gatewayGot(++logged));
+            EXPECT_EQ(gatewayLog().back().symbol, c.sent);
+        } else {
+            EXPECT_TRUE(sent.isEmpty());
+            EXPECT_EQ(notifier().tips(),
+                      QStringList{"No current contract is known for HSImain: the order was not sent."});
+            EXPECT_EQ(gatewayLog().size(), logged);
+        }
+        panel.reset();
     }
 }

@@ -4,6 +4,7 @@
 // the price-source pop-up; review grabs of each (only with
 // TERMINAL_SCREENSHOT_DIR set).
 #include <QLabel>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include "FollowPricePopWnd.h"
@@ -31,6 +32,11 @@ TEST_F(PanelTest, GrabsOfTheFlashPageAPositionTheNormalPageAndThePricePopup)
         panel->updateQuotation(quote("HSIZ6", 20000, "5", 20002, "7"));
         testui::grabForReview(panel.get(), "trading", "panel_normal" + suffix, theme);
         testui::expectTextFits(panel.get(), QStringLiteral("panel_normal"));
+        // The Normal page's price pop-up is the shared one.
+        panel->normalPage()->orderPriceLine()->followPriceButton()->click();
+        testui::grabForReview(panel->normalPage()->pricePopup(), "trading", "normal_price_popup" + suffix, theme);
+        testui::expectTextFits(panel->normalPage()->pricePopup(), QStringLiteral("normal_price_popup"));
+        panel->normalPage()->pricePopup()->hide();
 
         CFollowPricePopWnd popup;
         popup.show();

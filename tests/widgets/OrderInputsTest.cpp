@@ -403,6 +403,7 @@ TEST_F(QuantityFixture, StepsEditsAndChecksByTheLot)
         bool result;
     } cases[] = {
         {Finish, "250", 0, "200", true},     {Finish, "50", 0, "100", true},
+        {Finish, "0", 0, "0", true},
         {Down, "100", 0, "100", true},       {Down, "300", 0, "200", true},
         {Up, "", 0, "100", true},            {Up, "99999950", 0, "99999950", true},
         {Up, "100000000", 0, "100000000", true},

@@ -553,7 +553,13 @@ TEST(PositionTableTest, ExportWritesTheRowsAsCsv)
     EXPECT_TRUE(askedName.endsWith("-PositionInfo"));
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QList<QByteArray> lines = file.readAll().split('\n');
+    const QByteArray all = file.readAll();
+    // The currency's line break stays inside its quoted field: two records.
+    const int broken = all.indexOf("\"HK\r\nD\"");
+    ASSERT_GT(broken, 0) << all.toStdString();
+    QByteArray joined = all;
+    joined.replace(broken, 7, "HK  D");
+    const QList<QByteArray> lines = joined.split('\n');
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines.at(0).startsWith("Account,Symbol,Name,Operation,BOD Position,"));
     EXPECT_TRUE(lines.at(1).startsWith("C1001-A\t,HSIZ6\t,'=cmd|' /C calc'!A0\t,\t,--\t,1\t,0\t,\t,1 200\t,"))
@@ -574,7 +580,12 @@ TEST(PositionTableTest, ExportWritesTheRowsAsCsv)
         {"-A1", "'-A1"},
         {"-1e5", "'-1e5"},
         {"\t=1+1", "'\t=1+1"},
-        {"\r=1+1", "' =1+1"},
+        // Breaks and quotes: a quoted field, the break kept, quotes doubled;
+        // a cell of breaks alone is no formula.
+        {"\r=1+1", "\"'\r=1+1\""},
+        {"\r\n", "\"\r\n\""},
+        {"=1\n2", "\"'=1\n2\""},
+        {"say \"hi\"", "\"say \"\"hi\"\"\""},
         // Numbers and the empty-field placeholder stay plain.
         {"-5", "-5"},
         {"-3", "-3"},
@@ -582,7 +593,7 @@ TEST(PositionTableTest, ExportWritesTheRowsAsCsv)
         {"-1,200.50", "-1 200.50"},
         {"--", "--"},
         {"a,b", "a b"},
-        {"x\ny", "x y"},
+        {"x\ny", "\"x\ny\""},
         {"1=2", "1=2"},
         {"1-2", "1-2"},
     };

@@ -213,18 +213,21 @@ bool PmsDataSet::load(const QString& path, const QDate& today)
         const QJsonObject o = v.toObject();
         const SeriesDef s = seriesDef(o);
         defs[s.series] = s;
-        const auto addMain = [this](const SeriesDef& def) {
+        const std::vector<QDate> months = contractMonths(today, o.value(QLatin1String("months")).toInt(),
+                                                         o.value(QLatin1String("quarters")).toInt());
+        // The main contract's global symbol is the contract it stands for
+        // now, the nearest month not yet expired: orders on the main symbol
+        // go out on that contract.
+        const auto addMain = [this, &months](const SeriesDef& def) {
             PMS::ProductBasicInfo main;
             fillBasic(main, def);
             main.set_localsymbol(def.series + "main");
-            main.set_globalsymbol(def.series + "main");
+            main.set_globalsymbol(months.empty() ? def.series + "main" : contractSymbol(def.series, months.front()));
             main.set_engname_short(def.series + "main");
             d->mainItems.push_back(main);
         };
         addMain(s);
 
-        const std::vector<QDate> months = contractMonths(today, o.value(QLatin1String("months")).toInt(),
-                                                         o.value(QLatin1String("quarters")).toInt());
         PMS::liquidInfoBySeries* liquid = d->liquidDays.add_item();
         liquid->set_regionid(s.region);
         liquid->set_exchangeid(s.exchange);
