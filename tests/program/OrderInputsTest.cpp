@@ -294,8 +294,7 @@ protected:
     }
 };
 
-// Expected: the order goes out on the month contract (now it is sent as "HSImain").
-TEST_F(QuoteColumnMainContractTest, DISABLED_HitBuyGoesOutOnTheContractItStandsFor)
+TEST_F(QuoteColumnMainContractTest, HitBuyGoesOutOnTheContractItStandsFor)
 {
     ASSERT_TRUE(prepare());
     setConfirmations(false);
