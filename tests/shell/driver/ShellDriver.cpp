@@ -1053,8 +1053,9 @@ int runParent(const QString& scenario)
                                : scenario == QLatin1String("push0")   ? QByteArray("push-session-invalid 0")
                                                                       : QByteArray("push-session-invalid 2");
         // The child's own cue line, whole: its output holds Qt's and the
-        // libraries' messages too, and a "now" among them (more of them on a
-        // busy machine) sent the push before the session it ends existed.
+        // web engine's messages too, and a "now" among them ("unknown", more
+        // such messages on a busy machine) sent the push before the session
+        // it ends existed.
         const QByteArray when = scenario == QLatin1String("heartbeat") ? QByteArray("driver: main window, fail heartbeat now\n")
                                                                       : QByteArray("driver: main window, push now\n");
         run = parent.finish(parent.start(scenario), {{when, cue}});
