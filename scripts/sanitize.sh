@@ -9,7 +9,7 @@
 #                                       instead, ctest's arguments passed on
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
-"$ROOT/scripts/deps.sh"
+stage "install (sanitizer job)" "$ROOT/scripts/deps.sh"
 
 TARGETS=(test_feeds test_market test_sessions test_datacenter test_localdb test_chartdata test_uibridge)
 BUILD="$ROOT/build/asan"
@@ -23,9 +23,12 @@ export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 # (and the bounds the tests give the code under test) stretch alike.
 export TERMINAL_TEST_TIME_SCALE="${TERMINAL_TEST_TIME_SCALE:-3}"
 
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DTERMINAL_SANITIZE=address,undefined -DTERMINAL_BUILD_BENCH=OFF >/dev/null
-cmake --build "$BUILD" -j "$JOBS" --target "${TARGETS[@]}"
+sanitizer_build() {
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+        -DTERMINAL_SANITIZE=address,undefined -DTERMINAL_BUILD_BENCH=OFF >/dev/null &&
+    cmake --build "$BUILD" -j "$JOBS" --target "${TARGETS[@]}"
+}
+stage "sanitizer build" sanitizer_build
 
 # The sessions' leaks left on purpose are allocated under Qt's frames, which
 # have no frame pointers: only the full unwinder gives them the stack the
@@ -40,6 +43,7 @@ asan_options() {
 }
 
 failed=()
+sanitized_runs() {
 if [[ ${1:-} == --ctest ]]; then
   shift
   # Only these executables are built: run the tests of each library's build
@@ -56,6 +60,9 @@ else
     echo "== $target: $((SECONDS - start)) s"
   done
 fi
+((${#failed[@]} == 0))
+}
+stage "sanitized runs" sanitized_runs "$@" || true
 if ((${#failed[@]})); then
   echo "Failed under the sanitizers: ${failed[*]}" >&2
   exit 1

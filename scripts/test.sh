@@ -2,26 +2,45 @@
 # Installs what is missing, builds everything and runs every test.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
-"$ROOT/scripts/deps.sh"
+stage install "$ROOT/scripts/deps.sh"
 
+# The benchmarks are no tests: this build leaves them out (the README says
+# how to build them optimised).
 BUILD="$ROOT/build/test"
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build "$BUILD" -j "$JOBS"
+configure_and_build() {
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTERMINAL_BUILD_BENCH=OFF >/dev/null &&
+    cmake --build "$BUILD" -j "$JOBS"
+}
+stage "configure and build" configure_and_build
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 cd "$BUILD"
-ctest --output-on-failure -j "$JOBS" "$@"
+# A failure here does not stop the script: the whole-executable runs below
+# still run, and the script fails at the end with both results.
+ctest_rc=0
+stage ctest ctest --output-on-failure -j "$JOBS" "$@" || ctest_rc=$?
 
 # ctest runs every test in a process of its own, which hides a test that
 # leaves the process changed for the next (a singleton's state, a connection
 # to a never-destroyed object, a log capture that works once). Each test
 # executable must also pass whole, as one process, as a developer runs it.
 failed=()
-for exe in "$BUILD"/bin/test_*; do
-  [[ -x "$exe" ]] || continue
-  echo "== $(basename "$exe") as one process"
-  "$exe" --gtest_brief=1 || failed+=("$(basename "$exe")")
-done
+run_whole() {
+  local exe
+  for exe in "$BUILD"/bin/test_*; do
+    [[ -x "$exe" ]] || continue
+    echo "== $(basename "$exe") as one process"
+    "$exe" --gtest_brief=1 || failed+=("$(basename "$exe")")
+  done
+  ((${#failed[@]} == 0))
+}
+stage "whole executables" run_whole || true
+status=0
+if ((ctest_rc)); then
+  echo "ctest failed (status $ctest_rc): see its list of failed tests above" >&2
+  status=1
+fi
 if ((${#failed[@]})); then
   echo "Failed when run whole: ${failed[*]}" >&2
-  exit 1
+  status=1
 fi
+exit "$status"

@@ -1,7 +1,8 @@
 #include "NnsMdRing.h"
 
-#include <cstdlib>
 #include <new>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -18,11 +19,17 @@ uint32_t roundUpPow2(uint32_t v)
 NnsMdRing::NnsMdRing(uint32_t dataBytes)
 {
     const uint32_t size = roundUpPow2(dataBytes);
-    void* block = nullptr;
-    if (posix_memalign(&block, 4096, size_t(size) + kBlockHeader) != 0)
+    // Anonymous pages come zeroed on first touch, and no byte of the data
+    // area is read before it is written: the ring commits only what the feed
+    // fills. Clearing the whole ring up front wrote tens of megabytes before
+    // a new feed could connect, seconds on a loaded machine, long enough for
+    // a quote-source change to take the new server for dead.
+    const size_t bytes = size_t(size) + kBlockHeader;
+    void* block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED)
         return;
-    std::memset(block, 0, size_t(size) + kBlockHeader);
     m_block = static_cast<char*>(block);
+    m_blockBytes = bytes;
     new (m_block) std::atomic<uint64_t>(0);
     m_data = m_block + kBlockHeader;
     m_mask = size - 1;
@@ -31,7 +38,8 @@ NnsMdRing::NnsMdRing(uint32_t dataBytes)
 
 NnsMdRing::~NnsMdRing()
 {
-    std::free(m_block);
+    if (m_block)
+        ::munmap(m_block, m_blockBytes);
 }
 
 bool NnsMdRing::push(const char* line, int length)

@@ -82,6 +82,7 @@ private:
     }
 
     char* m_block = nullptr;  // bytes 0-7 writeCount, data from byte 64
+    size_t m_blockBytes = 0;
     char* m_data = nullptr;
     uint32_t m_mask = 0;
     std::atomic<uint64_t> m_readCount{0};

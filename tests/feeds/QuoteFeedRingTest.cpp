@@ -1,15 +1,19 @@
 // The byte ring between the socket thread and the parser thread, on a small
 // ring so every wrap case is reached: a record ending exactly at the end, a
 // body that wraps, a header that does not fit, a 16 KiB line that wraps, and
-// a producer running ahead of a stalled consumer.
+// a producer running ahead of a stalled consumer; and a large ring takes
+// only the memory its lines reach.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "NnsMdRing.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -134,4 +138,39 @@ TEST(QuoteFeedRing, StalledConsumerNeverSeesACorruptedLine)
     EXPECT_EQ(bad, 0);
     EXPECT_EQ(uint64_t(seen) + ring.droppedLines(), uint64_t(kLines));
     EXPECT_GT(seen, 0);
+}
+
+namespace {
+
+long residentKiB()
+{
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    long size = 0;
+    long resident = -1;
+    if (f) {
+        if (std::fscanf(f, "%ld %ld", &size, &resident) != 2)
+            resident = -1;
+        std::fclose(f);
+    }
+    return resident < 0 ? -1 : resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+} // namespace
+
+// A feed's ring is 64 MiB: making one must not write it all (a new feed
+// then stalls before its connect, seconds on a loaded machine); only the
+// pages its lines reach are taken.
+TEST(QuoteFeedRing, ANewRingTakesOnlyThePagesItsLinesReach)
+{
+    const long before = residentKiB();
+    ASSERT_GT(before, 0);
+    NnsMdRing ring(64u << 20);
+    ASSERT_TRUE(ring.valid());
+    ASSERT_EQ(ring.size(), 64u << 20);
+    const std::string line(1000, 'q');
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(ring.push(line.data(), int(line.size())));
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(popOne(ring), line);
+    EXPECT_LT(residentKiB() - before, 8 * 1024) << "KiB taken by a 64 MiB ring holding 100 KB";
 }

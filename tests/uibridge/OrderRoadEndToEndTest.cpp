@@ -164,8 +164,11 @@ TEST_F(OrderRoadEndToEndTest, AnOrderItsGridRowsFillsPositionsOpenCloseRowsAndHi
     // after a closing sell, an open/close row.
     PositionView positionView;
     positions->subscribePosition({kAccount}, &positionView);
+    // Registered as a trade view registers itself, by its first sort: only
+    // registered grids take live trades.
     GridView tradeGrid;
     orders->addGridTransCallback("Trans2", &tradeGrid);
+    orders->updateTransSort("Trans2", 7, 1);
     PositionFilter filter;
     filter.account = kAccount;
     OpenCloseView openClose;
@@ -173,6 +176,10 @@ TEST_F(OrderRoadEndToEndTest, AnOrderItsGridRowsFillsPositionsOpenCloseRowsAndHi
 
     ASSERT_TRUE(rig->gateway.fillOrder(buy.toStdString(), 300));
     ASSERT_TRUE(testsupport::waitUntil([&] { return today.tradePushes.size() == 1; }));
+    // The grid's rows are built by a query between the two fills (on a busy
+    // machine the refresh timer lands anywhere): the second trade must then
+    // come as a live update.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return tradeGrid.transRows.size() == 1; }));
     ASSERT_TRUE(waitForStatus(buy, 4));
     ASSERT_TRUE(testsupport::waitUntil([&] { return positionView.calls.contains("one:C1001-A:00700"); }));
     const QString sell = place(request(1, 100, 351.4));

@@ -1011,7 +1011,13 @@ int runParent(const QString& scenario)
         const QByteArray cue = scenario == QLatin1String("heartbeat") ? QByteArray("fail-heartbeat")
                                : scenario == QLatin1String("push0")   ? QByteArray("push-session-invalid 0")
                                                                       : QByteArray("push-session-invalid 2");
-        run = parent.finish(parent.start(scenario), {{"now", cue}});
+        // The child's own cue line, whole: its output holds Qt's and the
+        // web engine's messages too, and a "now" among them ("unknown", more
+        // such messages on a busy machine) sent the push before the session
+        // it ends existed.
+        const QByteArray when = scenario == QLatin1String("heartbeat") ? QByteArray("driver: main window, fail heartbeat now\n")
+                                                                      : QByteArray("driver: main window, push now\n");
+        run = parent.finish(parent.start(scenario), {{when, cue}});
         c.expect(run.code == 6, QStringLiteral("exit 6"));
         // Logged in elsewhere ends without a box; the others show one.
         c.expect(run.output.contains("driver: box") == (scenario != QLatin1String("push2")),
