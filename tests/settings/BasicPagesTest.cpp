@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "BasicSetView.h"
 #include "CheckBox.h"
 #include "ConfirmView.h"
@@ -321,6 +323,34 @@ TEST(TempSystemSet, StagingFileIsOwnerOnlyAndSavesKeepTheMode)
     TempSystemSet::setValue(QStringLiteral("General/AutoLoginEnable"), QStringLiteral("0"));
     EXPECT_EQ(QFile::permissions(scope.stagingPath()) & mask, ownerOnly);
     EXPECT_EQ(scope.stagedValue(QStringLiteral("General/AutoLoginEnable")).toString(), QStringLiteral("0"));
+}
+
+// The staging file removed while the window is open (a cleaner, the user):
+// whichever write brings it back, it comes back owner-only.
+TEST(TempSystemSet, AStagingFileRemovedMeanwhileComesBackOwnerOnly)
+{
+    SettingsTestScope scope;
+    const QFileDevice::Permissions all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                         | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                         | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const struct
+    {
+        const char* name;
+        std::function<void()> write;
+    } writes[] = {
+        {"a page's edit", [] { TempSystemSet::setValue(QStringLiteral("Proxy/Password"), QStringLiteral("pw")); }},
+        {"a check box", [] { TempSystemSet::setCheckState(QStringLiteral("General/AutoLoginEnable"), Qt::Checked); }},
+        {"emptied on OK", [] { TempSystemSet::clear(); }},
+    };
+    ASSERT_TRUE(TempSystemSet::makePrivate());
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.name);
+        ASSERT_TRUE(QFile::remove(scope.stagingPath()));
+        w.write();
+        ASSERT_TRUE(QFile::exists(scope.stagingPath()));
+        EXPECT_EQ(QFile::permissions(scope.stagingPath()) & all, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    EXPECT_EQ(scope.stagedValue(QStringLiteral("General/AutoLoginEnable")).toString(), QString());
 }
 
 TEST(BasicPagesReviewGrabs, EverySubPage)
