@@ -39,7 +39,7 @@ void CSpreadTableManage::initSpreadTable(const ProducMaster::SeriesBaseInfo& ser
 void CSpreadTableManage::build(const QString& symbol, const QString& code, unsigned source,
                                double minimumPrice, int decimals)
 {
-    enum { Kept, Missing, Built } outcome = Kept;
+    enum { Kept, Early, Missing, Built } outcome = Kept;
     {
         QWriteLocker lock(&m_lock);
         const auto existing = m_tableMap.constFind(symbol);
@@ -47,7 +47,7 @@ void CSpreadTableManage::build(const QString& symbol, const QString& code, unsig
             return;
         const auto text = m_codeMap.constFind(code);
         if (text == m_codeMap.constEnd()) {
-            outcome = Missing;
+            outcome = m_codeMap.isEmpty() ? Early : Missing;
         } else {
             CSpreadTable table;
             table.setSource(int(source));
@@ -59,8 +59,14 @@ void CSpreadTableManage::build(const QString& symbol, const QString& code, unsig
         }
     }
     // Logged outside the lock: the writer only queues the line.
-    if (outcome == Missing)
-        LOG_ERROR(LogModule::CENTER, QStringLiteral("[CSpreadTableManage] init %1 SpreadTable error").arg(symbol));
+    // Neither is a fault of this program: before the codes came (answers
+    // come in any order) the tables are built again once they are here; a
+    // code the service has no table for (a main-contract alias at a plain
+    // login) leaves the symbol's prices on the default decimals.
+    if (outcome == Early)
+        LOG_DEBUG(LogModule::CENTER, QStringLiteral("[CSpreadTableManage] init %1 SpreadTable error").arg(symbol));
+    else if (outcome == Missing)
+        LOG_WARN(LogModule::CENTER, QStringLiteral("[CSpreadTableManage] init %1 SpreadTable error").arg(symbol));
     else if (outcome == Built)
         LOG_DEBUG(LogModule::CENTER,
                   QStringLiteral("[CSpreadTableManage] initSpreadTable from %1, symbol=%2").arg(source).arg(symbol));
