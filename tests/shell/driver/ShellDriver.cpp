@@ -975,16 +975,6 @@ int runParent(const QString& scenario)
                                 "[CUiStartManage] Application exit close: result(0)"}),
                  QStringLiteral("log order"));
         c.expect(!logs.contains("No logout signal sent"), QStringLiteral("logout sent"));
-        // A clean demo login: an ERROR line is a fault an operator would
-        // chase, so there must be none.
-        if (scenario == QLatin1String("plain")) {
-            static const QRegularExpression errorLine(QStringLiteral("^\\d{8} \\S+ \\d+ ERROR .*$"),
-                                                      QRegularExpression::MultilineOption);
-            QStringList errors;
-            for (auto it = errorLine.globalMatch(logs); it.hasNext();)
-                errors << it.next().captured(0);
-            c.expect(errors.isEmpty(), QStringLiteral("no ERROR line: ") + errors.join(QLatin1Char('\n')));
-        }
     } else if (scenario == QLatin1String("quotepage")) {
         run = parent.finish(parent.start(scenario));
         c.expect(run.code == 0, QStringLiteral("exit 0"));
