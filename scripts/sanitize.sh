@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the test executables of the non-UI libraries with AddressSanitizer
+# Builds the test executables of the core and view libraries with AddressSanitizer
 # and UndefinedBehaviorSanitizer and runs each whole, as one process. A
 # finding (use after free, overflow, undefined behaviour, a leak) stops the
 # test that caused it and fails the job.
@@ -11,7 +11,10 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 stage "install (sanitizer job)" "$ROOT/scripts/deps.sh"
 
-TARGETS=(test_feeds test_market test_sessions test_datacenter test_localdb test_chartdata test_uibridge)
+# The view libraries' tests run too (offscreen): order inputs, order lists,
+# workspace, charts, info views; foundation for its packed-field reads.
+TARGETS=(test_foundation test_feeds test_market test_sessions test_datacenter test_localdb test_chartdata test_uibridge
+         test_tradeviews test_orders test_workspace test_charts test_infoviews)
 BUILD="$ROOT/build/asan"
 
 # Set before the build too: test discovery runs each executable.

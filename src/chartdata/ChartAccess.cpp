@@ -100,7 +100,7 @@ bool httpRequestAllowed(const QList<QPair<QByteArray, QByteArray>>& headers, con
     if (!host || !hostAllowed(*host, port))
         return false;
     const auto origin = singleHeader(headers, "Origin", &dup);
-    if (dup || (origin && *origin != "file://"))
+    if (dup || !originAllowed(origin))
         return false;
     // Every token item must be right: a second, wrong one is not ignored.
     bool seen = false;
@@ -114,9 +114,14 @@ bool httpRequestAllowed(const QList<QPair<QByteArray, QByteArray>>& headers, con
     return seen;
 }
 
+bool originAllowed(const std::optional<QByteArray>& origin)
+{
+    return !origin || *origin == "null" || *origin == "file://";
+}
+
 bool webSocketOriginAllowed(const QString& origin)
 {
-    return origin.isEmpty() || origin == QLatin1String("null") || origin == QLatin1String("file://");
+    return originAllowed(origin.isEmpty() ? std::nullopt : std::optional<QByteArray>(origin.toUtf8()));
 }
 
 bool webSocketTokenAllowed(const QByteArray& rawQuery, const QString& token)

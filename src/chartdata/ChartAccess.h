@@ -43,13 +43,17 @@ std::optional<QByteArray> singleHeader(const QList<QPair<QByteArray, QByteArray>
 // against a foreign name that resolves to loopback (DNS rebinding).
 bool hostAllowed(const QByteArray& host, quint16 port);
 
-// The whole HTTP decision: token right, Host right, Origin absent or
-// "file://".
+// The one origin rule of both servers: none, or one a file page of the
+// terminal sends. Its page is loaded from a file: its fetches send
+// "file://", its WebSocket handshake "null" (as sandboxed frames do), so
+// the rule only keeps out pages of web sites; the token is the real guard.
+bool originAllowed(const std::optional<QByteArray>& origin);
+
+// The whole HTTP decision: token right, Host right, the origin rule.
 bool httpRequestAllowed(const QList<QPair<QByteArray, QByteArray>>& headers, const QByteArray& rawQuery,
                         quint16 port, const QString& token);
 
-// Origins a page of the terminal sends on the WebSocket handshake: none,
-// "null" (file pages and sandboxed frames) or "file://".
+// The origin rule on a WebSocket handshake's Origin (empty when absent).
 bool webSocketOriginAllowed(const QString& origin);
 
 // The token query item of a WebSocket request URL's raw query.

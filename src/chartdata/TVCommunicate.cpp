@@ -20,6 +20,7 @@
 #include "CrashHandler.h"
 #include "KLineSubClient.h"
 #include "LogModule.h"
+#include "LogPeerText.h"
 #include "LogThread.h"
 #include "MarketRecords.h"
 #include "RightsHelpers.h"
@@ -64,6 +65,52 @@ void TVCommunicateClient::socketDisconnected()
     emit m_server->socketDisconnected(this);
 }
 
+void TVCommunicateClient::watchIdle(int idleMs)
+{
+    if (!m_socket || idleMs <= 0)
+        return;
+    m_heard.start();
+    const auto heard = [this] { m_heard.start(); };
+    connect(m_socket, &QWebSocket::pong, this, heard);
+    connect(m_socket, &QWebSocket::textFrameReceived, this, heard);
+    connect(m_socket, &QWebSocket::binaryFrameReceived, this, heard);
+    auto* watch = new QTimer(this);
+    connect(watch, &QTimer::timeout, this, [this, idleMs] {
+        if (!m_socket)
+            return;
+        if (m_heard.elapsed() >= idleMs) {
+            LOG_DEBUG(LogModule::SESSION, QStringLiteral("[TVCommunicateClient] page silent for %1 ms, closed, viewid:%2")
+                                              .arg(idleMs)
+                                              .arg(logPeerText(m_viewId)));
+            m_socket->abort();
+            return;
+        }
+        m_socket->ping();
+    });
+    watch->start(qMax(1, idleMs / 3));
+}
+
+// The page's messages decide how often this writes: at most
+// kLogLinesPerMinute lines a minute per page, then one line that the rest
+// is dropped.
+bool TVCommunicateClient::mayLog()
+{
+    if (!m_logMinute.isValid() || m_logMinute.elapsed() >= 60000) {
+        m_logMinute.start();
+        m_logLines = 0;
+    }
+    if (m_logLines > kLogLinesPerMinute)
+        return false;
+    if (++m_logLines <= kLogLinesPerMinute)
+        return true;
+    LOG_INFO(LogModule::SESSION,
+             QStringLiteral("[TVCommunicateClient] page viewid:%1 sends more than %2 logged messages a minute, "
+                            "no more are logged this minute")
+                 .arg(logPeerText(m_viewId))
+                 .arg(kLogLinesPerMinute));
+    return false;
+}
+
 void TVCommunicateClient::processTextMessage(QString message)
 {
     const auto parsed = chartaccess::parsePageMessage(message.toUtf8());
@@ -72,18 +119,17 @@ void TVCommunicateClient::processTextMessage(QString message)
     const QJsonObject& o = *parsed;
     const QString function = o.value(QStringLiteral("function")).toString();
     const QString viewId = o.value(QStringLiteral("viewId")).toString();
-    if (function == QLatin1String("onChartReady")) {
+    if (function == QLatin1String("onChartReady") || function == QLatin1String("onInitViewId")) {
         m_viewId = viewId;
-        LOG_INFO(LogModule::SESSION,
-                 QStringLiteral("[TVCommunicateClient] TVCommunicate::processTextMessage onChartReady, viewId:%1").arg(viewId));
-    } else if (function == QLatin1String("onInitViewId")) {
-        m_viewId = viewId;
-        LOG_INFO(LogModule::SESSION,
-                 QStringLiteral("[TVCommunicateClient] TVCommunicate::processTextMessage onInitViewId, viewId:%1").arg(viewId));
+        if (LOG_ENABLED(LogModule::SESSION, LogLevel::Info) && mayLog())
+            LOG_INFO(LogModule::SESSION, QStringLiteral("[TVCommunicateClient] %1, viewId:%2")
+                                             .arg(function, logPeerText(viewId)));
     } else if (function == QLatin1String("writeJSConsole")) {
-        LOG_DEBUG(LogModule::SESSION, QStringLiteral("[TVCommunicateClient] writeJSConsole type:%1, log:%2")
-                                          .arg(o.value(QStringLiteral("type")).toString(),
-                                               o.value(QStringLiteral("log")).toString()));
+        if (LOG_ENABLED(LogModule::SESSION, LogLevel::Debug) && mayLog())
+            LOG_DEBUG(LogModule::SESSION, QStringLiteral("[TVCommunicateClient] writeJSConsole type:%1, log:%2, viewId:%3")
+                                              .arg(logPeerText(o.value(QStringLiteral("type")).toString(), 16),
+                                                   logPeerText(o.value(QStringLiteral("log")).toString(), 320),
+                                                   logPeerText(m_viewId)));
         return;
     }
     emit m_server->viewMessageSignal(o);
@@ -291,9 +337,24 @@ void TVCommunicate::httpServerInit()
             [](QWebSocketCorsAuthenticator* auth) { auth->setAllowed(chartaccess::webSocketOriginAllowed(auth->origin())); },
             Qt::DirectConnection);
     connect(this, &TVCommunicate::socketDisconnected, this, &TVCommunicate::onSocketDisconnected);
-    // Qt bounds the handshake (its size, and 10 s to finish it); the
-    // listener in front bounds how many connections are open.
-    m_webSocketListener = new CappedTcpServer(kMaxPageConnections, [this](QTcpSocket* socket) {
+    // The listener in front bounds how many connections are open. Qt sets
+    // no time for a handshake handed over this way: one that is not done
+    // within the page limits' time is closed, which frees its place.
+    m_webSocketListener = new CappedTcpServer(m_pageLimits.maxConnections, [this](QTcpSocket* socket) {
+        auto* deadline = new QTimer(socket);
+        deadline->setSingleShot(true);
+        connect(deadline, &QTimer::timeout, socket, [socket] {
+            LOG_DEBUG(LogModule::SESSION, QStringLiteral("[TVCommunicate] page handshake not done in time, closed"));
+            socket->abort();
+        });
+        const quint16 port = socket->peerPort();
+        m_handshakes.insert(port, deadline);
+        connect(socket, &QObject::destroyed, this, [this, port, deadline] {
+            auto it = m_handshakes.find(port);
+            if (it != m_handshakes.end() && it.value() == deadline)
+                m_handshakes.erase(it);
+        });
+        deadline->start(m_pageLimits.handshakeMs);
         m_webSocketServer->handleConnection(socket);
     });
     if (!m_webSocketListener->listen(QHostAddress::LocalHost, 0)) {
@@ -405,6 +466,10 @@ void TVCommunicate::onNewConnection()
         QWebSocket* socket = m_webSocketServer->nextPendingConnection();
         if (!socket)
             return;
+        // The handshake is done: its deadline gives way to the page's idle
+        // watch.
+        if (QPointer<QTimer> deadline = m_handshakes.take(socket->peerPort()))
+            deadline->stop();
         if (!chartaccess::webSocketTokenAllowed(socket->requestUrl().query(QUrl::FullyEncoded).toUtf8(), m_token)) {
             // Nothing read or sent: closed as a policy violation and freed later.
             socket->setParent(m_webSocketServer);
@@ -413,10 +478,14 @@ void TVCommunicate::onNewConnection()
             QTimer::singleShot(5000, socket, &QObject::deleteLater);
             continue;
         }
+        // Beyond these Qt closes the page with 1009 before reading on.
+        socket->setMaxAllowedIncomingFrameSize(static_cast<quint64>(m_pageLimits.maxMessageBytes));
+        socket->setMaxAllowedIncomingMessageSize(static_cast<quint64>(m_pageLimits.maxMessageBytes));
         auto* client = new TVCommunicateClient(this);
         client->moveToThread(thread());
         m_clientList.append(client);
         client->setSocket(socket);
+        client->watchIdle(m_pageLimits.idleMs);
         connect(socket, &QWebSocket::textMessageReceived, client, &TVCommunicateClient::processTextMessage);
         connect(socket, &QWebSocket::disconnected, client, &TVCommunicateClient::socketDisconnected);
         LOG_INFO(LogModule::SESSION, QStringLiteral("[TVCommunicate] onNewConnection"));
@@ -429,7 +498,8 @@ void TVCommunicate::onSocketDisconnected(TVCommunicateClient* pClient)
 {
     if (!m_clientList.contains(pClient))
         return;
-    LOG_INFO(LogModule::SESSION, QStringLiteral("[TVCommunicate] Client disconnected, viewid:%1").arg(pClient->viewId()));
+    LOG_INFO(LogModule::SESSION,
+             QStringLiteral("[TVCommunicate] Client disconnected, viewid:%1").arg(logPeerText(pClient->viewId())));
     m_clientList.removeAll(pClient);
     if (QWebSocket* socket = pClient->socket()) {
         socket->disconnect(pClient);
@@ -458,7 +528,7 @@ void TVCommunicate::onPrintSocket()
         const int state = c->socket()->state();
         const QString name = state >= 0 && state <= 6 ? QString::fromLatin1(names[state]) : QString();
         LOG_DEBUG(LogModule::SESSION,
-                  QStringLiteral("[TVCommunicate] print socket status, status:%1, viewid:%2").arg(name, c->viewId()));
+                  QStringLiteral("[TVCommunicate] print socket status, status:%1, viewid:%2").arg(name, logPeerText(c->viewId())));
     }
     LOG_DEBUG(LogModule::SESSION,
               QStringLiteral("[TVCommunicate] print socket status, m_clientList.size()=%1").arg(m_clientList.size()));
@@ -665,7 +735,7 @@ void TVCommunicate::onSubApiReconnected()
         o.insert(QStringLiteral("function"), QStringLiteral("subApiReconnected"));
         c->sendObject(o);
         LOG_INFO(LogModule::SESSION, QStringLiteral("[TVCommunicate] send msg to client(viewid:%1):%2")
-                                         .arg(c->viewId(), QStringLiteral("subApiReconnected")));
+                                         .arg(logPeerText(c->viewId()), QStringLiteral("subApiReconnected")));
     }
 }
 
@@ -678,6 +748,6 @@ void TVCommunicate::onRefreshData()
         o.insert(QStringLiteral("function"), QStringLiteral("refreshData"));
         c->sendObject(o);
         LOG_INFO(LogModule::SESSION, QStringLiteral("[TVCommunicate] send msg to client(viewid:%1):%2")
-                                         .arg(c->viewId(), QStringLiteral("refreshData")));
+                                         .arg(logPeerText(c->viewId()), QStringLiteral("refreshData")));
     }
 }

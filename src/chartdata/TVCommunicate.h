@@ -13,6 +13,9 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QPointer>
 #include <QVariant>
 
 #include <functional>
@@ -43,15 +46,27 @@ public:
     QWebSocket* socket() const { return m_socket; }
     QString viewId() const { return m_viewId; }
     void sendObject(const QJsonObject& object);
+    // Starts the page's idle watch: a ping every third of idleMs, closed
+    // when nothing (a message, a pong) came for idleMs.
+    void watchIdle(int idleMs);
+
+    // Lines one page's messages may add to the log in a minute; what is
+    // over is dropped (with one line saying so) until the minute ends.
+    static constexpr int kLogLinesPerMinute = 30;
 
 public slots:
     void socketDisconnected();
     void processTextMessage(QString message);
 
 private:
+    bool mayLog();
+
     TVCommunicate* m_server;
     QWebSocket* m_socket = nullptr;
     QString m_viewId;
+    QElapsedTimer m_heard;
+    QElapsedTimer m_logMinute;
+    int m_logLines = 0;
 };
 
 class TVCommunicate : public IChartBridge
@@ -63,9 +78,20 @@ public:
     using OrderOperability = std::function<UIShowStruct::STOrderData(const UIShowStruct::STOrderData&)>;
     static void setOrderOperability(OrderOperability hook);
 
-    // Page connections open at once, handshakes included; one more is
-    // closed at once.
-    static constexpr int kMaxPageConnections = 64;
+    // The page port's listener policy, the HTTP side's in kind: a bounded
+    // number of connections (one more is closed at once), a handshake
+    // within the time of an HTTP request, the token checked before anything
+    // else, pages that answer pings, and a cap on what a page may send at
+    // once (its largest real message, a layout save, is about 1 KiB).
+    struct PageLimits
+    {
+        int maxConnections = 64;
+        int handshakeMs = 5000;
+        int idleMs = 60000;
+        qint64 maxMessageBytes = 64 * 1024;
+    };
+    // Before startUp (tests).
+    void setPageLimits(const PageLimits& limits) { m_pageLimits = limits; }
 
     explicit TVCommunicate(CSessionManagement* sessions = nullptr, QObject* parent = nullptr);
     ~TVCommunicate() override;
@@ -164,6 +190,10 @@ private:
     QTimer* m_printTimer = nullptr;
     ChartHttpFront* m_httpFront = nullptr;
     QSet<QString> m_routedViews;
+    PageLimits m_pageLimits;
+    // Handshake deadlines by the connection's peer port (every page is on
+    // loopback): stopped once Qt hands the finished handshake over.
+    QHash<quint16, QPointer<QTimer>> m_handshakes;
 
     const quint64 m_generation;
     // Fixed at construction, read on the server's thread only.

@@ -107,6 +107,9 @@ void CLoginDataManager::buildClientConfig()
     buildClientConfigLocked();
 }
 
+// False when refused (nothing written, nothing pending) or when the local
+// file could not be written; the centre's copy is pending all the same, for
+// a caller that does not have to undo the change.
 bool CLoginDataManager::writeClientConfigLocked(Pending& pending)
 {
     const QString stamp = nowText();
@@ -116,7 +119,10 @@ bool CLoginDataManager::writeClientConfigLocked(Pending& pending)
         LOG_INFO("ui", QStringLiteral("[CLoginDataManager] CcsRetCode=%1, so all changes do not save.").arg(ccsRetCode));
         return false;
     }
-    BaseConfig::instance()->writeLocalClientConfig(clientConfig);
+    // Why it failed is in the writer's own line.
+    const bool local = BaseConfig::instance()->writeLocalClientConfig(clientConfig);
+    if (!local)
+        LOG_ERROR("ui", QStringLiteral("[CLoginDataManager] The local client config was not written"));
     // The document in memory is the one uploaded now: fetching it back (the
     // centre's refresh, another login) brings nothing newer.
     updateTime = stamp;
@@ -125,7 +131,7 @@ bool CLoginDataManager::writeClientConfigLocked(Pending& pending)
     pending.uploadDoc = clientConfig;
     LOG_INFO("ui", QStringLiteral("[CLoginDataManager] Save client config, data:%1")
                        .arg(CustomerConfPayload::maskedText(clientConfig)));
-    return true;
+    return local;
 }
 
 void CLoginDataManager::markChangedLocked()
@@ -157,7 +163,8 @@ void CLoginDataManager::saveClientConfig(bool wait)
     {
         QWriteLocker locker(&lock);
         buildClientConfigLocked();
-        if (!writeClientConfigLocked(pending))
+        // A disk that failed still leaves the centre's copy to send.
+        if (!writeClientConfigLocked(pending) && !pending.upload)
             return;
         limitMs = m_saveWaitMs;
     }

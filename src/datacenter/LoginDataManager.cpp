@@ -301,14 +301,20 @@ bool CLoginDataManager::setCustomTemplate(const QJsonObject& config)
         QWriteLocker locker(&lock);
         const QJsonObject previousTemplates = customTemplate;
         const QJsonObject previousDocument = clientConfig;
+        const QString previousUpdateTime = updateTime;
+        const bool previousWritten = documentWritten;
         customTemplate = config;
         clientConfig.insert(QStringLiteral("CustomTemplate"), customTemplate);
         written = writeClientConfigLocked(pending);
         if (!written) {
-            // Nothing reached the file or the centre: what the user sees in
+            // Refused, or the disk failed: the caller tells the user, so
+            // nothing goes to the centre either, and what the user sees in
             // the template list must stay what is stored.
+            pending = Pending();
             customTemplate = previousTemplates;
             clientConfig = previousDocument;
+            updateTime = previousUpdateTime;
+            documentWritten = previousWritten;
         }
     }
     flush(pending);

@@ -262,7 +262,9 @@ void NnsMdParser::LoadUnderlyerList(const std::string& path)
     m_underlyersLoaded = true;
     std::ifstream in(path, std::ios::in);
     if (!in) {
-        LOG_ERROR(LogModule::SESSION,
+        // Optional: no installation ships it and no decoder reads the set,
+        // so a missing file is the normal case, not an error.
+        LOG_INFO(LogModule::SESSION,
                   QStringLiteral("[NnsMdParser] LoadUnderlyerList error, Error: Cannot load underlyer list from file %1.")
                       .arg(QStringLiteral("UnderlyerList.csv")));
         return;

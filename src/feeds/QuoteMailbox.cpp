@@ -8,7 +8,7 @@ void QuoteMailbox::setAttached(bool attached)
     if (!attached) {
         // Freed outside the lock below, as `dropped` goes.
         dropped.swap(m_records);
-        m_snapshotAt.clear();
+        m_waiting.clear();
         m_live = 0;
         m_wakeSent = false;
     }
@@ -22,6 +22,7 @@ bool QuoteMailbox::attached() const
 
 QuoteMailbox::Record& QuoteMailbox::append(Kind kind, const QString& symbol)
 {
+    m_waiting[symbol].last = m_records.size();
     Record& r = m_records.emplace_back();
     r.kind = kind;
     r.symbol = symbol;
@@ -51,16 +52,21 @@ void QuoteMailbox::postSnapshot(const QString& symbol, const market_quote::BaseQ
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_attached)
         return;
-    const auto [at, fresh] = m_snapshotAt.try_emplace(symbol, m_records.size());
-    if (!fresh) {
-        // Not taken yet: withdrawn, and the new one goes behind whatever
-        // came in between (a definition it depends on, for one).
-        Record& old = m_records[at->second];
+    Waiting& waiting = m_waiting[symbol];
+    if (waiting.snapshot != kNone) {
+        Record& old = m_records[waiting.snapshot];
+        if (waiting.last == waiting.snapshot) {
+            // Nothing of the symbol behind it: replaced where it is.
+            old.quote = quote;
+            return;
+        }
+        // Something of the symbol came in between (a definition it depends
+        // on, a trade it includes): withdrawn, the new one goes behind.
         old.kind = Kind::Withdrawn;
         old.quote = market_quote::BaseQuotData();
         --m_live;
-        at->second = m_records.size();
     }
+    waiting.snapshot = m_records.size();
     append(Kind::Snapshot, symbol).quote = quote;
 }
 
@@ -90,8 +96,7 @@ void QuoteMailbox::take(Batch& out)
     // Erased one by one: clear() would zero every bucket, which after one
     // large batch costs more than a small take itself.
     for (const Record& r : out)
-        if (r.kind == Kind::Snapshot)
-            m_snapshotAt.erase(r.symbol);
+        m_waiting.erase(r.symbol);
     m_live = 0;
     m_wakeSent = false;
 }

@@ -4,11 +4,15 @@
 // the centre at each wake-up.
 //
 // A snapshot is the symbol's whole quote, so a later snapshot of a symbol
-// whose earlier one is still waiting replaces it: the earlier one is
-// withdrawn and the later one takes its own place in the list, behind every
-// record that came before it. Definitions, trades and order-depth records are
-// never merged nor dropped and keep their order. Records are moved in and
-// out; the list and the index keep their capacity between takes.
+// whose earlier one is still waiting replaces it in place: however long the
+// consumer is held up, snapshots take at most one record per symbol. Only
+// when a record of the same symbol came after the waiting snapshot (a
+// definition it depends on, a trade it includes) does the later one go
+// behind that record; the earlier one is then withdrawn, so withdrawn
+// records never outnumber the other records of their symbol. Definitions,
+// trades and order-depth records are never merged nor dropped and keep
+// their order. Records are moved in and out; the list and the index keep
+// their capacity between takes.
 //
 // The producer posts a run of records, then asks wakeDue(): true once per
 // take while records wait, so the consumer is woken once per batch, not per
@@ -65,10 +69,18 @@ private:
     // Under m_mutex: a new record at the end of the list.
     Record& append(Kind kind, const QString& symbol);
 
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+    // Where a symbol's records wait in m_records.
+    struct Waiting
+    {
+        size_t snapshot = kNone; // its waiting snapshot
+        size_t last = kNone;     // its latest record of any kind
+    };
+
     mutable std::mutex m_mutex;
     bool m_attached = false;
     bool m_wakeSent = false;
     int m_live = 0;
     Batch m_records;
-    std::unordered_map<QString, size_t> m_snapshotAt; // symbol -> its waiting snapshot in m_records
+    std::unordered_map<QString, Waiting> m_waiting;
 };

@@ -9,6 +9,7 @@
 
 #include "LogModule.h"
 #include "LogThread.h"
+#include "PrivateFile.h"
 #include "Rights.h"
 #include "ServerConfigCipher.h"
 #include "SessionInfo.h"
@@ -316,6 +317,7 @@ void BaseConfig::clearTempSystemSet()
     const QString path = dataPath(QStringLiteral("TempSystemSet.cfg"));
     if (path.isEmpty())
         return;
+    makeOwnerOnlyFile(path);
     QSettings settings(path, QSettings::IniFormat);
     settings.clear();
     settings.sync();

@@ -1,4 +1,5 @@
 #include "LogThread.h"
+#include "LogPeerText.h"
 
 #include "BaseConfig.h"
 
@@ -50,7 +51,50 @@ QString qualifiedFunction(const char* pretty)
     return QString::fromUtf8(begin, int(end - begin));
 }
 
+// The level's word, so an operator can find the errors in a file.
+QLatin1String levelName(int level)
+{
+    switch (level) {
+    case LogLevel::Error: return QLatin1String("ERROR");
+    case LogLevel::Warn: return QLatin1String("WARN");
+    case LogLevel::Info: return QLatin1String("INFO");
+    case LogLevel::Debug: return QLatin1String("DEBUG");
+    case LogLevel::Trace: return QLatin1String("TRACE");
+    default: return QLatin1String("LOG");
+    }
+}
+
 } // namespace
+
+QString logPeerText(const QString& text, int maxChars)
+{
+    QString out;
+    const int shown = qMin<qsizetype>(text.size(), qMax(0, maxChars));
+    out.reserve(shown + 16);
+    for (int i = 0; i < shown; ++i) {
+        const QChar c = text.at(i);
+        const ushort u = c.unicode();
+        if (c == QLatin1Char('\\'))
+            out += QLatin1String("\\\\");
+        else if (c == QLatin1Char('\n'))
+            out += QLatin1String("\\n");
+        else if (c == QLatin1Char('\r'))
+            out += QLatin1String("\\r");
+        else if (c == QLatin1Char('\t'))
+            out += QLatin1String("\\t");
+        else if (u < 0x20 || u == 0x7f)
+            out += QStringLiteral("\\x%1").arg(u, 2, 16, QLatin1Char('0'));
+        else if (!c.isPrint() || c.isSurrogate() || c.category() == QChar::Separator_Line
+                 || c.category() == QChar::Separator_Paragraph)
+            // Line and paragraph separators, direction marks, lone halves.
+            out += QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    if (shown < text.size())
+        out += QStringLiteral("...(+%1)").arg(text.size() - shown);
+    return out;
+}
 
 QString logLocation(const char* file, const char* function, int line)
 {
@@ -143,6 +187,10 @@ void CLogThread::writeLog(const QString& module, int level, const QString& locat
                   t.minute(), t.second());
     QString line = QString::fromLatin1(stamp);
     line += QString::number(currentThreadId());
+    line += QLatin1Char(' ');
+    // After the thread id, before the location: the rest of the line keeps
+    // its shape.
+    line += levelName(level);
     line += QLatin1Char(' ');
     line += location;
     line += message;

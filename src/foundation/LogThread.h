@@ -50,8 +50,8 @@ public:
     // The same under BaseConfig::getLogPath() (set the data directory first).
     void startLogThread(const LogModuleList& modules);
 
-    // Stamps the line with the local date and time and the caller's thread id
-    // and queues it. Never blocks on the disk, never fails towards the caller.
+    // Stamps the line with the local date and time, the caller's thread id
+    // and the level's word (ERROR, WARN, INFO, DEBUG, TRACE) and queues it. Never blocks on the disk, never fails towards the caller.
     void writeLog(const QString& module, int level, const QString& location, const QString& message);
 
     // True when a line of this level would be written. Before the thread has

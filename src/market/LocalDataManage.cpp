@@ -185,10 +185,16 @@ void LocalDataManage::asyncSave(IMsgPtr msg)
         label = QStringLiteral("OptionInfo");
         ok = m_client && m_client->writeOptionInfo(m->optionInfo);
     }
-    LOG_INFO(LogModule::CENTER, QStringLiteral("[LocalDataManage] async save local data[%1], cost time:%2ms, result:%3")
-                                    .arg(label)
-                                    .arg(QDateTime::currentMSecsSinceEpoch() - started)
-                                    .arg(resultText(ok)));
+    const QString line = QStringLiteral("[LocalDataManage] async save local data[%1], cost time:%2ms, result:%3")
+                             .arg(label)
+                             .arg(QDateTime::currentMSecsSinceEpoch() - started)
+                             .arg(resultText(ok));
+    // The centre hands this manager other messages too (the holiday notice
+    // at every login): nothing of theirs is saved, so nothing failed.
+    if (label.isEmpty())
+        LOG_DEBUG(LogModule::CENTER, line);
+    else
+        LOG_INFO(LogModule::CENTER, line);
 }
 
 void LocalDataManage::onIMsgSlot(IMsgPtr msgPtr)

@@ -64,8 +64,12 @@ void CSpreadTableManage::build(const QString& symbol, const QString& code, unsig
         }
     }
     // Logged outside the lock: the writer only queues the line.
+    // Neither is a fault of this program: before the codes came (answers
+    // come in any order) the tables are built again once they are here; a
+    // code the service has no table for leaves the symbol's prices on the
+    // default decimals.
     if (outcome == Missing)
-        LOG_ERROR(LogModule::CENTER, QStringLiteral("[CSpreadTableManage] init %1 SpreadTable error").arg(symbol));
+        LOG_WARN(LogModule::CENTER, QStringLiteral("[CSpreadTableManage] init %1 SpreadTable error").arg(symbol));
     else if (outcome == Waiting)
         LOG_DEBUG(LogModule::CENTER,
                   QStringLiteral("[CSpreadTableManage] %1 waits for the spread table codes").arg(symbol));

@@ -1,9 +1,9 @@
 #include "TempSystemSet.h"
 
-#include <QFile>
 #include <QSettings>
 
 #include "BaseConfig.h"
+#include "PrivateFile.h"
 
 namespace TempSystemSet {
 
@@ -14,19 +14,7 @@ QString path()
 
 bool makePrivate()
 {
-    const QString file = path();
-    if (file.isEmpty())
-        return false;
-    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    QFile f(file);
-    if (!f.exists()) {
-        // Created with the narrow mode from the start, so no other user can
-        // open it in between.
-        if (!f.open(QIODevice::WriteOnly, ownerOnly))
-            return false;
-        f.close();
-    }
-    return f.setPermissions(ownerOnly);
+    return makeOwnerOnlyFile(path());
 }
 
 void setValue(const QString& key, const QVariant& value)
@@ -34,6 +22,9 @@ void setValue(const QString& key, const QVariant& value)
     const QString file = path();
     if (file.isEmpty())
         return;
+    // Removed while the window is open, QSettings would create it anew with
+    // the default mode: owner-only first, which its save then keeps.
+    makeOwnerOnlyFile(file);
     QSettings settings(file, QSettings::IniFormat);
     settings.setValue(key, value);
     settings.sync();

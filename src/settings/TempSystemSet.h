@@ -13,6 +13,8 @@ QString path();
 
 // Creates the file when missing, else sets it to owner read/write only;
 // QSettings' later saves keep that mode. False when the path is unusable.
+// Every write below does the same first, so a file removed meanwhile comes
+// back owner-only too.
 bool makePrivate();
 
 // Writes one key ("General/AutoLoginEnable") and saves the file.

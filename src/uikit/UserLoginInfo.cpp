@@ -4,6 +4,7 @@
 #include "ConfigFile.h"
 #include "LogModule.h"
 #include "LogThread.h"
+#include "PrivateFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,6 +70,8 @@ bool CUserLoginInfo::saveLoginInfo()
     if (!QDir().mkpath(dir))
         return false;
     QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // The password's file: owner-only before QSettings first writes it.
+    makeOwnerOnlyFile(dir + QLatin1Char('/') + kFileName);
     m_file->setValue(kGroup, kRememberKey, m_rememberPwd ? QStringLiteral("1") : QStringLiteral("0"));
     m_file->setValue(kGroup, kPwdKey, encodePwd(m_rememberPwd ? m_password : QString()));
     m_written = true;

@@ -224,6 +224,8 @@ void ChartOverlay::sendPositionLine(bool refresh)
     emit b->setPositionSignal(m_viewId, m_host->overlayLabel(*it, refresh), it->avgPrice,
                               chartmarks::leadingInteger(it->netPosition), chartmarks::numberOf(it->unrealizedPnl),
                               m_host->overlayScale());
+    // Sent again with every position change, about once a second while
+    // quotes move: Debug, not the operator's default view.
     if (!refresh)
-        LOG_INFO("ui", QStringLiteral("[%1] setPositionSignal, viewId:%2").arg(m_logName, m_viewId));
+        LOG_DEBUG("ui", QStringLiteral("[%1] setPositionSignal, viewId:%2").arg(m_logName, m_viewId));
 }

@@ -37,12 +37,24 @@ TEST(ChartAccess, QueryPartsTimesHostsAndOrigins)
     for (const HostCase& c : hosts)
         EXPECT_EQ(hostAllowed(QByteArray(c.host), 4000), c.ok) << c.host;
 
-    for (const char* origin : {"", "null", "file://"})
-        EXPECT_TRUE(webSocketOriginAllowed(QString::fromLatin1(origin))) << origin;
-    for (const char* origin : {"http://127.0.0.1", "file://evil", "NULL", "https://example.com"})
-        EXPECT_FALSE(webSocketOriginAllowed(QString::fromLatin1(origin))) << origin;
-
     const QString token = makeToken();
+    // One origin rule for the page socket and HTTP: the file page's fetches
+    // send "file://", its socket "null"; nothing else gets in either way.
+    struct OriginCase
+    {
+        const char* origin; // nullptr: no Origin header
+        bool ok;
+    } origins[] = {{nullptr, true},             {"null", true},         {"file://", true},
+                   {"http://127.0.0.1", false}, {"file://evil", false}, {"NULL", false},
+                   {"https://example.com", false}};
+    for (const OriginCase& c : origins) {
+        QList<QPair<QByteArray, QByteArray>> headers{{"Host", "127.0.0.1:4000"}};
+        if (c.origin)
+            headers.append(qMakePair(QByteArray("Origin"), QByteArray(c.origin)));
+        EXPECT_EQ(httpRequestAllowed(headers, "token=" + token.toLatin1(), 4000, token), c.ok) << c.origin;
+        EXPECT_EQ(webSocketOriginAllowed(QString::fromLatin1(c.origin)), c.ok) << c.origin;
+    }
+
     EXPECT_EQ(token.size(), 64);
     EXPECT_NE(token, makeToken());
     // Two Host headers are ambiguous and refused.

@@ -3,6 +3,7 @@
 // keeps a bounded number open.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
@@ -250,42 +251,184 @@ TEST_F(ChartServerLimitsTest, IdleAndHalfWrittenConnectionsAreClosed)
     EXPECT_GE(timer.elapsed(), kRequestMs - 500);
 }
 
-// The page port keeps a bounded number of connections too; Qt closes a
-// handshake that does not finish within its time, so the held ones are
-// taken before that.
-TEST_F(ChartServerLimitsTest, PageConnectionsAreCapped)
+// A raw connection to the page port: what it sends, what it got back.
+struct RawPeer
+{
+    std::unique_ptr<QTcpSocket> socket = std::make_unique<QTcpSocket>();
+    QByteArray answer;
+    bool closed()
+    {
+        answer += socket->readAll();
+        return socket->state() == QAbstractSocket::UnconnectedState;
+    }
+};
+
+QByteArray upgradeRequest(quint16 port, const QString& tokenQuery)
+{
+    return "GET /?" + tokenQuery.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port)
+           + "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nOrigin: null\r\n"
+             "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+}
+
+// Connections that fill the page port and are never let go by the test:
+// the server closes the ones that do not finish their handshake in time,
+// so the real page gets in while they are still held.
+TEST_F(ChartServerLimitsTest, HeldPageConnectionsGiveWayToTheRealPage)
 {
     page.reset();
     ASSERT_TRUE(testsupport::waitUntil(
         [&] { return log.count(QStringLiteral("[TVCommunicate] Client disconnected, viewid:v1")) == 1; }));
-    std::vector<std::unique_ptr<QTcpSocket>> held;
-    auto open = [&] {
-        auto s = std::make_unique<QTcpSocket>();
-        s->connectToHost(QStringLiteral("127.0.0.1"), rig.access.webSocketPort);
-        return s;
-    };
-    for (int i = 0; i < TVCommunicate::kMaxPageConnections; ++i)
-        held.push_back(open());
+    const TVCommunicate::PageLimits limits;
+    const quint16 port = rig.access.webSocketPort;
+    const QByteArray upgrade = upgradeRequest(port, rig.tokenQuery());
+    // What each held connection does, round the cap.
+    const QByteArray kinds[] = {{}, upgrade.left(20), upgrade.chopped(2)};
+    std::vector<RawPeer> held(static_cast<size_t>(limits.maxConnections));
+    for (size_t i = 0; i < held.size(); ++i)
+        held[i].socket->connectToHost(QStringLiteral("127.0.0.1"), port);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        for (const auto& s : held)
-            if (s->state() != QAbstractSocket::ConnectedState)
+        for (RawPeer& p : held)
+            if (p.socket->state() != QAbstractSocket::ConnectedState)
                 return false;
         return true;
     }));
+    for (size_t i = 0; i < held.size(); ++i)
+        held[i].socket->write(kinds[i % 3]);
+    // The cap: one more is closed at once, not by any deadline.
     QElapsedTimer timer;
     timer.start();
-    auto extra = open();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return extra->state() == QAbstractSocket::UnconnectedState; }));
-    // Closed at once, not by the handshake's time.
-    EXPECT_LT(timer.elapsed(), 5000);
-    for (const auto& s : held)
-        EXPECT_EQ(s->state(), QAbstractSocket::ConnectedState);
-    // Room again: a page connects.
-    held.clear();
-    EXPECT_TRUE(testsupport::waitUntil([&] {
-        TestPage next(QStringLiteral("null"));
-        return next.open(rig.access.webSocketPort, rig.tokenQuery());
+    RawPeer extra;
+    extra.socket->connectToHost(QStringLiteral("127.0.0.1"), port);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return extra.closed(); }));
+    EXPECT_LT(timer.elapsed(), limits.handshakeMs / 2);
+    // A byte at a time keeps one of them busy, never whole.
+    QElapsedTimer drip;
+    drip.start();
+    const bool allClosed = testsupport::waitUntil(
+        [&] {
+            bool all = true;
+            for (RawPeer& p : held)
+                all = p.closed() && all;
+            if (drip.elapsed() >= 100 && held[1].socket->state() == QAbstractSocket::ConnectedState) {
+                held[1].socket->write("a");
+                drip.restart();
+            }
+            return all;
+        },
+        limits.handshakeMs * 4);
+    EXPECT_TRUE(allClosed);
+    EXPECT_GE(timer.elapsed(), limits.handshakeMs - 500);
+    for (RawPeer& p : held)
+        EXPECT_FALSE(p.answer.startsWith("HTTP/1.1 101"));
+    // The held sockets are still the test's: the page gets in now.
+    TestPage next(QStringLiteral("null"));
+    EXPECT_TRUE(next.open(port, rig.tokenQuery()));
+}
+
+// After the handshake the page must stay alive: a page answers pings (a
+// browser does so by itself), a peer that went silent is closed.
+TEST(ChartServerPageLimits, SilentPagesAreClosedAndLivePagesKept)
+{
+    LogCapture log;
+    ChartServerRig rig;
+    TVCommunicate::PageLimits limits;
+    limits.idleMs = 2000;
+    ASSERT_TRUE(rig.start([&](TVCommunicate* server) { server->setPageLimits(limits); }));
+    auto live = rig.page(QStringLiteral("live"));
+    ASSERT_TRUE(live->wasConnected);
+    RawPeer silent;
+    silent.socket->connectToHost(QStringLiteral("127.0.0.1"), rig.access.webSocketPort);
+    silent.socket->write(upgradeRequest(rig.access.webSocketPort, rig.tokenQuery()));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        silent.closed();
+        return silent.answer.contains("\r\n\r\n");
     }));
+    ASSERT_TRUE(silent.answer.startsWith("HTTP/1.1 101")) << silent.answer.left(40).constData();
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return silent.closed(); }, limits.idleMs * 6));
+    EXPECT_GE(timer.elapsed(), limits.idleMs - 500);
+    // Pinged, not closed: the live page outlasts the idle time twice over.
+    EXPECT_FALSE(testsupport::waitUntil([&] { return live->wasDisconnected; }, limits.idleMs * 2));
+    emit rig.server->inSetResolution(QStringLiteral("5"), QStringLiteral("live"));
+    EXPECT_FALSE(live->waitFor(QStringLiteral("setResolution")).isEmpty());
+}
+
+// What one page may send at once: its real messages get through with a
+// wide margin; a message or frame over the cap closes the page with 1009
+// before the server holds it, and the server serves on.
+TEST(ChartServerPageLimits, OversizedPageMessagesCloseThePage)
+{
+    LogCapture log;
+    ChartServerRig rig;
+    ASSERT_TRUE(rig.start());
+    const qint64 cap = TVCommunicate::PageLimits().maxMessageBytes;
+    struct Case
+    {
+        const char* name;
+        qint64 bytes;     // of the message's "log" text
+        quint64 frameSize; // what the sender cuts its message into
+        bool closed;
+    };
+    const Case cases[] = {
+        {"a long console line, within the cap", cap - 1024, QWebSocket::maxOutgoingFrameSize(), false},
+        {"one frame of 8 MiB", 8 * kMiB, QWebSocket::maxOutgoingFrameSize(), true},
+        {"1 MiB in 4 KiB frames", kMiB, 4096, true},
+        {"just over the cap in one frame", cap + 64, QWebSocket::maxOutgoingFrameSize(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto page = rig.page(QStringLiteral("big"));
+        ASSERT_TRUE(page->wasConnected);
+        page->socket.setOutgoingFrameSize(c.frameSize);
+        const int before = rig.viewMessages.size();
+        page->send({{"function", "writeJSConsole"}, {"type", "log"}, {"log", QString(c.bytes, QLatin1Char('x'))}});
+        // A message behind it shows the page is still read.
+        page->send({{"function", "onSymbolReady"}, {"symbol", "HSIZ6"}});
+        if (c.closed) {
+            ASSERT_TRUE(testsupport::waitUntil([&] { return page->wasDisconnected; }));
+            EXPECT_EQ(page->socket.closeCode(), QWebSocketProtocol::CloseCodeTooMuchData);
+            EXPECT_EQ(rig.viewMessages.size(), before);
+        } else {
+            EXPECT_TRUE(testsupport::waitUntil([&] { return rig.viewMessages.size() == before + 1; }));
+            EXPECT_FALSE(page->wasDisconnected);
+        }
+    }
+    EXPECT_EQ(rig.get(QStringLiteral("/api/big/time?") + rig.tokenQuery()).status, 404);
+    EXPECT_TRUE(rig.page(QStringLiteral("after"))->wasConnected);
+}
+
+// A page that floods: what reaches the log is bounded per minute, each line
+// is short and stays one line whatever the page put in its id.
+TEST(ChartServerPageLimits, AFloodingPageWritesABoundedLog)
+{
+    LogCapture log(4);
+    ChartServerRig rig;
+    ASSERT_TRUE(rig.start());
+    auto page = rig.page(QStringLiteral("flood"));
+    ASSERT_TRUE(page->wasConnected);
+    const QString forged = QStringLiteral("v\n20260101 00:00:00 1 ERROR forged") + QString(2000, QLatin1Char('y'));
+    constexpr int kMessages = 3000;
+    const int before = rig.viewMessages.size();
+    for (int i = 0; i < kMessages; ++i) {
+        page->send({{"function", "onChartReady"}, {"viewId", forged}});
+        page->send({{"function", "writeJSConsole"}, {"type", "error"}, {"log", QString(500, QLatin1Char('z'))}});
+        if (i % 100 == 0)
+            QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(testsupport::waitUntil([&] { return rig.viewMessages.size() == before + kMessages; }, 60000));
+    const QStringList lines = log.text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    int fromPage = 0;
+    for (const QString& line : lines) {
+        if (line.contains(QLatin1String("[TVCommunicateClient]")))
+            ++fromPage;
+        EXPECT_LT(line.size(), 1024);
+        EXPECT_FALSE(line.contains(QLatin1String("forged")) && !line.contains(QLatin1String("\\n20260101")));
+    }
+    // The page's own announcement, the per-minute budget, one "dropped" line.
+    EXPECT_GE(fromPage, 2);
+    EXPECT_LE(fromPage, TVCommunicateClient::kLogLinesPerMinute + 2);
+    EXPECT_EQ(log.count(QStringLiteral("no more are logged this minute")), 1);
 }
 
 // The cap on a front of its own, whose idle time outlasts the test, so only

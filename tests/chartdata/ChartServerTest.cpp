@@ -54,7 +54,8 @@ TEST_F(ChartServerTest, HttpRequestsNeedTokenLoopbackHostAndFileOrigin)
         {"host without port", good, "127.0.0.1", {}, 403},
         {"host with another port", good, "127.0.0.1:1", {}, 403},
         {"web origin", good, "127.0.0.1:" + port, "http://evil.example", 403},
-        {"null origin over http", good, "127.0.0.1:" + port, "null", 403},
+        // The page socket's origin: the same rule on both servers.
+        {"null origin over http", good, "127.0.0.1:" + port, "null", 200},
     };
     const char* paths[] = {"/api/v1/config?", "/api/v1/time?", "/api/v1/symbols?symbol=HSIZ6&",
                            "/api/v1/history?symbol=HSIZ6&resolution=1d&from=100&to=200&"};

@@ -20,6 +20,7 @@
 #include "ChartsView.h"
 #include "LinkMsgs.h"
 #include "LogCapture.h"
+#include "LogModule.h"
 #include "MiniViewCreators.h"
 #include "SymbolMsg.h"
 #include "TestSupport.h"
@@ -392,6 +393,23 @@ TEST_F(ChartsViewTest, TheRefreshStopsAfterFiveRoundsAndAChangeAfterwardsSendsOn
     QTest::qWait(ChartsView::kChangeGatherMs * 2);
     EXPECT_EQ(2, lines.count());
     EXPECT_EQ(1, clears.count());
+}
+
+// The position changes with every quote while a position is open: its line
+// is sent again each time, and none of that reaches the log at the
+// default level.
+TEST_F(ChartsViewTest, ARepeatedPositionLineStaysOutOfTheDefaultLog)
+{
+    LogCapture log(LogLevel::Info);
+    auto view = readyView(item(QStringLiteral("HSIZ6")));
+    for (int round = 0; round < ChartsView::kTradeRefreshRounds; ++round)
+        view->on_updateTradeToChartTimeout();
+    QSignalSpy lines(bridge, &TVCommunicate::setPositionSignal);
+    for (int i = 1; i <= 4; ++i) {
+        view->onUpdatePositionData(position(QStringLiteral("HSIZ6"), "1", QString::number(i)));
+        ASSERT_TRUE(waitUntil([&] { return lines.count() >= 2 * i; })) << i;
+    }
+    EXPECT_EQ(log.count(QStringLiteral("setPositionSignal"), "ui"), 0);
 }
 
 TEST_F(ChartsViewTest, AMissingPageFileLeavesAnEmptyViewThatStillWorksAndCloses)

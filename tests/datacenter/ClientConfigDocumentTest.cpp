@@ -1,5 +1,6 @@
 // The client-configuration document: both layouts, which copy wins, what is
 // left out, refused saves, the default layout.
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -248,6 +249,37 @@ TEST_F(UserFolderTest, RefusedSavesWriteAndSendNothing)
     }
     EXPECT_FALSE(QFile::exists(userDir + "/ClientConfig.data"));
     EXPECT_TRUE(uploads.isEmpty());
+}
+
+// The disk refuses the document (here a folder stands where the file goes):
+// a template save says so, keeps the templates as stored and sends nothing;
+// a plain save still sends the centre its copy.
+TEST_F(UserFolderTest, ATemplateSaveTheDiskRefusesIsReportedAndNotSent)
+{
+    record();
+    store->setCcsRetCode(0);
+    const QJsonObject stored = jsonObject(R"({"A":{"templateName":"A"}})");
+    ASSERT_TRUE(store->setCustomTemplate(stored));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return uploads.size() == 1; }));
+    ASSERT_TRUE(QFile::remove(userDir + "/ClientConfig.data"));
+    ASSERT_TRUE(QDir().mkpath(userDir + "/ClientConfig.data/blocked"));
+    LogCapture log;
+    const struct
+    {
+        const char* name;
+        QJsonObject templates;
+    } writes[] = {{"save", jsonObject(R"({"A":{"templateName":"A"},"B":{"templateName":"B"}})")},
+                  {"delete", QJsonObject()}};
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.name);
+        EXPECT_FALSE(store->setCustomTemplate(w.templates));
+        EXPECT_EQ(stored, store->getCustomTemplate());
+        EXPECT_EQ(stored, store->getClientConfig().value("CustomTemplate").toObject());
+    }
+    EXPECT_EQ(2, log.count(QStringLiteral("[CLoginDataManager] The local client config was not written"), "ui"));
+    store->saveClientConfig(false);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return uploads.size() == 2; }));
+    EXPECT_EQ(stored, uploads.last().value("CustomTemplate").toObject());
 }
 
 TEST_F(UserFolderTest, SettingsOmitWhatKeepsItsInitialValue)

@@ -523,6 +523,8 @@ TEST(QuoteFeedParser, UnderlyerListReadsQuotedCsv)
     parser.LoadUnderlyerList(dir.filePath(QStringLiteral("missing.csv")).toStdString());
     EXPECT_TRUE(parser.underlyers().empty());
     EXPECT_TRUE(parser.underlyersLoaded());
+    // The list is optional (nothing reads it yet): its absence is no error.
+    EXPECT_EQ(log.count(QStringLiteral(" ERROR ")), 0);
     EXPECT_EQ(log.count("[NnsMdParser] LoadUnderlyerList error, Error: Cannot load underlyer list from file "
                         "UnderlyerList.csv."),
               1);

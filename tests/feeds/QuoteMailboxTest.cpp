@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "QuoteMailbox.h"
 #include "RecordMetaTypes.h"
@@ -90,7 +91,9 @@ TEST_P(MailboxOrder, TakeGivesTheFeedOrderWithOnlyTheLatestSnapshotPerSymbol)
 
 const Case kOrderCases[] = {
     {"LaterSnapshotReplacesEarlier", "S:A:1 S:A:2 S:A:3", "S:A:3"},
-    {"SymbolsKeptApart", "S:A:1 S:B:1 S:A:2", "S:B:1 S:A:2"},
+    // The later snapshot takes the earlier one's place: the order between
+    // symbols is not the feed's, the order within each symbol is.
+    {"SymbolsKeptApart", "S:A:1 S:B:1 S:A:2", "S:A:2 S:B:1"},
     // Trades are never merged: each one, in order, and the snapshot that
     // replaced an earlier one sits behind the trade that came between.
     {"TradesNeverMerged", "T:A:1 S:A:1 T:A:2 T:A:3 S:A:2 T:A:4", "T:A:1 T:A:2 T:A:3 S:A:2 T:A:4"},
@@ -100,7 +103,7 @@ const Case kOrderCases[] = {
     {"DefinitionsNeverMerged", "D:A D:A S:A:1", "D:A D:A S:A:1"},
     {"DepthNeverMerged", "P:A:1 S:A:1 P:A:2 S:A:2", "P:A:1 P:A:2 S:A:2"},
     {"MixedSymbols", "S:A:1 T:B:1 S:B:1 S:A:2 T:B:2 S:B:2 P:A:3",
-     "T:B:1 S:A:2 T:B:2 S:B:2 P:A:3"},
+     "S:A:2 T:B:1 T:B:2 S:B:2 P:A:3"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, MailboxOrder, ::testing::ValuesIn(kOrderCases),
@@ -143,6 +146,65 @@ TEST(Mailbox, KeepsNothingWithoutAConsumer)
     post(box, QStringLiteral("S:A:3"));
     EXPECT_TRUE(box.wakeDue());
     EXPECT_EQ(taken(box), QStringLiteral("S:A:3"));
+}
+
+// The consumer held up while a feed bursts: what waits is one snapshot per
+// symbol, plus at most one withdrawn record per other record of its symbol,
+// however many snapshots came.
+TEST(Mailbox, AStalledConsumerHoldsOneSnapshotPerSymbol)
+{
+    registerRecordMetaTypes();
+    struct Case
+    {
+        const char* name;
+        int symbols;
+        int snapshots;  // spread round the symbols
+        int tradeEvery; // a trade of the symbol after every n-th snapshot; 0: none
+    };
+    const Case cases[] = {
+        {"snapshots only", 5000, 100000, 0},
+        {"a few symbols, many snapshots", 3, 60000, 0},
+        {"trades in between", 1000, 20000, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuoteMailbox box;
+        box.setAttached(true);
+        int trades = 0;
+        std::vector<QString> names;
+        for (int s = 0; s < c.symbols; ++s)
+            names.push_back(QString::number(s));
+        // The consumer does not take while the producer runs.
+        std::thread producer([&] {
+            for (int i = 0; i < c.snapshots; ++i) {
+                const QString& symbol = names[static_cast<size_t>(i % c.symbols)];
+                market_quote::BaseQuotData q;
+                q.lastPrice = i;
+                box.postSnapshot(symbol, q);
+                if (c.tradeEvery && i % c.tradeEvery == 0) {
+                    market_quote::TradeTickerItem t;
+                    t.sequence = ++trades;
+                    box.postTicker(QStringLiteral("sub"), symbol, QVariant::fromValue(t));
+                }
+            }
+        });
+        producer.join();
+        QuoteMailbox::Batch batch;
+        box.take(batch);
+        EXPECT_LE(batch.size(), static_cast<size_t>(c.symbols + 2 * trades));
+        EXPECT_EQ(box.pending(), 0);
+        // The latest snapshot of each symbol is what was handed over.
+        std::vector<double> latest(static_cast<size_t>(c.symbols), -1);
+        int snapshots = 0;
+        for (const QuoteMailbox::Record& r : batch)
+            if (r.kind == Kind::Snapshot) {
+                ++snapshots;
+                latest[static_cast<size_t>(r.symbol.toInt())] = r.quote.lastPrice;
+            }
+        EXPECT_EQ(snapshots, c.symbols);
+        for (int s = 0; s < c.symbols; ++s)
+            ASSERT_EQ(latest[static_cast<size_t>(s)], c.snapshots - c.symbols + s) << s;
+    }
 }
 
 // A producer thread racing the consumer's takes: every trade arrives once

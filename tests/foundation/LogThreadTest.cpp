@@ -1,3 +1,4 @@
+#include "LogPeerText.h"
 #include "LogThread.h"
 
 #include <QDir>
@@ -69,9 +70,53 @@ TEST_F(LogFixture, LineCarriesStampThreadIdLocationAndText)
     ASSERT_TRUE(log.flush());
     const QString text = file("session");
     static const QRegularExpression line(
-        QStringLiteral("^20260320 09:30:05 \\d+ DuvSendSession.cpp CDuvSendSession::SendMsg 42 "
+        QStringLiteral("^20260320 09:30:05 \\d+ INFO DuvSendSession.cpp CDuvSendSession::SendMsg 42 "
                        "\\[CDuvSendSession\\] send request_id\uFF1A7\uFF0Ccmd=300001\n$"));
     EXPECT_TRUE(line.match(text).hasMatch()) << text.toStdString();
+}
+
+TEST_F(LogFixture, EveryLineCarriesItsLevelWord)
+{
+    log.startLogThread({{5, "ui"}}, dir.path());
+    const struct
+    {
+        int level;
+        const char* word;
+    } levels[] = {{1, "ERROR"}, {2, "WARN"}, {3, "INFO"}, {4, "DEBUG"}, {5, "TRACE"}};
+    for (const auto& l : levels)
+        log.writeLog("ui", l.level, QStringLiteral("F.cpp f 1 "), QStringLiteral("level %1").arg(l.level));
+    ASSERT_TRUE(log.flush());
+    const QStringList lines = file("ui").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        static const QRegularExpression shape(QStringLiteral("^20260320 09:30:05 \\d+ (\\w+) F.cpp f 1 level (\\d)$"));
+        const auto m = shape.match(lines[i]);
+        ASSERT_TRUE(m.hasMatch()) << lines[i].toStdString();
+        EXPECT_EQ(m.captured(1), QLatin1String(levels[i].word));
+        EXPECT_EQ(m.captured(2).toInt(), levels[i].level);
+    }
+}
+
+TEST(LogPeerText, OutsideTextStaysOneBoundedLine)
+{
+    const struct
+    {
+        const char* name;
+        QString text;
+        int max;
+        QString logged;
+    } cases[] = {
+        {"plain", QStringLiteral("v1"), 64, QStringLiteral("v1")},
+        {"wide characters kept", QStringLiteral("\u6052\u751f\u6307\u6570"), 64, QStringLiteral("\u6052\u751f\u6307\u6570")},
+        {"forged second line", QStringLiteral("v1\n20260320 09:30:05 1 ERROR x"), 64,
+         QStringLiteral("v1\\n20260320 09:30:05 1 ERROR x")},
+        {"controls and backslash", QStringLiteral("a\r\t\x01\x7f\\n"), 64, QStringLiteral("a\\r\\t\\x01\\x7f\\\\n")},
+        {"line separator", QStringLiteral("a\u2028b"), 64, QStringLiteral("a\\u2028b")},
+        {"cut with the count left out", QString(10000, QLatin1Char('x')), 8, QStringLiteral("xxxxxxxx...(+9992)")},
+        {"empty", QString(), 8, QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(logPeerText(c.text, c.max), c.logged) << c.name;
 }
 
 TEST(LogMacro, SkipsTheTextOfDisabledLevelsAndWritesTheLocation)

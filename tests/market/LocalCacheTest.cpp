@@ -202,8 +202,10 @@ TEST(LocalCache, UnusableFileAndTheHolidayMessage)
         manager.onIMsgSlot(wrong);
         QThreadPool::globalInstance()->waitForDone();
         EXPECT_TRUE(waitUntil([&] { return log.count("async save local data", "center") == 1; }));
+        // Not a save, so no failure an operator must look at: a Debug line.
         EXPECT_TRUE(log.text("center").contains(
-            QRegularExpression(QStringLiteral("async save local data\\[\\], cost time:\\d+ms, result:failed"))));
+            QRegularExpression(QStringLiteral(" DEBUG \\S+ \\S+ \\d+ \\[LocalDataManage\\] async save local data\\[\\], "
+                                              "cost time:\\d+ms, result:failed"))));
     }
 }
 

@@ -285,6 +285,18 @@ TEST(SpreadTableStore, DecimalsMinimumsAndSources)
         EXPECT_EQ(t.getSource(), 2);
     }
     EXPECT_EQ(log.count("[CSpreadTableManage] init S4 SpreadTable error", "center"), 1);
+    // A code without a table warns; before any code came it is no news at
+    // all (the tables are built again when they come); neither is an error.
+    EXPECT_EQ(log.count(" WARN ", "center"), 1);
+    {
+        const auto codes = spreads()->getSpreadTableMap();
+        spreads()->setSpreadTableMap({});
+        spreads()->initSpreadTable(feedRecord(QStringLiteral("S6")), CSpreadTableManage::LiveData);
+        spreads()->setSpreadTableMap(codes);
+        EXPECT_EQ(log.count("[CSpreadTableManage] S6 waits for the spread table codes", "center"), 1);
+        EXPECT_EQ(log.count(" WARN ", "center"), 1);
+        EXPECT_EQ(log.count(" ERROR ", "center"), 0);
+    }
 
     // An empty text stores a table without steps.
     SecurityInfo empty = feedRecord(QStringLiteral("S5"));

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "BasicSetView.h"
 #include "CheckBox.h"
 #include "ConfirmView.h"
@@ -350,6 +352,34 @@ TEST(LanguageSet, TheChosenLanguageShowsADotInARoundMark)
         EXPECT_NE(ring, middle);
         EXPECT_NE(corner, ring) << "a square mark";
     }
+}
+
+// The staging file removed while the window is open (a cleaner, the user):
+// whichever write brings it back, it comes back owner-only.
+TEST(TempSystemSet, AStagingFileRemovedMeanwhileComesBackOwnerOnly)
+{
+    SettingsTestScope scope;
+    const QFileDevice::Permissions all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                         | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                         | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const struct
+    {
+        const char* name;
+        std::function<void()> write;
+    } writes[] = {
+        {"a page's edit", [] { TempSystemSet::setValue(QStringLiteral("Proxy/Password"), QStringLiteral("pw")); }},
+        {"a check box", [] { TempSystemSet::setCheckState(QStringLiteral("General/AutoLoginEnable"), Qt::Checked); }},
+        {"emptied on OK", [] { TempSystemSet::clear(); }},
+    };
+    ASSERT_TRUE(TempSystemSet::makePrivate());
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.name);
+        ASSERT_TRUE(QFile::remove(scope.stagingPath()));
+        w.write();
+        ASSERT_TRUE(QFile::exists(scope.stagingPath()));
+        EXPECT_EQ(QFile::permissions(scope.stagingPath()) & all, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    EXPECT_EQ(scope.stagedValue(QStringLiteral("General/AutoLoginEnable")).toString(), QString());
 }
 
 TEST(BasicPagesReviewGrabs, EverySubPage)
