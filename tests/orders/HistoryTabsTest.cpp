@@ -340,11 +340,22 @@ struct ExportTest : HistoryTest
         HistoryTest::TearDown();
     }
     QString lastPrompt() const { return prompts->isEmpty() ? QString() : prompts->last().at(1).toString(); }
+    // The file's records: a line break inside a quoted cell is the cell's.
     static QList<QByteArray> lines(const QString& path)
     {
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        return f.readAll().split('\n');
+        QList<QByteArray> records{QByteArray()};
+        bool quoted = false;
+        for (const char c : f.readAll()) {
+            if (c == '"')
+                quoted = !quoted;
+            if (c == '\n' && !quoted)
+                records.append(QByteArray());
+            else
+                records.last().append(c);
+        }
+        return records;
     }
 };
 
@@ -360,8 +371,8 @@ TEST_F(ExportTest, CellsAreGuardedAndEncodedAndTheHeaderStandsAboveThem)
         QByteArray out;
     } cells[] = {
         {"=SUM(A1)", "'=SUM(A1)"}, {"+1", "'+1"},     {"-2+3", "'-2+3"}, {"-3", "-3"},
-        {"-0.50", "-0.50"},        {"@x", "'@x"},     {"a,b", "a b"},    {"x\ny", "x y"},
-        {"\r\n", "'  "},           {QString::fromUtf8("恒指期货"), gbk->fromUnicode(QString::fromUtf8("恒指期货"))},
+        {"-0.50", "-0.50"},        {"@x", "'@x"},     {"a,b", "a b"},    {"x\ny", "\"x\ny\""},
+        {"\r\n", "\"\r\n\""},           {QString::fromUtf8("恒指期货"), gbk->fromUnicode(QString::fromUtf8("恒指期货"))},
     };
     QList<STOrderData> list;
     int i = 0;
