@@ -5,6 +5,7 @@
 // close keeps its group accounts, the backup restores tabs and floating
 // windows with the limit counted from zero, and the floating window takes
 // each hot-key press once. Grabs of a floating window.
+#include "BaseConfig.h"
 #include "CustomTabPage.h"
 #include "CustomTabPopup.h"
 #include "CustomTabWidget.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QJsonArray>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
@@ -67,6 +69,13 @@ class TemplateWorkspaceTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // A template is written to the user's folder before it counts as
+        // saved: the tests save into a folder of their own.
+        ASSERT_TRUE(home.isValid());
+        savedDataDir = BaseConfig::instance()->getSystemAppDataDir();
+        savedUserId = BaseConfig::instance()->getUserId();
+        BaseConfig::instance()->setSystemAppDataDir(home.filePath("data"));
+        BaseConfig::instance()->setUserId("C4001");
         UiMsgNotifyManage::instance()->setDialogRunner(runner);
         store->setCcsRetCode(0);
         store->setCustomTemplate(QJsonObject());
@@ -90,7 +99,13 @@ protected:
         store->setCustomTemplate(QJsonObject());
         store->setCustomTradeConfig(QJsonObject());
         store->setCcsRetCode(-1);
+        BaseConfig::instance()->setSystemAppDataDir(savedDataDir);
+        BaseConfig::instance()->setCurrentUser(savedUserId);
     }
+
+    QTemporaryDir home;
+    QString savedDataDir;
+    QString savedUserId;
 
     CCustomTabWidget* make(int tabs)
     {
