@@ -67,6 +67,27 @@ struct AccountTradeRoadTest : OrderRoadFixture
         const std::string no = rig.gateway.seedBookOrder(o);
         ASSERT_TRUE(rig.gateway.fillOrder(no, quantity));
     }
+
+    // Whether the position bridge comes to hand the account's net as given.
+    ::testing::AssertionResult bridgeShowsNet(const QString& expected)
+    {
+        struct Watch : IPositionDataObserver
+        {
+            QString net;
+            void onUpdatePositionAllData(const UIShowStruct::STAccountPositionInfo& info) override
+            {
+                for (const auto& p : info.positions)
+                    net = p.netPosition;
+            }
+            void onUpdatePositionData(const UIShowStruct::STPositionInfo& p) override { net = p.netPosition; }
+        } watch;
+        positionBridge->subscribePosition({kAccount}, &watch);
+        const bool shown = testsupport::waitUntil([&] { return watch.net == expected; });
+        positionBridge->unsubscribePosition(&watch);
+        if (shown)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the bridge's net is " << watch.net.toStdString();
+    }
 };
 
 QString netShown(CMiniAccountTrade& view)
@@ -90,19 +111,7 @@ TEST_F(AccountTradeRoadTest, ADoubleClickClosesTheQuantityHeldNowAfterAFillSeenO
     // The sell's fill moves the net the gateway pushes: the centre has it;
     // the hidden table does not.
     fill(1, 2);
-    struct Watch : IPositionDataObserver
-    {
-        QString net;
-        void onUpdatePositionAllData(const UIShowStruct::STAccountPositionInfo& info) override
-        {
-            for (const auto& p : info.positions)
-                net = p.netPosition;
-        }
-        void onUpdatePositionData(const UIShowStruct::STPositionInfo& p) override { net = p.netPosition; }
-    } watch;
-    positionBridge->subscribePosition({kAccount}, &watch);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return watch.net == "3"; })) << watch.net.toStdString();
-    positionBridge->unsubscribePosition(&watch);
+    ASSERT_TRUE(bridgeShowsNet("3"));
     EXPECT_EQ(netShown(view), "5");
 
     area->ShowPosition();
@@ -174,19 +183,7 @@ TEST_F(AccountTradeRoadTest, AViewShownAgainDecidesNothingOnTheRowsFromBeforeIts
     now.todaySellQty = 2;
     rig.gateway.setPosition(now);
     ASSERT_TRUE(rig.gateway.pushPosition(now));
-    struct Watch : IPositionDataObserver
-    {
-        QString net;
-        void onUpdatePositionAllData(const UIShowStruct::STAccountPositionInfo& info) override
-        {
-            for (const auto& p : info.positions)
-                net = p.netPosition;
-        }
-        void onUpdatePositionData(const UIShowStruct::STPositionInfo& p) override { net = p.netPosition; }
-    } watch;
-    positionBridge->subscribePosition({kAccount}, &watch);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return watch.net == "3"; })) << watch.net.toStdString();
-    positionBridge->unsubscribePosition(&watch);
+    ASSERT_TRUE(bridgeShowsNet("3"));
 
     view.show();
     PositionViewA* table = area->positionTab();
