@@ -11,6 +11,10 @@ struct OrderPressGate::Hold::State
     const char* owner = "";
     bool busy = false;
     QElapsedTimer lastEnd;  // invalid until a press ended
+    // The road of the last user press: only a press on the same road within
+    // the double-click time is its second click; a press on another button
+    // is an order of its own.
+    QByteArray lastRoad;
     HeldKeyFilter filter;
 };
 
@@ -28,9 +32,12 @@ bool OrderPressGate::busy() const
 
 OrderPressGate::Press OrderPressGate::press(const char* road)
 {
-    const bool doubleClick = m_state->lastEnd.isValid() && m_state->lastEnd.elapsed() < qApp->doubleClickInterval();
-    if (!m_state->busy && !doubleClick)
+    const bool doubleClick = m_state->lastEnd.isValid() && m_state->lastEnd.elapsed() < qApp->doubleClickInterval()
+                             && m_state->lastRoad == road;
+    if (!m_state->busy && !doubleClick) {
+        m_state->lastRoad = road;
         return Press(new Hold(m_state));
+    }
     LOG_INFO("ui", QStringLiteral("[%1] %2 ignored: %3")
                        .arg(QLatin1String(m_state->owner), QLatin1String(road),
                             m_state->busy ? QStringLiteral("an order is in progress")

@@ -4,10 +4,10 @@
 //
 // A press is taken only when no earlier press of the input is still in its
 // checks and questions (their boxes run nested event loops, so buttons, keys
-// and hot keys stay live) and the double-click time since the end of the last
-// one has passed: with confirmations off the first press of a double click
-// has already sent its order when the second arrives, and the second is the
-// same order. While a press is held, auto-repeated Enter/Return/Space are
+// and hot keys stay live) and, for a press on the same road (button, key) as
+// the last, the double-click time since the end of that one has passed: with
+// confirmations off the first press of a double click has already sent its
+// order when the second arrives, and the second is the same order. While a press is held, auto-repeated Enter/Return/Space are
 // dropped for the whole application, so a held key answers none of the
 // press's boxes, whichever window shows them.
 #include <memory>
@@ -40,7 +40,9 @@ public:
     using Press = std::unique_ptr<Hold>;
 
     // A user's press on `road`: null (logged) while an order of the input is
-    // in progress or within the double-click time after the last one ended.
+    // in progress, or when it is the second click on the same road within the
+    // double-click time after the last one ended (a continuation of that
+    // press ending later counts as its end).
     Press press(const char* road);
     // The continuation of an earlier press, such as the answer it asked for:
     // null (logged) only while an order is in progress.

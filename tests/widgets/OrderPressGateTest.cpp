@@ -66,6 +66,21 @@ TEST(OrderPressGate, APressIsIgnoredWhileOneRunsAndForTheDoubleClickTimeAfter)
     EXPECT_EQ(log.count("[TestInput] Buy ignored: second press of a double click", "ui"), 1);
 }
 
+// Only a second click on the same button is the second press of a double
+// click: another button pressed at once is an order of its own (a Close All
+// right after the order that opened the position), while the same button
+// stays refused also after the answer its first press asked for was handled.
+TEST(OrderPressGate, OnlyTheSameRoadPressedAgainIsADoubleClick)
+{
+    testui::DoubleClickIntervalScope interval(60000);
+    OrderPressGate gate("TestInput");
+    ASSERT_TRUE(gate.press("Hit Buy"));
+    EXPECT_TRUE(gate.press("Close All")) << "another button";
+    ASSERT_TRUE(gate.resume("order-cache answer"));
+    EXPECT_FALSE(gate.press("Close All")) << "the same button again, after its answer's order";
+    EXPECT_TRUE(gate.press("Hit Buy"));
+}
+
 TEST(OrderPressGate, APressAfterTheDoubleClickTimeIsTakenAgain)
 {
     testui::DoubleClickIntervalScope interval(100);
