@@ -29,7 +29,13 @@ export TERMINAL_TEST_TIME_SCALE="${TERMINAL_TEST_TIME_SCALE:-3}"
 sanitizer_build() {
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
         -DTERMINAL_SANITIZE=address,undefined -DTERMINAL_BUILD_BENCH=OFF >/dev/null &&
-    cmake --build "$BUILD" -j "$JOBS" --target "${TARGETS[@]}"
+    cmake --build "$BUILD" -j "$JOBS" --target "${TARGETS[@]}" || return 1
+    # The chart views load their page from beside the executable, where the
+    # program's resources target (not built here) lays it out.
+    for dir in conf themes tradingView; do
+        rm -rf "${BUILD:?}/bin/$dir"
+        cp -r "$ROOT/resources/$dir" "$BUILD/bin/$dir"
+    done
 }
 stage "sanitizer build" sanitizer_build
 
@@ -37,9 +43,15 @@ stage "sanitizer build" sanitizer_build
 # have no frame pointers: only the full unwinder gives them the stack the
 # suppressions recognise. It slows every allocation, too much for the feeds'
 # 20 MiB decodes, so only the sessions' tests use it.
+# The web engine (Chromium, not built with the sanitizers) frees some of its
+# own objects with a sized delete of another type when a page goes; the
+# check would stop the chart views' tests inside the library, never in our
+# code, so only those tests run without it.
 asan_options() {
   if [[ $1 == test_sessions ]]; then
     echo "fast_unwind_on_malloc=0:$ASAN_OPTIONS"
+  elif [[ $1 == test_charts ]]; then
+    echo "new_delete_type_mismatch=0:$ASAN_OPTIONS"
   else
     echo "$ASAN_OPTIONS"
   fi
