@@ -71,17 +71,26 @@ TEST(FrameHeader, FillWritesLengthCommandAndRequestIdBigEndian)
         EXPECT_EQ(headerBytes(pkg).toHex(), QByteArray(c.hex)) << c.cmd;
         EXPECT_EQ(pkg.pkgbuf, c.body);
         // The record stays in host order; the body follows the header on the wire.
-        EXPECT_EQ(pkg.head.msgLen, 21 + c.body.size());
-        EXPECT_EQ(pkg.head.cmd, c.cmd);
-        EXPECT_EQ(pkg.head.requestId, c.requestId);
-        EXPECT_EQ(pkg.head.result, 'N');
+        // The header is packed: its fields are read into values first, as
+        // the checks take references, which a packed field cannot give.
+        const auto msgLen = pkg.head.msgLen;
+        const auto cmd = pkg.head.cmd;
+        const auto requestId = pkg.head.requestId;
+        const auto result = pkg.head.result;
+        EXPECT_EQ(msgLen, 21 + c.body.size());
+        EXPECT_EQ(cmd, c.cmd);
+        EXPECT_EQ(requestId, c.requestId);
+        EXPECT_EQ(result, 'N');
         const std::string wire = frameBytes(pkg);
         EXPECT_EQ(wire.substr(kCommHeadSize), c.body);
         // The receiving side reads the same record back.
         const STCommHead back = readCommHead(wire.data());
-        EXPECT_EQ(back.msgLen, pkg.head.msgLen);
-        EXPECT_EQ(back.cmd, c.cmd);
-        EXPECT_EQ(back.requestId, c.requestId);
+        const auto backLen = back.msgLen;
+        const auto backCmd = back.cmd;
+        const auto backRequestId = back.requestId;
+        EXPECT_EQ(backLen, msgLen);
+        EXPECT_EQ(backCmd, c.cmd);
+        EXPECT_EQ(backRequestId, c.requestId);
     }
 }
 
