@@ -280,10 +280,8 @@ void CSessionManagement::inConnectCCSStatusSlot(bool bOk)
         m_ccs->getReceiveSession()->startUp();
         return;
     }
-    if (!m_current.valid) {
-        emit m_lb->inGetDataFromLoadBalanceSignal();
-        LOG_INFO(LogModule::SESSION, QStringLiteral("[CSessionManagement] Get addr from Load Balance"));
-    }
+    if (!m_current.valid)
+        askLoadBalance();
 }
 
 void CSessionManagement::inConnectDuvStatusChangedSlot(bool bOk)
@@ -292,19 +290,34 @@ void CSessionManagement::inConnectDuvStatusChangedSlot(bool bOk)
         return;
     m_loadBalanceConnected = bOk;
     if (!bOk) {
+        // The exchange failed (or never began): the reconnection's success
+        // asks again.
+        m_loadBalanceAsked = false;
         emit m_lb->inReconnectionLoadBalanceSignal();
         return;
     }
-    if (m_customerCenterState == 1 && !m_current.valid) {
-        emit m_lb->inGetDataFromLoadBalanceSignal();
-        LOG_INFO(LogModule::SESSION, QStringLiteral("[CSessionManagement] Get addr from Load Balance"));
-    }
+    if (m_customerCenterState == 1 && !m_current.valid)
+        askLoadBalance();
+}
+
+void CSessionManagement::askLoadBalance()
+{
+    // The centre's failure and the balancer's connect both ask, in either
+    // order (under load the connect is often reported last): a second
+    // exchange would bring the same addresses as a second record.
+    if (m_loadBalanceAsked)
+        return;
+    m_loadBalanceAsked = true;
+    emit m_lb->inGetDataFromLoadBalanceSignal();
+    LOG_INFO(LogModule::SESSION, QStringLiteral("[CSessionManagement] Get addr from Load Balance"));
 }
 
 void CSessionManagement::inRecvLoadBalanceInfoSlot(QVariant varLoadBalanceInfo)
 {
     if (m_shutDown)
         return;
+    if (sender() == m_lb)
+        m_loadBalanceAsked = false;
     if (!varLoadBalanceInfo.canConvert<LoadBalanceInfo>()) {
         LOG_ERROR(LogModule::SESSION, QStringLiteral("[CSessionManagement] Failed to convert LoadBalanceInfo parameters"));
         return;

@@ -164,6 +164,9 @@ public slots:
 
 private:
     void connectService(const LoadBalanceInfo& record);
+    // Asks the load balancer for the addresses unless an exchange is already
+    // asked and unanswered.
+    void askLoadBalance();
     // A quote-source change (150002), on the GUI thread:
     //   Idle -> Testing: each part is equal (kept) or tested, the quote
     //     server by a test feed of its own, the others by an address test;
@@ -214,6 +217,9 @@ private:
     int m_customerCenterHttpPort = 0;
     int m_customerCenterState = 0;
     bool m_loadBalanceConnected = false;
+    // An address exchange with the load balancer is asked and not yet
+    // answered (see askLoadBalance).
+    bool m_loadBalanceAsked = false;
     LoadBalanceInfo m_current;
     CTickDataSession* m_tick = nullptr;
     CDuvSession* m_duv = nullptr;

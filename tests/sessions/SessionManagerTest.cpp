@@ -23,6 +23,7 @@
 #include "CustomerCenterSession.h"
 #include "CustomerCenterThread.h"
 #include "DuvSession.h"
+#include "LoadBalanceSession.h"
 #include "LogCapture.h"
 #include "ManagerRig.h"
 #include "MarketDataSession.h"
@@ -186,6 +187,39 @@ TEST(SessionManager, AddressSourceAndWhatALaterRecordReconnects)
         t.start();
         EXPECT_TRUE(r.manager->shutDown());
         EXPECT_LT(t.elapsed(), r.options.shutDownDeadlineMs);
+    }
+}
+
+// Without the customer centre, its failure and the load balancer's connect
+// both reach the manager, in either order (under load the connect is often
+// last, which asked the balancer twice and counted its answer as a second
+// record): one exchange, one record.
+TEST(SessionManager, TheCentresFailureAndTheBalancersConnectAskTheBalancerOnce)
+{
+    for (const bool failureFirst : {true, false}) {
+        SCOPED_TRACE(failureFirst ? "the centre's failure first" : "the balancer's connect first");
+        LogCapture log;
+        ManagerRig r;
+        CSessionInfo::instance()->reset();
+        r.ccs.setRefusing(true);
+        r.makeManager();
+        ASSERT_TRUE(r.startUp());
+        if (failureFirst) {
+            r.manager->inConnectCCSStatusSlot(false);
+            r.manager->inConnectDuvStatusChangedSlot(true);
+        } else {
+            r.manager->inConnectDuvStatusChangedSlot(true);
+            r.manager->inConnectCCSStatusSlot(false);
+        }
+        ASSERT_TRUE(waitUntil([&] { return r.manager->connectServiceCount() >= 1; }));
+        // The balancer's thread takes its asks in order: once a later one has
+        // run, every exchange asked before it has answered.
+        emit r.manager->getLoadBalanceSession()->inReconnectionLoadBalanceSignal();
+        ASSERT_TRUE(waitUntil([&] { return log.count(QStringLiteral("stop reconnecting LoadBalance server")) >= 1; }));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(1, r.lb.loginRequestCount());
+        EXPECT_EQ(1, r.manager->connectServiceCount());
+        EXPECT_EQ(1, log.count(QStringLiteral("[CSessionManagement] Get addr from Load Balance")));
     }
 }
 
