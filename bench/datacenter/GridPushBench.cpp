@@ -171,7 +171,7 @@ int main(int argc, char** argv)
         return 0;
     }
     std::printf("%-8s %-6s | %-26s | %-26s | %-26s | %-26s | %s\n", "orders", "views", "ours new mean/worst us",
-                "ref new mean/worst us", "ours repl mean/worst us", "ref repl mean/worst us", "ratio new/repl");
+                "ref new mean/worst us", "ours repl mean/worst us", "ref repl mean/worst us", "ref/ours new, repl");
     for (int n : {1000, 10000, 50000}) {
         for (int views : {1, 3, 10}) {
             const auto ours = pushes<OrderStatRows>(n, views, 2000);

@@ -6,6 +6,11 @@
 // Each line carries its send time (field 33); the receiver takes the latency
 // when the signal reaches it. Low rate: lines paced one by one; high rate:
 // lines written in batches of 500 as fast as the feed can.
+// Baseline in the same run (former = 1): the former road, where the
+// session's signal was relayed by one queued call per snapshot to the
+// worker's thread, which emitted it there; the latency is taken on the
+// worker's thread. ratio_p50 is the baseline's p50 over ours, printed on the
+// baseline's row (ours runs first with the same arguments).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -15,9 +20,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "MarketDataSession.h"
 #include "MarketDataThread.h"
 #include "QuoteFeedBenchSupport.h"
 #include "RecordMetaTypes.h"
@@ -29,10 +37,18 @@ using quotefeedbench::Clock;
 using quotefeedbench::nowNs;
 using quotefeedbench::spinUntil;
 
+// p50 of our road by (rate, lines), for the baseline's ratio.
+std::map<std::pair<int, int>, double>& oursP50()
+{
+    static std::map<std::pair<int, int>, double> p50;
+    return p50;
+}
+
 void BM_EndToEnd(benchmark::State& state)
 {
     const int rate = int(state.range(0));  // lines per second, 0: as fast as possible
     const int lines = int(state.range(1));
+    const bool former = state.range(2) != 0;
     registerRecordMetaTypes();
     sandbox::SandboxQuoteFeed feed;
     if (!feed.start()) {
@@ -51,23 +67,29 @@ void BM_EndToEnd(benchmark::State& state)
     QObject::connect(worker, &MarketDataThread::threadStarted, worker, [&] { started = true; }, Qt::DirectConnection);
     QObject::connect(worker, &MarketDataThread::connectQuoteSignal, worker, [&](bool ok) { connected = ok; },
                      Qt::DirectConnection);
-    QObject::connect(
-        worker, &MarketDataThread::securityData_signal, worker,
-        [&](QString, market_quote::BaseQuotData q) {
-            bool ok = false;
-            const qint64 sent = q.quoteText.toLongLong(&ok);
-            if (!ok) {
-                defined = true;  // the image of the subscription
-                return;
-            }
-            const int64_t now = nowNs(epoch);
-            const int i = received.load(std::memory_order_relaxed);
-            if (i < lines)
-                latency[size_t(i)] = now - sent;
-            lastReceipt = now;
-            received.store(i + 1, std::memory_order_release);
-        },
-        Qt::DirectConnection);
+    const auto take = [&](const market_quote::BaseQuotData& q) {
+        bool ok = false;
+        const qint64 sent = q.quoteText.toLongLong(&ok);
+        if (!ok) {
+            defined = true;  // the image of the subscription
+            return;
+        }
+        const int64_t now = nowNs(epoch);
+        const int i = received.load(std::memory_order_relaxed);
+        if (i < lines)
+            latency[size_t(i)] = now - sent;
+        lastReceipt = now;
+        received.store(i + 1, std::memory_order_release);
+    };
+    if (former) {
+        // Queued to the worker's thread, one call per snapshot, each with its copy.
+        QObject::connect(&worker->session(), &MarketDataSession::securityData_signal, worker,
+                         [&](QString, market_quote::BaseQuotData q) { take(q); }, Qt::QueuedConnection);
+    } else {
+        QObject::connect(
+            worker, &MarketDataThread::securityData_signal, worker,
+            [&](QString, market_quote::BaseQuotData q) { take(q); }, Qt::DirectConnection);
+    }
     worker->startUp();
     spinUntil([&] { return started.load(); }, std::chrono::seconds(5));
     worker->connectNns(QStringLiteral("127.0.0.1"), feed.port());
@@ -103,7 +125,16 @@ void BM_EndToEnd(benchmark::State& state)
     const int got = std::min(lines, received.load());
     if (got > 0)
         state.counters["lines_per_s"] = linesPerSecond;
-    quotefeedbench::setLatencyCounters(state, std::vector<int64_t>(latency.begin(), latency.begin() + got));
+    std::vector<int64_t> taken(latency.begin(), latency.begin() + got);
+    quotefeedbench::setLatencyCounters(state, taken);
+    if (!taken.empty()) {
+        std::sort(taken.begin(), taken.end());
+        const double p50 = double(taken[taken.size() / 2]) / 1000.0;
+        if (!former)
+            oursP50()[{rate, lines}] = p50;
+        else if (const auto ours = oursP50().find({rate, lines}); ours != oursP50().end() && ours->second > 0)
+            state.counters["ratio_p50"] = p50 / ours->second;  // baseline / ours
+    }
     emit worker->finished();
     spinUntil([&] { return worker.isNull(); }, std::chrono::seconds(10));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -111,9 +142,13 @@ void BM_EndToEnd(benchmark::State& state)
 }
 
 BENCHMARK(BM_EndToEnd)
-    ->Args({1000, 2000})
-    ->Args({20000, 40000})
-    ->Args({0, 200000})
+    ->ArgNames({"rate", "lines", "former"})
+    ->Args({1000, 2000, 0})
+    ->Args({1000, 2000, 1})
+    ->Args({20000, 40000, 0})
+    ->Args({20000, 40000, 1})
+    ->Args({0, 200000, 0})
+    ->Args({0, 200000, 1})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

@@ -16,6 +16,11 @@
 //    TCP_NODELAY (the writes of the same packed request are made on the
 //    benchmark's thread). The body then waits for the gateway's delayed
 //    acknowledgement of the header.
+// and two ways of handing a received frame to the parser (queuedParse):
+//  - 0: decoded on the receive worker's thread, as CDuvSession wires it;
+//  - 1: the former road, one queued call per frame to the parse thread.
+// Each baseline row (two writes, or the queued parse) prints ratio_p50, its
+// p50 over ours (one write, decoded on the receive thread) of the same road.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -25,6 +30,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -87,11 +93,12 @@ struct Link
     // The session verified: one the gateway holds, or one it never issued.
     QString sessionId = QStringLiteral("S-UNKNOWN");
 
-    explicit Link(Road r)
+    Link(Road r, bool queuedParse)
         : road(r)
     {
         recv.setLinkGuard(send.linkGuard());
-        QObject::connect(&recv, &CDuvRecvSession::outDuvMsgSignal, &parse, &CDuvParseMsg::inDuvMsgSlot);
+        QObject::connect(&recv, &CDuvRecvSession::outDuvMsgSignal, &parse, &CDuvParseMsg::inDuvMsgSlot,
+                         queuedParse ? Qt::QueuedConnection : Qt::DirectConnection);
         const auto done = [this] {
             std::lock_guard<std::mutex> lock(mutex);
             at = Clock::now();
@@ -177,16 +184,24 @@ struct Link
     }
 };
 
+// p50 of ours by road, for the baselines' ratios (ours runs first).
+std::map<Road, double>& oursP50()
+{
+    static std::map<Road, double> p50;
+    return p50;
+}
+
 void runLatency(benchmark::State& state, Road road)
 {
     benchlog::use(benchlog::levelFor(LogLevel::Error));
     ensureApplication();
     const auto writes = static_cast<Writes>(state.range(0));
+    const bool queuedParse = state.range(1) != 0;
     std::vector<double> us;
     us.reserve(kRequests);
     int wrongReplies = 0;
     {
-        Link link(road);
+        Link link(road, queuedParse);
         if (!link.open()) {
             state.SkipWithError("no link to the sandbox gateway");
             return;
@@ -230,11 +245,17 @@ void runLatency(benchmark::State& state, Road road)
         return;
     }
     std::sort(us.begin(), us.end());
-    state.counters["p50_us"] = us[us.size() / 2];
+    const double p50 = us[us.size() / 2];
+    if (writes == OneWrite && !queuedParse)
+        oursP50()[road] = p50;
+    else if (const auto ours = oursP50().find(road); ours != oursP50().end() && ours->second > 0)
+        state.counters["ratio_p50"] = p50 / ours->second;  // baseline / ours
+    state.counters["p50_us"] = p50;
     state.counters["p99_us"] = us[us.size() * 99 / 100];
     state.counters["max_us"] = us.back();
     state.counters["requests"] = static_cast<double>(us.size());
-    state.SetLabel(std::string(writes == OneWrite ? "one write, TCP_NODELAY" : "two writes, Nagle on") + ", "
+    state.SetLabel(std::string(writes == OneWrite ? "one write, TCP_NODELAY" : "two writes, Nagle on")
+                   + (queuedParse ? ", queued to the parse thread" : ", decoded on the receive thread") + ", "
                    + benchlog::label());
 }
 
@@ -254,22 +275,25 @@ void BM_AddOrderFirstPush(benchmark::State& state)
 }
 
 BENCHMARK(BM_RequestRoundTrip)
-    ->ArgName("twoWrites")
-    ->Arg(OneWrite)
-    ->Arg(TwoWrites)
+    ->ArgNames({"twoWrites", "queuedParse"})
+    ->Args({OneWrite, 0})
+    ->Args({OneWrite, 1})
+    ->Args({TwoWrites, 0})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RequestRoundTripRefused)
-    ->ArgName("twoWrites")
-    ->Arg(OneWrite)
+    ->ArgNames({"twoWrites", "queuedParse"})
+    ->Args({OneWrite, 0})
+    ->Args({OneWrite, 1})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddOrderFirstPush)
-    ->ArgName("twoWrites")
-    ->Arg(OneWrite)
-    ->Arg(TwoWrites)
+    ->ArgNames({"twoWrites", "queuedParse"})
+    ->Args({OneWrite, 0})
+    ->Args({OneWrite, 1})
+    ->Args({TwoWrites, 0})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

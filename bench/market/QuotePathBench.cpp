@@ -10,7 +10,8 @@
 // A line counts as delivered when the store holds it or a later line of the
 // symbol (a view then shows the newer one); latency is taken from the send
 // time written into the line. Reports lines/s carried, p50/p99 and the CPU
-// of the parser thread, the former relay thread and the centre's thread.
+// of the parser thread, the former relay thread and the centre's thread; the
+// former road's row adds ratio_p50 and ratio_wall (baseline over ours).
 //
 // BM_QuoteBurst: 200,000 SEHK stock snapshots over 10,000 symbols, paced
 // over one second from a producer thread standing in for the parser thread,
@@ -26,8 +27,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "FormerQuoteRoad.h"
@@ -203,7 +206,17 @@ void BM_QuoteEndToEnd(benchmark::State& state)
     const double wallNs = double(delivery.lastNs - first);
     linesPerSecond = double(lines) * 1e9 / wallNs;
     state.counters["lines_per_s"] = linesPerSecond;
-    state.counters["p50_us"] = percentileUs(delivery.latencyNs, 0.50);
+    const double p50 = percentileUs(delivery.latencyNs, 0.50);
+    // The former road's row carries the ratios, baseline over ours: its p50
+    // over ours, and its wall time for the lines over ours.
+    static std::map<std::pair<int, int>, std::pair<double, double>> ours; // (p50, wall) by (rate, lines)
+    if (!former) {
+        ours[{rate, lines}] = {p50, wallNs};
+    } else if (const auto o = ours.find({rate, lines}); o != ours.end() && o->second.first > 0) {
+        state.counters["ratio_p50"] = p50 / o->second.first;
+        state.counters["ratio_wall"] = wallNs / o->second.second;
+    }
+    state.counters["p50_us"] = p50;
     state.counters["p99_us"] = percentileUs(delivery.latencyNs, 0.99);
     state.counters["parser_cpu_ms"] = double(cpuOf("NnsMdParser") - parser0) / 1e6;
     state.counters["relay_cpu_ms"] = former ? double(cpuOf("MarketDataThrea") - relay0) / 1e6 : 0.0;

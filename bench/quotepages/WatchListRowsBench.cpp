@@ -5,7 +5,8 @@
 //   perrow   the same rows stored with the model's signals blocked, then one
 //            dataChanged over each row (40 signals; information only).
 // Reported: milliseconds from the call to the repainted viewport (median of
-// the rounds), paint events per round, and the ratio per cell / per row.
+// the rounds), paint events per round, and the ratio per row / per cell
+// (the other form over ours, as every benchmark prints its ratios).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -126,10 +127,11 @@ void BM_WatchListRowsPaint(benchmark::State& state)
     state.counters["perrow_ms"] = row.ms;
     state.counters["percell_paints"] = cell.paintsPerRound;
     state.counters["perrow_paints"] = row.paintsPerRound;
-    state.counters["ratio_ms"] = row.ms > 0 ? cell.ms / row.ms : 0;
+    const double ratio = cell.ms > 0 ? row.ms / cell.ms : 0;
+    state.counters["ratio_ms"] = ratio;
     std::printf("\nwatch list %dx20 cells  per cell: %.3f ms, %.2f paints  per row: %.3f ms, %.2f paints  "
-                "ratio per cell / per row: %.2f\n",
-                kRows, cell.ms, cell.paintsPerRound, row.ms, row.paintsPerRound, row.ms > 0 ? cell.ms / row.ms : 0);
+                "ratio per row / per cell: %.2f\n",
+                kRows, cell.ms, cell.paintsPerRound, row.ms, row.paintsPerRound, ratio);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // Painting all 20,000 cells of a 1,000 x 20 table into an image through the
 // table's delegate (hover row set, theme lookups, grid edges) and through a
 // plain QItemDelegate, in the same run. Reports microseconds per cell and
-// the ratio; the goal is a ratio under 2.
+// the ratio QItemDelegate / ours (baseline over ours, as every benchmark
+// prints it); the goal is a ratio above 0.5.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -82,7 +83,8 @@ int runTablePaintBench()
     }
     const double o = median(oursUs);
     const double p = median(plainUs);
-    std::printf("median: ours %.3f us/cell (%.1f ms per table), QItemDelegate %.3f us/cell (%.1f ms), ratio %.2f\n",
-                o, o * kRows * kColumns / 1000.0, p, p * kRows * kColumns / 1000.0, o / p);
+    std::printf("median: ours %.3f us/cell (%.1f ms per table), QItemDelegate %.3f us/cell (%.1f ms), "
+                "ratio QItemDelegate / ours %.2f\n",
+                o, o * kRows * kColumns / 1000.0, p, p * kRows * kColumns / 1000.0, p / o);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "MarketDataSession.h"
 
 #include <QDate>
+#include <QMetaMethod>
 #include <QMutexLocker>
 #include <QStringList>
 #include <QTextCodec>
@@ -32,6 +33,25 @@ QString latin1(const char* text)
 QString utf8(const char* text)
 {
     return QString::fromUtf8(text, int(strnlen(text, 4096)));
+}
+
+// The same text as utf8(), written into `to`'s own buffer when nobody else
+// holds it and it is long enough: a text that changes with every line then
+// costs no allocation. Anything but plain ASCII takes the decoder.
+void assignUtf8(QString& to, const char* text)
+{
+    const qsizetype length = qsizetype(strnlen(text, 4096));
+    bool ascii = length > 0 && !to.isNull() && to.isDetached() && to.capacity() >= length;
+    for (qsizetype i = 0; ascii && i < length; ++i)
+        ascii = static_cast<unsigned char>(text[i]) < 0x80;
+    if (!ascii) {
+        to = QString::fromUtf8(text, length);
+        return;
+    }
+    to.resize(length);
+    QChar* out = to.data();
+    for (qsizetype i = 0; i < length; ++i)
+        out[i] = QLatin1Char(text[i]);
 }
 
 // A zero-filled 31-byte buffer with the symbol's 8-bit text, as the client takes it.
@@ -291,6 +311,9 @@ void MarketDataSession::onStatic(const NnsMdStaticInfo& s)
 {
     const QString symbol = latin1(s.symbol);
     CacheEntry& entry = m_quoteCache[symbol];
+    // The map's entries stay where they are (it is never copied nor erased
+    // from), so the index may point at them.
+    m_quoteIndex[std::string(s.symbol, strnlen(s.symbol, 4096))] = &entry;
     LOG_INFO(LogModule::SESSION, QStringLiteral("[MarketDataSession] OnRtnStock SECDEF_UPDATED symbol(%1).").arg(symbol));
     const int type = productTypeOf(s);
     entry.productType = type;
@@ -335,11 +358,13 @@ void MarketDataSession::onStatic(const NnsMdStaticInfo& s)
 
 void MarketDataSession::onQuote(const NnsMdQuoteInfo& q)
 {
-    const QString symbol = latin1(q.symbol);
-    auto found = m_quoteCache.find(symbol);
-    if (found == m_quoteCache.end())
+    // Found by the feed's own bytes: no text is made for the look-up.
+    m_symbolKey.assign(q.symbol, strnlen(q.symbol, 4096));
+    const auto found = m_quoteIndex.find(m_symbolKey);
+    if (found == m_quoteIndex.end())
         return;  // no definition yet
-    CacheEntry& entry = found.value();
+    CacheEntry& entry = *found->second;
+    const QString& symbol = entry.symbol;
     const market_quote::SecurityInfo& info = entry.info;
     market_quote::BaseQuotData& quote = entry.quote;
     quote.symbol = symbol;
@@ -417,7 +442,7 @@ void MarketDataSession::onQuote(const NnsMdQuoteInfo& q)
         quote.hasPrice = info.leg_count >= 2;
         quote.hasChange = false;
     }
-    quote.quoteText = utf8(q.timeText);
+    assignUtf8(quote.quoteText, q.timeText);
     publishSnapshot(quote.symbol, quote);
 }
 
@@ -488,6 +513,12 @@ void MarketDataSession::OnRtnOrderDepth(NnsMdOrderDepth* record)
     const QString symbol = utf8(record->symbol);
     delete record;
     publishOrderDepth(symbol, depth);
+}
+
+bool MarketDataSession::EveryQuoteLine() const
+{
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&MarketDataSession::securityData_signal);
+    return isSignalConnected(signal) || !m_owner || m_owner->everySnapshotListened();
 }
 
 void MarketDataSession::OnParsedLines()

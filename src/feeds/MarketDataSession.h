@@ -26,6 +26,7 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <unordered_map>
 
 #include "NnsMdApi.h"
 #include "QuoteRecords.h"
@@ -86,6 +87,10 @@ public:
     void OnRtnKeyValue(std::string topic, std::string value) override;
     void OnRtnOrderDepth(NnsMdOrderDepth* depth) override;
     void OnParsedLines() override;
+    // Every line only while someone listens to a snapshot signal; otherwise
+    // the mailbox keeps each symbol's latest anyway, so a run of one
+    // symbol's lines is made into one snapshot.
+    bool EveryQuoteLine() const override;
 
     // The derived product type of a definition record.
     static int productTypeOf(const NnsMdStaticInfo& info);
@@ -114,6 +119,9 @@ private:
     MarketDataThread* m_owner;
     NnsMdApi* m_api = nullptr;
     QMap<QString, CacheEntry> m_quoteCache;
+    // The entries of m_quoteCache by the feed's symbol bytes (parser thread).
+    std::unordered_map<std::string, CacheEntry*> m_quoteIndex;
+    std::string m_symbolKey;
     QString m_serverIp;
     quint16 m_serverPort = 0;
     QMutex* m_subscriptionLock;

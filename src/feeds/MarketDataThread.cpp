@@ -93,11 +93,16 @@ void MarketDataThread::deliverSecurityInfo(const QString& symbol, const market_q
         emit securityInfo_signal(symbol, info);
 }
 
+bool MarketDataThread::everySnapshotListened() const
+{
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&MarketDataThread::securityData_signal);
+    return isSignalConnected(signal);
+}
+
 void MarketDataThread::deliverSnapshot(const QString& symbol, const market_quote::BaseQuotData& quote)
 {
     m_mailbox->postSnapshot(symbol, quote);
-    static const QMetaMethod signal = QMetaMethod::fromSignal(&MarketDataThread::securityData_signal);
-    if (isSignalConnected(signal))
+    if (everySnapshotListened())
         emit securityData_signal(symbol, quote);
 }
 

@@ -52,6 +52,9 @@ public:
     void deliverOrderDepth(const QString& symbol, const market_quote::OrderDepthData& depth);
     // After a run of deliveries: wakes the centre once for what waits.
     void handOver();
+    // True while someone listens to securityData_signal, which then carries
+    // every quote line's snapshot (the mailbox keeps only the latest).
+    bool everySnapshotListened() const;
     QThread* thread_() const { return m_thread; }
 
 signals:

@@ -121,6 +121,8 @@ struct NnsMdStock
     uint16_t changeFlags;
     NnsMdStaticInfo* staticInfo;
     NnsMdQuoteInfo* quoteInfo;
+    // The parser holds its callback back (see NnsMdSpi::EveryQuoteLine).
+    bool held;
 };
 
 // One trade of an alphanumeric ticker symbol.
@@ -200,6 +202,12 @@ public:
     // the ring is empty, or a long run of lines was parsed. A receiver that
     // batches its hand-over passes the batch on here.
     virtual void OnParsedLines() {}
+    // Asked per quote line on the parser thread. False: a receiver that
+    // keeps only each symbol's latest state lets the parser merge the
+    // symbol's quote lines of a run into one OnRtnStock (the flags of all,
+    // the values of the last), made before any other callback, and before
+    // OnParsedLines; each callback then still comes in the lines' order.
+    virtual bool EveryQuoteLine() const { return true; }
 };
 
 // What a client may be given besides the server: the reconnect period and the

@@ -481,10 +481,15 @@ void NnsMdParser::ParseQuote(const char* topic, const char* rest, bool image, in
         logDropped("quote topic", topic, topicLength);
         return;
     }
+    const bool everyLine = !m_spi || m_spi->EveryQuoteLine();
+    if (everyLine)
+        FlushHeldQuotes();
     NnsMdStock* entry = findOrCreateStock(topic);
     NnsMdStaticInfo& s = *entry->staticInfo;
     NnsMdQuoteInfo& q = *entry->quoteInfo;
-    entry->changeFlags = 0;
+    // A held entry keeps the flags of its earlier lines.
+    if (!entry->held)
+        entry->changeFlags = 0;
     bool staticSeen = false;
     bool quoteSeen = false;
     bool nothingSeen = true;
@@ -627,10 +632,26 @@ void NnsMdParser::ParseQuote(const char* topic, const char* rest, bool image, in
         entry->changeFlags |= NnsMdChange::Static;
     if (quoteSeen || (image && nothingSeen))
         entry->changeFlags |= NnsMdChange::Quote;
-    if (entry->changeFlags != 0 && m_spi)
-        m_spi->OnRtnStock(entry);
+    if (entry->changeFlags != 0 && m_spi) {
+        if (everyLine) {
+            m_spi->OnRtnStock(entry);
+        } else if (!entry->held) {
+            entry->held = true;
+            m_held.push_back(entry);
+        }
+    }
     if (codeLength > 0)
         parseCodeList(topic, codeText, codeLength);
+}
+
+void NnsMdParser::FlushHeldQuotes()
+{
+    for (NnsMdStock* entry : m_held) {
+        entry->held = false;
+        if (m_spi)
+            m_spi->OnRtnStock(entry);
+    }
+    m_held.clear();
 }
 
 void NnsMdParser::parseCodeList(const char* topic, const char* text, int length)
@@ -648,6 +669,7 @@ void NnsMdParser::parseCodeList(const char* topic, const char* text, int length)
             break;
         m_codeList.emplace_back(code, size_t(k));
     }
+    FlushHeldQuotes();  // every other callback comes after the quotes held before it
     if (m_spi)
         m_spi->OnRtnCodeList(m_listSymbol);
 }
@@ -678,6 +700,7 @@ void NnsMdParser::ParseTicker(const char* symbol, const char* rest, int length)
         }
         return true;
     });
+    FlushHeldQuotes();
     if (m_spi)
         m_spi->OnRtnTickerEx(h);
 }
@@ -703,6 +726,7 @@ void NnsMdParser::ParseNumTicker(const char* symbol, const char* rest, int lengt
         }
         return true;
     });
+    FlushHeldQuotes();
     if (m_spi)
         m_spi->OnRtnTicker(h);
 }
@@ -730,6 +754,7 @@ void NnsMdParser::ParseOrderDepth(const char* /*topic*/, const char* rest, int l
         delete record;
         return;
     }
+    FlushHeldQuotes();
     if (length > 0 && m_spi)
         m_spi->OnRtnOrderDepth(record);
     else
@@ -742,6 +767,7 @@ void NnsMdParser::ParseSpread(const char* topic, const char* rest, int length)
     forEachField(m_fieldParser, kSpreadValueBytes - 1, [this, topic](int id, const char* v, int vLen) {
         if (id != 73)
             return true;
+        FlushHeldQuotes();
         if (m_spi)
             m_spi->OnRtnKeyValue(std::string(topic), std::string(v, size_t(vLen)));
         return false;

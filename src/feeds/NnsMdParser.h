@@ -71,6 +71,9 @@ public:
     void SetUnderlyers(std::set<std::string> underlyers);
 
     void ParseMessage(const char* line, int length);
+    // Makes the OnRtnStock callbacks held back from the lines so far, in the
+    // order of their first lines (see NnsMdSpi::EveryQuoteLine).
+    void FlushHeldQuotes();
 
     // The decoders; the dispatcher calls them with the rest of the line after the topic.
     void ParseQuote(const char* topic, const char* rest, bool image, int length);
@@ -117,6 +120,7 @@ private:
     std::vector<std::string> m_codeList;
     std::string m_codeListText;
     std::string m_lookup;  // reused key of the table look-ups
+    std::vector<NnsMdStock*> m_held;  // callbacks held back, oldest first
     std::set<std::string> m_underlyers;
     bool m_underlyersLoaded = false;
 };

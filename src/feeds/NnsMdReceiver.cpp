@@ -193,11 +193,15 @@ void NnsMdReceiver::ProcessMessageThread()
                && m_ring->pop([parser](const char* payload, int length) { parser->ParseMessage(payload, length); })) {
             if (++run == kLinesPerHandOver) {
                 run = 0;
+                parser->FlushHeldQuotes();
                 if (m_spi)
                     m_spi->OnParsedLines();
             }
         }
-        if (run > 0 && m_spi)
-            m_spi->OnParsedLines();
+        if (run > 0) {
+            parser->FlushHeldQuotes();
+            if (m_spi)
+                m_spi->OnParsedLines();
+        }
     }
 }

@@ -28,6 +28,11 @@ NnsMdRing::NnsMdRing(uint32_t dataBytes)
     void* block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (block == MAP_FAILED)
         return;
+    // Large pages where the system gives them on request: a burst into a
+    // fresh ring then takes one fault per 2 MiB instead of one per 4 KiB
+    // (tens of thousands over the ring, each slow on a virtual machine).
+    // Still committed only as the feed fills it. Without them, small pages.
+    ::madvise(block, bytes, MADV_HUGEPAGE);
     m_block = static_cast<char*>(block);
     m_blockBytes = bytes;
     new (m_block) std::atomic<uint64_t>(0);

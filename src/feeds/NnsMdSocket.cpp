@@ -1,5 +1,6 @@
 #include "NnsMdSocket.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cassert>
 #include <cerrno>
@@ -218,12 +219,23 @@ void NnsMdSockClient::readCallback(bufferevent* bev, void* arg)
 {
     auto* self = static_cast<NnsMdSockClient*>(arg);
     evbuffer* input = bufferevent_get_input(bev);
-    const size_t length = evbuffer_get_length(input);
-    if (length == 0)
-        return;
-    const char* data = reinterpret_cast<const char*>(evbuffer_pullup(input, ssize_t(length)));
-    self->ProcessReadEvent(data, int(length));
-    evbuffer_drain(input, length);
+    // Each of the buffer's chunks is handed over where it lies: making the
+    // whole input one block first copied every byte once more.
+    constexpr int kChunks = 16;
+    evbuffer_iovec chunks[kChunks];
+    while (evbuffer_get_length(input) > 0) {
+        const int n = std::min(evbuffer_peek(input, -1, nullptr, chunks, kChunks), kChunks);
+        size_t taken = 0;
+        for (int i = 0; i < n; ++i) {
+            if (chunks[i].iov_len == 0)
+                continue;
+            self->ProcessReadEvent(static_cast<const char*>(chunks[i].iov_base), int(chunks[i].iov_len));
+            taken += chunks[i].iov_len;
+        }
+        if (taken == 0)
+            break;
+        evbuffer_drain(input, taken);
+    }
 }
 
 void NnsMdSockClient::lineThunk(void* arg, const char* line, int length)

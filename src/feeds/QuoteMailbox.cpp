@@ -1,5 +1,61 @@
 #include "QuoteMailbox.h"
 
+#include <algorithm>
+
+namespace {
+
+// The elements written into `to`'s own buffer: no allocation once it is
+// unshared and as long, and nothing left shared with the producer's record,
+// whose next write in place then needs no copy of its own either.
+template <typename T>
+void copyElements(QVector<T>& to, const QVector<T>& from)
+{
+    to.resize(from.size());
+    std::copy(from.cbegin(), from.cend(), to.begin());
+}
+
+template <typename T>
+void assignMember(T& to, const T& from)
+{
+    to = from;
+}
+
+void assignMember(market_quote::LevelQuot& to, const market_quote::LevelQuot& from)
+{
+    to.symbol = from.symbol;
+    to.lastPrice = from.lastPrice;
+    to.previousClose = from.previousClose;
+    copyElements(to.bidLevels, from.bidLevels);
+    copyElements(to.askLevels, from.askLevels);
+}
+
+// The time text is rewritten per line: copied into the waiting record's own
+// text (no allocation while it is unshared and long enough).
+void assignMember(QString& to, const QString& from)
+{
+    if (!from.isNull() && !to.isNull() && to.isDetached() && to.capacity() >= from.size()) {
+        to.resize(from.size());
+        std::copy(from.cbegin(), from.cend(), to.begin());
+    } else {
+        to = from;
+    }
+}
+
+// A snapshot copied member by member. The broker queues stay shared: the
+// feed keeps an unchanged queue and the centre knows it by that.
+void assignSnapshot(market_quote::BaseQuotData& to, const market_quote::BaseQuotData& from)
+{
+    to.symbol = from.symbol;
+    to.securityType = from.securityType;
+#define QUOTE_MAILBOX_ASSIGN(type, name, start) assignMember(to.name, from.name);
+    MARKET_QUOTE_SNAPSHOT_MEMBERS(QUOTE_MAILBOX_ASSIGN)
+#undef QUOTE_MAILBOX_ASSIGN
+    to.bidBrokers = from.bidBrokers;
+    to.askBrokers = from.askBrokers;
+}
+
+} // namespace
+
 void QuoteMailbox::setAttached(bool attached)
 {
     Batch dropped;
@@ -57,7 +113,7 @@ void QuoteMailbox::postSnapshot(const QString& symbol, const market_quote::BaseQ
         Record& old = m_records[waiting.snapshot];
         if (waiting.last == waiting.snapshot) {
             // Nothing of the symbol behind it: replaced where it is.
-            old.quote = quote;
+            assignSnapshot(old.quote, quote);
             return;
         }
         // Something of the symbol came in between (a definition it depends
@@ -67,7 +123,7 @@ void QuoteMailbox::postSnapshot(const QString& symbol, const market_quote::BaseQ
         --m_live;
     }
     waiting.snapshot = m_records.size();
-    append(Kind::Snapshot, symbol).quote = quote;
+    assignSnapshot(append(Kind::Snapshot, symbol).quote, quote);
 }
 
 void QuoteMailbox::postTicker(const QString& flag, const QString& symbol, const QVariant& ticker)

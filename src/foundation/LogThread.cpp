@@ -8,8 +8,11 @@
 #include <QFile>
 #include <QThread>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -17,7 +20,47 @@ namespace {
 
 long currentThreadId()
 {
-    return static_cast<long>(::syscall(SYS_gettid));
+    // Asked of the kernel once per thread: a thread keeps its id.
+    thread_local const long id = static_cast<long>(::syscall(SYS_gettid));
+    return id;
+}
+
+// Bumped when the clock is replaced or the writer reset, so no thread keeps
+// a stamp made under the old clock.
+std::atomic<unsigned> g_stampGeneration{1};
+
+// "yyyyMMdd hh:mm:ss " of the local time, and its day. The local time is
+// asked once per second per thread (asking it per line re-reads the time
+// zone each time); within a second only the UTC clock is read.
+struct SecondStamp
+{
+    qint64 second = std::numeric_limits<qint64>::min();
+    unsigned generation = 0;
+    QDate day;
+    char text[32] = {};
+};
+
+void formatStamp(const QDateTime& local, SecondStamp& out)
+{
+    const QDate d = local.date();
+    const QTime t = local.time();
+    std::snprintf(out.text, sizeof out.text, "%04d%02d%02d %02d:%02d:%02d ", d.year(), d.month(), d.day(),
+                  t.hour(), t.minute(), t.second());
+    out.day = d;
+}
+
+const SecondStamp& systemStamp()
+{
+    thread_local SecondStamp stamp;
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    const qint64 second = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+    const unsigned generation = g_stampGeneration.load(std::memory_order_acquire);
+    if (second != stamp.second || generation != stamp.generation) {
+        formatStamp(QDateTime::fromSecsSinceEpoch(second), stamp);
+        stamp.second = second;
+        stamp.generation = generation;
+    }
+    return stamp;
 }
 
 const char* baseName(const char* path)
@@ -173,19 +216,16 @@ void CLogThread::writeLog(const QString& module, int level, const QString& locat
 {
     if (!isEnabled(module, level))
         return;
-    QDateTime now;
+    SecondStamp given;
+    const SecondStamp* stamp = &given;
     if (m_hasClock.load(std::memory_order_acquire)) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        now = m_clock ? m_clock() : QDateTime::currentDateTime();
+        formatStamp(m_clock ? m_clock() : QDateTime::currentDateTime(), given);
     } else {
-        now = QDateTime::currentDateTime();
+        stamp = &systemStamp();
     }
-    const QDate d = now.date();
-    const QTime t = now.time();
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d %02d:%02d:%02d ", d.year(), d.month(), d.day(), t.hour(),
-                  t.minute(), t.second());
-    QString line = QString::fromLatin1(stamp);
+    const QDate d = stamp->day;
+    QString line = QString::fromLatin1(stamp->text);
     line += QString::number(currentThreadId());
     line += QLatin1Char(' ');
     // After the thread id, before the location: the rest of the line keeps
@@ -212,6 +252,7 @@ void CLogThread::setClock(std::function<QDateTime()> clock)
     std::lock_guard<std::mutex> lock(m_mutex);
     m_clock = std::move(clock);
     m_hasClock.store(static_cast<bool>(m_clock), std::memory_order_release);
+    g_stampGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
 
 bool CLogThread::flush(int timeoutMs)
@@ -254,6 +295,7 @@ void CLogThread::reset()
     m_started.store(false, std::memory_order_release);
     m_clock = nullptr;
     m_hasClock.store(false, std::memory_order_release);
+    g_stampGeneration.fetch_add(1, std::memory_order_acq_rel);
     m_logDir.clear();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// The parse worker of the trade-gateway link, on "Duv Parse Msg Thread":
-// rebuilds every received frame into a packet in host byte order, hands it
-// by command id to its reply handler, and turns a request that could not be
-// sent into the same result signal a failed reply gives. The results go to
-// the data centres (a higher library) through the out-signals below.
+// The parse worker of the trade-gateway link: rebuilds every received frame
+// into a packet in host byte order and hands it by command id to its reply
+// handler (called by the receive worker on its thread, frame after frame),
+// and on "Duv Parse Msg Thread" turns a request that could not be sent into
+// the same result signal a failed reply gives. The handlers keep no state,
+// so the two threads may run them at once. The results go to the data
+// centres (a higher library) through the out-signals below.
 //
 // outDUVErrMsgSignal carries an order's error, always as an STOrderInfo: an
 // order push with an error as decoded; a rejected order request, one that

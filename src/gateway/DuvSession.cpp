@@ -29,7 +29,13 @@ CDuvSession::CDuvSession(QObject* parent, std::unique_ptr<CReconnectTimer> timer
             &CDuvSession::inConnectStatusDuvSlot);
     connect(pDuvSendSession, &CDuvSendSession::outSendRequestErrSignal, pDuvParseMsg,
             &CDuvParseMsg::outSendRequestErrSlot);
-    connect(pDuvRecvSession, &CDuvRecvSession::outDuvMsgSignal, pDuvParseMsg, &CDuvParseMsg::inDuvMsgSlot);
+    // Except the frames: the receive worker decodes each one itself, in the
+    // order they came, and emits the results from its thread. A queued hop
+    // to the parse thread only added a wake-up per frame; the results still
+    // reach the centres queued on their own threads. The parse thread keeps
+    // the send worker's failure records.
+    connect(pDuvRecvSession, &CDuvRecvSession::outDuvMsgSignal, pDuvParseMsg, &CDuvParseMsg::inDuvMsgSlot,
+            Qt::DirectConnection);
     connect(pDuvRecvSession, &CDuvRecvSession::outConnectDuvStatusChangedSignal, this,
             &CDuvSession::inConnectStatusDuvSlot);
 }
@@ -40,14 +46,15 @@ CDuvSession::~CDuvSession()
     // hang at exit). A worker whose thread still runs is left in memory with
     // what that thread uses: deleting a running QThread ends the process, and
     // deleting the worker or the socket client under it is a use after free.
+    // The receive worker ends before the parser goes: it calls into it.
     const bool sendEnded = pDuvSendSession->shutDown();
     if (sendEnded)
         delete pDuvSendSession;
-    if (pDuvParseMsg->shutDown())
-        delete pDuvParseMsg;
     const bool recvEnded = pDuvRecvSession->shutDown();
     if (recvEnded)
         delete pDuvRecvSession;
+    if (pDuvParseMsg->shutDown() && recvEnded)
+        delete pDuvParseMsg;
     if (sendEnded && recvEnded) {
         pSocketClient->cleanup();
         pSocketClient->closeSocket();
@@ -83,9 +90,10 @@ bool CDuvSession::shutDown(int waitMs)
     reconnectTimer->stop();
     QDeadlineTimer deadline(waitMs > 0 ? waitMs : 0);
     const auto left = [&deadline] { return int(qMax<qint64>(0, deadline.remainingTime())); };
+    // No frame is decoded after the receive worker has ended.
     const bool sendEnded = pDuvSendSession->shutDown(left());
-    const bool parseEnded = pDuvParseMsg->shutDown(left());
     const bool recvEnded = pDuvRecvSession->shutDown(left());
+    const bool parseEnded = pDuvParseMsg->shutDown(left());
     return sendEnded && parseEnded && recvEnded;
 }
 

@@ -34,7 +34,7 @@ public:
     void connectDuv(const QString& ip, int port);
     // Starts the parse worker's thread, then the send worker's.
     bool startUp();
-    // Stops reconnecting, then the send, parse and receive workers, all
+    // Stops reconnecting, then the send, receive and parse workers, all
     // within one deadline of waitMs. True when every thread ended; false
     // leaves the running ones (and what they use) to the destructor's rule.
     // Nothing reconnects afterwards.

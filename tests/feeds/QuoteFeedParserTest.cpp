@@ -73,6 +73,64 @@ TEST(QuoteFeedParser, TopicsAreRoutedByTypeAndPrefix)
     }
 }
 
+// A receiver that keeps only the latest state: a symbol's quote lines come
+// as one callback with the flags of all and the values of the last, every
+// other callback after the quotes held before it, each in the lines' order.
+TEST(QuoteFeedParser, HeldQuoteLinesComeOncePerSymbolBeforeAnyOtherCallback)
+{
+    struct Step
+    {
+        const char* line;  // nullptr: the receiver's end of a run
+        std::vector<std::string> events;  // all events so far
+    };
+    const std::vector<Step> steps = {
+        {"update|00700|3|1.5|", {}},
+        {"update|00005|3|2|", {}},
+        {"update|00700|31|1.4|", {}},
+        {"update|00700|3|1.6|", {}},
+        {"image|TICKER_00700|3|1.6|", {"stock 00700 3", "stock 00005 1", "numticker 00700"}},
+        {"update|00005|3|2.5|", {"stock 00700 3", "stock 00005 1", "numticker 00700"}},
+        {"update|ORDDP_00005|0|00005|416|1:2:3:4|",
+         {"stock 00700 3", "stock 00005 1", "numticker 00700", "stock 00005 1", "depth 00005"}},
+        {"update|00700|3|1.7|135|00001 00002|",
+         {"stock 00700 3", "stock 00005 1", "numticker 00700", "stock 00005 1", "depth 00005", "stock 00700 1",
+          "codelist 00700"}},
+        {"update|00700|3|1.8|", {"stock 00700 3", "stock 00005 1", "numticker 00700", "stock 00005 1",
+                                 "depth 00005", "stock 00700 1", "codelist 00700"}},
+        {nullptr, {"stock 00700 3", "stock 00005 1", "numticker 00700", "stock 00005 1", "depth 00005",
+                   "stock 00700 1", "codelist 00700", "stock 00700 1"}},
+        {nullptr, {"stock 00700 3", "stock 00005 1", "numticker 00700", "stock 00005 1", "depth 00005",
+                   "stock 00700 1", "codelist 00700", "stock 00700 1"}},
+    };
+    Fixture f;
+    f.spi.everyQuoteLine = false;
+    for (const Step& step : steps) {
+        if (step.line)
+            f.feed(step.line);
+        else
+            f.parser.FlushHeldQuotes();
+        EXPECT_EQ(f.spi.events(), step.events) << (step.line ? step.line : "end of run");
+    }
+    // Each callback carries the state after the last line it stands for.
+    const auto stocks = f.spi.stocks();
+    ASSERT_EQ(stocks.size(), 5u);
+    EXPECT_DOUBLE_EQ(stocks[0].quoteInfo.lastPrice, 1.6);
+    EXPECT_DOUBLE_EQ(stocks[0].staticInfo.preClose, 1.4);
+    EXPECT_DOUBLE_EQ(stocks[1].quoteInfo.lastPrice, 2);
+    EXPECT_DOUBLE_EQ(stocks[2].quoteInfo.lastPrice, 2.5);
+    EXPECT_DOUBLE_EQ(stocks[3].quoteInfo.lastPrice, 1.7);
+    EXPECT_DOUBLE_EQ(stocks[4].quoteInfo.lastPrice, 1.8);
+
+    // A receiver that wants every line gets the one held back first.
+    f.feed("update|00005|3|2.6|");
+    f.spi.everyQuoteLine = true;
+    f.feed("update|00700|3|1.9|");
+    const auto events = f.spi.events();
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[events.size() - 2], "stock 00005 1");
+    EXPECT_EQ(events.back(), "stock 00700 1");
+}
+
 TEST(QuoteFeedParser, EmptyTopicLogsTheRestOfTheLine)
 {
     LogCapture log;

@@ -50,6 +50,7 @@ public:
     void OnRtnTickerEx(NnsMdTickerHistory* history) override;
     void OnRtnKeyValue(std::string topic, std::string value) override;
     void OnRtnOrderDepth(NnsMdOrderDepth* depth) override;
+    bool EveryQuoteLine() const override { return everyQuoteLine; }
 
     // Every event as one text ("stock 00700 3", "ticker ...") in order.
     std::vector<std::string> events() const;
@@ -62,6 +63,8 @@ public:
     bool waitForEvents(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
     void clear();
 
+    // False: the parser may merge a symbol's quote lines (set before use).
+    bool everyQuoteLine = true;
     std::atomic<int> connects{0};
     std::atomic<int> disconnects{0};
 
