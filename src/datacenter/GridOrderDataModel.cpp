@@ -76,14 +76,17 @@ bool GridOrderDataModel::getLatestGridOrder(QString viewId, UIShowStruct::STGrid
 
 void GridOrderDataModel::updateOmsOrderSortSlot(QString viewId, int column, int sort)
 {
+    // A view sends its sort as it is built, before its first page: the
+    // setting is kept and applied when its rows are built.
     if (!m_orderGrid.setSort(viewId, column, sort))
-        LOG_ERROR("center", QStringLiteral("[GridOrderDataModel] %1 has no oms order data").arg(viewId));
+        LOG_DEBUG("center", QStringLiteral("[GridOrderDataModel] %1 has no oms order data").arg(viewId));
 }
 
 void GridOrderDataModel::updateTransSortSlot(QString viewId, int column, int sort)
 {
+    // As for orders: kept until the view's first build.
     if (!m_transGrid.setSort(viewId, column, sort))
-        LOG_ERROR("center", QStringLiteral("[GridOrderDataModel] %1 has no oms order data").arg(viewId));
+        LOG_DEBUG("center", QStringLiteral("[GridOrderDataModel] %1 has no oms order data").arg(viewId));
 }
 
 namespace {

@@ -42,7 +42,7 @@ void logError(const QString& text)
 }
 
 // Takes today's orders or trades of one account out of the variant; logs and
-// refuses a payload of another type, a failed reply or one without account.
+// refuses a payload of another type, a failed reply or one without items.
 template <class T>
 bool takeTodayItems(const QVariant& var, uint msgType, const char* typeName, T& out)
 {
@@ -56,7 +56,9 @@ bool takeTodayItems(const QVariant& var, uint msgType, const char* typeName, T& 
         return false;
     }
     if (out.account.isEmpty()) {
-        logError(QStringLiteral("[COrderDataCenter] account is empty"));
+        // An account without orders (trades) today is answered with no
+        // items, and a reply names its account only through them: normal.
+        LOG_INFO("center", QStringLiteral("[COrderDataCenter] account is empty"));
         return false;
     }
     return true;

@@ -103,7 +103,9 @@ void CQuoteStatusModel::getQuoteStatus(ST_IMsg_QuoteStatus_Out& answer)
         } else {
             if (!m_missingLogged.contains(row.symbol)) {
                 m_missingLogged.insert(row.symbol);
-                LOG_ERROR(LogModule::CENTER, QStringLiteral("[CQuoteStatusModel] No market data:%1").arg(row.symbol));
+                // The ask itself subscribes the symbol: the first polls of a
+                // start come before the feed's first snapshot.
+                LOG_INFO(LogModule::CENTER, QStringLiteral("[CQuoteStatusModel] No market data:%1").arg(row.symbol));
             }
             const QColor neutral = getUpDownColor(0.0, 0.0);
             item.lastColor = neutral;

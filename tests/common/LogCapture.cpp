@@ -1,6 +1,7 @@
 #include "LogCapture.h"
 
 #include <QFile>
+#include <QStringList>
 
 #include "LogThread.h"
 
@@ -41,4 +42,13 @@ QString LogCapture::allText() const
 int LogCapture::count(const QString& needle, const char* module) const
 {
     return text(module).count(needle);
+}
+
+QString LogCapture::levelOf(const QString& needle, const char* module) const
+{
+    // A line: date, time, thread id, level word, then the text.
+    for (const QString& line : text(module).split(QLatin1Char('\n')))
+        if (line.contains(needle))
+            return line.section(QLatin1Char(' '), 3, 3);
+    return QString();
 }

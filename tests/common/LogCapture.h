@@ -20,6 +20,9 @@ public:
     // Every module's file joined.
     QString allText() const;
     int count(const QString& needle, const char* module = "session") const;
+    // The level word (ERROR, WARN, INFO, DEBUG, TRACE) of the first line
+    // holding the needle; empty when no line does.
+    QString levelOf(const QString& needle, const char* module = "session") const;
 
 private:
     QTemporaryDir m_dir;

@@ -124,6 +124,8 @@ TEST_F(OrderGridModelTest, PagingBoundsAndTheOutOfRangeText)
     EXPECT_EQ(QStringList({"<none>"}), query("empty", 1, 10));
     for (int i = 0; i < 5; ++i)
         orders["A"] << order("A", QString::number(i), 2, 0, 0, i);
+    // The sort comes before the view's first page, as a view sends it when
+    // built: it is kept and the first page is already sorted.
     model.updateOmsOrderSortSlot("v", 11, 1);
     EXPECT_EQ(QStringList({"0:4", "1:3"}), query("v", -2, 2));   // a negative first row counts as 0
     EXPECT_EQ(QStringList({"3:1", "4:0"}), query("v", 3, 50));
@@ -137,7 +139,10 @@ TEST_F(OrderGridModelTest, PagingBoundsAndTheOutOfRangeText)
     EXPECT_TRUE(text.contains("viewId(v) fristRow(6) orderDataList(5)"));
 
     model.updateOmsOrderSortSlot("none", 0, 0);
-    EXPECT_TRUE(log.text("center").contains("[GridOrderDataModel] none has no oms order data"));
+    EXPECT_EQ(log.levelOf("[GridOrderDataModel] none has no oms order data", "center"), "DEBUG");
+    model.updateTransSortSlot("none", 0, 0);
+    EXPECT_EQ(log.count("[GridOrderDataModel] none has no oms order data", "center"), 2);
+    EXPECT_EQ(log.count(" ERROR ", "center"), 2);  // the two out-of-range pages only
 }
 
 TEST_F(OrderGridModelTest, LiveUpdatesBatchesDeletesAndTheNewestRow)

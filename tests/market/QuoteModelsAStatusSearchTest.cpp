@@ -130,6 +130,8 @@ TEST(QuoteStatusModel, IndexItemsOnChannelFourAndMissingData)
     EXPECT_EQ(hti.lastColor, getUpDownColor(0.0, 0.0));
     EXPECT_EQ(answer->premium, QStringLiteral("--"));
     EXPECT_EQ(log.count(QStringLiteral("[CQuoteStatusModel] No market data:HTI"), "center"), 1);
+    // The first polls of every start come before the first snapshot.
+    EXPECT_EQ(log.levelOf(QStringLiteral("[CQuoteStatusModel] No market data:HTI"), "center"), "INFO");
 }
 
 // The strip polls four times a second: a symbol without a snapshot is logged
