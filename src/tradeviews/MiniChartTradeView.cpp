@@ -1,5 +1,6 @@
 #include "MiniChartTradeView.h"
 
+#include <QMoveEvent>
 #include <QScopedValueRollback>
 
 #include "BaseConfig.h"
@@ -370,6 +371,13 @@ void CMiniChartTradeView::setDialogParent(QWidget* parent)
         if (visible)
             m_tradeDialog->show();
     }
+}
+
+void CMiniChartTradeView::moveEvent(QMoveEvent* event)
+{
+    MiniCustomView::moveEvent(event);
+    if (isVisible())
+        m_page->ownerMoved(event->pos() - event->oldPos());
 }
 
 void CMiniChartTradeView::showEvent(QShowEvent* event)

@@ -86,6 +86,8 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // The quick window is a window of its own: it goes along with the view.
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void startTradeDataQuery();

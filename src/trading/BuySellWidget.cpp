@@ -223,6 +223,40 @@ void CBuySellWidget::setMoveArea(QWidget* area)
     m_moveArea = area;
 }
 
+void CBuySellWidget::setHome(QWidget* anchor, std::function<QPoint()> home)
+{
+    m_anchor = anchor;
+    m_home = std::move(home);
+}
+
+QRect CBuySellWidget::frameOnScreen() const
+{
+    if (isWindow() || !parentWidget())
+        return frameGeometry();
+    return QRect(parentWidget()->mapToGlobal(pos()), size());
+}
+
+bool CBuySellWidget::overAnchor() const
+{
+    if (!m_anchor)
+        return true;
+    return QRect(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size()).contains(frameOnScreen());
+}
+
+void CBuySellWidget::moveToScreenPoint(const QPoint& global)
+{
+    move(isWindow() || !parentWidget() ? global : parentWidget()->mapFromGlobal(global));
+}
+
+void CBuySellWidget::followAnchor(const QPoint& delta)
+{
+    if (delta.isNull())
+        return;
+    move(pos() + delta);
+    if (isVisible() && m_home && !overAnchor())
+        moveToScreenPoint(m_home());
+}
+
 void CBuySellWidget::setAccount(const QString& account)
 {
     m_account = account;
@@ -447,6 +481,14 @@ void CBuySellWidget::showEvent(QShowEvent* event)
         return;
     }
     QWidget::showEvent(event);
+    // Over its own chart, never over a neighbour's fields.
+    if (m_anchor && m_home) {
+        if (!overAnchor()) {
+            logInfo(QStringLiteral("off its chart at (%1,%2), moved home").arg(pos().x()).arg(pos().y()));
+            moveToScreenPoint(m_home());
+        }
+        return;
+    }
     if (!m_moveArea)
         return;
     // The test and the move are made in the coordinates the window lives

@@ -6,6 +6,7 @@
 // sends one limit order through the confirmation and the order gate. The
 // user drags it by its top strip, kept inside the area the page names.
 #include <QPixmap>
+#include <functional>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
@@ -86,6 +87,14 @@ public:
 
     // The widget that bounds dragging and showing; not owned.
     void setMoveArea(QWidget* area);
+    // The window's own place: it belongs over `anchor` (its chart; not
+    // owned), and `home` gives the screen point it goes to when shown
+    // anywhere else. Without an anchor a window shown outside its move area
+    // goes to (100, 160) from the area's corner.
+    void setHome(QWidget* anchor, std::function<QPoint()> home);
+    // The anchor moved by `delta` on the screen: the window goes along, and
+    // home when that leaves it off its anchor.
+    void followAnchor(const QPoint& delta);
     void setAccount(const QString& account);
     // Shows the contract code (a main-contract symbol as its current
     // contract), "--" on both buttons, and waits for the symbol's trade data.
@@ -135,6 +144,10 @@ private:
     void errorBox(const QString& text);
     bool sameTarget(const QString& symbol, const QString& account) const;
     QRect moveAreaOnScreen() const;
+    // The window's frame and its anchor's rectangle on the screen.
+    QRect frameOnScreen() const;
+    bool overAnchor() const;
+    void moveToScreenPoint(const QPoint& global);
 
     QWidget* m_widgetTittle = nullptr;
     QLabel* m_lblCode = nullptr;
@@ -150,6 +163,8 @@ private:
     QPoint m_windowPos;
     bool m_dragging = false;
     QPointer<QWidget> m_moveArea;
+    QPointer<QWidget> m_anchor;
+    std::function<QPoint()> m_home;
     bool m_hasMarketInfo = false;
     OrderPressGate m_press{"CBuySellWidget"};
     CursorClip m_clip;

@@ -44,6 +44,9 @@ CUpQuoteMainPage::CUpQuoteMainPage(QWidget* parent, CSessionManagement* sessions
     // the window move freely.
     QWidget* area = parent ? parent->parentWidget() : nullptr;
     m_buySell->setMoveArea(area);
+    // One place for the window: the point a resize gives it, over the
+    // chart, where the chart page keeps its own lists clear of it.
+    m_buySell->setHome(m_chart, [this] { return quickWindowPoint(); });
 
     m_hideButton->hide();
     m_hideButton->setObjectName(QStringLiteral("tradeHideBtn"));
@@ -323,6 +326,11 @@ void CUpQuoteMainPage::updateLongShortDirect(int isBuy)
         tip = tr("Chart Trade");
     emit updateTipLabelText(tip);
     m_panel->onUpdateLongShortDirect(isBuy);
+}
+
+void CUpQuoteMainPage::ownerMoved(const QPoint& delta)
+{
+    m_buySell->followAnchor(delta);
 }
 
 void CUpQuoteMainPage::resizeEvent(QResizeEvent* event)

@@ -80,6 +80,9 @@ public:
     CBuySellWidget* buySellWidget() const { return m_buySell; }
     // Where a resize puts the quick window (global).
     QPoint quickWindowPoint() const;
+    // The owning view moved by `delta` (a drag, a template's layout): the
+    // quick window goes along, and back home when it would leave the chart.
+    void ownerMoved(const QPoint& delta);
 
 signals:
     void accountChangedSignal(const QString& account);

@@ -31,8 +31,6 @@ namespace wt = workspacetemplate;
 namespace {
 
 const QString kViews = QStringLiteral("templateView");
-// Set on a page whose views wait for it to be shown before they are fitted.
-const char* const kFitPending = "templateFitPending";
 
 // The view array of a built-in layout with size variants: the one of the
 // user's font size (0 to 3); none for any other value.
@@ -63,28 +61,58 @@ QSize pageArea(CCustomTabPage* page)
     return page->size();
 }
 
-// Moves and sizes every view of the page's template into the page.
-void fitViews(CCustomTabPage* page)
+// A view of a template and the frame its template gave it.
+struct PlacedView
+{
+    QPointer<MiniCustomView> view;
+    QRect slot;
+};
+
+// The smallest size a view is usable at: its own minimum, or what its
+// content's layout needs when that is more.
+QSize usableMinimum(const MiniCustomView* view)
+{
+    return view->minimumSize().expandedTo(view->minimumSizeHint()).boundedTo(view->maximumSize());
+}
+
+// Lays the template's views out on the page: a built-in template fills the
+// page (WorkspaceTemplates' arrange), a saved one keeps its places, each
+// view moved and sized only as far as it must to lie on the page.
+void arrangeViews(CCustomTabPage* page, const QList<PlacedView>& placed, bool fill)
 {
     const QSize area = pageArea(page);
-    for (MiniCustomView* view : CMiniViewManage::instance()->getTemplateViews(uint(page->getTemplateId()))) {
-        const QRect fitted = wt::fitIntoContainer(view->geometry(), view->minimumSize(), view->maximumSize(), area);
-        if (fitted != view->geometry()) {
-            view->setGeometry(fitted);
-            emit view->moveChangeSignal();
-        }
+    QList<wt::Slot> bounds;
+    QList<MiniCustomView*> views;
+    for (const PlacedView& p : placed) {
+        if (!p.view)
+            continue;
+        views.append(p.view);
+        bounds.append({p.slot, usableMinimum(p.view), p.view->maximumSize()});
+    }
+    QList<QRect> frames;
+    if (fill) {
+        frames = wt::arrange(bounds, area, MiniCustomView::kTitleBarHeight);
+    } else {
+        for (MiniCustomView* view : views)
+            frames.append(wt::fitIntoContainer(view->geometry(), view->minimumSize(), view->maximumSize(), area));
+    }
+    for (int i = 0; i < views.size(); ++i) {
+        if (frames[i] == views[i]->geometry())
+            continue;
+        views[i]->setGeometry(frames[i]);
+        emit views[i]->moveChangeSignal();
     }
 }
 
 // A page restored before it is shown (the program's start) has no size of
-// its own yet: its views are fitted once it is shown and laid out, not into
-// the size of a widget never laid out.
-class FitWhenShown : public QObject
+// its own yet: its views are laid out once it is shown and laid out, not
+// into the size of a widget never laid out.
+class ArrangeWhenShown : public QObject
 {
 public:
-    explicit FitWhenShown(CCustomTabPage* page) : QObject(page), m_page(page)
+    ArrangeWhenShown(CCustomTabPage* page, const QList<PlacedView>& placed, bool fill)
+        : QObject(page), m_page(page), m_placed(placed), m_fill(fill)
     {
-        page->setProperty(kFitPending, true);
         page->installEventFilter(this);
     }
 
@@ -95,10 +123,10 @@ protected:
             m_page->isVisible()) {
             // After the layout has given the MDI area its size.
             QTimer::singleShot(0, this, [this] {
-                if (!m_page->isVisible() || pageArea(m_page).isEmpty())
+                if (!m_page->isVisible() || pageArea(m_page).isEmpty() || m_done)
                     return;
-                fitViews(m_page);
-                m_page->setProperty(kFitPending, false);
+                m_done = true;
+                arrangeViews(m_page, m_placed, m_fill);
                 m_page->removeEventFilter(this);
                 deleteLater();
             });
@@ -108,15 +136,33 @@ protected:
 
 private:
     CCustomTabPage* m_page;
+    QList<PlacedView> m_placed;
+    bool m_fill;
+    bool m_done = false;
 };
 
-// Creates the layout's views in the current tab, each placed, given its
-// stored parameters and fitted into the page; the first account of each
-// group becomes the group's account.
-void placeLayout(CCustomTabWidget& workspace, const wt::Layout& layout, bool activate)
+// Qt's largest widget extent: stored edges beyond it are hostile.
+constexpr qint64 kFarthest = 16777215;
+
+// The frame a template element gives its view: its stored edges, or the
+// view's own frame when it has none.
+QRect storedSlot(const QJsonObject& element, const MiniCustomView* view)
+{
+    wt::Edges e;
+    if (!wt::readEdges(element.value(QStringLiteral("geometry")), e))
+        return view->geometry();
+    const auto bound = [](qint64 v) { return int(std::clamp<qint64>(v, -kFarthest, kFarthest)); };
+    return QRect(QPoint(bound(e.left), bound(e.top)), QPoint(bound(e.right), bound(e.bottom))).normalized();
+}
+
+// Creates the layout's views in the current tab, each placed and given its
+// stored parameters, then lays them out on the page; the first account of
+// each group becomes the group's account.
+void placeLayout(CCustomTabWidget& workspace, const wt::Layout& layout, bool activate, bool fill)
 {
     CCustomTabPage* page = workspace.currentPage();
     const uint templateId = uint(workspace.currentTemplateId());
+    QList<PlacedView> placed;
     for (const QJsonObject& element : layout.views) {
         MiniCustomView* view = workspace.createView(element.value(QStringLiteral("ViewType")).toInt());
         if (!view)
@@ -125,17 +171,18 @@ void placeLayout(CCustomTabWidget& workspace, const wt::Layout& layout, bool act
         view->setTabPage(page);
         workspace.placeView(view, activate);
         view->setViewParam(element);
+        placed.append({view, storedSlot(element, view)});
     }
     if (page->isVisible() && !pageArea(page).isEmpty())
-        fitViews(page);
-    else if (!page->property(kFitPending).toBool())
-        new FitWhenShown(page);
+        arrangeViews(page, placed, fill);
+    else
+        new ArrangeWhenShown(page, placed, fill);
     CMiniViewManage::instance()->setGroupAccounts(templateId, wt::groupAccounts(layout.views));
 }
 
 } // namespace
 
-void CCustomTabWidget::loadTemplateViews(const QJsonObject& templateObject, bool builtIn)
+void CCustomTabWidget::loadTemplateViews(const QJsonObject& templateObject, bool builtIn, bool fillPage)
 {
     if (!templateObject.contains(kViews) || !currentPage())
         return;
@@ -152,7 +199,7 @@ void CCustomTabWidget::loadTemplateViews(const QJsonObject& templateObject, bool
         m_tabBar->setCurrentTabName(name);
         currentPage()->setWindowTitle(name);
     }
-    placeLayout(*this, layout, !sized);
+    placeLayout(*this, layout, !sized, fillPage);
 }
 
 void CCustomTabWidget::saveTabsLayout(bool closing)
@@ -200,7 +247,7 @@ void CCustomTabWidget::restoreTabsLayout()
         CCustomTabPage* page = addTemplateTab(layout.name);
         if (!page)
             continue;
-        placeLayout(*this, layout, true);
+        placeLayout(*this, layout, true, false);
         if (layout.hasGeometry)
             popOutTab(page, floatingPlace(layout.geometry));
     }
@@ -221,7 +268,7 @@ void CCustomTabWidget::restoreBuiltInLayout()
     if (!first.contains(kViews))
         return;
     if (addTemplateTab(tr("Trade")))
-        loadTemplateViews(first, false);
+        loadTemplateViews(first, false, true);
 }
 
 void CCustomTabWidget::updateViewParamSlot(const int& id)
@@ -247,7 +294,7 @@ void CCustomTabWidget::onUseCommonTemplateSlot(QString key)
         return;
     CMiniViewManage::instance()->deleteTemplateViews(uint(m_currentTemplateId));
     CMiniViewManage::instance()->addTemplate(m_currentTemplateId);
-    loadTemplateViews(builtIn.value(key).toObject(), true);
+    loadTemplateViews(builtIn.value(key).toObject(), true, true);
 }
 
 void CCustomTabWidget::onUseTemplate(QString name)

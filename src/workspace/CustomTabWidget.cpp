@@ -15,6 +15,9 @@
 #include "UIDataManage.h"
 #include "UiData.h"
 #include "UiMsgNotifyManage.h"
+#include "WorkspaceTemplates.h"
+
+#include <algorithm>
 
 #include <QCursor>
 #include <QDrag>
@@ -247,9 +250,17 @@ void CCustomTabWidget::placeView(MiniCustomView* view, bool activate)
     if (!view || !page)
         return;
     page->addSubWindow(view);
-    // Integer division truncates toward zero: a view larger than the
-    // workspace sits at negative coordinates, centred, not clamped.
-    view->move((width() - view->width()) / 2, (height() - view->height()) / 2);
+    // A new view opens within the page, not past its edges: no larger than
+    // the page (its own minimum permitting), centred on it.
+    QSize area = page->mdiArea() ? page->mdiArea()->viewport()->size() : QSize();
+    if (area.isEmpty())
+        area = size();
+    const QSize fitted = workspacetemplate::fitIntoContainer(QRect(QPoint(0, 0), view->size()), view->minimumSize(),
+                                                             view->maximumSize(), area)
+                             .size();
+    view->setGeometry(QRect(QPoint(std::max(0, (area.width() - fitted.width()) / 2),
+                                   std::max(0, (area.height() - fitted.height()) / 2)),
+                            fitted));
     view->show();
     if (activate) {
         view->raise();

@@ -69,11 +69,15 @@ public:
     // that needs right 22 for a user without it (silently), or a kind no
     // library registered (with an ERROR line).
     MiniCustomView* createView(int viewType);
-    // Puts the view into the current page centred on the workspace, shows it
+    // Puts the view into the current page, no larger than the page (its
+    // minimum size permitting) and centred on it, shows it
     // and, when activate, raises and focuses it.
     void placeView(MiniCustomView* view, bool activate);
-    // Fills the current tab from a template (names the tab after it).
-    void loadTemplateViews(const QJsonObject& templateObject, bool builtIn);
+    // Fills the current tab from a template (names the tab after it). With
+    // fillPage the layout is scaled to fill the page (the built-in
+    // templates); otherwise each view keeps its place, moved and sized only
+    // as far as it must to lie on the page.
+    void loadTemplateViews(const QJsonObject& templateObject, bool builtIn, bool fillPage = false);
     // Moves the page into a floating window with the given frame, placed
     // whole on a screen (floatingPlace).
     void popOutTab(QWidget* page, const QRect& geometry);

@@ -53,6 +53,9 @@ public:
     // Link-group ids: 1 to 9 colour groups, 10 not linked.
     static constexpr uint32_t kUnlinkedGroup = 10;
     static constexpr int kSnapDistance = 12;
+    // The rows from the view's top to the bottom of its title bar (frame 2,
+    // border 1, bar 25): where its link, lock and close buttons lie.
+    static constexpr int kTitleBarHeight = 28;
 
     explicit MiniCustomView(QWidget* parent = nullptr);
     // Unregisters the view unless its close already did.

@@ -2,9 +2,11 @@
 
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QVector>
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 #include "LogThread.h"
 #include "MiniViewGeometry.h"
@@ -14,6 +16,8 @@ namespace workspacetemplate {
 namespace {
 
 constexpr double kEdgeBound = 1e12;
+// Qt's largest widget extent, the farthest corner a view is given.
+constexpr qint64 kMaxCorner = 16777215;
 
 const QLatin1String kName("templateName");
 const QLatin1String kRemark("templateRemark");
@@ -140,6 +144,132 @@ QRect fitIntoContainer(const QRect& frame, const QSize& minSize, const QSize& ma
 {
     return miniview::clampStoredGeometry(frame.top(), frame.bottom(), frame.left(), frame.right(), minSize, maxSize,
                                          container.isEmpty() ? QSize() : container);
+}
+
+namespace {
+
+// One view along one axis: its slot [lo, hi) in template coordinates and
+// its extent bounds.
+struct Span
+{
+    qint64 lo;
+    qint64 hi;
+    qint64 minExtent;
+    qint64 maxExtent;
+};
+
+// The new start and extent of every span on an axis of the given length
+// (none when length <= 0): the template's grid lines scaled, then moved as
+// the extent bounds need (see arrange).
+QVector<QPair<int, int>> solveAxis(const QVector<Span>& spans, int length)
+{
+    QVector<qint64> lines;
+    for (const Span& s : spans)
+        lines << s.lo << s.hi;
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    const qint64 origin = lines.first();
+    const qint64 extent = lines.last() - origin;
+    const double scale = length > 0 && extent > 0 ? double(length) / double(extent) : 1.0;
+    QVector<qint64> pos;
+    for (qint64 line : lines)
+        pos << qint64(std::llround(double(line - origin) * scale));
+    const auto index = [&](qint64 line) { return int(std::lower_bound(lines.begin(), lines.end(), line) - lines.begin()); };
+    // Right (down) as far as the views ending at a line need.
+    for (int k = 0; k < pos.size(); ++k) {
+        if (k > 0)
+            pos[k] = std::max(pos[k], pos[k - 1]);
+        for (const Span& s : spans)
+            if (index(s.hi) == k)
+                pos[k] = std::max(pos[k], pos[index(s.lo)] + s.minExtent);
+    }
+    // Back left (up) so the last view ends on the page.
+    if (length > 0 && pos.last() > length) {
+        for (int k = int(pos.size()) - 1; k >= 0; --k) {
+            pos[k] = std::min<qint64>(pos[k], k + 1 < pos.size() ? pos[k + 1] : length);
+            for (const Span& s : spans)
+                if (index(s.lo) == k)
+                    pos[k] = std::min(pos[k], pos[index(s.hi)] - s.minExtent);
+            pos[k] = std::max<qint64>(pos[k], 0);
+        }
+    }
+    QVector<QPair<int, int>> out;
+    for (const Span& s : spans) {
+        const qint64 start = pos[index(s.lo)];
+        const qint64 size = std::clamp(pos[index(s.hi)] - start, s.minExtent, std::max(s.minExtent, s.maxExtent));
+        qint64 at = std::max<qint64>(start, 0);
+        if (length > 0 && at + size > length)
+            at = std::max<qint64>(0, length - size);
+        out.append({int(std::min<qint64>(at, kMaxCorner)), int(std::min<qint64>(size, QWIDGETSIZE_MAX))});
+    }
+    return out;
+}
+
+} // namespace
+
+QList<QRect> arrange(const QList<Slot>& views, const QSize& page, int titleHeight)
+{
+    if (views.isEmpty())
+        return {};
+    QVector<Span> across, down;
+    for (const Slot& s : views) {
+        across.append({s.frame.left(), qint64(s.frame.right()) + 1, s.minSize.width(), s.maxSize.width()});
+        down.append({s.frame.top(), qint64(s.frame.bottom()) + 1, s.minSize.height(), s.maxSize.height()});
+    }
+    const QVector<QPair<int, int>> x = solveAxis(across, page.width());
+    const QVector<QPair<int, int>> y = solveAxis(down, page.height());
+    QList<QRect> grid;
+    for (int i = 0; i < views.size(); ++i)
+        grid.append(QRect(x[i].first, y[i].first, x[i].second, y[i].second));
+    if (titlesReachable(grid, page, titleHeight))
+        return grid;
+
+    // Each view moved down under the title bars of the views below it.
+    QList<QRect> moved = grid;
+    for (int j = 0; j < moved.size(); ++j) {
+        for (bool again = true; again;) {
+            again = false;
+            for (int i = 0; i < j; ++i) {
+                const QRect bar(moved[i].topLeft(), QSize(moved[i].width(), titleHeight));
+                if (moved[j].intersects(bar)) {
+                    moved[j].moveTop(bar.bottom() + 1);
+                    again = true;
+                }
+            }
+        }
+        if (page.height() > 0 && moved[j].bottom() >= page.height())
+            moved[j].setHeight(std::max(views[j].minSize.height(), page.height() - moved[j].top()));
+    }
+    if (titlesReachable(moved, page, titleHeight))
+        return moved;
+
+    // Too little room for the grid: a cascade keeps every title bar free.
+    QList<QRect> cascade;
+    for (int k = 0; k < grid.size(); ++k) {
+        QRect f = grid[k];
+        const int top = k * titleHeight;
+        if (page.height() > 0)
+            f.setHeight(std::clamp(page.height() - top, views[k].minSize.height(), std::max(views[k].minSize.height(), f.height())));
+        f.moveTop(top);
+        cascade.append(f);
+    }
+    if (titlesReachable(cascade, page, titleHeight))
+        return cascade;
+    // Neither: the grid, every view on the page.
+    return grid;
+}
+
+bool titlesReachable(const QList<QRect>& frames, const QSize& page, int titleHeight)
+{
+    const QRect area(QPoint(0, 0), page);
+    for (int j = 0; j < frames.size(); ++j) {
+        if (!page.isEmpty() && !area.contains(frames[j]))
+            return false;
+        for (int i = 0; i < j; ++i)
+            if (frames[j].intersects(QRect(frames[i].topLeft(), QSize(frames[i].width(), titleHeight))))
+                return false;
+    }
+    return true;
 }
 
 QRect fitToScreens(const Edges& edges, const QSize& minSize, const QList<QRect>& availableScreens)

@@ -81,6 +81,34 @@ QMap<uint, QString> groupAccounts(const QList<QJsonObject>& views);
 // empty container only keeps the corner and the size bounds.
 QRect fitIntoContainer(const QRect& frame, const QSize& minSize, const QSize& maxSize, const QSize& container);
 
+// One view of a template being laid out: its stored frame (its slot) and
+// the size bounds of the view made for it.
+struct Slot
+{
+    QRect frame;
+    QSize minSize;
+    QSize maxSize;
+};
+
+// The frames of a built-in template's views on a page of the given size.
+// The template's edges are scaled as one grid whose bounding box takes the
+// whole page (the built-in templates are drawn for no particular screen).
+// Every view then keeps its size bounds: a grid line moves right (down) as
+// far as the views ending at it need, and back left (up) so the last one
+// ends on the page; a view narrower than its slot (a fixed width) leaves a
+// gap. `titleHeight` is the height of a view's title bar: the views are
+// stacked in the given order, and a view that would lie over the title bar
+// of one below it is moved down under that bar (its link badge, lock and
+// close buttons stay reachable); when that cannot be had on the page, the
+// views are laid out as a cascade one title bar apart, and when even that
+// does not fit, the grid is kept. Every view lies on the page wherever its
+// minimum size lets it.
+QList<QRect> arrange(const QList<Slot>& views, const QSize& page, int titleHeight);
+
+// True when every frame lies within the page and no frame lies over the
+// title bar (the top titleHeight rows) of a frame before it.
+bool titlesReachable(const QList<QRect>& frames, const QSize& page, int titleHeight);
+
 // A floating window's stored edges placed on the available screen area it
 // overlaps most (the first one when it overlaps none), sized within
 // [minSize, that area]. No screens: the edges as they are, size bounded.

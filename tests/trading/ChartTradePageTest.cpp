@@ -242,6 +242,40 @@ TEST_F(ChartTradePageTest, ResizePlacesTheQuickWindow)
     EXPECT_EQ(page->buySellWidget()->pos(), page->mapToGlobal(QPoint(30 + 40, 20 + 65)));
 }
 
+// The quick window belongs over its own chart: shown anywhere else (the
+// workspace's corner, where a neighbouring view's fields lie) it goes to
+// the resize point, and a move of its view takes it along.
+TEST_F(ChartTradePageTest, TheQuickWindowStaysOverItsOwnChart)
+{
+    QWidget workspace;
+    workspace.resize(1200, 700);
+    auto* view = new QWidget(&workspace);
+    view->setGeometry(500, 100, 650, 450);
+    auto* inView = new CUpQuoteMainPage(view, sessions.get());
+    inView->setGeometry(3, 28, 640, 400);
+    workspace.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&workspace));
+    inView->setDialogParent(&workspace);
+    CBuySellWidget* quick = inView->buySellWidget();
+    QWidget* chart = inView->chart();
+    const auto overChart = [&] {
+        return QRect(chart->mapToGlobal(QPoint(0, 0)), chart->size()).contains(quick->frameGeometry());
+    };
+    quick->hide();
+    quick->move(workspace.mapToGlobal(QPoint(100, 160)));  // over the corner view
+    quick->show();
+    EXPECT_TRUE(overChart());
+    EXPECT_EQ(quick->pos(), inView->quickWindowPoint());
+
+    // The user's drag inside the chart is kept when the view moves.
+    quick->move(quick->pos() + QPoint(50, 40));
+    const QPoint offset = quick->pos() - chart->mapToGlobal(QPoint(0, 0));
+    view->move(300, 150);
+    inView->ownerMoved(QPoint(-200, 50));
+    EXPECT_EQ(quick->pos() - chart->mapToGlobal(QPoint(0, 0)), offset);
+    EXPECT_TRUE(overChart());
+}
+
 // A page made without an owning view (no workspace page above) works and
 // lets the quick window move freely; the window goes with its page.
 TEST_F(ChartTradePageTest, PageWithoutAWorkspaceAbove)

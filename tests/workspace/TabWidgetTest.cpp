@@ -180,8 +180,8 @@ TEST_F(TabWidgetTest, ThePaletteCreatesRegisteredKindsInTheCurrentTabAndGreysThe
     EXPECT_EQ(clock->getTemplateId(), 0);
     EXPECT_EQ(clock->tabPage(), workspace->widget(0));
     EXPECT_EQ(workspace->currentPage()->mdiArea()->activeSubWindow(), clock);
-    EXPECT_EQ(clock->pos(), QPoint((workspace->width() - clock->width()) / 2,
-                                   (workspace->height() - clock->height()) / 2));
+    const QSize area = workspace->currentPage()->mdiArea()->viewport()->size();
+    EXPECT_EQ(clock->pos(), QPoint((area.width() - clock->width()) / 2, (area.height() - clock->height()) / 2));
     EXPECT_EQ(log.count("[CMiniViewCreators] no view registered for ViewType 2", "ui"), 1);
     EXPECT_TRUE(tool->isVisible()) << "the palette stays open";
 
@@ -191,19 +191,44 @@ TEST_F(TabWidgetTest, ThePaletteCreatesRegisteredKindsInTheCurrentTabAndGreysThe
     EXPECT_TRUE(tool->buttonForViewType(2)->isEnabled());
 }
 
-TEST_F(TabWidgetTest, AViewLargerThanTheWorkspaceIsCentredAtNegativeCoordinates)
+// A view made larger than the workspace (the Chart Trade view asks for
+// 1856 px) opens within the page, centred, its title bar whole; one whose
+// minimum is larger than the page keeps its minimum from the page's corner.
+TEST_F(TabWidgetTest, AViewLargerThanTheWorkspaceOpensWithinIt)
 {
-    CMiniViewCreators::registerView(9, [](QWidget* parent) {
+    struct Case
+    {
+        const char* name;
+        QSize asked;
+        QSize minimum;
+    } cases[] = {
+        {"wider and taller than the page", QSize(1856, 1000), QSize(100, 100)},
+        {"only wider", QSize(1601, 300), QSize(100, 100)},
+        {"a minimum wider than the page", QSize(1856, 300), QSize(1700, 100)},
+    };
+    const Case* current = &cases[0];
+    CMiniViewCreators::registerView(9, [&current](QWidget* parent) {
         auto* view = new RecordingView(9, parent);
-        view->resize(1601, 1000);
+        view->setMinimumSize(current->minimum);
+        view->resize(current->asked);
         return view;
     });
     make(1);
-    workspace->buttonClickCreatPositionView();
-    MiniCustomView* view = viewsOf(0).value(0);
-    ASSERT_TRUE(view);
-    EXPECT_EQ(view->pos(), QPoint((1200 - 1601) / 2, (800 - 1000) / 2));
-    EXPECT_EQ(view->pos(), QPoint(-200, -100));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        current = &c;
+        workspace->buttonClickCreatPositionView();
+        MiniCustomView* view = viewsOf(0).value(viewsOf(0).size() - 1);
+        ASSERT_TRUE(view);
+        const QSize area = workspace->currentPage()->mdiArea()->viewport()->size();
+        ASSERT_FALSE(area.isEmpty());
+        const QSize expected = c.asked.boundedTo(area).expandedTo(c.minimum);
+        EXPECT_EQ(view->size(), expected);
+        EXPECT_EQ(view->pos(), QPoint(std::max(0, (area.width() - expected.width()) / 2),
+                                      std::max(0, (area.height() - expected.height()) / 2)));
+        delete view;
+        tabtest::processPendingEvents();
+    }
 }
 
 TEST_F(TabWidgetTest, TheFactoryDropsTradeKindsSilentlyWithoutRight22)

@@ -163,6 +163,71 @@ TEST(WorkspaceTemplatesTest, FittingIntoThePage)
     }
 }
 
+// Built-in templates laid out on the page: the grid fills the page whatever
+// its size, a view wider than its slot (the quote view's fixed width) pushes
+// its neighbour's column instead of lying under it, views that cannot stand
+// side by side at all cascade one title bar apart. Every result leaves each
+// title bar uncovered and lies on the page.
+TEST(WorkspaceTemplatesTest, TemplatesAreLaidOutOnThePageWithEveryTitleBarFree)
+{
+    constexpr int kTitle = 28;
+    const QSize any(100, 100), big(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QSize quoteMin(695, 350), quoteMax(695, 800);  // a fixed-width quote view
+    const QSize ordersMin(750, 200);
+    // A 2 x 2 grid of 620 x 360 slots, as the built-in file draws it.
+    const auto grid = [](const QList<QPair<QSize, QSize>>& bounds) {
+        QList<wt::Slot> made;
+        for (int i = 0; i < bounds.size(); ++i)
+            made.append({QRect((i % 2) * 620, (i / 2) * 360, 620, 360), bounds[i].first, bounds[i].second});
+        return made;
+    };
+    const QList<wt::Slot> plain = grid({{any, big}, {any, big}, {any, big}, {any, big}});
+    const QList<wt::Slot> futures = grid({{quoteMin, quoteMax}, {QSize(200, 150), big}, {ordersMin, big}, {QSize(200, 150), big}});
+    const QList<wt::Slot> quotes = grid({{quoteMin, quoteMax}, {quoteMin, quoteMax}, {quoteMin, quoteMax}, {quoteMin, quoteMax}});
+    const QList<wt::Slot> offset{{QRect(40, 30, 300, 200), any, big}, {QRect(340, 30, 300, 200), any, big}};
+    const QSize large(1544, 892), small(968, 630);  // the workspace at 1600 x 1000 and 1024 x 700
+    struct Case
+    {
+        const char* name;
+        const QList<wt::Slot>* layout;
+        QSize page;
+        QList<QRect> expected;  // empty: only the title and page rule
+    } cases[] = {
+        {"a built-in grid fills a wide page", &plain, large,
+         {QRect(0, 0, 772, 446), QRect(772, 0, 772, 446), QRect(0, 446, 772, 446), QRect(772, 446, 772, 446)}},
+        {"a fixed-width quote leaves a gap, not an overlap", &futures, large,
+         {QRect(0, 0, 695, 446), QRect(772, 0, 772, 446), QRect(0, 446, 772, 446), QRect(772, 446, 772, 446)}},
+        {"on a small page the columns follow the minimum widths", &futures, small,
+         {QRect(0, 0, 695, 350), QRect(750, 0, 218, 350), QRect(0, 350, 750, 280), QRect(750, 350, 218, 280)}},
+        {"quotes that cannot stand side by side cascade", &quotes, small, {}},
+        {"quotes side by side on a large page", &quotes, large, {}},
+        {"a layout away from the corner takes the whole page", &offset, QSize(1000, 600),
+         {QRect(0, 0, 500, 600), QRect(500, 0, 500, 600)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<QRect> frames = wt::arrange(*c.layout, c.page, kTitle);
+        ASSERT_EQ(frames.size(), c.layout->size());
+        if (!c.expected.isEmpty())
+            EXPECT_EQ(frames, c.expected);
+        EXPECT_TRUE(wt::titlesReachable(frames, c.page, kTitle));
+        for (int i = 0; i < frames.size(); ++i) {
+            EXPECT_GE(frames[i].width(), c.layout->at(i).minSize.width()) << i;
+            EXPECT_LE(frames[i].width(), c.layout->at(i).maxSize.width()) << i;
+            EXPECT_GE(frames[i].height(), c.layout->at(i).minSize.height()) << i;
+        }
+    }
+
+    // Each view fitted into the page on its own, as before: the quote view
+    // wider than its slot lies under the chart beside it, whose frame
+    // covers the quote's lock and close buttons.
+    QList<QRect> oneByOne;
+    for (const wt::Slot& s : futures)
+        oneByOne.append(wt::fitIntoContainer(QRect(s.frame.topLeft(), s.frame.size().expandedTo(s.minSize).boundedTo(s.maxSize)),
+                                             s.minSize, s.maxSize, small));
+    EXPECT_FALSE(wt::titlesReachable(oneByOne, small, kTitle));
+}
+
 TEST(WorkspaceTemplatesTest, FloatingWindowsLandOnAnAvailableScreen)
 {
     const QList<QRect> screens{QRect(0, 0, 1920, 1040), QRect(1920, 0, 1280, 984)};

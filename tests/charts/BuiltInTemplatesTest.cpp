@@ -1,0 +1,217 @@
+// Every built-in template, made of the program's real views, lies on the
+// workspace at the sizes a user has (the Trade page of a 1600 x 1000 and a
+// 1024 x 700 window) in every font size: each view on the page, no view
+// over another's title bar (link badge, lock and close stay reachable), and
+// a wide page used, not a fixed 1,120 px corner of it. The Chart Trade view
+// opened from the palette lies within the page and its quick window over
+// its own chart. Review grabs of each template (dark, white; three
+// languages; both sizes) with TERMINAL_SCREENSHOT_DIR set.
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "BaseConfig.h"
+#include "BuySellWidget.h"
+#include "CandlestickChartWidget.h"
+#include "ChartViews.h"
+#include "CustomTabPage.h"
+#include "CustomTabWidget.h"
+#include "FakeDialogRunner.h"
+#include "InfoMiniViews.h"
+#include "LoginDataManager.h"
+#include "MiniChartTradeView.h"
+#include "MiniCustomView.h"
+#include "MiniViewCreators.h"
+#include "MiniViewManage.h"
+#include "SessionInfo.h"
+#include "TestSupport.h"
+#include "TestUi.h"
+#include "TickChartView.h"
+#include "TradeMiniViews.h"
+#include "UpQuoteMainPage.h"
+#include "WorkspaceTemplates.h"
+
+namespace {
+
+namespace wt = workspacetemplate;
+
+// The workspace (tab widget) inside the main window of each size: the
+// window less its navigation bar, title bar, status bar and margins.
+struct WindowSize
+{
+    const char* name;
+    QSize workspace;
+};
+const WindowSize kSizes[] = {{"1600x1000", QSize(1544, 930)}, {"1024x700", QSize(968, 630)}};
+
+class BuiltInTemplatesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The shipped program folder: the built-in layouts and the view sizes.
+        BaseConfig::instance()->setApplicationDir(testsupport::sourcePath(QStringLiteral("resources")));
+        STLoginInfo login;
+        login.entitlement = QStringLiteral("TRADE.HKFE,CORPRO.PREMIUM");
+        CSessionInfo::instance()->setLoginInfo(login);
+        TickChartView::setTickSource({[](const QString&, const QString&, int, UiQuotationDataCallBack*) {},
+                                      [](const QString&) {}});
+        infoviews::registerMiniViews();
+        tradeviews::registerMiniViews();
+        charts::registerMiniViews();
+        savedFont = CLoginDataManager::instance()->getViewParam(5);
+    }
+    void TearDown() override
+    {
+        workspace.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CLoginDataManager::instance()->setViewParam(5, savedFont);
+        CMiniViewCreators::clear();
+        TickChartView::setTickSource({});
+        CSessionInfo::instance()->setLoginInfo(STLoginInfo());
+        BaseConfig::instance()->setApplicationDir(QString());
+    }
+
+    void make(const QSize& size)
+    {
+        workspace.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        workspace = std::make_unique<CCustomTabWidget>(nullptr);
+        workspace->setDialogRunner(runner);
+        workspace->resize(size);
+        workspace->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(workspace.get()));
+        workspace->addTabButton()->click();
+    }
+
+    QSize pageArea() const { return workspace->currentPage()->mdiArea()->viewport()->size(); }
+
+    // The current tab's views from the bottom of the stack to its top.
+    QList<QMdiSubWindow*> stacked() const
+    {
+        return workspace->currentPage()->mdiArea()->subWindowList(QMdiArea::StackingOrder);
+    }
+
+    void clearTab()
+    {
+        CMiniViewManage::instance()->deleteTemplateViews(uint(workspace->currentTemplateId()));
+        CMiniViewManage::instance()->addTemplate(workspace->currentTemplateId());
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    std::shared_ptr<testui::FakeDialogRunner> runner = std::make_shared<testui::FakeDialogRunner>();
+    std::unique_ptr<CCustomTabWidget> workspace;
+    int savedFont = 1;
+};
+
+TEST_F(BuiltInTemplatesTest, EveryViewLiesOnTheWorkspaceWithItsTitleBarFree)
+{
+    const QJsonObject builtIn = BaseConfig::instance()->readCommonCustomView();
+    ASSERT_EQ(builtIn.size(), 6);
+    for (const WindowSize& size : kSizes) {
+        make(size.workspace);
+        const QSize area = pageArea();
+        for (int font = 0; font <= 3; ++font) {
+            CLoginDataManager::instance()->setViewParam(5, font);
+            for (const QString& key : builtIn.keys()) {
+                const QString name = builtIn.value(key).toObject().value("templateName").toString();
+                SCOPED_TRACE(QStringLiteral("%1, font %2, %3").arg(size.name).arg(font).arg(name).toStdString());
+                workspace->onUseCommonTemplateSlot(key);
+                runner->queue({"OKBtn"});  // the next template replaces this one
+                QApplication::processEvents();
+                QList<QRect> frames;
+                QMdiSubWindow* rightmost = nullptr;
+                for (QMdiSubWindow* view : stacked()) {
+                    frames << view->geometry();
+                    if (!rightmost || view->geometry().right() > rightmost->geometry().right())
+                        rightmost = view;
+                }
+                ASSERT_GE(frames.size(), 3);
+                EXPECT_TRUE(wt::titlesReachable(frames, area, MiniCustomView::kTitleBarHeight))
+                    << [&] {
+                           QStringList shown;
+                           for (const QRect& f : frames)
+                               shown << QStringLiteral("(%1,%2 %3x%4)").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height());
+                           return shown.join(' ').toStdString();
+                       }();
+                // The page's width is used: the rightmost view reaches the
+                // page's last tenth, or is as wide as it may be (a quote
+                // view's fixed width leaves its column's rest).
+                ASSERT_TRUE(rightmost);
+                if (rightmost->width() < rightmost->maximumWidth())
+                    EXPECT_GT(rightmost->geometry().right() + 1, area.width() * 9 / 10)
+                        << "right edge " << rightmost->geometry().right() << " of " << area.width();
+            }
+        }
+        clearTab();
+    }
+}
+
+TEST_F(BuiltInTemplatesTest, TheChartTradeViewOpensWithinThePageAndItsQuickWindowOverItsChart)
+{
+    for (const WindowSize& size : kSizes) {
+        SCOPED_TRACE(size.name);
+        make(size.workspace);
+        // A quote view at the page's corner, where the quick window used to
+        // go home.
+        workspace->buttonClickCreatMiniQuotView();
+        workspace->buttonChartTradeView();
+        QApplication::processEvents();
+        const QList<QMdiSubWindow*> views = stacked();
+        ASSERT_EQ(views.size(), 2);
+        auto* chartTrade = qobject_cast<CMiniChartTradeView*>(views.last());
+        ASSERT_TRUE(chartTrade);
+        const QRect area(QPoint(0, 0), pageArea());
+        EXPECT_TRUE(area.contains(chartTrade->geometry()))
+            << chartTrade->geometry().x() << "," << chartTrade->geometry().y() << " " << chartTrade->width() << "x"
+            << chartTrade->height();
+        CBuySellWidget* quick = chartTrade->page()->buySellWidget();
+        CandlestickChartWidget* chart = chartTrade->page()->chart();
+        const auto overChart = [&] {
+            return QRect(chart->mapToGlobal(QPoint(0, 0)), chart->size()).contains(quick->frameGeometry());
+        };
+        ASSERT_TRUE(quick->isVisible());
+        EXPECT_TRUE(overChart());
+        // Moved by the user's drag of its title bar: the window goes along.
+        chartTrade->move(chartTrade->pos() + QPoint(-40, 30));
+        QApplication::processEvents();
+        EXPECT_TRUE(overChart());
+        // Hidden and shown again after a stray move: home over the chart.
+        chartTrade->hide();
+        quick->move(workspace->mapToGlobal(QPoint(100, 160)));
+        chartTrade->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(overChart());
+        clearTab();
+    }
+}
+
+TEST_F(BuiltInTemplatesTest, ReviewGrabs)
+{
+    if (qEnvironmentVariableIsEmpty("TERMINAL_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "review grabs only";
+    const QJsonObject builtIn = BaseConfig::instance()->readCommonCustomView();
+    CLoginDataManager::instance()->setViewParam(5, 1);
+    for (const WindowSize& size : kSizes) {
+        testui::forEachThemeAndLanguage([&](int theme, int language) {
+            make(size.workspace);
+            const QString suffix = language == 2 ? QString() : QLatin1Char('_') + testui::LanguageScope::languageName(language);
+            for (const QString& key : builtIn.keys()) {
+                workspace->onUseCommonTemplateSlot(key);
+                runner->queue({"OKBtn"});
+                QTest::qWait(300);
+                QList<QWidget*> floating;
+                for (QMdiSubWindow* view : stacked())
+                    if (auto* chartTrade = qobject_cast<CMiniChartTradeView*>(view))
+                        floating << chartTrade->page()->buySellWidget();
+                const QString name = QStringLiteral("template%1_%2%3").arg(key, size.name, suffix);
+                testui::saveReviewImage(testui::grabWithFloating(workspace.get(), floating), "templates", name, theme);
+            }
+            clearTab();
+        });
+    }
+}
+
+} // namespace
