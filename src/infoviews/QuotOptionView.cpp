@@ -17,6 +17,7 @@
 #include "CommonMessageBox.h"
 #include "CommonTableView.h"
 #include "ExchangeRules.h"
+#include "FlowLayout.h"
 #include "LogThread.h"
 #include "LoginDataManager.h"
 #include "OrderMenus.h"
@@ -174,7 +175,12 @@ void QuotOptionView::buildForm()
     quoteRow->addWidget(m_tableWidgetSymbolInfo, 3);
 
     auto* exposureBox = new QVBoxLayout;
-    auto* captions = new QHBoxLayout;
+    // The two captions wrap onto a second row in a narrow page instead of
+    // cutting each other.
+    auto* captionBar = new QWidget(this);
+    captionBar->setObjectName(QStringLiteral("exposureCaptions"));
+    auto* captions = new FlowLayout(captionBar, 6);
+    captions->setContentsMargins(0, 0, 0, 0);
     m_exposureLabel = label("seriesLabel");
     m_exposureLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_exposureLabel->setTextFormat(Qt::RichText);
@@ -183,12 +189,12 @@ void QuotOptionView::buildForm()
     m_label->setTextFormat(Qt::PlainText);
     captions->addWidget(m_exposureLabel);
     captions->addWidget(m_label);
-    captions->addStretch(1);
-    exposureBox->addLayout(captions);
+    exposureBox->addWidget(captionBar);
     m_tableWidgetExposureOn = new CCommonTableView(this);
     m_tableWidgetExposureOn->setObjectName(QStringLiteral("tableWidgetExposureOn"));
     m_tableWidgetExposureOn->setModel(m_exposureModel);
-    m_tableWidgetExposureOn->setMaximumSize(340, 55);
+    m_tableWidgetExposureOn->setMaximumWidth(340);
+    fitExposureHeight();
     m_tableWidgetExposureOn->setGridShown(true);
     m_tableWidgetExposureOn->verticalHeader()->hide();
     m_tableWidgetExposureOn->setTableKey(QStringLiteral("ExposureOnView"));
@@ -640,6 +646,20 @@ void QuotOptionView::updateExposure(const OptionBaseQuotItem& quote)
     m_exposureLabel->setText(captionSpan.arg(caption) + valueSpan.arg(value));
     // No item: no contract to name.
     m_label->setText(list.isEmpty() ? QString() : tr("( %1 %2 )").arg(tr("exposure on"), list.first().mainSymbol));
+    fitExposureHeight();
+}
+
+void QuotOptionView::fitExposureHeight()
+{
+    // As tall as its rows, one to four (more scroll): a position is not a
+    // sliver under the header, and many leave the chain its room.
+    CCommonTableView* t = m_tableWidgetExposureOn;
+    const int rows = qBound(1, m_exposureModel->rowCount(), 4);
+    // Header and frame as the style sheet draws them once shown; before
+    // that, as the header asks.
+    const int chrome = t->isVisible() ? t->height() - t->viewport()->height()
+                                      : t->horizontalHeader()->sizeHint().height() + 2 * t->frameWidth();
+    t->setFixedHeight(chrome + rows * t->verticalHeader()->defaultSectionSize());
 }
 
 void QuotOptionView::onSymbolInfoClicked(const QModelIndex& index)

@@ -118,6 +118,7 @@ protected:
 
 private:
     void buildForm();
+    void fitExposureHeight();
     void connectMirrors(bool on);
     QString getMonthCode() const;
     int strikesFromBox() const;

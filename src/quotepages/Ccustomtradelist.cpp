@@ -227,7 +227,9 @@ void Ccustomtradelist::setupUi()
     m_tickerTableView = new QWidget(tickwidget);
     m_tickerTableView->setObjectName(QStringLiteral("m_tickerTableView"));
     m_tickerTableView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_tickerTableView->setMinimumHeight(240);
+    // The part that gives way first: five trades at the least, so the
+    // order panel below fits a 1000-pixel screen without a scroll.
+    m_tickerTableView->setMinimumHeight(125);
     m_tickerTableView->setMaximumHeight(420);
     verticalLayout_4->addWidget(m_tickerTableView);
     verticalLayout_2->addWidget(tickwidget);
@@ -358,7 +360,10 @@ void Ccustomtradelist::applyObjectNames()
     m_MoreButton->setObjectName(QStringLiteral("moreBtn"));
     m_detailsBtn->setObjectName(QStringLiteral("btnDetails"));
     m_changeBtn->setObjectName(QStringLiteral("changeBtn"));
-    m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The bar shows only when the column is taller than the page (a small
+    // screen): without it the order panel below the fold looked cut off.
+    m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A widget styled before its new name would keep the old name's rules.
     for (QWidget* w : std::initializer_list<QWidget*>{m_labelLevelQuotBuy, m_labelLevelQuotSell, m_labelBrokerBuy,
                                                      m_labelBrokerSell, m_tickerLabel, m_MoreButton, m_detailsBtn,

@@ -393,10 +393,10 @@ void CNormalOrderWidget::buildForm()
     best->setObjectName(QStringLiteral("gridLayout_9"));
     m_lblBuy1 = new QPushButton(this);
     m_lblSell1 = new QPushButton(this);
-    for (QPushButton* b : {m_lblBuy1, m_lblSell1}) {
+    // No height below their text's: a page short of room shrinks its
+    // stretch, not the best prices (they were cut in half).
+    for (QPushButton* b : {m_lblBuy1, m_lblSell1})
         b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumHeight(12);
-    }
     best->addItem(new QSpacerItem(20, 10, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 0);
     best->addWidget(m_lblBuy1, 0, 1);
     best->addItem(new QSpacerItem(20, 10, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 2);

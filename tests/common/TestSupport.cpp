@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
@@ -131,6 +132,25 @@ bool startSandboxServer(QProcess& process, int& offset, QByteArray* output, cons
     if (output)
         *output = printed;
     return false;
+}
+
+ReviewGrabFolder::ReviewGrabFolder()
+{
+    if (!qEnvironmentVariableIsEmpty("TERMINAL_SCREENSHOT_DIR"))
+        return;
+    m_temporary = std::make_unique<QTemporaryDir>();
+    qputenv("TERMINAL_SCREENSHOT_DIR", m_temporary->path().toLocal8Bit());
+}
+
+ReviewGrabFolder::~ReviewGrabFolder()
+{
+    if (m_temporary)
+        qunsetenv("TERMINAL_SCREENSHOT_DIR");
+}
+
+QString ReviewGrabFolder::path() const
+{
+    return qEnvironmentVariable("TERMINAL_SCREENSHOT_DIR");
 }
 
 } // namespace testsupport

@@ -5,8 +5,10 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QProcess;
+class QTemporaryDir;
 class QWidget;
 
 namespace testsupport {
@@ -47,5 +49,22 @@ int connectLoopback(uint16_t port, int flags = 0);
 // `arguments` go after the offset (e.g. "--print-requests").
 bool startSandboxServer(QProcess& process, int& offset, QByteArray* output = nullptr,
                         const QStringList& arguments = {});
+
+// The folder of the review grabs (TERMINAL_SCREENSHOT_DIR) for a test's
+// life. Unset, the scope sets it to a temporary folder it removes with what
+// was written there, and unsets it again: a review-grab test then runs its
+// assertions in every run, not only where grabs are asked for.
+class ReviewGrabFolder
+{
+public:
+    ReviewGrabFolder();
+    ~ReviewGrabFolder();
+    ReviewGrabFolder(const ReviewGrabFolder&) = delete;
+    ReviewGrabFolder& operator=(const ReviewGrabFolder&) = delete;
+    QString path() const;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_temporary;
+};
 
 } // namespace testsupport

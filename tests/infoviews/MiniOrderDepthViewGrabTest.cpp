@@ -1,16 +1,17 @@
-// Review grabs (only with TERMINAL_SCREENSHOT_DIR) of the order-depth view in
-// modes 0 and 2, dark and white, in the three languages.
+// Review grabs of the order-depth view in modes 0 and 2, dark and white, in
+// the three languages, texts checked whole (the grabs go to a temporary
+// folder unless TERMINAL_SCREENSHOT_DIR names one).
 #include <QApplication>
 #include <gtest/gtest.h>
 
 #include "MiniOrderDepthView.h"
 #include "TestUi.h"
 #include "UiMarketDataManage.h"
+#include "TestSupport.h"
 
 TEST(MiniOrderDepthViewGrabs, ModesZeroAndTwo)
 {
-    if (qEnvironmentVariableIsEmpty("TERMINAL_SCREENSHOT_DIR"))
-        GTEST_SKIP() << "review grabs are written only with TERMINAL_SCREENSHOT_DIR";
+    testsupport::ReviewGrabFolder grabs;  // a temporary folder unless grabs are asked for
     testui::forEachThemeAndLanguage([&](int theme, int language) {
         const QString suffix =
             language == 2 ? QString() : QLatin1Char('_') + testui::LanguageScope::languageName(language);

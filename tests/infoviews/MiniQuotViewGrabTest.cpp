@@ -1,5 +1,6 @@
-// Review grabs (only with TERMINAL_SCREENSHOT_DIR) of the quote view in its
-// five panel modes, dark and white, in the three languages.
+// Review grabs of the quote view in its five panel modes, dark and white, in
+// the three languages (to a temporary folder unless TERMINAL_SCREENSHOT_DIR
+// names one).
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -14,8 +15,7 @@
 
 TEST(MiniQuotViewGrabs, FiveModes)
 {
-    if (qEnvironmentVariableIsEmpty("TERMINAL_SCREENSHOT_DIR"))
-        GTEST_SKIP() << "review grabs are written only with TERMINAL_SCREENSHOT_DIR";
+    testsupport::ReviewGrabFolder grabs;  // a temporary folder unless grabs are asked for
     // The panels' widths come from the program's size configuration, at
     // display size 0.
     BaseConfig::instance()->setApplicationDir(testsupport::sourcePath(QStringLiteral("resources")));

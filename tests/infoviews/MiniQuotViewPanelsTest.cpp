@@ -585,8 +585,7 @@ TEST(QuotViewPanelColours, TextFitsInEveryPanel)
 
 TEST(QuotViewPanelColours, ReviewGrabs)
 {
-    if (qEnvironmentVariableIsEmpty("TERMINAL_SCREENSHOT_DIR"))
-        GTEST_SKIP() << "grabs only for review";
+    testsupport::ReviewGrabFolder grabs;  // a temporary folder unless grabs are asked for
     RealSizeConfigScope sizes;
     for (int theme : {0, 3}) {
         ThemeScope scope(theme);

@@ -2,6 +2,11 @@
 // trade gateway: the account it shows through restore, the account list and
 // the link group, its view parameters, the symbol it sends, and its place
 // in the view registry.
+#include <algorithm>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
@@ -19,9 +24,11 @@
 #include "MiniViewCreators.h"
 #include "OrderDataModelControl.h"
 #include "OrderModel.h"
+#include "OrderFormUpWidget.h"
 #include "OrderView.h"
 #include "SymbolMsg.h"
 #include "TestSupport.h"
+#include "TestUi.h"
 #include "TitleBars.h"
 
 using namespace gridtest;
@@ -228,5 +235,43 @@ TEST(OrderViewRegistry, DayOrdersIsViewTypeFour)
     EXPECT_NE(qobject_cast<COrderView*>(view), nullptr);
     EXPECT_EQ(view->objectName(), "OrderWiget");
     delete view;
+    CMiniViewCreators::clear();
+}
+
+// Day Orders at each width the built-in templates give it (their stored
+// geometry, kept to the view's bounds as a restore keeps it): the filter
+// bar's texts whole in the three languages and both themes.
+TEST(OrderViewRegistry, TheFilterBarShowsItsTextsWholeAtTheBuiltInTemplatesWidths)
+{
+    QFile file(testsupport::sourcePath(QStringLiteral("resources/conf/DefaultLayout.data")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<QJsonArray> geometries;
+    const QJsonObject templates = QJsonDocument::fromJson(file.readAll()).object().value("CustomTrade").toObject();
+    for (const QJsonValue t : templates)
+        for (const char* key : {"templateViewMini", "templateView"})
+            for (const QJsonValue v : t.toObject().value(QLatin1String(key)).toArray()) {
+                const QJsonArray g = v.toObject().value("geometry").toArray();
+                const bool seen = std::any_of(geometries.cbegin(), geometries.cend(), [&](const QJsonArray& o) {
+                    return o.at(3).toInt() - o.at(2).toInt() == g.at(3).toInt() - g.at(2).toInt();
+                });
+                if (v.toObject().value("ViewType").toInt() == 4 && !seen)
+                    geometries << g;
+            }
+    ASSERT_FALSE(geometries.isEmpty());
+    CMiniViewCreators::clear();
+    infoviews::registerMiniViews();
+    testui::forEachThemeAndLanguage([&](int, int) {
+        for (const QJsonArray& geometry : geometries) {
+            QWidget page;
+            page.resize(1600, 1000);
+            std::unique_ptr<MiniCustomView> view(CMiniViewCreators::createView(4, &page));
+            ASSERT_NE(view, nullptr);
+            view->setViewParam({{"geometry", geometry}});
+            page.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+            auto* panel = static_cast<COrderView*>(view.get())->panel();
+            testui::expectTextFits(panel->filterBar(), QStringLiteral("filter bar at %1 px").arg(view->width()));
+        }
+    });
     CMiniViewCreators::clear();
 }

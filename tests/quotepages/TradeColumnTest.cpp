@@ -110,7 +110,7 @@ TEST(TradeColumn, PartsFollowThePremiumRight)
         EXPECT_EQ(c.tickerView()->rowCount(), 10);
         EXPECT_EQ(c.levelView()->levelCount(), 5);
         EXPECT_EQ(c.refreshTimer().interval(), 200);
-        EXPECT_EQ(c.scrollArea()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        EXPECT_EQ(c.scrollArea()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
         EXPECT_EQ(c.moreButton()->objectName(), "moreBtn");
         EXPECT_EQ(c.detailsButton()->objectName(), "btnDetails");
         EXPECT_EQ(c.changeButton()->objectName(), "changeBtn");

@@ -201,8 +201,7 @@ TEST(CPromptBoxTest, OffsetsAndEveryKindOfCloseCounted)
 
 TEST(MessageBoxGrabs, VariantsAndCascadePerTheme)
 {
-    if (qEnvironmentVariableIsEmpty("TERMINAL_SCREENSHOT_DIR"))
-        GTEST_SKIP() << "review grabs only";
+    testsupport::ReviewGrabFolder grabs;  // a temporary folder unless grabs are asked for
     ContextFixture ctx;
     for (int theme : testui::reviewThemes()) {
         testui::ThemeFixture fixture(theme);

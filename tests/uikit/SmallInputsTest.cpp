@@ -14,6 +14,8 @@
 #include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QComboBox>
@@ -142,6 +144,49 @@ TEST(AccountLineViewTest, LockButtonAndWheel)
                           Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(c, &wheel);
         EXPECT_EQ(c->currentIndex(), 0);
+    }
+}
+
+// The list drops below its box whatever item is current (the style would
+// lay it over the box, reaching up over the fields above), shortened to the
+// screen's room; only when not three rows fit below it opens above.
+TEST(CCommonComboBoxTest, TheListDropsBelowTheBoxAndAboveOnlyWithoutRoom)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case
+    {
+        const char* name;
+        int boxTop;  // from the screen's top
+        bool below;
+    };
+    const Case cases[] = {
+        {"at the top", 40, true},
+        {"in the middle", screen.height() / 2, true},
+        {"a row above the bottom", screen.height() - 28 - 30, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.setGeometry(screen.x() + 20, screen.y() + c.boxTop, 200, 28);
+        auto* combo = new CCommonComboBox(&window);
+        combo->setGeometry(0, 0, 200, 28);
+        for (int i = 0; i < 12; ++i)
+            combo->addItem(QStringLiteral("Item %1").arg(i));
+        combo->setCurrentIndex(11);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        combo->showPopup();
+        QWidget* list = combo->view()->window();
+        ASSERT_TRUE(list->isVisible());
+        const QRect box(combo->mapToGlobal(QPoint(0, 0)), combo->size());
+        const QRect r = list->geometry();
+        EXPECT_FALSE(r.intersects(box));
+        EXPECT_TRUE(screen.contains(r)) << r.y() << "+" << r.height();
+        EXPECT_EQ(r.top() > box.top(), c.below);
+        // The current item stays in sight in the shortened list.
+        EXPECT_TRUE(combo->view()->viewport()->rect().intersects(
+            combo->view()->visualRect(combo->model()->index(11, 0))));
+        combo->hidePopup();
     }
 }
 

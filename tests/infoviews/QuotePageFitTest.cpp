@@ -1,0 +1,165 @@
+// The Quote page at the sizes the main window gives it on a 1600×1000 and a
+// 1024×700 screen, with the real symbol header, the order panel on its
+// Normal page and the option page with the user's exposure: every text
+// whole in the three languages and both themes. At 1024×700 the column
+// shows a scroll bar that reaches the Normal page's best prices and its
+// Long/Short buttons. The exposure list shows its rows, not one row in a
+// sliver.
+#include <QApplication>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "Ccustomtradelist.h"
+#include "CommonTableView.h"
+#include "LoginRecords.h"
+#include "NormalOrderWidget.h"
+#include "OptionQuote.h"
+#include "ProcessStateReset.h"
+#include "QuotOptionView.h"
+#include "QuotOptionViewHook.h"
+#include "QuoteService.h"
+#include "SessionInfo.h"
+#include "StatisticsView.h"
+#include "SubTradeWidget.h"
+#include "TestUi.h"
+#include "TradeColumnHooks.h"
+#include "UIPositionDataManage.h"
+#include "UiMarketDataManage.h"
+
+namespace {
+
+const bool registered = resetProcessStateAroundEachTest([] {
+    setStatisticsViewCreator({});
+    setSubTradeWidgetCreator({});
+    setQuotOptionViewCreator({});
+    CSessionInfo::instance()->reset();
+    Ccustomtradelist::resetGearCount();  // five levels, as a new process shows
+});
+
+// The main window's page area: the window less the navigation bar (52
+// wide), the title bar (42), the status bar (24), the body's right and
+// bottom margins (4) and the page's top margin (8).
+constexpr QSize kPageOf1600x1000(1600 - 52 - 4, 1000 - 42 - 24 - 4 - 8);
+constexpr QSize kPageOf1024x700(1024 - 52 - 4, 700 - 42 - 24 - 4 - 8);
+
+struct QuotePage
+{
+    UiMarketDataManage market;
+    CUIPositionDataManage positions;
+    std::unique_ptr<CQuoteService> service;
+
+    explicit QuotePage(QSize size)
+    {
+        STLoginInfo login;
+        login.entitlement = QStringLiteral("TRADE.HKFE,CORPRO.PREMIUM");
+        CSessionInfo::instance()->setLoginInfo(login);
+        CStatisticsView::registerCreator();
+        CSubTradeWidget::registerCreator();
+        QuotOptionView::registerCreator();
+        service = std::make_unique<CQuoteService>(nullptr, &market, &positions);
+        service->resize(size);
+        service->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(service.get()));
+        // The page's first symbol is an index future (no broker queues).
+        QuotationDisplayData future;
+        future.symbol = future.quoteSymbol =
+            column()->symbol().isEmpty() ? QStringLiteral("HSIZ6") : column()->symbol();
+        future.exchange = QStringLiteral("HKFE");
+        future.securityType = 2;
+        column()->updateQuotationData(future);
+        QApplication::processEvents();
+    }
+    Ccustomtradelist* column() const { return service->rightPanel(); }
+    CNormalOrderWidget* normalPage() const
+    {
+        auto* panel = qobject_cast<CSubTradeWidget*>(column()->subTradeWidget());
+        return panel ? panel->normalPage() : nullptr;
+    }
+    // The part of the widget the column's scroll area shows.
+    QRect shownPart(QWidget* w) const
+    {
+        QWidget* viewport = column()->scrollArea()->viewport();
+        const QRect r(w->mapTo(viewport, QPoint(0, 0)), w->size());
+        return r.intersected(viewport->rect());
+    }
+    bool wholeInView(QWidget* w) const { return w->isVisible() && shownPart(w).size() == w->size(); }
+};
+
+OptionBaseQuotItem underlyingWithExposure(int rows)
+{
+    OptionBaseQuotItem q;
+    q.symbol = QStringLiteral("HSIZ6");
+    q.lastPrice = QStringLiteral("24150");
+    q.change = QStringLiteral("+130");
+    q.changeRatio = QStringLiteral("+0.54%");
+    q.exposure = QStringLiteral("HSI/MHI portfolio delta: 12.345");
+    for (int i = 0; i < rows; ++i)
+        q.exposureList << OptionExposureItem{"k", QStringLiteral("HSI2%1000L6").arg(3 + i), "2", "0.512", "50",
+                                             "HSImain", "51.2"};
+    return q;
+}
+
+QString suffixOf(int language)
+{
+    return language == 2 ? QString() : QLatin1Char('_') + testui::LanguageScope::languageName(language);
+}
+
+} // namespace
+
+TEST(QuotePageFit, TextsWholeAt1600x1000AndTheColumnScrollsToTheNormalPageAt1024x700)
+{
+    testui::forEachThemeAndLanguage([](int theme, int language) {
+        const QString suffix = suffixOf(language);
+        for (const auto& [size, name] : {std::pair{kPageOf1600x1000, "1600x1000"}, std::pair{kPageOf1024x700, "1024x700"}}) {
+            SCOPED_TRACE(name);
+            QuotePage page(size);
+            CNormalOrderWidget* normal = page.normalPage();
+            ASSERT_NE(normal, nullptr);
+            ASSERT_TRUE(normal->isVisible());
+            testui::grabForReview(page.service.get(), "quotepage", QStringLiteral("normal_page_%1%2").arg(name, suffix),
+                                  theme);
+            testui::expectTextFits(page.service.get(), QStringLiteral("quote page %1").arg(name));
+            QScrollArea* scroll = page.column()->scrollArea();
+            const QList<QWidget*> bottom{normal->buy1Button(), normal->sell1Button(), normal->longButton(),
+                                         normal->shortButton()};
+            if (size != kPageOf1600x1000) {
+                // Below the fold, with a bar that says so and reaches them.
+                EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+                scroll->ensureWidgetVisible(normal->longButton(), 0, 0);
+                QApplication::processEvents();
+                for (QWidget* w : bottom)
+                    EXPECT_TRUE(page.wholeInView(w)) << w->objectName().toStdString() << " after the scroll";
+            }
+        }
+    });
+}
+
+TEST(QuotePageFit, TheOptionPagesExposureListShowsItsRowsAt1024x700)
+{
+    testui::forEachThemeAndLanguage([](int theme, int language) {
+        QuotePage page(kPageOf1024x700);
+        page.service->pageButton(3)->click();
+        COptionQuote* option = page.service->optionPage();
+        option->updateOptionSeries({"HSI", "HHI"});
+        option->updateOptionMonth("HSI", {"2026/12", "2027/01"});
+        option->updateOptionBaseQuote(underlyingWithExposure(3));
+        QApplication::processEvents();
+        testui::grabForReview(page.service.get(), "quotepage",
+                              QStringLiteral("option_exposure_1024x700%1").arg(suffixOf(language)), theme);
+        testui::expectTextFits(page.service.get(), QStringLiteral("option page"));
+        auto* view = page.service->optionPage()->findChild<QuotOptionView*>();
+        ASSERT_NE(view, nullptr);
+        CCommonTableView* exposure = view->exposureTable();
+        ASSERT_TRUE(exposure->isVisible());
+        const int rowsShown = (exposure->viewport()->height()) / exposure->rowHeight(0);
+        EXPECT_GE(rowsShown, 3) << "viewport " << exposure->viewport()->height() << ", row " << exposure->rowHeight(0);
+        EXPECT_TRUE(exposure->horizontalHeader()->isVisible());
+        // The table keeps clear of the strike chain below it.
+        EXPECT_GE(view->callTable()->mapTo(view, QPoint(0, 0)).y(),
+                  exposure->mapTo(view, QPoint(0, exposure->height())).y());
+    });
+}
