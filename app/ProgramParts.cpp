@@ -10,11 +10,17 @@
 #include "TVCommunicate.h"
 #include "TickDetailedDialog.h"
 #include "TradeMiniViews.h"
+#include "WebRendering.h"
 
 namespace programparts {
 
 void registerProgramParts()
 {
+    // Before the first web view: on a software rasteriser the web views
+    // draw in software, so a chart page does not turn the main window to
+    // OpenGL composition of the whole window on every small repaint.
+    webrendering::chooseForThisMachine();
+
     // The session manager makes a chart server on every connect of the
     // back-end services; it lives in a library above the manager.
     TVCommunicate::registerMetaTypes();

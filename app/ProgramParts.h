@@ -1,5 +1,6 @@
 #pragma once
-// Everything the program registers before its start sequence: the chart
+// Everything the program registers before its start sequence: how the web
+// views draw on this machine (WebRendering), the chart
 // bridge factory of the session manager, the creators of the quote column's
 // symbol header and order panel, the ticker's history dialog, the option
 // page's table, the workspace's views and the order bridges' dialogs. The

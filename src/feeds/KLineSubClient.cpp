@@ -217,11 +217,23 @@ void KLineSubClient::subKLineThreadFun()
     }
     do {
         if (!_recieveMessage())
-            QThread::msleep(static_cast<unsigned long>(m_idleSleepMs));
+            waitForMessage();
         _processRequest();
     } while (m_bRun.load());
     releaseSocket();
     LOG_INFO(LogModule::KLINE, QStringLiteral("[KLineSubClient] subKLineThreadFun eng."));
+}
+
+void KLineSubClient::waitForMessage()
+{
+    // A wait on the socket instead of a sleep: a 1 ms sleep-and-look loop
+    // cost several per cent of a core with no bar coming.
+    if (!m_pSocket) {
+        QThread::msleep(static_cast<unsigned long>(m_idleSleepMs));
+        return;
+    }
+    zmq_pollitem_t item{m_pSocket, 0, ZMQ_POLLIN, 0};
+    zmq_poll(&item, 1, m_idleSleepMs);
 }
 
 bool KLineSubClient::_recieveMessage()

@@ -48,7 +48,9 @@ public:
     int subKLine(const QString& symbol, int resolution);
     void stop();
 
-    // Pause of an idle turn (1 ms); tests may change it before start.
+    // Longest wait of an idle turn for a message (20 ms): the loop wakes at
+    // once when one comes, otherwise that often to take new subscriptions
+    // and see a stop. Tests may change it before start.
     void setIdleSleepMs(int ms) { m_idleSleepMs = ms; }
     bool isRunning() const { return m_bRun.load(); }
 
@@ -65,6 +67,7 @@ private slots:
 
 private:
     bool _recieveMessage();
+    void waitForMessage();
     void _processRequest();
     void subscribeTopic(const QByteArray& topic, bool requested);
     void releaseSocket();
@@ -81,7 +84,7 @@ private:
     QThread* m_pThread = nullptr;
     QMutex* m_pMutex = nullptr;
     QList<KLineSubRequest*> m_subRequests;
-    int m_idleSleepMs = 1;
+    int m_idleSleepMs = 20;
 };
 
 // Registers MarketPROTO::ListRefreshData for queued connections.

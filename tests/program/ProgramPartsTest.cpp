@@ -18,9 +18,14 @@
 #include "SubTradeWidget.h"
 #include "TestSupport.h"
 #include "TickDetailedDialogHook.h"
+#include "MiniCustomView.h"
+#include "MiniViewManage.h"
+#include "WebRendering.h"
 #include "WexoClientMainWindow.h"
 
+#include <QSurface>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -60,4 +65,32 @@ TEST(ProgramParts, EveryKindOfThePaletteMakesAView)
     EXPECT_GE(buttons.size(), 19);
     for (QToolButton* button : buttons)
         EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString() << " " << button->text().toStdString();
+}
+
+// A web view drawn with OpenGL turns the whole window it sits in to OpenGL
+// composition, so every small repaint of the main window is composed again
+// for all of it. On a software rasteriser (or none, as headless here) the
+// chart pages draw in software: a k-line view shown, and then hidden behind
+// the Quote page, leaves the main window's raster surface as it was.
+TEST(ProgramParts, AChartPageLeavesTheMainWindowRasterOnASoftwareRasteriser)
+{
+    if (!webrendering::isSoftwareRasteriser(webrendering::probeRenderer()))
+        GTEST_SKIP() << "a graphics card draws here";
+    WexoClientMainWindow* window = mainWindow();
+    ASSERT_NE(window, nullptr);
+    MiniCustomView* chart = openView(CMiniViewManage::kWebChartViewType);
+    ASSERT_NE(chart, nullptr);
+    // The page's own widget comes with its first load.
+    const auto pageWidget = [&] {
+        for (QWidget* w : chart->findChildren<QWidget*>())
+            if (w->inherits("QQuickWidget"))
+                return w;
+        return static_cast<QWidget*>(nullptr);
+    };
+    ASSERT_TRUE(testsupport::waitUntil([&] { return pageWidget() != nullptr && pageWidget()->isVisible(); }, 30000));
+    EXPECT_EQ(window->windowHandle()->surfaceType(), QSurface::RasterSurface);
+    window->navigateBar()->m_btnQuot->click();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !chart->isVisible(); }));
+    EXPECT_EQ(window->windowHandle()->surfaceType(), QSurface::RasterSurface);
+    closeView(chart);
 }
