@@ -151,7 +151,11 @@ void TradeBaseWidget::showRefusedPartBox(TradeBaseWidget* owner, const OrderPart
     // On the heap: the owner (its parent) may close while the box is open.
     QPointer<CommonMessageBox> box = new CommonMessageBox(1, tr("Error"), text, owner);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    execQuestion(*box, owner ? QFontInfo(owner->font()).pixelSize() : 0);
+    if (owner)
+        setWidgetsFontSize(box, QFontInfo(owner->font()).pixelSize());
+    // Its text runs to three lines and more: the height follows the text.
+    box->adjustSize();
+    execQuestion(*box, 0);
 }
 
 void TradeBaseWidget::showPartialSendBox(const STAddOrderRequest& sent, const QString& notSentSymbol)

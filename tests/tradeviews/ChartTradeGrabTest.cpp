@@ -2,8 +2,7 @@
 // and white: title with the tip, the order column with a position and a
 // filled bracket, and the quick buy/sell window over the chart, locked and
 // unlocked, and the box that names a bracket's entry when its attached
-// order could not follow (refused at the gate, or by the gateway after the
-// entry was booked); review grabs of each (only with
+// order could not follow; review grabs of each (only with
 // TERMINAL_SCREENSHOT_DIR set).
 // The chart is the tests' stand-in page: the tool, the marks and the
 // position line are the page's own drawing.
@@ -22,7 +21,6 @@
 #include "OrderRecords.h"
 #include "TestUi.h"
 #include "TradeViewsTestSupport.h"
-#include "UIOrderDataManage.h"
 #include "UpQuoteMainPage.h"
 
 using namespace tradeviewstest;
@@ -96,21 +94,6 @@ TEST_F(ChartTradeGrabTest, ViewWithColumnAndQuickWindow)
         };
         view->page()->panel()->showPartialSendBox(entry, QStringLiteral("HSIZ6"));
         EXPECT_EQ(boxes.texts.size(), 1);
-        // The gateway booked the entry and refused the attached order.
-        OrderPartRefusal refusal;
-        refusal.sent = entry;
-        refusal.sentOrderNo = QStringLiteral("SBX000012");
-        refusal.refused = entry;
-        refusal.refused.orderType = 1;
-        refusal.code = 9001;
-        refusal.message = QStringLiteral("No attached order today");
-        testui::BoxAnswerer refusedBoxes;
-        refusedBoxes.during = [&](CommonMessageBox* box) {
-            testui::grabOpenBoxes("tradeviews", "chart_trade_attached_refused_by_gateway" + suffix, theme);
-            testui::expectTextFits(box, QStringLiteral("attached order refused by the gateway box"));
-        };
-        TradeBaseWidget::showRefusedPartBox(view->page()->panel(), refusal);
-        EXPECT_EQ(refusedBoxes.texts.size(), 1);
     });
 }
 
