@@ -6312,6 +6312,14 @@ Position</source>
         <translation>账户%1：订单 %2 %3 %4 @ %5 已发送；%6 的订单未发送。</translation>
     </message>
     <message>
+        <source>Account %1: the order %2 %3 %4 @ %5 was sent; the order for %6 was refused: %7 (code %8).</source>
+        <translation>账户%1：订单 %2 %3 %4 @ %5 已发送；%6 的订单被拒绝：%7（错误码 %8）。</translation>
+    </message>
+    <message>
+        <source>Account %1: the order %2 %3 %4 @ %5 (order number %6) was sent; the order for %7 was refused: %8 (code %9).</source>
+        <translation>账户%1：订单 %2 %3 %4 @ %5（订单号 %6）已发送；%7 的订单被拒绝：%8（错误码 %9）。</translation>
+    </message>
+    <message>
         <source>Error</source>
         <translation>错误</translation>
     </message>

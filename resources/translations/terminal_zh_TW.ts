@@ -6312,6 +6312,14 @@ Position</source>
         <translation>賬戶%1：訂單 %2 %3 %4 @ %5 已發送；%6 的訂單未發送。</translation>
     </message>
     <message>
+        <source>Account %1: the order %2 %3 %4 @ %5 was sent; the order for %6 was refused: %7 (code %8).</source>
+        <translation>賬戶%1：訂單 %2 %3 %4 @ %5 已發送；%6 的訂單被拒絕：%7（錯誤碼 %8）。</translation>
+    </message>
+    <message>
+        <source>Account %1: the order %2 %3 %4 @ %5 (order number %6) was sent; the order for %7 was refused: %8 (code %9).</source>
+        <translation>賬戶%1：訂單 %2 %3 %4 @ %5（訂單號 %6）已發送；%7 的訂單被拒絕：%8（錯誤碼 %9）。</translation>
+    </message>
+    <message>
         <source>Error</source>
         <translation>錯誤</translation>
     </message>

@@ -114,6 +114,7 @@ UIShowStruct::STOrderData COrderConversion::decodingOrderInfo(const STOrderInfo&
     o.errcode = info.errcode;
     o.orderflag = info.orderflag;
     o.shortSell = info.shortSell;
+    o.clientRef = info.clientref;
     o.durationText = durationText(o.instruction, o.expiryDate);
     o.orderTypeText = orderTypeText(o);
     o.message = messageText(o.errcode, QString(), o.freetext);

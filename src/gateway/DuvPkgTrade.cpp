@@ -455,8 +455,9 @@ bool CDuvPkg::PkgAddOrder(const STAddOrderRequest& req, STMsgPkg* pPkg, uint32_t
 {
     if (!pPkg)
         return false;
-    // The id first: it is the order's client reference inside the body.
-    const uint32_t id = nextRequestId();
+    // The id first: it is the order's client reference inside the body. A
+    // sender that must recognise the answer drew it from the same counter.
+    const uint32_t id = req.requestId != 0 ? req.requestId : nextRequestId();
     const QString clientRef = clientRefOf(req, id);
     corvu::duv::AddOrderRequest msg;
     msg.set_account(DuvText::toUtf8(req.account));

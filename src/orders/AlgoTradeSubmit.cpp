@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QUuid>
 
@@ -30,6 +31,7 @@
 #include "SessionInfo.h"
 #include "UIConnectServerManage.h"
 #include "UIDataManage.h"
+#include "UIOrderDataManage.h"
 #include "UiMarketDataManage.h"
 #include "UiMsgNotification.h"
 #include "ValueFormat.h"
@@ -651,7 +653,7 @@ QList<STAddOrderRequest> CAlgoTradeView::requestsOf(const QVariant& requests)
 
 bool CAlgoTradeView::sendOrderRequests(const QVariant& requests, TradeBaseWidget* boxOwner)
 {
-    const QList<STAddOrderRequest> list = requestsOf(requests);
+    QList<STAddOrderRequest> list = requestsOf(requests);
     if (list.isEmpty())
         return false;
     COrderMsgAnalysisManage* gate = COrderMsgAnalysisManage::instance();
@@ -663,9 +665,20 @@ bool CAlgoTradeView::sendOrderRequests(const QVariant& requests, TradeBaseWidget
                 return false;
         }
     }
+    // The gateway may still refuse a later request after booking the first,
+    // and names it by its request id only: the order bridge keeps the
+    // requests by id and calls back here with the one that stands.
+    CUIOrderDataManage* bridge = list.size() > 1 ? gate->orderDataManage() : nullptr;
+    if (bridge) {
+        bridge->watchOrderRequests(list, [owner = QPointer<TradeBaseWidget>(boxOwner)](const OrderPartRefusal& r) {
+            TradeBaseWidget::showRefusedPartBox(owner, r);
+        });
+    }
     for (int i = 0; i < list.size(); ++i) {
         if (gate->checkOrderRequest(QVariant::fromValue(list.at(i))))
             continue;
+        if (bridge)
+            bridge->forgetOrderRequests(list);
         if (i > 0 && boxOwner)
             boxOwner->showPartialSendBox(list.at(0), list.at(i).symbol);
         return false;

@@ -82,8 +82,10 @@ public:
     static QList<STAddOrderRequest> requestsOf(const QVariant& requests);
     // Sends a press's requests through the order gate: all are checked first
     // (verifyOrderRequest), then sent in order. When one after the first is
-    // refused, boxOwner's partial-send box names the one already sent. True
-    // only when every request was sent.
+    // refused, boxOwner's partial-send box names the one already sent: at
+    // once when the gate refuses it, when the answer comes when the gateway
+    // does (the order bridge keeps the requests by request id until then).
+    // True only when every request was sent.
     static bool sendOrderRequests(const QVariant& requests, TradeBaseWidget* boxOwner);
 
     // Widgets, for owners' layouts and for tests.
@@ -125,6 +127,9 @@ public slots:
     void on_m_buyBtn_clicked();
     void on_m_sellBtn_clicked();
     void doJobSlot(QWidget* widget) override;
+
+public:
+    OrderPressGate* orderPressGate() override { return &m_press; }
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -60,6 +60,9 @@ struct STAddOrderRequest
     STOrderInstruction orderInstruction;  // the same parameters decoded; not sent
     QString groupid;         // written to the gateway log only
     int32_t orderflag = -1;  // 3 with the algorithmic bit: "_SLO" on the client reference
+    // Not sent as a field: the frame's request id when the sender drew one
+    // (from the codec's counter) to know the answer; 0 lets the codec draw it.
+    uint32_t requestId = 0;
 };
 
 // Amendment of a live order.

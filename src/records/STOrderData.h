@@ -62,6 +62,7 @@ struct STOrderData
     int errcode = 0;
     int orderflag = -1;
     int shortSell = 0;
+    QString clientRef;  // an order push's: the request id of the add that booked it
 };
 
 } // namespace UIShowStruct

@@ -54,6 +54,7 @@ public:
     // 0x200 when the T+1 box is shown and checked.
     uint32_t getAfterHoursFlag();
     QString viewId() const { return m_viewId; }
+    OrderPressGate* orderPressGate() override { return &m_press; }
 
     void onUpdateAccountList(const QStringList& accounts) override;
     void onOrderDataByCache(const QString&, int, const UIShowStruct::STOrderData&) override {}

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "DataCenterManage.h"
+#include "DuvPkg.h"
 #include "LogThread.h"
 #include "LoginRecords.h"
 #include "OrderDataCenter.h"
@@ -212,7 +213,107 @@ void CUIOrderDataManage::outDistributionTransDataSlot(const QVariant& varTransLi
 
 void CUIOrderDataManage::outPushOrderDataSlot(const QVariant& varOrder)
 {
+    if (!m_watchedRequests.isEmpty() && holds<UIShowStruct::STOrderData>(varOrder))
+        noteBooked(varOrder.value<UIShowStruct::STOrderData>());
     push(varOrder, true);
+}
+
+// ------------------------------------------------------------ orders of several requests
+
+void CUIOrderDataManage::watchOrderRequests(QList<STAddOrderRequest>& requests, OrderPartRefusalHandler onRefusedPart)
+{
+    auto order = std::make_shared<WatchedOrder>();
+    for (STAddOrderRequest& r : requests) {
+        // The codec's own counter: no id the link draws for another request
+        // can equal it.
+        r.requestId = CDuvPkg::nextRequestId();
+        m_watchedRequests.insert(r.requestId, order);
+    }
+    order->requests = requests;
+    order->states = QList<int>(requests.size(), 0);
+    order->onRefusedPart = std::move(onRefusedPart);
+    m_watchedOrders.append(order);
+    while (m_watchedOrders.size() > kMaxWatchedOrders) {
+        LOG_WARN("ui", QStringLiteral("[CUIOrderDataManage] order of request %1 no longer watched: too many unanswered")
+                           .arg(m_watchedOrders.first()->requests.value(0).requestId));
+        dropWatched(m_watchedOrders.first());
+    }
+}
+
+void CUIOrderDataManage::forgetOrderRequests(const QList<STAddOrderRequest>& requests)
+{
+    for (const STAddOrderRequest& r : requests) {
+        if (const WatchedPtr order = m_watchedRequests.value(r.requestId))
+            dropWatched(order);
+    }
+}
+
+void CUIOrderDataManage::dropWatched(const WatchedPtr& order)
+{
+    for (const STAddOrderRequest& r : order->requests)
+        m_watchedRequests.remove(r.requestId);
+    m_watchedOrders.removeOne(order);
+}
+
+void CUIOrderDataManage::noteBooked(const UIShowStruct::STOrderData& booked)
+{
+    bool numeric = false;
+    const uint32_t id = booked.clientRef.section(QLatin1Char('_'), 0, 0).toUInt(&numeric);
+    const WatchedPtr order = numeric ? m_watchedRequests.value(id) : WatchedPtr();
+    if (!order)
+        return;
+    for (int i = 0; i < order->requests.size(); ++i) {
+        if (order->requests.at(i).requestId != id)
+            continue;
+        if (i == 0 && order->firstOrderNo.isEmpty())
+            order->firstOrderNo = booked.orderNo;
+        if (order->states[i] == 0)
+            order->states[i] = 1;
+    }
+    if (!order->states.contains(0))
+        dropWatched(order);
+}
+
+bool CUIOrderDataManage::takeOrderRefusal(const STOrderInfo& error, const QString& message)
+{
+    bool numeric = false;
+    const uint32_t id = error.clientref.section(QLatin1Char('_'), 0, 0).toUInt(&numeric);
+    const WatchedPtr order = numeric ? m_watchedRequests.value(id) : WatchedPtr();
+    if (!order)
+        return false;
+    int refused = 0;
+    while (order->requests.at(refused).requestId != id)
+        ++refused;
+    order->states[refused] = 2;
+    // The earliest request before it that the gateway did not refuse went
+    // out; when there is none, nothing of the order stands and the refusal
+    // is an ordinary order error.
+    int sent = 0;
+    while (sent < refused && order->states.at(sent) == 2)
+        ++sent;
+    const bool partial = sent < refused;
+    OrderPartRefusal part;
+    if (partial) {
+        part.sent = order->requests.at(sent);
+        part.sentOrderNo = sent == 0 ? order->firstOrderNo : QString();
+        part.refused = order->requests.at(refused);
+        part.code = error.errcode;
+        part.message = message;
+    }
+    const OrderPartRefusalHandler handler = order->onRefusedPart;
+    if (!order->states.contains(0))
+        dropWatched(order);
+    if (!partial)
+        return false;
+    LOG_ERROR("ui", QStringLiteral("[CUIOrderDataManage] request %1 refused (%2) after request %3 (order %4) went out")
+                        .arg(id)
+                        .arg(error.errcode)
+                        .arg(part.sent.requestId)
+                        .arg(part.sentOrderNo));
+    // Runs last: the handler may open a box with its own event loop.
+    if (handler)
+        handler(part);
+    return true;
 }
 
 void CUIOrderDataManage::outPushTransDataSlot(const QVariant& varTrans)

@@ -11,8 +11,10 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 #include "GridOrderRecords.h"
+#include "OrderNoticeRecords.h"
 #include "OrderRecords.h"
 #include "STOrderData.h"
 
@@ -66,6 +68,18 @@ public:
     virtual void updateClosePositionData(const QMap<int, ClosePositionInfo>& rows) = 0;
 };
 
+// A later request of an order of several requests (a bracket's attached
+// order) refused by the gateway after an earlier one went out.
+struct OrderPartRefusal
+{
+    STAddOrderRequest sent;      // the first request of the order that was not refused
+    QString sentOrderNo;         // its order number, when its push came before the refusal
+    STAddOrderRequest refused;
+    int code = 0;
+    QString message;             // the gateway's text, translated where a translation is known
+};
+using OrderPartRefusalHandler = std::function<void(const OrderPartRefusal&)>;
+
 class CUIOrderDataManage : public QObject
 {
     Q_OBJECT
@@ -104,6 +118,20 @@ public:
     void addOrderDataCallback(const QString& viewId, UiOrderDataCallback* callback);
     void removeOrderDataCallback(const QString& viewId);
     void queryOrderByCache(const QString& viewId, const QString& account, int type, const QVariant& condition);
+
+    // Orders of several requests. The gateway names a refused request by
+    // its request id only, so the order's requests are kept by id (drawn
+    // here from the codec's counter and written into them) until each is
+    // booked (its push) or refused. At most kMaxWatchedOrders are kept, the
+    // oldest dropped first.
+    static constexpr int kMaxWatchedOrders = 64;
+    void watchOrderRequests(QList<STAddOrderRequest>& requests, OrderPartRefusalHandler onRefusedPart);
+    void forgetOrderRequests(const QList<STAddOrderRequest>& requests);
+    // An order error: true when it refuses a watched request after an
+    // earlier one of its order went out; its handler has then been called
+    // (and the caller shows nothing more). `message` is the text to show.
+    bool takeOrderRefusal(const STOrderInfo& error, const QString& message);
+    int watchedOrderCount() const { return int(m_watchedOrders.size()); }
 
     // History pages.
     void queryHisOrder(const STQueryHisOrderRequest& request, IHisOrderDataObserver* observer);
@@ -167,7 +195,20 @@ private:
     void stepOrders(const QList<UIShowStruct::STOrderData>& orders, bool up);
     void amendOrders(const QList<UIShowStruct::STOrderData>& orders);
 
+    struct WatchedOrder
+    {
+        QList<STAddOrderRequest> requests;
+        QList<int> states;  // per request: 0 waiting, 1 booked, 2 refused
+        QString firstOrderNo;
+        OrderPartRefusalHandler onRefusedPart;
+    };
+    using WatchedPtr = std::shared_ptr<WatchedOrder>;
+    void noteBooked(const UIShowStruct::STOrderData& order);
+    void dropWatched(const WatchedPtr& order);
+
     COrderDataCenter* m_orderDataCenter = nullptr;
+    QMap<uint32_t, WatchedPtr> m_watchedRequests;  // request id -> its order
+    QList<WatchedPtr> m_watchedOrders;             // oldest first
     COrderDataModelControl* m_gridControl = nullptr;
     Subscriptions m_orderSubscriptions;
     Subscriptions m_transSubscriptions;

@@ -11,11 +11,13 @@
 #include "LoginRecords.h"
 #include "MarketDataCenter.h"
 #include "OrderDataCenter.h"
+#include "OrderMsgAnalysisManage.h"
 #include "OrderNoticeRecords.h"
 #include "STOrderData.h"
 #include "SoundPlayer.h"
 #include "SymbolChecks.h"
 #include "TradeConfirmDialog.h"
+#include "UIOrderDataManage.h"
 #include "WidgetHelpers.h"
 
 #include <QApplication>
@@ -377,6 +379,15 @@ void UiMsgNotifyManage::onUpdateOrderError(uint msgType, QVariant msg)
         const STOrderInfo order = msg.value<STOrderInfo>();
         QString message = order.freetext;
         BaseConfig::instance()->getErrorCodeTranslate(order.errcode, message);
+        // A later request of an order of several requests, refused after an
+        // earlier one went out: the input that sent them names the order
+        // that stands in its own box, in place of this one.
+        CUIOrderDataManage* orders = COrderMsgAnalysisManage::instance()->orderDataManage();
+        if (orders && orders->takeOrderRefusal(order, message)) {
+            if (isOn(OrderErrorRemind))
+                playSound(3);
+            return;
+        }
         text = tr("Deal order %1 abnormal. error code:%2, error message:%3")
                    .arg(order.orderNo)
                    .arg(order.errcode)

@@ -1,13 +1,17 @@
 #include "TradeBaseWidget.h"
 
 #include <QDialog>
+#include <QFontInfo>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 
 #include "CommonMessageBox.h"
 #include "LogThread.h"
+#include "OrderPressGate.h"
 #include "OrderRecords.h"
 #include "SymbolInputs.h"
+#include "UIOrderDataManage.h"
 #include "WidgetHelpers.h"
 
 bool HeldKeyFilter::eventFilter(QObject* watched, QEvent* event)
@@ -100,12 +104,58 @@ bool TradeBaseWidget::eventFilter(QObject* watched, QEvent* event)
 
 void TradeBaseWidget::doJobSlot(QWidget*) {}
 
+namespace {
+
+QString sideText(const STAddOrderRequest& r)
+{
+    return r.orderType == 0 ? TradeBaseWidget::tr("Buy") : TradeBaseWidget::tr("Sell");
+}
+
+QString priceText(const STAddOrderRequest& r)
+{
+    return r.price == 0 ? TradeBaseWidget::tr("Market") : QString::number(r.price, 'g', 15);
+}
+
+} // namespace
+
 QString TradeBaseWidget::partialSendText(const STAddOrderRequest& sent, const QString& notSentSymbol)
 {
-    const QString side = sent.orderType == 0 ? tr("Buy") : tr("Sell");
-    const QString price = sent.price == 0 ? tr("Market") : QString::number(sent.price, 'g', 15);
     return tr("Account %1: the order %2 %3 %4 @ %5 was sent; the order for %6 was not sent.")
-        .arg(sent.account, side, QString::number(sent.quantity, 'g', 15), sent.symbol, price, notSentSymbol);
+        .arg(sent.account, sideText(sent), QString::number(sent.quantity, 'g', 15), sent.symbol, priceText(sent),
+             notSentSymbol);
+}
+
+QString TradeBaseWidget::refusedPartText(const OrderPartRefusal& r)
+{
+    const STAddOrderRequest& sent = r.sent;
+    const QString quantity = QString::number(sent.quantity, 'g', 15);
+    const QString code = QString::number(r.code);
+    if (r.sentOrderNo.isEmpty())
+        return tr("Account %1: the order %2 %3 %4 @ %5 was sent; the order for %6 was refused: %7 (code %8).")
+            .arg(sent.account, sideText(sent), quantity, sent.symbol, priceText(sent), r.refused.symbol, r.message,
+                 code);
+    return tr("Account %1: the order %2 %3 %4 @ %5 (order number %6) was sent; the order for %7 was refused: %8 "
+              "(code %9).")
+        .arg(sent.account, sideText(sent), quantity, sent.symbol, priceText(sent), r.sentOrderNo, r.refused.symbol,
+             r.message, code);
+}
+
+void TradeBaseWidget::showRefusedPartBox(TradeBaseWidget* owner, const OrderPartRefusal& refusal)
+{
+    const QString text = refusedPartText(refusal);
+    LOG_ERROR("ui", QStringLiteral("[TradeBaseWidget] partial send: %1").arg(text));
+    OrderPressGate* gate = owner ? owner->orderPressGate() : nullptr;
+    // Null while a press of the owner is in its questions: that press holds
+    // the gate already.
+    const auto hold = gate ? gate->resume("refused-order box") : OrderPressGate::Press();
+    // On the heap: the owner (its parent) may close while the box is open.
+    QPointer<CommonMessageBox> box = new CommonMessageBox(1, tr("Error"), text, owner);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    if (owner)
+        setWidgetsFontSize(box, QFontInfo(owner->font()).pixelSize());
+    // Its text runs to three lines and more: the height follows the text.
+    box->adjustSize();
+    execQuestion(*box, 0);
 }
 
 void TradeBaseWidget::showPartialSendBox(const STAddOrderRequest& sent, const QString& notSentSymbol)

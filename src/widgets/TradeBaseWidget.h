@@ -6,7 +6,9 @@
 #include <QVector>
 #include <QWidget>
 
+class OrderPressGate;
 class QDialog;
+struct OrderPartRefusal;
 struct STAddOrderRequest;
 
 struct FocusChainItem
@@ -50,6 +52,15 @@ public:
     // the symbol left out. Every input reports it through this box.
     void showPartialSendBox(const STAddOrderRequest& sent, const QString& notSentSymbol);
     static QString partialSendText(const STAddOrderRequest& sent, const QString& notSentSymbol);
+    // The gateway refused a later request after the first had gone out
+    // (the answer comes after the press): the same box, naming the order
+    // that stands, its order number when known, and the gateway's reason.
+    // While it is open the owner's press gate is held, so no press of the
+    // owner sends; an owner closed meanwhile leaves the box without parent.
+    static void showRefusedPartBox(TradeBaseWidget* owner, const OrderPartRefusal& refusal);
+    static QString refusedPartText(const OrderPartRefusal& refusal);
+    // The gate the input's presses go through, when it has one.
+    virtual OrderPressGate* orderPressGate() { return nullptr; }
 
     // Whether a price clicked in a linked view may fill this input: a price
     // of 0 (an empty level) changes nothing. Every input asks before it

@@ -1,5 +1,6 @@
-// The algo input, the trade dialog, a BBO's confirmation and the T+1 refusal
-// show their texts whole in the three languages, dark and white; review
+// The algo input, the trade dialog, a BBO's confirmation, the box naming a
+// bracket's entry whose attached order the gateway refused, and the T+1
+// refusal show their texts whole in the three languages, dark and white; review
 // grabs of each (only with TERMINAL_SCREENSHOT_DIR set).
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "TestUi.h"
 #include "TradeConfirmDialog.h"
 #include "TradeDialog.h"
+#include "UIOrderDataManage.h"
 #include "UIConnectServerManage.h"
 #include "UIDataManage.h"
 
@@ -104,6 +106,33 @@ TEST(AlgoGrab, BracketConfirmation)
         dialog.show();
         testui::grabForReview(&dialog, "orders", "algo_bbo_confirmation" + suffixOf(language), theme);
         testui::expectTextFits(&dialog, QStringLiteral("algo_bbo_confirmation"));
+    });
+}
+
+// The gateway booked the entry and refused the attached order.
+TEST(AlgoGrab, AttachedOrderRefusedByTheGateway)
+{
+    testui::forEachThemeAndLanguage([&](int theme, int language) {
+        AlgoRig r(hkfe());
+        r.view.resize(400, 420);
+        r.view.show();
+        OrderPartRefusal refusal;
+        refusal.sent.account = kAccount;
+        refusal.sent.symbol = QStringLiteral("HSIZ6");
+        refusal.sent.quantity = 2;
+        refusal.sent.price = 19600;
+        refusal.sentOrderNo = QStringLiteral("SBX000012");
+        refusal.refused = refusal.sent;
+        refusal.refused.orderType = 1;
+        refusal.code = 9001;
+        refusal.message = QStringLiteral("No attached order today");
+        testui::BoxAnswerer boxes;
+        boxes.during = [&](CommonMessageBox* box) {
+            testui::grabOpenBoxes("orders", "algo_bbo_attached_refused" + suffixOf(language), theme);
+            testui::expectTextFits(box, QStringLiteral("attached order refused box"));
+        };
+        TradeBaseWidget::showRefusedPartBox(&r.view, refusal);
+        EXPECT_EQ(boxes.texts.size(), 1);
     });
 }
 

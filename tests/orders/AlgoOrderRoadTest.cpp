@@ -9,6 +9,7 @@
 #include "OrderNoticeRecords.h"
 #include "OrderRoadFixture.h"
 #include "ProcessStateReset.h"
+#include "UiMsgNotifyManage.h"
 
 using namespace algotest;
 using orderinputtest::BoxAnswerer;
@@ -119,6 +120,66 @@ TEST_F(AlgoRoadTest, APairIsCheckedWholeBeforeItsFirstRequestGoesOut)
     EXPECT_TRUE(
         CAlgoTradeView::sendOrderRequests(QVariant::fromValue(QList<STAddOrderRequest>{entry, entry}), nullptr));
     EXPECT_EQ(addsAfter(before, 2).size(), 2u);
+}
+
+// The gateway answers a bracket's requests one by one. When it refuses the
+// attached order after booking the entry, one box names the entry that
+// stands (its order number from the entry's push) in place of the order-error
+// prompt, and while the box is open a press sends nothing. A refused entry
+// leaves nothing standing: the order-error prompt alone, also for the
+// attached order the gateway books without it.
+TEST_F(AlgoRoadTest, AGatewayRefusalAfterTheEntryWentOutNamesTheEntryThatStands)
+{
+    UiMsgNotifyManage::Sources sources;
+    sources.order = orders.get();
+    UiMsgNotifyManage notices(sources);
+    // addsAfter's fence cancels an order the gateway does not know: its
+    // refusal is an order-error prompt of its own.
+    const QString fenceRefused = QStringLiteral("Deal order  abnormal. error code:20002, error message:Order not found");
+    BoxAnswerer boxes;
+    const struct
+    {
+        const char* name;
+        bool attached;  // which request the gateway refuses: the attached one, else the entry
+    } cases[] = {{"attached order refused", true}, {"entry refused", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.attached)
+            rig.gateway.refuseNextAttached(9001, "No attached order today");
+        else
+            rig.gateway.refuseNextAdd(9002, "No entry today");
+        AlgoRig r(hkfe(), 20000);
+        r.choose(CAlgoTradeView::BBO);
+        r.setQuantity(2);
+        QObject::connect(&r.view, &CAlgoTradeView::addOrderSignal,
+                         [&](const QVariant& v) { CAlgoTradeView::sendOrderRequests(v, &r.view); });
+        const size_t booked = rig.gateway.bookOrders().size();
+        const size_t before = adds().size();
+        boxes.texts.clear();
+        // A press while the road's own box (the first) is open.
+        boxes.during = [&](CommonMessageBox*) {
+            if (c.attached && boxes.texts.size() == 1)
+                r.press(1);
+        };
+        r.press(1);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !boxes.texts.isEmpty(); }));
+        // The press made while the box was open sent nothing.
+        ASSERT_EQ(addsAfter(before, 2).size(), 2u);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return boxes.texts.contains(fenceRefused); }));
+        ASSERT_EQ(r.presses.size(), 1);
+        const STAddOrderRequest entry = r.presses[0][0];
+        const std::vector<sandbox::SandboxOrder> book = rig.gateway.bookOrders();
+        ASSERT_EQ(book.size(), booked + 1);
+        const QString price = QString::number(entry.price, 'g', 15);
+        const QString text =
+            c.attached ? QString("Account C1001-A: the order Buy 2 HSIZ6 @ %1 (order number %2) was sent; the order for "
+                                 "HSIZ6 was refused: No attached order today (code 9001).")
+                             .arg(price, QString::fromStdString(book.back().orderNo))
+                       : QString("Deal order  abnormal. error code:9002, error message:No entry today");
+        EXPECT_EQ(boxes.texts, (QStringList{text, fenceRefused}));
+        // Both requests answered: nothing is kept.
+        EXPECT_TRUE(testsupport::waitUntil([&] { return manage->watchedOrderCount() == 0; }));
+    }
 }
 
 // The gateway, not only the input, decides who may trade after hours: an

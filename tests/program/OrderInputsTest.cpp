@@ -614,9 +614,9 @@ TEST_F(AlgoBracketTest, LongTwoQuickClicks) { checkPress(Press::TwoQuickClicks);
 TEST_F(AlgoBracketTest, LongHeldEnter) { checkPress(Press::HeldEnter); }
 
 // The gateway books a bracket's entry and refuses its attached order: the
-// user is told which order went out (the entry) and which did not.
-// Expected: the partial-send box naming the entry sent (now only the gateway's refusal shows).
-TEST_F(AlgoBracketTest, DISABLED_ARefusedAttachedOrderIsNamedWithTheEntrySent)
+// user is told which order went out (the entry, with its order number) and
+// which did not, in one box.
+TEST_F(AlgoBracketTest, ARefusedAttachedOrderIsNamedWithTheEntrySent)
 {
     ASSERT_TRUE(prepare());
     setConfirmations(false);
@@ -631,10 +631,15 @@ TEST_F(AlgoBracketTest, DISABLED_ARefusedAttachedOrderIsNamedWithTheEntrySent)
     const QString entry = QString::number(m_last - 400);
     EXPECT_TRUE(testsupport::waitUntil([&] {
         for (const Answers::Seen& q : answers().seen)
-            if (q.text.contains(entry) && q.text.contains(contract))
+            if (q.text.contains(entry) && q.text.contains(contract) && q.text.contains(got[0].order))
                 return true;
         return false;
     })) << describe(got);
+    // That box stands in place of the order-error prompt.
+    QStringList texts;
+    for (const Answers::Seen& q : answers().seen)
+        texts << q.text;
+    EXPECT_EQ(texts.filter(QStringLiteral("refused by the sandbox")).size(), 1) << texts.join(" / ").toStdString();
 }
 
 // -------------------------------------------------- the ComboTrade view ----

@@ -20,6 +20,7 @@
 #include "PriceLines.h"
 #include "SymbolPriceMsg.h"
 #include "TestSupport.h"
+#include "UiMsgNotifyManage.h"
 #include "UserSettings.h"
 
 using namespace paneltest;
@@ -258,6 +259,35 @@ TEST_F(ChartPanelTest, AfterHoursBracketOfAUserWithoutTheEntitlementIsRefusedByT
         openChart();
         QTest::mouseClick(chart->longButton(), Qt::LeftButton);
     });
+}
+
+// The gateway books the column's entry and refuses its attached order: one
+// box names the entry that stands with its order number, in place of the
+// order-error prompt, and a Long pressed while it is open sends nothing.
+TEST_F(ChartPanelTest, AnAttachedOrderTheGatewayRefusesAfterTheEntryNamesTheEntryThatStands)
+{
+    UiMsgNotifyManage::Sources sources;
+    sources.order = orderCentre.get();
+    UiMsgNotifyManage notices(sources);
+    openChart();
+    rig->gateway.refuseNextAttached(9001, "No attached order today");
+    BoxAnswerer boxes;
+    boxes.during = [&](CommonMessageBox*) {
+        if (boxes.texts.size() == 1)
+            chart->longButton()->click();
+    };
+    QTest::mouseClick(chart->longButton(), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !boxes.texts.isEmpty(); }));
+    ASSERT_TRUE(gatewayGot(2));
+    const auto book = rig->gateway.bookOrders();
+    ASSERT_EQ(book.size(), 1u);
+    EXPECT_EQ(boxes.texts, QStringList{QString("Account C1001-A: the order Buy 2 HSIZ6 @ 20001 (order number %1) was "
+                                               "sent; the order for HSIZ6 was refused: No attached order today "
+                                               "(code 9001).")
+                                           .arg(QString::fromStdString(book[0].orderNo))});
+    EXPECT_EQ(sent.size(), 2);
+    EXPECT_EQ(confirmations().size(), 1);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return orders->watchedOrderCount() == 0; }));
 }
 
 TEST_F(ChartPanelTest, OnePressGivesOneRequest)
