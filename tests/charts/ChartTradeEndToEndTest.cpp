@@ -436,8 +436,7 @@ TEST_F(ChartTradeEndToEndTest, CancelInAWorkingOrdersMarkMenuCancelsItAtTheGatew
 // and a mark's menu open.
 TEST_F(ChartTradeEndToEndTest, ReviewGrabs)
 {
-    if (qEnvironmentVariableIsEmpty("TERMINAL_SCREENSHOT_DIR"))
-        GTEST_SKIP() << "grabs only with TERMINAL_SCREENSHOT_DIR";
+    testsupport::ReviewGrabFolder grabs;  // a temporary folder unless grabs are asked for
     bool booked = false;
     testui::forEachThemeAndLanguage([&](int theme, int language) {
         const QString suffix = language == 2 ? QString() : QLatin1Char('_') + testui::LanguageScope::languageName(language);

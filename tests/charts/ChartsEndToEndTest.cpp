@@ -293,8 +293,7 @@ TEST_F(ChartsEndToEndTest, AReplacedServerGetsTheReloadedPageWithItsPortsAndToke
 // after its server went away.
 TEST_F(ChartsEndToEndTest, ReviewGrabs)
 {
-    if (qEnvironmentVariableIsEmpty("TERMINAL_SCREENSHOT_DIR"))
-        GTEST_SKIP() << "grabs only with TERMINAL_SCREENSHOT_DIR";
+    testsupport::ReviewGrabFolder grabs;  // a temporary folder unless grabs are asked for
     const char* const languages[][2] = {{"ENGLISH", ""}, {"CHINESE_SIMPLE", "_zh_CN"}, {"CHINESE_TRADITIONAL", "_zh_TW"}};
     for (int theme : testui::reviewThemes()) {
         testui::UiThemeScope look(theme);

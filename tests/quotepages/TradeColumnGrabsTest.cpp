@@ -1,5 +1,5 @@
 // Review grabs of the quote column in the dark and the white theme
-// (written only with TERMINAL_SCREENSHOT_DIR): a Hong Kong stock with both
+// (to a temporary folder unless TERMINAL_SCREENSHOT_DIR names one): a Hong Kong stock with both
 // broker layouts, a United States stock, a delivered future with its
 // contract table and wrapped trading periods (also in simplified Chinese),
 // the order panel of the premium right, and ten levels.
@@ -52,8 +52,7 @@ void shoot(ColumnRig& rig, const QuotationDisplayData& r, const QString& name, i
 
 TEST(QuoteColumnReviewGrabs, SecuritiesFuturesAndTheOrderPanel)
 {
-    if (qEnvironmentVariableIsEmpty("TERMINAL_SCREENSHOT_DIR"))
-        GTEST_SKIP() << "review grabs are written only with TERMINAL_SCREENSHOT_DIR";
+    testsupport::ReviewGrabFolder grabs;  // a temporary folder unless grabs are asked for
     knowSecurity(QStringLiteral("AAPL"), QStringLiteral("NASDAQ"), 1, 1);
     for (int theme : testui::reviewThemes()) {
         SCOPED_TRACE(theme);

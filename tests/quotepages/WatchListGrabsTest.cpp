@@ -1,8 +1,10 @@
-// Review grabs of the watch lists in the dark and the white theme, texts
-// and group names in simplified Chinese (written only with
-// TERMINAL_SCREENSHOT_DIR): nine groups, the common style at 300 px with
-// its more pop-up, both tab menus, the rename editor, every box, both tips
-// of the add dialog, the row menu and a sorted header.
+// Review grabs of the watch lists in the dark and the white theme, texts and
+// group names in simplified Chinese (the pages', menus' and editor's checks
+// run in every run, their grabs to a temporary folder unless
+// TERMINAL_SCREENSHOT_DIR names one; the boxes only with it): nine groups, the
+// common style at 300 px with its more pop-up, both tab menus, the rename
+// editor, every box, both tips of the add dialog, the row menu and a sorted
+// header.
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -112,8 +114,7 @@ struct GrabRig : WatchPageRig
 
 TEST(WatchListReviewGrabs, PagesMenusAndEditor)
 {
-    if (!asked())
-        GTEST_SKIP() << "TERMINAL_SCREENSHOT_DIR not set";
+    testsupport::ReviewGrabFolder grabs;  // a temporary folder unless grabs are asked for
     for (int theme : testui::reviewThemes()) {
         SCOPED_TRACE(theme);
         testui::UiThemeScope scope(theme);

@@ -519,8 +519,7 @@ TEST(Ladder, LanguageChangePutsTheHeadersBack)
 
 TEST(Ladder, ReviewGrabs)
 {
-    if (qEnvironmentVariableIsEmpty("TERMINAL_SCREENSHOT_DIR"))
-        GTEST_SKIP() << "grabs only for review";
+    testsupport::ReviewGrabFolder grabs;  // a temporary folder unless grabs are asked for
     const QString s = QStringLiteral("HSIZ6");
     Levels asks, bids;
     for (int i = 0; i < 10; ++i) {

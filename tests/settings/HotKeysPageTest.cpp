@@ -432,8 +432,7 @@ TEST_F(HotKeysPageTest, TheOccupiedNoteIsReadWhole)
 
 TEST_F(HotKeysPageTest, ReviewGrabs)
 {
-    if (qEnvironmentVariableIsEmpty("TERMINAL_SCREENSHOT_DIR"))
-        GTEST_SKIP() << "grabs only for review";
+    testsupport::ReviewGrabFolder grabs;  // a temporary folder unless grabs are asked for
     HotkeyTable stored = defaults;
     stored[kShowOrders].key = "None";
     store->setShotcutKeyList(stored);

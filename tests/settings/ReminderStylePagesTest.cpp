@@ -21,6 +21,7 @@
 #include "RemindersSetView.h"
 #include "SettingsPagesSupport.h"
 #include "StyleSetView.h"
+#include "TestSupport.h"
 #include "TestUi.h"
 #include "TradeAlertSet.h"
 #include "TradeSetView.h"
@@ -414,8 +415,7 @@ TEST_F(ReminderStylePages, TextsFollowTheLanguage)
 
 TEST_F(ReminderStylePages, ReviewGrabs)
 {
-    if (qEnvironmentVariableIsEmpty("TERMINAL_SCREENSHOT_DIR"))
-        GTEST_SKIP() << "grabs only for review";
+    testsupport::ReviewGrabFolder grabs;  // a temporary folder unless grabs are asked for
     setParam(10, 0);
     setParam(11, 1);
     const QList<QPair<QString, QStringList>> pages = {

@@ -620,8 +620,7 @@ TEST_F(SettingWindowTest, TextFitsOnEveryPage)
 
 TEST_F(SettingWindowTest, ReviewGrabs)
 {
-    if (qEnvironmentVariableIsEmpty("TERMINAL_SCREENSHOT_DIR"))
-        GTEST_SKIP() << "grabs only for review";
+    testsupport::ReviewGrabFolder grabs;  // a temporary folder unless grabs are asked for
     for (int themeType : testui::reviewThemes()) {
         testui::UiThemeScope scope(themeType);
         SettingWidget* window = open();

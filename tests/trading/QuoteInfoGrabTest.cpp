@@ -1,7 +1,7 @@
-// Review grabs (only with TERMINAL_SCREENSHOT_DIR) of the symbol header for a
-// stock, a future with its contract dialog open and a CBBC, and of the
-// history ticker at 800 × 1000, in both themes and the three languages;
-// texts checked whole.
+// Review grabs (to a temporary folder unless TERMINAL_SCREENSHOT_DIR names
+// one) of the symbol header for a stock, a future with its contract dialog
+// open and a CBBC, and of the history ticker at 800 × 1000, in both themes and
+// the three languages; texts checked whole.
 #include <QApplication>
 #include <QJsonArray>
 #include <gtest/gtest.h>
@@ -62,8 +62,7 @@ void know(const QString& symbol, const QString& exchange, int type)
 
 TEST(QuoteInfoGrabs, HeaderContractDialogAndHistoryTicker)
 {
-    if (qEnvironmentVariableIsEmpty("TERMINAL_SCREENSHOT_DIR"))
-        GTEST_SKIP() << "review grabs are written only with TERMINAL_SCREENSHOT_DIR";
+    testsupport::ReviewGrabFolder grabs;  // a temporary folder unless grabs are asked for
     know(QStringLiteral("HSIZ6"), QStringLiteral("HKFE"), 2);
     testui::forEachThemeAndLanguage([&](int theme, int language) {
         const QString suffix =

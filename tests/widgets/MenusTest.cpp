@@ -438,8 +438,7 @@ QImage sideBySide(const QList<QWidget*>& widgets)
 
 TEST(MenusGrabTest, MenusAndPopups)
 {
-    if (qEnvironmentVariableIsEmpty("TERMINAL_SCREENSHOT_DIR"))
-        GTEST_SKIP() << "review grabs only";
+    testsupport::ReviewGrabFolder grabs;  // a temporary folder unless grabs are asked for
     Groups groups;
     for (int theme : testui::reviewThemes()) {
         widgetstest::ThemeScope scope(theme);

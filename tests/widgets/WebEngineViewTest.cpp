@@ -112,8 +112,7 @@ TEST(WebEngineViewTest, TabAndHotKeysFromTheEngineWidgets)
 
 TEST(WebEngineViewGrabTest, LocalPage)
 {
-    if (qEnvironmentVariableIsEmpty("TERMINAL_SCREENSHOT_DIR"))
-        GTEST_SKIP() << "review grabs only";
+    testsupport::ReviewGrabFolder grabs;  // a temporary folder unless grabs are asked for
     for (int theme : testui::reviewThemes()) {
         widgetstest::ThemeScope scope(theme);
         CWebEngineView view;

@@ -213,13 +213,12 @@ TEST_F(PageBoot, SymbolLoadsBarsFromTheRoutes)
 
 // Review images of the trading page drawn: marks, the position line,
 // max/min marks, the tool and an open mark menu, dark and white, in the
-// three languages. Only when
-// TERMINAL_SCREENSHOT_DIR is set.
+// three languages (to a temporary folder unless TERMINAL_SCREENSHOT_DIR
+// names one).
 TEST_F(PageBoot, GrabTradingPageDrawn)
 {
-    const QString dir = qEnvironmentVariable("TERMINAL_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "TERMINAL_SCREENSHOT_DIR not set";
+    testsupport::ReviewGrabFolder grabs;
+    const QString dir = grabs.path();
     load(QStringLiteral("index.html"));
     ASSERT_TRUE(showSymbol());
     const qint64 t = kNow - 40 * 60;
@@ -261,12 +260,12 @@ TEST_F(PageBoot, GrabTradingPageDrawn)
 }
 
 // Review images of the chart page's two notices: a symbol without the quote
-// right, then the socket gone. Only when TERMINAL_SCREENSHOT_DIR is set.
+// right, then the socket gone. To a temporary folder unless
+// TERMINAL_SCREENSHOT_DIR names one.
 TEST_F(PageBoot, GrabChartPageNotices)
 {
-    const QString dir = qEnvironmentVariable("TERMINAL_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "TERMINAL_SCREENSHOT_DIR not set";
+    testsupport::ReviewGrabFolder grabs;
+    const QString dir = grabs.path();
     load(QStringLiteral("simpleCharts.html"), QStringLiteral("zh"));
     push({{"function", "setSymbol"}, {"symbol", "ICE.B"}, {"symbolFlag", 0}, {"timezone", "Asia/Shanghai"},
           {"premium", false}});
