@@ -1,10 +1,11 @@
 // Review grabs of the quote view in its five panel modes, dark and white, in
 // the three languages (to a temporary folder unless TERMINAL_SCREENSHOT_DIR
-// names one).
+// names one). The title bar's buttons show their glyphs in both themes.
 #include <QApplication>
 #include <gtest/gtest.h>
 
 #include "BaseConfig.h"
+#include "IconCheck.h"
 #include "LoginDataManager.h"
 #include "MiniQuotView.h"
 #include "TestSupport.h"
@@ -54,6 +55,10 @@ TEST(MiniQuotViewGrabs, FiveModes)
             view.show();
             view.updateQuotationData(r);
             QApplication::processEvents();
+            // The mode button among them: blank, it read as a stray square.
+            const testui::IconReport icons = testui::checkButtonIcons(&view);
+            EXPECT_TRUE(icons.checked.contains(QStringLiteral("pushButtonMod"))) << icons.checked.join(' ').toStdString();
+            EXPECT_TRUE(icons.problems.isEmpty()) << mode << ": " << icons.problems.join('\n').toStdString();
             testui::grabForReview(&view, "quoteview", QStringLiteral("mode_%1").arg(QLatin1String(mode)) + suffix,
                                   theme);
         }

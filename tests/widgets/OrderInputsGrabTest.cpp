@@ -49,6 +49,7 @@ TEST_F(OrderInputsIconTest, StepArrowsAndLocksShowTheirGlyphs)
         auto* quantity = new SymbolQuantityLineView(&host);
         auto* symbolBar = new SymbolTittleView(&host, &sessions);
         auto* accountBar = new AccountTittleView(&host);
+        accountBar->setModBtnHidden(true);  // as in every view that has this bar
         for (QWidget* w : std::initializer_list<QWidget*>{symbol, price, quantity, symbolBar, accountBar})
             layout->addWidget(w);
         host.show();

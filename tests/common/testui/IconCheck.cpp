@@ -29,8 +29,9 @@ const QStringList& iconButtonNames()
         // settings window
         QStringLiteral("btClose"), QStringLiteral("basicSet"), QStringLiteral("styleSet"), QStringLiteral("tradeSet"),
         QStringLiteral("NoticSet"), QStringLiteral("safeSet"),
-        // order title bars: watch-list star and contract information
-        QStringLiteral("btnCustomize"), QStringLiteral("btnContractInfo"),
+        // order title bars: watch-list star, contract information and the
+        // symbol title bar's mode button
+        QStringLiteral("btnCustomize"), QStringLiteral("btnContractInfo"), QStringLiteral("pushButtonMod"),
         // order inputs: step arrows, price source and locks
         QStringLiteral("btnUp"), QStringLiteral("btnDown"), QStringLiteral("btnmore"), QStringLiteral("btnSymbolLock"),
         QStringLiteral("btnPriceLock"), QStringLiteral("btnQuantityLock"), QStringLiteral("pushButtonLock"),
