@@ -4,8 +4,9 @@
 // over another's title bar (link badge, lock and close stay reachable), and
 // a wide page used, not a fixed 1,120 px corner of it. The Chart Trade view
 // opened from the palette lies within the page and its quick window over
-// its own chart. Review grabs of each template (dark, white; three
-// languages; both sizes) with TERMINAL_SCREENSHOT_DIR set.
+// its own chart, and shows its texts whole at the template's size and the
+// palette's. Review grabs of each template (dark, white; three languages;
+// both sizes) with TERMINAL_SCREENSHOT_DIR set.
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -186,6 +187,40 @@ TEST_F(BuiltInTemplatesTest, TheChartTradeViewOpensWithinThePageAndItsQuickWindo
         EXPECT_TRUE(overChart());
         clearTab();
     }
+}
+
+// The Chart Trade view at the size the "Chart Trade" template gives it on
+// the workspace of a 1600 x 1000 window, and as the palette opens it there:
+// its texts and its quick window's whole in the three languages, both themes.
+TEST_F(BuiltInTemplatesTest, TheChartTradeViewShowsItsTextsWholeAtTheWorkspacesSize)
+{
+    const WindowSize& size = kSizes[0];
+    CLoginDataManager::instance()->setViewParam(5, 1);  // the default font size
+    testui::forEachThemeAndLanguage([&](int theme, int language) {
+        const QString suffix = language == 2 ? QString() : QLatin1Char('_') + testui::LanguageScope::languageName(language);
+        make(size.workspace);
+        for (const bool fromTemplate : {true, false}) {
+            SCOPED_TRACE(fromTemplate ? "template" : "palette");
+            if (fromTemplate)
+                workspace->onUseCommonTemplateSlot(QStringLiteral("5"));
+            else
+                workspace->buttonChartTradeView();
+            QApplication::processEvents();
+            CMiniChartTradeView* chartTrade = nullptr;
+            for (QMdiSubWindow* view : stacked())
+                if (auto* c = qobject_cast<CMiniChartTradeView*>(view))
+                    chartTrade = c;
+            ASSERT_TRUE(chartTrade);
+            CBuySellWidget* quick = chartTrade->page()->buySellWidget();
+            const QString name = QStringLiteral("chart_trade_%1_%2%3")
+                                     .arg(fromTemplate ? QStringLiteral("template") : QStringLiteral("palette"),
+                                          QLatin1String(size.name), suffix);
+            testui::saveReviewImage(testui::grabWithFloating(workspace.get(), {quick}), "templates", name, theme);
+            testui::expectTextFits(chartTrade, name);
+            testui::expectTextFits(quick, name + QStringLiteral(" quick window"));
+            clearTab();
+        }
+    });
 }
 
 TEST_F(BuiltInTemplatesTest, ReviewGrabs)

@@ -4,7 +4,12 @@
 // TSO and SMO, the ComboTrade view with stock legs (short-sell box) and
 // future legs (T+1) and its confirmation; review grabs of each (only with
 // TERMINAL_SCREENSHOT_DIR set).
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QTest>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -12,11 +17,14 @@
 #include <gtest/gtest.h>
 
 #include "AccountDataView.h"
+#include "AccountLineView.h"
 #include "AlgoTradeView.h"
 #include "BaseConfig.h"
 #include "CheckBox.h"
 #include "ComboTradeInputView.h"
 #include "CommonComboBox.h"
+#include "CustomTabPage.h"
+#include "CustomTabWidget.h"
 #include "LoginDataManager.h"
 #include "MiniAccountTrade.h"
 #include "MiniAlgoTradeView.h"
@@ -138,6 +146,90 @@ TEST_F(GrabTest, AlgoViewForBracketOcoTrailingAndStopMarketOrders)
             testui::expectTextFits(view.get(), name);
         }
     });
+}
+
+// The Trading and Algo views as the palette opens them in the Trade page's
+// workspace at the size a 1600×1000 main window gives it (the window less
+// the navigation bar, title bar, status bar and margins), at the widths the
+// program's size configuration gives each font size: whole inside the
+// workspace, every text whole and clear of the left frame, the Algo view's
+// type list clear of the account field.
+TEST_F(GrabTest, TradingAndAlgoViewsOpenWholeInTheWorkspaceAtItsRealSize)
+{
+    pinHongKongTime(10, 0);
+    // The program's store answers the views' size questions, as after a login.
+    CLoginDataManager* settings = CLoginDataManager::instance();
+    settings->registerSeams(nullptr);
+    const int savedFont = settings->getViewParam(5);
+    testui::forEachThemeAndLanguage([&](int theme, int language) {
+        const QString suffix = suffixOf(language);
+        for (int font = 0; font <= 3; ++font) {
+            SCOPED_TRACE(font);
+            // A user's font size, as the login reads it (0 to 3).
+            settings->setViewParam(5, font);
+            ASSERT_GT(BaseConfig::instance()->getSizeConfigValue(QStringLiteral("trade_commonTrade")), 0);
+            CCustomTabWidget workspace(nullptr);
+            workspace.resize(1600 - 52 - 4, 1000 - 42 - 24 - 4 - 8);
+            workspace.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&workspace));
+            if (!workspace.currentPage())
+                workspace.addTabButton()->click();
+            ASSERT_NE(workspace.currentPage(), nullptr);
+            const auto opened = [&](int type) -> MiniCustomView* {
+                for (MiniCustomView* v : workspace.currentPage()->findChildren<MiniCustomView*>())
+                    if (v->getViewType() == type)
+                        return v;
+                return nullptr;
+            };
+            workspace.buttonClickCreatTradingView();
+            auto* trading = static_cast<miniTradingView*>(opened(2));
+            ASSERT_NE(trading, nullptr);
+            workspace.buttonClickAlgoTradeView();
+            auto* algo = static_cast<CMiniAlgoTradeView*>(opened(16));
+            ASSERT_NE(algo, nullptr);
+            const QJsonObject params{{"symbol", hkfeFuture().symbol}, {"account", kAccount}};
+            trading->onUpdateAccountList({kAccount});
+            trading->setViewParam(params);
+            trading->updateTradeData(trading->tradeDataKey(), hkfeFuture());
+            algo->onUpdateAccountList({kAccount});
+            algo->setViewParam(params);
+            algo->updateTradeData(algo->tradeDataKey(), hkfeFuture());
+            QWidget* area = workspace.currentPage()->mdiArea()->viewport();
+            for (MiniCustomView* view : {static_cast<MiniCustomView*>(trading), static_cast<MiniCustomView*>(algo)}) {
+                view->raise();
+                QApplication::processEvents();
+                QWidget* form = view == trading ? static_cast<QWidget*>(trading->panel()) : algo->input();
+                const QString name = (view == trading ? QStringLiteral("workspace_trading") : QStringLiteral("workspace_algo"))
+                                     + QStringLiteral("_font%1").arg(font);
+                testui::grabForReview(view, "tradeviews", name + suffix, theme);
+                EXPECT_TRUE(
+                    QRect(QPoint(0, 0), area->size()).contains(QRect(view->mapTo(area, QPoint(0, 0)), view->size())))
+                    << name.toStdString();
+                testui::expectTextFits(view, name);
+                // The field names keep clear of the view's left frame.
+                for (QLabel* label : form->findChildren<QLabel*>()) {
+                    if (label->isVisible() && !label->text().isEmpty())
+                        EXPECT_GE(label->mapTo(view, QPoint(0, 0)).x(), 5)
+                            << name.toStdString() << " " << label->text().toStdString();
+                }
+            }
+            if (font != 1)
+                continue;
+            // The type list drops below its box, off the account field above.
+            CCommonComboBox* type = algo->input()->styleCombo();
+            type->setCurrentIndex(type->count() - 1);
+            type->showPopup();
+            QWidget* list = type->view()->window();
+            ASSERT_TRUE(list->isVisible());
+            QWidget* account = algo->input()->accountLine();
+            const QRect accountOnScreen(account->mapToGlobal(QPoint(0, 0)), account->size());
+            EXPECT_FALSE(list->frameGeometry().intersects(accountOnScreen));
+            EXPECT_GE(list->frameGeometry().top(), type->mapToGlobal(QPoint(0, type->height())).y());
+            testui::grabForReview(list, "tradeviews", "algo_type_list" + suffix, theme);
+            type->hidePopup();
+        }
+    });
+    settings->setViewParam(5, savedFont);
 }
 
 TEST_F(GrabTest, ComboTradeWithStockAndFutureLegsAndItsConfirmation)
