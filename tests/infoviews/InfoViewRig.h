@@ -10,6 +10,7 @@
 #include "AccountDataCenter.h"
 #include "BaseConfig.h"
 #include "InfoBridges.h"
+#include "LoginDataManager.h"
 #include "OrderDataCenter.h"
 #include "PositionDataCenter.h"
 #include "TestSupport.h"
@@ -21,6 +22,15 @@ namespace infotest {
 
 constexpr const char* kAccountA = "C1001-A";
 constexpr const char* kAccountB = "C1001-B";
+
+// The font setting the default column widths are given for (the middle
+// one, which a login gives a user who never chose one), for the scope.
+struct FontScope
+{
+    int previous = CLoginDataManager::instance()->getViewParam(5);
+    FontScope() { CLoginDataManager::instance()->setViewParam(5, 1); }
+    ~FontScope() { CLoginDataManager::instance()->setViewParam(5, previous); }
+};
 
 struct InfoViewRig
 {

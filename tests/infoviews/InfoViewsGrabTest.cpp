@@ -79,18 +79,9 @@ ClosePositionInfo closed(const QString& account, const QString& symbol, const QS
     return r;
 }
 
-// The font setting the default column widths are given for (the middle
-// one), for the test's scope.
-struct FontScope
-{
-    int previous = CLoginDataManager::instance()->getViewParam(5);
-    FontScope() { CLoginDataManager::instance()->setViewParam(5, 1); }
-    ~FontScope() { CLoginDataManager::instance()->setViewParam(5, previous); }
-};
-
 TEST(InfoViewsGrabTest, AccountPositionAndClosePositionWithData)
 {
-    FontScope font;
+    infotest::FontScope font;
     testui::forEachThemeAndLanguage([&](int theme, int language) {
         const QString suffix =
             language == 2 ? QString() : QLatin1Char('_') + testui::LanguageScope::languageName(language);

@@ -1,10 +1,10 @@
 // The Quote page at the sizes the main window gives it on a 1600×1000 and a
 // 1024×700 screen, with the real symbol header, the order panel on its
-// Normal page and the option page with the user's exposure: every text
-// whole in the three languages and both themes. At 1024×700 the column
-// shows a scroll bar that reaches the Normal page's best prices and its
-// Long/Short buttons. The exposure list shows its rows, not one row in a
-// sliver.
+// Normal page and the option page with the user's exposure: every text whole
+// in the three languages and both themes. At 1600×1000 the Normal page's
+// best prices and its Long/Short buttons show whole without a scroll; at
+// 1024×700 the column shows a scroll bar that reaches them. The exposure
+// list shows its rows, not one row in a sliver.
 #include <QApplication>
 #include <QHeaderView>
 #include <QPushButton>
@@ -15,6 +15,7 @@
 
 #include "Ccustomtradelist.h"
 #include "CommonTableView.h"
+#include "InfoViewRig.h"
 #include "LoginRecords.h"
 #include "NormalOrderWidget.h"
 #include "OptionQuote.h"
@@ -25,6 +26,7 @@
 #include "SessionInfo.h"
 #include "StatisticsView.h"
 #include "SubTradeWidget.h"
+#include "TestSupport.h"
 #include "TestUi.h"
 #include "TradeColumnHooks.h"
 #include "UIPositionDataManage.h"
@@ -112,6 +114,7 @@ QString suffixOf(int language)
 
 TEST(QuotePageFit, TextsWholeAt1600x1000AndTheColumnScrollsToTheNormalPageAt1024x700)
 {
+    infotest::FontScope font;
     testui::forEachThemeAndLanguage([](int theme, int language) {
         const QString suffix = suffixOf(language);
         for (const auto& [size, name] : {std::pair{kPageOf1600x1000, "1600x1000"}, std::pair{kPageOf1024x700, "1024x700"}}) {
@@ -126,7 +129,26 @@ TEST(QuotePageFit, TextsWholeAt1600x1000AndTheColumnScrollsToTheNormalPageAt1024
             QScrollArea* scroll = page.column()->scrollArea();
             const QList<QWidget*> bottom{normal->buy1Button(), normal->sell1Button(), normal->longButton(),
                                          normal->shortButton()};
-            if (size != kPageOf1600x1000) {
+            if (size == kPageOf1600x1000) {
+                // Hiding the broker lists for the future reaches the
+                // column's scrolled page a few rounds of layout requests
+                // later (one per nested level); then all of it shows.
+                const auto whole = [&] {
+                    for (QWidget* w : bottom)
+                        if (!page.wholeInView(w))
+                            return false;
+                    return !scroll->verticalScrollBar()->isVisible();
+                };
+                EXPECT_TRUE(testsupport::waitUntil(whole)) << [&] {
+                    QStringList shown;
+                    for (QWidget* w : bottom)
+                        shown << QStringLiteral("%1 shows %2 of %3")
+                                     .arg(w->objectName())
+                                     .arg(page.shownPart(w).height())
+                                     .arg(w->height());
+                    return shown.join(QStringLiteral(", ")).toStdString();
+                }();
+            } else {
                 // Below the fold, with a bar that says so and reaches them.
                 EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
                 scroll->ensureWidgetVisible(normal->longButton(), 0, 0);
@@ -140,6 +162,7 @@ TEST(QuotePageFit, TextsWholeAt1600x1000AndTheColumnScrollsToTheNormalPageAt1024
 
 TEST(QuotePageFit, TheOptionPagesExposureListShowsItsRowsAt1024x700)
 {
+    infotest::FontScope font;
     testui::forEachThemeAndLanguage([](int theme, int language) {
         QuotePage page(kPageOf1024x700);
         page.service->pageButton(3)->click();
@@ -153,6 +176,8 @@ TEST(QuotePageFit, TheOptionPagesExposureListShowsItsRowsAt1024x700)
         testui::expectTextFits(page.service.get(), QStringLiteral("option page"));
         auto* view = page.service->optionPage()->findChild<QuotOptionView*>();
         ASSERT_NE(view, nullptr);
+        // The underlying's row whole in its cells (a price cut to "24…" before).
+        testui::expectTextFits(testui::itemTextFitFaults(view->underlyingTable()), QStringLiteral("underlying row"));
         CCommonTableView* exposure = view->exposureTable();
         ASSERT_TRUE(exposure->isVisible());
         const int rowsShown = (exposure->viewport()->height()) / exposure->rowHeight(0);
