@@ -230,16 +230,18 @@ std::string SandboxKlineService::archive(const std::string& symbol, int resoluti
                                          const QDateTime& end) const
 {
     // Bars start on whole minutes, so the end to the minute gives the same
-    // bars: this month's archive is built anew once a minute at most.
+    // bars: this month's archive is built anew once a minute at most. The
+    // first day as an instant: another time zone makes other bars.
     const double basePrice = basePriceOf(symbol);
-    const ArchiveKey key{symbol, resolution, from.toJulianDay(), end.toSecsSinceEpoch() / 60, basePrice};
+    const QDateTime start(from, QTime(0, 0));
+    const ArchiveKey key{symbol, resolution, start.toSecsSinceEpoch(), end.toSecsSinceEpoch() / 60, basePrice};
     {
         std::lock_guard<std::mutex> lock(m_archiveMutex);
         const auto kept = m_archives.find(key);
         if (kept != m_archives.end())
             return kept->second;
     }
-    const std::vector<SandboxBar> bars = generateBars(symbol, resolution, QDateTime(from, QTime(0, 0)), end, basePrice);
+    const std::vector<SandboxBar> bars = generateBars(symbol, resolution, start, end, basePrice);
     std::string zip = zipOneEntry(symbol + ".txt", archiveLines(resolution, bars));
     std::lock_guard<std::mutex> lock(m_archiveMutex);
     // Bounded: a run that asks for very many archives builds some twice.

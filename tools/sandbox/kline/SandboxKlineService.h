@@ -139,7 +139,7 @@ private:
     std::string m_refreshConfig;
     std::map<std::string, double> m_basePrices;
     std::vector<KlineRequest> m_requests;
-    // symbol, resolution, first day (Julian), end minute, base price
+    // symbol, resolution, first day's start (seconds), end minute, base price
     using ArchiveKey = std::tuple<std::string, int, qint64, qint64, double>;
     static constexpr std::size_t kKeptArchiveBytes = 64u << 20;
     mutable std::mutex m_archiveMutex;
