@@ -239,9 +239,11 @@ void COrderDataCenter::distribute(bool orders, const QStringList& accounts)
         if (list == table.cend()) {
             // Logged and skipped: an account without a list (the empty text
             // sorts first) would otherwise starve every account after it.
-            logError((orders ? QStringLiteral("[COrderDataCenter] No order information for %1 account")
-                             : QStringLiteral("[COrderDataCenter] No trans information for %1 account"))
-                         .arg(account));
+            // Normal for an account without orders (trades) today, whose
+            // reply carried no items to file it under.
+            LOG_INFO("center", (orders ? QStringLiteral("[COrderDataCenter] No order information for %1 account")
+                                       : QStringLiteral("[COrderDataCenter] No trans information for %1 account"))
+                                   .arg(account));
             continue;
         }
         if (orders)

@@ -71,7 +71,11 @@ void COptionQuoteModel::getExposureOn(QString& text, QList<OptionExposureItem>& 
             }
             const market_quote::BaseQuotData* quote = m_provider ? m_provider->getBaseQuotData(symbol) : nullptr;
             if (!quote) {
-                LOG_ERROR(LogModule::CENTER, QStringLiteral("[COptionQuoteModel] Position pBaseQuotData without"));
+                // Asking is what subscribes the symbol: a position shows
+                // before its first snapshot, and is counted at the next
+                // refresh after it came.
+                LOG_DEBUG(LogModule::CENTER,
+                          QStringLiteral("[COptionQuoteModel] Position pBaseQuotData without: %1").arg(symbol));
                 continue;
             }
             const double q = it->dQuantity;

@@ -569,7 +569,7 @@ void CQuotationModel::queryTick(const QString& viewId, const QString& symbol, in
         state->symbol = symbol;
         state->waiting = true;
         state->waitingSince = m_services.now();
-        if (m_services.queryHisTick) {
+        if (m_services.queryHisTick && !symbol.isEmpty()) {
             queryHisTickRequest request;
             request.symbol = symbol;
             request.dataSize = 500;

@@ -121,6 +121,10 @@ bool TradeTickerModel::canQuery() const
 
 void TradeTickerModel::sendQuery(qint64 begin, qint64 end, int size)
 {
+    // A view without a symbol yet (a column before its first symbol) has
+    // nothing to ask for: the service answers an empty name with no ticks.
+    if (m_symbol.isEmpty())
+        return;
     m_querying = true;
     m_queryingSince = m_services ? m_services->now() : 0;
     if (!m_services || !m_services->queryHisTick)

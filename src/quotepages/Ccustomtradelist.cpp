@@ -525,7 +525,6 @@ void Ccustomtradelist::getViewParam(QJsonObject& params) const
     m_levelView->getViewParam(params);
     if (!m_subTrade)
         return;
-    params.insert(QStringLiteral("account"), m_subTrade->getCurAccount());
     params.insert(QStringLiteral("symbol"), m_subTrade->getCurSymbol());
     m_subTrade->getViewParam(params);
 }

@@ -46,6 +46,7 @@ public:
     virtual void setSymbolLineShown(bool shown) = 0;
     virtual QString getCurSymbol() const = 0;
     virtual QString getCurAccount() const = 0;
+    // The panel's parameters, its account among them.
     virtual void getViewParam(QJsonObject& params) const = 0;
     virtual void setViewParam(const QJsonObject& params) = 0;
     virtual void updateQuotation(const QuotationDisplayData& record) = 0;

@@ -321,7 +321,13 @@ void CUiStartManage::loginOut()
     STLoginInfo info;
     CDuvSession* duv = CSessionManagement::getInstance()->getDuvSession();
     CDuvSendSession* send = duv ? duv->getDuvSendSession() : nullptr;
-    if (!CSessionInfo::instance()->getLoginInfo(info) || !info.result || !send) {
+    if (!CSessionInfo::instance()->getLoginInfo(info) || !info.result) {
+        // An exit from the dialog, or after the server ended the session:
+        // nothing to log out.
+        logInfo(QStringLiteral("[CUiStartManage] No session to log out"));
+        return;
+    }
+    if (!send) {
         LOG_ERROR(LogModule::UI, QStringLiteral("[CUiStartManage] No logout signal sent"));
         return;
     }

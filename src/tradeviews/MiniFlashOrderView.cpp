@@ -227,7 +227,6 @@ QJsonObject miniFlashOrderView::getViewParam()
 {
     QJsonObject json = MiniCustomView::getViewParam();
     if (m_tradeWidget) {
-        json.insert(QStringLiteral("account"), m_tradeWidget->getCurAccount());
         json.insert(QStringLiteral("symbol"), m_tradeWidget->getCurSymbol());
         m_tradeWidget->getViewParam(json);
     }

@@ -653,6 +653,12 @@ void CSubTradeWidget::onNotify(const QVariant& notice)
 
 void CSubTradeWidget::getViewParam(QJsonObject& params) const
 {
+    // The account shown, or before the account list came the one the view
+    // was given: a window closed that early keeps the saved account.
+    const QString shown = m_widgetAccount->getAccount();
+    const QString account = shown.isEmpty() ? m_account : shown;
+    if (!account.isEmpty())
+        params.insert(QStringLiteral("account"), account);
     if (m_widgetAccount->isLocked())
         params.insert(QStringLiteral("AccountLock"), true);
     if (symbolLocked())

@@ -561,12 +561,23 @@ void CUIOrderDataManage::queryOrderDataSlot()
     }
 }
 
+namespace {
+
+// Only grids that are there are asked (the grid timer), so an answer without
+// its grid is one for a view closed after it asked: normal at exit.
+void logNoGrid(const QString& viewId)
+{
+    LOG_DEBUG("ui", QStringLiteral("[CUIOrderDataManage] No %1 window found").arg(viewId));
+}
+
+} // namespace
+
 void CUIOrderDataManage::updateOrderTotalRowSlot(const QString& viewId, int totalRow)
 {
     if (UiGridOrderDataCallback* grid = m_orderGrids.value(viewId))
         grid->updateOrderTotalRow(totalRow);
     else
-        LOG_ERROR("ui", QStringLiteral("[CUIOrderDataManage] No %1 window found").arg(viewId));
+        logNoGrid(viewId);
 }
 
 void CUIOrderDataManage::updateTransTotalRowSlot(const QString& viewId, int totalRow)
@@ -574,14 +585,14 @@ void CUIOrderDataManage::updateTransTotalRowSlot(const QString& viewId, int tota
     if (UiGridOrderDataCallback* grid = m_transGrids.value(viewId))
         grid->updateTransTotalRow(totalRow);
     else
-        LOG_ERROR("ui", QStringLiteral("[CUIOrderDataManage] No %1 window found").arg(viewId));
+        logNoGrid(viewId);
 }
 
 void CUIOrderDataManage::outQueryOrderDataSlot(const QString& viewId, const QVariant& varOrder)
 {
     UiGridOrderDataCallback* grid = m_orderGrids.value(viewId);
     if (!grid)
-        LOG_ERROR("ui", QStringLiteral("[CUIOrderDataManage] No %1 window found").arg(viewId));
+        logNoGrid(viewId);
     else if (holds<QMap<int, UIShowStruct::STGridOrderData>>(varOrder))
         grid->updateOrderData(varOrder.value<QMap<int, UIShowStruct::STGridOrderData>>());
     else
@@ -592,7 +603,7 @@ void CUIOrderDataManage::outQueryTransDataSlot(const QString& viewId, const QVar
 {
     UiGridOrderDataCallback* grid = m_transGrids.value(viewId);
     if (!grid)
-        LOG_ERROR("ui", QStringLiteral("[CUIOrderDataManage] No %1 window found").arg(viewId));
+        logNoGrid(viewId);
     else if (holds<QMap<int, UIShowStruct::STGridTransData>>(varOrder))
         grid->updateTransData(varOrder.value<QMap<int, UIShowStruct::STGridTransData>>());
     else

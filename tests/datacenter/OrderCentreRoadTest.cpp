@@ -191,6 +191,7 @@ TEST_F(OrderCentreRoadTest, DistributionLogsAnAccountWithoutAListAndGoesOn)
     EXPECT_TRUE(testsupport::waitUntil([&] { return log.text("center").contains("[COrderDataCenter] account is empty"); }));
     // An account without orders today: the gateway's plain answer, no fault.
     EXPECT_EQ(log.levelOf("[COrderDataCenter] account is empty", "center"), "INFO");
+    EXPECT_EQ(log.levelOf("[COrderDataCenter] No order information for C1001-A account", "center"), "INFO");
 }
 
 TEST_F(OrderCentreRoadTest, OrderSentThroughTheCentreComesBackAsPushTradeAndRow)

@@ -51,6 +51,23 @@ QByteArray serviceArchive(const SandboxKlineService& service, const MarketPROTO:
     return out;
 }
 
+// The text of the one stored entry of a service archive, and its name.
+QByteArray entryText(const QByteArray& archive, QByteArray* name = nullptr)
+{
+    const auto le = [&](int at, int n) {
+        quint32 v = 0;
+        for (int i = n - 1; i >= 0; --i)
+            v = (v << 8) | static_cast<uchar>(archive.at(at + i));
+        return static_cast<int>(v);
+    };
+    if (!archive.startsWith("PK\x03\x04"))
+        return {};
+    const int nameLength = le(26, 2);
+    if (name)
+        *name = archive.mid(30, nameLength);
+    return archive.mid(30 + nameLength, le(18, 4));
+}
+
 class KlineFileDownloadTest : public ::testing::Test
 {
 protected:
@@ -80,15 +97,9 @@ TEST_F(KlineFileDownloadTest, AMonthArchiveOverThreeFramesIsJoinedInFrameOrder)
     EXPECT_EQ(data, QByteArray("kept:") + archive);
     // A real ZIP whose one entry is base.txt with the day lines of February.
     ASSERT_TRUE(archive.startsWith("PK\x03\x04"));
-    const auto le = [&](int at, int n) {
-        quint32 v = 0;
-        for (int i = n - 1; i >= 0; --i)
-            v = (v << 8) | static_cast<uchar>(archive.at(at + i));
-        return static_cast<int>(v);
-    };
-    const int nameLength = le(26, 2);
-    EXPECT_EQ(archive.mid(30, nameLength), QByteArray("HSImain.txt"));
-    const QList<QByteArray> lines = archive.mid(30 + nameLength, le(18, 4)).split('\n');
+    QByteArray entry;
+    const QList<QByteArray> lines = entryText(archive, &entry).split('\n');
+    EXPECT_EQ(entry, QByteArray("HSImain.txt"));
     ASSERT_EQ(lines.size(), 22); // weekdays of February 2024, then the final break
     EXPECT_TRUE(lines.last().isEmpty());
     EXPECT_EQ(lines.first().split(',').size(), 8);
@@ -98,6 +109,40 @@ TEST_F(KlineFileDownloadTest, AMonthArchiveOverThreeFramesIsJoinedInFrameOrder)
     EXPECT_EQ(requests[0].cmdId, 50014);
     EXPECT_EQ(requests[0].clientId, "InfcQA_ObghwUklk");
     EXPECT_EQ(requests[0].business, request.SerializeAsString());
+}
+
+// The service keeps the archives it built: a month of one-minute bars asked
+// again is the same file, and what is kept follows the clock (this month
+// grows by the bars since) and the symbol's price level.
+TEST_F(KlineFileDownloadTest, AKeptArchiveFollowsTheClockAndThePriceLevel)
+{
+    const auto request = monthOf("HSImain", MarketPROTO::Min1, "2024-03-05");
+    const auto lastLine = [&] {
+        const QList<QByteArray> lines = entryText(serviceArchive(service, request)).trimmed().split('\n');
+        return lines.last();
+    };
+    const QByteArray first = serviceArchive(service, request);
+    const QByteArray atHalfPast = lastLine();
+    EXPECT_TRUE(atHalfPast.startsWith("2024-03-05 10:30:00,")) << atHalfPast.constData();
+    EXPECT_EQ(serviceArchive(service, request), first);
+    // Over the wire with the client's own timeout, the same file.
+    CKlineFileDownload fresh;
+    ASSERT_TRUE(fresh.init(QStringLiteral("127.0.0.1"), service.port()));
+    QString name;
+    QByteArray data;
+    ASSERT_TRUE(fresh.QryKLineDataFile(request, name, data));
+    EXPECT_EQ(data, first);
+
+    service.setNow(QDateTime(QDate(2024, 3, 5), QTime(10, 31, 20)));
+    const QByteArray aMinuteOn = lastLine();
+    EXPECT_TRUE(aMinuteOn.startsWith("2024-03-05 10:31:00,")) << aMinuteOn.constData();
+
+    service.setBasePrices({{"HSImain", 3.5}});
+    const QByteArray repriced = lastLine();
+    EXPECT_TRUE(repriced.startsWith("2024-03-05 10:31:00,3.")) << repriced.constData();
+    // Last month is whole and does not move with the clock.
+    const auto february = monthOf("HSImain", MarketPROTO::Min1, "2024-02-15");
+    EXPECT_EQ(entryText(serviceArchive(service, february)).count('\n'), 21 * 420);
 }
 
 TEST_F(KlineFileDownloadTest, AFrameOfAnotherIdIsSkipped)

@@ -194,6 +194,49 @@ TEST(TradeTickerModel, WindowsOverHistoryAndLiveTicks)
     }
 }
 
+// A view without a symbol yet (a column before its first symbol) asks the
+// tick service nothing: neither its rows, nor a symbol cleared, nor a tick
+// query of the history dialog's kind.
+TEST(TradeTickerModel, AViewWithoutASymbolAsksNoHistory)
+{
+    ViewParams params{{11, 0}};
+    addSecurity(security(kSym, QStringLiteral("HKFE")));
+    for (int kind : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "kind " << kind);
+        TickerRig rig;
+        rig.create(kind);
+        const auto rowsOf = [&rig](const QString& symbol) {
+            auto m = std::make_shared<ST_IMsg_Quotetion_QueryTradeTickerData_In>();
+            m->msgType = IMsg_Quotetion_QueryTradeTickerData;
+            m->viewId = QStringLiteral("t1");
+            m->symbol = symbol;
+            m->tickCount = 50;
+            rig.post(m);
+        };
+        rowsOf(QString());
+        rig.nowMs += 5001;
+        rowsOf(QString());
+        EXPECT_TRUE(rig.queries.isEmpty());
+        rig.viewMsg(IMsg_Quotetion_ChangeTradeTickerSymbol, kSym);
+        ASSERT_EQ(rig.queries.size(), 1);
+        EXPECT_EQ(rig.queries.at(0).symbol, kSym);
+        rig.viewMsg(IMsg_Quotetion_ChangeTradeTickerSymbol, QString());
+        rig.nowMs += 5001;
+        rowsOf(QString());
+        EXPECT_EQ(rig.queries.size(), 1);
+
+        auto tick = std::make_shared<ST_IMsg_Quotetion_QueryTick>();
+        tick->msgType = IMsg_Quotetion_QueryTick;
+        tick->viewId = QStringLiteral("d1");
+        rig.post(tick);
+        EXPECT_EQ(rig.queries.size(), 1);
+        tick = std::make_shared<ST_IMsg_Quotetion_QueryTick>(*tick);
+        tick->symbol = kSym;
+        rig.post(tick);
+        EXPECT_EQ(rig.queries.size(), 2);
+    }
+}
+
 TEST(TradeTickerModel, LiveNumberingResetsAndOrderErrors)
 {
     ViewParams params{{11, 0}};

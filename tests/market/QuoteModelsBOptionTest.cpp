@@ -367,6 +367,15 @@ TEST(OptionChainModel, PortfolioDelta)
     for (const char* s : {"MHIH4", "HHIH4", "MCHH4", "HSIH4"})
         future(QString::fromLatin1(s));
     future(QStringLiteral("HSICOMBO"), 2);
+    // A position whose first snapshot has not come yet.
+    {
+        market_quote::SecurityInfo i;
+        i.symbol = QStringLiteral("HSIM4");
+        i.exchange = QStringLiteral("HKFE");
+        i.prod_type = 2;
+        i.leg_count = 1;
+        SecurityBaseInfoManage::instance()->updateSecurityInfo(i);
+    }
     addSeries(QStringLiteral("HSImain"), QString(), 50);
     addSeries(QStringLiteral("HHImain"), QString(), 50);
     addSeries(QStringLiteral("HTImain"), QString(), 0);
@@ -380,6 +389,7 @@ TEST(OptionChainModel, PortfolioDelta)
         QString text;
         QStringList rows;
         const char* logLine;
+        const char* level = "ERROR";
     } cases[] = {
         {"no positions", "HSI", {}, "--", {}, nullptr},
         {"worked example",
@@ -406,6 +416,9 @@ TEST(OptionChainModel, PortfolioDelta)
          "[COptionQuoteModel] Contract size of HTImain is 0, position of HTI5000C4 skipped"},
         {"no security record", "HSI", {position("A1", "NOPE", 3)}, "--", {},
          "[COptionQuoteModel] SeriesBaseInfo without"},
+        {"no snapshot yet", "HSI", {position("A1", "HSIM4", 3), position("A1", "HSIH4", 1)},
+         "HSI/MHI" + pd + "1.000", {"A1 HSIH4 1 1.000 1 HSImain 1.000"},
+         "[COptionQuoteModel] Position pBaseQuotData without: HSIM4", "DEBUG"},
     };
     for (const Case& c : cases) {
         LogCapture log(5);
@@ -420,8 +433,10 @@ TEST(OptionChainModel, PortfolioDelta)
         EXPECT_EQ(text.toStdString(), c.text.toStdString()) << c.name;
         EXPECT_EQ(exposureRows(rows).join(QLatin1Char('/')).toStdString(), c.rows.join(QLatin1Char('/')).toStdString())
             << c.name;
-        if (c.logLine)
+        if (c.logLine) {
             EXPECT_EQ(log.count(QString::fromLatin1(c.logLine), "center"), 1) << c.name;
+            EXPECT_EQ(log.levelOf(QString::fromLatin1(c.logLine), "center"), QLatin1String(c.level)) << c.name;
+        }
         EXPECT_EQ(log.count(QStringLiteral("----------------Finish------------------"), "session"), 1) << c.name;
     }
 

@@ -59,6 +59,8 @@ public:
     QString getCurAccount() const override { return m_account; }
     void getViewParam(QJsonObject& params) const override
     {
+        if (!m_account.isEmpty())
+            params.insert(QStringLiteral("account"), m_account);
         params.insert(QStringLiteral("AccountLock"), m_accountLock);
         params.insert(QStringLiteral("SymbolLock"), m_symbolLock);
     }

@@ -125,13 +125,19 @@ TEST(TradeColumn, PartsFollowThePremiumRight)
         }
 
         // getViewParam: the level count, and with the order panel its
-        // account, symbol and locks.
+        // symbol and locks, and its account once it has one.
         QJsonObject params;
         c.getViewParam(params);
         QStringList keys = params.keys();
         keys.sort();
-        EXPECT_EQ(keys, premium ? QStringList({"AccountLock", "SymbolLock", "account", "quoteLevel", "symbol"})
+        EXPECT_EQ(keys, premium ? QStringList({"AccountLock", "SymbolLock", "quoteLevel", "symbol"})
                                 : QStringList({"quoteLevel"}));
+        if (premium) {
+            c.setViewParam(QJsonObject{{"account", "A100"}});
+            params = QJsonObject();
+            c.getViewParam(params);
+            EXPECT_EQ(params.value("account").toString(), "A100");
+        }
         EXPECT_EQ(params.value("quoteLevel").toInt(), 5);
     }
 }

@@ -14,6 +14,7 @@
 
 #include "FollowPricePopWnd.h"
 #include "LightOrderWidget.h"
+#include "LogCapture.h"
 #include "LoginRecords.h"
 #include "PanelRig.h"
 #include "ProcessStateReset.h"
@@ -107,6 +108,31 @@ TEST_F(PanelTest, PanelKeepsItsSymbolAccountLocksAndTradingInformation)
     panel->getViewParam(params);
     EXPECT_FALSE(params.contains("SymbolLock"));
     EXPECT_TRUE(panel->setSymbol("HSIZ6"));
+}
+
+// A window closed before the account list came (an early exit) saves the
+// account its panel was given, not an empty one, and asks nobody for an
+// account it cannot know yet; once the list came, the one shown is saved.
+TEST_F(PanelTest, AnEarlyExitKeepsTheSavedAccount)
+{
+    LogCapture log;
+    panel = std::make_unique<CSubTradeWidget>();
+    QJsonObject params;
+    panel->getViewParam(params);
+    EXPECT_FALSE(params.contains("account"));  // none given, none shown
+
+    panel->setViewParam(QJsonObject{{"account", kOtherAccount}});
+    params = QJsonObject();
+    panel->getViewParam(params);
+    EXPECT_EQ(params.value("account").toString(), kOtherAccount);
+
+    panel->onUpdateAccountList({kAccount, kOtherAccount});
+    ASSERT_EQ(panel->getCurAccount(), kOtherAccount);
+    EXPECT_TRUE(panel->setAccount(kAccount));
+    params = QJsonObject();
+    panel->getViewParam(params);
+    EXPECT_EQ(params.value("account").toString(), kAccount);
+    EXPECT_EQ(log.count("[CSubTradeWidget] account is empty", "ui"), 0);
 }
 
 TEST_F(PanelTest, PositionsOfTheCurrentAccountAndSymbolOnly)

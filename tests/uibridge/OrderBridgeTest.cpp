@@ -247,6 +247,7 @@ TEST_F(BridgeFixture, GridTimerRunsWhileAnyGridIsRegisteredAndAsksEachGridOnce)
     emit control->updateOrderTotalRowSignal("gridOrder2", 12);
     emit control->updateTransTotalRowSignal("gridOrder2", 12);  // a trade answer for an order-only id
     EXPECT_EQ(log.count("[CUIOrderDataManage] No gridOrder2 window found", "ui"), 3);
+    EXPECT_EQ(log.levelOf("[CUIOrderDataManage] No gridOrder2 window found", "ui"), "DEBUG");
     EXPECT_EQ(b.calls.size(), 2);
     manage->removeGridTransCallback("Trans3");
     EXPECT_FALSE(manage->isGridTimerActive());

@@ -60,6 +60,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -78,6 +79,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <csignal>
 #include <sys/types.h>
@@ -903,6 +905,42 @@ bool inOrder(const QString& text, const QStringList& expected)
     return true;
 }
 
+// The ERROR lines of `logs` that none of `provoked` (texts a scenario brings
+// about on purpose) is found in.
+QStringList unexpectedErrors(const QString& logs, const QStringList& provoked)
+{
+    static const QRegularExpression errorLine(QStringLiteral("^\\d{8} \\S+ \\d+ ERROR .*$"),
+                                              QRegularExpression::MultilineOption);
+    QStringList errors;
+    for (auto it = errorLine.globalMatch(logs); it.hasNext();) {
+        const QString line = it.next().captured(0);
+        if (std::none_of(provoked.cbegin(), provoked.cend(), [&](const QString& p) { return line.contains(p); }))
+            errors << line;
+    }
+    return errors;
+}
+
+// What a scenario brings about on purpose and is right to log as an error.
+// Any other ERROR line is a fault an operator would chase: a clean start,
+// login and exit log none.
+QStringList provokedErrors(const QString& scenario)
+{
+    static const QHash<QString, QStringList> provoked = {
+        {QStringLiteral("threads"), {QStringLiteral("[CUiStartManage] Threads not started after")}},
+        {QStringLiteral("lock"), {QStringLiteral("[CUiStartManage] Failed to lock file")}},
+        {QStringLiteral("push0"), {QStringLiteral("[CUILoginManage] Session Invalid")}},
+        {QStringLiteral("push2"), {QStringLiteral("[CUILoginManage] Session Invalid")}},
+        {QStringLiteral("heartbeat"), {QStringLiteral("Session expired")}},
+        {QStringLiteral("dropccs"), {QStringLiteral("[CCustomerReceiveSession] server close")}},
+        // The program started anew reads the build's own server
+        // configuration, where no server answers.
+        {QStringLiteral("restart"),
+         {QStringLiteral("[CLoadBalanceSession] Connect LoadBalance server"),
+          QStringLiteral("[CCustomerCenterSession] Connect CCS server"), QStringLiteral("[CApplicationUpgrade]")}},
+    };
+    return provoked.value(scenario);
+}
+
 int runParent(const QString& scenario)
 {
     Parent parent;
@@ -933,7 +971,8 @@ int runParent(const QString& scenario)
                                 "[CUiStartManage] shut Down UI Data.",
                                 "[CUiStartManage] Application exit close: result(0)"}),
                  QStringLiteral("log order"));
-        c.expect(!logs.contains("No logout signal sent"), QStringLiteral("logout sent"));
+        c.expect(!logs.contains("No logout signal sent") && !logs.contains("No session to log out"),
+                 QStringLiteral("logout sent"));
     } else if (scenario == QLatin1String("quotepage")) {
         run = parent.finish(parent.start(scenario));
         c.expect(run.code == 0, QStringLiteral("exit 0"));
@@ -1006,6 +1045,7 @@ int runParent(const QString& scenario)
         c.expect(logs.contains("[CUiStartManage] Close the login window."), QStringLiteral("close logged"));
         c.expect(!logs.contains("start Trader terminal"), QStringLiteral("no main window"));
         c.expect(logs.contains("[CUiStartManage] shut Down Session."), QStringLiteral("sessions shut down"));
+        c.expect(logs.contains("[CUiStartManage] No session to log out"), QStringLiteral("nothing to log out"));
     } else if (scenario == QLatin1String("push0") || scenario == QLatin1String("push2")
                || scenario == QLatin1String("heartbeat")) {
         const QByteArray cue = scenario == QLatin1String("heartbeat") ? QByteArray("fail-heartbeat")
@@ -1104,6 +1144,8 @@ int runParent(const QString& scenario)
     } else {
         return fail(QStringLiteral("unknown scenario ") + scenario);
     }
+    const QStringList errors = unexpectedErrors(parent.logs(), provokedErrors(scenario));
+    c.expect(errors.isEmpty(), QStringLiteral("no ERROR line: ") + errors.join(QLatin1Char('\n')));
     std::fprintf(stdout, "%s\n", run.output.constData());
     if (!c.failures.isEmpty()) {
         // The shell's own lines: what the start, the dialog and the bridge did.

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <cmath>
+#include <cstdio>
 
 namespace sandbox {
 
@@ -26,16 +27,14 @@ uint32_t seedOf(const std::string& symbol, qint64 start)
     return h;
 }
 
-SandboxBar barAt(const std::string& symbol, const QDateTime& start, bool dateOnly, double basePrice)
+SandboxBar barAt(const std::string& symbol, qint64 secs, std::string tradeTime, double basePrice)
 {
-    const qint64 secs = start.toSecsSinceEpoch();
     const uint32_t h = seedOf(symbol, secs);
     // A slow wave around 20000 plus a small per-bar variation.
     const double base = 20000 + 500 * std::sin(static_cast<double>(secs) / 86400.0) + (h % 200);
     SandboxBar bar;
     bar.symbol = symbol;
-    bar.tradeTime = dateOnly ? start.date().toString(QStringLiteral("yyyy-MM-dd")).toStdString() + " 00:00:00"
-                             : start.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString();
+    bar.tradeTime = std::move(tradeTime);
     bar.open = base;
     bar.close = base + static_cast<int>((h >> 8) % 41) - 20;
     bar.high = std::max(bar.open, bar.close) + (h >> 16) % 15;
@@ -48,6 +47,11 @@ SandboxBar barAt(const std::string& symbol, const QDateTime& start, bool dateOnl
             *v = std::round(*v * scale * 100) / 100;
     }
     return bar;
+}
+
+std::string dayText(const QDate& d)
+{
+    return d.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
 }
 
 void putLe16(std::string& s, uint16_t v)
@@ -94,16 +98,42 @@ std::vector<SandboxBar> generateBars(const std::string& symbol, int resolution, 
         for (QDate d = from.date(); d <= to.date(); d = d.addDays(1)) {
             const bool wanted = resolution == MarketPROTO::Week ? d.dayOfWeek() == 1 : d.dayOfWeek() <= 5;
             if (wanted)
-                bars.push_back(barAt(symbol, QDateTime(d, QTime(0, 0)), true, basePrice));
+                bars.push_back(barAt(symbol, QDateTime(d, QTime(0, 0)).toSecsSinceEpoch(), dayText(d) + " 00:00:00",
+                                     basePrice));
         }
         return bars;
     }
+    // Bar starts are counted in seconds from each day's local 09:00: a month
+    // of one-minute bars is thousands of bars, and local-time arithmetic and
+    // formatting per bar made an archive take longer than a client waits on
+    // a busy machine. The text is the day's date and the time since 09:00
+    // unless the UTC offset changes within the session (then local time as
+    // the clock shows it).
+    const qint64 fromMs = from.toMSecsSinceEpoch();
+    const qint64 toMs = to.toMSecsSinceEpoch();
     for (QDate d = from.date(); d <= to.date(); d = d.addDays(1)) {
         if (d.dayOfWeek() > 5)
             continue;
-        for (QDateTime t(d, QTime(9, 0)); t < QDateTime(d, QTime(16, 0)); t = t.addSecs(step)) {
-            if (t >= from && t <= to)
-                bars.push_back(barAt(symbol, t, false, basePrice));
+        const QDateTime open(d, QTime(9, 0));
+        const QDateTime close(d, QTime(16, 0));
+        const qint64 openSecs = open.toSecsSinceEpoch();
+        const qint64 closeSecs = close.toSecsSinceEpoch();
+        const bool steady = open.offsetFromUtc() == close.offsetFromUtc();
+        const std::string day = dayText(d);
+        for (qint64 t = openSecs; t < closeSecs; t += step) {
+            if (t * 1000 < fromMs || t * 1000 > toMs)
+                continue;
+            std::string text;
+            if (steady) {
+                const qint64 ofDay = 9 * 3600 + (t - openSecs);
+                char clock[16];
+                std::snprintf(clock, sizeof(clock), " %02d:%02d:%02d", int(ofDay / 3600), int(ofDay / 60 % 60),
+                              int(ofDay % 60));
+                text = day + clock;
+            } else {
+                text = QDateTime::fromSecsSinceEpoch(t).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString();
+            }
+            bars.push_back(barAt(symbol, t, std::move(text), basePrice));
         }
     }
     return bars;

@@ -226,6 +226,34 @@ std::vector<std::string> SandboxKlineService::replyFrames(const std::string& req
     return answer(r, Script());
 }
 
+std::string SandboxKlineService::archive(const std::string& symbol, int resolution, const QDate& from,
+                                         const QDateTime& end) const
+{
+    // Bars start on whole minutes, so the end to the minute gives the same
+    // bars: this month's archive is built anew once a minute at most. The
+    // first day as an instant: another time zone makes other bars.
+    const double basePrice = basePriceOf(symbol);
+    const QDateTime start(from, QTime(0, 0));
+    const ArchiveKey key{symbol, resolution, start.toSecsSinceEpoch(), end.toSecsSinceEpoch() / 60, basePrice};
+    {
+        std::lock_guard<std::mutex> lock(m_archiveMutex);
+        const auto kept = m_archives.find(key);
+        if (kept != m_archives.end())
+            return kept->second;
+    }
+    const std::vector<SandboxBar> bars = generateBars(symbol, resolution, start, end, basePrice);
+    std::string zip = zipOneEntry(symbol + ".txt", archiveLines(resolution, bars));
+    std::lock_guard<std::mutex> lock(m_archiveMutex);
+    // Bounded: a run that asks for very many archives builds some twice.
+    if (m_archiveBytes + zip.size() > kKeptArchiveBytes) {
+        m_archives.clear();
+        m_archiveBytes = 0;
+    }
+    m_archiveBytes += zip.size();
+    m_archives.emplace(key, zip);
+    return zip;
+}
+
 std::vector<std::string> SandboxKlineService::answer(const KlineRequest& request, const Script& script) const
 {
     std::vector<std::string> frames;
@@ -295,9 +323,7 @@ std::vector<std::string> SandboxKlineService::answer(const KlineRequest& request
             const QDate from = listed.isValid() && listed > first ? listed : first;
             // No bar after the service's clock.
             const QDateTime end = std::min(QDateTime(last, QTime(23, 59, 59)), now());
-            const std::vector<SandboxBar> bars = generateBars(q.symbol(), q.resolution(), QDateTime(from, QTime(0, 0)), end,
-                                                                    basePriceOf(q.symbol()));
-            const std::string zip = zipOneEntry(q.symbol() + ".txt", archiveLines(q.resolution(), bars));
+            const std::string zip = archive(q.symbol(), q.resolution(), from, end);
             for (const std::string& part : split(zip, parts))
                 frames.push_back(fileFrame(50014, q.symbol() + ".zip", part));
         }

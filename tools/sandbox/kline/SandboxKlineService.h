@@ -27,6 +27,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace sandbox {
@@ -101,6 +102,10 @@ public:
 private:
     void run();
     std::vector<std::string> answer(const KlineRequest& request, const Script& script) const;
+    // The month archive of the bars of [from, end], built once and kept:
+    // a file service hands out files it has (building a month of one-minute
+    // bars on every request kept a client waiting past its timeout).
+    std::string archive(const std::string& symbol, int resolution, const QDate& from, const QDateTime& end) const;
     void holdAnswer();
     QDateTime now() const;
     double basePriceOf(const std::string& symbol) const;
@@ -134,6 +139,12 @@ private:
     std::string m_refreshConfig;
     std::map<std::string, double> m_basePrices;
     std::vector<KlineRequest> m_requests;
+    // symbol, resolution, first day's start (seconds), end minute, base price
+    using ArchiveKey = std::tuple<std::string, int, qint64, qint64, double>;
+    static constexpr std::size_t kKeptArchiveBytes = 64u << 20;
+    mutable std::mutex m_archiveMutex;
+    mutable std::map<ArchiveKey, std::string> m_archives;
+    mutable std::size_t m_archiveBytes = 0;
 };
 
 } // namespace sandbox
