@@ -297,11 +297,18 @@ void LadderCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const QPen pen = painter->pen();
     painter->setPen(colour.isValid() ? colour : option.palette.color(QPalette::Normal, QPalette::Text));
     if (m.width <= option.rect.width()) {
-        // Centred as the style centres an item's text.
+        // Centred as the style centres an item's text, in the font it was
+        // laid out in (another font would lay it out again).
+        const bool otherFont = painter->font() != option.font;
+        const QFont font = otherFont ? painter->font() : QFont();
+        if (otherFont)
+            painter->setFont(option.font);
         const QSizeF size = m.text.size();
         const QPointF topLeft(option.rect.x() + (option.rect.width() - size.width()) / 2,
                               option.rect.y() + (option.rect.height() - size.height()) / 2);
         painter->drawStaticText(topLeft, m.text);
+        if (otherFont)
+            painter->setFont(font);
     } else {
         // A text that does not fit is elided as the style would.
         const QFont font = painter->font();
