@@ -12,7 +12,10 @@
 //    history grid (literal: the literal list, then a table whose model
 //    builds a display row per data() call);
 //  - the CSV export of 50k orders: ours (cell guard, QSaveFile, GBK)
-//    against a literal writer (QFile, commas and breaks blanked only).
+//    against a literal writer (QFile, commas and breaks blanked only), and
+//    against the same literal writer written aside and committed as ours is
+//    (QSaveFile: synced to disk, then renamed over the old file), which
+//    shows what that guarantee costs apart from the rest of the work.
 // Times are the median of a few rounds; ratios are baseline / ours.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,6 +23,7 @@
 #include <QItemDelegate>
 #include <QPainter>
 #include <QFile>
+#include <QSaveFile>
 #include <QHeaderView>
 #include <QStandardPaths>
 #include <QTableView>
@@ -319,10 +323,7 @@ void exportOrders(int n)
         text.replace(QLatin1Char('\r'), QLatin1Char(' '));
         return text;
     };
-    const double literal = medianMs(3, [&] {
-        QFile file(literalPath);
-        if (!file.open(QIODevice::WriteOnly))
-            return;
+    auto write = [&](QIODevice& file) {
         QTextStream out(&file);
         COmsOrderModle* model = grid.orderModel();
         for (int c = 0; c < model->columnCount(); ++c)
@@ -341,10 +342,25 @@ void exportOrders(int n)
                 << "\t," << plain(r.runner) << "\t," << plain(r.spare1) << ',' << plain(r.orderTypeText) << ','
                 << plain(r.message) << ",\n";
         }
+    };
+    const double literal = medianMs(3, [&] {
+        QFile file(literalPath);
+        if (file.open(QIODevice::WriteOnly))
+            write(file);
+    });
+    const double committed = medianMs(3, [&] {
+        QSaveFile file(literalPath);
+        if (file.open(QIODevice::WriteOnly)) {
+            write(file);
+            file.commit();
+        }
     });
     char what[64];
     std::snprintf(what, sizeof what, "export of %dk orders", n / 1000);
     report(what, ours, literal);
+    std::snprintf(what, sizeof what, "export of %dk orders, literal committed", n / 1000);
+    report(what, ours, committed);
+    std::printf("  the commit (sync and rename) costs the literal writer %.3f ms\n", committed - literal);
 }
 
 } // namespace
@@ -356,6 +372,10 @@ int main(int argc, char** argv)
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     const bool quick = argc > 1 && qstrcmp(argv[1], "quick") == 0; // 10k only
+    if (argc > 1 && qstrcmp(argv[1], "export") == 0) {  // the export's figures only
+        exportOrders(50000);
+        return 0;
+    }
     if (argc > 1 && qstrcmp(argv[1], "history") == 0) {  // the history grid's figures only
         answerToFirstPaint(10000);
         answerToFirstPaint(50000);

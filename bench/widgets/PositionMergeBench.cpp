@@ -4,6 +4,7 @@
 // a linear search for the row and 22 single-cell change notices per merge.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPaintEvent>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -39,17 +40,25 @@ UIShowStruct::STPositionInfo record(int i, int tick)
 }
 
 // The literal form: rows in a list, a linear search per merge, one notice
-// per cell.
+// per cell. The table it shows is ours: the same titles (and so the same
+// column widths) and alignment.
 class LiteralModel : public QAbstractTableModel
 {
 public:
+    explicit LiteralModel(const CPositionViewModel& shape) : m_shape(shape) {}
     int rowCount(const QModelIndex& = QModelIndex()) const override { return int(rows.size()); }
     int columnCount(const QModelIndex& = QModelIndex()) const override { return 22; }
     QVariant data(const QModelIndex& index, int role) const override
     {
+        if (role == Qt::TextAlignmentRole)
+            return m_shape.data(m_shape.index(0, index.column()), role);
         if (role != Qt::DisplayRole || index.row() >= rows.size())
             return QVariant();
         return CPositionViewModel::cellText(rows.at(index.row()), index.column());
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        return m_shape.headerData(section, orientation, role);
     }
     void merge(const UIShowStruct::STPositionInfo& r)
     {
@@ -66,11 +75,26 @@ public:
         endInsertRows();
     }
     QList<UIShowStruct::STPositionInfo> rows;
+
+private:
+    const CPositionViewModel& m_shape;
 };
+
+// What an earlier road or the set-up left queued (the whole table's
+// operation widgets: deferred deletes, layouts, polish) is handled before a
+// road is timed, so no road pays for another.
+void drainEvents()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
 
 template <class Merge>
 double microsPerMerge(Merge merge)
 {
+    drainEvents();
     QElapsedTimer timer;
     timer.start();
     for (int n = 0; n < kMerges; ++n) {
@@ -80,6 +104,23 @@ double microsPerMerge(Merge merge)
     }
     return double(timer.nsecsElapsed()) / 1000.0 / kMerges;
 }
+
+// The pixels a view's paints cover.
+class PaintMeter : public QObject
+{
+public:
+    qint64 pixels = 0;
+    qint64 cells = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++cells;
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                pixels += qint64(r.width()) * r.height();
+        }
+        return false;
+    }
+};
 
 double median(std::vector<double> v)
 {
@@ -113,20 +154,27 @@ int runPositionMergeBench()
         model.updatePosition(record(i, 0));
     QCoreApplication::processEvents();
 
-    LiteralModel literal;
+    LiteralModel literal(model);
     CCommonTableView literalView;
     literalView.setModel(&literal);
     literalView.resize(1400, 800);
     literalView.show();
+    PaintMeter modelPaint;
+    PaintMeter literalPaint;
+    modelView.viewport()->installEventFilter(&modelPaint);
+    literalView.viewport()->installEventFilter(&literalPaint);
     for (int i = 0; i < kPositions; ++i)
         literal.merge(record(i, 0));
     QCoreApplication::processEvents();
 
+    // BENCH_MERGE_ONLY=model or =literal runs that road alone (for a profile).
+    const QByteArray only = qgetenv("BENCH_MERGE_ONLY");
     std::vector<double> full, ours, plain;
     for (int round = 0; round < kRounds; ++round) {
-        full.push_back(microsPerMerge([&](int n) { view.updatePosition(record((n * 7919) % kPositions, n)); }));
-        ours.push_back(microsPerMerge([&](int n) { model.updatePosition(record((n * 7919) % kPositions, n)); }));
-        plain.push_back(microsPerMerge([&](int n) { literal.merge(record((n * 7919) % kPositions, n)); }));
+        const bool all = only.isEmpty();
+        full.push_back(!all ? 0.0 : microsPerMerge([&](int n) { view.updatePosition(record((n * 7919) % kPositions, n)); }));
+        ours.push_back(!all && only != "model" ? 0.0 : microsPerMerge([&](int n) { model.updatePosition(record((n * 7919) % kPositions, n)); }));
+        plain.push_back(!all && only != "literal" ? 0.0 : microsPerMerge([&](int n) { literal.merge(record((n * 7919) % kPositions, n)); }));
         std::printf("round %d: whole table %.1f us/merge, model %.1f us/merge, literal model %.1f us/merge\n",
                     round + 1, full.back(), ours.back(), plain.back());
     }
@@ -135,6 +183,9 @@ int runPositionMergeBench()
     const double p = median(plain);
     std::printf("median per merge with its repaint: whole table (bars, trade data) %.1f us; model %.1f us, "
                 "literal model %.1f us (ratio literal / model %.2f)\n", f, o, p, p / o);
+    std::printf("pixels painted per merge: model %.0f, literal model %.0f; paints per merge %.2f, %.2f\n",
+                double(modelPaint.pixels) / (kRounds * kMerges), double(literalPaint.pixels) / (kRounds * kMerges),
+                double(modelPaint.cells) / (kRounds * kMerges), double(literalPaint.cells) / (kRounds * kMerges));
     std::printf("GUI-thread share at %d merges/s: whole table %.2f %%, model %.2f %%, literal %.2f %%\n", kRate,
                 f * kRate / 1e4, o * kRate / 1e4, p * kRate / 1e4);
     CSessionInfo::instance()->reset();

@@ -174,6 +174,34 @@ double CSpreadTable::moveTicks(double price, int n) const
     // price, below it when moving down) only moves one way as the price walks:
     // it is followed from tick to tick, not searched again for each one. The
     // ticks taken are those of getTickSizeAbove/Below, price for price.
+    //
+    // Inside a step, a price on the 1e-8 grid walks by a whole number of units
+    // per tick: the ticks that provably neither reach the step's bound nor
+    // pass the price range (a unit of margin on each) are taken at once in
+    // integers, and those near a bound one at a time as before, so the
+    // result is the walk's to the unit. Only prices up to kJumpPrice are taken
+    // this way: there a double resolves far below EPS and a unit.
+    constexpr double kJumpPrice = 1e6;
+    const auto unitsOf = [](double value, qint64& units) {
+        if (!(std::fabs(value) <= kJumpPrice))
+            return false;
+        units = toUnits(value);
+        return fromUnits(units) == value;
+    };
+    // The range in units, rounded inward (a limit off the grid is met by no
+    // grid price); a limit beyond kJumpPrice stands in as kJumpPrice and a
+    // unit: no jump lands past kJumpPrice anyway.
+    const auto limitUnits = [](double limit, bool lower) {
+        if (limit > kJumpPrice)
+            return qint64(std::llround(kJumpPrice * UNITS_PER_PRICE)) + 1;
+        if (limit < -kJumpPrice)
+            return -qint64(std::llround(kJumpPrice * UNITS_PER_PRICE)) - 1;
+        const double units = limit * UNITS_PER_PRICE;
+        return qint64(lower ? std::ceil(units) : std::floor(units));
+    };
+    const bool rangeInUnits = std::isfinite(m_minPrice) && std::isfinite(m_maxPrice);
+    const qint64 minUnits = rangeInUnits ? limitUnits(m_minPrice, true) : 0;
+    const qint64 maxUnits = rangeInUnits ? limitUnits(m_maxPrice, false) : 0;
     int j = 0;
     while (j < steps && !(m_steps.at(j).upper >= (up ? p + EPS : p - EPS)))
         ++j;
@@ -186,6 +214,36 @@ double CSpreadTable::moveTicks(double price, int n) const
                 --j;
         }
         const double tick = j < steps ? m_steps.at(j).tick : m_steps.constLast().tick;
+        qint64 u = 0;
+        qint64 t = 0;
+        if (count - i >= 2 && rangeInUnits && unitsOf(p, u) && unitsOf(tick, t) && t > 0) {
+            // Ticks k such that every start stays a unit inside the step and
+            // every landing a unit inside the range.
+            qint64 k = count - i;
+            qint64 bound = 0;
+            if (up) {
+                if (j < steps) {
+                    if (!unitsOf(m_steps.at(j).upper, bound))
+                        k = 0;
+                    else
+                        k = qMin<qint64>(k, (bound - 1 - u) / t + 1);
+                }
+                k = qMin<qint64>(k, (maxUnits - 1 - u) / t);
+            } else {
+                if (j > 0) {
+                    if (!unitsOf(m_steps.at(j - 1).upper, bound))
+                        k = 0;
+                    else
+                        k = qMin<qint64>(k, (u - bound - 1) / t + 1);
+                }
+                k = qMin<qint64>(k, (u - minUnits - 1) / t);
+            }
+            if (k >= 2) {
+                p = fromUnits(up ? u + k * t : u - k * t);
+                i += int(k) - 1;
+                continue;
+            }
+        }
         const double next = onUnitGrid(up ? p + tick : p - tick);
         if (up ? next > m_maxPrice : next < m_minPrice)
             break;

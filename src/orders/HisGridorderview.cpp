@@ -3,7 +3,6 @@
 #include <QHeaderView>
 #include <QSaveFile>
 #include <QSplitter>
-#include <QTextCodec>
 #include <QVBoxLayout>
 
 #include "CommonMessageBox.h"
@@ -203,11 +202,28 @@ bool CHisGridorderview::exportOrder(const QString& path)
 
     STLoginInfo login;
     const QString clientId = CSessionInfo::instance()->getLoginInfo(login) ? login.clientId : QString();
+    // Written a line at a time through one bounded buffer: an export of any
+    // length takes the same memory.
+    csvexport::CodePageEncoder encoder;
+    QByteArray bytes;
+    QString line;
+    auto endLine = [&]() {
+        line += QLatin1Char('\n');
+        encoder.append(bytes, line);
+        line.resize(0);
+        if (bytes.size() < 64 * 1024)
+            return true;
+        const bool written = file.write(bytes) == bytes.size();
+        bytes.resize(0);
+        return written;
+    };
     // The header names the cells and no more: no empty column after the last.
     QStringList header = exportHeader();
     for (QString& cell : header)
         cell = csvexport::guardedCell(cell);
-    QString text = header.join(QLatin1Char(',')) + QLatin1Char('\n');
+    line = header.join(QLatin1Char(','));
+    if (!endLine())
+        return refuse(file.errorString());
 
     static const QString tabComma = QStringLiteral("\t,");
     static const QString comma = QStringLiteral(",");
@@ -216,9 +232,9 @@ bool CHisGridorderview::exportOrder(const QString& path)
         const UIShowStruct::STOrderData order = m_orderModel->getOrder(number);
         STOrderDisplayRow r;
         rows->orderDataToGridRow(order, r, kTimeFormat);
-        const auto cell = [&text](const QString& value, const QString& separator) {
-            text += csvexport::guardedCell(value);
-            text += separator;
+        const auto cell = [&line](const QString& value, const QString& separator) {
+            csvexport::appendGuardedCell(line, value);
+            line += separator;
         };
         cell(clientId, tabComma);
         cell(order.account, tabComma);
@@ -240,12 +256,9 @@ bool CHisGridorderview::exportOrder(const QString& path)
         cell(r.spare1, comma);
         cell(r.orderTypeText, comma);
         cell(r.message, comma);
-        text += QLatin1Char('\n');
+        if (!endLine())
+            return refuse(file.errorString());
     }
-
-    // Spreadsheets here open a CSV in the local code page.
-    QTextCodec* gbk = QTextCodec::codecForName("GBK");
-    const QByteArray bytes = gbk ? gbk->fromUnicode(text) : text.toLocal8Bit();
     if (file.write(bytes) != bytes.size())
         return refuse(file.errorString());
     if (!file.commit())

@@ -1,5 +1,9 @@
 #include "LadderRowModel.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStyle>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -55,6 +59,37 @@ int LadderRowModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(ColumnCount);
 }
 
+const QString& LadderRowModel::cellText(const LadderRow& row, int column)
+{
+    switch (column) {
+    case BuyOrders:
+        return row.buy;
+    case Bid:
+        return row.bid;
+    case Price:
+        return row.text;
+    case Ask:
+        return row.ask;
+    default:
+        return row.sell;
+    }
+}
+
+QColor LadderRowModel::cellColour(const LadderRow& row, int column) const
+{
+    // The order cells keep the table's own text colour.
+    return column >= Bid && column <= Ask ? row.colour : QColor();
+}
+
+QColor LadderRowModel::cellBackground(int column) const
+{
+    if (column == Bid)
+        return m_bidBackground;
+    if (column == Ask)
+        return m_askBackground;
+    return QColor();
+}
+
 QVariant LadderRowModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= ColumnCount)
@@ -63,31 +98,17 @@ QVariant LadderRowModel::data(const QModelIndex& index, int role) const
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:
-        switch (column) {
-        case BuyOrders:
-            return row.buy;
-        case Bid:
-            return row.bid;
-        case Price:
-            return row.text;
-        case Ask:
-            return row.ask;
-        default:
-            return row.sell;
-        }
+        return cellText(row, column);
     case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
-    case Qt::ForegroundRole:
-        // The order cells keep the table's own text colour.
-        if (column >= Bid && column <= Ask && row.colour.isValid())
-            return row.colour;
-        return QVariant();
-    case Qt::BackgroundRole:
-        if (column == Bid)
-            return m_bidBackground;
-        if (column == Ask)
-            return m_askBackground;
-        return QVariant();
+    case Qt::ForegroundRole: {
+        const QColor colour = cellColour(row, column);
+        return colour.isValid() ? QVariant(colour) : QVariant();
+    }
+    case Qt::BackgroundRole: {
+        const QColor background = cellBackground(column);
+        return background.isValid() ? QVariant(background) : QVariant();
+    }
     default:
         return QVariant();
     }
@@ -205,4 +226,97 @@ int LadderRowModel::rowOfPrice(double price) const
             return row;
     }
     return -1;
+}
+
+LadderCellDelegate::LadderCellDelegate(const LadderRowModel* model, QObject* parent)
+    : QStyledItemDelegate(parent)
+    , m_model(model)
+{
+}
+
+int LadderCellDelegate::textMargin() const
+{
+    if (m_margin < 0) {
+        const QWidget* widget = qobject_cast<const QWidget*>(parent());
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        m_margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    }
+    return m_margin;
+}
+
+void LadderCellDelegate::forgetMeasures()
+{
+    m_texts.clear();
+    m_margin = -1;
+}
+
+const LadderCellDelegate::Measured& LadderCellDelegate::measured(const QFont& font, const QString& text) const
+{
+    if (font != m_font) {
+        m_font = font;
+        m_texts.clear();
+        m_margin = -1;
+    }
+    auto it = m_texts.constFind(text);
+    if (it != m_texts.constEnd())
+        return *it;
+    if (m_texts.size() >= 4096)
+        m_texts.clear();
+    Measured m;
+    m.width = QFontMetrics(font).horizontalAdvance(text) + 2 * textMargin();
+    m.text.setText(text);
+    m.text.setTextFormat(Qt::PlainText);
+    m.text.setPerformanceHint(QStaticText::AggressiveCaching);
+    m.text.prepare(QTransform(), font);
+    return *m_texts.insert(text, m);
+}
+
+int LadderCellDelegate::cellWidth(const QFont& font, const QString& text) const
+{
+    return text.isEmpty() ? 0 : measured(font, text).width;
+}
+
+void LadderCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QStyle::State special = QStyle::State_Selected | QStyle::State_MouseOver | QStyle::State_HasFocus;
+    if ((option.state & special) || !(option.state & QStyle::State_Enabled) || index.model() != m_model
+        || index.row() >= m_model->rows().size()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const LadderRow& row = m_model->rows().at(index.row());
+    const int column = index.column();
+    const QColor background = m_model->cellBackground(column);
+    if (background.isValid())
+        painter->fillRect(option.rect, background);
+    const QString& text = LadderRowModel::cellText(row, column);
+    if (text.isEmpty())
+        return;
+    const Measured& m = measured(option.font, text);
+    const QColor colour = m_model->cellColour(row, column);
+    const QPen pen = painter->pen();
+    painter->setPen(colour.isValid() ? colour : option.palette.color(QPalette::Normal, QPalette::Text));
+    if (m.width <= option.rect.width()) {
+        // Centred as the style centres an item's text, in the font it was
+        // laid out in (another font would lay it out again).
+        const bool otherFont = painter->font() != option.font;
+        const QFont font = otherFont ? painter->font() : QFont();
+        if (otherFont)
+            painter->setFont(option.font);
+        const QSizeF size = m.text.size();
+        const QPointF topLeft(option.rect.x() + (option.rect.width() - size.width()) / 2,
+                              option.rect.y() + (option.rect.height() - size.height()) / 2);
+        painter->drawStaticText(topLeft, m.text);
+        if (otherFont)
+            painter->setFont(font);
+    } else {
+        // A text that does not fit is elided as the style would.
+        const QFont font = painter->font();
+        painter->setFont(option.font);
+        const QRect textRect = option.rect.adjusted(textMargin(), 0, -textMargin(), 0);
+        painter->drawText(textRect, int(Qt::AlignCenter | Qt::TextSingleLine),
+                          QFontMetrics(option.font).elidedText(text, option.textElideMode, textRect.width()));
+        painter->setFont(font);
+    }
+    painter->setPen(pen);
 }

@@ -6,6 +6,10 @@
 // whose cells changed in one notice.
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QStaticText>
+#include <QStyledItemDelegate>
 #include <QStringList>
 #include <QVector>
 
@@ -48,6 +52,11 @@ public:
     void clear();
 
     const QVector<LadderRow>& rows() const { return m_rows; }
+    // What a cell shows, without a QVariant: its text, its text colour
+    // (invalid: the table's own) and its background (invalid: none).
+    static const QString& cellText(const LadderRow& row, int column);
+    QColor cellColour(const LadderRow& row, int column) const;
+    QColor cellBackground(int column) const;
     // The row holding the price, -1 when none does.
     int rowOfPrice(double price) const;
 
@@ -59,4 +68,40 @@ private:
     QStringList m_headers;
     const QColor m_bidBackground{0x27, 0x7B, 0xFF, 0x2B};
     const QColor m_askBackground{0xFF, 0xA4, 0x3F, 0x24};
+};
+
+// Paints the ladder's cells as the style draws an item of text, without the
+// style's layout of each cell (a fast market repaints every visible cell at
+// every quote). A hovered, selected, focused or disabled cell is left to the
+// style, as are its theme's looks for those states. Also measures texts for
+// the columns that fit their contents.
+class LadderCellDelegate : public QStyledItemDelegate
+{
+public:
+    explicit LadderCellDelegate(const LadderRowModel* model, QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // The width a cell of this text asks for in this font: the text and the
+    // item's margins on both sides. Volumes repeat: each text met is laid
+    // out once and kept (a bounded number of them).
+    int cellWidth(const QFont& font, const QString& text) const;
+    // Space left of and right of a cell's text.
+    int textMargin() const;
+    // After a change of style or font: measured again when next asked.
+    void forgetMeasures();
+
+private:
+    // A text laid out once in the cells' font, and its cell width.
+    struct Measured
+    {
+        int width = 0;
+        QStaticText text;
+    };
+    const Measured& measured(const QFont& font, const QString& text) const;
+
+    const LadderRowModel* m_model;
+    mutable QFont m_font;
+    mutable QHash<QString, Measured> m_texts;
+    mutable int m_margin = -1;
 };

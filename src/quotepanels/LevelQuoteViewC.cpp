@@ -38,6 +38,8 @@ LevelQuoteViewC::LevelQuoteViewC(QWidget* parent)
 
     m_model = new LadderRowModel(this);
     m_table->setModel(m_model);
+    m_delegate = new LadderCellDelegate(m_model, m_table);
+    m_table->setItemDelegate(m_delegate);
     retranslateHeaders();
     m_table->horizontalHeader()->setMinimumSectionSize(40);
     m_table->verticalHeader()->setMinimumSectionSize(14);
@@ -46,14 +48,19 @@ LevelQuoteViewC::LevelQuoteViewC(QWidget* parent)
     m_table->horizontalHeader()->show();
     m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_table->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
+    // Columns 1 to 3 fit their contents, sized by fitColumns: the view's own
+    // sizing to contents measures every visible cell through the style again
+    // after each change of rows, which cost more than the rest of an update.
     for (int c = 1; c <= 3; ++c)
-        m_table->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+        m_table->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Fixed);
     m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    fitColumns();
     m_table->setCursor(Qt::PointingHandCursor);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setFocusPolicy(Qt::NoFocus);
     m_table->verticalScrollBar()->installEventFilter(this);
     m_table->viewport()->installEventFilter(this);
+    m_table->installEventFilter(this);
     m_doubleClickTrade = false;
     setDoubleClickTrade(true);
     connect(UiData::instance(), &UiData::quoteColorChangeSignal, this, &LevelQuoteViewC::onQuoteColorChange);
@@ -64,6 +71,43 @@ LevelQuoteViewC::~LevelQuoteViewC() = default;
 void LevelQuoteViewC::retranslateHeaders()
 {
     m_model->setHeaderTexts({tr("buy(0)"), tr("XB"), tr("Price"), tr("XS"), tr("sell(0)")});
+    fitColumns();
+}
+
+// What sizing to contents gives: the widest cell text with the item's text
+// margins and the grid line, at least the header title's own size and the
+// header's minimum; a section is resized only when its width changes.
+void LevelQuoteViewC::fitColumns()
+{
+    QHeaderView* header = m_table->horizontalHeader();
+    if (header->font() != m_titleFont) {
+        m_titleFont = header->font();
+        for (QString& title : m_measuredTitles)
+            title.clear();
+    }
+    const QFont font = m_table->font();
+    const int grid = m_table->showGrid() ? 1 : 0;
+    auto cell = [&](const QString& text) { return text.isEmpty() ? 0 : m_delegate->cellWidth(font, text) + grid; };
+    int widths[3];
+    for (int i = 0; i < 3; ++i) {
+        const int column = LadderRowModel::Bid + i;
+        const QString title = m_model->headerData(column, Qt::Horizontal).toString();
+        if (title != m_measuredTitles[i] || title.isEmpty()) {
+            m_measuredTitles[i] = title;
+            m_titleWidths[i] = header->sectionSizeHint(column);
+        }
+        widths[i] = qMax(header->minimumSectionSize(), m_titleWidths[i]);
+    }
+    for (const LadderRow& row : m_model->rows()) {
+        widths[0] = qMax(widths[0], cell(row.bid));
+        widths[1] = qMax(widths[1], cell(row.text));
+        widths[2] = qMax(widths[2], cell(row.ask));
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int column = LadderRowModel::Bid + i;
+        if (header->sectionSize(column) != widths[i])
+            header->resizeSection(column, widths[i]);
+    }
 }
 
 void LevelQuoteViewC::setHeaderTexts(int buy, int sell)
@@ -231,6 +275,7 @@ void LevelQuoteViewC::refreshRows()
     // Text order is not price order ("99.5" sorts after "100").
     std::sort(rows.begin(), rows.end(), [](const LadderRow& a, const LadderRow& b) { return a.price > b.price; });
     m_model->setRows(rows);
+    fitColumns();
     if (m_keepCenter)
         scrollToBestAsk();
     setHeaderTexts(m_buyQuantity, m_sellQuantity);
@@ -457,6 +502,22 @@ bool LevelQuoteViewC::eventFilter(QObject* watched, QEvent* event)
         else if (type == QEvent::MouseButtonRelease)
             m_buttonDown = false;
         return false;
+    }
+    if (watched == m_table) {
+        const QEvent::Type type = event->type();
+        // A theme or font the table takes (also when first polished): the
+        // columns are measured again once the table and its header have it.
+        if (type == QEvent::FontChange || type == QEvent::StyleChange || type == QEvent::Polish)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_delegate->forgetMeasures();
+                    for (QString& title : m_measuredTitles)
+                        title.clear();
+                    fitColumns();
+                },
+                Qt::QueuedConnection);
+        return QWidget::eventFilter(watched, event);
     }
     if (watched == m_table->verticalScrollBar()) {
         const QEvent::Type type = event->type();

@@ -3,6 +3,7 @@
 // at the top, with the market depth and the user's working orders at each
 // price. A click (or double click) on a depth cell asks to buy or sell at
 // that row's price; on an order cell or header, to cancel orders.
+#include <QFont>
 #include <QMap>
 #include <QStringList>
 #include <QWidget>
@@ -87,6 +88,7 @@ private:
     void updatePriceTip();
     void setHeaderTexts(int buy, int sell);
     void retranslateHeaders();
+    void fitColumns();
 
     QTableView* m_table = nullptr;
     LadderRowModel* m_model = nullptr;
@@ -118,4 +120,10 @@ private:
     Press m_press;       // the latest press
     Press m_firstPress;  // the one before it (the first of a double click)
     bool m_buttonDown = false;
+    LadderCellDelegate* m_delegate = nullptr;
+    // Columns 1 to 3 fit their contents: the width each header title asks
+    // for, measured again when the title, font or style changes.
+    QFont m_titleFont;
+    QString m_measuredTitles[3];
+    int m_titleWidths[3] = {0, 0, 0};
 };

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QRegularExpression>
+#include <QTextCodec>
 
 namespace csvexport {
 
@@ -28,6 +29,67 @@ QString guardedCell(QString text)
         text = QLatin1Char('"') + text + QLatin1Char('"');
     }
     return text;
+}
+
+void appendGuardedCell(QString& out, const QString& text)
+{
+    // Only a first character of these can make a formula, and only these
+    // characters anywhere change a cell; anything else is written as it is.
+    const QChar* begin = text.constData();
+    const QChar* end = begin + text.size();
+    bool plain = true;
+    if (begin != end) {
+        const char16_t first = begin->unicode();
+        plain = first != u'=' && first != u'+' && first != u'@' && first != u'\t' && first != u'\r' && first != u'-';
+    }
+    for (const QChar* c = begin; plain && c != end; ++c) {
+        const char16_t u = c->unicode();
+        plain = u != u',' && u != u'\n' && u != u'\r' && u != u'"';
+    }
+    if (plain)
+        out += text;
+    else
+        out += guardedCell(text);
+}
+
+CodePageEncoder::CodePageEncoder()
+{
+    if (QTextCodec* gbk = QTextCodec::codecForName("GBK"))
+        m_encoder.reset(gbk->makeEncoder());
+}
+
+CodePageEncoder::~CodePageEncoder() = default;
+
+void CodePageEncoder::append(QByteArray& out, QStringView text)
+{
+    if (!m_encoder) {
+        out += text.toLocal8Bit();
+        return;
+    }
+    // A run of other characters never splits a surrogate pair, so the runs
+    // encode alone.
+    const char16_t* data = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        qsizetype j = i;
+        while (j < n && data[j] < 0x80)
+            ++j;
+        if (j > i) {
+            const qsizetype at = out.size();
+            out.resize(at + (j - i));
+            char* bytes = out.data() + at;
+            for (qsizetype k = i; k < j; ++k)
+                *bytes++ = char(data[k]);
+            i = j;
+        }
+        while (j < n && data[j] >= 0x80)
+            ++j;
+        if (j > i) {
+            out += m_encoder->fromUnicode(text.mid(i, j - i));
+            i = j;
+        }
+    }
 }
 
 QString askCsvPath(QWidget* parent, const SaveFileNameFunction& ask, const QString& title, const QString& suggested)

@@ -149,25 +149,44 @@ TEST(SpreadTableTicks, MovesAcrossBoundariesAndStopsAtTheRange)
 // A move of n ticks lands where n single ticks land, whichever steps it
 // crosses, on a rising ladder and on one whose bounds are out of order (there
 // the first bound above the price decides, as for one tick).
+// A move of n ticks is n single ticks, and each tick is the tick size above
+// (below) the price added on the 1e-8 grid, stopping at the table's range:
+// on stepped, unordered, wide-range and fractional tables, on and off the
+// grid, on and beside the step bounds.
 TEST(SpreadTableTicks, AMoveOfManyTicksEqualsAsManySingleTicks)
 {
     CSpreadTable unordered;
     ASSERT_TRUE(unordered.parse(QStringLiteral("100,0.05,10,0.01,0.5,0.005,9995,1"), 1e-9, -1));
+    CSpreadTable wide;
+    ASSERT_TRUE(wide.parse(QStringLiteral("99999999,0.25"), 0.25, -1));
+    CSpreadTable fraction;
+    ASSERT_TRUE(fraction.parse(QStringLiteral("1000000,0.0078125"), 0.0078125, -1));
     const CSpreadTable hk = hkTable();
-    const double prices[] = {0.001, 0.248, 0.25, 0.49, 0.5, 9.95, 10, 19.9, 20, 99.5, 100, 199.9, 200,
-                             499, 500, 999.5, 1000, 1999, 2000, 4990, 5000, 9990, 9995};
-    const CSpreadTable* tables[] = {&hk, &unordered};
+    const double prices[] = {0.001, 0.248, 0.25, 0.49, 0.5, 9.95, 10, 10.005, 19.9, 20, 99.5, 100, 199.9, 200,
+                             499, 500, 999.5, 1000, 1999, 2000, 4990, 5000, 9990, 9995, 0.37, 123.4567,
+                             999999.5, 99999990, 99999999.25};
+    const CSpreadTable* tables[] = {&hk, &unordered, &wide, &fraction};
     for (const CSpreadTable* t : tables) {
         for (double price : prices) {
             for (int n : {1, 2, 3, 9, 10, 37, 110}) {
                 double up = price;
                 double down = price;
+                double upByHand = price;
+                double downByHand = price;
                 for (int i = 0; i < n; ++i) {
                     up = t->priceUpTicks(up, 1);
                     down = t->priceDownTicks(down, 1);
+                    const double higher = std::round((upByHand + t->getTickSizeAbove(upByHand)) * 1e8) / 1e8;
+                    if (higher <= t->getMaxPrice())
+                        upByHand = higher;
+                    const double lower = std::round((downByHand - t->getTickSizeBelow(downByHand)) * 1e8) / 1e8;
+                    if (lower >= t->getMinPrice())
+                        downByHand = lower;
                 }
                 EXPECT_DOUBLE_EQ(t->priceUpTicks(price, n), up) << price << " up " << n;
                 EXPECT_DOUBLE_EQ(t->priceDownTicks(price, n), down) << price << " down " << n;
+                EXPECT_EQ(t->priceUpTicks(price, n), upByHand) << price << " up " << n;
+                EXPECT_EQ(t->priceDownTicks(price, n), downByHand) << price << " down " << n;
             }
         }
     }

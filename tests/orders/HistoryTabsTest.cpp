@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -373,6 +374,8 @@ TEST_F(ExportTest, CellsAreGuardedAndEncodedAndTheHeaderStandsAboveThem)
         {"=SUM(A1)", "'=SUM(A1)"}, {"+1", "'+1"},     {"-2+3", "'-2+3"}, {"-3", "-3"},
         {"-0.50", "-0.50"},        {"@x", "'@x"},     {"a,b", "a b"},    {"x\ny", "\"x\ny\""},
         {"\r\n", "\"\r\n\""},           {QString::fromUtf8("恒指期货"), gbk->fromUnicode(QString::fromUtf8("恒指期货"))},
+        // ASCII and Chinese in turn: each run keeps its bytes.
+        {QString::fromUtf8("A股,恒指 HSI期货2"), gbk->fromUnicode(QString::fromUtf8("A股 恒指 HSI期货2"))},
     };
     QList<STOrderData> list;
     int i = 0;
@@ -410,6 +413,35 @@ TEST_F(ExportTest, CellsAreGuardedAndEncodedAndTheHeaderStandsAboveThem)
         EXPECT_TRUE(line.last().isEmpty());  // every cell is followed by ","
     }
     EXPECT_FALSE(all[0].startsWith("\xEF\xBB\xBF"));
+}
+
+// An export longer than the writer's buffer: every line whole and in the
+// table's order, Chinese text encoded across the buffer's joins.
+TEST_F(ExportTest, ALongExportKeepsEveryLineWhole)
+{
+    QTextCodec* gbk = QTextCodec::codecForName("GBK");
+    ASSERT_TRUE(gbk);
+    const QString name = QString::fromUtf8("恒生指数期货十二月");
+    constexpr int kOrders = 3000;
+    QList<STOrderData> list;
+    for (int i = 0; i < kOrders; ++i) {
+        STOrderData r = record(QStringLiteral("H%1").arg(i, 5, 10, QLatin1Char('0')));
+        r.createdTime = r.createdTime.addSecs(-i);
+        r.symbolName = name;
+        list << r;
+    }
+    grid->orderModel()->updateOrders(list);
+    const QString path = dir.filePath("orders.csv");
+    ASSERT_TRUE(grid->exportOrder(path));
+    EXPECT_GT(QFileInfo(path).size(), 4 * 64 * 1024);
+    const QList<QByteArray> all = lines(path);
+    ASSERT_EQ(all.size(), kOrders + 2);
+    for (int i = 0; i < kOrders; ++i) {
+        const QList<QByteArray> line = all[1 + i].split(',');
+        ASSERT_EQ(line.size(), 21) << i;
+        EXPECT_EQ(line[2], QStringLiteral("H%1\t").arg(i, 5, 10, QLatin1Char('0')).toLatin1()) << i;
+        EXPECT_EQ(line[4], gbk->fromUnicode(name)) << i;
+    }
 }
 
 TEST_F(ExportTest, AFailedWriteLeavesTheOldFileAndAnEmptyTableWritesTheHeaderOnly)

@@ -146,6 +146,47 @@ TEST(Ladder, VolumeOnlyQuotesKeepEveryRow)
     EXPECT_EQ(column(ladder.view, 1), QStringList({"", "", "9", "12"}));
 }
 
+// Columns 1 to 3 fit their widest text and the header title, grow for a
+// wide volume and shrink back when it goes; a cell's text is drawn whole.
+TEST(Ladder, ContentColumnsFitTheirWidestText)
+{
+    Ladder ladder(unitTable());
+    QHeaderView* header = ladder.view.tableView()->horizontalHeader();
+    const QFontMetrics metrics(ladder.view.tableView()->font());
+    auto fits = [&](int column) {
+        int widest = header->sectionSizeHint(column);
+        for (const QString& text : laddertest::column(ladder.view, column))
+            widest = qMax(widest, metrics.horizontalAdvance(text));
+        return header->sectionSize(column) >= widest;
+    };
+    ASSERT_TRUE(ladder.quote({{101, 2}}, {{100, 4}}));
+    const int narrow = header->sectionSize(1);
+    for (int c = 1; c <= 3; ++c)
+        EXPECT_TRUE(fits(c)) << "column " << c;
+    ASSERT_TRUE(ladder.quote({{101, 2}}, {{100, 888888888}}));
+    EXPECT_GT(header->sectionSize(1), narrow);
+    EXPECT_TRUE(fits(1));
+    // What is painted is the whole text, not an elided one: its ink spans
+    // most of the text's advance.
+    const QString wide = laddertest::column(ladder.view, 1).at(1);
+    const QRect cell = ladder.view.tableView()->visualRect(ladder.view.model()->index(1, 1));
+    const QImage image = ladder.view.tableView()->viewport()->grab(cell).toImage();
+    const QRgb background = image.pixel(0, 0);
+    int inkLeft = image.width();
+    int inkRight = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixel(x, y) != background) {
+                inkLeft = qMin(inkLeft, x);
+                inkRight = qMax(inkRight, x);
+            }
+        }
+    }
+    EXPECT_GT(inkRight - inkLeft + 1, metrics.horizontalAdvance(wide) * 3 / 4) << wide.toStdString();
+    ASSERT_TRUE(ladder.quote({{101, 2}}, {{100, 4}}));
+    EXPECT_EQ(header->sectionSize(1), narrow);
+}
+
 // The view hears of the cells that changed, from the model itself (rows
 // and columns: a notice spanning unchanged cells repaints them all), and
 // nothing when a quote or order change leaves every cell as it was.

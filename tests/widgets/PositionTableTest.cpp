@@ -597,8 +597,13 @@ TEST(PositionTableTest, ExportWritesTheRowsAsCsv)
         {"1=2", "1=2"},
         {"1-2", "1-2"},
     };
-    for (const auto& c : cells)
+    for (const auto& c : cells) {
         EXPECT_EQ(PositionViewA::csvCell(c.in), c.out) << c.in;
+        // Appended to a line, the cell is the same.
+        QString line = QStringLiteral("x,");
+        csvexport::appendGuardedCell(line, QString::fromUtf8(c.in));
+        EXPECT_EQ(line, QStringLiteral("x,") + QString::fromUtf8(c.out)) << c.in;
+    }
 
     // A full disk (a .csv name that leads to the full device): the failure
     // is reported, not "Success".
