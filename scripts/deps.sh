@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake ninja-build ccache g++ pkg-config zlib1g-dev libbz2-dev libgl1-mesa-dev
+  cmake ninja-build ccache g++ clang lld pkg-config zlib1g-dev libbz2-dev libgl1-mesa-dev
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-websockets-dev qt6-webengine-dev qt6-multimedia-dev qt6-httpserver-dev qt6-5compat-dev qt6-svg-dev
   libquazip1-qt6-dev libqcustomplot-dev libprotobuf-dev protobuf-compiler libgrpc++-dev

@@ -4,6 +4,13 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Lets a fresh clone in another folder hit the same cache entries.
 export CCACHE_BASEDIR="$ROOT"
 export CCACHE_NOHASHDIR=1
+# clang builds this tree in about half GCC's time (more with its precompiled
+# headers). A build folder keeps the compiler it was first configured with.
+if [[ -z ${CXX:-} ]] && command -v clang++ >/dev/null; then
+  export CC=clang CXX=clang++
+fi
+# The precompiled headers differ in time stamps and defines the cache may ignore.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 # One compile per core (nproc follows taskset), but no more than one per
 # 2 GiB of memory: the heaviest compile peaks well below that.
 if [[ -z ${JOBS:-} ]]; then
@@ -24,4 +31,37 @@ stage() {
   echo "== stage $line"
   if [[ -n ${TERMINAL_STAGE_LOG:-} ]]; then echo "$line" >>"$TERMINAL_STAGE_LOG"; fi
   return "$rc"
+}
+
+# run_parallel <function> <item>...: calls "<function> <item>" for each item,
+# up to JOBS at once, each one's output printed whole when it ends. The items
+# whose call failed are left in the array `failed`.
+run_parallel() {
+  local fn=$1 item out pid
+  shift
+  local -A outs=() items=()
+  local dir
+  dir=$(mktemp -d)
+  failed=()
+  for item in "$@"; do
+    while (($(jobs -rp | wc -l) >= JOBS)); do
+      _run_parallel_reap
+    done
+    out="$dir/$(basename "$item").log"
+    "$fn" "$item" >"$out" 2>&1 &
+    outs[$!]=$out
+    items[$!]=$item
+  done
+  while (($(jobs -rp | wc -l) > 0)) || ((${#outs[@]} > 0)); do
+    _run_parallel_reap || break
+  done
+  rm -rf "$dir"
+}
+_run_parallel_reap() {
+  local pid rc=0
+  wait -n -p pid || rc=$?
+  [[ -n ${pid:-} ]] || return 1
+  cat "${outs[$pid]}"
+  if ((rc)); then failed+=("$(basename "${items[$pid]}")"); fi
+  unset "outs[$pid]" "items[$pid]"
 }

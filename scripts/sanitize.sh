@@ -16,6 +16,8 @@ stage "install (sanitizer job)" "$ROOT/scripts/deps.sh"
 TARGETS=(test_foundation test_feeds test_market test_sessions test_datacenter test_localdb test_chartdata test_uibridge
          test_tradeviews test_orders test_workspace test_charts test_infoviews)
 BUILD="$ROOT/build/asan"
+# Line tables (-g1) are all a finding's stack needs; full debug information
+# would only make this second build slower.
 
 # Set before the build too: test discovery runs each executable.
 export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1:abort_on_error=0"
@@ -28,7 +30,8 @@ export TERMINAL_TEST_TIME_SCALE="${TERMINAL_TEST_TIME_SCALE:-3}"
 
 sanitizer_build() {
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-        -DTERMINAL_SANITIZE=address,undefined -DTERMINAL_BUILD_BENCH=OFF >/dev/null &&
+        -DTERMINAL_SANITIZE=address,undefined -DTERMINAL_BUILD_BENCH=OFF \
+        -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null &&
     cmake --build "$BUILD" -j "$JOBS" --target "${TARGETS[@]}" || return 1
     # The chart views load their page from beside the executable, where the
     # program's resources target (not built here) lays it out.
@@ -57,6 +60,13 @@ asan_options() {
   fi
 }
 
+run_one_sanitized() {
+  local start=$SECONDS rc=0
+  echo "== $1 as one process (sanitized)"
+  ASAN_OPTIONS="$(asan_options "$1")" "$BUILD/bin/$1" --gtest_brief=1 || rc=$?
+  echo "== $1: $((SECONDS - start)) s"
+  return "$rc"
+}
 failed=()
 sanitized_runs() {
 if [[ ${1:-} == --ctest ]]; then
@@ -68,12 +78,7 @@ if [[ ${1:-} == --ctest ]]; then
       ctest --test-dir "$BUILD/src/${target#test_}" --output-on-failure -j "$JOBS" "$@" || failed+=("ctest $target")
   done
 else
-  for target in "${TARGETS[@]}"; do
-    echo "== $target as one process (sanitized)"
-    start=$SECONDS
-    ASAN_OPTIONS="$(asan_options "$target")" "$BUILD/bin/$target" --gtest_brief=1 || failed+=("$target")
-    echo "== $target: $((SECONDS - start)) s"
-  done
+  run_parallel run_one_sanitized "${TARGETS[@]}"
 fi
 ((${#failed[@]} == 0))
 }

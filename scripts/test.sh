@@ -23,14 +23,17 @@ stage ctest ctest --output-on-failure -j "$JOBS" "$@" || ctest_rc=$?
 # leaves the process changed for the next (a singleton's state, a connection
 # to a never-destroyed object, a log capture that works once). Each test
 # executable must also pass whole, as one process, as a developer runs it.
-failed=()
+# They run JOBS at a time, as ctest's processes do.
+run_one_whole() {
+  echo "== $(basename "$1") as one process"
+  "$1" --gtest_brief=1
+}
 run_whole() {
-  local exe
+  local exes=()
   for exe in "$BUILD"/bin/test_*; do
-    [[ -x "$exe" ]] || continue
-    echo "== $(basename "$exe") as one process"
-    "$exe" --gtest_brief=1 || failed+=("$(basename "$exe")")
+    [[ -x "$exe" ]] && exes+=("$exe")
   done
+  run_parallel run_one_whole "${exes[@]}"
   ((${#failed[@]} == 0))
 }
 stage "whole executables" run_whole || true

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <limits>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -77,8 +78,20 @@ const char* baseName(const char* path)
 
 // "void Ns::CClass::method(int) const" -> "Ns::CClass::method": the log wants
 // the function qualified with its class and nothing else.
-QString qualifiedFunction(const char* pretty)
+QString qualifiedFunction(const char* prettyIn)
 {
+    // clang names an anonymous namespace "(anonymous namespace)", GCC
+    // "{anonymous}": one spelling, and its parenthesis is not the parameter
+    // list's.
+    static const char kClangAnonymous[] = "(anonymous namespace)";
+    std::string spelled;
+    const char* pretty = prettyIn;
+    if (std::strstr(prettyIn, kClangAnonymous)) {
+        spelled = prettyIn;
+        for (size_t at; (at = spelled.find(kClangAnonymous)) != std::string::npos;)
+            spelled.replace(at, sizeof kClangAnonymous - 1, "{anonymous}");
+        pretty = spelled.c_str();
+    }
     const char* open = std::strchr(pretty, '(');
     const char* end = open ? open : pretty + std::strlen(pretty);
     const char* begin = pretty;

@@ -112,6 +112,7 @@ TEST(CentreProductMaster, QueriesOnEveryConnectAndAnswersIntoTheStores)
     for (const auto& [mini, parent] : {std::pair<const char*, const char*>{"MHI", "HSI"}, {"MCH", "HHI"}}) {
         SCOPED_TRACE(mini);
         const QString symbol = QLatin1String(mini) + QStringLiteral("H6");
+        const QString parentSymbol = QLatin1String(parent) + QStringLiteral("H6");
         market_quote::SecurityInfo info;
         market_quote::SecurityInfo parentInfo;
         // Each series' contracts are answered on their own: the mini's can
@@ -119,7 +120,7 @@ TEST(CentreProductMaster, QueriesOnEveryConnectAndAnswersIntoTheStores)
         ASSERT_TRUE(waitUntil(
             [&] {
                 return store->getSecurityInfo(symbol, info)
-                    && store->getSecurityInfo(QLatin1String(parent) + QStringLiteral("H6"), parentInfo);
+                    && store->getSecurityInfo(parentSymbol, parentInfo);
             },
             15000));
         EXPECT_EQ(info.prod_type, 2);
