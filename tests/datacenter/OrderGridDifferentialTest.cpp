@@ -267,7 +267,15 @@ void runSequence(quint32 seed, bool trades, const QList<int>& columns, int steps
 // square of its length. AddressSanitizer makes each step several times
 // slower: there the same seeds run shorter sequences, the normal build runs
 // them whole.
+// GCC names AddressSanitizer by a macro, clang by a feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define TERMINAL_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TERMINAL_TEST_ASAN 1
+#endif
+#endif
+#ifdef TERMINAL_TEST_ASAN
 constexpr int kSteps = 500;
 #else
 constexpr int kSteps = 1500;

@@ -275,7 +275,9 @@ TEST_F(KlineSubClientTest, SubscriptionsQueuedWhileStoppedAreAppliedByTheNextLoo
     EXPECT_TRUE(testsupport::waitUntil([&] { return publisher.subscriptionCount("CLmain_3") == 1; }));
     // Subscriptions of the closed socket are gone until asked again.
     EXPECT_EQ(publisher.subscriptionCount("HHImain_5"), 0);
-    EXPECT_EQ(log.count("[KLineSubClient] sub_kline result:ok, topic=CLmain_3", "kline"), 1);
+    // The client logs its subscription after the publisher has seen it.
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return log.count("[KLineSubClient] sub_kline result:ok, topic=CLmain_3", "kline") == 1; }));
     EXPECT_EQ(log.count("sub_kline topic=ZMQHeart success", "kline"), 2);
 }
 
