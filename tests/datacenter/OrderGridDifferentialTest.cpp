@@ -3,6 +3,7 @@
 // groups), batches, sorts on every column both ways, account filters and
 // status groups, deletes and page queries, with rows formatted late; totals,
 // pages and whole row lists must be equal after every step.
+#include "AsanBuild.h"
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
@@ -267,14 +268,6 @@ void runSequence(quint32 seed, bool trades, const QList<int>& columns, int steps
 // square of its length. AddressSanitizer makes each step several times
 // slower: there the same seeds run shorter sequences, the normal build runs
 // them whole.
-// GCC names AddressSanitizer by a macro, clang by a feature.
-#if defined(__SANITIZE_ADDRESS__)
-#define TERMINAL_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TERMINAL_TEST_ASAN 1
-#endif
-#endif
 #ifdef TERMINAL_TEST_ASAN
 constexpr int kSteps = 500;
 #else

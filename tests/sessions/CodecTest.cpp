@@ -1,5 +1,6 @@
 // The address texts, the customer centre's own frames and its login-reply
 // decoder, and the stored-configuration payload.
+#include "AsanBuild.h"
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -318,14 +319,6 @@ QString zerosPayload(size_t size, uint32_t announced, bool truncate = false)
 
 // AddressSanitizer pads every block and keeps freed ones in quarantine, so
 // under it peak memory says nothing about what the code itself holds.
-// GCC names AddressSanitizer by a macro, clang by a feature.
-#if defined(__SANITIZE_ADDRESS__)
-#define TERMINAL_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TERMINAL_TEST_ASAN 1
-#endif
-#endif
 #ifdef TERMINAL_TEST_ASAN
 constexpr bool kPeakMemoryTellsWhatIsHeld = false;
 #else
