@@ -9,8 +9,8 @@ export CCACHE_NOHASHDIR=1
 if [[ -z ${CXX:-} ]] && command -v clang++ >/dev/null; then
   export CC=clang CXX=clang++
 fi
-# The precompiled headers differ in time stamps and defines the cache may ignore.
-export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+# Lets the cache take sources built with a precompiled header.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
 # One compile per core (nproc follows taskset), but no more than one per
 # 2 GiB of memory: the heaviest compile peaks well below that.
 if [[ -z ${JOBS:-} ]]; then
@@ -37,7 +37,7 @@ stage() {
 # up to JOBS at once, each one's output printed whole when it ends. The items
 # whose call failed are left in the array `failed`.
 run_parallel() {
-  local fn=$1 item out pid
+  local fn=$1 item out
   shift
   local -A outs=() items=()
   local dir
@@ -52,7 +52,7 @@ run_parallel() {
     outs[$!]=$out
     items[$!]=$item
   done
-  while (($(jobs -rp | wc -l) > 0)) || ((${#outs[@]} > 0)); do
+  while ((${#outs[@]} > 0)); do
     _run_parallel_reap || break
   done
   rm -rf "$dir"

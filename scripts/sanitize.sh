@@ -16,8 +16,6 @@ stage "install (sanitizer job)" "$ROOT/scripts/deps.sh"
 TARGETS=(test_foundation test_feeds test_market test_sessions test_datacenter test_localdb test_chartdata test_uibridge
          test_tradeviews test_orders test_workspace test_charts test_infoviews)
 BUILD="$ROOT/build/asan"
-# Line tables (-g1) are all a finding's stack needs; full debug information
-# would only make this second build slower.
 
 # Set before the build too: test discovery runs each executable.
 export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1:abort_on_error=0"
@@ -28,6 +26,8 @@ export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 # (and the bounds the tests give the code under test) stretch alike.
 export TERMINAL_TEST_TIME_SCALE="${TERMINAL_TEST_TIME_SCALE:-3}"
 
+# Line tables (-g1) are all a finding's stack needs; full debug information
+# would only make this second build slower.
 sanitizer_build() {
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
         -DTERMINAL_SANITIZE=address,undefined -DTERMINAL_BUILD_BENCH=OFF \
