@@ -15,6 +15,11 @@ PACKAGES=(
   libqt6svg6  # the SVG image plugin (imageformats/libqsvg.so): ticker arrows and icons
 )
 
+# CI starts the sanitizer build beside the test command: two callers at once
+# check and install one after the other (apt takes one installer at a time).
+exec 9>"${TMPDIR:-/tmp}/terminal-deps.lock"
+flock 9
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)

@@ -7,6 +7,8 @@
 #   scripts/sanitize.sh                 each executable whole (what CI runs)
 #   scripts/sanitize.sh --ctest [args]  every test in a process of its own
 #                                       instead, ctest's arguments passed on
+#   scripts/sanitize.sh --build         builds only (CI builds beside the
+#                                       test command, then runs)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 stage "install (sanitizer job)" "$ROOT/scripts/deps.sh"
@@ -40,6 +42,10 @@ sanitizer_build() {
         cp -r "$ROOT/resources/$dir" "$BUILD/bin/$dir"
     done
 }
+if [[ ${1:-} == --build ]]; then
+  stage "sanitizer build (beside)" sanitizer_build
+  exit
+fi
 stage "sanitizer build" sanitizer_build
 
 # The sessions' leaks left on purpose are allocated under Qt's frames, which
