@@ -4870,7 +4870,8 @@ in the Account Trade Position window</source>
     </message>
     <message>
         <location filename="../../src/infoviews/QuotOptionView.cpp" line="356"/>
-        <source>Underlyer</source>
+        <source>Symbol</source>
+        <comment>the underlying&apos;s</comment>
         <translation>标的</translation>
     </message>
     <message>
@@ -4880,7 +4881,7 @@ in the Account Trade Position window</source>
     </message>
     <message>
         <location filename="../../src/infoviews/QuotOptionView.cpp" line="357"/>
-        <source>Expiration Date</source>
+        <source>Expiry</source>
         <translation>到期日</translation>
     </message>
     <message>
@@ -4890,7 +4891,7 @@ in the Account Trade Position window</source>
     </message>
     <message>
         <location filename="../../src/infoviews/QuotOptionView.cpp" line="357"/>
-        <source>Change(%)</source>
+        <source>Chg%</source>
         <translation>涨跌(%)</translation>
     </message>
     <message>
