@@ -6,9 +6,10 @@
 // fixed 1,120 px corner of it. The Chart Trade view
 // opened from the palette lies within the page and its quick window over
 // its own chart, and shows its texts whole at the template's size and the
-// palette's. Review grabs of each template (dark, white; three languages;
+// palette's, each field name of its order column clear of its value. Review grabs of each template (dark, white; three languages;
 // both sizes) with TERMINAL_SCREENSHOT_DIR set.
 #include <QApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
@@ -21,6 +22,7 @@
 #include "ChartViews.h"
 #include "CustomTabPage.h"
 #include "CustomTabWidget.h"
+#include "DrawTradingTradeWidget.h"
 #include "FakeDialogRunner.h"
 #include "InfoMiniViews.h"
 #include "LoginDataManager.h"
@@ -239,6 +241,27 @@ TEST_F(BuiltInTemplatesTest, TheChartTradeViewShowsItsTextsWholeAtTheWorkspacesS
             testui::saveReviewImage(testui::grabWithFloating(workspace.get(), {quick}), "templates", name, theme);
             testui::expectTextFits(chartTrade, name);
             testui::expectTextFits(quick, name + QStringLiteral(" quick window"));
+            // Each field name of the order column keeps clear of what
+            // follows it on its row, as the price names do (2 px; "Symbol"
+            // and "Position:" touched theirs).
+            auto* column = chartTrade->page()->findChild<CDrawTradingTradeWdgt*>();
+            ASSERT_TRUE(column);
+            for (QLabel* label : column->findChildren<QLabel*>()) {
+                if (!label->isVisible() || label->text().isEmpty() || !(label->alignment() & Qt::AlignLeft))
+                    continue;
+                const QRect at(label->mapTo(column, QPoint(0, 0)), label->size());
+                const int textEnd = at.left() + label->contentsRect().left() +
+                                    label->fontMetrics().horizontalAdvance(label->text());
+                for (QWidget* next : column->findChildren<QWidget*>()) {
+                    const QRect other(next->mapTo(column, QPoint(0, 0)), next->size());
+                    if (next == label || !next->isVisible() || other.left() <= at.left() ||
+                        other.top() > at.center().y() || other.bottom() < at.center().y())
+                        continue;
+                    EXPECT_GE(other.left() - textEnd, 2)
+                        << name.toStdString() << ": \"" << label->text().toStdString() << "\" before "
+                        << next->metaObject()->className() << " " << next->objectName().toStdString();
+                }
+            }
             clearTab();
         }
     });
