@@ -4870,8 +4870,7 @@ in the Account Trade Position window</source>
     </message>
     <message>
         <location filename="../../src/infoviews/QuotOptionView.cpp" line="356"/>
-        <source>Symbol</source>
-        <comment>the underlying&apos;s</comment>
+        <source>Underlyer</source>
         <translation>標的</translation>
     </message>
     <message>
@@ -4881,7 +4880,7 @@ in the Account Trade Position window</source>
     </message>
     <message>
         <location filename="../../src/infoviews/QuotOptionView.cpp" line="357"/>
-        <source>Expiry</source>
+        <source>Expiration Date</source>
         <translation>到期日</translation>
     </message>
     <message>
@@ -4891,7 +4890,7 @@ in the Account Trade Position window</source>
     </message>
     <message>
         <location filename="../../src/infoviews/QuotOptionView.cpp" line="357"/>
-        <source>Chg%</source>
+        <source>Change(%)</source>
         <translation>漲跌(%)</translation>
     </message>
     <message>

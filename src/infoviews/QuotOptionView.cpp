@@ -378,9 +378,8 @@ QStringList QuotOptionView::sideTitles(bool call, bool retranslated) const
 
 void QuotOptionView::setUnderlyingTitles()
 {
-    // Short titles: the row shows all eight columns in a narrow page.
-    const QStringList titles{tr("Symbol", "the underlying's"), tr("Price"), tr("High"), tr("Low"), tr("PreClose"),
-                             tr("Expiry"), tr("Change"), tr("Chg%")};
+    const QStringList titles{tr("Underlyer"), tr("Price"), tr("High"), tr("Low"), tr("PreClose"),
+                             tr("Expiration Date"), tr("Change"), tr("Change(%)")};
     for (int c = 0; c < titles.size(); ++c)
         m_symbolInfoModel->setHeaderItem(c, new QStandardItem(titles.at(c)), 1);
     const QStringList exposure{tr("Symbol"), tr("Position"), tr("Delta"), tr("Exposure")};
