@@ -114,12 +114,12 @@ void QuotOptionView::buildForm()
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(4);
 
-    // Row 1: the selectors.
+    // Row 1: the selectors, each box with its name; in a narrow page the
+    // last ones go onto a second row instead of widening the page.
     auto* selectors = new QWidget(this);
     selectors->setObjectName(QStringLiteral("widget"));
-    auto* bar = new QHBoxLayout(selectors);
+    auto* bar = new FlowLayout(selectors, 6, 4);
     bar->setContentsMargins(6, 4, 6, 0);
-    bar->setSpacing(6);
     const auto label = [this](const char* name) {
         auto* l = new QLabel(this);
         l->setObjectName(QLatin1String(name));
@@ -150,15 +150,26 @@ void QuotOptionView::buildForm()
     m_symbolLabel = label("seriesLabel");
     // Symbols come from outside: never read as markup.
     m_symbolLabel->setTextFormat(Qt::PlainText);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_seriesLabel, m_comboBoxSeries, m_dateLabel, m_comboBoxDateList,
-                                                      m_strikesLabel, m_strikesCombo, m_refreshButton, m_quotebutton,
-                                                      m_symbolLabel})
+    const auto named = [selectors](QLabel* name, QWidget* box) {
+        auto* pair = new QWidget(selectors);
+        auto* row = new QHBoxLayout(pair);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(6);
+        row->addWidget(name);
+        row->addWidget(box);
+        return pair;
+    };
+    for (QWidget* w : std::initializer_list<QWidget*>{named(m_seriesLabel, m_comboBoxSeries),
+                                                      named(m_dateLabel, m_comboBoxDateList),
+                                                      named(m_strikesLabel, m_strikesCombo), m_refreshButton,
+                                                      m_quotebutton, m_symbolLabel})
         bar->addWidget(w);
-    bar->addStretch(1);
     page->addWidget(selectors);
 
-    // Row 2: the underlying month's quote and the exposure.
+    // Row 2: the underlying month's quote and the exposure, side by side
+    // where both fit, else the exposure under the quote (fitQuoteRow).
     auto* quoteRow = new QHBoxLayout;
+    m_quoteRow = quoteRow;
     quoteRow->setContentsMargins(6, 0, 6, 0);
     m_symbolInfoModel = new CCommonTableItemModel(this);
     m_exposureModel = new CCommonTableItemModel(this);
@@ -172,7 +183,8 @@ void QuotOptionView::buildForm()
     m_tableWidgetSymbolInfo->setTableKey(QStringLiteral("OptionUnderlyer"));
     m_tableWidgetSymbolInfo->verticalHeader()->hide();
     m_tableWidgetSymbolInfo->setFixedHeight(60);
-    quoteRow->addWidget(m_tableWidgetSymbolInfo, 3);
+    m_tableWidgetSymbolInfo->setNarrowsToViewport(true);
+    quoteRow->addWidget(m_tableWidgetSymbolInfo);
 
     auto* exposureBox = new QVBoxLayout;
     // The two captions wrap onto a second row in a narrow page instead of
@@ -198,9 +210,10 @@ void QuotOptionView::buildForm()
     m_tableWidgetExposureOn->setGridShown(true);
     m_tableWidgetExposureOn->verticalHeader()->hide();
     m_tableWidgetExposureOn->setTableKey(QStringLiteral("ExposureOnView"));
+    m_tableWidgetExposureOn->setNarrowsToViewport(true);
     m_tableWidgetExposureOn->hide();
     exposureBox->addWidget(m_tableWidgetExposureOn);
-    quoteRow->addLayout(exposureBox, 2);
+    quoteRow->addLayout(exposureBox);
     page->addLayout(quoteRow);
     connect(m_tableWidgetSymbolInfo, &QAbstractItemView::doubleClicked, this, &QuotOptionView::onSymbolInfoClicked);
 
@@ -402,6 +415,10 @@ void QuotOptionView::retranslate()
     if (parts.size() == 4)
         m_symbolLabel->setText(
             QStringLiteral("%1 %2 %3 %4").arg(parts.at(0), parts.at(1), parts.at(2), sideWord(m_side == 0 ? 0 : 1)));
+    // The titles' widths changed.
+    m_tableWidgetSymbolInfo->refitColumns();
+    m_tableWidgetExposureOn->refitColumns();
+    fitQuoteRow();
 }
 
 void QuotOptionView::changeEvent(QEvent* event)
@@ -606,6 +623,8 @@ void QuotOptionView::updateBaseQuote(const OptionBaseQuotItem& quote)
             item->setForeground(cells[c].colour);
     }
     updateExposure(quote);
+    m_tableWidgetSymbolInfo->refitColumns();
+    fitQuoteRow();
 }
 
 void QuotOptionView::updateExposure(const OptionBaseQuotItem& quote)
@@ -647,6 +666,34 @@ void QuotOptionView::updateExposure(const OptionBaseQuotItem& quote)
     // No item: no contract to name.
     m_label->setText(list.isEmpty() ? QString() : tr("( %1 %2 )").arg(tr("exposure on"), list.first().mainSymbol));
     fitExposureHeight();
+    m_tableWidgetExposureOn->refitColumns();
+}
+
+void QuotOptionView::fitQuoteRow()
+{
+    // Side by side needs the whole width of both tables' texts (the quote's
+    // eight columns; the exposure's up to its widest); below that the
+    // exposure goes under the quote, which then has the page's width.
+    CCommonTableView* quote = m_tableWidgetSymbolInfo;
+    CCommonTableView* exposure = m_tableWidgetExposureOn;
+    const int quoteNeeds = quote->contentWidth();
+    const int exposureNeeds = qMin(exposure->maximumWidth(), exposure->contentWidth());
+    const QMargins margins = m_quoteRow->contentsMargins();
+    const int room = width() - margins.left() - margins.right() - qMax(0, m_quoteRow->spacing());
+    const bool sideBySide = room >= quoteNeeds + exposureNeeds;
+    const auto direction = sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_quoteRow->direction() != direction)
+        m_quoteRow->setDirection(direction);
+    // Shares in proportion to what each needs: with room for both, each gets
+    // its need (no minimum width, which would keep the page from narrowing).
+    m_quoteRow->setStretch(0, sideBySide ? quoteNeeds : 0);
+    m_quoteRow->setStretch(1, sideBySide ? exposureNeeds : 0);
+}
+
+void QuotOptionView::resizeEvent(QResizeEvent* event)
+{
+    QuotOptionViewBase::resizeEvent(event);
+    fitQuoteRow();
 }
 
 void QuotOptionView::fitExposureHeight()

@@ -9,6 +9,7 @@
 #include "QuotOptionViewHook.h"
 
 class CCommonComboBox;
+class QBoxLayout;
 class CCommonTableItemModel;
 class CCommonTableView;
 class QLabel;
@@ -115,10 +116,12 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildForm();
     void fitExposureHeight();
+    void fitQuoteRow();
     void connectMirrors(bool on);
     QString getMonthCode() const;
     int strikesFromBox() const;
@@ -144,6 +147,7 @@ private:
     bool m_headerDrag = false;
     bool m_syncingScroll = false;
 
+    QBoxLayout* m_quoteRow = nullptr;
     QLabel* m_seriesLabel = nullptr;
     QLabel* m_dateLabel = nullptr;
     QLabel* m_strikesLabel = nullptr;

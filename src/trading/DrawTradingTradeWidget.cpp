@@ -56,6 +56,20 @@ int userSetting(int id)
     return CLoginDataManager::instance()->getViewParam(id);
 }
 
+// The room a field's name keeps before its value, as the order inputs below
+// keep it.
+constexpr int kNameGap = 3;
+
+// The position and P/L names one width, the widest name's and its gap (at
+// least the form's 50 px), so that their values start in one column.
+void alignNames(QLabel* first, QLabel* second)
+{
+    const auto needs = [](QLabel* l) { return l->fontMetrics().horizontalAdvance(l->text()) + kNameGap; };
+    const int width = qMax(50, qMax(needs(first), needs(second)));
+    first->setMinimumWidth(width);
+    second->setMinimumWidth(width);
+}
+
 } // namespace
 
 CDrawTradingTradeWdgt::CDrawTradingTradeWdgt(QWidget* parent) : TradeBaseWidget(parent)
@@ -243,6 +257,7 @@ void CDrawTradingTradeWdgt::retranslate()
     m_lblType->setText(tr("Type"));
     m_btnBuy->setText(tr("Long"));
     m_btnSell->setText(tr("Short"));
+    alignNames(m_lblTotalProfitTip, m_lblPositionProfitTip);
 }
 
 void CDrawTradingTradeWdgt::setStyleNames()
@@ -268,6 +283,7 @@ void CDrawTradingTradeWdgt::setStyleNames()
         larger.setPixelSize(larger.pixelSize() + 1);
     m_lblTotalProfitTip->setFont(larger);
     m_lblTotalProfit->setFont(larger);
+    alignNames(m_lblTotalProfitTip, m_lblPositionProfitTip);
 }
 
 // ---------------------------------------------------------------- the page

@@ -409,8 +409,8 @@ void CCommonTableView::saveHeaderState(QJsonObject& params, const QString& key) 
             diff.insert(QStringLiteral("visualIndex"), visual);
         int defaultWidth = 0;
         documentInt(entry.value(widthKey), defaultWidth);
-        if (!hidden && columnWidth(c) != minimumColumnWidth(c, defaultWidth))
-            diff.insert(widthKey, columnWidth(c));
+        if (!hidden && setWidth(c) != minimumColumnWidth(c, defaultWidth))
+            diff.insert(widthKey, setWidth(c));
         if (!diff.isEmpty())
             result.insert(it.key(), diff);
     }
@@ -774,9 +774,101 @@ void CCommonTableView::onHeaderClickedSlot(int column)
     emit clickedHeaderSignal(column);
 }
 
-void CCommonTableView::onSectionResized(int, int, int)
+void CCommonTableView::onSectionResized(int logicalIndex, int, int newSize)
 {
+    if (m_narrows && !m_fitting && logicalIndex >= 0 && newSize > 0) {
+        if (m_setWidths.size() <= logicalIndex)
+            m_setWidths.resize(logicalIndex + 1);
+        m_setWidths[logicalIndex] = newSize;
+    }
     updateTotalColumnWidth();
+}
+
+void CCommonTableView::setNarrowsToViewport(bool on)
+{
+    m_narrows = on;
+    m_setWidths.clear();
+    if (on) {
+        for (int c = 0; c < horizontalHeader()->count(); ++c)
+            onSectionResized(c, 0, columnWidth(c));
+        refitColumns();
+    }
+}
+
+int CCommonTableView::setWidth(int column) const
+{
+    return column < m_setWidths.size() && m_setWidths[column] > 0 ? m_setWidths[column] : columnWidth(column);
+}
+
+int CCommonTableView::neededWidth(int column) const
+{
+    // The title as the header draws it, and every cell's text with the
+    // delegate's margins and the grid line (a one-line table has few).
+    int needed = minimumColumnWidth(column, 0);
+    if (!model())
+        return needed;
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int rows = qMin(model()->rowCount(rootIndex()), 64);
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex index = model()->index(row, column, rootIndex());
+        const QVariant font = index.data(Qt::FontRole);
+        const QFontMetrics fm(font.isValid() ? font.value<QFont>() : this->font());
+        needed = qMax(needed, fm.size(0, index.data(Qt::DisplayRole).toString()).width() + 2 * margin + 1);
+    }
+    return needed;
+}
+
+int CCommonTableView::contentWidth() const
+{
+    int total = 2 * frameWidth();
+    for (int c = 0; c < horizontalHeader()->count(); ++c)
+        if (!horizontalHeader()->isSectionHidden(c))
+            total += neededWidth(c);
+    return total;
+}
+
+void CCommonTableView::refitColumns()
+{
+    QHeaderView* header = horizontalHeader();
+    if (!m_narrows || !model() || header->count() == 0)
+        return;
+    QList<int> shown;
+    for (int v = 0; v < header->count(); ++v) {
+        const int c = header->logicalIndex(v);
+        if (!header->isSectionHidden(c))
+            shown << c;
+    }
+    const int room = viewport()->width();
+    QHash<int, int> widths;
+    qint64 setTotal = 0;
+    for (int c : shown) {
+        widths[c] = setWidth(c);
+        setTotal += widths[c];
+    }
+    if (setTotal > room) {
+        // Down to the texts, then the room left shared by what each gives up.
+        QHash<int, int> needed;
+        qint64 neededTotal = 0;
+        qint64 spare = 0;
+        for (int c : shown) {
+            needed[c] = qMin(widths[c], neededWidth(c));
+            neededTotal += needed[c];
+            spare += widths[c] - needed[c];
+        }
+        const qint64 left = qMax<qint64>(0, room - neededTotal);
+        for (int c : shown)
+            widths[c] = needed[c] + int(spare > 0 ? left * (widths[c] - needed[c]) / spare : 0);
+    }
+    QScopedValueRollback<bool> fitting(m_fitting, true);
+    for (int c : shown)
+        if (columnWidth(c) != widths[c])
+            setColumnWidth(c, widths[c]);
+}
+
+void CCommonTableView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    refitColumns();
 }
 
 void CCommonTableView::onSectionCountChanged(int, int)

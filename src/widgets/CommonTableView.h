@@ -130,6 +130,16 @@ public:
     void setHeaderMenuEnabled(bool enabled) { m_headerMenuEnabled = enabled; }
     void setOperationRightCheck(bool on) { m_operationRightCheck = on; }
     int minimumColumnWidth(int column, int width) const;
+    // While the viewport is narrower than the columns' set widths (the
+    // layout's, the saved ones, the user's drags), each column is shown
+    // narrower, down to what its title and shown cells need, sharing the
+    // room left in proportion to its set width; with room again, the set
+    // widths come back. The set widths are what is saved.
+    void setNarrowsToViewport(bool on);
+    // Fits the columns again after their texts changed.
+    void refitColumns();
+    // The width the shown columns' texts need, frame included.
+    int contentWidth() const;
     void updateTotalColumnWidth();
     void updateEdgeColumn();
     int visibleRowCount(int extra) const;
@@ -169,6 +179,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void verticalScrollbarValueChanged(int value) override;
     void startDrag(Qt::DropActions supportedActions) override;
 
@@ -176,6 +187,8 @@ private:
     QJsonObject defaultLayout() const;
     int columnCount() const;
     bool isDisplayDataValid(const QModelIndex& index) const;
+    int setWidth(int column) const;
+    int neededWidth(int column) const;
 
     CCommonTableItemDelegate* m_delegate = nullptr;
     CCommonTableStyle* m_style = nullptr;
@@ -193,4 +206,7 @@ private:
     bool m_navigating = false;
     QPersistentModelIndex m_pendingClick;
     bool m_restyling = false;
+    bool m_narrows = false;
+    bool m_fitting = false;  // the widths changing are the fit's, not set ones
+    QVector<int> m_setWidths;  // by logical column; 0: none recorded
 };

@@ -265,6 +265,9 @@ SymbolLineView::SymbolLineView(QWidget* parent) : QWidget(parent)
     m_labelSymbol = new QLabel(tr("Symbol"), this);
     m_labelSymbol->setMinimumWidth(30);
     m_labelSymbol->setMaximumWidth(100);
+    // A name longer than the 30 px keeps clear of its box, as the price and
+    // quantity names do inside theirs.
+    m_labelSymbol->setContentsMargins(0, 0, 3, 0);
     m_labelSymbol->setFixedHeight(24);
     m_comboBoxSymbol = new CComboBox(this);
     m_comboBoxSymbol->setEditable(true);

@@ -24,6 +24,7 @@
 #include <QJsonArray>
 #include <QMdiArea>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace wt = workspacetemplate;
@@ -91,7 +92,29 @@ void arrangeViews(CCustomTabPage* page, const QList<PlacedView>& placed, bool fi
     }
     QList<QRect> frames;
     if (fill) {
-        frames = wt::arrange(bounds, area, MiniCustomView::kTitleBarHeight);
+        // The whole inside of the area, as if it showed no scroll bar (the
+        // views being replaced may still hold one open).
+        QMdiArea* mdi = page->mdiArea();
+        const QSize whole = mdi ? mdi->contentsRect().size() : area;
+        QSize room = whole;
+        frames = wt::arrange(bounds, room, MiniCustomView::kTitleBarHeight);
+        // Where the views' minimums run past the page it scrolls, and its
+        // scroll bar takes its breadth from the other direction: laid out
+        // again in what is left, so that one does not spill over too.
+        for (int round = 0; mdi && round < 2; ++round) {
+            QRect extent;
+            for (const QRect& f : frames)
+                extent |= f;
+            QSize next = whole;
+            if (extent.bottom() >= whole.height())
+                next.rwidth() -= mdi->verticalScrollBar()->sizeHint().width();
+            if (extent.right() >= whole.width())
+                next.rheight() -= mdi->horizontalScrollBar()->sizeHint().height();
+            if (next == room)
+                break;
+            room = next;
+            frames = wt::arrange(bounds, room, MiniCustomView::kTitleBarHeight);
+        }
     } else {
         for (MiniCustomView* view : views)
             frames.append(wt::fitIntoContainer(view->geometry(), view->minimumSize(), view->maximumSize(), area));

@@ -185,22 +185,32 @@ QVector<QPair<int, int>> solveAxis(const QVector<Span>& spans, int length)
     }
     // Back left (up) so the last view ends on the page.
     if (length > 0 && pos.last() > length) {
-        for (int k = int(pos.size()) - 1; k >= 0; --k) {
-            pos[k] = std::min<qint64>(pos[k], k + 1 < pos.size() ? pos[k + 1] : length);
+        QVector<qint64> back = pos;
+        for (int k = int(back.size()) - 1; k >= 0; --k) {
+            back[k] = std::min<qint64>(back[k], k + 1 < back.size() ? back[k + 1] : length);
             for (const Span& s : spans)
                 if (index(s.lo) == k)
-                    pos[k] = std::min(pos[k], pos[index(s.hi)] - s.minExtent);
-            pos[k] = std::max<qint64>(pos[k], 0);
+                    back[k] = std::min(back[k], back[index(s.hi)] - s.minExtent);
+        }
+        if (back.first() >= 0) {
+            pos = back;
+        } else {
+            // The minimums do not fit: every line as near the start as the
+            // views ending at it allow, the rest past the page's end (the
+            // page scrolls to it), no view over another.
+            for (int k = 0; k < pos.size(); ++k) {
+                pos[k] = k > 0 ? pos[k - 1] : 0;
+                for (const Span& s : spans)
+                    if (index(s.hi) == k)
+                        pos[k] = std::max(pos[k], pos[index(s.lo)] + s.minExtent);
+            }
         }
     }
     QVector<QPair<int, int>> out;
     for (const Span& s : spans) {
         const qint64 start = pos[index(s.lo)];
         const qint64 size = std::clamp(pos[index(s.hi)] - start, s.minExtent, std::max(s.minExtent, s.maxExtent));
-        qint64 at = std::max<qint64>(start, 0);
-        if (length > 0 && at + size > length)
-            at = std::max<qint64>(0, length - size);
-        out.append({int(std::min<qint64>(at, kMaxCorner)), int(std::min<qint64>(size, QWIDGETSIZE_MAX))});
+        out.append({int(std::min<qint64>(start, kMaxCorner)), int(std::min<qint64>(size, QWIDGETSIZE_MAX))});
     }
     return out;
 }
@@ -221,10 +231,11 @@ QList<QRect> arrange(const QList<Slot>& views, const QSize& page, int titleHeigh
     QList<QRect> grid;
     for (int i = 0; i < views.size(); ++i)
         grid.append(QRect(x[i].first, y[i].first, x[i].second, y[i].second));
-    if (titlesReachable(grid, page, titleHeight))
+    if (titlesFree(grid, titleHeight))
         return grid;
 
-    // Each view moved down under the title bars of the views below it.
+    // Slots that overlap in the template itself: each view moved down under
+    // the title bars of the views below it.
     QList<QRect> moved = grid;
     for (int j = 0; j < moved.size(); ++j) {
         for (bool again = true; again;) {
@@ -240,36 +251,25 @@ QList<QRect> arrange(const QList<Slot>& views, const QSize& page, int titleHeigh
         if (page.height() > 0 && moved[j].bottom() >= page.height())
             moved[j].setHeight(std::max(views[j].minSize.height(), page.height() - moved[j].top()));
     }
-    if (titlesReachable(moved, page, titleHeight))
-        return moved;
+    return moved;
+}
 
-    // Too little room for the grid: a cascade keeps every title bar free.
-    QList<QRect> cascade;
-    for (int k = 0; k < grid.size(); ++k) {
-        QRect f = grid[k];
-        const int top = k * titleHeight;
-        if (page.height() > 0)
-            f.setHeight(std::clamp(page.height() - top, views[k].minSize.height(), std::max(views[k].minSize.height(), f.height())));
-        f.moveTop(top);
-        cascade.append(f);
-    }
-    if (titlesReachable(cascade, page, titleHeight))
-        return cascade;
-    // Neither: the grid, every view on the page.
-    return grid;
+bool titlesFree(const QList<QRect>& frames, int titleHeight)
+{
+    for (int j = 0; j < frames.size(); ++j)
+        for (int i = 0; i < j; ++i)
+            if (frames[j].intersects(QRect(frames[i].topLeft(), QSize(frames[i].width(), titleHeight))))
+                return false;
+    return true;
 }
 
 bool titlesReachable(const QList<QRect>& frames, const QSize& page, int titleHeight)
 {
     const QRect area(QPoint(0, 0), page);
-    for (int j = 0; j < frames.size(); ++j) {
-        if (!page.isEmpty() && !area.contains(frames[j]))
+    for (const QRect& f : frames)
+        if (!page.isEmpty() && !area.contains(f))
             return false;
-        for (int i = 0; i < j; ++i)
-            if (frames[j].intersects(QRect(frames[i].topLeft(), QSize(frames[i].width(), titleHeight))))
-                return false;
-    }
-    return true;
+    return titlesFree(frames, titleHeight);
 }
 
 QRect fitToScreens(const Edges& edges, const QSize& minSize, const QList<QRect>& availableScreens)

@@ -96,17 +96,20 @@ struct Slot
 // Every view then keeps its size bounds: a grid line moves right (down) as
 // far as the views ending at it need, and back left (up) so the last one
 // ends on the page; a view narrower than its slot (a fixed width) leaves a
-// gap. `titleHeight` is the height of a view's title bar: the views are
-// stacked in the given order, and a view that would lie over the title bar
-// of one below it is moved down under that bar (its link badge, lock and
-// close buttons stay reachable); when that cannot be had on the page, the
-// views are laid out as a cascade one title bar apart, and when even that
-// does not fit, the grid is kept. Every view lies on the page wherever its
-// minimum size lets it.
+// gap. Where the views' minimum sizes do not fit on the page along an axis,
+// each view takes its minimum there, the grid starts at the page's corner
+// and runs past the page's end (the page scrolls to it): no view is laid
+// over another. Only slots that overlap in the template itself can meet;
+// then a view that would lie over the title bar of one before it (in the
+// given order) is moved down under that bar, so every link badge, lock and
+// close button stays reachable.
 QList<QRect> arrange(const QList<Slot>& views, const QSize& page, int titleHeight);
 
-// True when every frame lies within the page and no frame lies over the
-// title bar (the top titleHeight rows) of a frame before it.
+// True when no frame lies over the title bar (the top titleHeight rows) of
+// a frame before it.
+bool titlesFree(const QList<QRect>& frames, int titleHeight);
+
+// titlesFree, and every frame within the page.
 bool titlesReachable(const QList<QRect>& frames, const QSize& page, int titleHeight);
 
 // A floating window's stored edges placed on the available screen area it

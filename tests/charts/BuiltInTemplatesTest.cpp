@@ -1,15 +1,18 @@
 // Every built-in template, made of the program's real views, lies on the
 // workspace at the sizes a user has (the Trade page of a 1600 x 1000 and a
-// 1024 x 700 window) in every font size: each view on the page, no view
-// over another's title bar (link badge, lock and close stay reachable), and
-// a wide page used, not a fixed 1,120 px corner of it. The Chart Trade view
+// 1024 x 700 window) in every font size: no view over another, each view on
+// the page (or, where the views' minimum sizes need more than a small page
+// has, within reach of the page's scroll bars), and a wide page used, not a
+// fixed 1,120 px corner of it. The Chart Trade view
 // opened from the palette lies within the page and its quick window over
 // its own chart, and shows its texts whole at the template's size and the
-// palette's. Review grabs of each template (dark, white; three languages;
+// palette's, each field name of its order column clear of its value. Review grabs of each template (dark, white; three languages;
 // both sizes) with TERMINAL_SCREENSHOT_DIR set.
 #include <QApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -19,6 +22,7 @@
 #include "ChartViews.h"
 #include "CustomTabPage.h"
 #include "CustomTabWidget.h"
+#include "DrawTradingTradeWidget.h"
 #include "FakeDialogRunner.h"
 #include "InfoMiniViews.h"
 #include "LoginDataManager.h"
@@ -44,8 +48,9 @@ struct WindowSize
 {
     const char* name;
     QSize workspace;
+    int fitsFont;  // up to this font size every template's views fit on the page
 };
-const WindowSize kSizes[] = {{"1600x1000", QSize(1544, 930)}, {"1024x700", QSize(968, 630)}};
+const WindowSize kSizes[] = {{"1600x1000", QSize(1544, 930), 1}, {"1024x700", QSize(968, 630), -1}};
 
 class BuiltInTemplatesTest : public ::testing::Test
 {
@@ -107,7 +112,7 @@ protected:
     int savedFont = 1;
 };
 
-TEST_F(BuiltInTemplatesTest, EveryViewLiesOnTheWorkspaceWithItsTitleBarFree)
+TEST_F(BuiltInTemplatesTest, EveryViewLiesOnTheWorkspaceWithNoViewOverAnother)
 {
     const QJsonObject builtIn = BaseConfig::instance()->readCommonCustomView();
     ASSERT_EQ(builtIn.size(), 6);
@@ -130,13 +135,31 @@ TEST_F(BuiltInTemplatesTest, EveryViewLiesOnTheWorkspaceWithItsTitleBarFree)
                         rightmost = view;
                 }
                 ASSERT_GE(frames.size(), 3);
-                EXPECT_TRUE(wt::titlesReachable(frames, area, MiniCustomView::kTitleBarHeight))
-                    << [&] {
-                           QStringList shown;
-                           for (const QRect& f : frames)
-                               shown << QStringLiteral("(%1,%2 %3x%4)").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height());
-                           return shown.join(' ').toStdString();
-                       }();
+                const auto shown = [&] {
+                    QStringList list;
+                    for (const QRect& f : frames)
+                        list << QStringLiteral("(%1,%2 %3x%4)").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height());
+                    return list.join(' ').toStdString();
+                };
+                // No view over another (a cascade hid the views below it).
+                for (int j = 0; j < frames.size(); ++j)
+                    for (int i = 0; i < j; ++i)
+                        EXPECT_FALSE(frames[j].intersects(frames[i])) << i << " and " << j << ": " << shown();
+                // On the page, or where the views' minimums need more than
+                // the page has (a small window, the larger font sizes),
+                // reached by the page's scroll bars. At the sizes a new user
+                // has, all on the page.
+                if (size.fitsFont >= font)
+                    EXPECT_TRUE(wt::titlesReachable(frames, area, MiniCustomView::kTitleBarHeight)) << shown();
+                QMdiArea* mdi = workspace->currentPage()->mdiArea();
+                for (const QRect& f : frames) {
+                    if (f.right() >= area.width())
+                        EXPECT_GE(mdi->horizontalScrollBar()->maximum(), f.right() + 1 - mdi->viewport()->width())
+                            << shown();
+                    if (f.bottom() >= area.height())
+                        EXPECT_GE(mdi->verticalScrollBar()->maximum(), f.bottom() + 1 - mdi->viewport()->height())
+                            << shown();
+                }
                 // The page's width is used: the rightmost view reaches the
                 // page's last tenth, or is as wide as it may be (a quote
                 // view's fixed width leaves its column's rest).
@@ -218,6 +241,27 @@ TEST_F(BuiltInTemplatesTest, TheChartTradeViewShowsItsTextsWholeAtTheWorkspacesS
             testui::saveReviewImage(testui::grabWithFloating(workspace.get(), {quick}), "templates", name, theme);
             testui::expectTextFits(chartTrade, name);
             testui::expectTextFits(quick, name + QStringLiteral(" quick window"));
+            // Each field name of the order column keeps clear of what
+            // follows it on its row, as the price names do (2 px; "Symbol"
+            // and "Position:" touched theirs).
+            auto* column = chartTrade->page()->findChild<CDrawTradingTradeWdgt*>();
+            ASSERT_TRUE(column);
+            for (QLabel* label : column->findChildren<QLabel*>()) {
+                if (!label->isVisible() || label->text().isEmpty() || !(label->alignment() & Qt::AlignLeft))
+                    continue;
+                const QRect at(label->mapTo(column, QPoint(0, 0)), label->size());
+                const int textEnd = at.left() + label->contentsRect().left() +
+                                    label->fontMetrics().horizontalAdvance(label->text());
+                for (QWidget* next : column->findChildren<QWidget*>()) {
+                    const QRect other(next->mapTo(column, QPoint(0, 0)), next->size());
+                    if (next == label || !next->isVisible() || other.left() <= at.left() ||
+                        other.top() > at.center().y() || other.bottom() < at.center().y())
+                        continue;
+                    EXPECT_GE(other.left() - textEnd, 2)
+                        << name.toStdString() << ": \"" << label->text().toStdString() << "\" before "
+                        << next->metaObject()->className() << " " << next->objectName().toStdString();
+                }
+            }
             clearTab();
         }
     });

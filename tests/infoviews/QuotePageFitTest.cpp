@@ -26,6 +26,7 @@
 #include "SessionInfo.h"
 #include "StatisticsView.h"
 #include "SubTradeWidget.h"
+#include "TableItemModels.h"
 #include "TestSupport.h"
 #include "TestUi.h"
 #include "TradeColumnHooks.h"
@@ -160,31 +161,81 @@ TEST(QuotePageFit, TextsWholeAt1600x1000AndTheColumnScrollsToTheNormalPageAt1024
     });
 }
 
-TEST(QuotePageFit, TheOptionPagesExposureListShowsItsRowsAt1024x700)
+// The option page's underlying quote and exposure show every column without
+// their scroll bars, cells whole: side by side with the columns the layout
+// gives them at 1600x1000; at 1024x700 the exposure under the quote and the
+// quote's columns down to their texts (five of eight showed before; in
+// English the titles alone need a little more than the page gives).
+TEST(QuotePageFit, TheOptionPagesTablesShowEveryColumnAndTheExposureItsRows)
 {
     infotest::FontScope font;
     testui::forEachThemeAndLanguage([](int theme, int language) {
-        QuotePage page(kPageOf1024x700);
-        page.service->pageButton(3)->click();
-        COptionQuote* option = page.service->optionPage();
-        option->updateOptionSeries({"HSI", "HHI"});
-        option->updateOptionMonth("HSI", {"2026/12", "2027/01"});
-        option->updateOptionBaseQuote(underlyingWithExposure(3));
-        QApplication::processEvents();
-        testui::grabForReview(page.service.get(), "quotepage",
-                              QStringLiteral("option_exposure_1024x700%1").arg(suffixOf(language)), theme);
-        testui::expectTextFits(page.service.get(), QStringLiteral("option page"));
-        auto* view = page.service->optionPage()->findChild<QuotOptionView*>();
-        ASSERT_NE(view, nullptr);
-        // The underlying's row whole in its cells (a price cut to "24…" before).
-        testui::expectTextFits(testui::itemTextFitFaults(view->underlyingTable()), QStringLiteral("underlying row"));
-        CCommonTableView* exposure = view->exposureTable();
-        ASSERT_TRUE(exposure->isVisible());
-        const int rowsShown = (exposure->viewport()->height()) / exposure->rowHeight(0);
-        EXPECT_GE(rowsShown, 3) << "viewport " << exposure->viewport()->height() << ", row " << exposure->rowHeight(0);
-        EXPECT_TRUE(exposure->horizontalHeader()->isVisible());
-        // The table keeps clear of the strike chain below it.
-        EXPECT_GE(view->callTable()->mapTo(view, QPoint(0, 0)).y(),
-                  exposure->mapTo(view, QPoint(0, exposure->height())).y());
+        for (const auto& [size, name] : {std::pair{kPageOf1600x1000, "1600x1000"}, std::pair{kPageOf1024x700, "1024x700"}}) {
+            SCOPED_TRACE(name);
+            QuotePage page(size);
+            page.service->pageButton(3)->click();
+            QApplication::processEvents();
+            COptionQuote* option = page.service->optionPage();
+            option->updateOptionSeries({"HSI", "HHI"});
+            option->updateOptionMonth("HSI", {"2026/12", "2027/01"});
+            OptionBaseQuotItem quote = underlyingWithExposure(3);
+            quote.highPrice = QStringLiteral("24388");
+            quote.lowPrice = QStringLiteral("23876");
+            quote.previousClose = QStringLiteral("24020");
+            quote.expiryDate = QStringLiteral("2026-12-30");
+            option->updateOptionBaseQuote(quote);
+            QApplication::processEvents();
+            testui::grabForReview(page.service.get(), "quotepage",
+                                  QStringLiteral("option_exposure_%1%2").arg(name, suffixOf(language)), theme);
+            testui::expectTextFits(page.service.get(), QStringLiteral("option page"));
+            auto* view = page.service->optionPage()->findChild<QuotOptionView*>();
+            ASSERT_NE(view, nullptr);
+            CCommonTableView* underlying = view->underlyingTable();
+            CCommonTableView* exposure = view->exposureTable();
+            ASSERT_TRUE(exposure->isVisible());
+            // The page fits the window (the selectors' row asked 1,101 px
+            // in English, pushing the right column off the window).
+            EXPECT_LE(page.service->minimumSizeHint().width(), size.width());
+            // Every column inside the viewport, whole in its cells (a price
+            // cut to "24…" before).
+            for (CCommonTableView* table : {underlying, exposure}) {
+                SCOPED_TRACE(table->objectName().toStdString());
+                if (table->contentWidth() <= table->width()) {
+                    EXPECT_LE(table->horizontalHeader()->length(), table->viewport()->width());
+                    EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
+                } else {
+                    // Only where the titles alone need more than the page
+                    // gives (the underlying's English titles at 1024x700):
+                    // the columns shown down to their texts, the rest of the
+                    // row behind the scroll bar.
+                    EXPECT_TRUE(size == kPageOf1024x700 && testui::LanguageScope::languageName(language) == QLatin1String("en") && table == underlying)
+                        << "needs " << table->contentWidth() << ", has " << table->width();
+                    EXPECT_LE(table->horizontalHeader()->length(), table->contentWidth());
+                }
+                testui::expectTextFits(testui::itemTextFitFaults(table), QStringLiteral("cells"));
+                for (int c = 0; c < table->model()->columnCount(); ++c)
+                    EXPECT_GE(table->columnWidth(c), table->minimumColumnWidth(c, 0)) << "title of column " << c;
+            }
+            const int quoteTop = underlying->mapTo(view, QPoint(0, 0)).y();
+            const int exposureTop = exposure->mapTo(view, QPoint(0, 0)).y();
+            if (size == kPageOf1600x1000) {
+                // As the layout gives them: side by side, the widths of the
+                // login's font setting.
+                EXPECT_LT(exposureTop, quoteTop + underlying->height());
+                CCommonTableView laidOut;
+                laidOut.setModel(view->underlyingModel());
+                laidOut.setTableKey(underlying->tableKey());
+                for (int c = 0; c < laidOut.model()->columnCount(); ++c)
+                    EXPECT_EQ(underlying->columnWidth(c), laidOut.columnWidth(c)) << "column " << c;
+            } else {
+                EXPECT_GE(exposureTop, quoteTop + underlying->height());
+            }
+            const int rowsShown = (exposure->viewport()->height()) / exposure->rowHeight(0);
+            EXPECT_GE(rowsShown, 3) << "viewport " << exposure->viewport()->height() << ", row " << exposure->rowHeight(0);
+            EXPECT_TRUE(exposure->horizontalHeader()->isVisible());
+            // The table keeps clear of the strike chain below it.
+            EXPECT_GE(view->callTable()->mapTo(view, QPoint(0, 0)).y(),
+                      exposure->mapTo(view, QPoint(0, exposure->height())).y());
+        }
     });
 }

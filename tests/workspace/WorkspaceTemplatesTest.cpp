@@ -165,9 +165,11 @@ TEST(WorkspaceTemplatesTest, FittingIntoThePage)
 
 // Built-in templates laid out on the page: the grid fills the page whatever
 // its size, a view wider than its slot (the quote view's fixed width) pushes
-// its neighbour's column instead of lying under it, views that cannot stand
-// side by side at all cascade one title bar apart. Every result leaves each
-// title bar uncovered and lies on the page.
+// its neighbour's column instead of lying under it. Views whose minimums do
+// not fit take their minimums from the page's corner on and run past its
+// end (the page scrolls), as a single view bigger than the page does; no
+// view lies over another. Slots that overlap in the template itself keep
+// every title bar free.
 TEST(WorkspaceTemplatesTest, TemplatesAreLaidOutOnThePageWithEveryTitleBarFree)
 {
     constexpr int kTitle = 28;
@@ -185,13 +187,14 @@ TEST(WorkspaceTemplatesTest, TemplatesAreLaidOutOnThePageWithEveryTitleBarFree)
     const QList<wt::Slot> futures = grid({{quoteMin, quoteMax}, {QSize(200, 150), big}, {ordersMin, big}, {QSize(200, 150), big}});
     const QList<wt::Slot> quotes = grid({{quoteMin, quoteMax}, {quoteMin, quoteMax}, {quoteMin, quoteMax}, {quoteMin, quoteMax}});
     const QList<wt::Slot> offset{{QRect(40, 30, 300, 200), any, big}, {QRect(340, 30, 300, 200), any, big}};
+    const QList<wt::Slot> overlapping{{QRect(0, 0, 400, 300), any, big}, {QRect(100, 10, 400, 300), any, big}};
     const QSize large(1544, 892), small(968, 630);  // the workspace at 1600 x 1000 and 1024 x 700
     struct Case
     {
         const char* name;
         const QList<wt::Slot>* layout;
         QSize page;
-        QList<QRect> expected;  // empty: only the title and page rule
+        QList<QRect> expected;  // empty: only the rules below
     } cases[] = {
         {"a built-in grid fills a wide page", &plain, large,
          {QRect(0, 0, 772, 446), QRect(772, 0, 772, 446), QRect(0, 446, 772, 446), QRect(772, 446, 772, 446)}},
@@ -199,10 +202,12 @@ TEST(WorkspaceTemplatesTest, TemplatesAreLaidOutOnThePageWithEveryTitleBarFree)
          {QRect(0, 0, 695, 446), QRect(772, 0, 772, 446), QRect(0, 446, 772, 446), QRect(772, 446, 772, 446)}},
         {"on a small page the columns follow the minimum widths", &futures, small,
          {QRect(0, 0, 695, 350), QRect(750, 0, 218, 350), QRect(0, 350, 750, 280), QRect(750, 350, 218, 280)}},
-        {"quotes that cannot stand side by side cascade", &quotes, small, {}},
+        {"quotes too wide and tall for the page keep their minimums and run past it", &quotes, small,
+         {QRect(0, 0, 695, 350), QRect(695, 0, 695, 350), QRect(0, 350, 695, 350), QRect(695, 350, 695, 350)}},
         {"quotes side by side on a large page", &quotes, large, {}},
         {"a layout away from the corner takes the whole page", &offset, QSize(1000, 600),
          {QRect(0, 0, 500, 600), QRect(500, 0, 500, 600)}},
+        {"overlapping slots", &overlapping, QSize(1000, 600), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,11 +215,19 @@ TEST(WorkspaceTemplatesTest, TemplatesAreLaidOutOnThePageWithEveryTitleBarFree)
         ASSERT_EQ(frames.size(), c.layout->size());
         if (!c.expected.isEmpty())
             EXPECT_EQ(frames, c.expected);
-        EXPECT_TRUE(wt::titlesReachable(frames, c.page, kTitle));
+        EXPECT_TRUE(wt::titlesFree(frames, kTitle));
+        // On the page where the minimums fit it.
+        if (c.layout != &quotes || c.page == large)
+            EXPECT_TRUE(wt::titlesReachable(frames, c.page, kTitle));
         for (int i = 0; i < frames.size(); ++i) {
+            EXPECT_GE(frames[i].left(), 0) << i;
+            EXPECT_GE(frames[i].top(), 0) << i;
             EXPECT_GE(frames[i].width(), c.layout->at(i).minSize.width()) << i;
             EXPECT_LE(frames[i].width(), c.layout->at(i).maxSize.width()) << i;
             EXPECT_GE(frames[i].height(), c.layout->at(i).minSize.height()) << i;
+            if (c.layout != &overlapping)
+                for (int j = 0; j < i; ++j)
+                    EXPECT_FALSE(frames[i].intersects(frames[j])) << i << " over " << j;
         }
     }
 
