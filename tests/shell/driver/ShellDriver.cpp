@@ -217,6 +217,22 @@ Robot::Step answerBox(const QString& expected = QString())
     };
 }
 
+// Answers every box that opens until one showing the session's end is
+// answered: the expired watch-list question (a second after the main window
+// shows) may open before the push's box on a busy machine, and answering it
+// alone would leave the session's box up for ever.
+Robot::Step answerSessionEndBox()
+{
+    const Robot::Step answer = answerBox();
+    return [=] {
+        QString text;
+        if (!openMessageBox(&text))
+            return false;
+        answer();
+        return text.contains(QString::fromUtf8("会话超时")) || text.contains(QLatin1String("Session timed out"));
+    };
+}
+
 Robot::Step grabDialog(const QString& name)
 {
     return [=] {
@@ -572,7 +588,7 @@ int runChild(int argc, char** argv, const QString& scenario)
         steps << typeLogin(QStringLiteral("demo"), QStringLiteral("demo123"))
               << waitMainWindow(QStringLiteral("main window, push now"));
         if (scenario == QLatin1String("push0"))
-            steps << answerBox();
+            steps << answerSessionEndBox();
     } else if (scenario == QLatin1String("tip")) {
         steps << [] {
             CLoginDialog* dialog = loginDialog();
@@ -585,7 +601,7 @@ int runChild(int argc, char** argv, const QString& scenario)
         } << click("btnQuit");
     } else if (scenario == QLatin1String("heartbeat")) {
         steps << typeLogin(QStringLiteral("demo-short"), QStringLiteral("demo123"))
-              << waitMainWindow(QStringLiteral("main window, fail heartbeat now")) << answerBox();
+              << waitMainWindow(QStringLiteral("main window, fail heartbeat now")) << answerSessionEndBox();
     } else if (scenario == QLatin1String("second")) {
         steps << onPage(0) << run([] { say(QStringLiteral("dialog up, start another")); })
               << [] { return qEnvironmentVariableIsSet("TERMINAL_DRIVER_NEVER"); };
