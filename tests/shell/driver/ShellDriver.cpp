@@ -157,9 +157,16 @@ Robot::Step typeLogin(const QString& id, const QString& password)
             return false;
         // A login pressed before the terminal has reached a login service is
         // refused with "please log in again", rightly; on a busy machine the
-        // dialog can be up first. Wait, as a user would, for a route.
+        // dialog can be up first. Wait, as a user would, for a route: the
+        // service connected and its receiving thread running (the refusal's
+        // box would open inside this step, where no later step answers it).
         const CUIConnectServerManage* c = CUIDataManage::instance()->getUIConnectServerManage();
-        if (!c->m_ccsConnected && !(c->m_gatewayRoute != 0 && c->m_duvConnected))
+        const auto running = [](int slot) {
+            return CThreadStateRegistry::instance()->getState(slot) == CThreadStateRegistry::Started;
+        };
+        const bool route = c->m_gatewayRoute != 0 ? c->m_duvConnected && running(ThreadSlot::GatewayReceive)
+                                                  : c->m_ccsConnected && running(ThreadSlot::CustomerCenterReceive);
+        if (!route)
             return false;
         auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("cmbUserName"));
         combo->lineEdit()->clear();
