@@ -1171,11 +1171,14 @@ int runParent(const QString& scenario)
     c.expect(errors.isEmpty(), QStringLiteral("no ERROR line: ") + errors.join(QLatin1Char('\n')));
     std::fprintf(stdout, "%s\n", run.output.constData());
     if (!c.failures.isEmpty()) {
-        // The shell's own lines: what the start, the dialog and the bridge did.
+        // The shell's own lines: what the start, the dialog, the bridge, the
+        // boxes and the main window did.
+        static const QStringList tags = {QStringLiteral("[CUi"), QStringLiteral("[CUI"), QStringLiteral("[CLogin"),
+                                         QStringLiteral("[BaseConfig]"), QStringLiteral("[CMainLogin"),
+                                         QStringLiteral("[CommonMessageBox]"), QStringLiteral("[WexoClientMainWindow]")};
         QStringList shellLines;
         for (const QString& line : parent.logs().split(QLatin1Char('\n')))
-            if (line.contains(QLatin1String("[CUi")) || line.contains(QLatin1String("[CLogin"))
-                || line.contains(QLatin1String("[BaseConfig]")) || line.contains(QLatin1String("[CMainLogin")))
+            if (std::any_of(tags.cbegin(), tags.cend(), [&](const QString& t) { return line.contains(t); }))
                 shellLines << line;
         std::fprintf(stdout, "--- sandbox ---\n%s\n--- shell log lines ---\n%s\n", parent.sandboxOutput().constData(),
                      qPrintable(shellLines.join(QLatin1Char('\n'))));
