@@ -4,13 +4,14 @@
 // configuration (50017), over one ZeroMQ REQ channel (ZmqRequestChannel).
 // Every frame of a reply is read, each at its own size, before it is
 // decoded; a failed send or receive reconnects, so a failed query never
-// poisons the next.
+// poisons the next, and is sent again up to kAttempts times in all.
 #include "ZmqRequestChannel.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace MarketPROTO {
@@ -26,6 +27,9 @@ public:
     ~CKlineFileDownload() override;
 
     void setClientId(const QString& clientId);
+    // Asked before a failed query is sent again: true stops the tries (an
+    // owner shutting down). Set before the first query.
+    void setStopped(std::function<bool()> stopped) { m_stopped = std::move(stopped); }
     bool init(const QString& ip, int port);
     bool initConnect();
     bool reconnect();
@@ -35,8 +39,11 @@ public:
     bool QryKlineVesion(int& version);
     bool QryRefreshConfig(int type, QByteArray& data);
 
-    // Send and receive time-out (1000 ms); tests shorten it. Takes effect at
-    // the next connect.
+    // Exchanges of one query at most, the first included.
+    static constexpr int kAttempts = 3;
+
+    // Send and receive time-out of each attempt (1000 ms); tests shorten it.
+    // Takes effect at the next connect.
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
 
     // The reply frames of one request as the service sends them, decoded as
@@ -46,13 +53,14 @@ public:
                                  QByteArray& data);
 
 private:
-    // Every frame of the reply to one request, or false after a failed
-    // exchange (the channel has then reconnected).
+    // Every frame of the reply to one request, or false after kAttempts
+    // failed exchanges (the channel has then reconnected).
     bool query(int cmdId, const std::string* business, std::vector<QByteArray>& frames);
 
     QString m_ip;
     int m_port = 0;
     QString m_clientId;
     int m_timeoutMs = 1000;
+    std::function<bool()> m_stopped;
     ZmqRequestChannel m_channel{QStringLiteral("CKlineFileDownload")};
 };

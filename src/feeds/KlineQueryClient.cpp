@@ -79,8 +79,14 @@ bool KlineQueryClient::ask(const std::string& envelope, int frames, ZmqRequestCh
         if (result == ZmqRequestChannel::Result::Ok && !reply.frames.empty() && !reply.frames.front().isEmpty())
             return true;
         const bool sendFailed = result == ZmqRequestChannel::Result::SendFailed;
-        LOG_ERROR(LogModule::KLINE, QStringLiteral("[KlineQueryClient] %1, %2 error, %3")
-                                        .arg(QLatin1String(query), QLatin1String(sendFailed ? "send" : "recv"), what));
+        const QString text = QStringLiteral("[KlineQueryClient] %1, %2 error, %3")
+                                 .arg(QLatin1String(query), QLatin1String(sendFailed ? "send" : "recv"), what);
+        // An attempt that is made again is a warning; the last one failing
+        // is the error.
+        if (attempt + 1 < kAttempts && !m_channel.isAborted())
+            LOG_WARN(LogModule::KLINE, text);
+        else
+            LOG_ERROR(LogModule::KLINE, text);
     }
     return false;
 }

@@ -44,12 +44,14 @@ void CQueryTickSession::startUp()
 {
     if (m_pThread->isRunning())
         return;
+    m_stopping.store(false);
     m_pThread->start(QThread::InheritPriority);
     LOG_INFO(LogModule::SESSION, QStringLiteral("[CQueryTickSession] start CQueryTickSession thread"));
 }
 
 bool CQueryTickSession::shutDown(int waitMs)
 {
+    m_stopping.store(true);
     if (m_pThread->isRunning()) {
         m_pThread->quit();
         if (!m_pThread->wait(QDeadlineTimer(waitMs))) {
@@ -122,7 +124,23 @@ void CQueryTickSession::outQueryHisTickSlot(QString viewId, QVariant queryReq)
 
     // A missing socket fails here too (no address given yet).
     ZmqRequestChannel::Reply reply;
-    const ZmqRequestChannel::Result result = m_channel.exchange(bytes, 1, reply);
+    ZmqRequestChannel::Result result = ZmqRequestChannel::Result::Ok;
+    // A busy service may answer after the wait: the channel has then
+    // connected afresh and the query (a read) is sent again, kAttempts in
+    // all, so one slow answer does not leave the ticker empty. Only the last
+    // failure is an error; without an address there is nothing to send to.
+    for (int attempt = 1;; ++attempt) {
+        result = m_channel.exchange(bytes, 1, reply);
+        const bool sendFailed = result == ZmqRequestChannel::Result::SendFailed;
+        if ((!sendFailed && result != ZmqRequestChannel::Result::ReceiveFailed) || attempt >= kAttempts
+            || ip.isEmpty() || !m_channel.isConnected() || m_stopping.load())
+            break;
+        LOG_WARN(LogModule::SESSION, QStringLiteral("[CQueryTickSession] %1 query %2 his tick fail: error(%3) "
+                                                    "errorstr(%4), attempt %5 of %6")
+                                         .arg(QLatin1String(sendFailed ? "send" : "recv"), symbol,
+                                              QString::number(reply.error), zmqErrorText(reply.error),
+                                              QString::number(attempt), QString::number(kAttempts)));
+    }
     if (result == ZmqRequestChannel::Result::SendFailed) {
         LOG_ERROR(LogModule::SESSION, QStringLiteral("[CQueryTickSession] send query %1 his tick fail: error(%2) errorstr(%3)")
                                           .arg(symbol, QString::number(reply.error), zmqErrorText(reply.error)));

@@ -28,6 +28,8 @@ public:
     static constexpr int kMaxReplyBytes = 10485760;
     static constexpr int kSendTimeoutMs = 1000;
     static constexpr int kRecvTimeoutMs = 1000;
+    // Exchanges of one query at most, the first included.
+    static constexpr int kAttempts = 3;
     static constexpr int kLingerMs = 1000;
 
     // The send and receive limits of one exchange; tests lengthen them. A
@@ -76,5 +78,7 @@ private:
     QThread* m_pThread = nullptr;
     ZmqRequestChannel m_channel{QStringLiteral("CQueryTickSession")};
     std::atomic<bool> m_ready{false};
+    // Set by shutDown: a failed query is not sent again.
+    std::atomic<bool> m_stopping{false};
     Timing m_timing;
 };

@@ -347,6 +347,8 @@ bool CKlineFileDownloadServer::initklineFileDownload(const QString& ip, int port
     if (!m_klineFileDownload) {
         m_klineFileDownload = new CKlineFileDownload();
         m_klineFileDownload->setClientId(QStringLiteral("InfcQA_ObghwUklk"));
+        // A shut-down server sends no failed request again.
+        m_klineFileDownload->setStopped([this] { return state() == ShutDown; });
         if (m_env.fileTimeoutMs > 0)
             m_klineFileDownload->setTimeoutMs(m_env.fileTimeoutMs);
     }

@@ -662,6 +662,11 @@ void WexoClientMainWindow::onQuitApp()
     leaveWithRestart();
 }
 
+void WexoClientMainWindow::onSessionEnded()
+{
+    m_sessionEnded = true;
+}
+
 // ---- screen lock, dormant account, expired watch lists ----
 
 void WexoClientMainWindow::screemLockSlot(bool locked)
@@ -719,7 +724,10 @@ void WexoClientMainWindow::askExpiredWatchLists()
         m_expiredDeferred = true;
         return;
     }
-    if (m_closing || !m_store->hasExpiredWatchSymbols())
+    // Not over or after a session-ended box: its answer is waiting to quit
+    // (a timer due with the answer's click would stack the question on it),
+    // and nothing the user changes now is saved.
+    if (m_closing || m_sessionEnded || !m_store->hasExpiredWatchSymbols())
         return;
     if (m_notify->notify(12, tr("Do you want to delete expired WatchLists?"), QVariant()))
         m_store->removeExpiredWatchSymbols();

@@ -67,6 +67,7 @@ public:
     Q_INVOKABLE void maximizeToScreen();
     void showKeyboardWizard(QKeyEvent* event);
     void onQuitApp() override;
+    void onSessionEnded() override;
 
     // The border rules, pure for testing.
     static int edgesAt(const QPoint& pos, const QRect& frame, int border = kBorder);
@@ -173,6 +174,8 @@ private:
     // Once the close sequence runs, saves, the lock and another close do
     // nothing: they would work on pages being torn down.
     bool m_closing = false;
+    // A session-ended box is up or answered: no question follows it.
+    bool m_sessionEnded = false;
     int m_exitCode = 0;
     bool m_dormantOpen = false;
     bool m_expiredDeferred = false;

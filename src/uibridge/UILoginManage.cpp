@@ -344,6 +344,8 @@ void CUILoginManage::heartbeatControl(const STErrResponse& outcome)
     m_heartbeatTimer->stop();
     // From now on changes of the user's configuration are not saved.
     store()->setCcsRetCode(-1);
+    if (m_quitAppObserver)
+        m_quitAppObserver->onSessionEnded();
     showMessage(tr("Session timed out, please log in again!"));
     emit outReloginsignal();
 }
@@ -384,6 +386,8 @@ void CUILoginManage::LoginSession(const QVariant& var)
     m_heartbeatTimer->stop();
     // From now on changes of the user's configuration are not saved.
     store()->setCcsRetCode(-1);
+    if (m_quitAppObserver)
+        m_quitAppObserver->onSessionEnded();
     if (push.status == 2) {
         // Logged in on another device: the next dialog tells why and does
         // not log in by itself.

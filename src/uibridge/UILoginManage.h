@@ -34,6 +34,9 @@ public:
     virtual ~IQuitAppObserver() = default;
     // The session ended: the program must quit (and start again).
     virtual void onQuitApp() = 0;
+    // The session ended and its box is about to open: from now on nothing
+    // more is asked of the user (the quit follows the box).
+    virtual void onSessionEnded() {}
 };
 
 class CUILoginManage : public QObject

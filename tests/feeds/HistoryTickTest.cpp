@@ -246,6 +246,7 @@ TEST_F(HistoryTicks, FailuresAnswerEmptyAndTheNextQueryWorks)
         {"FLIST", Script::BadTickList, 0, "[CQueryTickSession] query FLIST his tick reply undecodable", false},
         {"FQUIET", Script::Silence, 0, "[CQueryTickSession] recv query FQUIET his tick fail", true},
     };
+    const auto attempts = [](const Row& row) { return row.script == Script::Silence ? CQueryTickSession::kAttempts : 1; };
     for (const Row& row : rows)
         service.setTicks(row.symbol, bookOf(1, 5));
     connectService();
@@ -256,18 +257,39 @@ TEST_F(HistoryTicks, FailuresAnswerEmptyAndTheNextQueryWorks)
         SCOPED_TRACE(row.symbol);
         const QString symbol = QString::fromLatin1(row.symbol);
         const int connections = service.connectionCount();
-        service.pushScript(row.script, row.value);
+        // A silent service stays silent for every attempt.
+        for (int i = 0; i < attempts(row); ++i)
+            service.pushScript(row.script, row.value);
         const HisAnswer failed = ask(QStringLiteral("fail-view"), latest(symbol));
         EXPECT_EQ(failed.viewId, QStringLiteral("fail-view"));
         EXPECT_EQ(failed.symbol, symbol);
         EXPECT_TRUE(failed.items.isEmpty());
-        EXPECT_EQ(log.count(QString::fromLatin1(row.logLine)), 1);
+        EXPECT_EQ(log.count(QString::fromLatin1(row.logLine)), attempts(row));
 
         const HisAnswer next = ask(QStringLiteral("next-view"), latest(symbol));
         EXPECT_EQ(seqsOf(next.items), (QList<qint64>{1, 2, 3, 4, 5}));
-        EXPECT_EQ(service.connectionCount(), connections + (row.newConnection ? 1 : 0));
+        EXPECT_EQ(service.connectionCount(), connections + (row.newConnection ? attempts(row) : 0));
     }
     EXPECT_EQ(got->answers.size(), 1 + 2 * static_cast<int>(std::size(rows)));
+}
+
+// A busy service answers after the wait: the query is sent again on a new
+// connection and the ticks arrive, with a warning and no error.
+TEST_F(HistoryTicks, AnAnswerLaterThanTheWaitIsAskedAgainAndArrives)
+{
+    service.setTicks("LATE", bookOf(1, 5));
+    connectService();
+    ask(QStringLiteral("warm-up"), latest(QStringLiteral("LATE")));
+    const int connections = service.connectionCount();
+    service.pushScript(SandboxHistoryTicker::Script::Delay, 1500);
+    const HisAnswer late = ask(QStringLiteral("late-view"), latest(QStringLiteral("LATE")));
+    EXPECT_EQ(seqsOf(late.items), (QList<qint64>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(service.connectionCount(), connections + 1);
+    const QString first = QStringLiteral("[CQueryTickSession] recv query LATE his tick fail: error(11) "
+                                         "errorstr(Resource temporarily unavailable), attempt 1 of 3");
+    EXPECT_EQ(log.count(first), 1);
+    EXPECT_EQ(log.levelOf(first), QStringLiteral("WARN"));
+    EXPECT_FALSE(log.allText().contains(QStringLiteral(" ERROR "))) << qPrintable(log.allText());
 }
 
 // A reply of more frames than the one the query reads is answered from its

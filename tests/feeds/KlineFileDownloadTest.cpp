@@ -178,7 +178,9 @@ TEST_F(KlineFileDownloadTest, AFailedQueryDoesNotPoisonTheNext)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         service.setArchiveFrames(row.script.kind == Script::WrongCmdId ? 1 : 3);
-        service.pushScript(row.script);
+        // A service that stays silent stays so for every attempt.
+        for (int i = 0; i < (row.script.kind == Script::Silence ? CKlineFileDownload::kAttempts : 1); ++i)
+            service.pushScript(row.script);
         QString name = QStringLiteral("untouched");
         QByteArray data;
         EXPECT_FALSE(client.QryKLineDataFile(request, name, data));
@@ -196,6 +198,30 @@ TEST_F(KlineFileDownloadTest, AFailedQueryDoesNotPoisonTheNext)
         EXPECT_EQ(data, serviceArchive(service, request));
     }
     EXPECT_EQ(log.count("[CKlineFileDownload] K-line file is empty, cmdId(50014)", "klinedownload"), 1);
+}
+
+// A busy service answers after the client stopped waiting: the request is
+// sent again on a new connection and the archive arrives, with a warning
+// and no error. The hold lies between one and two waits, so the second or
+// the third attempt is answered.
+TEST_F(KlineFileDownloadTest, AnAnswerLaterThanTheWaitIsAskedAgainAndArrives)
+{
+    const auto request = monthOf("HSImain", MarketPROTO::Min1, "2024-03-05");
+    service.holdNextAnswers(1, 450);
+    QString name;
+    QByteArray data;
+    ASSERT_TRUE(client.QryKLineDataFile(request, name, data));
+    EXPECT_EQ(name, QStringLiteral("HSImain.zip"));
+    EXPECT_EQ(data, serviceArchive(service, request));
+    const auto requests = service.requests();
+    ASSERT_GE(requests.size(), 2u);
+    for (const auto& r : requests)
+        EXPECT_EQ(r.business, request.SerializeAsString());
+    const QString first = QStringLiteral("[CKlineFileDownload] cmdId(50014) request command, reply failed, error(11), "
+                                         "errormsg(Resource temporarily unavailable), attempt 1 of 3");
+    EXPECT_EQ(log.count(first, "klinedownload"), 1);
+    EXPECT_EQ(log.levelOf(first, "klinedownload"), QStringLiteral("WARN"));
+    EXPECT_FALSE(log.allText().contains(QStringLiteral(" ERROR "))) << qPrintable(log.allText());
 }
 
 TEST_F(KlineFileDownloadTest, VersionAndRefreshConfiguration)

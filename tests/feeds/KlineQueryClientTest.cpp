@@ -240,6 +240,9 @@ TEST(KlineQueryClientDown, ThreeFailedAttemptsWithReconnectsThenMinusOne)
     EXPECT_EQ(client.QrySymbolKlineData(request, bars), -1);
     EXPECT_EQ(log.count("[KlineQueryClient] QrySymbolKlineData, recv error, symbol(CLmain), resolution(2)", "kline"),
               3);
+    // The two attempts made again warn; only the last failure is an error.
+    EXPECT_EQ(log.levelOf("[KlineQueryClient] QrySymbolKlineData, recv error", "kline"), QStringLiteral("WARN"));
+    EXPECT_EQ(log.text("kline").count(QStringLiteral(" ERROR ")), 1);
     EXPECT_EQ(log.count("[KlineQueryClient] Re-establish connection after disconnection"), 3);
     EXPECT_EQ(service.requestCount(), 3);
     // Answered again: the fresh socket works.

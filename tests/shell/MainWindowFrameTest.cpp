@@ -4,6 +4,7 @@
 #include "MainWindowRig.h"
 
 #include "ChartConfigDataManage.h"
+#include "DuvDataCenter.h"
 #include "KYKeyboadWizard.h"
 #include "KeyboardWizardOpener.h"
 #include "ScreemLockWidget.h"
@@ -530,6 +531,49 @@ TEST(MainWindowFrameTest, DormantNoticeFirstThenTheExpiredQuestionOnce)
     QTest::qWait(1300);  // past the question's delay
     EXPECT_EQ(rig.runner->seen().size(), 2);
     EXPECT_TRUE(rig.store.hasExpiredWatchSymbols());
+}
+
+// A session that ends shows its box and quits: the expired question, due
+// while the box is read (or with the click that answers it), is not asked
+// over it, or its box would hold the quit until someone answers it too.
+TEST(MainWindowFrameTest, ASessionEndedBoxIsFollowedByTheQuitAndNoQuestion)
+{
+    const QList<std::pair<const char*, std::function<void(CDuvDataCenter&)>>> cases = {
+        {"session invalid push",
+         [](CDuvDataCenter& duv) {
+             STPushLoginSession push;
+             push.sessionID = QStringLiteral("S1");
+             push.status = 0;
+             emit duv.outLoginLoginProcessSignal(CUILoginManage::MsgLoginSession, QVariant::fromValue(push));
+         }},
+        {"heartbeat refused",
+         [](CDuvDataCenter& duv) {
+             STErrResponse outcome;
+             outcome.result = true;  // the session verified: the heartbeat runs
+             emit duv.outLoginLoginProcessSignal(CUILoginManage::MsgVerifySession, QVariant::fromValue(outcome));
+             outcome.result = false;
+             emit duv.outLoginLoginProcessSignal(CUILoginManage::MsgVerifySession, QVariant::fromValue(outcome));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        MainWindowRig rig;
+        CDuvDataCenter duv;
+        CUILoginManage::Links links;
+        links.duv = &duv;
+        links.store = &rig.store;
+        links.notify = rig.notify.get();
+        ASSERT_TRUE(rig.login.init(links));
+        rig.store.loadWatchGroups(QJsonDocument::fromJson(watchGroupsWithExpired().toUtf8()).array());
+        // The user reads the box for longer than the question's delay.
+        rig.runner->queue({"OKBtn", false, [] { QTest::qWait(1300); }});
+        W* w = rig.make();
+        EXPECT_EQ(runLoop([&] { c.second(duv); }), 6);
+        EXPECT_FALSE(w->isVisible());
+        ASSERT_EQ(rig.runner->seen().size(), 1);
+        EXPECT_EQ(rig.runner->seen().at(0).content, QStringLiteral("Session timed out, please log in again!"));
+        EXPECT_TRUE(rig.store.hasExpiredWatchSymbols());
+    }
 }
 
 // The title bar's and the navigation bar's buttons and the logo, with the

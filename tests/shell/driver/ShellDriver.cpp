@@ -157,9 +157,16 @@ Robot::Step typeLogin(const QString& id, const QString& password)
             return false;
         // A login pressed before the terminal has reached a login service is
         // refused with "please log in again", rightly; on a busy machine the
-        // dialog can be up first. Wait, as a user would, for a route.
+        // dialog can be up first. Wait, as a user would, for a route: the
+        // service connected and its receiving thread running (the refusal's
+        // box would open inside this step, where no later step answers it).
         const CUIConnectServerManage* c = CUIDataManage::instance()->getUIConnectServerManage();
-        if (!c->m_ccsConnected && !(c->m_gatewayRoute != 0 && c->m_duvConnected))
+        const auto running = [](int slot) {
+            return CThreadStateRegistry::instance()->getState(slot) == CThreadStateRegistry::Started;
+        };
+        const bool route = c->m_gatewayRoute != 0 ? c->m_duvConnected && running(ThreadSlot::GatewayReceive)
+                                                  : c->m_ccsConnected && running(ThreadSlot::CustomerCenterReceive);
+        if (!route)
             return false;
         auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("cmbUserName"));
         combo->lineEdit()->clear();
@@ -214,6 +221,22 @@ Robot::Step answerBox(const QString& expected = QString())
         else
             box->close();
         return true;
+    };
+}
+
+// Answers every box that opens until one showing the session's end is
+// answered: the expired watch-list question (a second after the main window
+// shows) may open before the push's box on a busy machine, and answering it
+// alone would leave the session's box up for ever.
+Robot::Step answerSessionEndBox()
+{
+    const Robot::Step answer = answerBox();
+    return [=] {
+        QString text;
+        if (!openMessageBox(&text))
+            return false;
+        answer();
+        return text.contains(QString::fromUtf8("会话超时")) || text.contains(QLatin1String("Session timed out"));
     };
 }
 
@@ -572,7 +595,7 @@ int runChild(int argc, char** argv, const QString& scenario)
         steps << typeLogin(QStringLiteral("demo"), QStringLiteral("demo123"))
               << waitMainWindow(QStringLiteral("main window, push now"));
         if (scenario == QLatin1String("push0"))
-            steps << answerBox();
+            steps << answerSessionEndBox();
     } else if (scenario == QLatin1String("tip")) {
         steps << [] {
             CLoginDialog* dialog = loginDialog();
@@ -585,7 +608,7 @@ int runChild(int argc, char** argv, const QString& scenario)
         } << click("btnQuit");
     } else if (scenario == QLatin1String("heartbeat")) {
         steps << typeLogin(QStringLiteral("demo-short"), QStringLiteral("demo123"))
-              << waitMainWindow(QStringLiteral("main window, fail heartbeat now")) << answerBox();
+              << waitMainWindow(QStringLiteral("main window, fail heartbeat now")) << answerSessionEndBox();
     } else if (scenario == QLatin1String("second")) {
         steps << onPage(0) << run([] { say(QStringLiteral("dialog up, start another")); })
               << [] { return qEnvironmentVariableIsSet("TERMINAL_DRIVER_NEVER"); };
@@ -1148,11 +1171,14 @@ int runParent(const QString& scenario)
     c.expect(errors.isEmpty(), QStringLiteral("no ERROR line: ") + errors.join(QLatin1Char('\n')));
     std::fprintf(stdout, "%s\n", run.output.constData());
     if (!c.failures.isEmpty()) {
-        // The shell's own lines: what the start, the dialog and the bridge did.
+        // The shell's own lines: what the start, the dialog, the bridge, the
+        // boxes and the main window did.
+        static const QStringList tags = {QStringLiteral("[CUi"), QStringLiteral("[CUI"), QStringLiteral("[CLogin"),
+                                         QStringLiteral("[BaseConfig]"), QStringLiteral("[CMainLogin"),
+                                         QStringLiteral("[CommonMessageBox]"), QStringLiteral("[WexoClientMainWindow]")};
         QStringList shellLines;
         for (const QString& line : parent.logs().split(QLatin1Char('\n')))
-            if (line.contains(QLatin1String("[CUi")) || line.contains(QLatin1String("[CLogin"))
-                || line.contains(QLatin1String("[BaseConfig]")) || line.contains(QLatin1String("[CMainLogin")))
+            if (std::any_of(tags.cbegin(), tags.cend(), [&](const QString& t) { return line.contains(t); }))
                 shellLines << line;
         std::fprintf(stdout, "--- sandbox ---\n%s\n--- shell log lines ---\n%s\n", parent.sandboxOutput().constData(),
                      qPrintable(shellLines.join(QLatin1Char('\n'))));
