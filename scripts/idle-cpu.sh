@@ -9,9 +9,14 @@
 # quote: the Quote page; trade: the Trade page's first tab; charts: the Trade
 # page's "Multi Charts" tab (four k-line charts). Prints one line:
 #   <case> terminal=<% of a core> web=<%> load=<1-min load before> <after>
+#   seconds=<window> log=<bytes the program logged in the window>
 # and, with IDLE_CPU_THREADS=1, the terminal's busiest threads by name.
 # IDLE_CPU_PERF=<file> records a call-graph profile of the window with perf.
 # IDLE_CPU_SHOT=<file.png> keeps a screenshot of the measured screen.
+# IDLE_CPU_LOG=<file> keeps the program's output and its logs' last lines.
+# IDLE_CPU_PRELOAD=<library> is preloaded into the program alone (a probe
+# that counts paint and timer events, say).
+# The clicks assume the first start's layout: simplified Chinese, 1600x1000.
 # BUILD names the build folder (build/release by default); the program and
 # sandbox_server must be built there. Uses the sandbox's own ports.
 set -euo pipefail
@@ -102,7 +107,7 @@ threads() {
   local t used name
   for t in /proc/"$TERMINAL"/task/*; do
     used=$(awk '{print $14 + $15}' "$t/stat" 2>/dev/null) && name=$(tr ' ' _ <"$t/comm" 2>/dev/null) &&
-      echo "$(basename "$t") $used $name"
+      echo "$(basename "$t") $used $name" || true
   done
 }
 declare -A WEB0
