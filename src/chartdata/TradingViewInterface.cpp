@@ -725,11 +725,13 @@ QJsonObject TradingViewInterface::onHistory(const QString& symbol, const QString
             noData.insert(QStringLiteral("nextTime"), static_cast<qint64>(nextTime));
         return noData;
     }
-    LOG_INFO(LogModule::KLINE,
-             QStringLiteral("[TradingViewInterface] kline data, symbol(%1), resolution(%2), requestFromTime(%3), "
-                            "requestEndTime(%4) fromTime(%5) endTime(%6) nextTime(%7)")
-                 .arg(symbol, resolution, timeText(start), timeText(to), result.first().timeText,
-                      result.last().timeText, timeText(nextTime)));
+    // Every chart page asks for its newest bars every two seconds: at the
+    // info level four charts wrote two lines a second while untouched.
+    LOG_DEBUG(LogModule::KLINE,
+              QStringLiteral("[TradingViewInterface] kline data, symbol(%1), resolution(%2), requestFromTime(%3), "
+                             "requestEndTime(%4) fromTime(%5) endTime(%6) nextTime(%7)")
+                  .arg(symbol, resolution, timeText(start), timeText(to), result.first().timeText,
+                       result.last().timeText, timeText(nextTime)));
     QJsonArray t, o, h, l, c, v;
     for (const Bar& b : result) {
         t.append(static_cast<qint32>(b.time));

@@ -48,9 +48,13 @@ public:
     int subKLine(const QString& symbol, int resolution);
     void stop();
 
-    // Longest wait of an idle turn for a message (20 ms): the loop wakes at
+    // Longest wait of an idle turn for a message (200 ms): the loop wakes at
     // once when one comes, otherwise that often to take new subscriptions
-    // and see a stop. Tests may change it before start.
+    // and see a stop. Each idle wake costs a poll of the socket: at 20 ms
+    // the thread alone took most of a per cent of a core with nothing
+    // coming, while a chart's subscription waiting a fifth of a second more
+    // shows nothing (its bars are a minute long). Tests may change it
+    // before start.
     void setIdleSleepMs(int ms) { m_idleSleepMs = ms; }
     bool isRunning() const { return m_bRun.load(); }
 
@@ -84,7 +88,7 @@ private:
     QThread* m_pThread = nullptr;
     QMutex* m_pMutex = nullptr;
     QList<KLineSubRequest*> m_subRequests;
-    int m_idleSleepMs = 20;
+    int m_idleSleepMs = 200;
 };
 
 // Registers MarketPROTO::ListRefreshData for queued connections.

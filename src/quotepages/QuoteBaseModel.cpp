@@ -1,5 +1,6 @@
 #include "QuoteBaseModel.h"
 
+#include "ListTableRules.h"
 #include "UiData.h"
 #include "UiMarketDataManage.h"
 #include "QuotePagesCommon.h"
@@ -159,10 +160,11 @@ QVariant CQuoteBaseModel::headerData(int section, Qt::Orientation orientation, i
 void CQuoteBaseModel::updateSecuritiesQuoteList(const QMap<int, SecuritiesQuoteRow>& rows)
 {
     const QList<int> roles{Qt::DisplayRole, Qt::EditRole};
-    const int columns = columnCount();
     for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+        // Only the cells whose look changed (ListTableRules.h).
+        const RowLook before = m_rows.contains(it.key()) ? rowLook(*this, it.key()) : RowLook();
         m_rows.insert(it.key(), it.value());
-        for (int column = 0; column < columns; ++column) {
+        for (int column : changedColumns(before, rowLook(*this, it.key()))) {
             const QModelIndex cell = index(it.key(), column);
             emit dataChanged(cell, cell, roles);
         }

@@ -1,5 +1,6 @@
 #include "QuoteDisplayModle.h"
 
+#include "ListTableRules.h"
 #include "UiData.h"
 
 namespace {
@@ -85,12 +86,12 @@ void CQuoteDisplayModle::setRowCount(int count)
 void CQuoteDisplayModle::updateRows(const QMap<int, QuoteDisplayData>& rows)
 {
     const QList<int> roles{Qt::DisplayRole, Qt::EditRole};
-    const int columns = columnCount();
     for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+        // Per cell, and only the cells whose look changed: the view repaints
+        // what changed, never the whole table, however fast quotes come.
+        const RowLook before = m_rows.contains(it.key()) ? rowLook(*this, it.key()) : RowLook();
         m_rows.insert(it.key(), it.value());
-        // Per cell: the view repaints only what changed, never the whole
-        // table, however fast quotes come.
-        for (int column = 0; column < columns; ++column) {
+        for (int column : changedColumns(before, rowLook(*this, it.key()))) {
             const QModelIndex cell = index(it.key(), column);
             emit dataChanged(cell, cell, roles);
         }

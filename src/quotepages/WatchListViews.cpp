@@ -1,5 +1,7 @@
 #include "WatchListViews.h"
 
+#include "ListTableRules.h"
+
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QEvent>
@@ -125,15 +127,18 @@ void CWatchListCommonModel::setRowCount(int count)
 
 void CWatchListCommonModel::updateRows(const QMap<int, WatchListDisplayData>& rows)
 {
-    const int columns = columnCount();
     const QVector<int> roles{Qt::DisplayRole, Qt::EditRole};
     for (auto it = rows.constBegin(); it != rows.constEnd(); ++it) {
-        m_rows.insert(it.key(), it.value());
         // A late answer may hold rows the model no longer has (after a
         // shrink or a group switch): kept, but no index exists to signal.
-        if (it.key() < 0 || it.key() >= m_rowCount)
+        if (it.key() < 0 || it.key() >= m_rowCount) {
+            m_rows.insert(it.key(), it.value());
             continue;
-        for (int c = 0; c < columns; ++c) {
+        }
+        // Only the cells whose look changed (ListTableRules.h).
+        const RowLook before = m_rows.contains(it.key()) ? rowLook(*this, it.key()) : RowLook();
+        m_rows.insert(it.key(), it.value());
+        for (int c : changedColumns(before, rowLook(*this, it.key()))) {
             const QModelIndex cell = index(it.key(), c);
             emit dataChanged(cell, cell, roles);
         }

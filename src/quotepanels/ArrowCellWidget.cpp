@@ -35,7 +35,12 @@ void CArrowCellWidget::setText(const QString& text)
 
 void CArrowCellWidget::setLabelProperty(const char* name, const QString& value)
 {
-    m_labelLevel->setProperty(name, value);
+    // Set four times a second by the polled views, mostly to what it is: a
+    // re-polish re-resolves the label's whole style, so only a change does.
+    const QVariant wanted(value);
+    if (m_labelLevel->property(name) == wanted)
+        return;
+    m_labelLevel->setProperty(name, wanted);
     // A rule that selects on a dynamic property applies only after a re-polish.
     m_labelLevel->style()->unpolish(m_labelLevel);
     m_labelLevel->style()->polish(m_labelLevel);

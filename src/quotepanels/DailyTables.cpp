@@ -2,6 +2,7 @@
 
 #include "LoginDataManager.h"
 #include "PlainTextTip.h"
+#include "QuotViewBase.h"
 #include "UiData.h"
 
 #include <QCoreApplication>
@@ -49,8 +50,9 @@ void CDailyTableCellWidget::setValueText(const QString& text)
 
 void CDailyTableCellWidget::setValueColor(const QColor& color)
 {
-    m_valueLabel->setStyleSheet(
-        QStringLiteral("color:rgb(%1, %2, %3)").arg(color.red()).arg(color.green()).arg(color.blue()));
+    // Every polled record sets the colour again: a new sheet re-resolves the
+    // label's style and lays its cell out anew, so an equal one is not set.
+    PriceLineStyle::setColorSheet(m_valueLabel, priceColorStyleSheet(color));
     m_colourSet = true;
 }
 
@@ -66,8 +68,7 @@ void CDailyTableCellWidget::clearData()
         return;
     const QColor neutral(UiData::instance()->getThemesType() == BaseConfig::Themes_White ? QStringLiteral("#121C32")
                                                                                           : QStringLiteral("#FFFFFF"));
-    m_valueLabel->setStyleSheet(
-        QStringLiteral("color:rgb(%1, %2, %3)").arg(neutral.red()).arg(neutral.green()).arg(neutral.blue()));
+    PriceLineStyle::setColorSheet(m_valueLabel, priceColorStyleSheet(neutral));
     m_colourSet = false;
 }
 

@@ -16,6 +16,15 @@ QString shown(const QString& text, bool volume)
     return text;
 }
 
+// Whether two levels show alike in every cell (a missing level shows "-- ").
+bool sameLook(const LevelRow* a, const LevelRow* b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a->price == b->price && a->volume == b->volume && a->orders == b->orders &&
+           a->priceColor == b->priceColor && a->volumeColor == b->volumeColor && a->ordersColor == b->ordersColor;
+}
+
 } // namespace
 
 QuotationLevelData QuotationLevelData::fromRecord(const QuotationDisplayData& record)
@@ -158,10 +167,22 @@ bool CLevelQuoteViewAModel::setLevelData(const QuotationLevelData& levels)
 {
     if (!acceptsSymbol(levels.symbol))
         return false;
+    // The views ask four times a second and the book mostly stands still:
+    // one notice over the rows whose look changed, none when none did (a
+    // notice repaints every cell and index widget it covers).
+    int first = -1;
+    int last = -1;
+    for (int row = 0; row < m_rowCount; ++row) {
+        if (sameLook(level(row, true), row < levels.bidLevels.size() ? &levels.bidLevels.at(row) : nullptr) &&
+            sameLook(level(row, false), row < levels.askLevels.size() ? &levels.askLevels.at(row) : nullptr))
+            continue;
+        if (first < 0)
+            first = row;
+        last = row;
+    }
     m_levels = levels;
-    // Every row shows something (a level or "-- "): one notice for the table.
-    if (m_rowCount > 0 && m_columnCount > 0)
-        emit dataChanged(index(0, 0), index(m_rowCount - 1, m_columnCount - 1),
+    if (first >= 0 && m_columnCount > 0)
+        emit dataChanged(index(first, 0), index(last, m_columnCount - 1),
                          {Qt::DisplayRole, Qt::TextAlignmentRole, Qt::ForegroundRole, Qt::DecorationRole,
                           Qt::BackgroundRole});
     return true;

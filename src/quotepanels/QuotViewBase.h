@@ -53,7 +53,8 @@ QString priceColorStyleSheet(const QColor& color);
 class PriceLineStyle
 {
 public:
-    void setColorSheet(QLabel* label, const QString& sheet);
+    // Sets the sheet only when it differs from the label's own.
+    static void setColorSheet(QLabel* label, const QString& sheet);
     // Colours the price, change and change-rate labels in the record's last
     // colour and fills them; returns the sheet for further labels of the line.
     QString setPriceTexts(QLabel* price, QLabel* change, QLabel* changeRate, const QuotationDisplayData& record);

@@ -218,12 +218,34 @@ void CTickerDataModel::reportRows(const QMap<int, Quotation::TradeTickerItem>& r
                      {Qt::DisplayRole, Qt::TextAlignmentRole, Qt::ForegroundRole, Qt::BackgroundRole});
 }
 
+bool CTickerDataModel::samePage(const QMap<int, Quotation::TradeTickerItem>& a,
+                                const QMap<int, Quotation::TradeTickerItem>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (auto i = a.cbegin(), j = b.cbegin(); i != a.cend(); ++i, ++j) {
+        const Quotation::TradeTickerItem& x = i.value();
+        const Quotation::TradeTickerItem& y = j.value();
+        if (i.key() != j.key() || x.seq != y.seq || x.symbol != y.symbol || x.time != y.time || x.price != y.price ||
+            x.volume != y.volume || x.tradeSide != y.tradeSide || x.upDown != y.upDown ||
+            x.priceColor != y.priceColor || x.sideColor != y.sideColor || x.background1 != y.background1 ||
+            x.background2 != y.background2 || x.background3 != y.background3 || x.background4 != y.background4)
+            return false;
+    }
+    return true;
+}
+
 void CTickerDataModel::setLeftRows(const QMap<int, Quotation::TradeTickerItem>& rows)
 {
     if (rows.isEmpty() || !rowsMatchSymbol(rows, m_symbol))
         return;
-    m_leftPage = rows;
-    formatRows(m_leftPage);
+    // The views poll the page four times a second: the same trades in the
+    // same lines repaint nothing.
+    QMap<int, Quotation::TradeTickerItem> page = rows;
+    formatRows(page);
+    if (samePage(page, m_leftPage))
+        return;
+    m_leftPage = page;
     // The right page shows only beside left rows: its columns follow too.
     reportRows(m_leftPage, 0);
     if (m_columnCount > 4)
@@ -235,10 +257,13 @@ void CTickerDataModel::setRightRows(const QMap<int, Quotation::TradeTickerItem>&
     // Another symbol's rows never reach the page; an empty page clears it.
     if (!rowsMatchSymbol(rows, m_symbol))
         return;
-    m_rightPage = rows;
+    QMap<int, Quotation::TradeTickerItem> page = rows;
+    formatRows(page);
+    if (samePage(page, m_rightPage))
+        return;
+    m_rightPage = page;
     if (rows.isEmpty())
         return;
-    formatRows(m_rightPage);
     reportRows(m_rightPage, 4);
 }
 

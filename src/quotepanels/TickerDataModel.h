@@ -45,6 +45,9 @@ public slots:
 private:
     QVariant cellData(const Quotation::TradeTickerItem& row, int column, bool leftPage, int role) const;
     void reportRows(const QMap<int, Quotation::TradeTickerItem>& rows, int firstColumn);
+    // Whether two pages show alike: the same trades in the same lines.
+    static bool samePage(const QMap<int, Quotation::TradeTickerItem>& a,
+                         const QMap<int, Quotation::TradeTickerItem>& b);
     static void formatRows(QMap<int, Quotation::TradeTickerItem>& rows);
 
     QColor m_baseColor;

@@ -1,5 +1,6 @@
 #include "ListTableRules.h"
 
+#include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QScrollBar>
 
@@ -67,4 +68,27 @@ RowSpan listWindow(int first, int wholeRows)
 RowSpan listWindow(const QScrollBar& bar)
 {
     return listWindow(bar.value(), bar.pageStep());
+}
+
+RowLook rowLook(const QAbstractItemModel& model, int row)
+{
+    RowLook look;
+    const int columns = model.columnCount();
+    look.reserve(columns);
+    for (int column = 0; column < columns; ++column) {
+        const QModelIndex cell = model.index(row, column);
+        look.append({model.data(cell, Qt::DisplayRole), model.data(cell, Qt::ForegroundRole),
+                     model.data(cell, Qt::BackgroundRole)});
+    }
+    return look;
+}
+
+QVector<int> changedColumns(const RowLook& before, const RowLook& after)
+{
+    QVector<int> columns;
+    for (int column = 0; column < after.size(); ++column) {
+        if (before.isEmpty() || column >= before.size() || before.at(column) != after.at(column))
+            columns.append(column);
+    }
+    return columns;
 }

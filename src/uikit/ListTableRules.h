@@ -4,6 +4,12 @@
 // option chain poll the data side for the rows in view; one rule decides
 // which rows those are, so a partly visible last row is filled everywhere.
 
+#include <QVariant>
+#include <QVector>
+
+#include <array>
+
+class QAbstractItemModel;
 class QHeaderView;
 class QScrollBar;
 
@@ -67,3 +73,14 @@ RowSpan listWindow(int first, int wholeRows);
 // The same from the vertical scroll bar of a table that scrolls by rows: its
 // value is the first row in view, its page step the rows held entirely.
 RowSpan listWindow(const QScrollBar& bar);
+
+// What each cell of one row shows: its text, text colour and background.
+// The lists poll their window four times a second and mostly get it back
+// as it was; a redelivered row signals only the cells whose look changed,
+// so an unchanged window repaints nothing.
+using CellLook = std::array<QVariant, 3>;
+using RowLook = QVector<CellLook>;
+RowLook rowLook(const QAbstractItemModel& model, int row);
+// The columns to signal: those whose look differs, every column of `after`
+// when `before` is empty (a row seen for the first time).
+QVector<int> changedColumns(const RowLook& before, const RowLook& after);

@@ -17,6 +17,7 @@
 #include "CsvCell.h"
 #include "CommonTableView.h"
 #include "LogThread.h"
+#include "ListTableRules.h"
 #include "LoginDataManager.h"
 #include "OrderConversion.h"
 #include "OrderPositionOperWidget.h"
@@ -176,8 +177,13 @@ void CPositionViewModel::updatePosition(const UIShowStruct::STPositionInfo& reco
             announceRowCount();
             structural = true;
         } else {
+            // The positions are asked for three times a second and mostly
+            // come back as they were: an unchanged row is not repainted.
+            const RowLook before = rowLook(*this, row);
             m_rows[row] = record;
             emit updateOperateWidget(index(row, kOperationColumn), record);
+            if (changedColumns(before, rowLook(*this, row)).isEmpty())
+                return;
         }
     } else if (shown) {
         m_rows.prepend(record);

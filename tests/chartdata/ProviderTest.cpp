@@ -200,6 +200,8 @@ TEST_F(ProviderTest, TodayFromTheFastServiceThenFromTheCache)
     EXPECT_EQ(provider->onHistory("HSIZ6", "1", from + 600, to).value("t").toArray().first().toInt(),
               static_cast<int>(from + 600));
     EXPECT_EQ(requestsOf(fast, 50006), 1);
+    // The pages ask again every two seconds: an answer is no info line.
+    EXPECT_EQ(log.levelOf(QStringLiteral("kline data, symbol(HSIZ6)"), "kline"), QStringLiteral("DEBUG"));
     // The served bars are in the scratch database under the page's text.
     Bar high, low;
     EXPECT_TRUE(provider->FindTheBarFromTheCache("HSIZ6", "1", from, to, high, low));

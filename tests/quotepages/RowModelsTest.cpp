@@ -4,6 +4,7 @@
 // yet delivered answer only their alignment (and, for stocks, the default
 // colours), colours live only in their columns.
 #include <QSignalSpy>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "QuoteBaseModel.h"
@@ -27,6 +28,8 @@ struct ModelUnderTest
     QList<int> colouredColumns;
     QVariant undeliveredBackground;
     QVariant undeliveredForeground;
+    // Row `row` again, its price text and background as given.
+    std::function<void(QAbstractItemModel*, int, const QString&, const QColor&)> deliverPrice;
 };
 
 struct Fixture
@@ -55,7 +58,13 @@ struct Fixture
              QVariant(QStringLiteral("1")),
              {3, 4, 5, 7, 9, 11, 12, 13},
              QVariant(),
-             QVariant()},
+             QVariant(),
+             [](QAbstractItemModel* m, int row, const QString& price, const QColor& background) {
+                 QuoteDisplayData d = futuresRow(row, QStringLiteral("HSI") + QString::number(row));
+                 d.price = price;
+                 d.priceBackground = background;
+                 static_cast<CQuoteDisplayModle*>(m)->updateRows({{row, d}});
+             }},
             {"stocks",
              [this] {
                  auto* m = new CHKSockModle(owner.get(), &manager);
@@ -68,7 +77,13 @@ struct Fixture
              QVariant(1),
              {3, 4, 5, 6, 7, 12, 14, 15},
              QVariant(base),
-             QVariant(neutral)},
+             QVariant(neutral),
+             [](QAbstractItemModel* m, int row, const QString& price, const QColor& background) {
+                 SecuritiesDisplayData d = stockRows(row, row + 1).first();
+                 d.price = price;
+                 d.priceBackground = background;
+                 static_cast<CHKSockModle*>(m)->updateSecuritiesQuoteList({{row, d}});
+             }},
         };
     }
 };
@@ -118,6 +133,44 @@ TEST(RowModels, DeliveredRowsSignalEveryCellWithDisplayAndEditRoles)
             EXPECT_EQ(a.row(), 2 + i / t.columns);
             EXPECT_EQ(a.column(), i % t.columns);
             EXPECT_EQ(changed.at(i).at(2).value<QList<int>>(), (QList<int>{Qt::DisplayRole, Qt::EditRole}));
+        }
+    }
+}
+
+TEST(RowModels, ARedeliveredRowSignalsOnlyTheCellsThatChanged)
+{
+    // The lists poll their window four times a second: a row that comes
+    // back as it was repaints nothing, a new price only its cell.
+    Fixture f;
+    for (const ModelUnderTest& t : f.models()) {
+        SCOPED_TRACE(t.name);
+        QAbstractItemModel* m = t.make();
+        t.setCount(m, 10);
+        t.deliver(m, 2, 4);
+        QSignalSpy changed(m, &QAbstractItemModel::dataChanged);
+        t.deliver(m, 2, 4);
+        EXPECT_EQ(changed.count(), 0);
+        const int priceColumn = t.colouredColumns.first();
+        const QString price = m->data(m->index(3, priceColumn)).toString();
+        const QColor flash = m->data(m->index(3, priceColumn), Qt::BackgroundRole).value<QColor>();
+        const struct
+        {
+            const char* name;
+            QString price;
+            QColor background;
+        } cases[] = {{"new price", price + QStringLiteral("5"), flash},
+                     {"flash fades", price + QStringLiteral("5"), QColor(QStringLiteral("#202030"))},
+                     {"back as it was", price, flash}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            changed.clear();
+            t.deliverPrice(m, 3, c.price, c.background);
+            ASSERT_EQ(changed.count(), 1);
+            EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>(), m->index(3, priceColumn));
+            EXPECT_EQ(m->data(m->index(3, priceColumn)).toString(), c.price);
+            changed.clear();
+            t.deliverPrice(m, 3, c.price, c.background);
+            EXPECT_EQ(changed.count(), 0);
         }
     }
 }

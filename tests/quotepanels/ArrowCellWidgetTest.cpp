@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QStyle>
 #include <gtest/gtest.h>
 
@@ -36,6 +37,35 @@ TEST(ArrowCellWidget, FormAndPropertiesFollowEverySetter)
     EXPECT_EQ(label->property("price").toString(), QStringLiteral("up"));
     w.setText(QStringLiteral("x"));
     EXPECT_EQ(label->text(), QStringLiteral("x"));
+}
+
+TEST(ArrowCellWidget, OnlyAChangedPropertyRepolishesTheLabel)
+{
+    // The status bar sets both properties four times a second; a re-polish
+    // re-resolves the label's whole style.
+    struct CountingStyle : QProxyStyle
+    {
+        using QProxyStyle::polish;
+        void polish(QWidget* widget) override
+        {
+            ++count;
+            QProxyStyle::polish(widget);
+        }
+        int count = 0;
+    } style;
+    CArrowCellWidget w;
+    w.label()->setStyle(&style);
+    style.count = 0;
+    for (int i = 0; i < 3; ++i) {
+        w.setQuoteColor(QStringLiteral("greenUpRedDown"));
+        w.setPrice(QStringLiteral("up"));
+    }
+    EXPECT_EQ(style.count, 2);
+    w.setPrice(QStringLiteral("down"));
+    w.setPrice(QStringLiteral("down"));
+    EXPECT_EQ(style.count, 3);
+    EXPECT_EQ(w.label()->property("price").toString(), QStringLiteral("down"));
+    w.label()->setStyle(nullptr);
 }
 
 // A property change must restyle the label at once (re-polish), so each of

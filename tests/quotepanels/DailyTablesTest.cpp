@@ -3,11 +3,13 @@
 #include "DailyTables.h"
 #include "LoginDataManager.h"
 #include "PanelsTestSupport.h"
+#include "QuotViewBase.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <functional>
 #include <memory>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -181,14 +183,41 @@ TEST(DailyTables, MissingKeysColoursAndClearing)
         EXPECT_TRUE(open->valueLabel()->styleSheet().isEmpty());
         index.setData({{44, QColor(QStringLiteral("#E24C65"))}});
         index.clearData();
-        const QString neutralSheet =
-            QStringLiteral("color:rgb(%1, %2, %3)").arg(neutral.red()).arg(neutral.green()).arg(neutral.blue());
-        EXPECT_EQ(high->valueLabel()->styleSheet(), neutralSheet) << theme;
+        EXPECT_EQ(high->valueLabel()->styleSheet(), priceColorStyleSheet(neutral)) << theme;
         EXPECT_FALSE(high->colourSet());
         EXPECT_TRUE(open->valueLabel()->styleSheet().isEmpty());
         for (CDailyTableCellWidget* cell : index.cells())
             EXPECT_EQ(cell->valueLabel()->text(), QStringLiteral("--"));
     }
+}
+
+TEST(DailyTables, AnUnchangedColourIsNotStyledAgain)
+{
+    // The views poll four times a second: a sheet set again re-resolves the
+    // label's style and lays the cell out anew, though nothing changed.
+    CFutureDailyTableWidget table(nullptr, 0);
+    // Shown, so polished: a hidden label's new sheet waits for its polish.
+    table.show();
+    std::vector<std::unique_ptr<testui::EventCounter>> styles;
+    for (CDailyTableCellWidget* cell : table.cells())
+        styles.push_back(std::make_unique<testui::EventCounter>(cell->valueLabel(), QEvent::StyleChange));
+    const QMap<int, QVariant> values = fullMap();
+    for (int i = 0; i < 3; ++i)
+        table.setData(values);
+    const QList<int> coloured{0, 1, 3, 9}; // High, Open, Low, Premium in the grid
+    for (int i = 0; i < table.cells().size(); ++i)
+        EXPECT_EQ(styles.at(i)->count, coloured.contains(i) ? 1 : 0) << "cell " << i;
+    // A new low colour restyles the low cell alone.
+    QMap<int, QVariant> lower = values;
+    lower.insert(46, QColor(QStringLiteral("#E24C65")));
+    table.setData(lower);
+    for (int i = 0; i < table.cells().size(); ++i)
+        EXPECT_EQ(styles.at(i)->count, coloured.contains(i) ? (i == 3 ? 2 : 1) : 0) << "cell " << i;
+    EXPECT_EQ(table.cells().at(3)->valueLabel()->styleSheet(), priceColorStyleSheet(QColor(QStringLiteral("#E24C65"))));
+    // Clearing goes back to the neutral colour once.
+    table.clearData();
+    table.clearData();
+    EXPECT_EQ(styles.at(3)->count, 3);
 }
 
 TEST(DailyTables, ServerTextsStayPlain)

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,6 +85,54 @@ TEST(LevelTableA, SidesShowTheirOwnLevelsAndRefuseOnlyAnEmptyBook)
     // No level at all: refused, the table keeps what it shows.
     EXPECT_FALSE(view.updateLevelQuot(record("HSIZ6", {}, {})));
     EXPECT_EQ(text(m, 0, 1), QStringLiteral("100.0"));
+}
+
+TEST(LevelTableA, AnUnchangedBookRepaintsNothing)
+{
+    // The views ask four times a second; a notice repaints every cell and
+    // level number it covers, so only rows whose look changed get one.
+    LevelQuoteViewA view(nullptr, 5);
+    CLevelQuoteViewAModel& m = *view.model();
+    QSignalSpy changed(&m, &QAbstractItemModel::dataChanged);
+    const QuotationDisplayData book = record("HSIZ6", side(5, 100, -1), side(4, 101, 1));
+    ASSERT_TRUE(view.updateLevelQuot(book));
+    ASSERT_EQ(changed.count(), 1);
+    changed.clear();
+    ASSERT_TRUE(view.updateLevelQuot(book));
+    EXPECT_EQ(changed.count(), 0);
+    const struct
+    {
+        const char* name;
+        std::function<void(QuotationDisplayData&)> change;
+        int first;
+        int last;
+    } cases[] = {
+        {"third bid's volume", [](QuotationDisplayData& r) { r.bidLevels[2].volume = QStringLiteral("31"); }, 2, 2},
+        {"first ask's colour", [](QuotationDisplayData& r) { r.askLevels[0].priceColor = QColor(Qt::red); }, 0, 0},
+        {"fifth ask arrives", [](QuotationDisplayData& r) { r.askLevels.append(level("105", "1")); }, 4, 4},
+        {"second and fourth bids", [](QuotationDisplayData& r) {
+             r.bidLevels[1].orders = QStringLiteral("(9)");
+             r.bidLevels[3].price = QStringLiteral("95.5");
+         }, 1, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(view.updateLevelQuot(book));
+        changed.clear();
+        QuotationDisplayData next = book;
+        c.change(next);
+        ASSERT_TRUE(view.updateLevelQuot(next));
+        ASSERT_EQ(changed.count(), 1);
+        const QModelIndex from = changed.at(0).at(0).toModelIndex();
+        const QModelIndex to = changed.at(0).at(1).toModelIndex();
+        EXPECT_EQ(from.row(), c.first);
+        EXPECT_EQ(to.row(), c.last);
+        EXPECT_EQ(from.column(), 0);
+        EXPECT_EQ(to.column(), m.columnCount() - 1);
+        changed.clear();
+        ASSERT_TRUE(view.updateLevelQuot(next));
+        EXPECT_EQ(changed.count(), 0);
+    }
 }
 
 TEST(LevelTableA, PricesWithoutAColourTakeTheThemesText)

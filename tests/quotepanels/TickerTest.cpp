@@ -148,6 +148,18 @@ TEST(TickerModel, OnePageChangeIsOneRangedNotice)
     EXPECT_EQ(bottomRight, model.index(9, 3));
     EXPECT_EQ(changed.at(2).at(0).toModelIndex(), model.index(0, 4));
     EXPECT_EQ(changed.at(2).at(1).toModelIndex(), model.index(9, 7));
+    // The views poll four times a second: the same pages repaint nothing,
+    // a new trade on either page repaints as before.
+    changed.clear();
+    model.setLeftRows(left);
+    model.setRightRows(right);
+    EXPECT_EQ(changed.count(), 0);
+    left.insert(0, tick(QString(), "10:00:01", "3", 2, 2));
+    model.setLeftRows(left);
+    EXPECT_EQ(changed.count(), 2);
+    right.insert(9, tick(QString(), "08:59:59", "4", 1, 1));
+    model.setRightRows(right);
+    EXPECT_EQ(changed.count(), 3);
 }
 
 // Text colours over theme x stored colour x direction (price) and side

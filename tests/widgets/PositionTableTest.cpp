@@ -142,6 +142,10 @@ TEST(PositionTableTest, MergeOrdersAndRemovesRows)
     ASSERT_EQ(changes.count(), 1);
     EXPECT_EQ(changes.at(0).at(0).toModelIndex().row(), 3);
     EXPECT_EQ(view.model()->index(3, 8).data().toString(), "5");
+    // The positions are polled: the same record again repaints nothing.
+    changes.clear();
+    view.updatePosition(position("b1", "5", 900));
+    EXPECT_EQ(changes.count(), 0);
 
     const struct
     {

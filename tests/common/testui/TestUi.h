@@ -1,7 +1,9 @@
 #pragma once
 // Helpers of the widget tests: answering modal dialogs, a theme fixture,
 // review grabs and the text-fit check.
+#include <QEvent>
 #include <QList>
+#include <QObject>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -17,6 +19,30 @@ class QDialog;
 class QImage;
 
 namespace testui {
+
+// Counts the events of one type a widget receives (QEvent::StyleChange for a
+// new sheet or polish, QEvent::Paint for a repaint) while it lives.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QObject* watched, QEvent::Type type)
+        : m_type(type)
+    {
+        watched->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == m_type)
+            ++count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+};
 
 // A left double click as the platform delivers it to a widget: press,
 // release, press, double click, release (QTest::mouseDClick sends the

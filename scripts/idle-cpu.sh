@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# Idle cost of the optimised program: starts a virtual X server, the sandbox
+# and the program with a home of its own, logs in as a user would (demo /
+# demo123), shows one page, lets it settle and then reads the CPU time the
+# program (and, separately, its web-engine children) used while untouched.
+#
+#   scripts/idle-cpu.sh quote|trade|charts [seconds] [settle seconds]
+#
+# quote: the Quote page; trade: the Trade page's first tab; charts: the Trade
+# page's "Multi Charts" tab (four k-line charts). Prints one line:
+#   <case> terminal=<% of a core> web=<%> load=<1-min load before> <after>
+#   seconds=<window> log=<bytes the program logged in the window>
+# and, with IDLE_CPU_THREADS=1, the terminal's busiest threads by name.
+# IDLE_CPU_PERF=<file> records a call-graph profile of the window with perf.
+# IDLE_CPU_SHOT=<file.png> keeps a screenshot of the measured screen.
+# IDLE_CPU_LOG=<file> keeps the program's output and its logs' last lines.
+# IDLE_CPU_PRELOAD=<library> is preloaded into the program alone (a probe
+# that counts paint and timer events, say).
+# The clicks assume the first start's layout: simplified Chinese, 1600x1000.
+# BUILD names the build folder (build/release by default); the program and
+# sandbox_server must be built there. Uses the sandbox's own ports.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="${BUILD:-$ROOT/build/release}"
+CASE="${1:?quote|trade|charts}"
+SECONDS_WANTED="${2:-60}"
+SETTLE="${3:-20}"
+
+WORK="$(mktemp -d /tmp/idle-cpu.XXXXXX)"
+mkdir -p "$WORK/home" "$WORK/run" "$WORK/tmp"
+chmod 700 "$WORK/run"
+PIDS=()
+cleanup() {
+  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# A display of our own: Xvfb picks a free number and writes it to fd 3.
+exec 3>"$WORK/display"
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+PIDS+=($!)
+exec 3>&-
+for _ in $(seq 100); do [[ -s "$WORK/display" ]] && break; sleep 0.1; done
+export DISPLAY=":$(head -1 "$WORK/display")"
+
+"$BUILD/bin/sandbox_server" >"$WORK/sandbox.log" 2>&1 &
+PIDS+=($!)
+for _ in $(seq 200); do grep -q "sandbox: ready" "$WORK/sandbox.log" && break; sleep 0.1; done
+grep -q "sandbox: ready" "$WORK/sandbox.log" || { echo "sandbox did not start" >&2; cat "$WORK/sandbox.log" >&2; exit 1; }
+
+export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_DATA_HOME="$WORK/home/.local/share"
+export XDG_CACHE_HOME="$WORK/home/.cache" XDG_RUNTIME_DIR="$WORK/run" TMPDIR="$WORK/tmp"
+[[ $(id -u) -eq 0 ]] && export QTWEBENGINE_DISABLE_SANDBOX=1
+env ${IDLE_CPU_PRELOAD:+LD_PRELOAD="$IDLE_CPU_PRELOAD"} "$BUILD/bin/terminal" >"$WORK/terminal.log" 2>&1 &
+TERMINAL=$!
+PIDS+=("$TERMINAL")
+
+# The login dialog, clicked where its fields lie (660x410, simplified
+# Chinese as a new user's first start shows it): the client id, the password,
+# the agreement's box, the login button.
+windows() { xdotool search --onlyvisible --pid "$TERMINAL" 2>/dev/null || true; }
+LOGIN=""
+for _ in $(seq 300); do LOGIN="$(windows | head -1)"; [[ -n "$LOGIN" ]] && break; sleep 0.1; done
+[[ -n "$LOGIN" ]] || { echo "no login window" >&2; cat "$WORK/terminal.log" >&2; exit 1; }
+sleep 2
+xdotool mousemove --window "$LOGIN" 334 131 click 1 type --delay 30 demo
+xdotool mousemove --window "$LOGIN" 332 175 click 1 type --delay 30 demo123
+xdotool mousemove --window "$LOGIN" 226 354 click 1
+xdotool mousemove --window "$LOGIN" 343 276 click 1
+
+# The main window, then the question about expired watch-list contracts
+# (a second window a moment later): answered "no".
+MAIN=""
+for _ in $(seq 600); do
+  for w in $(windows); do
+    [[ "$(xdotool getwindowgeometry "$w" | awk '/Geometry/{print $2}')" == 160?x100? ]] && MAIN="$w"
+  done
+  [[ -n "$MAIN" ]] && break; sleep 0.1
+done
+[[ -n "$MAIN" ]] || { echo "no main window" >&2; tail -20 "$WORK/terminal.log" >&2; exit 1; }
+for _ in $(seq 150); do [[ $(windows | wc -l) -ge 2 ]] && break; sleep 0.1; done
+sleep 1
+[[ $(windows | wc -l) -ge 2 ]] && xdotool key Escape
+sleep 2
+
+case "$CASE" in
+  quote) xdotool mousemove 25 128 click 1 ;;                # the page bar's Quote button
+  trade) ;;                                                 # the Trade page opens first
+  charts)
+    xdotool mousemove 192 65 click 1; sleep 1               # a new tab
+    xdotool mousemove 238 65 click 1; sleep 1               # its template menu
+    xdotool mousemove 274 113 click 1 ;;                    # "Multi Charts"
+  *) echo "unknown case $CASE" >&2; exit 2 ;;
+esac
+# The pointer off every view, on the empty title bar.
+xdotool mousemove 400 10
+sleep "$SETTLE"
+[[ -n "${IDLE_CPU_SHOT:-}" ]] && import -window root "$IDLE_CPU_SHOT"
+
+TICK=$(getconf CLK_TCK)
+descendants() { local c; for c in $(cat /proc/"$1"/task/*/children 2>/dev/null); do echo "$c"; descendants "$c"; done; }
+cputime() { awk '{print $14 + $15}' /proc/"$1"/stat 2>/dev/null || echo 0; }
+# Threads come and go (thread pools): one that ended meanwhile is skipped.
+threads() {
+  local t used name
+  for t in /proc/"$TERMINAL"/task/*; do
+    used=$(awk '{print $14 + $15}' "$t/stat" 2>/dev/null) && name=$(tr ' ' _ <"$t/comm" 2>/dev/null) &&
+      echo "$(basename "$t") $used $name" || true
+  done
+}
+declare -A WEB0
+for c in $(descendants "$TERMINAL"); do WEB0[$c]=$(cputime "$c"); done
+threads >"$WORK/threads0"
+# The program's own log files: what it writes while untouched.
+logbytes() { find "$WORK/home" "$WORK/tmp" -name '*.log' -type f -printf '%s\n' 2>/dev/null | awk '{ s += $1 } END { print s + 0 }'; }
+LOG0=$(logbytes)
+LOAD0=$(cut -d' ' -f1 /proc/loadavg)
+T0=$(cputime "$TERMINAL")
+if [[ -n "${IDLE_CPU_PERF:-}" ]]; then
+  perf record -F 999 --call-graph dwarf,16384 -p "$TERMINAL" -o "$IDLE_CPU_PERF" -- sleep "$SECONDS_WANTED" >/dev/null 2>&1
+else
+  sleep "$SECONDS_WANTED"
+fi
+T1=$(cputime "$TERMINAL")
+LOAD1=$(cut -d' ' -f1 /proc/loadavg)
+WEB=0
+for c in $(descendants "$TERMINAL"); do WEB=$((WEB + $(cputime "$c") - ${WEB0[$c]:-0})); done
+percent() { awk -v t="$1" -v h="$TICK" -v s="$SECONDS_WANTED" 'BEGIN { printf "%.2f", t * 100 / h / s }'; }
+LOG1=$(logbytes)
+echo "$CASE terminal=$(percent $((T1 - T0)))% web=$(percent "$WEB")% load=$LOAD0 $LOAD1 seconds=$SECONDS_WANTED log=$((LOG1 - LOG0))B"
+if [[ "${IDLE_CPU_THREADS:-0}" == 1 ]]; then
+  threads | awk -v s="$SECONDS_WANTED" -v h="$TICK" 'NR == FNR { was[$1] = $2; next }
+      { used[$3] += $2 - was[$1] }
+      END { for (n in used) if (used[n] > 0) printf "  %6.2f%% %s\n", used[n] * 100 / h / s, n }' "$WORK/threads0" - | sort -rn | head -12
+fi
+if [[ -n "${IDLE_CPU_LOG:-}" ]]; then
+  cp "$WORK/terminal.log" "$IDLE_CPU_LOG"
+  find "$WORK/home" "$WORK/tmp" -name '*.log' -type f -exec tail -n 200 {} + >>"$IDLE_CPU_LOG" 2>/dev/null || true
+fi
+exit 0
