@@ -147,9 +147,14 @@ int runPositionMergeBench()
     PositionViewA view(0);
     view.resize(1400, 800);
     view.show();
+    drainEvents();
+    // Loading the shown table, its operation bars and what they leave queued.
+    QElapsedTimer load;
+    load.start();
     for (int i = 0; i < kPositions; ++i)
         view.updatePosition(record(i, 0));
-    QCoreApplication::processEvents();
+    drainEvents();
+    std::printf("loading %d positions into the shown table: %.1f ms\n", kPositions, double(load.nsecsElapsed()) / 1e6);
 
     // The models alone, each behind a plain shown table.
     CPositionViewModel model(PositionViewA::headerTexts());
