@@ -19,7 +19,14 @@
 namespace {
 
 constexpr int kPositions = 200;
-constexpr int kMerges = 1000;
+// BENCH_MERGE_COUNT sets it (a longer timed loop for a profile).
+int merges()
+{
+    static const int n = qEnvironmentVariableIsSet("BENCH_MERGE_COUNT")
+                             ? qMax(1, qEnvironmentVariableIntValue("BENCH_MERGE_COUNT"))
+                             : 1000;
+    return n;
+}
 constexpr int kRounds = 3;
 constexpr int kRate = 50;
 
@@ -97,12 +104,12 @@ double microsPerMerge(Merge merge)
     drainEvents();
     QElapsedTimer timer;
     timer.start();
-    for (int n = 0; n < kMerges; ++n) {
+    for (int n = 0; n < merges(); ++n) {
         merge(n);
         // The repaint the merge asked for.
         QCoreApplication::processEvents();
     }
-    return double(timer.nsecsElapsed()) / 1000.0 / kMerges;
+    return double(timer.nsecsElapsed()) / 1000.0 / merges();
 }
 
 // The pixels a view's paints cover.
@@ -140,9 +147,14 @@ int runPositionMergeBench()
     PositionViewA view(0);
     view.resize(1400, 800);
     view.show();
+    drainEvents();
+    // Loading the shown table, its operation bars and what they leave queued.
+    QElapsedTimer load;
+    load.start();
     for (int i = 0; i < kPositions; ++i)
         view.updatePosition(record(i, 0));
-    QCoreApplication::processEvents();
+    drainEvents();
+    std::printf("loading %d positions into the shown table: %.1f ms\n", kPositions, double(load.nsecsElapsed()) / 1e6);
 
     // The models alone, each behind a plain shown table.
     CPositionViewModel model(PositionViewA::headerTexts());
@@ -184,8 +196,8 @@ int runPositionMergeBench()
     std::printf("median per merge with its repaint: whole table (bars, trade data) %.1f us; model %.1f us, "
                 "literal model %.1f us (ratio literal / model %.2f)\n", f, o, p, p / o);
     std::printf("pixels painted per merge: model %.0f, literal model %.0f; paints per merge %.2f, %.2f\n",
-                double(modelPaint.pixels) / (kRounds * kMerges), double(literalPaint.pixels) / (kRounds * kMerges),
-                double(modelPaint.cells) / (kRounds * kMerges), double(literalPaint.cells) / (kRounds * kMerges));
+                double(modelPaint.pixels) / (kRounds * merges()), double(literalPaint.pixels) / (kRounds * merges()),
+                double(modelPaint.cells) / (kRounds * merges()), double(literalPaint.cells) / (kRounds * merges()));
     std::printf("GUI-thread share at %d merges/s: whole table %.2f %%, model %.2f %%, literal %.2f %%\n", kRate,
                 f * kRate / 1e4, o * kRate / 1e4, p * kRate / 1e4);
     CSessionInfo::instance()->reset();

@@ -1,6 +1,7 @@
 #include "CommonTableView.h"
 #include "StoredHotKey.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -14,6 +15,8 @@
 #include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QToolTip>
+
+#include <climits>
 
 #include "DocumentNumbers.h"
 #include "KeyboardWizardOpener.h"
@@ -694,6 +697,49 @@ void CCommonTableView::currentChanged(const QModelIndex& current, const QModelIn
     } else if (m_pendingClick.isValid()) {
         m_pendingClick = QPersistentModelIndex();
     }
+}
+
+void CCommonTableView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                   const QList<int>& roles)
+{
+    // Qt repaints a changed range down to one pixel past its last row, and
+    // so every cell of the next row too: a row's change painted two rows. A
+    // change within one row repaints its own cells only; ranges over several
+    // rows and accessibility keep Qt's handling.
+    const bool oneRow = topLeft.isValid() && bottomRight.isValid() && topLeft != bottomRight
+                        && topLeft.row() == bottomRight.row() && topLeft.model() == model()
+                        && topLeft.parent() == rootIndex() && bottomRight.parent() == rootIndex();
+    if (!oneRow || QAccessible::isActive()) {
+        QTableView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    const int first = qMin(topLeft.column(), bottomRight.column());
+    const int last = qMax(topLeft.column(), bottomRight.column());
+    // Editors and index widgets live on the viewport: an open editor in the
+    // row is given its new data as Qt gives a single cell's.
+    if (!viewport()->children().isEmpty()) {
+        for (int c = first; c <= last; ++c) {
+            const QModelIndex cell = topLeft.siblingAtColumn(c);
+            if (indexWidget(cell))
+                QTableView::dataChanged(cell, cell, roles);
+        }
+    }
+    if (!isVisible() || isRowHidden(topLeft.row()))
+        return;
+    // Every column of the range: moved sections are not in column order.
+    int left = INT_MAX;
+    int right = INT_MIN;
+    for (int c = first; c <= last; ++c) {
+        if (isColumnHidden(c))
+            continue;
+        const int x = columnViewportPosition(c);
+        left = qMin(left, x);
+        right = qMax(right, x + columnWidth(c));
+    }
+    if (left >= right)
+        return;
+    const QRect cells(left, rowViewportPosition(topLeft.row()), right - left, rowHeight(topLeft.row()));
+    viewport()->update(cells.intersected(viewport()->rect()));
 }
 
 void CCommonTableView::paintEvent(QPaintEvent* event)

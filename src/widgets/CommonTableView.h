@@ -172,6 +172,10 @@ public slots:
     void onSectionCountChanged(int oldCount, int newCount);
     void onsectionMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex);
 
+protected slots:
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

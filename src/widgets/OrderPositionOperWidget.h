@@ -15,6 +15,9 @@ class COrderPositionOperWidget : public QWidget
 public:
     COrderPositionOperWidget(const QString& account, const QString& symbol, QWidget* parent = nullptr);
 
+    // The position the bar acts on.
+    const QString& account() const { return m_account; }
+    const QString& symbol() const { return m_symbol; }
     void setPositionQuantity(double quantity);
     void setFontPixelSize(int pixelSize);
 

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 #include "CommonMessageBox.h"
 #include "CsvCell.h"
@@ -133,21 +135,43 @@ bool CPositionViewModel::isShown(const UIShowStruct::STPositionInfo& r)
     return true;
 }
 
-void CPositionViewModel::announceRowCount()
-{
-    if (m_rows.size() == m_rowCount)
-        return;
-    beginResetModel();
-    m_rowCount = int(m_rows.size());
-    endResetModel();
-}
-
 void CPositionViewModel::rebuildIndex()
 {
     m_index.clear();
     // The first row of a key wins, as a scan from the top would find it.
     for (int i = int(m_rows.size()) - 1; i >= 0; --i)
         m_index.insert(qMakePair(m_rows.at(i).account, m_rows.at(i).symbol), i);
+}
+
+void CPositionViewModel::sortRows()
+{
+    // A merge keeps a row in its place even when its time changed: the
+    // table is put in order again at the next insertion.
+    if (std::is_sorted(m_rows.cbegin(), m_rows.cend(), recordLess))
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> order(size_t(m_rows.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [this](int a, int b) { return recordLess(m_rows.at(a), m_rows.at(b)); });
+    std::vector<int> newRow(order.size());
+    QList<UIShowStruct::STPositionInfo> sorted;
+    sorted.reserve(m_rows.size());
+    for (size_t k = 0; k < order.size(); ++k) {
+        newRow[size_t(order[k])] = int(k);
+        sorted.append(std::move(m_rows[order[k]]));
+    }
+    m_rows.swap(sorted);
+    // Persistent indexes follow their rows, and with them the views' row
+    // widgets: each Close/Reverse bar stays on its own position.
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& i : from)
+        to.append(index(newRow[size_t(i.row())], i.column()));
+    changePersistentIndexList(from, to);
+    rebuildIndex();
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 int CPositionViewModel::findRow(const QString& account, const QString& symbol) const
@@ -166,37 +190,34 @@ int CPositionViewModel::findSymbolRow(const QString& symbol) const
 
 void CPositionViewModel::updatePosition(const UIShowStruct::STPositionInfo& record)
 {
+    // Rows come and go one at a time, so views keep every other row's
+    // widgets and build one for the new row only.
     const int row = findRow(record.account, record.symbol);
     const bool shown = isShown(record);
-    bool structural = row < 0;
-    if (row >= 0) {
-        if (!shown) {
-            if (row < m_rows.size())
-                m_rows.removeAt(row);
-            rebuildIndex();
-            announceRowCount();
-            structural = true;
-        } else {
-            // The positions are asked for three times a second and mostly
-            // come back as they were: an unchanged row is not repainted.
-            const RowLook before = rowLook(*this, row);
-            m_rows[row] = record;
-            emit updateOperateWidget(index(row, kOperationColumn), record);
-            if (changedColumns(before, rowLook(*this, row)).isEmpty())
-                return;
-        }
-    } else if (shown) {
-        m_rows.prepend(record);
-        // Sorted before the views hear of it, so they never show a stale order.
-        std::stable_sort(m_rows.begin(), m_rows.end(), recordLess);
+    if (row >= 0 && !shown) {
+        beginRemoveRows(QModelIndex(), row, row);
+        m_rows.removeAt(row);
         rebuildIndex();
-        announceRowCount();
+        endRemoveRows();
+    } else if (row >= 0) {
+        // The positions are asked for three times a second and mostly
+        // come back as they were: an unchanged row is not repainted.
+        const RowLook before = rowLook(*this, row);
+        m_rows[row] = record;
+        emit updateOperateWidget(index(row, kOperationColumn), record);
+        if (!changedColumns(before, rowLook(*this, row)).isEmpty())
+            refreshRow(row);
+    } else if (shown) {
+        // Where prepending and a stable sort would put it: before the rows
+        // that sort equal.
+        sortRows();
+        const int at = int(std::lower_bound(m_rows.cbegin(), m_rows.cend(), record, recordLess) - m_rows.cbegin());
+        beginInsertRows(QModelIndex(), at, at);
+        m_rows.insert(at, record);
+        rebuildIndex();
+        endInsertRows();
+        emit updateOperateWidget(index(at, kOperationColumn), record);
     }
-    if (structural) {
-        for (int i = 0; i < m_rows.size(); ++i)
-            emit updateOperateWidget(index(i, kOperationColumn), m_rows.at(i));
-    }
-    refreshRow(findRow(record.account, record.symbol));
 }
 
 void CPositionViewModel::clear()
@@ -204,13 +225,12 @@ void CPositionViewModel::clear()
     beginResetModel();
     m_rows.clear();
     m_index.clear();
-    m_rowCount = 0;
     endResetModel();
 }
 
 int CPositionViewModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_rowCount;
+    return parent.isValid() ? 0 : int(m_rows.size());
 }
 
 int CPositionViewModel::columnCount(const QModelIndex& parent) const
@@ -497,6 +517,10 @@ void PositionViewA::createOperateWidget(const QModelIndex& index, const UIShowSt
     if (!index.isValid())
         return;
     auto* bar = qobject_cast<COrderPositionOperWidget*>(m_table->indexWidget(index));
+    // A bar acts on the position it was built for: one found on another
+    // position's row is replaced (the view deletes it).
+    if (bar && (bar->account() != record.account || bar->symbol() != record.symbol))
+        bar = nullptr;
     if (!bar) {
         bar = new COrderPositionOperWidget(record.account, record.symbol, this);
         connect(bar, &COrderPositionOperWidget::operateSignal, this,

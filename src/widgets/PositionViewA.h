@@ -61,13 +61,13 @@ signals:
 
 private:
     static bool isShown(const UIShowStruct::STPositionInfo& record);
-    void announceRowCount();
     void rebuildIndex();
+    // Puts the rows in order (newest first) if merges changed their times.
+    void sortRows();
 
     QStringList m_headers;
     QList<UIShowStruct::STPositionInfo> m_rows;
     QMap<int, int> m_alignments;
-    int m_rowCount = 0;
     // (account, symbol) -> row, rebuilt after every insertion, removal or sort.
     QHash<QPair<QString, QString>, int> m_index;
 };

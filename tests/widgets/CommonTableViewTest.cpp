@@ -17,8 +17,10 @@
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -552,6 +554,94 @@ TEST(CommonTableViewTest, HoverPaintsTheRowOrTheChosenRange)
     CCommonTableItemDelegate bare;
     bare.onHoverIndexChanged(t.model.index(1, 1), -1, -1);
     EXPECT_EQ(bare.hoverRow(), -1);
+}
+
+// The region a viewport paints, added up.
+struct PaintedRegion : QObject
+{
+    QRegion region;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+// A change within one row repaints its changed cells and nothing of the rows
+// beside it (Qt's own handling reached a pixel into the next row and so
+// painted two rows), with or without the grid, sections moved or hidden; an
+// open editor in the row gets the new data.
+TEST(CommonTableViewTest, AChangeWithinARowRepaintsThatRowsCellsOnly)
+{
+    const struct
+    {
+        const char* name;
+        bool grid;
+        int row;
+        int first;
+        int last;
+        int lastRow;
+    } cases[] = {
+        {"a whole row", true, 2, 0, 4, 2},
+        {"part of a row", true, 3, 1, 2, 3},
+        {"a column moved between", true, 1, 0, 1, 1},
+        {"a hidden column inside", true, 4, 1, 3, 4},
+        {"no grid", false, 2, 0, 4, 2},
+        {"two rows", true, 1, 0, 4, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Table t;
+        t.view.setGridShown(c.grid);
+        if (QLatin1String(c.name) == QLatin1String("a column moved between"))
+            t.view.horizontalHeader()->moveSection(4, 1);
+        if (QLatin1String(c.name) == QLatin1String("a hidden column inside"))
+            t.view.setColumnHidden(2, true);
+        PaintedRegion painted;
+        t.view.viewport()->installEventFilter(&painted);
+        t.view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&t.view));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !painted.region.isEmpty(); }));
+        QCoreApplication::processEvents();
+        painted.region = QRegion();
+
+        emit t.model.dataChanged(t.model.index(c.row, c.first), t.model.index(c.lastRow, c.last), {Qt::DisplayRole});
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !painted.region.isEmpty(); }));
+        QCoreApplication::processEvents();
+        for (int r = c.row; r <= c.lastRow; ++r) {
+            for (int column = c.first; column <= c.last; ++column) {
+                const QRect cell = t.view.visualRect(t.model.index(r, column));
+                if (!t.view.isColumnHidden(column))
+                    EXPECT_TRUE((QRegion(cell) - painted.region).isEmpty()) << r << "," << column;
+            }
+        }
+        const int width = t.view.viewport()->width();
+        const QRect above(0, t.view.rowViewportPosition(c.row - 1), width, t.view.rowHeight(c.row - 1));
+        EXPECT_FALSE(painted.region.intersects(above));
+        if (c.row == c.lastRow) {
+            const QRect below(0, t.view.rowViewportPosition(c.row + 1), width, t.view.rowHeight(c.row + 1));
+            EXPECT_FALSE(painted.region.intersects(below)) << painted.region.boundingRect().bottom() << " "
+                                                           << below.top();
+        }
+        t.view.viewport()->removeEventFilter(&painted);
+    }
+
+    // An open editor is given the row's new data.
+    Table t;
+    t.view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&t.view));
+    const QModelIndex edited = t.model.index(2, 1);
+    t.view.openPersistentEditor(edited);
+    auto* editor = qobject_cast<QLineEdit*>(t.view.indexWidget(edited));
+    ASSERT_NE(editor, nullptr);
+    {
+        const QSignalBlocker quiet(&t.model);
+        t.model.item(2, 1)->setText("changed");
+    }
+    emit t.model.dataChanged(t.model.index(2, 0), t.model.index(2, 4), {Qt::DisplayRole});
+    EXPECT_EQ(editor->text(), "changed");
+    t.view.closePersistentEditor(edited);
 }
 
 TEST(CommonTableViewTest, ToolTipsOnlyForTextsThatDoNotFit)

@@ -31,6 +31,7 @@
 #include <QStyleHints>
 #include <QFile>
 #include <QHeaderView>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -177,6 +178,131 @@ TEST(PositionTableTest, MergeOrdersAndRemovesRows)
     EXPECT_EQ(view.model()->index(row, 9).data().toString(), "20001") << "kept through later merges";
     EXPECT_TRUE(view.clearPositions());
     EXPECT_EQ(view.model()->rowCount(), 0);
+}
+
+// Counts the widgets built with the table as their parent: every
+// Close/Reverse bar is, before the table's view takes it.
+struct ChildCounter : QObject
+{
+    int built = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded && static_cast<QChildEvent*>(event)->child()->isWidgetType())
+            ++built;
+        return false;
+    }
+};
+
+// Rows come and go one at a time: loading N positions builds N bars; an
+// insertion, a removal, a re-sort or a position filtered out keeps every
+// other row's bar; and each row's bar closes its own row's position.
+TEST(PositionTableTest, EveryRowKeepsItsOwnBarThroughInsertionsRemovalsAndSorting)
+{
+    login(true);
+    OrderRoad road;
+    CLoginDataManager::instance()->setViewParam(6, 0);
+    CUIConnectServerManage* links = CUIDataManage::instance()->getUIConnectServerManage();
+    const bool wasConnected = links->m_duvConnected;
+    links->m_duvConnected = true;
+    // Each bar is pressed once per step: a short double-click interval lets
+    // the next step's press count.
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int interval = hints->mouseDoubleClickInterval();
+    hints->setMouseDoubleClickInterval(1);
+
+    PositionViewA view(0);
+    view.setOrderDataManage(&road.manage);
+    view.resize(1200, 400);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ChildCounter counter;
+    view.installEventFilter(&counter);
+
+    constexpr int kLoaded = 40;
+    auto load = [&](int i, qint64 time, const QString& account = "C1001-A") {
+        const QString symbol = QStringLiteral("S%1").arg(i, 2, 10, QLatin1Char('0'));
+        view.updatePosition(position(symbol, QString::number(1 + i % 9), time, "1", "0", account));
+        view.updateTradeData(view.viewId(), book(symbol));
+    };
+    for (int i = 0; i < kLoaded; ++i)
+        load(i, 1000 + (i * 17) % kLoaded);  // arrives out of order
+    EXPECT_EQ(counter.built, kLoaded);
+    ASSERT_EQ(view.model()->rowCount(), kLoaded);
+
+    auto barAt = [&](int row) {
+        return qobject_cast<COrderPositionOperWidget*>(
+            view.tableView()->indexWidget(view.model()->index(row, CPositionViewModel::kOperationColumn)));
+    };
+    // Each position's bar as first built, by (account, symbol).
+    QHash<QString, QPointer<COrderPositionOperWidget>> first;
+    auto keyOf = [&](int row) { return view.model()->row(row).account + "/" + view.model()->row(row).symbol; };
+    auto checkEveryRow = [&](const char* step) {
+        SCOPED_TRACE(step);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QElapsedTimer since;
+        since.start();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return since.hasExpired(hints->mouseDoubleClickInterval()); }));
+        for (int r = 0; r < view.model()->rowCount(); ++r) {
+            SCOPED_TRACE(r);
+            COrderPositionOperWidget* bar = barAt(r);
+            ASSERT_NE(bar, nullptr);
+            const UIShowStruct::STPositionInfo held = view.model()->row(r);
+            QPointer<COrderPositionOperWidget>& kept = first[keyOf(r)];
+            if (kept.isNull())
+                kept = bar;
+            EXPECT_EQ(bar, kept.data()) << "the row's bar rebuilt";
+            const qsizetype before = road.adds.count();
+            bar->closeButton()->click();
+            view.onOrderListByCache(view.viewId(), 0, {});
+            ASSERT_EQ(road.adds.count(), before + 1);
+            const auto order = road.adds.last().at(0).value<STAddOrderRequest>();
+            EXPECT_EQ(order.symbol, held.symbol);
+            EXPECT_EQ(order.account, held.account);
+            EXPECT_EQ(order.quantity, held.netPosition.toInt());
+        }
+    };
+    checkEveryRow("loaded");
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+        int built;
+    } steps[] = {
+        {"inserted on top", [&] { load(50, 5000); }, 1},
+        {"inserted in the middle", [&] { load(51, 1020); }, 1},
+        {"inserted at the bottom", [&] { load(52, 10); }, 1},
+        {"same symbol, another account", [&] { load(3, 1021, "C1001-B"); }, 1},
+        {"removed", [&] { view.updatePosition(position("S07", "0", 1, "0", "0")); }, 0},
+        {"merged in place", [&] { view.updatePosition(position("S08", "4", 1030)); }, 0},
+        // Merged times moved these rows out of order: the next insertion
+        // sorts the table again.
+        {"sorted again", [&] {
+             view.updatePosition(position("S52", "2", 9000));
+             view.updatePosition(position("S50", "5", 1));
+             load(53, 1015);
+         }, 1},
+        {"closed positions filtered out", [&] {
+             view.updatePosition(position("S11", "0", 1011, "1", "1"));
+             CLoginDataManager::instance()->setViewParam(6, 1);
+             view.updatePosition(position("S11", "0", 1011, "1", "1"));
+             CLoginDataManager::instance()->setViewParam(6, 0);
+         }, 0},
+    };
+    for (const auto& step : steps) {
+        const int before = counter.built;
+        step.change();
+        EXPECT_EQ(counter.built - before, step.built) << step.name;
+        checkEveryRow(step.name);
+    }
+    EXPECT_EQ(symbols(view).indexOf("S52"), 0) << "sorted by time";
+    EXPECT_EQ(symbols(view).last(), "S50");
+    EXPECT_FALSE(symbols(view).contains("S11"));
+    EXPECT_FALSE(symbols(view).contains("S07"));
+
+    view.removeEventFilter(&counter);
+    hints->setMouseDoubleClickInterval(interval);
+    links->m_duvConnected = wasConnected;
 }
 
 TEST(PositionTableTest, BarsAndRightsOfTheOperationColumn)
