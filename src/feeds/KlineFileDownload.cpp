@@ -104,29 +104,28 @@ bool CKlineFileDownload::query(int cmdId, const std::string* business, std::vect
     if (business)
         envelope.set_businessproto(*business);
     const QByteArray request = QByteArray::fromStdString(envelope.SerializeAsString());
-    // A busy service answers after the wait: the channel has then connected
-    // afresh and the request (a read) is sent again, as the k-line query
-    // client does, so one slow answer does not leave a chart without its
-    // history. Only the last failure is an error.
-    for (int attempt = 1;; ++attempt) {
-        ZmqRequestChannel::Reply reply;
-        if (m_channel.exchange(request, 0, reply) == ZmqRequestChannel::Result::Ok) {
-            frames = std::move(reply.frames);
-            return true;
-        }
-        const QString text = QStringLiteral("[CKlineFileDownload] cmdId(%1) request command, reply failed, error(%2), "
-                                            "errormsg(%3), attempt %4 of %5")
-                                 .arg(QString::number(cmdId), QString::number(reply.error),
-                                      QString::fromUtf8(zmq_strerror(reply.error)), QString::number(attempt),
-                                      QString::number(kAttempts));
-        // Without an address or a connection there is nothing to send again
-        // to; an owner that stops wants no more tries.
-        if (attempt >= kAttempts || m_ip.isEmpty() || !m_channel.isConnected() || (m_stopped && m_stopped())) {
-            LOG_ERROR(LogModule::KLINE_DOWNLOAD, text);
-            return false;
-        }
-        LOG_WARN(LogModule::KLINE_DOWNLOAD, text);
-    }
+    // A busy service answers after the wait: the request (a read) is sent
+    // again, as the other query clients do, so one slow answer does not
+    // leave a chart without its history. An owner that stops wants no more
+    // tries.
+    ZmqRequestChannel::Reply reply;
+    const auto result = m_channel.exchangeTrying(
+        request, 0, reply, kAttempts, [this] { return !m_ip.isEmpty() && !(m_stopped && m_stopped()); },
+        [&](ZmqRequestChannel::Result, int attempt, bool last) {
+            const QString text = QStringLiteral("[CKlineFileDownload] cmdId(%1) request command, reply failed, "
+                                                "error(%2), errormsg(%3), attempt %4 of %5")
+                                     .arg(QString::number(cmdId), QString::number(reply.error),
+                                          QString::fromUtf8(zmq_strerror(reply.error)), QString::number(attempt),
+                                          QString::number(kAttempts));
+            if (last)
+                LOG_ERROR(LogModule::KLINE_DOWNLOAD, text);
+            else
+                LOG_WARN(LogModule::KLINE_DOWNLOAD, text);
+        });
+    if (result != ZmqRequestChannel::Result::Ok)
+        return false;
+    frames = std::move(reply.frames);
+    return true;
 }
 
 bool CKlineFileDownload::decodeFileFrames(int cmdId, const std::vector<QByteArray>& frames, QString& fileName,

@@ -74,21 +74,24 @@ bool KlineQueryClient::ask(const std::string& envelope, int frames, ZmqRequestCh
                            const char* query, const QString& what)
 {
     const QByteArray request = QByteArray::fromStdString(envelope);
-    for (int attempt = 0; attempt < kAttempts && !m_channel.isAborted(); ++attempt) {
-        const ZmqRequestChannel::Result result = m_channel.exchange(request, frames, reply);
-        if (result == ZmqRequestChannel::Result::Ok && !reply.frames.empty() && !reply.frames.front().isEmpty())
-            return true;
-        const bool sendFailed = result == ZmqRequestChannel::Result::SendFailed;
-        const QString text = QStringLiteral("[KlineQueryClient] %1, %2 error, %3")
-                                 .arg(QLatin1String(query), QLatin1String(sendFailed ? "send" : "recv"), what);
-        // An attempt that is made again is a warning; the last one failing
-        // is the error.
-        if (attempt + 1 < kAttempts && !m_channel.isAborted())
-            LOG_WARN(LogModule::KLINE, text);
-        else
-            LOG_ERROR(LogModule::KLINE, text);
-    }
-    return false;
+    if (m_channel.isAborted())
+        return false;
+    // An attempt that is made again is a warning; the last one failing is
+    // the error. A reply without its first frame is asked again too.
+    const ZmqRequestChannel::Result result = m_channel.exchangeTrying(
+        request, frames, reply, kAttempts, {},
+        [&](ZmqRequestChannel::Result failed, int, bool last) {
+            const QString text = QStringLiteral("[KlineQueryClient] %1, %2 error, %3")
+                                     .arg(QLatin1String(query),
+                                          QLatin1String(failed == ZmqRequestChannel::Result::SendFailed ? "send" : "recv"),
+                                          what);
+            if (last)
+                LOG_ERROR(LogModule::KLINE, text);
+            else
+                LOG_WARN(LogModule::KLINE, text);
+        },
+        [](const ZmqRequestChannel::Reply& r) { return !r.frames.empty() && !r.frames.front().isEmpty(); });
+    return result == ZmqRequestChannel::Result::Ok;
 }
 
 int KlineQueryClient::QrySymbolKlineData(const MarketPROTO::QueryKLineDataRequest& request, QVector<Bar>& bars)

@@ -124,23 +124,22 @@ void CQueryTickSession::outQueryHisTickSlot(QString viewId, QVariant queryReq)
 
     // A missing socket fails here too (no address given yet).
     ZmqRequestChannel::Reply reply;
-    ZmqRequestChannel::Result result = ZmqRequestChannel::Result::Ok;
-    // A busy service may answer after the wait: the channel has then
-    // connected afresh and the query (a read) is sent again, kAttempts in
-    // all, so one slow answer does not leave the ticker empty. Only the last
-    // failure is an error; without an address there is nothing to send to.
-    for (int attempt = 1;; ++attempt) {
-        result = m_channel.exchange(bytes, 1, reply);
-        const bool sendFailed = result == ZmqRequestChannel::Result::SendFailed;
-        if ((!sendFailed && result != ZmqRequestChannel::Result::ReceiveFailed) || attempt >= kAttempts
-            || ip.isEmpty() || !m_channel.isConnected() || m_stopping.load())
-            break;
-        LOG_WARN(LogModule::SESSION, QStringLiteral("[CQueryTickSession] %1 query %2 his tick fail: error(%3) "
-                                                    "errorstr(%4), attempt %5 of %6")
-                                         .arg(QLatin1String(sendFailed ? "send" : "recv"), symbol,
-                                              QString::number(reply.error), zmqErrorText(reply.error),
-                                              QString::number(attempt), QString::number(kAttempts)));
-    }
+    // A busy service may answer after the wait: the query (a read) is sent
+    // again, as the other query clients do, so one slow answer does not
+    // leave the ticker empty. Only the last failure is an error (below);
+    // without an address there is nothing to send to.
+    const ZmqRequestChannel::Result result = m_channel.exchangeTrying(
+        bytes, 1, reply, kAttempts, [&] { return !ip.isEmpty() && !m_stopping.load(); },
+        [&](ZmqRequestChannel::Result failed, int attempt, bool last) {
+            if (last)
+                return;
+            LOG_WARN(LogModule::SESSION,
+                     QStringLiteral("[CQueryTickSession] %1 query %2 his tick fail: error(%3) errorstr(%4), "
+                                    "attempt %5 of %6")
+                         .arg(QLatin1String(failed == ZmqRequestChannel::Result::SendFailed ? "send" : "recv"), symbol,
+                              QString::number(reply.error), zmqErrorText(reply.error), QString::number(attempt),
+                              QString::number(kAttempts)));
+        });
     if (result == ZmqRequestChannel::Result::SendFailed) {
         LOG_ERROR(LogModule::SESSION, QStringLiteral("[CQueryTickSession] send query %1 his tick fail: error(%2) errorstr(%3)")
                                           .arg(symbol, QString::number(reply.error), zmqErrorText(reply.error)));

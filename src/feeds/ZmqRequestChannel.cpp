@@ -133,6 +133,26 @@ ZmqRequestChannel::Result ZmqRequestChannel::failed(Result result, Reply& reply)
     return result;
 }
 
+ZmqRequestChannel::Result ZmqRequestChannel::exchangeTrying(
+    const QByteArray& request, int frames, Reply& reply, int attempts, const std::function<bool()>& more,
+    const std::function<void(Result result, int attempt, bool last)>& failedAttempt,
+    const std::function<bool(const Reply&)>& accepted)
+{
+    for (int attempt = 1;; ++attempt) {
+        Result result = exchange(request, frames, reply);
+        if (result == Result::Ok && accepted && !accepted(reply))
+            result = Result::ReceiveFailed;
+        if (result == Result::Ok)
+            return result;
+        const bool last = result == Result::TooLarge || attempt >= attempts || !isConnected() || isAborted()
+                          || (more && !more());
+        if (failedAttempt)
+            failedAttempt(result, attempt, last);
+        if (last)
+            return result;
+    }
+}
+
 ZmqRequestChannel::Result ZmqRequestChannel::exchange(const QByteArray& request, int frames, Reply& reply)
 {
     reply = Reply();

@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -59,6 +60,18 @@ public:
 
     // `frames`: how many frames of the reply the caller reads (0: all).
     Result exchange(const QByteArray& request, int frames, Reply& reply);
+
+    // The clients' one rule for a read sent again: an exchange whose send or
+    // receive failed (the channel has then connected afresh) is made again,
+    // `attempts` in all, while the channel is connected and not aborted and
+    // `more` (when given) allows; `accepted` (when given) may refuse an Ok
+    // reply, which then counts as a failed receive. A reply refused for its
+    // size is not asked again. `failedAttempt` hears of each failure, `last`
+    // when no try follows, so only the last need be an error.
+    Result exchangeTrying(const QByteArray& request, int frames, Reply& reply, int attempts,
+                          const std::function<bool()>& more,
+                          const std::function<void(Result result, int attempt, bool last)>& failedAttempt,
+                          const std::function<bool(const Reply&)>& accepted = {});
 
     // Any thread: an exchange waiting now gives up at once (its context is
     // shut down) and no later connect is made.
