@@ -91,5 +91,6 @@ fi
 stage "sanitized runs" sanitized_runs "$@" || true
 if ((${#failed[@]})); then
   echo "Failed under the sanitizers: ${failed[*]}" >&2
+  if [[ -n ${TERMINAL_STAGE_LOG:-} ]]; then echo "  failed sanitized: ${failed[*]}" >>"$TERMINAL_STAGE_LOG"; fi
   exit 1
 fi

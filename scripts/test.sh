@@ -18,6 +18,11 @@ cd "$BUILD"
 # still run, and the script fails at the end with both results.
 ctest_rc=0
 stage ctest ctest --output-on-failure -j "$JOBS" "$@" || ctest_rc=$?
+# CI shows only the end of a long log: name the failed tests in the summary.
+failed_list="$BUILD/Testing/Temporary/LastTestsFailed.log"
+if ((ctest_rc)) && [[ -n ${TERMINAL_STAGE_LOG:-} && -s $failed_list ]]; then
+  sed 's/^[0-9]*:/  failed: /' "$failed_list" >>"$TERMINAL_STAGE_LOG"
+fi
 
 # ctest runs every test in a process of its own, which hides a test that
 # leaves the process changed for the next (a singleton's state, a connection
@@ -44,6 +49,7 @@ if ((ctest_rc)); then
 fi
 if ((${#failed[@]})); then
   echo "Failed when run whole: ${failed[*]}" >&2
+  if [[ -n ${TERMINAL_STAGE_LOG:-} ]]; then echo "  failed whole: ${failed[*]}" >>"$TERMINAL_STAGE_LOG"; fi
   status=1
 fi
 exit "$status"
