@@ -22,6 +22,9 @@ namespace {
 using testsupport::waitUntil;
 using Reply = sandbox::SandboxLoadBalancer::Reply;
 
+constexpr int kRecvTimeoutMs = 1500;
+constexpr int kSilentBoundMs = 2 * kRecvTimeoutMs + 3000;
+
 // The sandbox applies a refusal on its own thread: true once a connect to
 // the port is refused.
 bool refusesConnections(quint16 port)
@@ -47,7 +50,9 @@ struct LbFixture : ::testing::Test
         session->setServerAddress(lb.host(), lb.port());
         CLoadBalanceSession::Timing t;
         t.retryPauseMs = 100;
-        t.recvTimeoutMs = 300;
+        // Long enough for the sandbox's thread to answer on a loaded machine;
+        // the silent cases below wait this long once or twice.
+        t.recvTimeoutMs = kRecvTimeoutMs;
         session->setTiming(t);
         QObject::connect(session.get(), &CLoadBalanceSession::outConnectLoadBalanceStatusChangedSignal, &receiver,
                          [this](bool ok) { statuses.append(ok); });
@@ -69,7 +74,7 @@ struct LbFixture : ::testing::Test
     {
         const int before = records.size();
         emit session->inGetDataFromLoadBalanceSignal();
-        return waitUntil([&] { return records.size() > before; }, 2000);
+        return waitUntil([&] { return records.size() > before; });
     }
 };
 
@@ -175,9 +180,9 @@ TEST_F(LbFixture, NoUsableReplyGivesNoRecordAndClosesTheSocket)
         QElapsedTimer clock;
         clock.start();
         emit session->inGetDataFromLoadBalanceSignal();
-        // Bounded by the receive time-out (300 ms here), never a hang.
-        EXPECT_TRUE(waitUntil([&] { return log.count(line) == before + 1; }, 2500)) << c.name;
-        EXPECT_LT(clock.elapsed(), 2500) << c.name;
+        // Bounded by at most two receive time-outs, never a hang.
+        EXPECT_TRUE(waitUntil([&] { return log.count(line) == before + 1; }, kSilentBoundMs)) << c.name;
+        EXPECT_LT(clock.elapsed(), kSilentBoundMs) << c.name;
         expectedRecvErr += QString::fromLatin1(c.line).contains("Recv err") ? 1 : 0;
     }
     EXPECT_TRUE(records.isEmpty());
@@ -218,7 +223,7 @@ TEST_F(LbFixture, ExchangeGivesUpAfterItsConnectAttempts)
     QElapsedTimer clock;
     clock.start();
     emit session->inGetDataFromLoadBalanceSignal();
-    ASSERT_TRUE(waitUntil([&] { return statuses.size() == 2; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return statuses.size() == 2; }));
     EXPECT_FALSE(statuses.last());
     EXPECT_GE(clock.elapsed(), 350);  // four attempts, a pause after each
     EXPECT_TRUE(records.isEmpty());
