@@ -41,6 +41,20 @@ double onUnitGrid(double price)
     return std::round(price * UNITS_PER_PRICE) / UNITS_PER_PRICE;
 }
 
+// Prices up to this are moved many ticks at once in integers: there a
+// double resolves far below EPS and a unit.
+constexpr double kJumpPrice = 1e6;
+
+// The value in units when it lies exactly on the 1e-8 grid within
+// kJumpPrice.
+bool exactUnits(double value, qint64& units)
+{
+    if (!(std::fabs(value) <= kJumpPrice))
+        return false;
+    units = toUnits(value);
+    return fromUnits(units) == value;
+}
+
 qint64 floorDiv(qint64 a, qint64 b)
 {
     qint64 q = a / b;
@@ -76,11 +90,51 @@ bool CSpreadTable::parse(const QString& text, double minimumPrice, int decimals)
         bool tickOk = false;
         const double upper = parts.at(i).trimmed().toDouble(&upperOk);
         const double tick = parts.at(i + 1).trimmed().toDouble(&tickOk);
-        if (!upperOk || !tickOk || upper < EPS || tick < EPS)
+        if (!upperOk || !tickOk || upper < EPS || tick < EPS) {
+            deriveUnits();
             return false;
+        }
         m_steps.append(Step{upper, tick, decimals == -1 ? getValueDecimals(tick) : decimals});
     }
+    deriveUnits();
     return true;
+}
+
+void CSpreadTable::deriveUnits()
+{
+    m_rising = true;
+    for (qsizetype i = 1; i < m_steps.size() && m_rising; ++i)
+        m_rising = m_steps.at(i - 1).upper < m_steps.at(i).upper;
+    // Written only where they differ: a new minimum on a copy that shares
+    // its ladder leaves the ladder shared.
+    for (qsizetype i = 0; i < m_steps.size(); ++i) {
+        const Step& s = m_steps.at(i);
+        qint64 upper = 0;
+        qint64 tick = 0;
+        if (!exactUnits(s.upper, upper))
+            upper = 0;
+        if (!exactUnits(s.tick, tick))
+            tick = 0;
+        if (s.upperUnits != upper || s.tickUnits != tick) {
+            Step& own = m_steps[i];
+            own.upperUnits = upper;
+            own.tickUnits = tick;
+        }
+    }
+    // A limit off the grid is met by no grid price; a limit beyond
+    // kJumpPrice stands in as kJumpPrice and a unit: no integer move lands
+    // past kJumpPrice anyway. Both limits are finite (parse and setMinPrice
+    // refuse others).
+    const auto limitUnits = [](double limit, bool lower) {
+        if (limit > kJumpPrice)
+            return qint64(std::llround(kJumpPrice * UNITS_PER_PRICE)) + 1;
+        if (limit < -kJumpPrice)
+            return -qint64(std::llround(kJumpPrice * UNITS_PER_PRICE)) - 1;
+        const double units = limit * UNITS_PER_PRICE;
+        return qint64(lower ? std::ceil(units) : std::floor(units));
+    };
+    m_minUnits = limitUnits(m_minPrice, true);
+    m_maxUnits = limitUnits(m_maxPrice, false);
 }
 
 // The step that holds a price: the first whose upper bound is not below the
@@ -157,11 +211,8 @@ double CSpreadTable::moveTicks(double price, int n) const
     const bool up = n > 0;
     const int count = up ? n : -n;
     const int steps = int(m_steps.size());
-    bool rising = true;
-    for (int i = 1; i < steps && rising; ++i)
-        rising = m_steps.at(i - 1).upper < m_steps.at(i).upper;
     double p = price;
-    if (!rising) {
+    if (!m_rising) {
         for (int i = 0; i < count; ++i) {
             const double next = onUnitGrid(up ? p + getTickSizeAbove(p) : p - getTickSizeBelow(p));
             if (up ? next > m_maxPrice : next < m_minPrice)
@@ -180,63 +231,38 @@ double CSpreadTable::moveTicks(double price, int n) const
     // pass the price range (a unit of margin on each) are taken at once in
     // integers, and those near a bound one at a time as before, so the
     // result is the walk's to the unit. Only prices up to kJumpPrice are taken
-    // this way: there a double resolves far below EPS and a unit.
-    constexpr double kJumpPrice = 1e6;
-    const auto unitsOf = [](double value, qint64& units) {
-        if (!(std::fabs(value) <= kJumpPrice))
-            return false;
-        units = toUnits(value);
-        return fromUnits(units) == value;
-    };
-    // The range in units, rounded inward (a limit off the grid is met by no
-    // grid price); a limit beyond kJumpPrice stands in as kJumpPrice and a
-    // unit: no jump lands past kJumpPrice anyway.
-    const auto limitUnits = [](double limit, bool lower) {
-        if (limit > kJumpPrice)
-            return qint64(std::llround(kJumpPrice * UNITS_PER_PRICE)) + 1;
-        if (limit < -kJumpPrice)
-            return -qint64(std::llround(kJumpPrice * UNITS_PER_PRICE)) - 1;
-        const double units = limit * UNITS_PER_PRICE;
-        return qint64(lower ? std::ceil(units) : std::floor(units));
-    };
-    const bool rangeInUnits = std::isfinite(m_minPrice) && std::isfinite(m_maxPrice);
-    const qint64 minUnits = rangeInUnits ? limitUnits(m_minPrice, true) : 0;
-    const qint64 maxUnits = rangeInUnits ? limitUnits(m_maxPrice, false) : 0;
+    // this way (the step and range units of deriveUnits).
+    const Step* const ladder = m_steps.constData();
     int j = 0;
-    while (j < steps && !(m_steps.at(j).upper >= (up ? p + EPS : p - EPS)))
+    while (j < steps && !(ladder[j].upper >= (up ? p + EPS : p - EPS)))
         ++j;
     for (int i = 0; i < count; ++i) {
         if (up) {
-            while (j < steps && !(m_steps.at(j).upper >= p + EPS))
+            while (j < steps && !(ladder[j].upper >= p + EPS))
                 ++j;
         } else {
-            while (j > 0 && m_steps.at(j - 1).upper >= p - EPS)
+            while (j > 0 && ladder[j - 1].upper >= p - EPS)
                 --j;
         }
-        const double tick = j < steps ? m_steps.at(j).tick : m_steps.constLast().tick;
+        const Step& step = ladder[j < steps ? j : steps - 1];
+        const qint64 t = step.tickUnits;
         qint64 u = 0;
-        qint64 t = 0;
-        if (count - i >= 2 && rangeInUnits && unitsOf(p, u) && unitsOf(tick, t) && t > 0) {
+        if (count - i >= 2 && t > 0 && exactUnits(p, u)) {
             // Ticks k such that every start stays a unit inside the step and
             // every landing a unit inside the range.
             qint64 k = count - i;
-            qint64 bound = 0;
             if (up) {
                 if (j < steps) {
-                    if (!unitsOf(m_steps.at(j).upper, bound))
-                        k = 0;
-                    else
-                        k = qMin<qint64>(k, (bound - 1 - u) / t + 1);
+                    const qint64 bound = ladder[j].upperUnits;
+                    k = bound == 0 ? 0 : qMin<qint64>(k, (bound - 1 - u) / t + 1);
                 }
-                k = qMin<qint64>(k, (maxUnits - 1 - u) / t);
+                k = qMin<qint64>(k, (m_maxUnits - 1 - u) / t);
             } else {
                 if (j > 0) {
-                    if (!unitsOf(m_steps.at(j - 1).upper, bound))
-                        k = 0;
-                    else
-                        k = qMin<qint64>(k, (u - bound - 1) / t + 1);
+                    const qint64 bound = ladder[j - 1].upperUnits;
+                    k = bound == 0 ? 0 : qMin<qint64>(k, (u - bound - 1) / t + 1);
                 }
-                k = qMin<qint64>(k, (u - minUnits - 1) / t);
+                k = qMin<qint64>(k, (u - m_minUnits - 1) / t);
             }
             if (k >= 2) {
                 p = fromUnits(up ? u + k * t : u - k * t);
@@ -244,7 +270,7 @@ double CSpreadTable::moveTicks(double price, int n) const
                 continue;
             }
         }
-        const double next = onUnitGrid(up ? p + tick : p - tick);
+        const double next = onUnitGrid(up ? p + step.tick : p - step.tick);
         if (up ? next > m_maxPrice : next < m_minPrice)
             break;
         p = next;

@@ -13,12 +13,17 @@ public:
         double upper = 0;  // upper price bound of the step
         double tick = 0;   // tick size inside the step
         int decimals = 0;  // decimals of prices in the step
+        // The bound and the tick in units of 1e-8 when the value lies on
+        // that grid within the range tick moves take in integers; 0 when not.
+        // Derived by parse.
+        qint64 upperUnits = 0;
+        qint64 tickUnits = 0;
     };
 
     // Moving more ticks than this in one call gives 0.
     static constexpr int MAX_TICKS = 110;
 
-    CSpreadTable() = default;
+    CSpreadTable() { deriveUnits(); }
 
     // "upper,tick,upper,tick,...". decimals -1 derives each step's decimals
     // from its tick; any other value is used for every step. A text with a
@@ -50,6 +55,7 @@ public:
         if (!std::isfinite(price) || price > m_maxPrice)
             return false;
         m_minPrice = price;
+        deriveUnits();
         return true;
     }
     double getMaxPrice() const { return m_maxPrice; }
@@ -62,10 +68,17 @@ public:
 private:
     const Step* stepHolding(double price) const;
     double moveTicks(double price, int n) const;
+    // What tick moves need of the ladder and the range, worked out once per
+    // change instead of on every move (a quote moves up to 18 levels).
+    void deriveUnits();
 
     // Implicitly shared: the store hands out copies per quote row.
     QVector<Step> m_steps;
     double m_minPrice = 0;
     double m_maxPrice = 1000000.0;
     qint32 m_source = 0;
+    bool m_rising = true; // every bound above the one before
+    // The range in units, rounded inward (see deriveUnits).
+    qint64 m_minUnits = 0;
+    qint64 m_maxUnits = 0;
 };

@@ -3,6 +3,31 @@
 #include "LogModule.h"
 #include "LogThread.h"
 
+#include <QHash>
+
+namespace {
+
+// The ladder last read per code, with what it was read with: the next symbol
+// of that code, text, minimum and decimals takes a copy, which shares its
+// steps, so thousands of symbols of one code look at one ladder (kept warm
+// in the cache by the quote road) instead of one parse each. Used only under
+// the one store's write lock.
+struct ReadLadder
+{
+    QString text;
+    double minimumPrice = 0;
+    int decimals = 0;
+    CSpreadTable table;
+    bool ok = false;
+};
+QHash<QString, ReadLadder>& readLadders()
+{
+    static QHash<QString, ReadLadder> ladders;
+    return ladders;
+}
+
+} // namespace
+
 CSpreadTableManage* CSpreadTableManage::instance()
 {
     static CSpreadTableManage* store = new CSpreadTableManage();
@@ -53,11 +78,16 @@ void CSpreadTableManage::build(const QString& symbol, const QString& code, unsig
         } else if (text == m_codeMap.constEnd()) {
             outcome = Missing;
         } else {
-            CSpreadTable table;
+            ReadLadder& read = readLadders()[code];
+            if (!read.ok || read.text != *text || read.minimumPrice != minimumPrice || read.decimals != decimals) {
+                // A malformed text keeps the steps parsed before the bad
+                // pair; the table is stored all the same.
+                CSpreadTable table;
+                table.parse(*text, minimumPrice, decimals);
+                read = ReadLadder{*text, minimumPrice, decimals, table, true};
+            }
+            CSpreadTable table = read.table;
             table.setSource(int(source));
-            // A malformed text keeps the steps parsed before the bad pair;
-            // the table is stored all the same.
-            table.parse(*text, minimumPrice, decimals);
             m_tableMap.insert(symbol, table);
             m_generation.fetch_add(1, std::memory_order_acq_rel);
             outcome = Built;
@@ -93,5 +123,6 @@ void CSpreadTableManage::clear()
     QWriteLocker lock(&m_lock);
     m_codeMap.clear();
     m_tableMap.clear();
+    readLadders().clear();
     m_generation.fetch_add(1, std::memory_order_acq_rel);
 }

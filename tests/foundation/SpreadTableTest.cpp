@@ -162,10 +162,21 @@ TEST(SpreadTableTicks, AMoveOfManyTicksEqualsAsManySingleTicks)
     CSpreadTable fraction;
     ASSERT_TRUE(fraction.parse(QStringLiteral("1000000,0.0078125"), 0.0078125, -1));
     const CSpreadTable hk = hkTable();
+    // Tables whose ladder or range changed after they were first read: the
+    // minimum raised under the moves, an unordered ladder read again as a
+    // rising one, and a text cut short by a bad pair (the steps before it
+    // stay).
+    CSpreadTable raised = hkTable();
+    ASSERT_TRUE(raised.setMinPrice(9.97));
+    CSpreadTable reread = unordered;
+    ASSERT_TRUE(reread.parse(QStringLiteral("0.5,0.005,20,0.02,1000,0.5"), 0.005, -1));
+    CSpreadTable cut;
+    ASSERT_FALSE(cut.parse(QStringLiteral("10,0.01,200,0.1,x,1"), 0.01, -1));
+    ASSERT_EQ(cut.steps().size(), 2);
     const double prices[] = {0.001, 0.248, 0.25, 0.49, 0.5, 9.95, 10, 10.005, 19.9, 20, 99.5, 100, 199.9, 200,
                              499, 500, 999.5, 1000, 1999, 2000, 4990, 5000, 9990, 9995, 0.37, 123.4567,
                              999999.5, 99999990, 99999999.25};
-    const CSpreadTable* tables[] = {&hk, &unordered, &wide, &fraction};
+    const CSpreadTable* tables[] = {&hk, &unordered, &wide, &fraction, &raised, &reread, &cut};
     for (const CSpreadTable* t : tables) {
         for (double price : prices) {
             for (int n : {1, 2, 3, 9, 10, 37, 110}) {
