@@ -13,6 +13,7 @@
 // far less: milliseconds per update, the update alone, and the milliseconds
 // per second that 50 and 200 updates a second would cost; the table pixels
 // painted per update; and how many times the full rebuild (naive) costs ours.
+// BENCH_ONLY_OURS skips the other two; BENCH_SCENARIO runs one book.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
@@ -336,7 +337,11 @@ int runLadderBench(int updates)
     };
     std::printf("%-26s %-8s %10s %14s %17s %12s %13s %14s\n", "book", "ladder", "updates/s", "CPU ms/update",
                 "CPU update alone", "kpx painted", "ms/s at 50/s", "ms/s at 200/s");
+    // BENCH_SCENARIO: only the books whose name contains it (for a profile).
+    const QString only = qEnvironmentVariable("BENCH_SCENARIO");
     for (const Scenario& s : scenarios) {
+        if (!only.isEmpty() && !QString::fromLatin1(s.name).contains(only))
+            continue;
         QMap<QString, int> orders;
         QList<UIShowStruct::STOrderData> orderList;
         for (int i = 0; i < 20; ++i) {

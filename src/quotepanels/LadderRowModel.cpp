@@ -157,13 +157,46 @@ void LadderRowModel::removeRun(int row, int count)
 
 // A two-pointer merge over the recorded prices. Rows before the merge point
 // never move, so the changed rows noted on the way stay where they were.
+//
+// A book that moves by a tick both gains and loses prices: every row between
+// an insertion and a removal moves one place and shows other texts anyway.
+// Such rows are rewritten where they stand instead, and only the difference
+// in count is inserted or removed at the end: the view then repaints just
+// the cells whose content differs, not all of itself after a new layout.
 void LadderRowModel::setRows(const QVector<LadderRow>& wanted)
 {
     // The changed cells: rows before the merge point never move, so each
     // noted row keeps its index to the end.
     QVarLengthArray<std::pair<int, unsigned>, 32> changed;
+    const auto note = [&](int row, const LadderRow& to) {
+        if (const unsigned mask = changedColumns(m_rows.at(row), to)) {
+            m_rows[row] = to;
+            changed.append({row, mask});
+        }
+    };
+    int kept = 0;
+    for (int a = 0, b = 0; a < m_rows.size() && b < wanted.size();) {
+        const double p = m_rows.at(a).price;
+        const double v = wanted.at(b).price;
+        if (std::fabs(v - p) < kEps) {
+            ++kept;
+            ++a;
+            ++b;
+        } else if (v > p) {
+            ++b;
+        } else {
+            ++a;
+        }
+    }
+    const bool gainsAndLoses = kept < wanted.size() && kept < m_rows.size();
     int i = 0;
     int j = 0;
+    if (gainsAndLoses) {
+        // The rest is appended or removed below.
+        for (const int both = int(std::min(wanted.size(), m_rows.size())); j < both; ++j)
+            note(j, wanted.at(j));
+        i = j;
+    }
     while (j < wanted.size()) {
         if (i >= m_rows.size()) {
             insertRun(i, wanted.mid(j));
@@ -173,10 +206,7 @@ void LadderRowModel::setRows(const QVector<LadderRow>& wanted)
         const double p = m_rows.at(i).price;
         const double v = wanted.at(j).price;
         if (std::fabs(v - p) < kEps) {
-            if (const unsigned mask = changedColumns(m_rows.at(i), wanted.at(j))) {
-                m_rows[i] = wanted.at(j);
-                changed.append({i, mask});
-            }
+            note(i, wanted.at(j));
             ++i;
             ++j;
         } else if (v > p) {

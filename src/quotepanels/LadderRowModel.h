@@ -2,8 +2,9 @@
 // The rows of the one-click price ladder: one row per price, highest first,
 // each holding what its five cells show. The ladder hands over the rows it
 // wants after every quote or order change; the model keeps each row whose
-// price stays, inserts and removes the others in runs, and reports the rows
-// whose cells changed in one notice.
+// price stays, inserts and removes the others in runs, and reports the cells
+// that changed. A change that both gains and loses prices rewrites the rows
+// where they stand instead (see setRows).
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QFont>

@@ -15,6 +15,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <functional>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace laddertest;
@@ -233,6 +235,103 @@ TEST(Ladder, OnlyChangedCellsAreAnnounced)
         EXPECT_EQ(cellsAnnounced(), c.spans) << c.name;
     }
     EXPECT_EQ(column(ladder.view, 0), QStringList({"", "", "", "2", "", ""}));
+}
+
+// A view learns of changes only through the model's notices. A copy of the
+// cells kept up to date from the notices alone, as a view keeps its pixels,
+// must show what a ladder built afresh from the same book shows after every
+// change: a cell left out of every notice stays stale in the copy.
+TEST(Ladder, EveryChangedCellReachesTheViewThroughANotice)
+{
+    const QString symbol = QStringLiteral("00700");
+    Ladder ladder(steppedTable(), symbol, false, false);
+    const LadderRowModel* model = ladder.view.model();
+    // A cell as the view paints it: text, text colour, background.
+    auto cell = [](const QAbstractItemModel* m, int r, int c) {
+        const QModelIndex i = m->index(r, c);
+        return i.data().toString() + QLatin1Char('|') + i.data(Qt::ForegroundRole).value<QColor>().name()
+               + QLatin1Char('|') + i.data(Qt::BackgroundRole).value<QColor>().name(QColor::HexArgb);
+    };
+    auto readRow = [&](const QAbstractItemModel* m, int r) {
+        QStringList cells;
+        for (int c = 0; c < LadderRowModel::ColumnCount; ++c)
+            cells.append(cell(m, r, c));
+        return cells;
+    };
+    auto readAll = [&](const QAbstractItemModel* m) {
+        QList<QStringList> rows;
+        for (int r = 0; r < m->rowCount(); ++r)
+            rows.append(readRow(m, r));
+        return rows;
+    };
+    // One text a row for readable failures.
+    auto flat = [](const QList<QStringList>& rows) {
+        std::vector<std::string> lines;
+        for (const QStringList& row : rows)
+            lines.push_back(row.join(QStringLiteral(" / ")).toStdString());
+        return lines;
+    };
+    QList<QStringList> mirror;
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) {
+        for (int r = first; r <= last; ++r)
+            mirror.insert(r, readRow(model, r));
+    });
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, [&](const QModelIndex&, int first, int last) {
+        mirror.remove(first, last - first + 1);
+    });
+    QObject::connect(model, &QAbstractItemModel::dataChanged, [&](const QModelIndex& from, const QModelIndex& to) {
+        for (int r = from.row(); r <= to.row(); ++r)
+            for (int c = from.column(); c <= to.column(); ++c)
+                mirror[r][c] = cell(model, r, c);
+    });
+    QObject::connect(model, &QAbstractItemModel::modelReset, [&] { mirror = readAll(model); });
+
+    // `asks` and `bids` levels a tick apart below and above 100 (where the
+    // tick grows from 0.05 to 0.1) around `middle`; volumes vary with `seed`.
+    auto side = [](double first, int count, double tick, int seed) {
+        Levels levels;
+        for (int k = 0; k < count; ++k)
+            levels.push_back({first + tick * k, 1 + (seed * 7 + k * 13) % 50});
+        return levels;
+    };
+    auto join = [](Levels a, const Levels& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Step
+    {
+        const char* name;
+        Levels asks;
+        Levels bids;
+        double previousClose;
+        QList<UIShowStruct::STOrderData> orders;
+    };
+    const QList<UIShowStruct::STOrderData> orders{order("B1", symbol, 0, 99.8, 3), order("S1", symbol, 1, 100.2, 4)};
+    const Step steps[] = {
+        {"a first book", join(side(99.95, 1, 0.05, 1), side(100.1, 4, 0.1, 1)), side(99.9, 5, -0.05, 1), 99.9, {}},
+        {"up a tick", side(100.1, 5, 0.1, 2), side(99.95, 5, -0.05, 2), 99.9, {}},
+        {"down two ticks", join(side(99.9, 2, 0.05, 3), side(100.1, 3, 0.1, 3)), side(99.85, 5, -0.05, 3), 99.9, {}},
+        {"up with orders", join(side(99.95, 1, 0.05, 4), side(100.1, 4, 0.1, 4)), side(99.9, 5, -0.05, 4), 99.9, orders},
+        {"a level more, moved", side(100.1, 6, 0.1, 5), side(99.95, 5, -0.05, 5), 99.9, orders},
+        {"three levels fewer, moved", side(100.2, 4, 0.1, 6), side(100.0, 4, -0.05, 6), 99.9, orders},
+        {"no price kept", side(103.0, 5, 0.1, 7), side(102.9, 5, -0.1, 7), 99.9, orders},
+        {"back, new close", join(side(99.95, 1, 0.05, 8), side(100.1, 4, 0.1, 8)), side(99.9, 5, -0.05, 8), 100.0,
+         {}},
+        {"a top price in, the bottom out", join(side(99.95, 1, 0.05, 8), side(100.1, 5, 0.1, 8)),
+         side(99.9, 4, -0.05, 8), 100.0, {}},
+        {"volumes only", join(side(99.95, 1, 0.05, 9), side(100.1, 5, 0.1, 9)), side(99.9, 4, -0.05, 9), 100.0, {}},
+    };
+    for (const Step& step : steps) {
+        ladder.view.updateOrders(step.orders);
+        ASSERT_TRUE(ladder.quote(step.asks, step.bids, 100, step.previousClose)) << step.name;
+        Ladder fresh(steppedTable(), symbol, false, false);
+        fresh.view.updateOrders(step.orders);
+        ASSERT_TRUE(fresh.quote(step.asks, step.bids, 100, step.previousClose)) << step.name;
+        const QList<QStringList> expected = readAll(fresh.view.model());
+        ASSERT_EQ(int(expected.size()), int(step.asks.size() + step.bids.size())) << step.name;
+        EXPECT_EQ(flat(readAll(model)), flat(expected)) << step.name;
+        EXPECT_EQ(flat(mirror), flat(expected)) << step.name;
+    }
 }
 
 TEST(Ladder, OwnOrdersPerPriceAndInTheHeaders)
