@@ -13,6 +13,11 @@
 
 #include <zmq.h>
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cstdint>
+
 namespace {
 
 const QByteArray kHeartbeatTopic = QByteArrayLiteral("ZMQHeart");
@@ -105,6 +110,11 @@ void addKlineMetaTypeRegistration()
 KLineSubClient::KLineSubClient(QObject* parent) : QObject(parent)
 {
     m_pMutex = new QMutex();
+    m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (m_wakeFd < 0)
+        LOG_ERROR(LogModule::KLINE, QStringLiteral("[KLineSubClient] eventfd error(%1): new subscriptions wait for "
+                                                   "the next look.")
+                                        .arg(errno));
     m_pThread = new QThread();
     m_pThread->setObjectName(QStringLiteral("KLineSubClient Thread"));
     connect(m_pThread, &QThread::started, this, &KLineSubClient::subKLineThreadFun);
@@ -118,6 +128,8 @@ KLineSubClient::~KLineSubClient()
     qDeleteAll(m_subRequests);
     m_subRequests.clear();
     delete m_pThread;
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
 }
 
 void KLineSubClient::setServerAddress(const QString& ip, int port)
@@ -189,9 +201,28 @@ int KLineSubClient::subKLine(const QString& symbol, int resolution)
 {
     LOG_INFO(LogModule::KLINE,
              QStringLiteral("[KLineSubClient] subKLine symbol(%1), resolution(%2).").arg(symbol).arg(resolution));
-    QMutexLocker lock(m_pMutex);
-    m_subRequests.append(new KLineSubRequest{symbol, resolution});
+    {
+        QMutexLocker lock(m_pMutex);
+        m_subRequests.append(new KLineSubRequest{symbol, resolution});
+    }
+    wake();
     return 0;
+}
+
+void KLineSubClient::wake()
+{
+    if (m_wakeFd < 0)
+        return;
+    const std::uint64_t one = 1;
+    // A full counter (never in practice) still leaves the descriptor readable.
+    [[maybe_unused]] const ssize_t written = ::write(m_wakeFd, &one, sizeof(one));
+}
+
+void KLineSubClient::drainWake()
+{
+    std::uint64_t count = 0;
+    if (m_wakeFd >= 0)
+        [[maybe_unused]] const ssize_t got = ::read(m_wakeFd, &count, sizeof(count));
 }
 
 void KLineSubClient::subscribeTopic(const QByteArray& topic, bool requested)
@@ -226,14 +257,19 @@ void KLineSubClient::subKLineThreadFun()
 
 void KLineSubClient::waitForMessage()
 {
-    // A wait on the socket instead of a sleep: a 1 ms sleep-and-look loop
-    // cost several per cent of a core with no bar coming.
-    if (!m_pSocket) {
-        QThread::msleep(static_cast<unsigned long>(m_idleSleepMs));
+    // A wait on the socket and the wake-up descriptor instead of a sleep: a
+    // 1 ms sleep-and-look loop cost several per cent of a core with no bar
+    // coming, and a look every 20 ms most of one per cent.
+    const int waitMs = m_wakeFd >= 0 ? m_idleSleepMs : qMin(m_idleSleepMs, 200);
+    zmq_pollitem_t items[2] = {{m_pSocket, 0, ZMQ_POLLIN, 0}, {nullptr, m_wakeFd, ZMQ_POLLIN, 0}};
+    zmq_pollitem_t* first = m_pSocket ? items : items + 1;
+    const int count = (m_pSocket ? 1 : 0) + (m_wakeFd >= 0 ? 1 : 0);
+    if (count == 0) {
+        QThread::msleep(static_cast<unsigned long>(waitMs));
         return;
     }
-    zmq_pollitem_t item{m_pSocket, 0, ZMQ_POLLIN, 0};
-    zmq_poll(&item, 1, m_idleSleepMs);
+    if (zmq_poll(first, count, waitMs) > 0 && m_wakeFd >= 0 && (items[1].revents & ZMQ_POLLIN))
+        drainWake();
 }
 
 bool KLineSubClient::_recieveMessage()
@@ -341,6 +377,7 @@ void KLineSubClient::releaseSocket()
 void KLineSubClient::stop()
 {
     m_bRun.store(false);
+    wake();
     if (m_pThread->isRunning()) {
         m_pThread->quit();
         m_pThread->wait();

@@ -48,13 +48,11 @@ public:
     int subKLine(const QString& symbol, int resolution);
     void stop();
 
-    // Longest wait of an idle turn for a message (200 ms): the loop wakes at
-    // once when one comes, otherwise that often to take new subscriptions
-    // and see a stop. Each idle wake costs a poll of the socket: at 20 ms
-    // the thread alone took most of a per cent of a core with nothing
-    // coming, while a chart's subscription waiting a fifth of a second more
-    // shows nothing (its bars are a minute long). Tests may change it
-    // before start.
+    // Longest wait of an idle turn for a message. A new subscription or a
+    // stop wakes the loop at once through its wake-up descriptor, so the
+    // wait is long: an idle subscriber costs nothing between messages. The
+    // bound only limits what a wake that never came could hold up. Tests may
+    // change it before start.
     void setIdleSleepMs(int ms) { m_idleSleepMs = ms; }
     bool isRunning() const { return m_bRun.load(); }
 
@@ -75,6 +73,9 @@ private:
     void _processRequest();
     void subscribeTopic(const QByteArray& topic, bool requested);
     void releaseSocket();
+    // Makes a waiting loop turn return now (a subscription or a stop came).
+    void wake();
+    void drainWake();
 
     // Raised before the worker starts, so a stop at any moment ends it.
     std::atomic<bool> m_bRun{false};
@@ -88,7 +89,10 @@ private:
     QThread* m_pThread = nullptr;
     QMutex* m_pMutex = nullptr;
     QList<KLineSubRequest*> m_subRequests;
-    int m_idleSleepMs = 200;
+    int m_idleSleepMs = 30000;
+    // An eventfd the loop waits on beside the socket; -1 where none could
+    // be made (the loop then looks every 200 ms).
+    int m_wakeFd = -1;
 };
 
 // Registers MarketPROTO::ListRefreshData for queued connections.

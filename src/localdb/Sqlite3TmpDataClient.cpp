@@ -69,6 +69,10 @@ bool CSqlite3TmpDataClient::initDB()
 
 bool CSqlite3TmpDataClient::recreateTable()
 {
+    {
+        QMutexLocker lock(&m_writtenMutex);
+        m_written.clear();
+    }
     char* error = nullptr;
     const QString drop = QStringLiteral("DROP TABLE IF EXISTS '%1';").arg(m_strTableName);
     if (sqlite3_exec(m_pDb, drop.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
@@ -92,8 +96,42 @@ bool CSqlite3TmpDataClient::recreateTable()
     return true;
 }
 
+namespace {
+
+QString writtenKey(const QString& symbol, const QString& resolution)
+{
+    return symbol + QChar(0) + resolution;
+}
+
+bool sameBar(const Bar& a, const Bar& b)
+{
+    return a.symbol == b.symbol && a.range == b.range && a.time == b.time && a.timeText == b.timeText
+           && a.open == b.open && a.high == b.high && a.low == b.low && a.close == b.close && a.volume == b.volume
+           && a.preClose == b.preClose;
+}
+
+} // namespace
+
+bool CSqlite3TmpDataClient::writtenBefore(const QString& resolution, const Bar& bar) const
+{
+    QMutexLocker lock(&m_writtenMutex);
+    const auto held = m_written.constFind(writtenKey(bar.symbol, resolution));
+    if (held == m_written.constEnd())
+        return false;
+    const auto same = held->constFind(bar.time);
+    return same != held->constEnd() && sameBar(*same, bar);
+}
+
 bool CSqlite3TmpDataClient::writeKlineBarData(const QString& resolution, const QVector<Bar>& bars)
 {
+    QVector<Bar> fresh;
+    for (const Bar& bar : bars) {
+        if (!writtenBefore(resolution, bar))
+            fresh.append(bar);
+    }
+    if (fresh.isEmpty() && !bars.isEmpty())
+        return m_pDb != nullptr;
+
     const QString sql = QStringLiteral("INSERT OR REPLACE INTO %1(symbol,resolution,range,trade_datetime,trade_datetimestr,"
                                        "open,high,low,close,volume,preclose) VALUES(?,?,?,?,?,?,?,?,?,?,?);")
                             .arg(m_strTableName);
@@ -111,7 +149,8 @@ bool CSqlite3TmpDataClient::writeKlineBarData(const QString& resolution, const Q
     // Texts are bound as UTF-8, the encoding the reads decode.
     const QByteArray resolutionBytes = resolution.toUtf8();
     sqlite3_stmt* stmt = st.get();
-    for (const Bar& bar : bars) {
+    bool everyRow = true;
+    for (const Bar& bar : fresh) {
         bindUtf8(stmt, 1, bar.symbol.toUtf8());
         bindUtf8(stmt, 2, resolutionBytes);
         sqlite3_bind_int(stmt, 3, bar.range);
@@ -125,6 +164,7 @@ bool CSqlite3TmpDataClient::writeKlineBarData(const QString& resolution, const Q
         sqlite3_bind_double(stmt, 11, bar.preClose);
         const int rc = sqlite3_step(stmt);
         if (rc != SQLITE_DONE) {
+            everyRow = false;
             LOG_ERROR(LogModule::KLINE_DOWNLOAD,
                       tagged(QStringLiteral("Commit Failed!, errcode(%1) symbol(%2) high(%3) low(%4) open(%5) close(%6) "
                                             "volume(%7) tradeTime(%8) resolution(%9))")
@@ -157,6 +197,18 @@ bool CSqlite3TmpDataClient::writeKlineBarData(const QString& resolution, const Q
         sqlite3_free(error);
         rollbackAndLog(m_pDb, LogModule::KLINE_DOWNLOAD, "[CSqlite3TmpDataClient]", sql);
         return false;
+    }
+    // What the table now holds for these keys. After a row that failed it
+    // is not known: the next write of the key writes everything.
+    QMutexLocker written(&m_writtenMutex);
+    QHash<QString, QHash<quint32, Bar>> batch;
+    for (const Bar& bar : bars)
+        batch[writtenKey(bar.symbol, resolution)].insert(bar.time, bar);
+    for (auto it = batch.begin(); it != batch.end(); ++it) {
+        if (everyRow)
+            m_written.insert(it.key(), it.value());
+        else
+            m_written.remove(it.key());
     }
     return true;
 }

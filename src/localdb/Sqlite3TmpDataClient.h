@@ -2,6 +2,8 @@
 // The chart scratch database "klineTmpData.db": the bars last served to the
 // web chart page, so that the highest and lowest bar of the range the page
 // shows can be found. Its one table is created anew at every start.
+#include <QHash>
+#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QVector>
@@ -24,7 +26,10 @@ public:
     // Opens the file and drops and creates the bar table.
     bool initDB();
     // Stores the bars under the page's resolution text ("1" ... "1W"), one
-    // row per (symbol, resolution, time). True when committed.
+    // row per (symbol, resolution, time). True when committed. A bar the
+    // last committed write of its symbol and resolution stored with the same
+    // values is not written again: the page asks for its newest bars every
+    // few seconds, mostly to get the ones it has.
     bool writeKlineBarData(const QString& resolution, const QVector<Bar>& bars);
     // The highest-high and lowest-low bar from the first stored bar at or
     // after fromTime to the first at or after toTime, both included. False
@@ -37,6 +42,11 @@ public:
 
 private:
     bool recreateTable();
+    bool writtenBefore(const QString& resolution, const Bar& bar) const;
+
+    // The bars of the last committed write per symbol and resolution, by time.
+    QHash<QString, QHash<quint32, Bar>> m_written;
+    mutable QMutex m_writtenMutex;
 
     sqlite3* m_pDb = nullptr;
     QString m_strDbName;

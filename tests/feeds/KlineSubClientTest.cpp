@@ -22,7 +22,11 @@
 
 #include <zmq.h>
 
+#include <QThread>
+
 #include <atomic>
+#include <string>
+#include <thread>
 
 using sandbox::SandboxBar;
 
@@ -279,6 +283,36 @@ TEST_F(KlineSubClientTest, SubscriptionsQueuedWhileStoppedAreAppliedByTheNextLoo
     EXPECT_TRUE(testsupport::waitUntil(
         [&] { return log.count("[KLineSubClient] sub_kline result:ok, topic=CLmain_3", "kline") == 1; }));
     EXPECT_EQ(log.count("sub_kline topic=ZMQHeart success", "kline"), 2);
+}
+
+TEST_F(KlineSubClientTest, AWaitingLoopTakesASubscriptionAndAStopAtOnce)
+{
+    // An idle turn far longer than the waits below: only a wake brings the
+    // subscription or ends the loop within them.
+    client->setIdleSleepMs(300000);
+    ASSERT_TRUE(startAndSubscribe(QStringLiteral("HSImain"), MarketPROTO::Min1));
+    // Nothing is published: the loop is waiting (or about to) when these come.
+    struct Asked
+    {
+        const char* symbol;
+        int resolution;
+        std::string topic;
+    };
+    for (const Asked& a : {Asked{"HHImain", MarketPROTO::Min5, "HHImain_5"}, Asked{"CLmain", MarketPROTO::Week, "CLmain_3"}}) {
+        QThread::msleep(100);
+        client->subKLine(QString::fromLatin1(a.symbol), a.resolution);
+        EXPECT_TRUE(testsupport::waitUntil([&] { return publisher.subscriptionCount(a.topic) == 1; }, 3000)) << a.topic;
+    }
+
+    QThread::msleep(100);
+    std::atomic<bool> stopped{false};
+    std::thread stopper([&] {
+        client->stop();
+        stopped.store(true);
+    });
+    EXPECT_TRUE(testsupport::waitUntil([&] { return stopped.load(); }, 3000));
+    stopper.join();
+    EXPECT_FALSE(client->isRunning());
 }
 
 TEST_F(KlineSubClientTest, StartRefusals)

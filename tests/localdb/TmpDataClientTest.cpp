@@ -162,3 +162,70 @@ TEST_F(ChartScratch, NothingSurvivesARestartAndNothingWorksBeforeTheOpen)
     RawDb raw(m_client->databasePath());
     EXPECT_EQ(raw.scalar(QStringLiteral("SELECT count(*) FROM klineBarData")), QStringLiteral("0"));
 }
+
+TEST_F(ChartScratch, ABarAlreadyStoredIsNotWrittenAgainAChangedOneIs)
+{
+    const QString sym = QStringLiteral("HSIZ9");
+    const Bar older = bar(sym, 100, 10, 5);
+    const Bar forming = bar(sym, 160, 12, 6);
+    ASSERT_TRUE(m_client->writeKlineBarData(QStringLiteral("1"), {older, forming}));
+    RawDb raw(m_client->databasePath());
+    // data_version moves when another connection commits.
+    const auto version = [&] { return raw.scalar(QStringLiteral("PRAGMA data_version")); };
+    const auto closeAt = [&](quint32 time, const QString& resolution) {
+        return raw.scalar(QStringLiteral("SELECT close FROM klineBarData WHERE trade_datetime=%1 AND resolution='%2'")
+                              .arg(time)
+                              .arg(resolution));
+    };
+
+    const QString idle = version();
+    EXPECT_TRUE(m_client->writeKlineBarData(QStringLiteral("1"), {older, forming}));
+    EXPECT_TRUE(m_client->writeKlineBarData(QStringLiteral("1"), {forming}));
+    EXPECT_EQ(version(), idle) << "the same bars again committed something";
+
+    // Any one value changed is written, and only that bar.
+    struct Case
+    {
+        const char* what;
+        void (*change)(Bar&);
+    } cases[] = {
+        {"close", [](Bar& b) { b.close += 0.5; }},
+        {"high", [](Bar& b) { b.high += 1; }},
+        {"low", [](Bar& b) { b.low -= 1; }},
+        {"open", [](Bar& b) { b.open += 0.25; }},
+        {"volume", [](Bar& b) { b.volume += 1; }},
+        {"previous close", [](Bar& b) { b.preClose += 1; }},
+        {"time text", [](Bar& b) { b.timeText += QLatin1Char('x'); }},
+        {"range", [](Bar& b) { b.range = 2; }},
+    };
+    Bar now = forming;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString before = version();
+        c.change(now);
+        ASSERT_TRUE(m_client->writeKlineBarData(QStringLiteral("1"), {older, now}));
+        EXPECT_NE(version(), before);
+        Bar high, low;
+        ASSERT_TRUE(m_client->readKlineBarData(sym, QStringLiteral("1"), 160, 160, high, low));
+        EXPECT_EQ(high.high, now.high);
+        EXPECT_EQ(high.low, now.low);
+        EXPECT_EQ(high.volume, now.volume);
+        EXPECT_EQ(high.preClose, now.preClose);
+        EXPECT_EQ(high.timeText, now.timeText);
+        EXPECT_EQ(high.range, now.range);
+        EXPECT_EQ(closeAt(160, QStringLiteral("1")).toDouble(), now.close);
+    }
+
+    // The same bar under another resolution or symbol is its own row.
+    Bar other = now;
+    other.symbol = QStringLiteral("HHIZ9");
+    ASSERT_TRUE(m_client->writeKlineBarData(QStringLiteral("5"), {now}));
+    ASSERT_TRUE(m_client->writeKlineBarData(QStringLiteral("1"), {other}));
+    EXPECT_EQ(raw.scalar(QStringLiteral("SELECT count(*) FROM klineBarData")), QStringLiteral("4"));
+
+    // A table made anew holds nothing: what was stored before is written again.
+    ASSERT_TRUE(m_client->initDB());
+    ASSERT_TRUE(m_client->writeKlineBarData(QStringLiteral("1"), {older, now}));
+    EXPECT_EQ(raw.scalar(QStringLiteral("SELECT count(*) FROM klineBarData")), QStringLiteral("2"));
+    EXPECT_EQ(closeAt(160, QStringLiteral("1")).toDouble(), now.close);
+}

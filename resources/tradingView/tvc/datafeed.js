@@ -214,7 +214,8 @@ TVC.feed = (function () {
     oldestAsked = 0;
   }
 
-  // The newest bars: the one still forming is replaced by its time.
+  // The newest bars: the one still forming is replaced by its time. True
+  // when the bars held changed.
   function refreshTail(count) {
     var p = page();
     if (!p.symbol || !p.quoteRight || !p.connected || symbolState !== 'ready')
@@ -226,7 +227,11 @@ TVC.feed = (function () {
     return history(myGen, Math.max(1, from), now(), 1).then(function (h) {
       if (!h || myGen !== gen || !h.bars.length)
         return false;
-      p.bars = M.mergeBars(p.bars, h.bars);
+      var merged = M.mergeBars(p.bars, h.bars);
+      // Most polls bring the bars already held: nothing to draw then.
+      if (!M.barsChanged(p.bars, merged) && p.notice !== 'noData')
+        return false;
+      p.bars = merged;
       if (p.notice === 'noData')
         p.notice = '';
       TVC.render.request();

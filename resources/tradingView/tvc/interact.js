@@ -217,22 +217,24 @@ TVC.interact = (function () {
     var label = text(msg.positionText, 120);
     var ps = p.info ? p.info.pricescale : 0;
     var price = M.parsePrice(msg.price, ps);
-    if (!label || price === null) {
-      p.position = null;
-    } else {
-      p.position = { price: price, text: label, pnl: M.isFiniteNumber(msg.PNL) ? msg.PNL : 0 };
-    }
+    var line = !label || price === null ? null
+      : { price: price, text: label, pnl: M.isFiniteNumber(msg.PNL) ? msg.PNL : 0 };
+    // The terminal sends the line on every update of the position: one
+    // that reads as the line drawn draws nothing.
+    if (JSON.stringify(line) === JSON.stringify(p.position))
+      return;
+    p.position = line;
     TVC.render.request();
   }
 
   function onPriceRange(msg) {
     var p = page();
-    if (![msg.maxPrice, msg.minPrice, msg.maxPriceTime, msg.minPriceTime].every(M.isFiniteNumber)) {
-      p.maxMin = null;
-    } else {
-      p.maxMin = { max: msg.maxPrice, maxTime: msg.maxPriceTime, maxText: text(msg.maxPriceStr, 40),
-                   min: msg.minPrice, minTime: msg.minPriceTime, minText: text(msg.minPriceStr, 40) };
-    }
+    var mm = ![msg.maxPrice, msg.minPrice, msg.maxPriceTime, msg.minPriceTime].every(M.isFiniteNumber) ? null
+      : { max: msg.maxPrice, maxTime: msg.maxPriceTime, maxText: text(msg.maxPriceStr, 40),
+          min: msg.minPrice, minTime: msg.minPriceTime, minText: text(msg.minPriceStr, 40) };
+    if (JSON.stringify(mm) === JSON.stringify(p.maxMin))
+      return;
+    p.maxMin = mm;
     TVC.render.request();
   }
 

@@ -257,6 +257,22 @@ TVC.model = (function () {
     return out;
   }
 
+  function sameBar(a, b) {
+    return a.time === b.time && a.open === b.open && a.high === b.high && a.low === b.low &&
+           a.close === b.close && a.volume === b.volume;
+  }
+
+  // Whether a merge gave another series than the one held.
+  function barsChanged(held, merged) {
+    if (held.length !== merged.length)
+      return true;
+    for (var i = 0; i < held.length; ++i) {
+      if (held[i] !== merged[i])
+        return true;
+    }
+    return false;
+  }
+
   // Merges bars into a time-ordered series: a bar with a time already held
   // replaces it (the forming bar grows), others are inserted in order. At
   // most MAX_BARS are kept, the newest. Returns a new array.
@@ -273,8 +289,12 @@ TVC.model = (function () {
         continue;
       }
       var at = barIndexAt(out, b.time);
-      if (at >= 0 && out[at].time === b.time)
-        out[at] = b;
+      if (at >= 0 && out[at].time === b.time) {
+        // A bar sent again unchanged keeps the held one: whether anything
+        // changed is then a look at the objects (see barsChanged).
+        if (!sameBar(out[at], b))
+          out[at] = b;
+      }
       else
         out.splice(at + 1, 0, b);
     }
@@ -358,7 +378,7 @@ TVC.model = (function () {
     RESOLUTIONS: RESOLUTIONS, SECONDS: SECONDS, MAX_BARS: MAX_BARS,
     isResolution: isResolution, isFiniteNumber: isFiniteNumber, decimals: decimals,
     parsePrice: parsePrice, formatPrice: formatPrice, zoneOffset: zoneOffset, timeText: timeText,
-    barIndexAt: barIndexAt, makeBar: makeBar, parseHistory: parseHistory, mergeBars: mergeBars,
+    barIndexAt: barIndexAt, makeBar: makeBar, parseHistory: parseHistory, mergeBars: mergeBars, barsChanged: barsChanged,
     levelFromPrices: levelFromPrices, levelPrices: levelPrices, defaultLevels: defaultLevels,
     levelAt: levelAt, levelOnGrid: levelOnGrid, makeGrid: makeGrid, snapPrice: snapPrice, moveTicks: moveTicks,
     menuFor: menuFor

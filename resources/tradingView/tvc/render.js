@@ -18,20 +18,33 @@ TVC.render = (function () {
   // when what it shows changed: a poll that moves the forming bar, a
   // pointer move or a mark redraws the rest over a copy of it.
   var base = null, baseKey = '', baseBars = null;
+  var owed = false;          // a frame asked for while the page was hidden
+  var frames = 0;
 
   function attach(c, notice) {
     canvas = c;
     ctx = c.getContext('2d');
     noticeEl = notice;
     window.addEventListener('resize', request);
+    document.addEventListener('visibilitychange', function () {
+      if (document.visibilityState === 'visible' && owed) {
+        owed = false;
+        request();
+      }
+    });
   }
 
-  // One draw per frame however many changes asked for it; the timer covers
-  // a hidden page, where animation frames do not come.
+  // One draw per frame however many changes asked for it. A hidden chart (a
+  // tab behind another) draws nothing: the frame it owes comes when it
+  // shows. The timer covers a frame that animation frames do not bring.
   function request() {
     var p = TVC.page;
     if (p)
       p.drawn = false;
+    if (document.visibilityState === 'hidden') {
+      owed = true;
+      return;
+    }
     if (pending)
       return;
     pending = true;
@@ -536,6 +549,7 @@ TVC.render = (function () {
     if (!p || !canvas)
       return;
     var t0 = performance.now();
+    ++frames;
     var s = sizeCanvas();
     var pal = TVC.themes.palette();
     hits = [];
@@ -575,6 +589,7 @@ TVC.render = (function () {
     invalidate: function () { baseKey = ''; baseBars = null; },
     texts: function () { return texts.map(function (t) { return { kind: t.kind, box: t.box }; }); },
     lastMs: function () { return lastMs; },
+    frames: function () { return frames; },
     priceText: priceText, plotTop: TOP
   };
 })();

@@ -276,6 +276,9 @@
       check('merge', c[0], same(times(got), c[2]) && got[got.length - 1].close === c[3] && held.length === 3,
             JSON.stringify(times(got)) + ' last close ' + got[got.length - 1].close);
     });
+    var again = M.mergeBars(held, [b(120, 2), b(180, 3)]);
+    check('merge', 'bars sent again unchanged keep the ones held', again.every(function (x, k) { return x === held[k]; }) &&
+          !M.barsChanged(held, again) && M.barsChanged(held, M.mergeBars(held, [b(120, 2), b(180, 3.01)])), '');
     var many = [];
     for (var i = 0; i < M.MAX_BARS; ++i)
       many.push(b((i + 1) * 60, 1));
@@ -323,12 +326,14 @@
 
   // The chart server: minute bars up to NOW, a hole the page must page
   // across, and a forming bar whose close the cases move.
-  var server = { requests: [], hole: null, forming: null, refuse: false, symbol: '', pricescale: 100, fractional: false,
-                 ticks: null };
+  var server = { requests: [], hole: null, forming: null, closes: {}, refuse: false, symbol: '', pricescale: 100,
+                 fractional: false, ticks: null };
   function barAt(t) {
     var base = 100 + 2 * Math.sin(t / 900);
-    var close = server.forming && t === server.forming.time ? server.forming.close : base + 0.3 * Math.sin(t / 77);
-    return { t: t, o: base, h: Math.max(base, close) + 0.2, l: Math.min(base, close) - 0.2, c: close, v: 10 };
+    var close = server.forming && t === server.forming.time ? server.forming.close
+      : t in server.closes ? server.closes[t] : base + 0.3 * Math.sin(t / 77);
+    return { t: t, o: base, h: Math.max(base, close) + 0.2, l: Math.min(base, close) - 0.2, c: close,
+             v: server.volume && t === NOW ? server.volume : 10 };
   }
   function history(q) {
     if (server.refuse || q.symbol !== server.symbol)
@@ -421,6 +426,71 @@
     check(G, 'a poll asks from the bar before the newest', Number(pollQ.from) === NOW - 60, JSON.stringify(pollQ));
     check(G, 'polling runs while visible and connected', TVC.feed.polling() === (document.visibilityState === 'visible'),
           document.visibilityState);
+
+    // A poll draws only when a bar it brings differs from the one held.
+    var drawnBy = async function (change) {
+      await sleep(80);
+      var f = TVC.render.frames();
+      change();
+      await TVC.feed.refreshTail(2);
+      await sleep(80);
+      return TVC.render.frames() - f;
+    };
+    var polls = [
+      ['the bars held again', function () {}, 0],
+      ['the newest bar\'s close', function () { server.forming = { time: NOW, close: 124.5 }; }, 1],
+      ['the same again', function () {}, 0],
+      ['only the bar before the newest', function () { server.closes[NOW - 60] = 77.25; }, 1],
+      ['its volume alone', function () { server.volume = 11; }, 1]
+    ];
+    for (var pi = 0; pi < polls.length; ++pi) {
+      var drawn = await drawnBy(polls[pi][1]);
+      eq(G, 'frames drawn for a poll: ' + polls[pi][0], drawn > 0 ? 1 : 0, polls[pi][2]);
+    }
+    b = TVC.page.bars;
+    eq(G, 'the polled changes are the bars held', [b[b.length - 2].close, b[b.length - 1].close, b[b.length - 1].volume],
+       [77.25, 124.5, 11]);
+    delete server.closes[NOW - 60];
+    server.volume = undefined;
+
+    // A hidden chart draws nothing; what it was sent shows when it shows.
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: function () { return 'hidden'; } });
+    document.dispatchEvent(new Event('visibilitychange'));
+    var hiddenFrames = TVC.render.frames();
+    push({ function: 'position', positionText: 'hidden 1', PNL: 1, price: '100.00', position: 1, scale: 2 });
+    await sleep(120);
+    eq(G, 'a hidden chart draws nothing', TVC.render.frames() - hiddenFrames, 0);
+    check(G, 'a hidden chart does not poll', !TVC.feed.polling(), '');
+    delete document.visibilityState;
+    document.dispatchEvent(new Event('visibilitychange'));
+    await sleep(120);
+    check(G, 'shown again it draws what it was sent and polls', TVC.render.frames() > hiddenFrames &&
+          TVC.state().drawn && TVC.feed.polling() === (document.visibilityState === 'visible'),
+          (TVC.render.frames() - hiddenFrames) + ' frames, ' + document.visibilityState);
+    push({ function: 'position', positionText: '', PNL: 0, price: '', position: 0, scale: 2 });
+
+    // What the terminal sends again unchanged draws nothing; a change does.
+    var line = { function: 'position', positionText: 'long 1', PNL: 2, price: '101.00', position: 1, scale: 2 };
+    var range = { function: 'getPriceRance', maxPriceStr: '102.34', maxPrice: 102.34, maxPriceTime: NOW - 120,
+                  minPriceStr: '97.01', minPrice: 97.01, minPriceTime: NOW - 240 };
+    var cleared = { function: 'position', positionText: '', PNL: 0, price: '', position: 0, scale: 2 };
+    var sends = [
+      ['a new position line', line, 1],
+      ['the same line again', line, 0],
+      ['its profit changed', Object.assign({}, line, { PNL: 3 }), 1],
+      ['a new price range', range, 1],
+      ['the same range again', range, 0],
+      ['its high moved', Object.assign({}, range, { maxPrice: 102.5, maxPriceStr: '102.50' }), 1],
+      ['the line cleared', cleared, 1],
+      ['cleared again', cleared, 0]
+    ];
+    for (var si = 0; si < sends.length; ++si) {
+      await sleep(80);
+      var sf = TVC.render.frames();
+      push(sends[si][1]);
+      await sleep(80);
+      eq(G, 'frames drawn for ' + sends[si][0], TVC.render.frames() - sf > 0 ? 1 : 0, sends[si][2]);
+    }
 
     // Marks, line and max/min as the terminal sends them.
     push({ function: 'addExchTrade', orderNo: 'A1', dir: 0, price: 101.5, quantity: 2, time: NOW - 600,
