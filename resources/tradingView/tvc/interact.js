@@ -245,10 +245,21 @@ TVC.interact = (function () {
       return;
     var pt = pointIn(ev);
     var p = page();
+    // The working list stands over the plot and its drawings: a press on
+    // one of its rows opens that order's menu even where the tool's body
+    // lies behind it, as the row is what the user sees there.
+    var row = markAt(pt);
+    if (row && row.corner && p.cfg.trading) {
+      if (p.menu && p.menu.orderNo === row.orderNo)
+        closeMenu();
+      else
+        openMenu(row.orderNo, pt.x, pt.y);
+      return;
+    }
     if (TVC.tool && TVC.tool.pointerDown && TVC.tool.pointerDown(pt, ev)) {
       drag = { kind: 'tool' };
     } else {
-      var h = markAt(pt);
+      var h = row;
       if (h && p.cfg.trading) {
         if (p.menu && p.menu.orderNo === h.orderNo)
           closeMenu();

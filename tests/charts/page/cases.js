@@ -773,6 +773,37 @@
     eq(G, 'the placed entry is a whole tick', TVC.state().tool && TVC.state().tool.entry, 100.26);
     TVC.tool.remove();
 
+    // A tool placed at the first bar shown, with levels past the plot, lies
+    // behind the working list: a press on a row opens the row's menu; beside
+    // the list the tool's body takes the press.
+    await drawnNow();
+    longBtn.click();
+    var firstShown = TVC.page.bars[TVC.render.geometry().first].time;
+    push({ function: 'setPotionInfo', time: firstShown, price: 100.26, name: 'long_position' });
+    push({ function: 'UpdateStopLossProfitPrice', name: 'long_position', limitPrice: 100.26, stopLossPrice: 50,
+           stopProfitPrice: 150, scale: 2 });
+    push({ function: 'clearExchTrade' });
+    push({ function: 'addExchTrade', orderNo: 'W9', dir: 0, price: 0, quantity: 1, time: firstShown, text: 'orderNo:W9',
+           operType: 1, premium: true });
+    await drawnNow();
+    g = TVC.render.geometry();
+    h = markHit('W9');
+    var toolX0 = g.xOf(M.barIndexAt(TVC.page.bars, firstShown));
+    var px = h ? Math.min(h.x1 - 3, toolX0 + 70) : -1, py = h ? (h.y0 + h.y1) / 2 : -1;
+    check(G, 'the row lies over the tool\'s body', !!h && h.corner && h.x0 < px && toolX0 < px && px < toolX0 + 80 &&
+          g.yOf(150) < py && py < g.yOf(50), JSON.stringify([h, toolX0]));
+    fire('pointerdown', px, py);
+    fire('pointerup', px, py);
+    eq(G, 'a press on the row opens its menu', TVC.state().menu && TVC.state().menu.orderNo, 'W9');
+    eq(G, 'the tool stays where it was', TVC.state().tool && [TVC.state().tool.entry, TVC.state().tool.time],
+       [100.26, firstShown]);
+    removeOrderMenu();
+    fire('pointerdown', px, h.y0 - 20);
+    fire('pointerup', px, h.y0 - 20);
+    eq(G, 'above the list the body takes the press', TVC.state().menu, null);
+    push({ function: 'clearExchTrade' });
+    TVC.tool.remove();
+
     // Without an answer the short tool lands on the last close after 1 s.
     document.querySelector('#toolbar button[data-side="short"]').click();
     await until(function () { return TVC.state().tool !== null; }, 4000);
