@@ -248,23 +248,23 @@ TVC.interact = (function () {
     // The working list stands over the plot and its drawings: a press on
     // one of its rows opens that order's menu even where the tool's body
     // lies behind it, as the row is what the user sees there.
-    var row = markAt(pt);
-    if (row && row.corner && p.cfg.trading) {
-      if (p.menu && p.menu.orderNo === row.orderNo)
+    var h = markAt(pt);
+    // A press on a mark opens its menu, or closes it when it is open.
+    var toggleMenu = function () {
+      if (p.menu && p.menu.orderNo === h.orderNo)
         closeMenu();
       else
-        openMenu(row.orderNo, pt.x, pt.y);
+        openMenu(h.orderNo, pt.x, pt.y);
+    };
+    if (h && h.corner && p.cfg.trading) {
+      toggleMenu();
       return;
     }
     if (TVC.tool && TVC.tool.pointerDown && TVC.tool.pointerDown(pt, ev)) {
       drag = { kind: 'tool' };
     } else {
-      var h = row;
       if (h && p.cfg.trading) {
-        if (p.menu && p.menu.orderNo === h.orderNo)
-          closeMenu();
-        else
-          openMenu(h.orderNo, pt.x, pt.y);
+        toggleMenu();
         return;
       }
       if (p.menu)
