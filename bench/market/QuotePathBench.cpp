@@ -9,9 +9,14 @@
 // the socket client, ring, parser and conversion, to the centre's store.
 // A line counts as delivered when the store holds it or a later line of the
 // symbol (a view then shows the newer one); latency is taken from the send
-// time written into the line. Reports lines/s carried, p50/p99 and the CPU
-// of the parser thread, the former relay thread and the centre's thread; the
-// former road's row adds ratio_p50 and ratio_wall (baseline over ours).
+// time written into the line. Every line's bytes are made before the clock
+// runs (only its send time is written in as it leaves), and the store's
+// readings are only noted while the lines run, their latencies worked out
+// after: neither the line builder nor the bookkeeping shares the cores with
+// the path under test. Reports lines/s carried, p50/p99 and the CPU of the
+// socket thread, the parser thread, the former relay thread and the centre's
+// thread; the former road's row adds ratio_p50 and ratio_wall (baseline over
+// ours).
 //
 // BM_QuoteBurst: 200,000 SEHK stock snapshots over 10,000 symbols, paced
 // over one second from a producer thread standing in for the parser thread,
@@ -27,7 +32,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <map>
+#include <string>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -90,18 +97,74 @@ struct FormerCentre
     }
 };
 
-// Lines up to `newest` became visible at `atNs`.
+// Each reading of the store notes the newest line it held and when; the
+// latencies are worked out from them once the lines are through.
 struct Delivery
 {
+    struct Reading
+    {
+        int newest;
+        int64_t atNs;
+    };
     std::vector<int64_t> sentNs;
-    std::vector<int64_t> latencyNs;
-    int visible = 0; // lines 0..visible-1 are delivered
+    std::vector<Reading> readings; // reserved up front: no allocation while timed
+    int visible = 0;               // lines 0..visible-1 are delivered
     int64_t lastNs = 0;
     void reached(int newest, int64_t atNs)
     {
-        for (; visible <= newest && visible < int(sentNs.size()); ++visible)
-            latencyNs.push_back(atNs - sentNs[size_t(visible)]);
+        if (newest < visible)
+            return;
+        if (readings.size() < readings.capacity())
+            readings.push_back({newest, atNs});
+        visible = std::min(newest + 1, int(sentNs.size()));
         lastNs = atNs;
+    }
+    std::vector<int64_t> latencies() const
+    {
+        std::vector<int64_t> out;
+        out.reserve(sentNs.size());
+        for (const Reading& r : readings)
+            for (size_t i = out.size(); i <= size_t(r.newest) && i < sentNs.size(); ++i)
+                out.push_back(r.atNs - sentNs[i]);
+        return out;
+    }
+};
+
+// The lines of one run, made before its clock starts: batches of the bytes
+// the feed sends in one write, each line's send time a fixed-width field
+// written in as its batch leaves (same lines as ever, the time zero-padded).
+struct PreparedLines
+{
+    static constexpr int kStampDigits = 13; // ns since the run's epoch: over two hours
+    std::vector<std::string> batches;
+    std::vector<std::vector<uint32_t>> stampAt; // per batch, where each line's send time goes
+    PreparedLines(int lines, int perBatch)
+    {
+        const std::string blank(size_t(kStampDigits), '0');
+        std::string batch;
+        std::vector<uint32_t> at;
+        for (int i = 0; i < lines; ++i) {
+            batch += "update|00700|3|320.2|17|" + std::to_string(i) + "|33|";
+            at.push_back(uint32_t(batch.size()));
+            batch += blank + "|\n";
+            if ((i + 1) % perBatch == 0 || i + 1 == lines) {
+                batches.push_back(std::move(batch));
+                stampAt.push_back(std::move(at));
+                batch.clear();
+                at.clear();
+            }
+        }
+    }
+    // The batch's lines, each with `sentNs` as its send time.
+    std::string& stamped(size_t b, int64_t sentNs)
+    {
+        char digits[kStampDigits];
+        for (int d = kStampDigits - 1; d >= 0; --d, sentNs /= 10)
+            digits[d] = char('0' + sentNs % 10);
+        std::string& bytes = batches[b];
+        for (uint32_t at : stampAt[b])
+            std::memcpy(&bytes[at], digits, sizeof digits);
+        return bytes;
     }
 };
 
@@ -180,23 +243,26 @@ void BM_QuoteEndToEnd(benchmark::State& state)
     }
 
     const char* centreThread = former ? "FormerCentre" : "Order Data Cent";
-    const uint64_t parser0 = cpuOf("NnsMdParser"), relay0 = cpuOf("MarketDataThrea"), centre0 = cpuOf(centreThread);
+    const uint64_t socket0 = cpuOf("NnsMdSocket"), parser0 = cpuOf("NnsMdParser"), relay0 = cpuOf("MarketDataThrea"),
+                   centre0 = cpuOf(centreThread);
     double linesPerSecond = 0;
     int64_t first = 0;
+    // Paced lines leave one by one, at full speed in batches of 500.
+    const int perBatch = rate > 0 ? 1 : 500;
+    PreparedLines prepared(lines, perBatch);
+    delivery.readings.reserve(size_t(lines) + 1);
     for (auto _ : state) {
         first = nowNs(epoch);
-        std::string batch;
-        for (int i = 0; i < lines; ++i) {
+        int i = 0;
+        for (size_t b = 0; b < prepared.batches.size(); ++b) {
             if (rate > 0)
                 std::this_thread::sleep_until(epoch + std::chrono::nanoseconds(first)
                                               + std::chrono::nanoseconds(int64_t(i) * 1000000000 / rate));
             const int64_t sent = nowNs(epoch);
-            delivery.sentNs[size_t(i)] = sent;
-            batch += "update|00700|3|320.2|17|" + std::to_string(i) + "|33|" + std::to_string(sent) + "|\n";
-            if (rate > 0 || (i + 1) % 500 == 0 || i + 1 == lines) {
-                feed.sendRaw(batch);
-                batch.clear();
-            }
+            const size_t count = prepared.stampAt[b].size();
+            std::fill_n(delivery.sentNs.begin() + i, count, sent);
+            i += int(count);
+            feed.sendRaw(prepared.stamped(b, sent));
         }
         if (!spinUntil([&] { return visible.load(std::memory_order_acquire) >= lines; }, std::chrono::seconds(120))) {
             state.SkipWithError("the last line never reached the store");
@@ -206,7 +272,8 @@ void BM_QuoteEndToEnd(benchmark::State& state)
     const double wallNs = double(delivery.lastNs - first);
     linesPerSecond = double(lines) * 1e9 / wallNs;
     state.counters["lines_per_s"] = linesPerSecond;
-    const double p50 = percentileUs(delivery.latencyNs, 0.50);
+    const std::vector<int64_t> latencyNs = delivery.latencies();
+    const double p50 = percentileUs(latencyNs, 0.50);
     // The former road's row carries the ratios, baseline over ours: its p50
     // over ours, and its wall time for the lines over ours.
     static std::map<std::pair<int, int>, std::pair<double, double>> ours; // (p50, wall) by (rate, lines)
@@ -217,7 +284,8 @@ void BM_QuoteEndToEnd(benchmark::State& state)
         state.counters["ratio_wall"] = wallNs / o->second.second;
     }
     state.counters["p50_us"] = p50;
-    state.counters["p99_us"] = percentileUs(delivery.latencyNs, 0.99);
+    state.counters["p99_us"] = percentileUs(latencyNs, 0.99);
+    state.counters["socket_cpu_ms"] = double(cpuOf("NnsMdSocket") - socket0) / 1e6;
     state.counters["parser_cpu_ms"] = double(cpuOf("NnsMdParser") - parser0) / 1e6;
     state.counters["relay_cpu_ms"] = former ? double(cpuOf("MarketDataThrea") - relay0) / 1e6 : 0.0;
     state.counters["centre_cpu_ms"] = double(cpuOf(centreThread) - centre0) / 1e6;

@@ -52,13 +52,25 @@ bool NnsMdRing::push(const char* line, int length)
     if (!m_block || length < 0)
         return false;
     const uint32_t n = uint32_t(length);
-    const uint64_t w = writeCountAtomic().load(std::memory_order_relaxed);
-    const uint32_t offset = uint32_t(w) & m_mask;
-    const uint32_t rest = size() - offset;
+    const uint64_t start = writeCountAtomic().load(std::memory_order_relaxed);
+    const uint64_t unread = start - m_readCount.load(std::memory_order_acquire);
+    uint64_t w = start;
+    uint32_t offset = uint32_t(w) & m_mask;
+    uint32_t rest = size() - offset;
+    // Nothing unread and far in: back to the start, behind a skip header
+    // published with this record (the consumer never sees one alone).
+    const bool rewind = unread == 0 && offset >= kRewindAt && rest >= kRecordHeader
+                        && uint64_t(kRecordHeader) + n <= offset;
+    if (rewind) {
+        const int32_t skip = -int32_t(rest);
+        std::memcpy(m_data + offset, &skip, sizeof skip);
+        w += rest;
+        offset = 0;
+        rest = size();
+    }
     const uint32_t gap = rest < kRecordHeader ? rest : 0;
     const uint64_t total = uint64_t(kRecordHeader) + n + gap;
-    const uint64_t unread = w - m_readCount.load(std::memory_order_acquire);
-    if (n >= uint32_t(NnsMdLineCutter::kCapacity) || unread + total > size()) {
+    if (n >= uint32_t(NnsMdLineCutter::kCapacity) || unread + (w - start) + total > size()) {
         m_dropped.fetch_add(1, std::memory_order_relaxed);
         return false;
     }

@@ -6,7 +6,11 @@
 // the producer after the record's bytes (release) and readCount by the
 // consumer after it has parsed the record (release), so neither side ever
 // reads or overwrites bytes the other still uses. A record that would
-// overwrite unread data is dropped and counted.
+// overwrite unread data is dropped and counted. A producer that finds the
+// ring empty past its first kRewindAt bytes starts again at the start,
+// behind a skip header (negative length: the bytes to the end); the ring
+// then commits, and keeps in the caches, only as much as its deepest
+// backlog instead of walking all its pages whatever the backlog.
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -20,6 +24,7 @@ public:
     static constexpr uint32_t kBlockHeader = 64;  // bytes before the data area
     static constexpr uint32_t kRecordHeader = 8;
     static constexpr uint32_t kMinBytes = 64;
+    static constexpr uint32_t kRewindAt = 64u << 10;
 
     // dataBytes is rounded up to a power of two (at least 64).
     explicit NnsMdRing(uint32_t dataBytes);
@@ -40,12 +45,21 @@ public:
     template <typename Fn>
     bool pop(Fn&& fn)
     {
-        const uint64_t r = m_readCount.load(std::memory_order_relaxed);
+        uint64_t r = m_readCount.load(std::memory_order_relaxed);
         if (r >= writeCountAtomic().load(std::memory_order_acquire))
             return false;
-        const uint32_t offset = uint32_t(r) & m_mask;
-        const uint32_t rest = size() - offset;
+        uint32_t offset = uint32_t(r) & m_mask;
+        uint32_t rest = size() - offset;
         int32_t length = 0;
+        if (rest >= kRecordHeader) {
+            std::memcpy(&length, m_data + offset, sizeof length);
+            if (length < 0) {
+                // A skip: the record published with it starts the ring again.
+                r += uint32_t(-length);
+                offset = 0;
+                rest = size();
+            }
+        }
         if (rest < kRecordHeader) {
             std::memcpy(&length, m_data, sizeof length);
             fn(m_data + kRecordHeader, int(length - int32_t(rest) - int32_t(kRecordHeader)));

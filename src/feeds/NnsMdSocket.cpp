@@ -7,6 +7,7 @@
 #include <cstring>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <pthread.h>
 #include <sys/socket.h>
 
 #include <event2/buffer.h>
@@ -73,6 +74,9 @@ int NnsMdSockClient::open()
 void NnsMdSockClient::loop()
 {
     setThreadCrashHandlers();
+    // Its own name in top -H and /proc: it would otherwise carry the name of
+    // the thread that opened it.
+    pthread_setname_np(pthread_self(), "NnsMdSocket");
     if (!m_closed.load(std::memory_order_acquire))
         ProcessTimeout();
     timeval tv{m_intervalMs / 1000, (m_intervalMs % 1000) * 1000};

@@ -1,8 +1,9 @@
 // The byte ring between the socket thread and the parser thread, on a small
 // ring so every wrap case is reached: a record ending exactly at the end, a
 // body that wraps, a header that does not fit, a 16 KiB line that wraps, and
-// a producer running ahead of a stalled consumer; and a large ring takes
-// only the memory its lines reach.
+// a producer running ahead of a stalled consumer (also on a ring large
+// enough to go back to its start); and a large ring takes only the memory
+// its lines reach.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -99,45 +100,53 @@ TEST(QuoteFeedRing, FullRingDropsNewLinesAndKeepsUnreadOnes)
 TEST(QuoteFeedRing, StalledConsumerNeverSeesACorruptedLine)
 {
     // Lines carry their own number and a checksum of it; the consumer stalls
-    // now and then while the producer keeps writing into a small ring.
-    NnsMdRing ring(1024);
-    constexpr int kLines = 20000;
-    std::atomic<bool> done{false};
-    std::thread producer([&] {
-        for (int i = 0; i < kLines; ++i) {
-            const std::string n = std::to_string(i);
-            const std::string line = "update|" + n + "|" + std::string(size_t(i % 61), char('a' + i % 26)) + "|" + n;
-            ring.push(line.data(), int(line.size()));
+    // now and then while the producer keeps writing, and the producer now
+    // and then lets it catch up: into a small ring, and into one large
+    // enough that the producer goes back to its start once it is empty.
+    for (const uint32_t bytes : {1024u, 4 * NnsMdRing::kRewindAt}) {
+        SCOPED_TRACE(bytes);
+        NnsMdRing ring(bytes);
+        const int kLines = bytes > NnsMdRing::kRewindAt ? 200000 : 20000;
+        std::atomic<bool> done{false};
+        std::thread producer([&] {
+            for (int i = 0; i < kLines; ++i) {
+                const std::string n = std::to_string(i);
+                const std::string line =
+                    "update|" + n + "|" + std::string(size_t(i % 61), char('a' + i % 26)) + "|" + n;
+                ring.push(line.data(), int(line.size()));
+                if (i % 1000 == 999)  // the consumer catches up now and then
+                    std::this_thread::sleep_for(std::chrono::microseconds(300));
+            }
+            done = true;
+        });
+        int seen = 0;
+        int bad = 0;
+        int last = -1;
+        auto check = [&](const char* p, int n) {
+            const std::string line(p, size_t(n));
+            const size_t a = line.find('|');
+            const size_t b = line.find('|', a + 1);
+            const size_t c = line.rfind('|');
+            const int i = std::stoi(line.substr(a + 1, b - a - 1));
+            const std::string body = line.substr(b + 1, c - b - 1);
+            if (line.substr(c + 1) != std::to_string(i) || body != std::string(size_t(i % 61), char('a' + i % 26))
+                || i <= last)
+                ++bad;
+            last = i;
+            ++seen;
+        };
+        for (int round = 0; !done || ring.readCount() < ring.writeCount(); ++round) {
+            if (round % 50 == 0)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            ring.pop(check);
         }
-        done = true;
-    });
-    int seen = 0;
-    int bad = 0;
-    int last = -1;
-    auto check = [&](const char* p, int n) {
-        const std::string line(p, size_t(n));
-        const size_t a = line.find('|');
-        const size_t b = line.find('|', a + 1);
-        const size_t c = line.rfind('|');
-        const int i = std::stoi(line.substr(a + 1, b - a - 1));
-        const std::string body = line.substr(b + 1, c - b - 1);
-        if (line.substr(c + 1) != std::to_string(i) || body != std::string(size_t(i % 61), char('a' + i % 26))
-            || i <= last)
-            ++bad;
-        last = i;
-        ++seen;
-    };
-    for (int round = 0; !done || ring.readCount() < ring.writeCount(); ++round) {
-        if (round % 50 == 0)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        ring.pop(check);
+        producer.join();
+        while (ring.pop(check)) {
+        }
+        EXPECT_EQ(bad, 0);
+        EXPECT_EQ(uint64_t(seen) + ring.droppedLines(), uint64_t(kLines));
+        EXPECT_GT(seen, 0);
     }
-    producer.join();
-    while (ring.pop(check)) {
-    }
-    EXPECT_EQ(bad, 0);
-    EXPECT_EQ(uint64_t(seen) + ring.droppedLines(), uint64_t(kLines));
-    EXPECT_GT(seen, 0);
 }
 
 namespace {
@@ -173,4 +182,12 @@ TEST(QuoteFeedRing, ANewRingTakesOnlyThePagesItsLinesReach)
     for (int i = 0; i < 100; ++i)
         ASSERT_EQ(popOne(ring), line);
     EXPECT_LT(residentKiB() - before, 8 * 1024) << "KiB taken by a 64 MiB ring holding 100 KB";
+    // 48 MB more through it, read as they come: the ring goes back to its
+    // start whenever it is empty, so it stays in the pages it has.
+    for (int i = 0; i < 48000; ++i) {
+        ASSERT_TRUE(ring.push(line.data(), int(line.size())));
+        ASSERT_EQ(popOne(ring), line);
+    }
+    EXPECT_EQ(popOne(ring), "<empty>");
+    EXPECT_LT(residentKiB() - before, 8 * 1024) << "KiB taken by a 64 MiB ring its reader keeps up with";
 }

@@ -44,7 +44,8 @@ constexpr const char* kChildEnv = "TERMINAL_E2E_APP_DIR";
 // Names our session threads carry (as the system shows them, 15 bytes).
 const char* const kSessionThreadNames[] = {
     "CustomerCenter ", "CCustomerReceiv", "LoadBalance Ses", "Duv Send Sessio", "Duv Recv Sessio", "Duv Parse Msg T",
-    "MarketDataThrea", "query his tick ", "SubTick Session", "Produc Master S", "CKlineFileDownl", "HttpClientThrea",
+    "MarketDataThrea", "NnsMdSocket", "query his tick ", "SubTick Session", "Produc Master S", "CKlineFileDownl",
+    "HttpClientThrea",
 };
 
 QStringList sessionThreadsRunning()
