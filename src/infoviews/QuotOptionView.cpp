@@ -184,6 +184,12 @@ void QuotOptionView::buildForm()
     m_tableWidgetSymbolInfo->verticalHeader()->hide();
     m_tableWidgetSymbolInfo->setFixedHeight(60);
     m_tableWidgetSymbolInfo->setNarrowsToViewport(true);
+    // In a narrow page the eight titles of some languages need more than
+    // the row: two-word titles take two lines and the table a line more.
+    connect(m_tableWidgetSymbolInfo, &CCommonTableView::titlesWrappedChanged, this, [this] {
+        m_tableWidgetSymbolInfo->setFixedHeight(60 + m_tableWidgetSymbolInfo->wrappedTitlesExtraHeight());
+    });
+    m_tableWidgetSymbolInfo->setTitlesWrapWhenNarrow(true);
     quoteRow->addWidget(m_tableWidgetSymbolInfo);
 
     auto* exposureBox = new QVBoxLayout;

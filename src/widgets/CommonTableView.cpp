@@ -229,6 +229,24 @@ void CCommonTableStyle::drawControl(ControlElement element, const QStyleOption* 
 {
     if (element == CE_HeaderLabel) {
         const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option);
+        if (m_titlesWrapped && header && header->orientation == Qt::Horizontal
+            && header->sortIndicator == QStyleOptionHeader::None) {
+            const QStringList lines = CCommonTableView::titleLines(header->text, header->fontMetrics);
+            if (lines.size() > 1) {
+                // The base draws the lines under the title's alignment; it
+                // would elide the one-line text first.
+                QStyleOptionHeaderV2 wrapped;
+                QStyleOptionHeader& plain = wrapped;
+                if (const auto* v2 = qstyleoption_cast<const QStyleOptionHeaderV2*>(option))
+                    wrapped = *v2;
+                else
+                    plain = *header;
+                wrapped.text = lines.join(QLatin1Char('\n'));
+                wrapped.textElideMode = Qt::ElideNone;
+                QProxyStyle::drawControl(element, &wrapped, painter, widget);
+                return;
+            }
+        }
         if (header && header->sortIndicator != QStyleOptionHeader::None) {
             const QFontMetrics metrics = header->fontMetrics;
             const int textWidth = metrics.horizontalAdvance(header->text);
@@ -846,11 +864,97 @@ int CCommonTableView::setWidth(int column) const
     return column < m_setWidths.size() && m_setWidths[column] > 0 ? m_setWidths[column] : columnWidth(column);
 }
 
-int CCommonTableView::neededWidth(int column) const
+QStringList CCommonTableView::titleLines(const QString& title, const QFontMetrics& metrics)
+{
+    QStringList best{title};
+    int bestWidth = metrics.horizontalAdvance(title);
+    for (int i = 1; i < title.size(); ++i) {
+        const bool space = title.at(i) == QLatin1Char(' ');
+        const bool parenthesis = title.at(i) == QLatin1Char('(') && !title.at(i - 1).isSpace();
+        if (!space && !parenthesis)
+            continue;
+        const QString first = title.left(i).trimmed();
+        const QString second = title.mid(space ? i + 1 : i).trimmed();
+        if (first.isEmpty() || second.isEmpty())
+            continue;
+        const int width = qMax(metrics.horizontalAdvance(first), metrics.horizontalAdvance(second));
+        if (width < bestWidth) {
+            bestWidth = width;
+            best = QStringList{first, second};
+        }
+    }
+    return best;
+}
+
+int CCommonTableView::titleWidth(int column, bool wrapped) const
+{
+    if (!wrapped)
+        return minimumColumnWidth(column, 0);
+    const QString text = model() ? model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()
+                                 : QString();
+    int widest = 0;
+    for (const QString& line : titleLines(text, fontMetrics()))
+        widest = qMax(widest, fontMetrics().horizontalAdvance(line));
+    // A wrapped title is measured against the room the header's style
+    // really leaves for its label (padding and border of the section), not
+    // the one-line rule's round figure: it only matters where every pixel
+    // counts. One pixel more for the fractional advances.
+    QHeaderView* header = horizontalHeader();
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.orientation = Qt::Horizontal;
+    option.section = column;
+    option.text = text;
+    option.rect = QRect(0, 0, 1000, qMax(header->height(), 20));
+    const QRect label = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+    const int margins = label.isValid() ? option.rect.width() - label.width() : 14;
+    return widest + margins + 1;
+}
+
+int CCommonTableView::titleWidth(int column) const
+{
+    // A title with a sort indicator is drawn on one line.
+    return titleWidth(column, m_titlesWrapped && !isSortIndicatorColumn(column));
+}
+
+void CCommonTableView::setTitlesWrapWhenNarrow(bool on)
+{
+    m_titlesWrap = on;
+    if (!on)
+        setTitlesWrapped(false);
+    refitColumns();
+}
+
+int CCommonTableView::wrappedTitlesExtraHeight() const
+{
+    return m_titlesWrapped ? horizontalHeader()->fontMetrics().lineSpacing() : 0;
+}
+
+void CCommonTableView::setTitlesWrapped(bool on)
+{
+    if (on == m_titlesWrapped)
+        return;
+    // The state first: growing the header lays the table out again, which
+    // fits the columns again and comes back here.
+    m_titlesWrapped = on;
+    m_style->setTitlesWrapped(on);
+    QHeaderView* header = horizontalHeader();
+    if (on) {
+        m_headerMinimumHeight = header->minimumHeight();
+        header->setMinimumHeight(header->sizeHint().height() + header->fontMetrics().lineSpacing());
+    } else {
+        header->setMinimumHeight(m_headerMinimumHeight);
+    }
+    updateGeometries();
+    header->viewport()->update();
+    emit titlesWrappedChanged(on);
+}
+
+int CCommonTableView::neededWidth(int column, bool wrappedTitle) const
 {
     // The title as the header draws it, and every cell's text with the
     // delegate's margins and the grid line (a one-line table has few).
-    int needed = minimumColumnWidth(column, 0);
+    int needed = titleWidth(column, wrappedTitle && !isSortIndicatorColumn(column));
     if (!model())
         return needed;
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
@@ -891,20 +995,31 @@ void CCommonTableView::refitColumns()
         widths[c] = setWidth(c);
         setTotal += widths[c];
     }
+    bool wrap = false;
     if (setTotal > room) {
         // Down to the texts, then the room left shared by what each gives up.
         QHash<int, int> needed;
         qint64 neededTotal = 0;
         qint64 spare = 0;
-        for (int c : shown) {
-            needed[c] = qMin(widths[c], neededWidth(c));
-            neededTotal += needed[c];
-            spare += widths[c] - needed[c];
+        const auto downToTexts = [&](bool wrappedTitles) {
+            neededTotal = 0;
+            spare = 0;
+            for (int c : shown) {
+                needed[c] = qMin(widths[c], neededWidth(c, wrappedTitles));
+                neededTotal += needed[c];
+                spare += widths[c] - needed[c];
+            }
+        };
+        downToTexts(false);
+        if (m_titlesWrap && neededTotal > room) {
+            wrap = true;
+            downToTexts(true);
         }
         const qint64 left = qMax<qint64>(0, room - neededTotal);
         for (int c : shown)
             widths[c] = needed[c] + int(spare > 0 ? left * (widths[c] - needed[c]) / spare : 0);
     }
+    setTitlesWrapped(wrap);
     QScopedValueRollback<bool> fitting(m_fitting, true);
     for (int c : shown)
         if (columnWidth(c) != widths[c])

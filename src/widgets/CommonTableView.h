@@ -3,6 +3,7 @@
 // row painted by the view's own delegate, sort-indicator room in the header,
 // a header menu with the column chooser, default and saved column layouts,
 // keyboard activation and hot keys.
+#include <QFontMetrics>
 #include <QItemDelegate>
 #include <QJsonObject>
 #include <QList>
@@ -10,6 +11,7 @@
 #include <QModelIndex>
 #include <QPersistentModelIndex>
 #include <QProxyStyle>
+#include <QStringList>
 #include <QTableView>
 #include <QVector>
 
@@ -66,6 +68,9 @@ public:
     CCommonTableStyle();
 
     void setTotalWidth(const int& width) { m_totalWidth = width; }
+    // Horizontal titles drawn on two lines where they break (see
+    // CCommonTableView::setTitlesWrapWhenNarrow).
+    void setTitlesWrapped(bool on) { m_titlesWrapped = on; }
     int totalWidth() const { return m_totalWidth; }
     // Negative margins are ignored.
     void setTextMargin(int margin);
@@ -81,6 +86,7 @@ public:
 private:
     int m_totalWidth = 0;
     int m_textMargin = 6;
+    bool m_titlesWrapped = false;
 };
 
 class CTableViewHeaderMenu : public QMenu
@@ -136,6 +142,19 @@ public:
     // room left in proportion to its set width; with room again, the set
     // widths come back. The set widths are what is saved.
     void setNarrowsToViewport(bool on);
+    // With narrowing on: while the columns do not fit the viewport even down
+    // to their one-line titles, a title of more than one word takes two
+    // lines (broken at a space or before an opening parenthesis) and the
+    // header grows by a line; with room again the titles take one line.
+    void setTitlesWrapWhenNarrow(bool on);
+    bool titlesWrapped() const { return m_titlesWrapped; }
+    // The height the header has grown by for the titles' second line.
+    int wrappedTitlesExtraHeight() const;
+    // The width the column's title needs as the header shows it now.
+    int titleWidth(int column) const;
+    // A title's lines when it may take two: the split whose longer line is
+    // the shortest; the title alone when it has no break.
+    static QStringList titleLines(const QString& title, const QFontMetrics& metrics);
     // Fits the columns again after their texts changed.
     void refitColumns();
     // The width the shown columns' texts need, frame included.
@@ -159,6 +178,9 @@ signals:
     void hoverRepaintColSignal(int nowHoverCol, int& beginHoverCol, int& endHoverCol);
     void hoverIndexChanged(const QModelIndex& index, int beginHoverCol = -1, int endHoverCol = -1);
     void hoverLeaveSignal();
+    // The titles went to two lines or back to one (the header's height
+    // changed by wrappedTitlesExtraHeight()).
+    void titlesWrappedChanged(bool wrapped);
 
 public slots:
     void onSelectColumnSlot(QList<int> list);
@@ -192,7 +214,9 @@ private:
     int columnCount() const;
     bool isDisplayDataValid(const QModelIndex& index) const;
     int setWidth(int column) const;
-    int neededWidth(int column) const;
+    int neededWidth(int column, bool wrappedTitle = false) const;
+    int titleWidth(int column, bool wrapped) const;
+    void setTitlesWrapped(bool on);
 
     CCommonTableItemDelegate* m_delegate = nullptr;
     CCommonTableStyle* m_style = nullptr;
@@ -213,4 +237,7 @@ private:
     bool m_narrows = false;
     bool m_fitting = false;  // the widths changing are the fit's, not set ones
     QVector<int> m_setWidths;  // by logical column; 0: none recorded
+    bool m_titlesWrap = false;
+    bool m_titlesWrapped = false;
+    int m_headerMinimumHeight = 0;  // the header's own, while wrapped
 };

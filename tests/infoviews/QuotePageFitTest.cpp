@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -111,6 +112,53 @@ QString suffixOf(int language)
     return language == 2 ? QString() : QLatin1Char('_') + testui::LanguageScope::languageName(language);
 }
 
+// Each title whole in its column: on one line, or where the header has
+// grown by a line, filled word by word (a word ends at a space or before an
+// opening parenthesis) onto at most two lines.
+void expectTitlesWhole(CCommonTableView* table)
+{
+    QHeaderView* header = table->horizontalHeader();
+    const QFontMetrics fm = table->fontMetrics();
+    const int lines = header->height() >= header->sizeHint().height() + fm.lineSpacing() ? 2 : 1;
+    for (int c = 0; c < table->model()->columnCount(); ++c) {
+        const QString title = table->model()->headerData(c, Qt::Horizontal).toString();
+        // The room the section leaves its label, as the header's style
+        // draws it; one pixel for fractional advances.
+        QStyleOptionHeader option;
+        option.initFrom(header);
+        option.orientation = Qt::Horizontal;
+        option.section = c;
+        option.rect = QRect(0, 0, table->columnWidth(c), header->height());
+        const int room = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header).width() - 1
+                         - (table->isSortIndicatorColumn(c) ? 10 : 0);
+        QStringList words;
+        QString word;
+        for (const QChar ch : title) {
+            if ((ch == QLatin1Char(' ') || (ch == QLatin1Char('(') && !word.isEmpty())) && !word.isEmpty()) {
+                words << word;
+                word.clear();
+            }
+            if (ch != QLatin1Char(' '))
+                word += ch;
+        }
+        words << word;
+        int used = 1;
+        QString line;
+        for (const QString& w : words) {
+            const QString longer = line.isEmpty() ? w : line + (w.startsWith(QLatin1Char('(')) ? "" : " ") + w;
+            if (fm.horizontalAdvance(longer) <= room) {
+                line = longer;
+            } else {
+                EXPECT_LE(fm.horizontalAdvance(w), room) << "\"" << w.toStdString() << "\" of column " << c;
+                ++used;
+                line = w;
+            }
+        }
+        EXPECT_LE(used, lines) << "title of column " << c << " \"" << title.toStdString() << "\" in "
+                               << table->columnWidth(c) << " px";
+    }
+}
+
 } // namespace
 
 TEST(QuotePageFit, TextsWholeAt1600x1000AndTheColumnScrollsToTheNormalPageAt1024x700)
@@ -162,10 +210,12 @@ TEST(QuotePageFit, TextsWholeAt1600x1000AndTheColumnScrollsToTheNormalPageAt1024
 }
 
 // The option page's underlying quote and exposure show every column without
-// their scroll bars, cells whole: side by side with the columns the layout
-// gives them at 1600x1000; at 1024x700 the exposure under the quote and the
-// quote's columns down to their texts (five of eight showed before; in
-// English the titles alone need a little more than the page gives).
+// their scroll bars, cells and titles whole: side by side with the columns
+// the layout gives them at 1600x1000; at 1024x700 the exposure under the
+// quote and the quote's columns down to their texts (five of eight showed
+// before). Where the one-line titles alone need more than the page gives
+// (the underlying's English titles at 1024x700), titles of two words take
+// two lines in a taller header and the row still shows whole under it.
 TEST(QuotePageFit, TheOptionPagesTablesShowEveryColumnAndTheExposureItsRows)
 {
     infotest::FontScope font;
@@ -200,22 +250,17 @@ TEST(QuotePageFit, TheOptionPagesTablesShowEveryColumnAndTheExposureItsRows)
             // cut to "24…" before).
             for (CCommonTableView* table : {underlying, exposure}) {
                 SCOPED_TRACE(table->objectName().toStdString());
-                if (table->contentWidth() <= table->width()) {
-                    EXPECT_LE(table->horizontalHeader()->length(), table->viewport()->width());
-                    EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
-                } else {
-                    // Only where the titles alone need more than the page
-                    // gives (the underlying's English titles at 1024x700):
-                    // the columns shown down to their texts, the rest of the
-                    // row behind the scroll bar.
-                    EXPECT_TRUE(size == kPageOf1024x700 && testui::LanguageScope::languageName(language) == QLatin1String("en") && table == underlying)
-                        << "needs " << table->contentWidth() << ", has " << table->width();
-                    EXPECT_LE(table->horizontalHeader()->length(), table->contentWidth());
-                }
+                EXPECT_LE(table->horizontalHeader()->length(), table->viewport()->width());
+                EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
                 testui::expectTextFits(testui::itemTextFitFaults(table), QStringLiteral("cells"));
-                for (int c = 0; c < table->model()->columnCount(); ++c)
-                    EXPECT_GE(table->columnWidth(c), table->minimumColumnWidth(c, 0)) << "title of column " << c;
+                expectTitlesWhole(table);
+                EXPECT_FALSE(table->verticalScrollBar()->isVisible());
+                EXPECT_GE(table->viewport()->height(), table->rowHeight(0) * qMin(table->model()->rowCount(), 3));
             }
+            // Only a table whose one-line titles do not fit wraps them.
+            EXPECT_EQ(underlying->titlesWrapped(), underlying->contentWidth() > underlying->width())
+                << "needs " << underlying->contentWidth() << ", has " << underlying->width();
+            EXPECT_FALSE(exposure->titlesWrapped());
             const int quoteTop = underlying->mapTo(view, QPoint(0, 0)).y();
             const int exposureTop = exposure->mapTo(view, QPoint(0, 0)).y();
             if (size == kPageOf1600x1000) {

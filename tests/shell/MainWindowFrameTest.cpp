@@ -19,6 +19,7 @@
 #include "UiData.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QIcon>
@@ -600,6 +601,54 @@ TEST(MainWindowFrameTest, EveryFrameButtonShowsItsGlyphInBothThemes)
         }
         EXPECT_EQ(w->titleBar()->m_btnMax->property("SelectedWidget").toString(), "false");
         EXPECT_EQ(w->navigateBar()->m_btnQuot->property("SelectedWidget").toString(), "true");
+    }
+}
+
+// Counts the objects other than widgets given to a widget as children: the
+// window layout's geometry animations are the only ones its central widget
+// gets.
+class NonWidgetChildCounter : public QObject
+{
+public:
+    int added = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded && !static_cast<QChildEvent*>(event)->child()->isWidgetType())
+            ++added;
+        return false;
+    }
+};
+
+// A text that changes somewhere in the window lays the window out again, as
+// prices and the clock do several times a second at idle. The central widget
+// takes its place at once, with no animation made for it (each one woke the
+// animation timer), also when the window's size changes.
+TEST(MainWindowFrameTest, ALayoutPassMakesNoAnimation)
+{
+    for (int theme : testui::reviewThemes()) {
+        SCOPED_TRACE(theme);
+        testui::ThemeFixture fixture(theme);
+        MainWindowRig rig;
+        W* w = rig.make();
+        w->setGeometry(0, 0, 1280, 760);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        QApplication::processEvents();
+        NonWidgetChildCounter counter;
+        w->centralWidget()->installEventFilter(&counter);
+        for (const QString& name : {QStringLiteral("a"), QStringLiteral("a much longer user name"),
+                                    QStringLiteral("b"), QStringLiteral("another rather long name")}) {
+            w->titleBar()->m_wdgtUserInfo->setName(name);
+            QApplication::processEvents();
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(counter.added, 0);
+        w->setGeometry(0, 0, 1100, 700);
+        QApplication::processEvents();
+        EXPECT_EQ(w->centralWidget()->geometry(), w->rect());
+        EXPECT_EQ(counter.added, 0);
+        w->centralWidget()->removeEventFilter(&counter);
     }
 }
 

@@ -856,3 +856,120 @@ TEST(CommonTableViewTest, ATableMadeBeforeAThemeSwitchTakesTheNewSheet)
 }
 
 } // namespace
+
+// Where a title may break: at a space or before an opening parenthesis,
+// into the two lines whose longer one is the shortest.
+TEST(CommonTableViewTitles, TitleLinesSplitWhereTheLongerLineIsShortest)
+{
+    const QFontMetrics fm(QApplication::font());
+    const struct
+    {
+        QString title;
+        QStringList lines;
+    } cases[] = {
+        {"Price", {"Price"}},
+        {"Expiration Date", {"Expiration", "Date"}},
+        {"Change(%)", {"Change", "(%)"}},
+        {"A Long Title", {"A Long", "Title"}},
+        {"Last (%)", {"Last", "(%)"}},
+        {" Padded ", {" Padded "}},
+        {"(x)", {"(x)"}},
+        {"最新价", {"最新价"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CCommonTableView::titleLines(c.title, fm), c.lines) << c.title.toStdString();
+}
+
+// A narrowing table whose columns do not fit even down to their one-line
+// titles draws its two-word titles on two lines in a header a line taller,
+// each column as wide as its title's longer line and its cells, all of them
+// inside the viewport; with room again the titles go back to one line.
+TEST(CommonTableViewTitles, TitlesWrapOnlyWhileTheOneLineTitlesDoNotFit)
+{
+    // Under each theme's sheet, which carries the table's style to its header.
+    for (int theme : {0, 3}) {
+        SCOPED_TRACE(theme);
+        widgetstest::ThemeScope scope(theme);
+        QStandardItemModel model(1, 4);
+        model.setHorizontalHeaderLabels({"Underlyer", "Expiration Date", "Change(%)", "PreClose Price"});
+        for (int c = 0; c < 4; ++c)
+            model.setItem(0, c, new QStandardItem(QStringLiteral("%1").arg(c)));
+        CCommonTableView view;
+        view.setModel(&model);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        for (int c = 0; c < 4; ++c)
+            view.setColumnWidth(c, 160);
+        view.setNarrowsToViewport(true);
+        view.setTitlesWrapWhenNarrow(true);
+        QHeaderView* header = view.horizontalHeader();
+        const QFontMetrics fm = view.fontMetrics();
+        int oneLine = 0;
+        int wrapped = 0;
+        for (int c = 0; c < 4; ++c) {
+            const QString title = model.headerData(c, Qt::Horizontal).toString();
+            oneLine += fm.horizontalAdvance(title) + 14;
+            int widest = 0;
+            for (const QString& line : CCommonTableView::titleLines(title, fm))
+                widest = qMax(widest, fm.horizontalAdvance(line));
+            wrapped += widest + 14;
+        }
+        ASSERT_LT(wrapped + 4, oneLine);
+        view.resize(4 * 160 + 2 * view.frameWidth(), 120);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        QApplication::processEvents();
+        ASSERT_FALSE(view.titlesWrapped());
+        const int oneLineHeight = header->height();
+        QSignalSpy changed(&view, &CCommonTableView::titlesWrappedChanged);
+
+        const int frame = 2 * view.frameWidth();
+        const struct
+        {
+            const char* name;
+            int viewport;
+            bool wraps;
+        } cases[] = {
+            {"room for the set widths", 4 * 160, false},
+            {"room for the one-line titles", oneLine, false},
+            {"one pixel less", oneLine - 1, true},
+            {"room for the wrapped titles only", wrapped, true},
+            {"room again", oneLine + 20, false},
+        };
+        int expectedSignals = 0;
+        bool was = false;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            view.resize(c.viewport + frame, 120);
+            QApplication::processEvents();
+            ASSERT_EQ(view.viewport()->width(), c.viewport);
+            EXPECT_EQ(view.titlesWrapped(), c.wraps);
+            expectedSignals += c.wraps != was ? 1 : 0;
+            was = c.wraps;
+            EXPECT_EQ(changed.count(), expectedSignals);
+            EXPECT_EQ(header->height(), oneLineHeight + (c.wraps ? fm.lineSpacing() : 0));
+            EXPECT_EQ(view.wrappedTitlesExtraHeight(), c.wraps ? header->fontMetrics().lineSpacing() : 0);
+            EXPECT_LE(header->length(), view.viewport()->width());
+            for (int col = 0; col < 4; ++col)
+                EXPECT_GE(view.columnWidth(col), view.titleWidth(col)) << "column " << col;
+
+            // The header draws the two-word title in two bands of ink, not one
+            // cut line.
+            const QImage image = header->grab().toImage();
+            const int left = header->sectionViewportPosition(1) + 2;
+            const int right = left + header->sectionSize(1) - 4;
+            int bands = 0;
+            bool inInk = false;
+            for (int y = 0; y < image.height(); ++y) {
+                // The section's edge, left clear by the title's margin, is this
+                // row's background (the style may shade it from top to bottom).
+                const QRgb background = image.pixel(left, y);
+                bool ink = false;
+                for (int x = left; x < right && !ink; ++x)
+                    ink = image.pixel(x, y) != background;
+                bands += ink && !inInk ? 1 : 0;
+                inInk = ink;
+            }
+            EXPECT_EQ(bands, c.wraps ? 2 : 1);
+        }
+    }
+}
