@@ -8,6 +8,12 @@ if(TERMINAL_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# moc reads every header a Qt class's header includes. Given the compiler's
+# own definitions (__cplusplus, __GNUC__ ...) it also reads the whole standard
+# library, for nothing: our headers branch on no compiler or system macro and
+# the generated code is the same byte for byte, for a quarter less moc time.
+set(CMAKE_AUTOMOC_COMPILER_PREDEFINES OFF)
+
 # Precompiled headers pay with clang (about half a test's compile time) and
 # not with GCC here (loading its large header image costs what parsing does),
 # so they are on by default with clang only.
@@ -18,6 +24,46 @@ else()
 endif()
 option(TERMINAL_PCH "Precompile the common headers of every target" ${_pch_default})
 
+# Every target that links what a flavour's header needs reuses one header
+# built once per build (about 12 s each, 46 targets). clang takes a header
+# built with fewer definitions than the target's own, but not a definition
+# of another value nor another thread flag: the owners link no more than the
+# header needs, every target of a flavour compiles with -pthread, and the
+# test owner leaves out the Qt test library's per-target folder definitions
+# (our tests find their files through TERMINAL_SOURCE_DIR).
+function(_terminal_pch_owner name header)
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/pch/${name}.cpp CONTENT "")
+  add_library(${name} STATIC ${PROJECT_BINARY_DIR}/pch/${name}.cpp)
+  target_compile_options(${name} PRIVATE -pthread)
+  target_precompile_headers(${name} PRIVATE ${header})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+endfunction()
+
+# Sets <out> to every target <t> links, directly or through what it links.
+function(_terminal_links t out)
+  set(_all)
+  get_target_property(_todo ${t} LINK_LIBRARIES)
+  while(_todo)
+    list(POP_FRONT _todo _lib)
+    if(NOT _lib OR _lib MATCHES "[$<>]" OR NOT TARGET "${_lib}")
+      continue()
+    endif()
+    get_target_property(_real ${_lib} ALIASED_TARGET)
+    if(_real)
+      set(_lib ${_real})
+    endif()
+    if(_lib IN_LIST _all)
+      continue()
+    endif()
+    list(APPEND _all ${_lib})
+    get_target_property(_next ${_lib} INTERFACE_LINK_LIBRARIES)
+    if(_next)
+      list(APPEND _todo ${_next})
+    endif()
+  endwhile()
+  set(${out} ${_all} PARENT_SCOPE)
+endfunction()
+
 # Gives every C++ library and executable below <dir> its precompiled header:
 # the test executables and test support libraries the tests' one, the rest
 # the common one. Called once after every folder is added.
@@ -25,24 +71,74 @@ function(terminal_precompile_headers dir)
   if(NOT TERMINAL_PCH)
     return()
   endif()
+  if(NOT TARGET terminal_pch_common)
+    _terminal_pch_owner(terminal_pch_common ${PROJECT_SOURCE_DIR}/cmake/pch/Common.h)
+    target_link_libraries(terminal_pch_common PRIVATE Qt6::Widgets)
+    if(TERMINAL_BUILD_TESTS)
+      # QTest's header takes in its Gui, Widgets and Network parts as these
+      # are linked.
+      _terminal_pch_owner(terminal_pch_tests ${PROJECT_SOURCE_DIR}/cmake/pch/Tests.h)
+      target_link_libraries(terminal_pch_tests PRIVATE GTest::gtest Qt6::Widgets Qt6::Network)
+      target_include_directories(terminal_pch_tests PRIVATE
+          $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+      target_compile_definitions(terminal_pch_tests PRIVATE QT_TESTLIB_LIB)
+    endif()
+  endif()
   get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(_t ${_targets})
     get_target_property(_type ${_t} TYPE)
-    if(NOT _type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$")
+    if(NOT _type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$" OR _t MATCHES "^terminal_pch_")
       continue()
     endif()
-    # Building a target's header costs about three sources' parsing: a
-    # target of fewer sources goes without.
     get_target_property(_sources ${_t} SOURCES)
     list(FILTER _sources INCLUDE REGEX "\\.cpp$")
     list(LENGTH _sources _count)
-    if(_count LESS 4)
+    if(_count EQUAL 0)
       continue()
     endif()
+    # A target shares its flavour's header only if it links all that header
+    # holds (a library without widgets must not see them); a test rig
+    # without the test module takes the common one. Else it builds its own
+    # of what it can see: that costs about three sources' parsing, so a
+    # target of fewer sources goes without.
+    _terminal_links(${_t} _links)
     if(_t MATCHES "^test")
-      target_precompile_headers(${_t} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/Tests.h)
+      set(_header Tests.h)
+      set(_owners terminal_pch_tests terminal_pch_common)
     else()
-      target_precompile_headers(${_t} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/Common.h)
+      set(_header Common.h)
+      set(_owners terminal_pch_common)
+    endif()
+    set(_shared OFF)
+    foreach(_owner ${_owners})
+      if(_owner STREQUAL "terminal_pch_tests")
+        set(_needs Qt6::Widgets Qt6::Network Qt6::Test GTest::gtest)
+      else()
+        set(_needs Qt6::Widgets)
+      endif()
+      set(_shares ON)
+      foreach(_need ${_needs})
+        if(NOT TARGET ${_need} OR NOT TARGET ${_owner})
+          set(_shares OFF)
+          break()
+        endif()
+        get_target_property(_real ${_need} ALIASED_TARGET)
+        if(_real)
+          set(_need ${_real})
+        endif()
+        if(NOT _need IN_LIST _links)
+          set(_shares OFF)
+        endif()
+      endforeach()
+      if(_shares)
+        target_compile_options(${_t} PRIVATE -pthread)
+        target_precompile_headers(${_t} REUSE_FROM ${_owner})
+        set(_shared ON)
+        break()
+      endif()
+    endforeach()
+    if(NOT _shared AND _count GREATER_EQUAL 4)
+      target_precompile_headers(${_t} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${_header})
     endif()
   endforeach()
   get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
