@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -183,10 +184,17 @@ TEST(QuoteFeedRing, ANewRingTakesOnlyThePagesItsLinesReach)
         ASSERT_EQ(popOne(ring), line);
     EXPECT_LT(residentKiB() - before, 8 * 1024) << "KiB taken by a 64 MiB ring holding 100 KB";
     // 48 MB more through it, read as they come: the ring goes back to its
-    // start whenever it is empty, so it stays in the pages it has.
+    // start whenever it is empty, so it stays in the pages it has. Read in
+    // place: a copy per line would put 48 MB of freed strings in the
+    // count wherever freed memory is held back (AddressSanitizer's
+    // quarantine).
     for (int i = 0; i < 48000; ++i) {
         ASSERT_TRUE(ring.push(line.data(), int(line.size())));
-        ASSERT_EQ(popOne(ring), line);
+        bool same = false;
+        ASSERT_TRUE(ring.pop([&](const char* p, int n) {
+            same = n == int(line.size()) && std::memcmp(p, line.data(), line.size()) == 0;
+        }));
+        ASSERT_TRUE(same) << "line " << i;
     }
     EXPECT_EQ(popOne(ring), "<empty>");
     EXPECT_LT(residentKiB() - before, 8 * 1024) << "KiB taken by a 64 MiB ring its reader keeps up with";
