@@ -591,6 +591,15 @@ TEST(PositionTableTest, OperateBarSignalsOnlyWhenConnectedAndPermitted)
     CSessionInfo::instance()->reset();
     login(true);
     links->m_duvConnected = true;
+    // The bar times a double click from its first click's handling: an
+    // interval of 2 s keeps a loaded machine's pause between the test's own
+    // two clicks from splitting them into two presses.
+    struct IntervalScope
+    {
+        int saved = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        ~IntervalScope() { QGuiApplication::styleHints()->setMouseDoubleClickInterval(saved); }
+    } restoreInterval;
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(2000);
     {
         COrderPositionOperWidget bar("C1001-A", "HSIZ6");
         bar.setPositionQuantity(2);
