@@ -198,11 +198,19 @@ protected:
             "(function () { TVC.render.draw(); var h = TVC.render.hits().filter(function (h) { return h.orderNo === '%1'; })[0];"
             " return h ? [(h.x0 + h.x1) / 2, (h.y0 + h.y1) / 2] : []; })()")
                                    .arg(orderNo);
-        const QVariantList at = evaluate(centre).toList();
-        if (at.size() != 2)
+        if (!dragAt(centre, 0))
             return false;
-        evaluate(dragScript(at[0].toString(), at[1].toString(), 0));
         return waitState([&](const QJsonObject& s) { return s.value("menu").toObject().value("orderNo").toString() == orderNo; });
+    }
+
+    // Finds a point with a page expression giving [x, y] (or []) and drags
+    // there by dy in the same script: a redraw in between (a new bar, a
+    // rescale) would otherwise move what lies under the point.
+    bool dragAt(const QString& where, int dy)
+    {
+        return evaluate(QStringLiteral("(function () { var at = %1; return at.length === 2 ? %2 : 0; })()")
+                            .arg(where, dragScript(QStringLiteral("at[0]"), QStringLiteral("at[1]"), dy)))
+                   .toInt() == 1;
     }
 
     // The tool's entry, stop and target as the page draws them.
@@ -223,14 +231,14 @@ protected:
     bool dragHandle(const QString& part, int dy)
     {
         waitPainted();
-        const QVariantList at = evaluate(QStringLiteral(
+        return dragAt(QStringLiteral(
             "(function () { var p = TVC.page, t = p.tool, g = TVC.render.geometry(), M = TVC.model;"
             " var lv = M.levelPrices(t.name, t.entry, t.stopLevel, t.profitLevel, p.info.pricescale);"
             " var i = M.barIndexAt(p.bars, t.time); var x0 = i >= 0 ? g.xOf(i) : g.xOf(0);"
             " var x1 = x0 + Math.max(80, 20 * g.spacing); var part = '%1';"
             " return part === 'entry' ? [x0, g.yOf(t.entry)] : [x1, g.yOf(part === 'stop' ? lv.stop : lv.profit)]; })()")
-                                          .arg(part)).toList();
-        return at.size() == 2 && evaluate(dragScript(at[0].toString(), at[1].toString(), dy)).toInt() == 1;
+                          .arg(part),
+                      dy);
     }
 
     // Whether the column's three lines read the prices given.
@@ -268,9 +276,7 @@ TEST_F(ChartTradeEndToEndTest, ADraggedLongToolFillsTheColumnAndLongBooksTheBrac
         " var lv = M.levelPrices(t.name, t.entry, t.stopLevel, t.profitLevel, p.info.pricescale);"
         " var i = M.barIndexAt(p.bars, t.time); var x0 = i >= 0 ? g.xOf(i) : g.xOf(0);"
         " return [x0 + Math.max(80, 20 * g.spacing), g.yOf(lv.profit)]; })()");
-    const QVariantList at = evaluate(handle).toList();
-    ASSERT_EQ(2, at.size());
-    ASSERT_EQ(1, evaluate(dragScript(at[0].toString(), at[1].toString(), -60)).toInt());
+    ASSERT_TRUE(dragAt(handle, -60));
     QJsonObject tool;
     ASSERT_TRUE(waitState([&](const QJsonObject& s) {
         tool = s.value("tool").toObject();
