@@ -10,6 +10,7 @@
 #   scripts/sanitize.sh --ctest [args]  every test in a process of its own
 #                                       instead, ctest's arguments passed on,
 #                                       once everything is built
+#   scripts/sanitize.sh --list          names the executables it runs
 #   scripts/sanitize.sh --build         builds only (CI builds beside the
 #                                       test command; a later plain run
 #                                       follows that build instead of
@@ -22,6 +23,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 # the last to be built is one of the shortest to run.
 TARGETS=(test_charts test_infoviews test_sessions test_feeds test_tradeviews test_chartdata test_market
          test_datacenter test_localdb test_foundation test_orders test_uibridge test_workspace)
+if [[ ${1:-} == --list ]]; then
+  echo "${TARGETS[@]}"
+  exit
+fi
 BUILD="$ROOT/build/asan"
 # One file per executable once it is built, and the building script's pid
 # while it works: a run follows a build started earlier beside it.

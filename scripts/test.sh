@@ -33,10 +33,18 @@ run_one_whole() {
   echo "== $(basename "$1") as one process"
   "$1" --gtest_brief=1
 }
+# CI names in TERMINAL_WHOLE_ELSEWHERE the executables its sanitizer job runs
+# whole anyway (the same tests, in one process each): they are not run
+# whole twice.
 run_whole() {
-  local exes=()
+  local exes=() elsewhere=" ${TERMINAL_WHOLE_ELSEWHERE:-} "
   for exe in "$BUILD"/bin/test_*; do
-    [[ -x "$exe" ]] && exes+=("$exe")
+    [[ -x "$exe" ]] || continue
+    if [[ $elsewhere == *" $(basename "$exe") "* ]]; then
+      echo "== $(basename "$exe") runs whole in the sanitizer job"
+      continue
+    fi
+    exes+=("$exe")
   done
   run_parallel run_one_whole "${exes[@]}"
   ((${#failed[@]} == 0))
