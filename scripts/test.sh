@@ -30,8 +30,11 @@ fi
 # executable must also pass whole, as one process, as a developer runs it.
 # They run JOBS at a time, as ctest's processes do.
 run_one_whole() {
+  local start=$SECONDS rc=0
   echo "== $(basename "$1") as one process"
-  "$1" --gtest_brief=1
+  "$1" --gtest_brief=1 || rc=$?
+  echo "== $(basename "$1"): $((SECONDS - start)) s"
+  return "$rc"
 }
 # CI names in TERMINAL_WHOLE_ELSEWHERE the executables its sanitizer job runs
 # whole anyway (the same tests, in one process each): they are not run
