@@ -238,9 +238,11 @@ void TradingViewInterface::switchSubConnection(const QString& ip, int port)
     m_strMonitorEndpoint = nextMonitorEndpoint();
     m_pSubClient = new KLineSubClient();
     m_pSubClient->setServerAddress(ip, port);
-    m_pSubClient->start(m_pZmqContext, m_strMonitorEndpoint, false);
+    // The monitor first: it is connected to the endpoint (pending until the
+    // client binds it) before the client connects, so no event is lost.
     m_pSubMonitor = new CZeroMqMonitor();
     m_pSubMonitor->start(m_pZmqContext, m_strMonitorEndpoint);
+    m_pSubClient->start(m_pZmqContext, m_strMonitorEndpoint, false);
     connect(m_pSubClient, &KLineSubClient::barSignal, this, &TradingViewInterface::onBarData);
     connect(m_pSubClient, &KLineSubClient::refreshSignal, this, &TradingViewInterface::onRefreshData);
     connect(m_pSubMonitor, &CZeroMqMonitor::zmqStatusSignal, this, &TradingViewInterface::onSubApiStatusSlot);
@@ -976,10 +978,11 @@ void TradingViewInterface::onCheckSubSessionTimer()
     m_pZmqContext = newChartContext();
     if (!m_pZmqContext)
         LOG_ERROR(LogModule::SESSION, QStringLiteral("[TradingViewInterface] tvinterface zmq_ctx_new error."));
-    if (m_pSubClient)
-        m_pSubClient->start(m_pZmqContext, m_strMonitorEndpoint, false);
+    // The monitor first, as when the pair is made.
     if (m_pSubMonitor)
         m_pSubMonitor->start(m_pZmqContext, m_strMonitorEndpoint);
+    if (m_pSubClient)
+        m_pSubClient->start(m_pZmqContext, m_strMonitorEndpoint, false);
 }
 
 void TradingViewInterface::onQuoteChangeSlot(int type)

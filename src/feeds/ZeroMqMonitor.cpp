@@ -41,6 +41,22 @@ bool CZeroMqMonitor::start(void* context, const QString& endpoint)
     m_strEndpoint = endpoint;
     m_stopRequested = false;
     m_watchedStopped = false;
+    // Connected here, before the caller lets the watched socket connect:
+    // libzmq drops an event sent while no reader is connected, and a lost
+    // "connected" leaves the link reported down for good. The worker thread
+    // takes the socket over (its start orders the memory).
+    closeSocket();
+    if (context) {
+        m_pMonitorSocket = zmq_socket(context, ZMQ_PAIR);
+        if (!m_pMonitorSocket) {
+            LOG_ERROR(LogModule::SESSION,
+                      QStringLiteral("[CZeroMqMonitor] _zmqMonitorFun(%1) zmq_socket error.").arg(m_strEndpoint));
+        } else if (zmq_connect(m_pMonitorSocket, m_strEndpoint.toUtf8().constData()) != 0) {
+            LOG_ERROR(LogModule::SESSION,
+                      QStringLiteral("[CZeroMqMonitor] _zmqMonitorFun(%1) zmq_connect error.").arg(m_strEndpoint));
+            closeSocket();
+        }
+    }
     m_pThread->start(QThread::InheritPriority);
     return true;
 }
@@ -80,17 +96,8 @@ void CZeroMqMonitor::_zmqMonitorFun()
                   QStringLiteral("[CZeroMqMonitor] _zmqMonitorFun(%1) m_pDataBusContext is null.").arg(m_strEndpoint));
         return;
     }
-    m_pMonitorSocket = zmq_socket(m_pDataBusContext, ZMQ_PAIR);
-    if (!m_pMonitorSocket) {
-        LOG_ERROR(LogModule::SESSION,
-                  QStringLiteral("[CZeroMqMonitor] _zmqMonitorFun(%1) zmq_socket error.").arg(m_strEndpoint));
-        return;
-    }
-    if (zmq_connect(m_pMonitorSocket, m_strEndpoint.toUtf8().constData()) != 0) {
-        LOG_ERROR(LogModule::SESSION,
-                  QStringLiteral("[CZeroMqMonitor] _zmqMonitorFun(%1) zmq_connect error.").arg(m_strEndpoint));
-        return;
-    }
+    if (!m_pMonitorSocket)
+        return;  // its creation or connection failed in start(), which logged it
     m_bRun = true;
     bool terminated = false;
     // A stop that came before the connection ends the loop here.
