@@ -44,7 +44,7 @@ run_parallel() {
   dir=$(mktemp -d)
   failed=()
   for item in "$@"; do
-    while (($(jobs -rp | wc -l) >= JOBS)); do
+    while ((${#outs[@]} >= JOBS)); do
       _run_parallel_reap
     done
     out="$dir/$(basename "$item").log"
@@ -61,6 +61,9 @@ _run_parallel_reap() {
   local pid rc=0
   wait -n -p pid || rc=$?
   [[ -n ${pid:-} ]] || return 1
+  # Another background job of the caller's (a build the runs follow) is not
+  # one of these items.
+  [[ -n ${outs[$pid]+x} ]] || return 0
   cat "${outs[$pid]}"
   if ((rc)); then failed+=("$(basename "${items[$pid]}")"); fi
   unset "outs[$pid]" "items[$pid]"
