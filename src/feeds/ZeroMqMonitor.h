@@ -43,8 +43,9 @@ public:
     CZeroMqMonitor();
     ~CZeroMqMonitor() override;
 
-    // Stores the context (not owned, never terminated here) and the endpoint
-    // and starts the worker thread. True in every case: the outcome shows in
+    // Stores the context (not owned, never terminated here) and the endpoint,
+    // connects the reading socket to the endpoint (call it before the watched
+    // socket connects) and starts the worker thread. True in every case: the outcome shows in
     // the log and in the statuses that follow.
     bool start(void* context, const QString& endpoint);
     // Ends the worker (at most waitMs) and closes the monitoring socket.
