@@ -238,14 +238,18 @@ void TradingViewInterface::switchSubConnection(const QString& ip, int port)
     m_strMonitorEndpoint = nextMonitorEndpoint();
     m_pSubClient = new KLineSubClient();
     m_pSubClient->setServerAddress(ip, port);
-    // The monitor first: it is connected to the endpoint (pending until the
-    // client binds it) before the client connects, so no event is lost.
     m_pSubMonitor = new CZeroMqMonitor();
-    m_pSubMonitor->start(m_pZmqContext, m_strMonitorEndpoint);
-    m_pSubClient->start(m_pZmqContext, m_strMonitorEndpoint, false);
+    // Connected before either starts: the monitor's thread may read the
+    // "connected" event before this thread gets past the starts, and a
+    // status emitted with nothing connected is gone (the link would stay
+    // reported down while it is up).
     connect(m_pSubClient, &KLineSubClient::barSignal, this, &TradingViewInterface::onBarData);
     connect(m_pSubClient, &KLineSubClient::refreshSignal, this, &TradingViewInterface::onRefreshData);
     connect(m_pSubMonitor, &CZeroMqMonitor::zmqStatusSignal, this, &TradingViewInterface::onSubApiStatusSlot);
+    // The monitor first: it is connected to the endpoint (pending until the
+    // client binds it) before the client connects, so no event is lost.
+    m_pSubMonitor->start(m_pZmqContext, m_strMonitorEndpoint);
+    m_pSubClient->start(m_pZmqContext, m_strMonitorEndpoint, false);
 }
 
 void TradingViewInterface::resetBarCache()
