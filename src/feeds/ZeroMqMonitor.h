@@ -44,9 +44,9 @@ public:
     ~CZeroMqMonitor() override;
 
     // Stores the context (not owned, never terminated here) and the endpoint,
-    // connects the reading socket to the endpoint (call it before the watched
-    // socket connects) and starts the worker thread. True in every case: the outcome shows in
-    // the log and in the statuses that follow.
+    // connects the reading socket to the endpoint (call it before the
+    // watched socket connects) and starts the worker thread. True in every
+    // case: the outcome shows in the log and in the statuses that follow.
     bool start(void* context, const QString& endpoint);
     // Ends the worker (at most waitMs) and closes the monitoring socket.
     // Works before the worker connected and when it never started. False when
