@@ -205,12 +205,32 @@ protected:
 
     // Finds a point with a page expression giving [x, y] (or []) and drags
     // there by dy in the same script: a redraw in between (a new bar, a
-    // rescale) would otherwise move what lies under the point.
+    // rescale) would otherwise move what lies under the point. Until the
+    // point is there it asks again: the terminal re-sends a view's marks
+    // (a clear, then each order apart) in its refresh rounds and on every
+    // order change, and on a loaded machine the script can run between the
+    // clear and the adds. If the point never comes, the failure tells what
+    // the page had drawn.
     bool dragAt(const QString& where, int dy)
     {
-        return evaluate(QStringLiteral("(function () { var at = %1; return at.length === 2 ? %2 : 0; })()")
-                            .arg(where, dragScript(QStringLiteral("at[0]"), QStringLiteral("at[1]"), dy)))
-                   .toInt() == 1;
+        const QString script =
+            QStringLiteral("(function () { var at = %1; if (at.length === 2) return %2;"
+                           " var c = document.getElementById('chart'), p = TVC.page;"
+                           " return JSON.stringify({canvas: c ? [c.clientWidth, c.clientHeight] : null,"
+                           " bars: p ? p.bars.length : -1, marks: p ? p.marks.size : -1, hits: TVC.render.hits()}); })()")
+                .arg(where, dragScript(QStringLiteral("at[0]"), QStringLiteral("at[1]"), dy));
+        QVariant last;
+        const bool dragged = waitUntil(
+            [&] {
+                last = evaluate(script);
+                return last.toInt() == 1;
+            },
+            kSlowMs);
+        if (!dragged)
+            ADD_FAILURE() << "nothing to press at: "
+                          << (last.isValid() ? last.toString().toStdString()
+                                             : std::string("(the page's script failed or did not answer)"));
+        return dragged;
     }
 
     // The tool's entry, stop and target as the page draws them.
