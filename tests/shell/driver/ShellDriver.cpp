@@ -961,7 +961,13 @@ QStringList provokedErrors(const QString& scenario)
          {QStringLiteral("[CLoadBalanceSession] Connect LoadBalance server"),
           QStringLiteral("[CCustomerCenterSession] Connect CCS server"), QStringLiteral("[CApplicationUpgrade]")}},
     };
-    return provoked.value(scenario);
+    // Any scenario's close may rightly log this one: a start on the k-line
+    // database an earlier start filled re-fetches the months the k-line
+    // service marked changed, and a close before that is through (a loaded
+    // machine) logs the months left, which the next start fetches again.
+    QStringList lines = provoked.value(scenario);
+    lines << QStringLiteral("[CKlineFileDownloadServer] No updated version number");
+    return lines;
 }
 
 int runParent(const QString& scenario)
