@@ -66,7 +66,8 @@ protected:
         provider = std::make_unique<TradingViewInterface>();
         provider->setClock([this] { return now; });
         provider->setDatabases(kline.get(), scratch.get());
-        provider->setQueryTimeoutMs(500);
+        // The clients keep their own time-out: a shorter one made a slow
+        // answer on a loaded machine a second request.
         provider->init();
         provider->saveTradeDataItem(makeItem(QStringLiteral("HSIZ6")));
     }
@@ -445,7 +446,10 @@ TEST_F(ProviderTest, RefreshNoticesReloadTodayAndFreezeAfterASilentService)
     EXPECT_EQ(e.startTime, secs(local(2021, 3, 3, 6, 0)));
 
     // A fast service that stays silent through the client's attempts: the
-    // rest of the notice is taken as empty, without asking again.
+    // rest of the notice is taken as empty, without asking again. A client
+    // with a short time-out keeps the three attempts short.
+    provider->setQueryTimeoutMs(500);
+    ASSERT_TRUE(provider->switchQueryConnection(QStringLiteral("127.0.0.1"), fast.port()));
     for (int i = 0; i < 3; ++i)
         fast.pushScript({sandbox::SandboxKlineService::Script::Silence});
     MarketPROTO::ListRefreshData three;
