@@ -83,6 +83,9 @@ public:
     // True when the request (an STLoginReq) was handed to a back end; false
     // after the refusal box when no route is usable.
     bool login(const QVariant& varLoginReq);
+    // Whether a login now would find a route (its service connected and its
+    // receiving thread running) rather than the refusal box.
+    bool canLogin() const { return route(true) != Route::Refused; }
     // Also stops the heartbeat: a session being ended is not kept alive.
     void logout(const QString& strAccount, const QString& strSessionId);
     // Logs out the session of the stored login result; false when none is stored.

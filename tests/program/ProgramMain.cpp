@@ -14,8 +14,8 @@
 #include "SandboxProgram.h"
 #include "TestSupport.h"
 #include "SingleApplication.h"
-#include "UIConnectServerManage.h"
 #include "UIDataManage.h"
+#include "UILoginManage.h"
 #include "UiStartManage.h"
 #include "WexoClientMainWindow.h"
 
@@ -71,16 +71,16 @@ void say(const QString& text)
     std::fprintf(stderr, "program suite: %s\n", qPrintable(text));
 }
 
-// Types demo/demo123 into the login dialog once a login service is reached
-// (a login before that is refused, rightly), ticks the agreement and logs in.
+// Types demo/demo123 into the login dialog once a login would find a route
+// (a login before that is refused, rightly, with a box no one here answers),
+// ticks the agreement and logs in.
 void typeLoginWhenReady(QTimer* robot)
 {
     QObject::connect(robot, &QTimer::timeout, robot, [robot] {
         auto* dialog = g_appContext ? qobject_cast<CLoginDialog*>(g_appContext->m_loginDialog) : nullptr;
         if (!dialog || !dialog->isVisible() || dialog->currentPageIndex() != 0)
             return;
-        const CUIConnectServerManage* c = CUIDataManage::instance()->getUIConnectServerManage();
-        if (!c->m_ccsConnected && !(c->m_gatewayRoute != 0 && c->m_duvConnected))
+        if (!CUIDataManage::instance()->getUILoginManage()->canLogin())
             return;
         robot->stop();
         auto* user = dialog->findChild<QComboBox*>(QStringLiteral("cmbUserName"));

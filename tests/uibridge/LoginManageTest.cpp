@@ -84,18 +84,22 @@ TEST_F(LoginManageTest, EachRequestTakesTheRouteOfTheFlagTheLinkAndTheReceivingT
         storeLogin("C1", "S1", "180");
         const QString request = QString::fromLatin1(c.request);
         bool sent = true;
-        if (request == "login")
+        // What the login is about to do, asked beforehand (tests wait on it).
+        const bool routed = login->canLogin();
+        if (request == "login") {
             sent = login->login(QVariant::fromValue(req));
-        else if (request == "logout")
+            EXPECT_EQ(routed, sent);
+        } else if (request == "logout") {
             login->logout("C1", "S1");
-        else if (request == "change")
+        } else if (request == "change") {
             sent = login->changePwd("C1", "new-pw", "old-pw");
-        else if (request == "token")
+        } else if (request == "token") {
             login->checkToken("C1", "123456", QString(), "S1");
-        else if (request == "reset")
+        } else if (request == "reset") {
             login->regeneratePwd(STRegeneratePwdRequest{{}, "C1", "internet", 1, "a@b.c"});
-        else
+        } else {
             login->verifySession("C1", "S1", "JYW0");
+        }
         STLoginInfo stored;
         const bool stillStored = CSessionInfo::instance()->getLoginInfo(stored);
         if (*c.expected) {

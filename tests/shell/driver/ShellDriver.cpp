@@ -24,6 +24,7 @@
 #include "ThreadStateRegistry.h"
 #include "UIConnectServerManage.h"
 #include "UIDataManage.h"
+#include "UILoginManage.h"
 #include "UiStartManage.h"
 #include "LocalDataManage.h"
 #include "Sqlite3LocalDataClient.h"
@@ -160,13 +161,7 @@ Robot::Step typeLogin(const QString& id, const QString& password)
         // dialog can be up first. Wait, as a user would, for a route: the
         // service connected and its receiving thread running (the refusal's
         // box would open inside this step, where no later step answers it).
-        const CUIConnectServerManage* c = CUIDataManage::instance()->getUIConnectServerManage();
-        const auto running = [](int slot) {
-            return CThreadStateRegistry::instance()->getState(slot) == CThreadStateRegistry::Started;
-        };
-        const bool route = c->m_gatewayRoute != 0 ? c->m_duvConnected && running(ThreadSlot::GatewayReceive)
-                                                  : c->m_ccsConnected && running(ThreadSlot::CustomerCenterReceive);
-        if (!route)
+        if (!CUIDataManage::instance()->getUILoginManage()->canLogin())
             return false;
         auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("cmbUserName"));
         combo->lineEdit()->clear();
