@@ -5,11 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "LogCapture.h"
 #include "NnsMdLineCutter.h"
@@ -337,8 +343,21 @@ TEST(QuoteFeedSubscriptions, MadeBeforeTheFirstConnectAreSentOnConnect)
     SandboxQuoteFeed feed;
     feed.setAnswerSubscriptions(false);
     ASSERT_TRUE(feed.start());
-    feed.refuseFor(600ms);
-    std::this_thread::sleep_for(100ms);  // the refusal is in place
+    // The feed refuses until the client has been refused once, however
+    // slowly either side runs: the refusal is in place once a connect is
+    // refused, and it ends only when the test lifts it.
+    feed.refuseFor(std::chrono::hours(1));
+    const auto refuses = [&] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_port = htons(feed.port());
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool refused = ::connect(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0 && errno == ECONNREFUSED;
+        ::close(fd);
+        return refused;
+    };
+    ASSERT_TRUE(testsupport::waitUntil(refuses));
     RecordingSpi spi;
     NnsMdOptions options;
     options.reconnectIntervalMs = kIntervalMs;
@@ -349,6 +368,8 @@ TEST(QuoteFeedSubscriptions, MadeBeforeTheFirstConnectAreSentOnConnect)
     char symbol[] = "00005";
     char* list[] = {symbol};
     client.Subscribe(list, 1);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return spi.disconnects >= 1; }));
+    feed.refuseFor(0ms);
     ASSERT_TRUE(feed.waitForReceived(2, 5s));
     std::this_thread::sleep_for(100ms);
     EXPECT_GE(spi.disconnects, 1);
