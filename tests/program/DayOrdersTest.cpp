@@ -56,7 +56,7 @@ protected:
         contract = futureContract(QStringLiteral("HSI"));
         ASSERT_FALSE(contract.isEmpty());
         answers().reset();
-        sandbox().command("autofill off");
+        sandbox().ask("autofill off", "sandbox: autofill off");  // taken before the first press
         setConfirmations(false);
         base = lastPrice(contract);
         ASSERT_GT(base, 0);

@@ -620,7 +620,8 @@ TEST_F(AlgoBracketTest, ARefusedAttachedOrderIsNamedWithTheEntrySent)
 {
     ASSERT_TRUE(prepare());
     setConfirmations(false);
-    sandbox().command("refuse-attached 9001 refused by the sandbox");
+    // Taken before the press: the sandbox reads its commands on its own time.
+    sandbox().ask("refuse-attached 9001 refused by the sandbox", "sandbox: the next attached order is refused");
     answers().reset();
     const int from = sandbox().requests().size();
     press(sendButton(), Press::Click);
