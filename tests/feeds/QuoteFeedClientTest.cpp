@@ -5,14 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
 
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -348,12 +346,11 @@ TEST(QuoteFeedSubscriptions, MadeBeforeTheFirstConnectAreSentOnConnect)
     // refused, and it ends only when the test lifts it.
     feed.refuseFor(std::chrono::hours(1));
     const auto refuses = [&] {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in at{};
-        at.sin_family = AF_INET;
-        at.sin_port = htons(feed.port());
-        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        const bool refused = ::connect(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0 && errno == ECONNREFUSED;
+        // A refused connect leaves the socket without a peer.
+        const int fd = testsupport::connectLoopback(feed.port());
+        sockaddr_in peer{};
+        socklen_t size = sizeof peer;
+        const bool refused = ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) != 0;
         ::close(fd);
         return refused;
     };
