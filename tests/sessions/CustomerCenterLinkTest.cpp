@@ -211,10 +211,18 @@ TEST_F(LinkFixture, TheGuardFollowsTheNewestRequestAndLateRepliesAreRelayed)
     link.start();
     ASSERT_TRUE(link.connect());
     // Both go out before the login reply: the guard follows the check token,
-    // and the late login reply is still relayed and disarms it.
-    login();
-    QMetaObject::invokeMethod(link.session(), "inCheckTokenSlot", Qt::QueuedConnection, Q_ARG(QString, "C1001"),
-                              Q_ARG(QString, "123456"), Q_ARG(QString, "0000"), Q_ARG(QString, "S"));
+    // and the late login reply is still relayed and disarms it. They are sent
+    // in one turn of the session's thread; posted one by one, a pause of this
+    // thread between the posts let the login reply in between.
+    CCustomerCenterSession* session = link.session();
+    const QVariant request = loginRequest();
+    QMetaObject::invokeMethod(
+        session,
+        [session, request] {
+            session->inLoginSlot(request);
+            session->inCheckTokenSlot("C1001", "123456", "0000", "S");
+        },
+        Qt::QueuedConnection);
     ASSERT_TRUE(waitResult(DuvMsgId::MSG_ID_LOGIN));
     EXPECT_TRUE(resultOf(DuvMsgId::MSG_ID_LOGIN).value.value<STLoginInfo>().result);
     QTest::qWait(700);
