@@ -103,10 +103,21 @@ TEST(CentreProductMaster, QueriesOnEveryConnectAndAnswersIntoTheStores)
         15000))
         << exchangeLists << " " << seriesRecords << " " << server.callCount("QueryMiniRelatedContract");
     ASSERT_GT(seriesRecords, 0);
-    for (const auto& s : store->snapshotSeries()) {
-        market_quote::SecurityInfo info;
-        EXPECT_TRUE(store->getSecurityInfo(s->localSymbol, info)) << s->localSymbol.toStdString();
-    }
+    // The service counts a contract query when it takes it; its answer is
+    // stored a moment later, so the last ones may still be on their way.
+    QStringList withoutContracts;
+    const bool everySeriesStored = waitUntil(
+        [&] {
+            withoutContracts.clear();
+            for (const auto& s : store->snapshotSeries()) {
+                market_quote::SecurityInfo info;
+                if (!store->getSecurityInfo(s->localSymbol, info))
+                    withoutContracts << s->localSymbol;
+            }
+            return withoutContracts.isEmpty();
+        },
+        15000);
+    EXPECT_TRUE(everySeriesStored) << withoutContracts.join(QLatin1Char(' ')).toStdString();
     // The Hang Seng minis, the legs of the index pair orders, load as their
     // parents' futures do: a contract of each month, with its ladder and texts.
     for (const auto& [mini, parent] : {std::pair<const char*, const char*>{"MHI", "HSI"}, {"MCH", "HHI"}}) {
