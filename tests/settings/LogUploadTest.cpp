@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -301,10 +302,11 @@ TEST(LogUploadSftp, StopTasksEndsAStalledUploadAndALaterTaskStillRuns)
     {
         QFile big(logs.dir.filePath(QStringLiteral("20261201/ui/big.bin")));
         big.open(QIODevice::WriteOnly);
-        QByteArray noise(512 * 1024, '\0');
-        for (int i = 0; i < noise.size(); ++i)
-            noise[i] = char((i * 2654435761u) >> 13);
-        big.write(noise);
+        // Random bytes: the zip must stay far above the stall's 64 KiB (a
+        // counter-like pattern zipped to 8 KiB and went through whole).
+        QList<quint32> noise(128 * 1024);
+        QRandomGenerator(20261201).fillRange(noise.data(), noise.size());
+        big.write(reinterpret_cast<const char*>(noise.constData()), noise.size() * qsizetype(sizeof(quint32)));
     }
     sandbox::SftpPeer::Options options = rig.options();
     options.fault = sandbox::SftpPeer::Fault::StallAfter;
