@@ -269,8 +269,13 @@ TEST(QuoteFeedClient, ServerDownIsTriedAtStartAndEveryInterval)
     using ms = std::chrono::milliseconds;
     EXPECT_LT(std::chrono::duration_cast<ms>(spi.failures[0] - start).count(), kIntervalMs / 2);
     for (size_t i = 1; i < spi.failures.size(); ++i) {
+        // One report per attempt: the attempts keep their cadence from the
+        // start, so the i-th report cannot come before the i-th interval. (The
+        // gap between two reports may be short: a report delayed by a busy
+        // machine is followed by the next attempt on time.)
+        const auto sinceStart = std::chrono::duration_cast<ms>(spi.failures[i] - start).count();
+        EXPECT_GE(sinceStart, static_cast<long long>(i) * kIntervalMs - 10) << i;
         const auto gap = std::chrono::duration_cast<ms>(spi.failures[i] - spi.failures[i - 1]).count();
-        EXPECT_GT(gap, kIntervalMs / 2) << i;  // one report per attempt
         EXPECT_LT(gap, kIntervalMs * 3) << i;
     }
     EXPECT_EQ(spi.connects, 0);
