@@ -498,10 +498,14 @@ void TVCommunicate::onSocketDisconnected(TVCommunicateClient* pClient)
 {
     if (!m_clientList.contains(pClient))
         return;
-    LOG_INFO(LogModule::SESSION,
-             QStringLiteral("[TVCommunicate] Client disconnected, viewid:%1").arg(logPeerText(pClient->viewId())));
+    // The close code tells support why a page went: the page's own close,
+    // or the server's (1009 too much data, 1008 policy).
+    QWebSocket* socket = pClient->socket();
+    LOG_INFO(LogModule::SESSION, QStringLiteral("[TVCommunicate] Client disconnected, viewid:%1, close code:%2")
+                                     .arg(logPeerText(pClient->viewId()),
+                                          socket ? QString::number(socket->closeCode()) : QStringLiteral("-")));
     m_clientList.removeAll(pClient);
-    if (QWebSocket* socket = pClient->socket()) {
+    if (socket) {
         socket->disconnect(pClient);
         socket->close(QWebSocketProtocol::CloseCodeNormal, QString());
     }

@@ -363,6 +363,7 @@ TEST(ChartServerPageLimits, OversizedPageMessagesCloseThePage)
     ChartServerRig rig;
     ASSERT_TRUE(rig.start());
     const qint64 cap = TVCommunicate::PageLimits().maxMessageBytes;
+    int tooMuch = 0;
     struct Case
     {
         const char* name;
@@ -387,7 +388,14 @@ TEST(ChartServerPageLimits, OversizedPageMessagesCloseThePage)
         page->send({{"function", "onSymbolReady"}, {"symbol", "HSIZ6"}});
         if (c.closed) {
             ASSERT_TRUE(testsupport::waitUntil([&] { return page->wasDisconnected; }));
-            EXPECT_EQ(page->socket.closeCode(), QWebSocketProtocol::CloseCodeTooMuchData);
+            // The code is read where it was sent: a page still writing when
+            // the server closes may meet the reset before it reads the close
+            // frame, and TCP then drops that frame.
+            ++tooMuch;
+            EXPECT_TRUE(testsupport::waitUntil([&] {
+                return log.count(QStringLiteral("[TVCommunicate] Client disconnected, viewid:big, close code:1009"))
+                       == tooMuch;
+            })) << log.text().toStdString();
             EXPECT_EQ(rig.viewMessages.size(), before);
         } else {
             EXPECT_TRUE(testsupport::waitUntil([&] { return rig.viewMessages.size() == before + 1; }));
