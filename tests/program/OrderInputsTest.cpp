@@ -172,7 +172,7 @@ protected:
                 if (s.fills)
                     moves[s.symbol] += s.side == 0 ? s.quantity : -s.quantity;
             }
-            EXPECT_EQ(answers().confirmations(), confirm ? 1 : 0);
+            EXPECT_EQ(answers().confirmations(), confirm ? 1 : 0) << describe(got);
             // Filled at once: each net moves by its orders.
             for (auto m = moves.cbegin(); m != moves.cend(); ++m) {
                 const double wanted = before.net(e.account, m.key()) + m.value();
