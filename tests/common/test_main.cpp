@@ -9,12 +9,14 @@
 
 int main(int argc, char** argv)
 {
+    // Test discovery runs the binary at build time: list without Qt. Read
+    // before InitGoogleTest, which takes its flags out of argv.
+    bool listOnly = false;
+    for (int i = 1; i < argc; ++i)
+        listOnly = listOnly || std::strncmp(argv[i], "--gtest_list_tests", 18) == 0;
     ::testing::InitGoogleTest(&argc, argv);
-    for (int i = 1; i < argc; ++i) {
-        // Test discovery runs the binary at build time: list without Qt.
-        if (std::strncmp(argv[i], "--gtest_list_tests", 18) == 0)
-            return RUN_ALL_TESTS();
-    }
+    if (listOnly)
+        return RUN_ALL_TESTS();
     // Widgets are driven off screen unless the caller chose a platform.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
