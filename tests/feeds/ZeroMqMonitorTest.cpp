@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -109,7 +110,11 @@ protected:
         endpoint = uniqueMonitorEndpoint();
         monitor = std::make_unique<CZeroMqMonitor>();
         QObject::connect(monitor.get(), &CZeroMqMonitor::zmqStatusSignal, &receiver,
-                         [this](int status) { statuses.append(status); });
+                         [this](int status) {
+                             statuses.append(status);
+                             times.append(clock.elapsed());
+                         });
+        clock.start();
     }
     void TearDown() override
     {
@@ -131,6 +136,15 @@ protected:
         return log.count(QStringLiteral("[CZeroMqMonitor] %1 event %2").arg(endpoint, QLatin1String(event)));
     }
     int countOf(int status) const { return static_cast<int>(statuses.count(status)); }
+    // Each status with the time it reached the test (ms from the set-up),
+    // for a failure's message.
+    std::string trail() const
+    {
+        QStringList items;
+        for (int i = 0; i < statuses.size(); ++i)
+            items << QStringLiteral("%1@%2").arg(statuses.at(i)).arg(times.at(i));
+        return items.join(QLatin1Char(' ')).toStdString();
+    }
 
     LogCapture log{5};
     void* context = nullptr;
@@ -141,6 +155,8 @@ protected:
     std::unique_ptr<CZeroMqMonitor> monitor;
     QObject receiver;
     QList<int> statuses;
+    QList<qint64> times;
+    QElapsedTimer clock;
 };
 
 TEST_F(MonitorRig, ConnectReportsDelayedThenConnectedTwice)
@@ -361,8 +377,13 @@ TEST_F(MonitorRig, ReturnOfThePeerIsReportedWithinOneSecond)
     closeSocket(pub);  // the outage
     // The listener closes on libzmq's own thread, a moment later.
     RefusingPort away;
-    ASSERT_TRUE(waitUntil([&] { return away.bind(portOf(pubEndpoint)); }, 5000));
-    ASSERT_TRUE(waitUntil([&] { return countOf(3) >= 30; }, 15000)) << countOf(3);
+    const qint64 outage = clock.elapsed();
+    int binds = 0;
+    ASSERT_TRUE(waitUntil([&] { return ++binds && away.bind(portOf(pubEndpoint)); }, 5000));
+    const qint64 bound = clock.elapsed();
+    ASSERT_TRUE(waitUntil([&] { return countOf(3) >= 30; }, 15000))
+        << countOf(3) << " retries; outage at " << outage << " ms, port bound at " << bound << " ms after " << binds
+        << " attempts; statuses@ms: " << trail();
 
     away.release();
     pub = zmq_socket(context, ZMQ_PUB);
