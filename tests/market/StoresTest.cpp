@@ -12,6 +12,7 @@
 #include "LogCapture.h"
 #include "SecurityBaseInfoManage.h"
 #include "SpreadTableManage.h"
+#include "TestSupport.h"
 
 using market_quote::SecurityInfo;
 using ProducMaster::SeriesBaseInfo;
@@ -383,7 +384,10 @@ TEST(Stores, ReadersDuringABurstOfMerges)
             }
         });
     }
-    for (int round = 0; round < 20; ++round) {
+    // Twenty rounds at least, and on until the readers have read through
+    // some of them: on a loaded machine they may not run before twenty end.
+    int round = 0;
+    const auto merge = [&] {
         for (int i = 0; i < 50; ++i) {
             auto s = series(QStringLiteral("F%1").arg(i));
             spreads()->initSpreadTable(*s, round % 2 ? CSpreadTableManage::LiveData : CSpreadTableManage::LocalCache);
@@ -395,10 +399,14 @@ TEST(Stores, ReadersDuringABurstOfMerges)
         f->series = QStringLiteral("HSI");
         store()->setSupportedFuturesInfo({{f->series, f}});
         store()->installSecurityInfos({{QStringLiteral("F0"), std::make_shared<SecurityInfo>(feedRecord("F0"))}});
-    }
+        ++round;
+    };
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        merge();
+        return round >= 20 && reads.load() >= 8;
+    })) << reads.load() << " reads in " << round << " rounds";
     stop.store(true);
     for (std::thread& t : readers)
         t.join();
-    EXPECT_GT(reads.load(), 0);
     EXPECT_EQ(store()->getAllSymbols().size(), 50);
 }
