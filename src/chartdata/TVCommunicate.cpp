@@ -499,7 +499,7 @@ void TVCommunicate::onSocketDisconnected(TVCommunicateClient* pClient)
     if (!m_clientList.contains(pClient))
         return;
     // The close code tells support why a page went: the page's own close,
-    // or the server's (1009 too much data, 1008 policy).
+    // or the server's 1009 for a message over the cap.
     QWebSocket* socket = pClient->socket();
     LOG_INFO(LogModule::SESSION, QStringLiteral("[TVCommunicate] Client disconnected, viewid:%1, close code:%2")
                                      .arg(logPeerText(pClient->viewId()),
