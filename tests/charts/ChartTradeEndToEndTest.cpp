@@ -485,6 +485,7 @@ TEST_F(ChartTradeEndToEndTest, ReviewGrabs)
             booked = true;
         }
         QString working;
+        QJsonObject shown;
         ASSERT_TRUE(waitState([&](const QJsonObject& s) {
             int arrows = 0;
             for (const QJsonValue& m : s.value("marks").toArray()) {
@@ -494,10 +495,10 @@ TEST_F(ChartTradeEndToEndTest, ReviewGrabs)
                     ++arrows;
             }
             return arrows == 1 && !working.isEmpty() && !s.value("positionLine").isNull() && s.value("drawn").toBool();
-        }));
+        }, &shown));
         // The position's average price by the contract's spread table, two
         // decimals more than its whole-point grid.
-        const QString line = state().value("positionLine").toObject().value("text").toString();
+        const QString line = shown.value("positionLine").toObject().value("text").toString();
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d\\D")).match(line).hasMatch()) << line.toStdString();
         entry()->setQuantity(2);
         CBuySellWidget* quick = page()->buySellWidget();

@@ -124,7 +124,10 @@ protected:
         return *result;
     }
 
-    bool waitState(const std::function<bool(const QJsonObject&)>& pred)
+    // accepted: the state the condition held in. Read from it, not from a
+    // later state(): the terminal redraws marks and line as a clear message
+    // and then the new ones, and a later read can fall between the two.
+    bool waitState(const std::function<bool(const QJsonObject&)>& pred, QJsonObject* accepted = nullptr)
     {
         QJsonObject last;
         const bool ok = waitUntil(
@@ -135,6 +138,8 @@ protected:
             kSlowMs);
         if (!ok)
             ADD_FAILURE() << "page state: " << QJsonDocument(last).toJson(QJsonDocument::Compact).toStdString();
+        if (accepted)
+            *accepted = last;
         return ok;
     }
 

@@ -140,10 +140,11 @@ TEST_F(ChartsTradeRoadTest, TheLinkedAccountsMarksAndLineThenTheFlatAccount)
         return out;
     };
     const QStringList shown{"cancelled/corner", "filled/arrow", "working/corner"};
+    QJsonObject longShown;
     ASSERT_TRUE(waitState([&](const QJsonObject& st) {
         return marksOf(st) == shown && !st.value("positionLine").isNull();
-    }));
-    const QJsonObject line = state().value("positionLine").toObject();
+    }, &longShown));
+    const QJsonObject line = longShown.value("positionLine").toObject();
     EXPECT_EQ(20000.0, line.value("price").toDouble());
     const QString heldText = line.value("text").toString();
     EXPECT_TRUE(heldText.contains(QLatin1String(" long 2"))) << heldText.toStdString();
@@ -210,8 +211,7 @@ TEST_F(ChartsEndToEndTest, HandshakeBarsHotKeyMarksLineAndThePanRange)
     view->onUpdatePositionAllData({QStringLiteral("C1001-A"), {p}});
     ASSERT_TRUE(waitState([](const QJsonObject& st) {
         return st.value("marks").toArray().size() == 2 && !st.value("positionLine").isNull();
-    }));
-    s = state();
+    }, &s));
     QStringList marks;
     for (const QJsonValue& m : s.value("marks").toArray())
         marks << m.toObject().value("orderNo").toString() + (m.toObject().value("corner").toBool() ? "/corner" : "/arrow");
