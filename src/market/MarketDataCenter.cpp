@@ -173,6 +173,11 @@ void MarketDataCenter::connectFeed(MarketDataThread* feed)
         connect(feed, &MarketDataThread::quoteServerStatusChange_signal, this,
                 &MarketDataCenter::outQuoteServerStatusChange),
     };
+    // The worker wakes the centre once per take. A wake-up it sent while no
+    // connection stood (between the disconnects above and the connect, or
+    // before it) reached nobody, and it sends none again until a take: one
+    // take here, after the current call, makes up for it.
+    QMetaObject::invokeMethod(this, &MarketDataCenter::drainFeed, Qt::QueuedConnection);
 }
 
 bool MarketDataCenter::fromCurrentFeed() const

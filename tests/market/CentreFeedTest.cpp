@@ -13,6 +13,7 @@
 #include "DataModelControl.h"
 #include "LogCapture.h"
 #include "QuotationModel.h"
+#include "QuoteMailbox.h"
 #include "SecurityBaseInfoManage.h"
 #include "SpreadTableManage.h"
 
@@ -377,6 +378,40 @@ TEST(CentreFeed, QuoteChangesTypeThreeAndZero)
 
     c.centre.reset();
     workerB.reset();
+}
+
+// The worker wakes the centre once per take. A wake-up it sends while the
+// centre re-wires it (a quote change to the worker in use) reaches nobody;
+// what waits then, and every record after it, must still come through.
+TEST(CentreFeed, AWakeUpLostWhileTheWorkerIsRewiredIsMadeUp)
+{
+    registerAll();
+    seedLadderAndBrokers();
+    SandboxQuoteFeed feed;
+    ASSERT_TRUE(feed.start());
+    FeedWorker worker(feed.port());
+    ASSERT_TRUE(worker.connected);
+    FeedOwner owner(worker.worker.data());
+    Centre c({}, [&](MarketDataCenter& m) { m.setFeedAccess(owner.access()); });
+    MarketDataCenter* centre = c.centre.get();
+    const std::shared_ptr<QuoteMailbox> mailbox = worker.worker->mailbox();
+
+    emit centre->subMarketDataSignal(QStringLiteral("00700"));
+    ASSERT_TRUE(waitUntil([&] { return !c.askLevels(QStringLiteral("00700")).bidLevels.isEmpty(); }));
+    // The feed sends nothing unasked now. A record waits and its wake-up is
+    // spent, as when the worker's signal came between disconnect and connect.
+    const QList<market_quote::BaseQuotData> sent = worker.quotes();
+    ASSERT_FALSE(sent.isEmpty());
+    mailbox->postSnapshot(sent.last().symbol, sent.last());
+    ASSERT_TRUE(mailbox->wakeDue());
+    QMetaObject::invokeMethod(centre, "onQuoteChangeSlot", Q_ARG(int, 0));
+
+    // The change forgot the levels and the subscriptions: the symbol asked
+    // again is answered by the feed, and the answer reaches the centre.
+    emit centre->subMarketDataSignal(QStringLiteral("00700"));
+    EXPECT_TRUE(waitUntil([&] { return !c.askLevels(QStringLiteral("00700")).bidLevels.isEmpty(); }))
+        << "records waiting: " << mailbox->pending();
+    c.centre.reset();
 }
 
 TEST(CentreFeed, RepeatedChangesWhileViewsAskForNewSymbolsAndQuotesStream)
