@@ -337,7 +337,9 @@ TEST_F(QuoteChangeTest, OutcomesByWhatChangedAndWhatPassedItsTest)
         if (c.quote) {
             EXPECT_NE(feedBefore, rig.manager->getMarketDataThread());
             const sandbox::SandboxQuoteFeed& moved = cand.quotePort == rig.setA.quote.port() ? rig.setA.quote : rig.setB.quote;
-            EXPECT_GE(moved.acceptedCount(), 1);
+            // The feed connected once the kernel took the connection; the
+            // sandbox's thread accepts it when it is next scheduled.
+            EXPECT_TRUE(waitUntil([&] { return moved.acceptedCount() >= 1; }));
         } else {
             EXPECT_EQ(feedBefore, rig.manager->getMarketDataThread());
         }
