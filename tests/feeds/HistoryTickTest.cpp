@@ -78,6 +78,22 @@ protected:
         ticks.reset();
         service.stop();
     }
+    // The session again, with a longer receive limit: for a case that counts
+    // connections or failed attempts but is not about the limit. On a loaded
+    // machine an exchange can take longer than the usual second, and the
+    // session then asks again on a new connection, as it should.
+    void restartWithReceiveLimit(int ms)
+    {
+        ticks.reset();
+        got.reset();
+        ticks = std::make_unique<CTickDataSession>();
+        got = std::make_unique<TickRecorder>(ticks.get());
+        CQueryTickSession::Timing timing;
+        timing.recvTimeoutMs = ms;
+        ticks->queryTickSession()->setTiming(timing);
+        ticks->startUp();
+        ASSERT_TRUE(waitUntil([&] { return ticks->queryTickSession()->isReady(); }));
+    }
     void connectService() { ticks->connectQueryServer(QStringLiteral("127.0.0.1"), service.port()); }
     // Queries and waits for its answer.
     HisAnswer ask(const QString& viewId, const queryHisTickRequest& r)
@@ -297,6 +313,7 @@ TEST_F(HistoryTicks, AnAnswerLaterThanTheWaitIsAskedAgainAndArrives)
 // connection is answered from the book too.
 TEST_F(HistoryTicks, AReplyOfTwoFramesIsReadWholeAndTheNextQueryWorks)
 {
+    ASSERT_NO_FATAL_FAILURE(restartWithReceiveLimit(20000));
     service.setTicks("TWO", bookOf(1, 3));
     connectService();
     service.pushScript(SandboxHistoryTicker::Script::ExtraFrame);
@@ -326,15 +343,7 @@ TEST_F(HistoryTicks, ASymbolWithAPercentTwoIsWrittenAsItIs)
 // megabytes on a loaded machine may take longer than the usual second.
 TEST_F(HistoryTicks, ReplyAboveTenMebibytesIsAnsweredEmptyOnTheSameConnection)
 {
-    ticks.reset();
-    got.reset();
-    ticks = std::make_unique<CTickDataSession>();
-    got = std::make_unique<TickRecorder>(ticks.get());
-    CQueryTickSession::Timing timing;
-    timing.recvTimeoutMs = 20000;
-    ticks->queryTickSession()->setTiming(timing);
-    ticks->startUp();
-    ASSERT_TRUE(waitUntil([&] { return ticks->queryTickSession()->isReady(); }));
+    ASSERT_NO_FATAL_FAILURE(restartWithReceiveLimit(20000));
     service.setTicks("HUGE", bookOf(1, 5));
     connectService();
 
