@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <cstring>
+#include <unistd.h>
 
 #include "LogCapture.h"
 #include "MarketDataThread.h"
@@ -488,10 +489,16 @@ TEST(QuoteFeedWorker, ConnectTimeOutFiresAfterThreeSecondsWithoutBlocking)
     LogCapture log;
     SandboxQuoteFeed live;
     ASSERT_TRUE(live.start());
-    SandboxQuoteFeed dead;
-    ASSERT_TRUE(dead.start());
-    const uint16_t deadPort = dead.port();
-    dead.stop();
+    // A port bound where nothing listens: connects to it are refused, and no
+    // other listener on the machine can take it while the worker tries it
+    // (a port freed by a stopped server can be given to the next one).
+    uint16_t deadPort = 0;
+    struct Held
+    {
+        int fd;
+        ~Held() { ::close(fd); }
+    } held{testsupport::boundLoopbackSocket(deadPort)};
+    ASSERT_GE(held.fd, 0);
     WorkerFixture up;
     WorkerFixture down;
     QElapsedTimer timer;
