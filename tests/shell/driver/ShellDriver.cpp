@@ -681,7 +681,10 @@ int runChild(int argc, char** argv, const QString& scenario)
               << run([] { say(QStringLiteral("layout ") + describeWorkspace(shownWorkspace())); }) << closeMain;
     } else if (scenario == QLatin1String("dropccs")) {
         // The customer centre's link fails: the login goes to the gateway.
-        steps << onPage(0) << run([] { say(QStringLiteral("dialog up, drop the customer centre now")); })
+        // The cue waits for the link: the dialog can be up before it is.
+        steps << onPage(0)
+              << [] { return CUIDataManage::instance()->getUIConnectServerManage()->m_ccsConnected; }
+              << run([] { say(QStringLiteral("dialog up, drop the customer centre now")); })
               << [] {
                      CUIConnectServerManage* c = CUIDataManage::instance()->getUIConnectServerManage();
                      return c->m_gatewayRoute != 0 && c->m_duvConnected;

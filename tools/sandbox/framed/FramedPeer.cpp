@@ -622,4 +622,10 @@ bool FramedPeer::waitForOpenConnections(int count, std::chrono::milliseconds tim
     return m_changed.wait_for(lock, timeout, [&] { return static_cast<int>(m_connections.size()) == count; });
 }
 
+bool FramedPeer::waitForAnOpenConnection(std::chrono::milliseconds timeout) const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, timeout, [&] { return !m_connections.empty(); });
+}
+
 } // namespace sandbox

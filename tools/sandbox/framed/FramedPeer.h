@@ -164,6 +164,9 @@ public:
     int newestConnection() const;  // -1 when none is open
     bool waitForAccepted(int count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
     bool waitForOpenConnections(int count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+    // At least one open connection (a client's connect completes before this
+    // peer's thread has accepted it).
+    bool waitForAnOpenConnection(std::chrono::milliseconds timeout) const;
 
 private:
     struct Connection

@@ -140,10 +140,14 @@ bool runSessionCommand(const QList<QByteArray>& words, SandboxGateway& gateway,
         return true;
     }
     if (verb == "drop" && words.size() == 2 && (words.at(1) == "ccs" || words.at(1) == "gateway")) {
-        if (words.at(1) == "ccs")
-            customerCenter.dropConnection();
-        else
-            gateway.dropConnection();
+        // The client counts itself connected before this side has accepted:
+        // give the accept a moment, and say so when there was nothing to drop.
+        FramedPeer& peer = words.at(1) == "ccs" ? customerCenter.peer() : gateway.peer();
+        if (!peer.waitForAnOpenConnection(std::chrono::seconds(5))) {
+            out << "sandbox: no " << words.at(1) << " connection to drop\n";
+            return true;
+        }
+        peer.closeConnection(-1);
         out << "sandbox: " << words.at(1) << " connection dropped\n";
         return true;
     }

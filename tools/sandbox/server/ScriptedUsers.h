@@ -30,7 +30,8 @@ void addScriptedUsers(SandboxGateway& gateway, SandboxCustomerCenter& customerCe
 
 // "push-session-invalid [status]" (a 300103 push for the newest live
 // session, status 0 unless given), "fail-heartbeat" (the next session
-// verification fails), "drop ccs", "drop gateway", "password-reply <code>"
+// verification fails), "drop ccs", "drop gateway" (the newest connection,
+// waiting up to 5 s for one), "password-reply <code>"
 // (both peers answer every later password change with that error code;
 // "password-reply normal" goes back to checking the old password). False
 // for any other line.
