@@ -608,7 +608,9 @@ TEST_F(QuoteChangeTest, OnlyTheFeedInUseReportsTheServerState)
     MarketDataThread* now = rig.manager->getMarketDataThread();
     ASSERT_NE(live, now);
     EXPECT_EQ(before, reports->get().size());
-    // The feed in use going down is reported, on that feed.
+    // The feed in use going down is reported, on that feed. It counts itself
+    // connected before the sandbox's thread has accepted: drop once it has.
+    ASSERT_TRUE(waitUntil([&] { return rig.setB.quote.openConnectionCount() == 1; }));
     rig.setB.quote.dropConnections();
     EXPECT_TRUE(waitUntil([&] {
         const QList<Report> all = reports->get();

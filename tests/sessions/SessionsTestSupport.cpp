@@ -92,7 +92,9 @@ bool CcsLink::connect()
     emit session()->inConnectCCSSignal(ccs.host(), ccs.port(), ccs.httpPort());
     if (!got->waitFor(QStringLiteral("Status"), before + 1))
         return false;
-    return got->named(QStringLiteral("Status")).last().ok;
+    // The client's connect completes before the sandbox has accepted it: a
+    // case that drops or scripts the link right after would reach nothing.
+    return got->named(QStringLiteral("Status")).last().ok && ccs.peer().waitForOpenConnections(1);
 }
 
 sandbox::CcsAccount sandboxAccount()

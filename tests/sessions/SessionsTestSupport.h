@@ -52,7 +52,7 @@ struct CcsLink
 
     // Starts the request thread with the given timing.
     void start();
-    // Opens the link; true when it came up.
+    // Opens the link; true when it came up and the sandbox has accepted it.
     bool connect();
     CCustomerCenterSession* session() const { return holder->getSession(); }
 
