@@ -283,7 +283,9 @@ TEST_F(ChartsEndToEndTest, AReplacedServerGetsTheReloadedPageWithItsPortsAndToke
         return st.value("connected").toBool() && st.value("drawn").toBool()
             && st.value("symbol").toString() == QLatin1String("HSIZ6");
     }));
-    EXPECT_TRUE(view->isSymbolReady());
+    // The page's own report of the symbol reaches the view through the
+    // chart server, after the page has drawn.
+    EXPECT_TRUE(waitUntil([&] { return view->isSymbolReady(); }, kSlowMs));
     EXPECT_EQ(leftCount, view->leftCount());
 }
 
