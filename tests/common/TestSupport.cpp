@@ -89,6 +89,18 @@ int boundLoopbackSocket(uint16_t& port, bool shareable)
     return fd;
 }
 
+DeadPort::DeadPort(bool shareable)
+{
+    // In the body: `port` is set by the call and declared after `fd`.
+    fd = boundLoopbackSocket(port, shareable);
+}
+
+DeadPort::~DeadPort()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
 int connectLoopback(uint16_t port, int flags)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | flags, 0);

@@ -38,6 +38,18 @@ QString binaryPath(const QString& relative);
 // nobody else can take the port in between.
 int boundLoopbackSocket(uint16_t& port, bool shareable = false);
 
+// boundLoopbackSocket held for a scope: a port where nothing listens, which
+// no other listener on the machine can be given meanwhile.
+struct DeadPort
+{
+    int fd = -1;
+    uint16_t port = 0;
+    explicit DeadPort(bool shareable = false);
+    ~DeadPort();
+    DeadPort(const DeadPort&) = delete;
+    DeadPort& operator=(const DeadPort&) = delete;
+};
+
 // A TCP socket (`flags` added to its type, e.g. SOCK_NONBLOCK) that started a
 // connect to 127.0.0.1:`port`; the connect's result is not looked at.
 int connectLoopback(uint16_t port, int flags = 0);

@@ -10,7 +10,6 @@
 #include <QThread>
 
 #include <cstring>
-#include <unistd.h>
 
 #include "LogCapture.h"
 #include "MarketDataThread.h"
@@ -489,16 +488,12 @@ TEST(QuoteFeedWorker, ConnectTimeOutFiresAfterThreeSecondsWithoutBlocking)
     LogCapture log;
     SandboxQuoteFeed live;
     ASSERT_TRUE(live.start());
-    // A port bound where nothing listens: connects to it are refused, and no
-    // other listener on the machine can take it while the worker tries it
-    // (a port freed by a stopped server can be given to the next one).
-    uint16_t deadPort = 0;
-    struct Held
-    {
-        int fd;
-        ~Held() { ::close(fd); }
-    } held{testsupport::boundLoopbackSocket(deadPort)};
-    ASSERT_GE(held.fd, 0);
+    // Connects to it are refused, and no other listener on the machine can
+    // take it while the worker tries it (a port freed by a stopped server can
+    // be given to the next one).
+    const testsupport::DeadPort dead;
+    ASSERT_GE(dead.fd, 0);
+    const uint16_t deadPort = dead.port;
     WorkerFixture up;
     WorkerFixture down;
     QElapsedTimer timer;

@@ -34,6 +34,7 @@
 
 namespace {
 
+using testsupport::DeadPort;
 using testsupport::waitUntil;
 using namespace std::chrono_literals;
 
@@ -55,18 +56,6 @@ struct HangingListener
         ::close(fillerFd);
         ::close(listenFd);
     }
-};
-
-// A port where nothing listens (bound, never listening).
-struct DeadPort
-{
-    int fd = -1;
-    uint16_t port = 0;
-    explicit DeadPort(bool shareable = false)
-    {
-        fd = testsupport::boundLoopbackSocket(port, shareable);
-    }
-    ~DeadPort() { ::close(fd); }
 };
 
 // The signals of a change, in order, and what the stored record held when
