@@ -7,14 +7,16 @@ TVC.feed = (function () {
   var M = TVC.model;
   var FIRST_BARS = 300;
   var FIRST_TRIES = 6;       // requests back in time before the first draw
+  var FILL_STEPS = 12;       // requests in a row that bring no bar before filling stops
   var POLL_MS = 2000, POLL_SLOW_MS = 15000;
   var gen = 0;               // bumps on every symbol/resolution change: late answers are dropped
   var pollTimer = null;
   var pollInFlight = false;
   var clockOffset = 0;       // server seconds − local seconds
   var loadingOlder = false;
-  var olderDone = false;
+  var olderDone = false;      // the server said nothing lies further back
   var oldestAsked = 0;
+  var emptySteps = 0;        // older requests in a row that brought no bar
   var symbolState = '';      // '', 'loading', 'ready', 'failed'
 
   function page() { return TVC.page; }
@@ -65,16 +67,17 @@ TVC.feed = (function () {
           return false;
         if (h.status === 'none')
           throw new Error('history refused');
-        var before = collected.length;
         collected = M.mergeBars(h.bars, collected);
         oldestAsked = h.from;
-        // Nothing further back: an empty answer without nextTime, or only
-        // bars already held.
-        if ((h.status === 'no_data' && !h.nextTime) || (h.bars.length && collected.length === before))
+        // Only an empty answer without nextTime says nothing lies further
+        // back. An answer holding just the bars already held (the server
+        // widens "to" to the end of its bar, and today's part may hold only
+        // the forming bar) does not: the next request starts before both.
+        if (h.status === 'no_data' && !h.nextTime)
           olderDone = true;
         if (collected.length >= FIRST_BARS || olderDone || tries <= 1)
           return true;
-        to = (collected.length ? collected[0].time : h.from) - 1;
+        to = Math.min(collected.length ? collected[0].time : h.from, h.from) - 1;
         from = Math.max(1, to - span(res, FIRST_BARS));
         return step(tries - 1);
       });
@@ -86,6 +89,7 @@ TVC.feed = (function () {
       p.notice = p.bars.length ? '' : 'noData';
       TVC.render.request();
       schedulePoll();
+      fillVisible(true);
       return true;
     });
   }
@@ -212,6 +216,7 @@ TVC.feed = (function () {
     p.view.scroll = 0;
     olderDone = false;
     oldestAsked = 0;
+    emptySteps = 0;
   }
 
   // The newest bars: the one still forming is replaced by its time. True
@@ -244,6 +249,13 @@ TVC.feed = (function () {
     return r === '1D' || r === '1W' ? POLL_SLOW_MS : POLL_MS;
   }
 
+  // Every chart polls on the same beat of the server's clock, so the charts
+  // of one symbol ask at the same moment and show one last price.
+  function pollDelay(ms, serverMs) {
+    var delay = ms - serverMs % ms;
+    return delay < ms / 4 ? delay + ms : delay;
+  }
+
   // Polling runs only while the page is visible and connected.
   function schedulePoll() {
     if (pollTimer)
@@ -261,7 +273,7 @@ TVC.feed = (function () {
         pollInFlight = false;
         schedulePoll();
       });
-    }, pollMs());
+    }, pollDelay(pollMs(), Date.now() + clockOffset * 1000));
   }
 
   function stop() {
@@ -270,34 +282,52 @@ TVC.feed = (function () {
     pollTimer = null;
   }
 
-  // Older bars when the left edge comes into view, up to the model's cap.
+  // Older bars while the left edge of the bars held is in view (or close
+  // to it): a chart opened, zoomed out or panned asks further back until
+  // its range is filled, the server says nothing lies earlier, the model's
+  // cap is reached, or FILL_STEPS requests in a row brought no bar (a pan
+  // or zoom tries again). fresh: a new look at the view, not a follow-up.
+  function fillVisible(fresh) {
+    if (fresh)
+      emptySteps = 0;
+    var g = TVC.render.geometry();
+    if (g && g.first <= 5 && emptySteps < FILL_STEPS)
+      loadOlder();
+  }
+
   function loadOlder() {
     var p = page();
     if (loadingOlder || olderDone || !p.bars.length || p.bars.length >= M.MAX_BARS || !p.connected)
       return;
     loadingOlder = true;
     var myGen = gen;
+    // Every request ends before the oldest bar held and before the oldest
+    // range asked, so each one reaches further back.
     var to = Math.min(p.bars[0].time, oldestAsked || p.bars[0].time) - 1;
     var from = Math.max(1, to - span(p.resolution, FIRST_BARS));
     history(myGen, from, to, 3).then(function (h) {
       loadingOlder = false;
       if (!h || myGen !== gen)
         return;
-      oldestAsked = h.from;
-      if (!h.bars.length) {
-        if (!h.nextTime)
-          olderDone = true;
+      if (h.status === 'none') {
+        emptySteps = FILL_STEPS;   // refused: no follow-up until the user moves the view
         return;
       }
+      oldestAsked = Math.min(oldestAsked || h.from, h.from);
+      if (h.status === 'no_data' && !h.nextTime)
+        olderDone = true;
       var before = p.bars.length;
-      p.bars = M.mergeBars(p.bars, h.bars);
+      if (h.bars.length)
+        p.bars = M.mergeBars(p.bars, h.bars);
       if (p.bars.length >= M.MAX_BARS)
         olderDone = true;
-      if (p.bars.length === before)
-        olderDone = true;
-      TVC.render.request();
-      if (TVC.interact)
-        TVC.interact.rangeSoon();
+      emptySteps = p.bars.length > before ? 0 : emptySteps + 1;
+      if (p.bars.length > before) {
+        TVC.render.request();
+        if (TVC.interact)
+          TVC.interact.rangeSoon();
+      }
+      fillVisible(false);
     }).catch(function (e) {
       loadingOlder = false;
       TVC.channel.log('warn', 'older ' + (e && e.message));
@@ -320,6 +350,6 @@ TVC.feed = (function () {
     });
   }
 
-  return { install: install, setResolution: setResolution, loadOlder: loadOlder, stop: stop,
-           refreshTail: refreshTail, polling: function () { return pollTimer !== null || pollInFlight; } };
+  return { install: install, setResolution: setResolution, loadOlder: loadOlder, fillVisible: fillVisible, stop: stop,
+           refreshTail: refreshTail, pollDelay: pollDelay, polling: function () { return pollTimer !== null || pollInFlight; } };
 })();

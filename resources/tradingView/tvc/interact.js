@@ -78,9 +78,7 @@ TVC.interact = (function () {
     var g = TVC.render.geometry();
     if (g) {
       clampScroll(p, g);
-      g = TVC.render.geometry();
-      if (g.first <= 5)
-        TVC.feed.loadOlder();
+      TVC.feed.fillVisible(true);
     }
     TVC.render.request();
     rangeSoon();

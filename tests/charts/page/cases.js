@@ -335,11 +335,39 @@
     return { t: t, o: base, h: Math.max(base, close) + 0.2, l: Math.min(base, close) - 0.2, c: close,
              v: server.volume && t === NOW ? server.volume : 10 };
   }
+  // The terminal's chart server when today's part holds only the forming
+  // bar (its cache claims today from `today` on) and its history ends days
+  // earlier: a request starting today gets that bar alone, or "no_data"
+  // with nextTime = its start; one in history ends at `historyEnd` and
+  // names the latest bar before an empty range.
+  function liveOnlyHistory(q, len, from, to) {
+    var lo = server.liveOnly;
+    if (from >= lo.today)
+      return to >= NOW ? barsOf([NOW]) : { s: 'no_data', nextTime: from };
+    var times = [];
+    for (var t = Math.ceil(Math.max(from, lo.floor || 0) / len) * len; t <= Math.min(to, lo.historyEnd); t += len)
+      times.push(t);
+    if (to >= NOW)
+      times.push(NOW);
+    if (times.length)
+      return barsOf(times);
+    return { s: 'no_data', nextTime: from > lo.historyEnd && lo.historyEnd >= (lo.floor || 0) ? lo.historyEnd : 0 };
+  }
+  function barsOf(times) {
+    var out = { s: 'ok', t: [], o: [], h: [], l: [], c: [], v: [] };
+    times.forEach(function (t) {
+      var b = barAt(t);
+      ['t', 'o', 'h', 'l', 'c', 'v'].forEach(function (k) { out[k].push(b[k]); });
+    });
+    return out;
+  }
   function history(q) {
     if (server.refuse || q.symbol !== server.symbol)
       return {};
     var len = M.SECONDS[q.resolution];
     var from = Number(q.from), to = Math.min((Math.floor(Number(q.to) / len) + 1) * len, NOW);
+    if (server.liveOnly)
+      return liveOnlyHistory(q, len, from, to);
     var out = { s: 'ok', t: [], o: [], h: [], l: [], c: [], v: [] };
     for (var t = Math.ceil(from / len) * len; t <= to; t += len) {
       if (server.hole && t >= server.hole[0] && t < server.hole[1])
@@ -562,12 +590,51 @@
     push({ function: 'setResolution', resolution: '1' });
     await until(function () { return TVC.state().drawn && TVC.state().resolution === '1'; });
 
+    // Polls fall on the server clock's beat, whenever a chart started.
+    [[0, 2000], [1, 1999], [1500, 500], [1600, 2400], [1999, 2001], [4000, 2000]].forEach(function (c) {
+      var d = TVC.feed.pollDelay(2000, 1700000000000 + c[0]);
+      eq(G, 'poll delay at ' + c[0] + ' ms past the beat', [d, (1700000000000 + c[0] + d) % 2000], [c[1], 0]);
+    });
+
     // A hole in the data: the page follows nextTime back.
     server.hole = [NOW - 6 * 3600, NOW + 60];
     await showSymbol('HOLE.X');
     var hb = TVC.page.bars;
     check(G, 'no_data with nextTime pages back', hb.length > 0 && hb[hb.length - 1].time < server.hole[0],
           hb.length + ' bars');
+    // A chart opened after another: today's part holds the forming bar
+    // alone and history ends two days back. The page walks back past both
+    // until its range is filled, also after zooming out.
+    server.liveOnly = { today: NOW - 3 * 3600, historyEnd: NOW - 2 * 86400 - 7 * 3600 };
+    await showSymbol('LIVE.X');
+    var lb = TVC.page.bars;
+    check(G, 'a forming bar alone today: the page pages back into history',
+          lb.length >= 300 && lb[lb.length - 1].time === NOW && lb[lb.length - 2].time <= server.liveOnly.historyEnd,
+          lb.length + ' bars');
+    var filled = function () { return TVC.render.geometry().indexAt(0) >= 0; };
+    TVC.page.view.barSpacing = 1;
+    TVC.interact.pan(0);
+    var wasHeld = lb.length;
+    check(G, 'zoomed out, the page asks further back until the range is filled',
+          await until(filled) && TVC.page.bars.length > wasHeld,
+          wasHeld + ' → ' + TVC.page.bars.length + ' bars, left edge at ' + TVC.render.geometry().indexAt(0));
+    // Nothing before the first bar: the walk ends at the server's word, and
+    // moving the view asks no more.
+    var end = NOW - 2 * 86400 - 7 * 3600;
+    server.liveOnly = { today: NOW - 3 * 3600, historyEnd: end, floor: end - 40 * 60 };
+    await showSymbol('SHORT.X');
+    TVC.page.view.barSpacing = 1;
+    TVC.interact.pan(0);
+    await until(function () { return TVC.page.bars.length === 42; });
+    await sleep(100);
+    var askedEnd = routes('history').length;
+    TVC.interact.pan(0);
+    TVC.interact.pan(0);
+    await sleep(100);
+    eq(G, 'the walk back ends where the server has nothing earlier',
+       [TVC.page.bars.length, TVC.page.bars[0].time, routes('history').length - askedEnd], [42, end - 40 * 60, 0]);
+    TVC.page.view.barSpacing = 8;
+    server.liveOnly = null;
     // Nothing at all yet: "No data", and the poll picks up the first bar.
     server.hole = [0, NOW + 60];
     await showSymbol('EMPTY.X');
@@ -676,15 +743,17 @@
 
     // Pan: the range goes out once the pan settles.
     var rangesBefore = sentOf('onVisibleRangeChanged').length;
-    var firstBefore = TVC.render.geometry().first;
+    var firstBefore = TVC.page.bars[TVC.render.geometry().first].time;
     fire('pointerdown', 300, 200);
     fire('pointermove', 500, 200);
     fire('pointerup', 500, 200);
     await until(function () { return sentOf('onVisibleRangeChanged').length > rangesBefore; });
+    // Older bars the pan brought in are reported once they settle too.
+    await sleep(400);
     var rr = sentOf('onVisibleRangeChanged').pop();
-    check(G, 'a pan reports the new range once it settles', TVC.render.geometry().first < firstBefore &&
+    check(G, 'a pan reports the new range once it settles', rr.beginTime < firstBefore &&
           rr.beginTime === TVC.page.bars[TVC.render.geometry().first].time && rr.endTime > rr.beginTime,
-          JSON.stringify(rr));
+          JSON.stringify(rr) + ', first bar before ' + firstBefore);
     // The wheel zooms about the pointer: the bar under it stays there.
     [[1.15, 400], [1 / 1.15, 900]].forEach(function (z) {
       var before = TVC.render.geometry().indexAt(z[1]);
