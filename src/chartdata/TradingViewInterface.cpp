@@ -815,8 +815,18 @@ void TradingViewInterface::onBarData(QVariant info)
     } else {
         const quint32 lastBucket = entry.bars.last().time / period;
         const quint32 newBucket = bar.time / period;
-        if (newBucket == lastBucket)
+        if (newBucket == lastBucket) {
             entry.bars.last() = bar;
+            // A trade seen in this bar after the push's snapshot of it is
+            // the bar's last price: every chart of the symbol shows the one
+            // the quotes show.
+            if (entry.lastPrice > 1e-9 && entry.lastPriceTime / period == newBucket && period <= 3600u) {
+                Bar& last = entry.bars.last();
+                last.close = entry.lastPrice;
+                last.high = std::max(last.high, last.close);
+                last.low = std::min(last.low, last.close);
+            }
+        }
         else if (newBucket > lastBucket)
             entry.bars.append(bar);
         else
@@ -832,6 +842,11 @@ void TradingViewInterface::onBaseQuotData(QString symbol, market_quote::BaseQuot
     const QDateTime current = now();
     const quint32 t = secsOf(current);
     const quint32 dayStart = secsOf(QDateTime(current.date(), QTime(8, 0, 0)));
+    // A trade is a quote whose day volume rose since the last one seen: a
+    // snapshot on subscription, at night or after a reconnect moves no bar.
+    const auto seen = m_quoteVolumes.constFind(symbol);
+    const qint64 traded = seen == m_quoteVolumes.cend() ? 0 : info.volume - *seen;
+    m_quoteVolumes.insert(symbol, info.volume);
     for (auto outer = m_pBarCaches->begin(); outer != m_pBarCaches->end(); ++outer) {
         auto entry = outer->find(symbol);
         if (entry == outer->end())
@@ -839,7 +854,43 @@ void TradingViewInterface::onBaseQuotData(QString symbol, market_quote::BaseQuot
         entry->lastPrice = info.lastPrice;
         entry->lastPriceTime = t;
         entry->dayStartTime = dayStart;
+        if (traded > 0 && info.lastPrice > 1e-9)
+            tradeIntoBar(*entry, outer.key(), t, info.lastPrice, traded);
     }
+}
+
+void TradingViewInterface::tradeIntoBar(BarCache& entry, const QString& resolution, quint32 t, double price,
+                                        qint64 volume)
+{
+    // Intraday bars only: day and week bars start at the trading day's
+    // 08:00, which the pushed bars and the read-side patch already follow.
+    const quint32 period = chartres::periodOf(resolution);
+    if (period == 0 || period > 3600u || entry.bars.isEmpty())
+        return;
+    const quint32 start = t - t % period;
+    Bar& last = entry.bars.last();
+    if (last.time == start) {
+        last.high = std::max(last.high, price);
+        last.low = std::min(last.low, price);
+        last.close = price;
+        last.volume += volume;
+        return;
+    }
+    if (last.time > start)
+        return;
+    // The period ended: the trade opens the next bar, so a live chart rolls
+    // with the trades even while no bar is pushed.
+    Bar next;
+    next.symbol = last.symbol;
+    next.range = last.range;
+    next.time = start;
+    next.timeText = formatDateTime(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(start)));
+    next.open = next.high = next.low = next.close = price;
+    next.volume = volume;
+    next.preClose = last.close;
+    entry.bars.append(next);
+    if (entry.bars.size() > m_nMaxCacheBars)
+        entry.bars.removeFirst();
 }
 
 void TradingViewInterface::onRefreshData(const MarketPROTO::ListRefreshData& listRefreshData)

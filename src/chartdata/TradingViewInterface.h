@@ -137,6 +137,9 @@ private:
     // Fast query of today's bars from boundary on, with the bar before it.
     QVector<Bar> keptTodayBars(const QVector<Bar>& today, quint32 boundary) const;
     static QString nextMonitorEndpoint();
+    // A trade at t (m_pMutex held): the intraday bar holding t takes it, or
+    // a new bar starts when t lies past the last bar's period.
+    void tradeIntoBar(BarCache& entry, const QString& resolution, quint32 t, double price, qint64 volume);
 
     QMutex* m_pMutex = nullptr;
     KlineQueryClient* m_pFastQueryClient = nullptr;
@@ -153,6 +156,8 @@ private:
     QMap<QString, QMap<QString, BarCache>>* m_pBarCaches = nullptr;
     QMap<QString, market_quote::TradeDataItem> m_symbolInfos;
     QMap<QString, quint32> m_symbolActiveTimes;
+    // The day volume of each symbol's last quote: a rise is a trade.
+    QMap<QString, qint64> m_quoteVolumes;
     QMap<QString, QStringList> m_symbolViewIds;
     QTimer* m_pLogTimer = nullptr;
     QTimer* m_pResubTimer = nullptr;

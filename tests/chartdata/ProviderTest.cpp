@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -341,6 +342,71 @@ TEST_F(ProviderTest, CacheMergeTrimAndLastPricePatch)
     quote.lastPrice = 0;
     provider->onBaseQuotData("HK1", quote);
     EXPECT_EQ(provider->_getCacheBarData("1", "HK1", t0, t0 + 60, need).last().close, 2);
+}
+
+// Three minutes of trades on an injected clock: each minute's trades make
+// one bar whose close is its last trade, a new minute starts a new bar, and
+// what the history answer gives every chart of the symbol is that.
+TEST_F(ProviderTest, TradesRollTheLiveBarEveryPeriod)
+{
+    const quint32 m27 = secs(local(2021, 3, 3, 10, 27));
+    ASSERT_TRUE(provider->_insertCacheBarData("1", {bar("HSIZ6", 1, m27, 24290)}, m27, false));
+    ASSERT_TRUE(provider->_insertCacheBarData("5", {bar("HSIZ6", 2, m27 - 120, 24290)}, m27 - 120, false));
+    struct Tick
+    {
+        int minute, second;
+        qint64 dayVolume;
+        double price;
+    };
+    // The first quote only sets where the day volume stands; a quote whose
+    // volume did not rise (a snapshot) is no trade and moves no bar.
+    const Tick ticks[] = {
+        {28, 1, 1000, 24999}, {28, 10, 1010, 24300}, {28, 40, 1015, 24310}, {28, 59, 1020, 24295},
+        {29, 0, 1030, 24301}, {29, 30, 1030, 99999}, {29, 58, 1041, 24289},
+        {30, 0, 1050, 24305}, {30, 20, 1052, 24300},
+    };
+    for (const Tick& t : ticks) {
+        now = local(2021, 3, 3, 10, t.minute, t.second);
+        market_quote::BaseQuotData quote;
+        quote.lastPrice = t.price;
+        quote.volume = t.dayVolume;
+        provider->onBaseQuotData("HSIZ6", quote);
+    }
+    const QJsonObject a = provider->onHistory("HSIZ6", "1", m27 + 60, secs(now));
+    ASSERT_EQ(a.value("s").toString(), "ok") << QJsonDocument(a).toJson().toStdString();
+    const QJsonArray t = a.value("t").toArray();
+    ASSERT_EQ(t.size(), 3);
+    const double want[3][5] = {
+        // open, high, low, close, volume
+        {24300, 24310, 24295, 24295, 20},
+        {24301, 24301, 24289, 24289, 21},
+        {24305, 24305, 24300, 24300, 11},
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(static_cast<quint32>(t[i].toInt()), m27 + 60u * (i + 1));
+        EXPECT_EQ(a.value("o").toArray()[i].toDouble(), want[i][0]);
+        EXPECT_EQ(a.value("h").toArray()[i].toDouble(), want[i][1]);
+        EXPECT_EQ(a.value("l").toArray()[i].toDouble(), want[i][2]);
+        EXPECT_EQ(a.value("c").toArray()[i].toDouble(), want[i][3]);
+        EXPECT_EQ(a.value("v").toArray()[i].toInteger(), static_cast<qint64>(want[i][4]));
+    }
+    // The five-minute bar of 10:25 holds all of them.
+    const BarCache five = provider->cacheEntry("5", "HSIZ6");
+    ASSERT_EQ(five.bars.size(), 2);
+    EXPECT_EQ(five.bars.last().time, secs(local(2021, 3, 3, 10, 30)));
+    EXPECT_EQ(five.bars[0].close, 24289);
+    EXPECT_EQ(five.bars.last().close, 24300);
+
+    // A pushed snapshot of the forming bar keeps the last trade as its close.
+    Bar pushed = bar("HSIZ6", 1, m27 + 180, 24350);
+    pushed.high = 24350;
+    pushed.low = 24280;
+    provider->onBarData(QVariant::fromValue(pushed));
+    const Bar last = provider->cacheEntry("1", "HSIZ6").bars.last();
+    EXPECT_EQ(last.close, 24300);
+    EXPECT_EQ(last.high, 24350);
+    EXPECT_EQ(last.low, 24280);
 }
 
 TEST_F(ProviderTest, PushedBarsStatusesAndResubscription)
