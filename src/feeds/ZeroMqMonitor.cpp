@@ -41,6 +41,7 @@ bool CZeroMqMonitor::start(void* context, const QString& endpoint)
     m_strEndpoint = endpoint;
     m_stopRequested = false;
     m_watchedStopped = false;
+    resetRetries();
     // Connected here, before the caller lets the watched socket connect:
     // libzmq drops an event sent while no reader is connected, and a lost
     // "connected" leaves the link reported down for good. The worker thread
@@ -199,6 +200,9 @@ void CZeroMqMonitor::handleEvent(int event)
 {
     const char* name = nullptr;
     int status = 0;
+    // Events of a link that is not up: libzmq repeats them about every
+    // 150 ms while the peer stays away.
+    bool retry = false;
     switch (event) {
     case ZMQ_EVENT_CONNECTED:
         name = "ZMQ_EVENT_CONNECTED";
@@ -207,10 +211,12 @@ void CZeroMqMonitor::handleEvent(int event)
     case ZMQ_EVENT_CONNECT_DELAYED:
         name = "ZMQ_EVENT_CONNECT_DELAYED";
         status = 2;
+        retry = true;
         break;
     case ZMQ_EVENT_CONNECT_RETRIED:
         name = "ZMQ_EVENT_CONNECT_RETRIED";
         status = 3;
+        retry = true;
         break;
     case ZMQ_EVENT_LISTENING:
         name = "ZMQ_EVENT_LISTENING";
@@ -221,15 +227,18 @@ void CZeroMqMonitor::handleEvent(int event)
     case ZMQ_EVENT_CLOSED:
         name = "ZMQ_EVENT_CLOSED";
         status = 2;
+        retry = true;
         break;
     case ZMQ_EVENT_CLOSE_FAILED:
         name = "ZMQ_EVENT_CLOSE_FAILED";
         status = 2;
+        retry = true;
         break;
     case ZMQ_EVENT_DISCONNECTED:
         // This one line has its own prefix.
         LOG_INFO(LogModule::SESSION,
                  QStringLiteral("[ZMQ Monitor] %1 event ZMQ_EVENT_DISCONNECTED").arg(m_strEndpoint));
+        resetRetries();
         emit zmqStatusSignal(2);
         return;
     case ZMQ_EVENT_HANDSHAKE_SUCCEEDED:
@@ -245,8 +254,59 @@ void CZeroMqMonitor::handleEvent(int event)
         LOG_DEBUG(LogModule::SESSION, QStringLiteral("[CZeroMqMonitor] %1 event %2.").arg(m_strEndpoint).arg(event));
         return;
     }
-    LOG_INFO(LogModule::SESSION,
-             QStringLiteral("[CZeroMqMonitor] %1 event %2").arg(m_strEndpoint, QLatin1String(name)));
+    const QString line = QStringLiteral("[CZeroMqMonitor] %1 event %2").arg(m_strEndpoint, QLatin1String(name));
+    if (retry)
+        logRetry(event, line);
+    else
+        LOG_INFO(LogModule::SESSION, line);
+    if (status == 1) {
+        if (m_retries > 0)
+            LOG_INFO(LogModule::SESSION, QStringLiteral("[CZeroMqMonitor] %1 connected after %2 connect attempts in %3 s")
+                                             .arg(m_strEndpoint)
+                                             .arg(m_retries)
+                                             .arg(m_downSince.elapsed() / 1000));
+        resetRetries();
+    }
     if (status != 0)
         emit zmqStatusSignal(status);
+}
+
+void CZeroMqMonitor::resetRetries()
+{
+    m_seenRetryEvents = 0;
+    m_retries = 0;
+    m_eventsSinceSummary = 0;
+    m_downSince.invalidate();
+    m_summary.invalidate();
+}
+
+void CZeroMqMonitor::logRetry(int event, const QString& line)
+{
+    // The first event of each kind after a change of state is written at
+    // INFO; its repeats only at TRACE, with a summary now and then while the
+    // link stays down (about 6.5 lines a second otherwise).
+    if (!m_downSince.isValid()) {
+        m_downSince.start();
+        m_summary.start();
+    }
+    if (event == ZMQ_EVENT_CONNECT_RETRIED)
+        ++m_retries;
+    // The event numbers are single bits.
+    if (!(m_seenRetryEvents & event)) {
+        m_seenRetryEvents |= event;
+        LOG_INFO(LogModule::SESSION, line);
+        return;
+    }
+    LOG_TRACE(LogModule::SESSION, line);
+    ++m_eventsSinceSummary;
+    if (m_summary.elapsed() >= m_summaryIntervalMs.load()) {
+        LOG_INFO(LogModule::SESSION, QStringLiteral("[CZeroMqMonitor] %1 still not connected: %2 connect attempts in "
+                                                    "%3 s, %4 repeated events since the last line")
+                                         .arg(m_strEndpoint)
+                                         .arg(m_retries)
+                                         .arg(m_downSince.elapsed() / 1000)
+                                         .arg(m_eventsSinceSummary));
+        m_eventsSinceSummary = 0;
+        m_summary.start();
+    }
 }

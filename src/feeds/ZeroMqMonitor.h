@@ -2,8 +2,11 @@
 // Watches one ZeroMQ socket through its monitor endpoint (inproc) on the
 // "CZeroMqMonitor Thread" and turns the socket's events into a small
 // connection status: 1 connected, 2 disconnected, 3 connection being
-// retried. Every event writes its own log line; every event that maps to a
-// status emits it, repeats included.
+// retried. Every event that maps to a status emits it, repeats included.
+// The log gets the changes of state: the events of a link going up or down
+// at INFO, the repeats of a link that stays down only at TRACE, with a
+// summary at INFO every summaryInterval while it stays down and one when it
+// is back.
 //
 // The worker polls with a 100 ms time-out and reads the run flag between
 // polls, so stop() never depends on the watched socket closing first. It
@@ -27,6 +30,7 @@
 // watched socket whose monitor never starts stalls its context the same
 // way.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -39,6 +43,7 @@ class CZeroMqMonitor : public QObject
     Q_OBJECT
 public:
     static constexpr int kPollMs = 100;
+    static constexpr int kSummaryIntervalMs = 60000;
 
     CZeroMqMonitor();
     ~CZeroMqMonitor() override;
@@ -54,6 +59,9 @@ public:
     // the destructor then waits for it.
     bool stop(int waitMs = 5000);
     bool shutDown(int waitMs = 5000) { return stop(waitMs); }
+
+    // How often a link that stays down is summed up in the log (tests).
+    void setSummaryInterval(int ms) { m_summaryIntervalMs = ms; }
 
     // True while the worker's loop reads events (its socket is connected).
     bool isMonitoring() const { return m_bRun.load(); }
@@ -71,6 +79,9 @@ private:
     // watched socket closed, then closes the socket (a thread of its own).
     static void drainUntilClosed(void* socket);
     void handleEvent(int event);
+    // On the worker: the line of an event of a link that is not up.
+    void logRetry(int event, const QString& line);
+    void resetRetries();
     void closeSocket();
 
     QThread* m_pThread = nullptr;
@@ -83,4 +94,11 @@ private:
     void* m_pDataBusContext = nullptr;
     void* m_pMonitorSocket = nullptr;
     QString m_strEndpoint;
+    std::atomic<int> m_summaryIntervalMs{kSummaryIntervalMs};
+    // The worker's own: the current spell without a link.
+    int m_seenRetryEvents = 0; // the kinds already written at INFO
+    int m_retries = 0;
+    int m_eventsSinceSummary = 0;
+    QElapsedTimer m_downSince;
+    QElapsedTimer m_summary;
 };

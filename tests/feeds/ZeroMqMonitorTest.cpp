@@ -395,4 +395,76 @@ TEST_F(MonitorRig, ReturnOfThePeerIsReportedWithinOneSecond)
     EXPECT_LT(back.elapsed(), 1000);
 }
 
+// A service that stays away: libzmq retries some 6.5 times a second. The
+// log keeps the change of state (the first event of each kind at INFO), a
+// summary now and then, and the return; each retry only at TRACE. The
+// statuses still come for every event.
+TEST_F(MonitorRig, ALinkThatStaysDownLogsItsChangesAndSummariesNotEachRetry)
+{
+    monitor->setSummaryInterval(1000);
+    RefusingPort refusing;
+    ASSERT_TRUE(refusing.bind());
+    watch(sub);
+    QElapsedTimer down;
+    down.start();
+    ASSERT_EQ(zmq_connect(sub, refusing.endpoint().c_str()), 0);
+    ASSERT_TRUE(waitUntil([&] { return countOf(3) >= 20 && down.elapsed() >= 2500; }, 20000)) << trail();
+    const auto linesAt = [&](const char* level, const QString& needle) {
+        int n = 0;
+        for (const QString& line : log.text().split(QLatin1Char('\n')))
+            n += line.contains(QStringLiteral(" %1 ").arg(QLatin1String(level))) && line.contains(needle) ? 1 : 0;
+        return n;
+    };
+    const QString retried = QStringLiteral("%1 event ZMQ_EVENT_CONNECT_RETRIED").arg(endpoint);
+    const QString summary = QStringLiteral("[CZeroMqMonitor] %1 still not connected: ").arg(endpoint);
+    // Read once the statuses stop counting: the log lags the status by a line.
+    closeSocket(sub);
+    ASSERT_TRUE(monitor->stop());
+    const int retries = countOf(3);
+    EXPECT_EQ(linesAt("INFO", retried), 1);
+    EXPECT_EQ(linesAt("INFO", QStringLiteral("%1 event ZMQ_EVENT_CONNECT_DELAYED").arg(endpoint)), 1);
+    EXPECT_EQ(linesAt("TRACE", retried), retries - 1);
+    const int summaries = linesAt("INFO", summary);
+    EXPECT_GE(summaries, 1);
+    EXPECT_LE(summaries, int(down.elapsed() / 1000) + 1);
+    // What a level-3 log gets of the whole outage: a handful of lines, where
+    // every retry wrote one before.
+    int infoLines = 0;
+    for (const QString& line : log.text().split(QLatin1Char('\n')))
+        infoLines += line.contains(QLatin1String(" INFO ")) && line.contains(endpoint) ? 1 : 0;
+    EXPECT_LE(infoLines, 4 + summaries) << log.text().toStdString();
+    EXPECT_GE(retries, 20);
+}
+
+// Back after an outage: the return is said with the count of attempts, and
+// the next outage is written at INFO again from its first event.
+TEST_F(MonitorRig, TheReturnSumsTheOutageUpAndTheNextOutageIsLoggedAfresh)
+{
+    watch(sub);
+    ASSERT_EQ(zmq_connect(sub, pubEndpoint.c_str()), 0);
+    ASSERT_TRUE(waitUntil([&] { return countOf(1) >= 1; }));
+    for (int outage = 1; outage <= 2; ++outage) {
+        SCOPED_TRACE(outage);
+        closeSocket(pub);
+        RefusingPort away;
+        ASSERT_TRUE(waitUntil([&] { return away.bind(portOf(pubEndpoint)); }, 5000));
+        const int before = countOf(3);
+        ASSERT_TRUE(waitUntil([&] { return countOf(3) >= before + 5; }, 15000)) << trail();
+        away.release();
+        pub = zmq_socket(context, ZMQ_PUB);
+        ASSERT_EQ(zmq_bind(pub, pubEndpoint.c_str()), 0);
+        ASSERT_TRUE(waitUntil([&] {
+            return log.count(QStringLiteral("[CZeroMqMonitor] %1 connected after ").arg(endpoint)) == outage;
+        }, 10000)) << trail();
+        EXPECT_EQ(log.levelOf(QStringLiteral("%1 connected after ").arg(endpoint)), QStringLiteral("INFO"));
+        int infoRetried = 0;
+        for (const QString& line : log.text().split(QLatin1Char('\n')))
+            infoRetried += line.contains(QLatin1String(" INFO ")) && line.contains(endpoint)
+                                   && line.contains(QLatin1String("ZMQ_EVENT_CONNECT_RETRIED"))
+                               ? 1
+                               : 0;
+        EXPECT_EQ(infoRetried, outage);
+    }
+}
+
 } // namespace
