@@ -49,6 +49,14 @@ bool ZmqRequestChannel::connectNow()
 {
     if (m_aborted.load())
         return false;
+    // No address yet (the load balancer gave none): no socket, so requests
+    // fail at once rather than waiting on a connect that cannot happen, and
+    // no "connect success" for it.
+    if (m_ip.trimmed().isEmpty() || m_port <= 0 || m_port > 65535) {
+        LOG_WARN(LogModule::SESSION, QStringLiteral("[%1] no server address to connect to: ip(%2) port(%3)")
+                                         .arg(m_tag, m_ip, QString::number(m_port)));
+        return false;
+    }
     void* context = zmq_ctx_new();
     if (!context) {
         logZmqFailure(m_tag, "create zmq context");

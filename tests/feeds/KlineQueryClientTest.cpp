@@ -258,6 +258,39 @@ TEST(KlineQueryClientDown, ThreeFailedAttemptsWithReconnectsThenMinusOne)
               1);
 }
 
+// A load-balancer answer without a k-line address: no "connect success"
+// for an empty address, and a query fails at once instead of waiting out
+// the receive time-out three times.
+TEST(KlineQueryClientDown, NoAddressIsNotConnectedAndFailsAtOnce)
+{
+    const struct
+    {
+        const char* ip;
+        int port;
+    } cases[] = {{"", 0}, {"", 17005}, {"127.0.0.1", 0}, {"  ", 17005}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.ip) + ":" + std::to_string(c.port));
+        LogCapture log;
+        KlineQueryClient client;
+        client.setReceiveTimeoutMs(3000);
+        EXPECT_FALSE(client.init(QString::fromLatin1(c.ip), c.port));
+        MarketPROTO::QueryKLineDataRequest request;
+        request.set_symbol("CLmain");
+        request.set_resolution(MarketPROTO::Day);
+        QVector<Bar> bars;
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(client.QrySymbolKlineData(request, bars), -1);
+        EXPECT_LT(timer.elapsed(), 2000);
+        EXPECT_EQ(log.count(QStringLiteral("connect success")), 0);
+        EXPECT_GE(log.count(QStringLiteral("[KlineQueryClient] no server address to connect to: ip(%1) port(%2)")
+                                .arg(QString::fromLatin1(c.ip))
+                                .arg(c.port)),
+                  1);
+        EXPECT_EQ(log.levelOf(QStringLiteral("no server address to connect to")), QStringLiteral("WARN"));
+    }
+}
+
 // The time rules of the bars of a reply, through the bytes entry point.
 TEST(KlineBarTimes, MinuteAndEightOClockRules)
 {
