@@ -123,7 +123,9 @@ void CDuvSession::onReconnectTimeout()
 {
     if (m_shutDown)
         return;
-    LOG_ERROR(LogModule::SESSION, QStringLiteral("[CDuvSession] Reconnect to DUV for the %1th time. DuvIp(%2) DuvPort(%3)")
-                                      .arg(QString::number(nReconnectCount), strDuvIp, QString::number(nDuvPort)));
+    // A planned step after a lost link (the loss itself is reported where
+    // it is seen): not an error.
+    LOG_WARN(LogModule::SESSION, QStringLiteral("[CDuvSession] Reconnect to DUV for the %1th time. DuvIp(%2) DuvPort(%3)")
+                                     .arg(QString::number(nReconnectCount), strDuvIp, QString::number(nDuvPort)));
     emit inConnectDuvSignal(strDuvIp, nDuvPort);
 }

@@ -125,6 +125,8 @@ TEST_F(SessionFixture, LossThenSuccessfulRetryResendsVerifyOnce)
     ASSERT_TRUE(fireAndWait());
     EXPECT_TRUE(got->statuses.last());
     EXPECT_EQ(log.count(reconnectLine(1)), 1);
+    // A planned reconnect that succeeds is no error.
+    EXPECT_EQ(log.levelOf(reconnectLine(1)), QStringLiteral("WARN"));
     EXPECT_EQ(session->reconnectCount(), 0);
     EXPECT_TRUE(waitUntil([&] { return got->resendCount == 1; }));
     EXPECT_EQ(gateway.peer().acceptedCount(), 2);
