@@ -845,7 +845,9 @@ bool CSqlite3Client::cleanKlineData(int resolution)
     const QString barTable = barTables.value(resolution);
     const QString timeTable = timeTables.value(resolution);
     if (barTable.isEmpty() || timeTable.isEmpty()) {
-        LOG_ERROR(LogModule::KLINE_DOWNLOAD, notFoundText(resolution));
+        // The periodic clean-up walks every resolution, the year too, which
+        // has no table: nothing to clean is the normal case.
+        LOG_INFO(LogModule::KLINE_DOWNLOAD, notFoundText(resolution));
         return false;
     }
     CSqlite3DbLocker lock(m_pDb);

@@ -178,6 +178,23 @@ TEST_F(KlineStore, ACodeWithoutTableFailsEveryOperationWithTheNotFoundLine)
     EXPECT_EQ(log.count(QStringLiteral("[CSqlite3Client] The data table corresponding to resolution(4) was not found"), kModule), 7);
 }
 
+// The periodic clean-up walks every resolution code, the year's too, which
+// has no table: that is no error in the log.
+TEST_F(KlineStore, TheCleanUpOfACodeWithoutTableIsNoError)
+{
+    const QString line = QStringLiteral("[CSqlite3Client] The data table corresponding to resolution(4) was not found");
+    {
+        LogMark log;
+        EXPECT_FALSE(m_client->cleanKlineData(4));
+        EXPECT_EQ(log.levelOf(line, kModule), QStringLiteral("INFO"));
+    }
+    // A read of it is still a caller's fault.
+    LogMark log;
+    quint64 s = 0, e = 0;
+    EXPECT_FALSE(m_client->readKlineDataTime(4, QStringLiteral("X"), s, e));
+    EXPECT_EQ(log.levelOf(line, kModule), QStringLiteral("ERROR"));
+}
+
 TEST_F(KlineStore, DecodesEachLayoutAndRefusesWrongCountsAndDates)
 {
     struct Case

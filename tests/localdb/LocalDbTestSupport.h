@@ -28,6 +28,7 @@ public:
     LogMark() : m_capture(5) {}
     QString text(const char* module) const { return m_capture.text(module); }
     int count(const QString& needle, const char* module) const { return m_capture.count(needle, module); }
+    QString levelOf(const QString& needle, const char* module) const { return m_capture.levelOf(needle, module); }
 
 private:
     LogCapture m_capture;
