@@ -71,7 +71,9 @@ void CCustomTabWidget::dockPopup(QPoint globalPos)
     setSelectedProperty(m_tabBar, false);
     const QPoint local = m_tabBar->mapFromGlobal(globalPos);
     auto* page = qobject_cast<CCustomTabPage*>(popup->getContentWidget());
-    if (!page || isHidden() || !m_tabBar->rect().contains(local))
+    // Anywhere on the strip, not only on the tabs: the strip is drawn
+    // across the whole width.
+    if (!page || isHidden() || !tabStripRect().contains(mapFromGlobal(globalPos)))
         return;
     LOG_INFO("ui", QStringLiteral("[CCustomTabWidget] dockPopup(template %1)").arg(page->getTemplateId()));
     const int at = m_tabBar->tabAt(local);

@@ -76,10 +76,12 @@ QSize usableMinimum(const MiniCustomView* view)
     return view->minimumSize().expandedTo(view->minimumSizeHint()).boundedTo(view->maximumSize());
 }
 
-// Lays the template's views out on the page: a built-in template fills the
-// page (WorkspaceTemplates' arrange), a saved one keeps its places, each
-// view moved and sized only as far as it must to lie on the page.
-void arrangeViews(CCustomTabPage* page, const QList<PlacedView>& placed, bool fill)
+// Lays the template's views out on the page as one grid (WorkspaceTemplates'
+// arrange): a built-in template's grid fills the page, a saved one (a user
+// template, the tab backup) is scaled from the page's corner, so a tab
+// saved on a large screen and opened on a small one, or the reverse, keeps
+// its views' order and proportions with none over another.
+void arrangeViews(CCustomTabPage* page, const QList<PlacedView>& placed, bool fill, const QSize& savedOn)
 {
     const QSize area = pageArea(page);
     QList<wt::Slot> bounds;
@@ -90,34 +92,29 @@ void arrangeViews(CCustomTabPage* page, const QList<PlacedView>& placed, bool fi
         views.append(p.view);
         bounds.append({p.slot, usableMinimum(p.view), p.view->maximumSize()});
     }
-    QList<QRect> frames;
-    if (fill) {
-        // The whole inside of the area, as if it showed no scroll bar (the
-        // views being replaced may still hold one open).
-        QMdiArea* mdi = page->mdiArea();
-        const QSize whole = mdi ? mdi->contentsRect().size() : area;
-        QSize room = whole;
-        frames = wt::arrange(bounds, room, MiniCustomView::kTitleBarHeight);
-        // Where the views' minimums run past the page it scrolls, and its
-        // scroll bar takes its breadth from the other direction: laid out
-        // again in what is left, so that one does not spill over too.
-        for (int round = 0; mdi && round < 2; ++round) {
-            QRect extent;
-            for (const QRect& f : frames)
-                extent |= f;
-            QSize next = whole;
-            if (extent.bottom() >= whole.height())
-                next.rwidth() -= mdi->verticalScrollBar()->sizeHint().width();
-            if (extent.right() >= whole.width())
-                next.rheight() -= mdi->horizontalScrollBar()->sizeHint().height();
-            if (next == room)
-                break;
-            room = next;
-            frames = wt::arrange(bounds, room, MiniCustomView::kTitleBarHeight);
-        }
-    } else {
-        for (MiniCustomView* view : views)
-            frames.append(wt::fitIntoContainer(view->geometry(), view->minimumSize(), view->maximumSize(), area));
+    const wt::Drawn drawn = fill ? wt::Drawn::BoundingBox : wt::Drawn::FromOrigin;
+    // The whole inside of the area, as if it showed no scroll bar (the
+    // views being replaced may still hold one open).
+    QMdiArea* mdi = page->mdiArea();
+    const QSize whole = mdi ? mdi->contentsRect().size() : area;
+    QSize room = whole;
+    QList<QRect> frames = wt::arrange(bounds, room, MiniCustomView::kTitleBarHeight, drawn, savedOn);
+    // Where the views' minimums run past the page it scrolls, and its
+    // scroll bar takes its breadth from the other direction: laid out
+    // again in what is left, so that one does not spill over too.
+    for (int round = 0; mdi && round < 2; ++round) {
+        QRect extent;
+        for (const QRect& f : frames)
+            extent |= f;
+        QSize next = whole;
+        if (extent.bottom() >= whole.height())
+            next.rwidth() -= mdi->verticalScrollBar()->sizeHint().width();
+        if (extent.right() >= whole.width())
+            next.rheight() -= mdi->horizontalScrollBar()->sizeHint().height();
+        if (next == room)
+            break;
+        room = next;
+        frames = wt::arrange(bounds, room, MiniCustomView::kTitleBarHeight, drawn, savedOn);
     }
     for (int i = 0; i < views.size(); ++i) {
         if (frames[i] == views[i]->geometry())
@@ -133,8 +130,8 @@ void arrangeViews(CCustomTabPage* page, const QList<PlacedView>& placed, bool fi
 class ArrangeWhenShown : public QObject
 {
 public:
-    ArrangeWhenShown(CCustomTabPage* page, const QList<PlacedView>& placed, bool fill)
-        : QObject(page), m_page(page), m_placed(placed), m_fill(fill)
+    ArrangeWhenShown(CCustomTabPage* page, const QList<PlacedView>& placed, bool fill, const QSize& savedOn)
+        : QObject(page), m_page(page), m_placed(placed), m_fill(fill), m_savedOn(savedOn)
     {
         page->installEventFilter(this);
     }
@@ -149,7 +146,7 @@ protected:
                 if (!m_page->isVisible() || pageArea(m_page).isEmpty() || m_done)
                     return;
                 m_done = true;
-                arrangeViews(m_page, m_placed, m_fill);
+                arrangeViews(m_page, m_placed, m_fill, m_savedOn);
                 m_page->removeEventFilter(this);
                 deleteLater();
             });
@@ -161,6 +158,7 @@ private:
     CCustomTabPage* m_page;
     QList<PlacedView> m_placed;
     bool m_fill;
+    QSize m_savedOn;
     bool m_done = false;
 };
 
@@ -197,10 +195,22 @@ void placeLayout(CCustomTabWidget& workspace, const wt::Layout& layout, bool act
         placed.append({view, storedSlot(element, view)});
     }
     if (page->isVisible() && !pageArea(page).isEmpty())
-        arrangeViews(page, placed, fill);
+        arrangeViews(page, placed, fill, layout.pageSize);
     else
-        new ArrangeWhenShown(page, placed, fill);
+        new ArrangeWhenShown(page, placed, fill, layout.pageSize);
     CMiniViewManage::instance()->setGroupAccounts(templateId, wt::groupAccounts(layout.views));
+}
+
+// The entry with the size of the page its views were laid out on, so that
+// opening it on a page of another size scales them from that size.
+QJsonObject withPageSize(QJsonObject entry, CCustomTabPage* page)
+{
+    if (!page)
+        return entry;
+    const QSize area = pageArea(page);
+    if (!area.isEmpty())
+        entry.insert(QStringLiteral("pageSize"), QJsonArray{area.width(), area.height()});
+    return entry;
 }
 
 } // namespace
@@ -236,8 +246,9 @@ void CCustomTabWidget::saveTabsLayout(bool closing)
             continue;
         const uint templateId = uint(page->getTemplateId());
         backup.insert(QString::number(i),
-                      wt::makeTemplate(m_tabBar->tabData(i).toString(), QLatin1String(wt::kBackupRemark),
-                                       CMiniViewManage::instance()->getTemplateViewParams(templateId), now));
+                      withPageSize(wt::makeTemplate(m_tabBar->tabData(i).toString(), QLatin1String(wt::kBackupRemark),
+                                                    CMiniViewManage::instance()->getTemplateViewParams(templateId), now),
+                                   page));
         if (closing)
             CMiniViewManage::instance()->deleteTemplateViews(templateId);
     }
@@ -372,8 +383,9 @@ void CCustomTabWidget::onSaveTemplate(QString name, QString remark)
     if (!charts.isEmpty())
         CChartConfigDataManage::instance()->saveAllChartConfig(charts);
     QJsonObject templates = CLoginDataManager::instance()->getCustomTemplate();
-    templates.insert(name, wt::makeTemplate(name, remark, views->getTemplateViewParams(templateId),
-                                            wt::stamp(QDateTime::currentDateTime())));
+    templates.insert(name, withPageSize(wt::makeTemplate(name, remark, views->getTemplateViewParams(templateId),
+                                                         wt::stamp(QDateTime::currentDateTime())),
+                                        currentPage()));
     if (!CLoginDataManager::instance()->setCustomTemplate(templates)) {
         // Nothing was stored: the tab stays as it is and the dialog open.
         LOG_INFO("ui", QStringLiteral("[CCustomTabWidget] save template %1 refused").arg(name));

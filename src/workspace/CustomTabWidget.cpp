@@ -330,10 +330,15 @@ void CCustomTabWidget::on_dragOutView(int index)
     drag->exec(Qt::MoveAction);
 }
 
+QRect CCustomTabWidget::tabStripRect() const
+{
+    return QRect(8, m_tabBar->y(), width() - 16, m_tabBar->height());
+}
+
 void CCustomTabWidget::onDragFinished(QWidget* page)
 {
     const QPoint global = QCursor::pos();
-    if (m_tabBar->contentsRect().contains(m_tabBar->mapFromGlobal(global)) || count() < 2)
+    if (tabStripRect().contains(mapFromGlobal(global)) || count() < 2)
         return;
     const QPoint topLeft = global - QPoint(10, 10);
     popOutTab(page, QRect(topLeft, topLeft + QPoint(page->width(), page->height())));
@@ -341,7 +346,7 @@ void CCustomTabWidget::onDragFinished(QWidget* page)
 
 void CCustomTabWidget::onPopupMoveSlot(QPoint globalPos)
 {
-    const bool over = m_tabBar->contentsRect().contains(m_tabBar->mapFromGlobal(globalPos)) && !isHidden();
+    const bool over = tabStripRect().contains(mapFromGlobal(globalPos)) && !isHidden();
     setSelectedProperty(m_tabBar, over);
     m_tabBar->repaint();
 }
@@ -415,7 +420,7 @@ void CCustomTabWidget::paintEvent(QPaintEvent* event)
 {
     {
         QPainter painter(this);
-        painter.fillRect(QRect(8, 0, width() - 16, m_tabBar->height()), m_tabBar->palette().window());
+        painter.fillRect(tabStripRect(), m_tabBar->palette().window());
     }
     QTabWidget::paintEvent(event);
 }

@@ -99,9 +99,13 @@ public:
     int tabCount() const { return m_tabCount; }
     bool isToolBoxOpen() const { return m_toolOpen; }
     QWidget* dialogParent() const { return m_dialogParent; }
-    // The end of a tab's drag: outside the tab bar (and with two tabs or
+    // The end of a tab's drag: outside the tab strip (and with two tabs or
     // more) the page pops out under the cursor.
     void onDragFinished(QWidget* page);
+    // The tab strip as it is drawn, across the workspace's width behind the
+    // tabs, the add button and the corner buttons (workspace coordinates):
+    // a floating window dropped anywhere on it docks.
+    QRect tabStripRect() const;
     // True when a kind needs right 22 (bits 10, 16, 22, 23, 26, 27).
     static bool needsTradeRight(int viewType);
     // Greys the palette buttons of kinds no library registered (again): the

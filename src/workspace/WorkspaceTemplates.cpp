@@ -24,6 +24,7 @@ const QLatin1String kRemark("templateRemark");
 const QLatin1String kViews("templateView");
 const QLatin1String kDateTime("datetime");
 const QLatin1String kGeometry("geometry");
+const QLatin1String kPageSize("pageSize");
 const QLatin1String kViewType("ViewType");
 const QLatin1String kGroupId("groupId");
 const QLatin1String kAccount("account");
@@ -90,6 +91,15 @@ Layout readTemplate(const QJsonValue& entry, const KnownType& knownType, const Q
         layout.hasGeometry = readEdges(object.value(kGeometry), layout.geometry);
         if (!layout.hasGeometry)
             logLine(QStringLiteral("template(%1) window geometry is malformed, restored as a tab").arg(where));
+    }
+    // The page the views were saved on: two whole numbers within Qt's
+    // widget extent, or nothing (the views are then taken as drawn on the
+    // page they open on).
+    const QJsonArray page = object.value(kPageSize).toArray();
+    if (page.size() == 2 && page.at(0).isDouble() && page.at(1).isDouble()) {
+        const double w = page.at(0).toDouble(), h = page.at(1).toDouble();
+        if (w >= 1 && h >= 1 && w <= kMaxCorner && h <= kMaxCorner)
+            layout.pageSize = QSize(int(w), int(h));
     }
     if (!object.contains(viewsKey)) {
         layout.status = Status::NoViews;
@@ -161,11 +171,16 @@ struct Span
 // The new start and extent of every span on an axis of the given length
 // (none when length <= 0): the template's grid lines scaled, then moved as
 // the extent bounds need (see arrange).
-QVector<QPair<int, int>> solveAxis(const QVector<Span>& spans, int length)
+QVector<QPair<int, int>> solveAxis(const QVector<Span>& spans, int length, bool fromOrigin, int drawnLength)
 {
     QVector<qint64> lines;
     for (const Span& s : spans)
         lines << s.lo << s.hi;
+    // A saved tab was drawn on a page from the origin to the length it was
+    // saved at (this page's when it was not stored): the room before its
+    // first view and after its last scale with the rest.
+    if (fromOrigin)
+        lines << 0 << (drawnLength > 0 ? drawnLength : std::max(length, 1));
     std::sort(lines.begin(), lines.end());
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
     const qint64 origin = lines.first();
@@ -217,7 +232,7 @@ QVector<QPair<int, int>> solveAxis(const QVector<Span>& spans, int length)
 
 } // namespace
 
-QList<QRect> arrange(const QList<Slot>& views, const QSize& page, int titleHeight)
+QList<QRect> arrange(const QList<Slot>& views, const QSize& page, int titleHeight, Drawn drawn, const QSize& drawnOn)
 {
     if (views.isEmpty())
         return {};
@@ -226,8 +241,9 @@ QList<QRect> arrange(const QList<Slot>& views, const QSize& page, int titleHeigh
         across.append({s.frame.left(), qint64(s.frame.right()) + 1, s.minSize.width(), s.maxSize.width()});
         down.append({s.frame.top(), qint64(s.frame.bottom()) + 1, s.minSize.height(), s.maxSize.height()});
     }
-    const QVector<QPair<int, int>> x = solveAxis(across, page.width());
-    const QVector<QPair<int, int>> y = solveAxis(down, page.height());
+    const bool fromOrigin = drawn == Drawn::FromOrigin;
+    const QVector<QPair<int, int>> x = solveAxis(across, page.width(), fromOrigin, drawnOn.width());
+    const QVector<QPair<int, int>> y = solveAxis(down, page.height(), fromOrigin, drawnOn.height());
     QList<QRect> grid;
     for (int i = 0; i < views.size(); ++i)
         grid.append(QRect(x[i].first, y[i].first, x[i].second, y[i].second));

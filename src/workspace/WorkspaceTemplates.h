@@ -55,6 +55,7 @@ struct Layout
     int overLimitSkipped = 0;   // views beyond kMaxViewsPerTab
     bool hasGeometry = false;   // a floating-window entry
     Edges geometry;
+    QSize pageSize;             // "pageSize": the page the views were saved on (invalid: not stored)
 };
 
 // True for a ViewType some view library registered.
@@ -90,9 +91,17 @@ struct Slot
     QSize maxSize;
 };
 
-// The frames of a built-in template's views on a page of the given size.
-// The template's edges are scaled as one grid whose bounding box takes the
-// whole page (the built-in templates are drawn for no particular screen).
+// What a template's grid was drawn on: a built-in template for no
+// particular screen (its views' bounding box is the page), a saved tab on a
+// page from the origin to the page size it was saved with (drawnOn; this
+// page's when it was not stored, so an old save is only scaled down, where
+// its views run past the page).
+enum class Drawn { BoundingBox, FromOrigin };
+
+// The frames of a template's views on a page of the given size. The
+// template's edges are scaled as one grid whose drawn area (see Drawn)
+// takes the whole page: a tab saved on a large page and opened on a small
+// one, or the reverse, keeps its views' order and proportions.
 // Every view then keeps its size bounds: a grid line moves right (down) as
 // far as the views ending at it need, and back left (up) so the last one
 // ends on the page; a view narrower than its slot (a fixed width) leaves a
@@ -103,7 +112,8 @@ struct Slot
 // then a view that would lie over the title bar of one before it (in the
 // given order) is moved down under that bar, so every link badge, lock and
 // close button stays reachable.
-QList<QRect> arrange(const QList<Slot>& views, const QSize& page, int titleHeight);
+QList<QRect> arrange(const QList<Slot>& views, const QSize& page, int titleHeight,
+                     Drawn drawn = Drawn::BoundingBox, const QSize& drawnOn = QSize());
 
 // True when no frame lies over the title bar (the top titleHeight rows) of
 // a frame before it.

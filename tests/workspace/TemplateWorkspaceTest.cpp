@@ -13,6 +13,7 @@
 #include "CustomerCenterThread.h"
 #include "FakeDialogRunner.h"
 #include "LoginDataManager.h"
+#include "MiniCustomView.h"
 #include "MiniViewGeometry.h"
 #include "SandboxCustomerCenter.h"
 #include "TabTestSupport.h"
@@ -39,6 +40,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QTableWidget>
 #include <QTest>
@@ -46,6 +48,7 @@
 
 namespace {
 
+namespace wt = workspacetemplate;
 using testui::FakeDialogRunner;
 
 QJsonObject clock(int top, int left, int group, const QString& account = QString())
@@ -247,7 +250,10 @@ TEST_F(TemplateWorkspaceTest, ARefusedDeleteKeepsTheTemplateAndTheManagerOpen)
 }
 
 // The seeded hostile template applied from the manager: 64 views, each
-// inside the page with at least its minimum size.
+// with at least its minimum size, within the page's width, every title bar
+// free (its link badge, lock and close button reachable) and, where the
+// minimums need more height than the page has, reached by its scroll bar
+// (the built-in templates' rule: no view is squeezed under another).
 TEST_F(TemplateWorkspaceTest, HostileTemplateIsFittedIntoThePageAndCapped)
 {
     store->setCustomTemplate(QJsonObject{{"Hostile", sandbox::hostileTemplate()}});
@@ -260,14 +266,22 @@ TEST_F(TemplateWorkspaceTest, HostileTemplateIsFittedIntoThePageAndCapped)
     workspace->cornerButtons()->manageTemplateButton()->click();
     const QList<MiniCustomView*> views = currentViews();
     ASSERT_EQ(views.size(), workspacetemplate::kMaxViewsPerTab);
-    auto* page = workspace->currentPage();
-    const QRect area(QPoint(0, 0), page->mdiArea()->viewport()->size());
+    QMdiArea* mdi = workspace->currentPage()->mdiArea();
+    tabtest::processPendingEvents();
+    const QSize area = mdi->viewport()->size();
+    QList<QRect> frames;
     for (MiniCustomView* v : views) {
-        EXPECT_TRUE(area.contains(v->geometry())) << v->x() << "," << v->y() << " " << v->width() << "x"
-                                                  << v->height();
+        const QString at = QStringLiteral("%1,%2 %3x%4").arg(v->x()).arg(v->y()).arg(v->width()).arg(v->height());
+        frames << v->geometry();
+        EXPECT_GE(v->x(), 0) << at.toStdString();
+        EXPECT_GE(v->y(), 0) << at.toStdString();
+        EXPECT_LE(v->geometry().right(), area.width()) << at.toStdString();
+        if (v->geometry().bottom() >= area.height())
+            EXPECT_GE(mdi->verticalScrollBar()->maximum(), v->geometry().bottom() + 1 - area.height()) << at.toStdString();
         EXPECT_GE(v->width(), v->minimumWidth());
         EXPECT_GE(v->height(), v->minimumHeight());
     }
+    EXPECT_TRUE(wt::titlesFree(frames, MiniCustomView::kTitleBarHeight));
     EXPECT_EQ(workspace->customTabBar()->tabData(0).toString(), "Hostile");
 }
 
@@ -289,8 +303,91 @@ TEST_F(TemplateWorkspaceTest, ARestoreBeforeTheWorkspaceShowsFitsTheViewsOnceSho
     const QRect area(QPoint(0, 0), workspace->currentPage()->mdiArea()->viewport()->size());
     ASSERT_TRUE(testsupport::waitUntil([&] { return area.contains(currentViews()[1]->geometry()); }))
         << currentViews()[1]->y();
-    EXPECT_EQ(currentViews()[0]->pos(), QPoint(500, 300));
+    EXPECT_TRUE(area.contains(currentViews()[0]->geometry()));
+    // Laid out together: the far one below the first, and left of it.
+    EXPECT_GT(currentViews()[1]->y(), currentViews()[0]->geometry().bottom());
     EXPECT_EQ(currentViews()[1]->x(), 0);
+    EXPECT_FALSE(currentViews()[0]->geometry().intersects(currentViews()[1]->geometry()));
+}
+
+// A tab saved on the workspace of a 1600 x 1000 window opened on that of a
+// 1024 x 700 one, and the reverse: the views are laid out together (no view
+// over another, each on the page), left of and above the same neighbours,
+// each taking about the same share of the page. Fitted one by one, the
+// large layout overlapped on the small page and the small one stayed in
+// the large page's top-left corner.
+TEST_F(TemplateWorkspaceTest, ATabSavedAtOneWindowSizeOpensAtTheOtherInProportion)
+{
+    const QSize large(1544, 930), small(968, 630);  // the workspace at 1600 x 1000 and 1024 x 700
+    const QSize largePage(1540, 890), smallPage(965, 600);  // their pages, as a save stores them
+    const auto view = [](const QRect& r) {
+        return QJsonObject{{"ViewType", 14}, {"groupId", 1}, {"geometry", wt::edgesOf(r)}};
+    };
+    // A 2 x 2 desk on each page as it was saved there (the small one leaves
+    // a margin at its right and bottom, as the reported one did).
+    const QList<QRect> onLarge{QRect(0, 0, 900, 500), QRect(900, 0, 640, 500), QRect(0, 500, 500, 390),
+                               QRect(500, 500, 1040, 390)};
+    const QList<QRect> onSmall{QRect(0, 0, 550, 330), QRect(550, 0, 395, 330), QRect(0, 330, 300, 245),
+                               QRect(300, 330, 645, 245)};
+    const struct
+    {
+        const char* name;
+        QSize savedOn;
+        QList<QRect> saved;
+        QSize openedOn;
+    } cases[] = {
+        {"saved large, opened small", largePage, onLarge, small},
+        {"saved small, opened large", smallPage, onSmall, large},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonArray views;
+        for (const QRect& r : c.saved)
+            views.append(view(r));
+        QJsonObject saved = desk("Desk", views);
+        saved.insert("pageSize", QJsonArray{c.savedOn.width(), c.savedOn.height()});
+        store->setCustomTradeConfig(QJsonObject{{"0", saved}});
+        workspace = std::make_unique<CCustomTabWidget>(nullptr);
+        workspace->setDialogRunner(runner);
+        workspace->resize(c.openedOn);
+        workspace->restoreTabsLayout();
+        workspace->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(workspace.get()));
+        const QSize page = workspace->currentPage()->mdiArea()->viewport()->size();
+        const QRect area(QPoint(0, 0), page);
+        QList<MiniCustomView*> restored = currentViews();
+        ASSERT_EQ(restored.size(), 4);
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            QRect extent;
+            for (MiniCustomView* v : restored)
+                extent |= v->geometry();
+            return extent.right() + 1 >= page.width() * 9 / 10 && area.contains(extent);
+        })) << "laid out on the page";
+        QList<QRect> frames;
+        for (MiniCustomView* v : restored)
+            frames << v->geometry();
+        for (int i = 0; i < frames.size(); ++i) {
+            EXPECT_TRUE(area.contains(frames[i])) << i;
+            for (int j = 0; j < i; ++j)
+                EXPECT_FALSE(frames[i].intersects(frames[j])) << i << " over " << j;
+        }
+        // Order: the same neighbours left and above.
+        EXPECT_LE(frames[0].right(), frames[1].left());
+        EXPECT_LE(frames[2].right(), frames[3].left());
+        EXPECT_LE(frames[0].bottom(), frames[2].top());
+        EXPECT_LE(frames[1].bottom(), frames[3].top());
+        // Proportions: each view's share of the saved page's width and
+        // height within a few hundredths.
+        for (int i = 0; i < frames.size(); ++i) {
+            EXPECT_NEAR(double(frames[i].width()) / page.width(), double(c.saved[i].width()) / c.savedOn.width(), 0.03)
+                << i;
+            EXPECT_NEAR(double(frames[i].height()) / page.height(), double(c.saved[i].height()) / c.savedOn.height(),
+                        0.03)
+                << i;
+        }
+        workspace.reset();
+        tabtest::processPendingEvents();
+    }
 }
 
 // Reloading the tab's template while its old views are still closing: their
@@ -613,6 +710,58 @@ TEST_F(TemplateWorkspaceTest, AFloatingWindowLiesOnTheScreenAndDocksUnderTheCurs
     tabtest::processPendingEvents();
     EXPECT_TRUE(workspace->floatingWindows().isEmpty());
     EXPECT_EQ(workspace->count(), 2);  // one tab left beside the window, then the window docked
+}
+
+// A floating window dropped on the tab strip docks wherever the strip is
+// drawn: on a tab, and on the empty part right of the tabs, which used to
+// leave the window floating where it was dropped. Below the strip (on the
+// page) it stays a window.
+TEST_F(TemplateWorkspaceTest, AWindowDroppedAnywhereOnTheTabStripDocks)
+{
+    make(2);
+    workspace->resize(1200, 520);
+    tabtest::processPendingEvents();
+    CCustomTradeTabBar* bar = workspace->customTabBar();
+    const int stripMiddle = bar->y() + bar->height() / 2;
+    const struct
+    {
+        const char* name;
+        QPoint at;  // in the workspace
+        bool docks;
+    } drops[] = {
+        {"on the first tab", QPoint(bar->x() + 30, stripMiddle), true},
+        {"on the strip's empty middle", QPoint(workspace->width() / 2 + 100, stripMiddle), true},
+        {"near the strip's right end", QPoint(workspace->width() - 200, stripMiddle), true},
+        {"on the page below the strip", QPoint(workspace->width() / 2, bar->height() + 80), false},
+    };
+    for (const auto& d : drops) {
+        SCOPED_TRACE(d.name);
+        ASSERT_GT(workspace->count(), 1);
+        workspace->popOutTab(workspace->widget(0), QRect(300, 300, 400, 300));
+        ASSERT_EQ(workspace->floatingWindows().size(), 1);
+        CCustomTabPopup* popup = workspace->floatingWindows().first();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+        ASSERT_FALSE(bar->geometry().contains(d.at) && !d.docks);
+        const int tabsBefore = workspace->count();
+        QWidget* title = popup->findChild<QWidget*>("commonWidgetTittle");
+        ASSERT_TRUE(title);
+        QTest::mousePress(popup, Qt::LeftButton, {}, title->mapTo(popup, QPoint(100, 10)));
+        const QPoint target = workspace->mapToGlobal(d.at);
+        QMouseEvent move(QEvent::MouseMove, popup->mapFromGlobal(target), target, Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(popup, &move);
+        EXPECT_EQ(bar->property("SelectedWidget").toString(), d.docks ? "true" : "false");
+        QMouseEvent release(QEvent::MouseButtonRelease, popup->mapFromGlobal(target), target, Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(popup, &release);
+        tabtest::processPendingEvents();
+        EXPECT_EQ(workspace->floatingWindows().isEmpty(), d.docks);
+        EXPECT_EQ(workspace->count(), tabsBefore + (d.docks ? 1 : 0));
+        workspace->closeFloatingWindows();
+        tabtest::processPendingEvents();
+        if (workspace->count() < 2)
+            workspace->addTabButton()->click();
+    }
 }
 
 TEST_F(TemplateWorkspaceTest, AFloatingWindowsTitleFollowsTheLanguage)
