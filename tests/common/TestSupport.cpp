@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -9,6 +10,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <arpa/inet.h>
@@ -112,13 +114,60 @@ int connectLoopback(uint16_t port, int flags)
     return fd;
 }
 
+bool ephemeralPortRange(int& low, int& high)
+{
+    QFile file(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> fields = file.readAll().simplified().split(' ');
+    bool lowOk = false;
+    bool highOk = false;
+    if (fields.size() == 2) {
+        low = fields.at(0).toInt(&lowOk);
+        high = fields.at(1).toInt(&highOk);
+    }
+    return lowOk && highOk && low <= high;
+}
+
+std::vector<int> sandboxPortOffsets(int low, int high)
+{
+    // The plan spans 17001..17081 (its delayed set included); a test may put
+    // a second sandbox 100 above, so an offset claims 17001..17181. Offsets
+    // 150 apart share no port with each other's plan; below 1024 ports are
+    // privileged, and the unmoved plan is a developer's running sandbox.
+    constexpr int kFirst = 17001;
+    constexpr int kClaimed = 180;
+    constexpr int kStep = 150;
+    const auto clear = [](int offset) { return offset + kFirst + kClaimed < kFirst || offset > kClaimed; };
+    std::vector<int> below;
+    for (int offset = 1024 - kFirst; offset + kFirst + kClaimed < low && offset + kFirst + kClaimed <= 65535;
+         offset += kStep) {
+        if (clear(offset))
+            below.push_back(offset);
+    }
+    if (!below.empty())
+        return below;
+    std::vector<int> above;
+    for (int offset = std::max(high + 1, 1024) - kFirst; offset + kFirst + kClaimed <= 65535; offset += kStep) {
+        if (clear(offset))
+            above.push_back(offset);
+    }
+    return above;
+}
+
 bool startSandboxServer(QProcess& process, int& offset, QByteArray* output, const QStringList& arguments)
 {
-    // The sandbox's plan, its delayed set included, spans 17001..17081;
-    // offsets 150 apart never share a port, and every port stays below 65536.
+    // Ports of the ephemeral range may be held by any outgoing connection
+    // of the machine: the plan lies outside it.
+    int low = 32768;
+    int high = 60999;
+    ephemeralPortRange(low, high);
+    std::vector<int> offsets = sandboxPortOffsets(low, high);
+    if (offsets.empty())
+        offsets = sandboxPortOffsets(65536, 65536);  // no room outside: anywhere
     QByteArray printed;
     for (int attempt = 0; attempt < 8; ++attempt) {
-        offset = 20000 + int(QRandomGenerator::global()->bounded(186)) * 150;
+        offset = offsets[size_t(QRandomGenerator::global()->bounded(int(offsets.size())))];
         process.start(binaryPath(QStringLiteral("bin/sandbox_server")),
                       QStringList{QStringLiteral("--port-offset"), QString::number(offset)} + arguments);
         if (!process.waitForStarted(5000)) {

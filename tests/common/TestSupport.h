@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QProcess;
 class QTemporaryDir;
@@ -54,9 +55,21 @@ struct DeadPort
 // connect to 127.0.0.1:`port`; the connect's result is not looked at.
 int connectLoopback(uint16_t port, int flags = 0);
 
+// The system's range of ephemeral ports (ip_local_port_range), where
+// outgoing connections take their local ports; false when unreadable.
+bool ephemeralPortRange(int& low, int& high);
+
+// Port offsets for sandbox_server whose whole plan (17001..17081 moved by
+// the offset, and a second sandbox 100 above it) lies outside the ephemeral
+// range [low, high] and clear of the unmoved plan, 150 apart: below the
+// range where there is room, else above it; empty when neither has room.
+std::vector<int> sandboxPortOffsets(int low, int high);
+
 // Starts bin/sandbox_server under `process` (its environment and channel
 // mode as the caller set them) on a free port offset, trying a few random
-// offsets; `offset` gets the one that started. On failure returns false with
+// offsets of sandboxPortOffsets (a machine with many connections open holds
+// ports of the ephemeral range everywhere); `offset` gets the one that
+// started. On failure returns false with
 // what the last attempt printed in `output` (also written to stderr).
 // `arguments` go after the offset (e.g. "--print-requests").
 bool startSandboxServer(QProcess& process, int& offset, QByteArray* output = nullptr,
