@@ -137,7 +137,7 @@ void ChartOverlay::forgetAccount(bool orders)
     if (!m_host->overlayPageReady())
         return;
     if (orders)
-        sendMarks();
+        sendMarks(true);
     sendClearLine();
 }
 
@@ -163,7 +163,7 @@ void ChartOverlay::sendChanges()
     if (!m_host->overlayPageReady())
         return;
     if (m_marksDue)
-        sendMarks();
+        sendMarks(false);
     if (m_lineDue)
         sendPositionLine(false);
     m_marksDue = m_lineDue = false;
@@ -173,37 +173,98 @@ void ChartOverlay::round()
 {
     if (!m_host->overlayPageReady())
         return;
-    sendMarks();
+    sendMarks(true);
     sendPositionLine(true);
     m_marksDue = m_lineDue = false;
     if (--m_roundsLeft <= 0)
         m_refreshTimer->stop();
 }
 
-void ChartOverlay::sendMarks()
+namespace {
+
+// Everything of an order that its mark message carries: an order whose
+// signature did not change needs no message.
+QString markSignature(const UIShowStruct::STOrderData& order, const QString& priceText)
+{
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8%9%10%11|%12")
+        .arg(order.side)
+        .arg(order.quantity, 0, 'g', 17)
+        .arg(order.filledQuantity, 0, 'g', 17)
+        .arg(order.filledPrice, 0, 'g', 17)
+        .arg(order.status)
+        .arg(order.createTime.toMSecsSinceEpoch())
+        .arg(order.updateTime.toMSecsSinceEpoch())
+        .arg(int(order.modifyFlag))
+        .arg(int(order.cancelFlag))
+        .arg(int(order.activeFlag))
+        .arg(int(order.inactiveFlag))
+        .arg(priceText);
+}
+
+} // namespace
+
+void ChartOverlay::sendMarks(bool whole)
 {
     TVCommunicate* b = m_host->overlayBridge();
-    if (!m_host->overlayPageReady() || !b)
+    if (!m_host->overlayPageReady() || !b) {
+        // What the page holds is unknown once it is back.
+        m_sent.clear();
+        m_sentWhole = false;
         return;
+    }
     const QString contract = chartmarks::chartContract(m_host->overlaySymbol());
-    emit b->clearExchTradeSignal(m_viewId);
-    m_marked.clear();
-    LOG_INFO("ui", QStringLiteral("[%1] clearExchTradeSignal, viewId:%2").arg(m_logName, m_viewId));
+    struct Mark
+    {
+        const UIShowStruct::STOrderData* order;
+        QString text;
+        QString signature;
+    };
+    QList<Mark> wanted;
+    QSet<QString> numbers;
     for (auto it = m_orders.cbegin(); it != m_orders.cend(); ++it) {
         const UIShowStruct::STOrderData& order = it.value();
         if (!chartmarks::showsOrder(order) || order.symbol != contract)
             continue;
-        LOG_DEBUG("ui", QStringLiteral("[%1] Kline update Trade orderNo(%2) tranNo(%3)")
-                            .arg(m_logName, order.orderNo, order.tradeNo));
         // The text reads the price that matters to the trader: the average
         // once something filled, else the order's own price (a working
         // order at 24,100 read "0.00", an average of no fills).
         const double shown = order.filledQty > 1e-9 ? order.avgPrice : order.price;
-        emit b->addExchTradeSignal(m_viewId, shown > 1e-9 ? m_host->overlayPriceText(shown) : QStringLiteral("--"),
-                                   order);
-        m_marked.insert(order.orderNo);
-        LOG_INFO("ui", QStringLiteral("[%1] addExchTradeSignal, viewId:%2").arg(m_logName, m_viewId));
+        const QString text = shown > 1e-9 ? m_host->overlayPriceText(shown) : QStringLiteral("--");
+        wanted.append({&order, text, markSignature(order, text)});
+        numbers.insert(order.orderNo);
     }
+    // The page removes no single mark: when one must go (or the page's
+    // marks are unknown), the whole set goes again after a clear. Otherwise
+    // only the marks that changed go, so a push costs what it changed and
+    // not the day's trades.
+    if (!whole && m_sentWhole) {
+        for (auto it = m_sent.cbegin(); it != m_sent.cend() && !whole; ++it)
+            whole = !numbers.contains(it.key());
+    }
+    whole = whole || !m_sentWhole;
+    if (whole) {
+        emit b->clearExchTradeSignal(m_viewId);
+        m_sent.clear();
+    }
+    int sent = 0;
+    for (const Mark& mark : wanted) {
+        auto known = m_sent.constFind(mark.order->orderNo);
+        if (known != m_sent.cend() && *known == mark.signature)
+            continue;
+        emit b->addExchTradeSignal(m_viewId, mark.text, *mark.order);
+        m_sent.insert(mark.order->orderNo, mark.signature);
+        ++sent;
+    }
+    m_sentWhole = true;
+    m_marked = numbers;
+    // One line per send, at Debug: a line per mark grew with the day's
+    // trades on every push.
+    if (whole || sent > 0)
+        LOG_DEBUG("ui", QStringLiteral("[%1] marks sent, viewId:%2, cleared:%3, sent:%4, shown:%5")
+                            .arg(m_logName, m_viewId)
+                            .arg(whole ? 1 : 0)
+                            .arg(sent)
+                            .arg(wanted.size()));
 }
 
 void ChartOverlay::sendClearLine()

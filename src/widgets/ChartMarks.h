@@ -3,6 +3,7 @@
 // and the chart-trade widget: which orders get a mark, the price text of a
 // mark, the contract a chart's orders and position belong to, the position
 // line's label and numbers, and the overlay that sends marks and line.
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -65,8 +66,10 @@ public:
 // The order marks and the position line of one chart page: the orders and
 // positions as last received, the order numbers marked last, and the send
 // rule: five rounds 2 s apart after the symbol is confirmed (startRounds),
-// afterwards a change sends what changed once, gathered over 250 ms. Every
-// mark send clears the view's marks first and sends the whole set again.
+// afterwards a change sends what changed once, gathered over 250 ms. A
+// round (and an account switch) clears the view's marks and sends the whole
+// set; a change sends only the marks that differ from what the page was
+// sent, or the whole set when a mark must go.
 class ChartOverlay : public QObject
 {
     Q_OBJECT
@@ -100,7 +103,8 @@ public:
     const QMap<QString, UIShowStruct::STPositionInfo>& positions() const { return m_positions; }
 
 private:
-    void sendMarks();
+    // whole: clear the page's marks and send every one.
+    void sendMarks(bool whole);
     void sendClearLine();
     void sendPositionLine(bool refresh);
     void sendChanges();
@@ -111,6 +115,10 @@ private:
     QMap<QString, UIShowStruct::STOrderData> m_orders;
     QMap<QString, UIShowStruct::STPositionInfo> m_positions;
     QSet<QString> m_marked;
+    // What the page was sent of each mark (its signature), valid while
+    // m_sentWhole: a whole set went since the page was last unready.
+    QHash<QString, QString> m_sent;
+    bool m_sentWhole = false;
     QTimer* m_refreshTimer;
     int m_roundsLeft = kRefreshRounds;
     QTimer m_changeTimer;

@@ -13,6 +13,8 @@
 #include <QWebEnginePage>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "BaseConfig.h"
 #include "ChartPage.h"
 #include "ChartViews.h"
@@ -379,20 +381,95 @@ TEST_F(ChartsViewTest, TheRefreshStopsAfterFiveRoundsAndAChangeAfterwardsSendsOn
     clears.clear();
     lines.clear();
     QSignalSpy marks(bridge, &TVCommunicate::addExchTradeSignal);
-    // Three pushes at once: one send of the whole set, no line.
+    // Three pushes at once: one send of the mark that changed, no clear, no
+    // line.
     for (int i = 0; i < 3; ++i)
         view->onPushOrderData(order(QStringLiteral("3"), QStringLiteral("HSIZ6"), 2, i));
-    EXPECT_TRUE(waitUntil([&] { return clears.count() >= 1; }));
+    EXPECT_TRUE(waitUntil([&] { return marks.count() >= 1; }));
     QTest::qWait(ChartsView::kChangeGatherMs * 2);
-    EXPECT_EQ(1, clears.count());
-    EXPECT_EQ(3, marks.count());
+    EXPECT_EQ(0, clears.count());
+    EXPECT_EQ(QStringList{"3"}, sentOrderNumbers(marks));
     EXPECT_EQ(0, lines.count());
     // A position of the chart's contract sends its line once.
     view->onUpdatePositionData(position(QStringLiteral("HSIZ6"), "1", "0"));
     EXPECT_TRUE(waitUntil([&] { return lines.count() >= 2; }));
     QTest::qWait(ChartsView::kChangeGatherMs * 2);
     EXPECT_EQ(2, lines.count());
-    EXPECT_EQ(1, clears.count());
+    EXPECT_EQ(0, clears.count());
+}
+
+// After a day of trades a push costs what it changed: the 201st fill sends
+// its own mark and one Debug line, however many fills came before; a
+// changed mark goes alone, and a mark that must go sends the set after a
+// clear (the page removes no single mark).
+TEST_F(ChartsViewTest, APushSendsTheMarksItChangedNotTheDaysTrades)
+{
+    auto view = readyView(item(QStringLiteral("HSIZ6")));
+    for (int round = 0; round < ChartsView::kTradeRefreshRounds; ++round)
+        view->on_updateTradeToChartTimeout();
+    QSignalSpy marks(bridge, &TVCommunicate::addExchTradeSignal);
+    QSignalSpy clears(bridge, &TVCommunicate::clearExchTradeSignal);
+    const auto fill = [](int n) {
+        UIShowStruct::STOrderData o = order(QStringLiteral("F%1").arg(n, 3, 10, QLatin1Char('0')),
+                                            QStringLiteral("HSIZ6"), 4, 1, 20000 + n);
+        o.updateTime = QDateTime::fromSecsSinceEpoch(1700000000 + n);
+        return o;
+    };
+    const auto settle = [&](int marksWanted) {
+        EXPECT_TRUE(waitUntil([&] { return marks.count() >= marksWanted; }));
+        QTest::qWait(ChartsView::kChangeGatherMs * 2);
+    };
+    QList<UIShowStruct::STOrderData> day;
+    for (int n = 1; n <= 199; ++n)
+        day << fill(n);
+    view->onDistributionOrderData(day);
+    settle(199);
+    view->onPushOrderData(fill(200));
+    settle(200);
+    ASSERT_EQ(200, marks.count());
+    EXPECT_EQ(0, clears.count());
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> push;
+        QStringList marks;
+        int clears;
+    };
+    UIShowStruct::STOrderData changed = fill(7);
+    changed.updateTime = changed.updateTime.addSecs(5);
+    UIShowStruct::STOrderData gone = fill(9);
+    gone.filledQty = gone.filledQuantity = 0;
+    gone.status = 7;
+    const Case cases[] = {
+        {"the 201st fill", [&] { view->onPushOrderData(fill(201)); }, {"F201"}, 0},
+        {"the same record again", [&] { view->onPushOrderData(fill(201)); }, {}, 0},
+        {"another contract's fill", [&] { view->onPushOrderData(order(QStringLiteral("X1"), QStringLiteral("MHIZ6"), 4, 1, 1)); }, {}, 0},
+        {"a changed mark", [&] { view->onPushOrderData(changed); }, {"F007"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log(LogLevel::Debug);
+        marks.clear();
+        clears.clear();
+        c.push();
+        QTest::qWait(ChartsView::kChangeGatherMs * 3);
+        EXPECT_EQ(c.marks, sentOrderNumbers(marks));
+        EXPECT_EQ(c.clears, clears.count());
+        EXPECT_EQ(log.count(QStringLiteral("marks sent"), "ui"), c.marks.isEmpty() ? 0 : 1);
+        EXPECT_EQ(log.count(QStringLiteral("ExchTradeSignal"), "ui"), 0);
+    }
+    {
+        LogCapture info(LogLevel::Info);
+        marks.clear();
+        clears.clear();
+        view->onPushOrderData(gone);
+        EXPECT_TRUE(waitUntil([&] { return clears.count() >= 1 && marks.count() >= 200; }));
+        EXPECT_EQ(1, clears.count());
+        EXPECT_EQ(200, marks.count());
+        EXPECT_FALSE(sentOrderNumbers(marks).contains(QStringLiteral("F009")));
+        EXPECT_EQ(info.count(QStringLiteral("marks sent"), "ui"), 0);
+    }
 }
 
 // The position changes with every quote while a position is open: its line
