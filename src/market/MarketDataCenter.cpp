@@ -357,25 +357,31 @@ void MarketDataCenter::drainFeed()
     m_mailbox->take(m_batch);
     // In the order the feed gave them: a definition is in place before the
     // snapshots behind it, as with one queued call per record.
-    for (QuoteMailbox::Record& r : m_batch) {
+    for (const QuoteMailbox::Record& r : m_batch.records) {
         switch (r.kind) {
         case QuoteMailbox::Kind::Definition:
-            storeSecurityInfo(r.info);
+            storeSecurityInfo(m_batch.definition(r));
             break;
         case QuoteMailbox::Kind::Snapshot:
-            storeSnapshot(r.symbol, std::move(r.quote));
+            storeSnapshot(r.symbol, std::move(m_batch.quote(r)));
             break;
         case QuoteMailbox::Kind::Ticker:
-            storeTicker(r.symbol, r.ticker);
+            storeTrade(r.symbol, m_batch.trade(r));
             break;
         case QuoteMailbox::Kind::Depth:
             m_store->updateOrderDepthData(r.symbol,
-                                          std::make_shared<market_quote::OrderDepthData>(std::move(r.depth)));
+                                          std::make_shared<market_quote::OrderDepthData>(std::move(m_batch.depth(r))));
             break;
         case QuoteMailbox::Kind::Withdrawn:
             break;
         }
     }
+    if (m_batch.mergedTrades > 0)
+        LOG_WARN(LogModule::CENTER, QStringLiteral("[MarketDataCenter] quotes came faster than they were taken in: "
+                                                   "%1 trades merged into others of their symbol (the ticker marks them)")
+                                        .arg(m_batch.mergedTrades));
+    // Not kept for the next take: a burst's room would stay for good.
+    m_batch.release();
 }
 
 void MarketDataCenter::distributeOrderDepth(QString symbol, market_quote::OrderDepthData info)
@@ -404,9 +410,12 @@ void MarketDataCenter::distributeTicker(QString, QString symbol, QVariant data)
 
 void MarketDataCenter::storeTicker(const QString& symbol, const QVariant& data)
 {
-    if (!data.canConvert<market_quote::TradeTickerItem>())
-        return;
-    const market_quote::TradeTickerItem trade = data.value<market_quote::TradeTickerItem>();
+    if (data.canConvert<market_quote::TradeTickerItem>())
+        storeTrade(symbol, data.value<market_quote::TradeTickerItem>());
+}
+
+void MarketDataCenter::storeTrade(const QString& symbol, const market_quote::TradeTickerItem& trade)
+{
     if (m_store)
         m_store->updateMarketData(symbol, trade);
     if (m_quotation)

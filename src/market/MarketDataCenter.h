@@ -142,6 +142,7 @@ private:
     void storeSnapshot(const QString& symbol, market_quote::BaseQuotData&& info);
     void storeSecurityInfo(const market_quote::SecurityInfo& info);
     void storeTicker(const QString& symbol, const QVariant& data);
+    void storeTrade(const QString& symbol, const market_quote::TradeTickerItem& trade);
     void withFeed(const FeedCall& call);
     // Moves the centre's connections to `feed` (dropping the old worker's).
     void connectFeed(MarketDataThread* feed);
@@ -166,7 +167,7 @@ private:
     const QObject* m_feedIdentity = nullptr;
     QList<QMetaObject::Connection> m_feedConnections;
     std::shared_ptr<QuoteMailbox> m_mailbox; // of the worker in use
-    QuoteMailbox::Batch m_batch;             // kept for its capacity
+    QuoteMailbox::Batch m_batch;             // its room kept up to a working size
     QPointer<CTickDataSession> m_ticks;
     QPointer<CProducMasterSession> m_productMaster;
     QPointer<LocalDataManage> m_localData;

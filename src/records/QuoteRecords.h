@@ -97,6 +97,10 @@ struct TradeTickerItem
     int tradeSide = 0; // 0 between, 1 at the bid, 2 at the ask
     char tickType = 0; // one-character code of the source, 0 none
     qint64 sequence = 0;
+    // Trades of the feed this one also stands for: merged into it (volumes
+    // added up, the latest trade's values) when the terminal took them in
+    // slower than they came. 0 for a trade as the source sent it.
+    int merged = 0;
 };
 
 using TradeTickerList = QList<TradeTickerItem>;

@@ -37,6 +37,7 @@ void post(QuoteMailbox& box, const QString& script)
             market_quote::TradeTickerItem t;
             t.symbol = symbol;
             t.sequence = qint64(value);
+            t.volume = 1;
             box.postTicker(QStringLiteral("sub"), symbol, QVariant::fromValue(t));
         } else {
             market_quote::OrderDepthData d;
@@ -46,24 +47,34 @@ void post(QuoteMailbox& box, const QString& script)
     }
 }
 
-// What a take hands over, in the script's notation (withdrawn slots left out).
+// A batch in the script's notation (withdrawn slots left out); a trade that
+// stands for merged ones shows their count and its volume: "T:A:9+3v4".
+QString notation(QuoteMailbox::Batch& batch)
+{
+    QStringList out;
+    for (const QuoteMailbox::Record& r : batch.records) {
+        switch (r.kind) {
+        case Kind::Withdrawn: break;
+        case Kind::Definition: out << QStringLiteral("D:%1").arg(batch.definition(r).symbol); break;
+        case Kind::Snapshot: out << QStringLiteral("S:%1:%2").arg(r.symbol).arg(batch.quote(r).lastPrice); break;
+        case Kind::Ticker: {
+            const market_quote::TradeTickerItem& t = batch.trade(r);
+            out << QStringLiteral("T:%1:%2").arg(r.symbol).arg(t.sequence)
+                       + (t.merged ? QStringLiteral("+%1v%2").arg(t.merged).arg(t.volume) : QString());
+            break;
+        }
+        case Kind::Depth: out << QStringLiteral("P:%1:%2").arg(r.symbol).arg(batch.depth(r).bids.value(0).price); break;
+        }
+    }
+    return out.join(QLatin1Char(' '));
+}
+
+// What a take hands over, in the script's notation.
 QString taken(QuoteMailbox& box)
 {
     QuoteMailbox::Batch batch;
     box.take(batch);
-    QStringList out;
-    for (const QuoteMailbox::Record& r : batch) {
-        switch (r.kind) {
-        case Kind::Withdrawn: break;
-        case Kind::Definition: out << QStringLiteral("D:%1").arg(r.info.symbol); break;
-        case Kind::Snapshot: out << QStringLiteral("S:%1:%2").arg(r.symbol).arg(r.quote.lastPrice); break;
-        case Kind::Ticker:
-            out << QStringLiteral("T:%1:%2").arg(r.symbol).arg(r.ticker.value<market_quote::TradeTickerItem>().sequence);
-            break;
-        case Kind::Depth: out << QStringLiteral("P:%1:%2").arg(r.symbol).arg(r.depth.bids.value(0).price); break;
-        }
-    }
-    return out.join(QLatin1Char(' '));
+    return notation(batch);
 }
 
 struct Case
@@ -108,6 +119,95 @@ const Case kOrderCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, MailboxOrder, ::testing::ValuesIn(kOrderCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// Beyond the allowance (3 here) of definitions, trades and depths waiting,
+// each symbol keeps one of each: a trade is merged into the symbol's latest
+// waiting trade (its own values, the volumes added up, the count of the
+// trades it stands for), a definition or a depth replaces the waiting one.
+// Below it nothing changes; a take makes room again.
+struct AllowanceCase
+{
+    const char* name;
+    const char* posts;
+    const char* expected;
+    qint64 merged; // trades merged in the batch
+};
+
+class MailboxAllowance : public ::testing::TestWithParam<AllowanceCase>
+{
+protected:
+    static void SetUpTestSuite() { registerRecordMetaTypes(); }
+};
+
+TEST_P(MailboxAllowance, BeyondItEachSymbolKeepsOneOfEachKind)
+{
+    QuoteMailbox box(3);
+    box.setAttached(true);
+    post(box, QString::fromLatin1(GetParam().posts));
+    QuoteMailbox::Batch batch;
+    box.take(batch);
+    EXPECT_EQ(notation(batch), QString::fromLatin1(GetParam().expected));
+    EXPECT_EQ(batch.mergedTrades, GetParam().merged);
+    // The next batch starts with the whole allowance.
+    post(box, QStringLiteral("T:A:20 T:A:21 T:A:22"));
+    EXPECT_EQ(taken(box), QStringLiteral("T:A:20 T:A:21 T:A:22"));
+}
+
+const AllowanceCase kAllowanceCases[] = {
+    {"WithinItNothingMerges", "T:A:1 T:A:2 T:A:3", "T:A:1 T:A:2 T:A:3", 0},
+    {"LaterTradesJoinTheSymbolsLatest", "T:A:1 T:A:2 T:A:3 T:A:4 T:A:5", "T:A:1 T:A:2 T:A:5+2v3", 2},
+    // A symbol with no trade waiting gets one record, which later ones join;
+// the merged record carries the latest trade's number.
+    {"ASymbolWithoutATradeGetsOne", "T:A:1 T:A:2 T:A:3 T:B:1 T:B:2 T:A:4", "T:A:1 T:A:2 T:A:4+1v2 T:B:2+1v2", 2},
+    // Trades and snapshots alternating: the trades merge, the snapshot is
+    // replaced in place behind them, nothing is withdrawn any more.
+    {"TradeSnapshotAlternation", "T:A:1 S:A:1 T:A:2 S:A:2 T:A:3 S:A:3 T:A:4 S:A:4 T:A:5 S:A:5",
+     "T:A:1 T:A:2 T:A:5+2v3 S:A:5", 2},
+    {"DefinitionsAndDepthsReplaced", "D:A P:A:1 P:B:1 D:A P:A:2 P:B:2 S:A:1", "D:A P:A:2 P:B:2 S:A:1", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scripts, MailboxAllowance, ::testing::ValuesIn(kAllowanceCases),
+                         [](const ::testing::TestParamInfo<AllowanceCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A merged trade keeps the latest trade's values: price, time, side, type
+// and number; only the volume adds up.
+TEST(Mailbox, AMergedTradeCarriesTheLatestTradeAndTheSummedVolume)
+{
+    registerRecordMetaTypes();
+    QuoteMailbox box(1);
+    box.setAttached(true);
+    const auto trade = [](qint64 n, double price, double volume, int side, char type, const char* time) {
+        market_quote::TradeTickerItem t;
+        t.symbol = QStringLiteral("A");
+        t.sequence = n;
+        t.price = price;
+        t.volume = volume;
+        t.tradeSide = side;
+        t.tickType = type;
+        t.timeText = QString::fromLatin1(time);
+        return t;
+    };
+    box.postTrade(QStringLiteral("A"), trade(7, 10.0, 5, 1, 0, "09:30:00"));
+    box.postTrade(QStringLiteral("A"), trade(8, 10.5, 2, 2, 'U', "09:30:01"));
+    box.postTicker(QStringLiteral("sub"), QStringLiteral("A"), QVariant::fromValue(trade(9, 10.25, 3, 1, 0, "09:30:02")));
+    // Not a trade: not kept.
+    box.postTicker(QStringLiteral("sub"), QStringLiteral("A"), QVariant(QStringLiteral("x")));
+    EXPECT_EQ(box.pending(), 1);
+    QuoteMailbox::Batch batch;
+    box.take(batch);
+    ASSERT_EQ(batch.records.size(), 1u);
+    const market_quote::TradeTickerItem& t = batch.trade(batch.records[0]);
+    EXPECT_EQ(t.sequence, 9);
+    EXPECT_EQ(t.price, 10.25);
+    EXPECT_EQ(t.volume, 10);
+    EXPECT_EQ(t.tradeSide, 1);
+    EXPECT_EQ(t.tickType, 0);
+    EXPECT_EQ(t.timeText, QStringLiteral("09:30:02"));
+    EXPECT_EQ(t.merged, 2);
+    EXPECT_EQ(batch.mergedTrades, 2);
+}
 
 TEST(Mailbox, WakesOncePerBatchAndNeverMergesWithATakenSnapshot)
 {
@@ -196,10 +296,10 @@ TEST(Mailbox, AStalledConsumerHoldsOneSnapshotPerSymbol)
         // The latest snapshot of each symbol is what was handed over.
         std::vector<double> latest(static_cast<size_t>(c.symbols), -1);
         int snapshots = 0;
-        for (const QuoteMailbox::Record& r : batch)
+        for (const QuoteMailbox::Record& r : batch.records)
             if (r.kind == Kind::Snapshot) {
                 ++snapshots;
-                latest[static_cast<size_t>(r.symbol.toInt())] = r.quote.lastPrice;
+                latest[static_cast<size_t>(r.symbol.toInt())] = batch.quote(r).lastPrice;
             }
         EXPECT_EQ(snapshots, c.symbols);
         for (int s = 0; s < c.symbols; ++s)
@@ -235,12 +335,12 @@ TEST(Mailbox, ConcurrentTakesLoseNoTradeAndEndOnTheLastSnapshot)
         // Seen done before the take: this take gets the rest.
         const bool last = done.load();
         box.take(batch);
-        for (const QuoteMailbox::Record& r : batch) {
+        for (const QuoteMailbox::Record& r : batch.records) {
             if (r.kind == Kind::Ticker)
-                inOrder &= r.ticker.value<market_quote::TradeTickerItem>().sequence == nextTrade++;
+                inOrder &= batch.trade(r).sequence == nextTrade++;
             else if (r.kind == Kind::Snapshot) {
-                inOrder &= r.quote.lastPrice > lastPrice;
-                lastPrice = r.quote.lastPrice;
+                inOrder &= batch.quote(r).lastPrice > lastPrice;
+                lastPrice = batch.quote(r).lastPrice;
             }
         }
         if (last)

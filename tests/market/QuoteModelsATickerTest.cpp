@@ -272,3 +272,29 @@ TEST(TradeTickerModel, LiveNumberingResetsAndOrderErrors)
     rig.post(m);
     EXPECT_EQ(rig.out.answers.size(), before);
 }
+
+// A line that stands for trades merged when the feed came faster than the
+// terminal took it in says how many trades it is; other lines are as the
+// source sent them.
+TEST(TradeTickerModel, ALineOfMergedTradesSaysHowManyItStandsFor)
+{
+    const struct
+    {
+        int merged;
+        char tickType;
+        const char* time;
+    } cases[] = {
+        {0, 0, "10:00:01"},
+        {0, 'U', "10:00:01 U"},
+        {2, 0, "10:00:01 \u00D73"},
+        {4, 'U', "10:00:01 U \u00D75"},
+    };
+    const Quotation::TickerRowContext context(kSym, nullptr);
+    for (const auto& c : cases) {
+        market_quote::TradeTickerItem t = TickerRig::tick(7);
+        t.timeText = QStringLiteral("10:00:01");
+        t.merged = c.merged;
+        t.tickType = c.tickType;
+        EXPECT_EQ(Quotation::makeTickerRow(context, t, 0).time, QString::fromUtf8(c.time)) << c.merged;
+    }
+}
