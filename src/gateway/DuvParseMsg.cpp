@@ -410,7 +410,25 @@ Record CDuvParseMsg::decodeReply(const STMsgPkg& pkg, Decoder decode, const char
 template <class Record, class Decoder>
 QVariant CDuvParseMsg::itemsReply(const STMsgPkg& pkg, Decoder decode, const char* decodeFailed)
 {
-    Record rec = decodeReply<Record>(pkg, decode, decodeFailed);
+    Record rec;
+    if (succeeded(pkg)) {
+        if (!decode(pkg.pkgbuf, rec))
+            LOG_ERROR(LogModule::SESSION, QString::fromUtf8(decodeFailed));
+        if (!rec.success) {
+            rec.returnCode = DuvErrorCode::TcpRecvError;
+            rec.returnMsg = tr("Service response failed");
+        }
+    } else {
+        // A refused query: its asker is told why (success stays false).
+        STErrResponse err;
+        if (decodeFailure(pkg, err, true)) {
+            rec.returnCode = err.returnCode;
+            rec.returnMsg = err.returnMsg;
+        } else {
+            rec.returnCode = DuvErrorCode::TcpRecvError;
+            rec.returnMsg = tr("Service response failed");
+        }
+    }
     rec.requestId = static_cast<int>(pkg.head.requestId);  // history pages are matched by it
     return QVariant::fromValue(rec);
 }

@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include <atomic>
+#include <random>
 
 #include "DuvMsgId.h"
 #include "DuvText.h"
@@ -13,7 +14,24 @@
 
 namespace {
 
-std::atomic<uint32_t> g_requestId{0};
+// The value before the first id of the process (see the header).
+uint32_t processStart()
+{
+    static const uint32_t start = [] {
+        std::random_device device;
+        std::uniform_int_distribution<uint32_t> pick(CDuvPkg::kFirstIdMin, CDuvPkg::kFirstIdMax);
+        return pick(device) - 1;
+    }();
+    return start;
+}
+
+// Function-local: set up on first use, whatever the order of static
+// initialisation.
+std::atomic<uint32_t>& requestCounter()
+{
+    static std::atomic<uint32_t> counter{processStart()};
+    return counter;
+}
 
 // Shown in the log in place of a password, token, PIN or session id.
 QString masked()
@@ -28,12 +46,17 @@ constexpr int kLoginLogTime = 3600;
 
 uint32_t CDuvPkg::nextRequestId()
 {
-    return g_requestId.fetch_add(1, std::memory_order_relaxed) + 1;
+    return requestCounter().fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+uint32_t CDuvPkg::firstRequestIdOfProcess()
+{
+    return processStart() + 1;
 }
 
 void CDuvPkg::resetRequestIds()
 {
-    g_requestId.store(0, std::memory_order_relaxed);
+    requestCounter().store(0, std::memory_order_relaxed);
 }
 
 template <class Message>

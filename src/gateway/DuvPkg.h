@@ -6,8 +6,14 @@
 //
 // Request ids come from one process-wide counter shared by every packer of
 // both links (gateway send thread, customer-centre thread, the logout at exit
-// on the main thread); drawing an id is one atomic fetch-and-add. The first
-// id is 1; after 4294967295 it wraps to 0; nothing ever resets it.
+// on the main thread); drawing an id is one atomic fetch-and-add, so ids rise
+// by one within a run and nothing resets them. The counter starts at a
+// random point (kFirstIdMin..kFirstIdMax) of each process: an add order's
+// client reference is its request id, and the gateway pushes the orders of
+// every session of a client (and of the client's earlier runs) with their
+// own references, which then rarely equal this run's. The range keeps ids
+// below 2^31 (some records hold them as int) with room for 2^30 requests
+// before a wrap.
 //
 // The log lines never show a password, a verification token or PIN, or a
 // session id: those print as "******".
@@ -40,9 +46,14 @@ public:
     // What the logs show in place of a secret.
     static constexpr const char* kMask = "******";
 
-    // Draws the next request id (atomic; first value 1).
+    static constexpr uint32_t kFirstIdMin = 1u << 24;
+    static constexpr uint32_t kFirstIdMax = (1u << 30) - 1;
+
+    // Draws the next request id (atomic).
     static uint32_t nextRequestId();
-    // The next id drawn is 1 again, as in a new process (tests).
+    // The id this process drew first, or would draw first (tests).
+    static uint32_t firstRequestIdOfProcess();
+    // The next id drawn is 1 (tests: a known start).
     static void resetRequestIds();
 
     // Login family. Each returns false (and draws no id) when pPkg is null;

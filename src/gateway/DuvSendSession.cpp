@@ -242,9 +242,11 @@ FailureBuilder emptyFailure()
 template <class Record>
 FailureBuilder itemsFailure()
 {
-    return [](uint32_t id, int) {
+    return [](uint32_t id, int code) {
         Record rec;  // success false, no items
         rec.requestId = static_cast<int>(id);
+        rec.returnCode = code;
+        rec.returnMsg = CDuvSendSession::tr("Failed to send request");
         return QVariant::fromValue(rec);
     };
 }

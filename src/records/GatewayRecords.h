@@ -165,6 +165,8 @@ struct STOrderItems
     int requestId = 0;       // the reply's request id
     QString account;         // account of the first kept item
     QList<STOrderItem> orderItems;
+    int returnCode = 0;      // a refused or unsent query: the gateway's (or the link's) code and text
+    QString returnMsg;
 };
 
 // One trade of a trade query reply or of the trade push.
@@ -203,6 +205,8 @@ struct STTransItems
     int requestId = 0;
     QString account;
     QList<STTransItem> transItems;
+    int returnCode = 0;      // as in STOrderItems
+    QString returnMsg;
 };
 
 Q_DECLARE_METATYPE(STPushAccountInfo)

@@ -130,6 +130,55 @@ TEST_F(DispatchFixture, OrderRepliesReportEveryRejection)
     EXPECT_EQ(log.count(QStringLiteral("[CDuvParseMsg] DUV deal requst:40 opt abnormal errcode:2001, errmsg:Insufficient margin")), 6);
 }
 
+// A refused history page names its query (the request id) and carries the
+// gateway's code and text; one that cannot be read, or whose body does not
+// decode, the link's own.
+TEST_F(DispatchFixture, RefusedHistoryQueriesCarryTheGatewaysCodeAndText)
+{
+    const struct
+    {
+        uint32_t cmd;
+        char result;
+        std::string body;
+        int code;
+        const char* text;
+    } cases[] = {
+        {300203, 'N', sandbox::errResponseBody(30050, "History service busy"), 30050, "History service busy"},
+        {300204, 'N', sandbox::errResponseBody(30051, "No history today"), 30051, "No history today"},
+        {300203, 'N', "", 600006, "Service response failed"},
+        {300204, 'Y', sandbox::kUndecodableBody, 600006, "Service response failed"},
+    };
+    uint32_t id = 70;
+    for (const auto& c : cases) {
+        got.outcomes.clear();
+        deliver(c.cmd, ++id, c.result, c.body);
+        ASSERT_EQ(got.outcomes.size(), 1);
+        const Outcome& o = got.outcomes[0];
+        EXPECT_EQ(o.msgType, c.cmd);
+        bool success = true;
+        int requestId = 0;
+        int code = 0;
+        QString text;
+        if (c.cmd == 300203) {
+            const auto rec = recordOf<STOrderItems>(o);
+            success = rec.success;
+            requestId = rec.requestId;
+            code = rec.returnCode;
+            text = rec.returnMsg;
+        } else {
+            const auto rec = recordOf<STTransItems>(o);
+            success = rec.success;
+            requestId = rec.requestId;
+            code = rec.returnCode;
+            text = rec.returnMsg;
+        }
+        EXPECT_FALSE(success);
+        EXPECT_EQ(requestId, int(id));
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(text, c.text);
+    }
+}
+
 TEST_F(DispatchFixture, LoginReplyIsDecodedStoredAndPassedOn)
 {
     corvu::duv::loginResponse rsp;

@@ -33,6 +33,18 @@ TEST(DuvPkgRequestIds, StartAtOneAndAreNeverDrawnWithoutAPacket)
     EXPECT_EQ(CDuvPkg::nextRequestId(), 3u);
 }
 
+// A process starts its ids at a random point well inside 32 bits (the
+// tests start from 1 after a reset): an add's reference, its request id,
+// then seldom equals one of another run's or another session's orders.
+TEST(DuvPkgRequestIds, AProcessStartsAtARandomPointBelowTwoToTheThirty)
+{
+    const uint32_t first = CDuvPkg::firstRequestIdOfProcess();
+    EXPECT_GE(first, CDuvPkg::kFirstIdMin);
+    EXPECT_LE(first, CDuvPkg::kFirstIdMax);
+    EXPECT_EQ(CDuvPkg::firstRequestIdOfProcess(), first);  // one start per process
+    EXPECT_LT(uint64_t(CDuvPkg::kFirstIdMax) + (1u << 30), uint64_t(1u) << 31);
+}
+
 TEST(DuvPkgRequestIds, DrawnFromManyThreadsWithoutRepeats)
 {
     constexpr int kThreads = 6;
