@@ -420,11 +420,15 @@ void COrderDataCenter::decodingHistory(bool orders, const QVariant& var)
     }
     bool valid;
     int reqId;
+    int code;
+    QString message;
     QList<UIShowStruct::STOrderData> list;
     if (orders) {
         const STOrderItems items = var.value<STOrderItems>();
         valid = items.success;
         reqId = items.requestId;
+        code = items.returnCode;
+        message = items.returnMsg;
         if (valid && pending.contains(reqId))
             for (const STOrderItem& item : items.orderItems)
                 list.append(orderConversion->decodingOrder(item));
@@ -432,6 +436,8 @@ void COrderDataCenter::decodingHistory(bool orders, const QVariant& var)
         const STTransItems items = var.value<STTransItems>();
         valid = items.success;
         reqId = items.requestId;
+        code = items.returnCode;
+        message = items.returnMsg;
         if (valid && pending.contains(reqId))
             for (const STTransItem& item : items.transItems)
                 list.append(orderConversion->decodingTrans(item));
@@ -439,6 +445,10 @@ void COrderDataCenter::decodingHistory(bool orders, const QVariant& var)
     if (!valid) {
         logError(orders ? QStringLiteral("[COrderDataCenter] STOrderItems error")
                         : QStringLiteral("[COrderDataCenter] STTransItems error"));
+        // A refused query is not an empty history: its asker is told, and
+        // its id no longer waits.
+        if (pending.remove(reqId))
+            emit outHistoryQueryFailedSignal(reqId, orders, code, message);
         return;
     }
     if (!pending.contains(reqId)) {

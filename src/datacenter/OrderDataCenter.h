@@ -84,6 +84,10 @@ signals:
     void outAddTransSignal(QVariant varOrder);
     void outUpdateHistoryOrderSignal(int reqId, QVariant varOrder);
     void outUpdateHistoryTransSignal(int reqId, QVariant varOrder);
+    // A history query the gateway refused (or that could not be sent or
+    // read): its id is no longer pending. orders: the order history, else
+    // the trade history; code and text: the gateway's (or the link's).
+    void outHistoryQueryFailedSignal(int reqId, bool orders, int code, QString message);
     void outOrderErrMsgSignal(uint msgType, QVariant msgInfo);
     void UIGridOrderControlSignal(int orderControlType, QVariant orderList, bool isShowMessage);
     void outQueryOrderByCacheSignal(QString viewId, int type, QVariant varOrder);

@@ -630,7 +630,7 @@ TEST_F(OrderCentreRoadTest, BulkCancelNarrowedBySymbolAndSide)
     }
 }
 
-TEST_F(OrderCentreRoadTest, HistoryAnswersForUnknownIdsOrMarkedInvalidAreDropped)
+TEST_F(OrderCentreRoadTest, HistoryAnswersForUnknownIdsAreDroppedAndARefusedQueryIsToldAndCleared)
 {
     rig->gateway.setHistoryOrders("C1001-A", {bookOrder("C1001-A", "H1", "4", "2026-12-10 09:30:00")});
     rig->gateway.setHistoryTrades("C1001-A", {trade("C1001-A", "H1", "HT1", "2026-12-10 09:30:00")});
@@ -650,17 +650,32 @@ TEST_F(OrderCentreRoadTest, HistoryAnswersForUnknownIdsOrMarkedInvalidAreDropped
                && log.text("center").contains("[COrderDataCenter] No 42 historical trans page found");
     }));
 
-    // A failed answer is not a page; the id stays open for a later answer.
+    // A refused answer is not a page: the asker hears why (the gateway's
+    // code and text, also for the trade history) and the id no longer
+    // waits, so a late page under it is dropped and the next query runs.
+    QStringList failures;
+    QObject::connect(centre.get(), &COrderDataCenter::outHistoryQueryFailedSignal, &context,
+                     [&](int reqId, bool orders, int code, const QString& message) {
+                         failures << QStringLiteral("%1 %2 %3 %4").arg(reqId).arg(orders).arg(code).arg(message);
+                     });
     rig->gateway.setReply(300203, sandbox::SandboxGateway::Reply::ErrorWithBody, 9, "busy");
+    rig->gateway.setReply(300204, sandbox::SandboxGateway::Reply::ErrorWithBody, 10, "closed");
     emit centre->inQueryHisOrderItemSignal(request(5));
-    ASSERT_TRUE(testsupport::waitUntil(
-        [&] { return log.text("center").contains("[COrderDataCenter] STOrderItems error"); }));
+    emit centre->inQueryHisTransItemSignal(request(5));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return failures.size() == 2; }));
+    EXPECT_EQ(failures, QStringList({"5 1 9 busy", "5 0 10 closed"}));
+    EXPECT_TRUE(log.text("center").contains("[COrderDataCenter] STOrderItems error"));
     rig->gateway.setReply(300203, sandbox::SandboxGateway::Reply::Normal);
+    rig->gateway.setReply(300204, sandbox::SandboxGateway::Reply::Normal);
     emit rig->duv->getDuvSendSession()->inQueryHisOrderItemSignal(request(5));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return log.text("center").contains("[COrderDataCenter] No 5 historical order page found"); }));
+    emit centre->inQueryHisOrderItemSignal(request(6));
     ASSERT_TRUE(testsupport::waitUntil([&] { return !history.isEmpty(); }));
     ASSERT_EQ(1, history.size());
-    EXPECT_EQ(5, history[0].first);
+    EXPECT_EQ(6, history[0].first);
     EXPECT_EQ(QStringList({"H1"}), numbers(history[0].second));
+    EXPECT_EQ(2, failures.size());
 }
 
 TEST_F(OrderCentreRoadTest, CloseOrdersAreForwardedToThePositionCentreByTheSecondWord)
