@@ -198,6 +198,10 @@ void CBuySellWidget::buildForm()
     m_quantityWidget->setObjectName(QStringLiteral("m_quantityWidget"));
     m_quantityWidget->setGeometry(57, 0, 112, 24);
     m_quantityWidget->setFixedSize(112, 24);
+    connect(m_quantityWidget, &SymbolQuantityLineView::userLeftSignal, this, [this] {
+        if (m_hasMarketInfo)
+            m_quantityWidget->setLotSize(m_tradeData.securityInfo.lot_size);
+    });
     outer->addWidget(buttons);
     retranslate();
 }
@@ -283,7 +287,11 @@ void CBuySellWidget::updateTradeData(const market_quote::TradeDataItem& data)
     };
     m_btnBuy->setPriceText(priceText(m_tradeData.levelQuot.askLevels));
     m_btnSell->setPriceText(priceText(m_tradeData.levelQuot.bidLevels));
-    m_quantityWidget->setLotSize(m_tradeData.securityInfo.lot_size);
+    // The lot rounds (or refills) the quantity: never under the user's
+    // hands, where the digits typed next would join the written text; the
+    // line takes the lot when the user leaves it.
+    if (!m_quantityWidget->isInUserHands())
+        m_quantityWidget->setLotSize(m_tradeData.securityInfo.lot_size);
     m_hasMarketInfo = true;
 }
 

@@ -112,6 +112,8 @@ CDrawTradingTradeWdgt::CDrawTradingTradeWdgt(QWidget* parent) : TradeBaseWidget(
             &CDrawTradingTradeWdgt::OnEntryOrderWdgtSpbProfitPriceValueChanged);
     connect(m_pWdgtEntryOrder, &CEntryOrderWdgt::orderPriceChangeSignal, this,
             &CDrawTradingTradeWdgt::OnEntryOrderWdgtOrderPriceValueChanged);
+    connect(m_pWdgtEntryOrder->orderPriceLine(), &SymbolPriceLineView::userLeftSignal, this,
+            &CDrawTradingTradeWdgt::refillEntryPrice);
 
     QVector<FocusChainItem> chain;
     chain.append({m_accountWidget->getAccountComboBox(), false});
@@ -485,8 +487,18 @@ void CDrawTradingTradeWdgt::OnFollowPriceBtnClicked(int type)
         m_pWdgtEntryOrder->setOrderPrice(asks.first().price);
     else if (type == CEntryOrderWdgt::Latest)
         m_pWdgtEntryOrder->setOrderPrice(m_tradeData.lastPrice);
+    refillEntryPrice();
+}
+
+void CDrawTradingTradeWdgt::refillEntryPrice()
+{
+    if (!m_marketInfo)
+        return;
+    // An emptied entry price takes the last price, but not under the user's
+    // hands: the digits typed next would join the refilled text (the line
+    // refills when the user leaves it).
     const double entry = m_pWdgtEntryOrder->getOrderPrice();
-    if (entry > -1e-7 && entry < 1e-6)
+    if (entry > -1e-7 && entry < 1e-6 && !m_pWdgtEntryOrder->orderPriceLine()->isInUserHands())
         m_pWdgtEntryOrder->setOrderPrice(m_tradeData.lastPrice);
 }
 

@@ -121,6 +121,7 @@ private:
     void resetQuoteLabel();
     void updateQuoteLabel(bool coloured);
     void updateT1Box();
+    void refillEntryPrice();
     void submitOrder(int side);
     // The group id, the attached order and both commands; the rows of the
     // confirmation.

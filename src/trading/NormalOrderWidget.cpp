@@ -133,6 +133,9 @@ CNormalOrderWidget::CNormalOrderWidget(QWidget* parent)
             &CNormalOrderWidget::onStopPriceValueChangedSlot);
     connect(m_spbOrderPrice, &SymbolPriceLineView::priceChangedSignal, this,
             &CNormalOrderWidget::onOrderPriceValueChangedSlot);
+    const QList<SymbolPriceLineView*> refilled{m_spbOrderPrice, m_spbStopPrice, m_spbProfitPirce, m_spbLossPrice};
+    for (SymbolPriceLineView* line : refilled)
+        connect(line, &SymbolPriceLineView::userLeftSignal, this, &CNormalOrderWidget::refillEmptyPrices);
 
     m_cmbStopType->setEnabled(false);
     m_spbStopPrice->setPriceEnabled(false);
@@ -1078,7 +1081,9 @@ void CNormalOrderWidget::initPriceLines(bool isOCO, const market_quote::Security
 
 void CNormalOrderWidget::snapToTick(SymbolPriceLineView* line)
 {
-    if (!m_host || !m_host->tradeDataReady())
+    // An empty line stays empty: snapped, it would read the table's lowest
+    // price, a price nobody typed (the quote refills it once left).
+    if (!m_host || !m_host->tradeDataReady() || line->getPriceText().isEmpty())
         return;
     const double price = line->getPrice();
     const double snapped = m_host->tradeData().spreadTable.adjustToValidPrice(price, 1);
@@ -1176,17 +1181,25 @@ void CNormalOrderWidget::updateFollowPrice()
     case FollowSell1: m_spbOrderPrice->setPrice(right ? m_bestPrices.sell1 : 0.0, 0); break;
     default: break;
     }
+    refillEmptyPrices();
+}
+
+void CNormalOrderWidget::refillEmptyPrices()
+{
     const double lastPrice = last();
-    auto empty = [](double p, double low) { return p > low && p < 1e-6; };
-    if (empty(m_spbOrderPrice->getPrice(), -1e-7))
-        m_spbOrderPrice->setPrice(lastPrice, 0);
-    if (empty(m_spbStopPrice->getPrice(), -1e-6))
-        m_spbStopPrice->setPrice(lastPrice, 0);
+    // An emptied line takes the last price, but not under the user's hands:
+    // the digits typed next would join the refilled text (the line refills
+    // when the user leaves it).
+    auto refill = [lastPrice](SymbolPriceLineView* line, double low) {
+        const double p = line->getPrice();
+        if (p > low && p < 1e-6 && !line->isInUserHands())
+            line->setPrice(lastPrice, 0);
+    };
+    refill(m_spbOrderPrice, -1e-7);
+    refill(m_spbStopPrice, -1e-6);
     if (m_advancedType == OCO) {
-        if (empty(m_spbProfitPirce->getPrice(), -1e-7))
-            m_spbProfitPirce->setPrice(lastPrice, 0);
-        if (empty(m_spbLossPrice->getPrice(), -1e-7))
-            m_spbLossPrice->setPrice(lastPrice, 0);
+        refill(m_spbProfitPirce, -1e-7);
+        refill(m_spbLossPrice, -1e-7);
     }
 }
 

@@ -195,6 +195,7 @@ private:
     void initPriceLines(bool isOCO, const market_quote::SecurityInfo& security, const CSpreadTable& table);
     void updateBestPrices(const QuotationDisplayData& quote);
     void updateFollowPrice();
+    void refillEmptyPrices();
     void snapToTick(SymbolPriceLineView* line);
     void choosePriceSource(uint32_t source);
     void updatePriceLabel();

@@ -36,6 +36,15 @@ const char* kFractionPattern = "^([1-9][0-9]{0,5})(?:'[0-9]{1,3})?$|(^\\t?$)";
 
 } // namespace
 
+bool isInUserHands(const QLineEdit* edit)
+{
+    if (!edit || !edit->isVisible() || !edit->isEnabled())
+        return false;
+    // The window's focus widget stays the edit while the window is inactive:
+    // the user comes back to the text as they left it.
+    return edit->hasFocus() || edit->window()->focusWidget() == edit;
+}
+
 int takeWheelSteps(int& rest, QPoint angleDelta)
 {
     if (angleDelta.y() == 0 || std::abs(angleDelta.x()) > std::abs(angleDelta.y()))
@@ -138,6 +147,9 @@ bool LineEditWithUpDown::eventFilter(QObject* watched, QEvent* event)
         case QEvent::FocusOut:
             setSelectedState(rect().contains(mapFromGlobal(QCursor::pos())) ? QStringLiteral("hover")
                                                                             : QStringLiteral("none"));
+            // By now the window's focus widget is the one the focus went to.
+            if (!isInUserHands(m_lineEdit))
+                emit userLeftSignal();
             break;
         case QEvent::KeyPress: {
             const int key = static_cast<QKeyEvent*>(event)->key();
@@ -238,6 +250,7 @@ void SymbolPriceLineView::connectParts()
     connect(m_edit->downButton(), &QPushButton::clicked, this, &SymbolPriceLineView::onBtnPriceDownClicked);
     connect(m_btnPriceLock, &QPushButton::clicked, this, &SymbolPriceLineView::onBtnPriceLockClicked);
     connect(m_edit->lineEdit(), &QLineEdit::editingFinished, this, &SymbolPriceLineView::priceChangedSignal);
+    connect(m_edit, &LineEditWithUpDown::userLeftSignal, this, &SymbolPriceLineView::userLeftSignal);
 }
 
 void SymbolPriceLineView::installValidator(bool fraction)
@@ -376,6 +389,11 @@ QLineEdit* SymbolPriceLineView::getLineEdit() const
     return m_edit->lineEdit();
 }
 
+bool SymbolPriceLineView::isInUserHands() const
+{
+    return ::isInUserHands(m_edit->lineEdit());
+}
+
 void SymbolPriceLineView::setLabelText(const QString& text)
 {
     m_labelPrice->setText(text);
@@ -495,6 +513,7 @@ SymbolQuantityLineView::SymbolQuantityLineView(QWidget* parent) : QWidget(parent
     connect(edit, &QLineEdit::editingFinished, this, &SymbolQuantityLineView::onLineEditQuantityDitingFinished);
     connect(edit, &QLineEdit::editingFinished, this, &SymbolQuantityLineView::signQuantityChanged);
     connect(edit, &QLineEdit::textChanged, this, &SymbolQuantityLineView::signQuantityTextChanged);
+    connect(m_edit, &LineEditWithUpDown::userLeftSignal, this, &SymbolQuantityLineView::userLeftSignal);
 }
 
 SymbolQuantityLineView::~SymbolQuantityLineView()
@@ -629,6 +648,11 @@ void SymbolQuantityLineView::setLabelHidden(bool hidden)
 QLineEdit* SymbolQuantityLineView::getLineEdit() const
 {
     return m_edit->lineEdit();
+}
+
+bool SymbolQuantityLineView::isInUserHands() const
+{
+    return ::isInUserHands(m_edit->lineEdit());
 }
 
 void SymbolQuantityLineView::onBtnQuantityUpClicked()

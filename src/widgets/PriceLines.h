@@ -13,6 +13,14 @@ class QLineEdit;
 class QPushButton;
 class QEnterEvent;
 
+// The user has the edit in hand: it holds the keyboard focus, or keeps the
+// focus of its window while another window (a menu, a pop-up, another
+// program) is active for a moment. What a quote refills (an empty price,
+// a quantity rounded to the lot) is never written into such an edit: the
+// digits typed next would join the refilled text. The lines report when
+// the user leaves their edit (userLeftSignal), so the input refills then.
+bool isInUserHands(const QLineEdit* edit);
+
 class LineEditWithUpDown : public QWidget
 {
     Q_OBJECT
@@ -23,6 +31,11 @@ public:
     QLineEdit* lineEdit() const { return m_lineEdit; }
     QPushButton* upButton() const { return m_btnUp; }
     QPushButton* downButton() const { return m_btnDown; }
+
+signals:
+    // The focus left the edit for another widget of its window, or the
+    // edit went out of sight; not when only the window lost the focus.
+    void userLeftSignal();
 
 protected:
     void enterEvent(QEnterEvent* event) override;
@@ -58,6 +71,7 @@ public:
     bool isPriceEnabled() const;
     void setEditFocus();
     QLineEdit* getLineEdit() const;
+    bool isInUserHands() const;
     LineEditWithUpDown* editWidget() const { return m_edit; }
     QPushButton* lockButton() const { return m_btnPriceLock; }
     bool isLocked() const { return m_locked; }
@@ -72,6 +86,7 @@ public:
 signals:
     void priceChangedSignal();
     void signWheelChangePrice();
+    void userLeftSignal();
 
 public slots:
     void onBtnPriceUpClicked();
@@ -138,6 +153,7 @@ public:
     void setLabelText(const QString& text);
     void setLabelHidden(bool hidden);
     QLineEdit* getLineEdit() const;
+    bool isInUserHands() const;
     LineEditWithUpDown* editWidget() const { return m_edit; }
     QPushButton* lockButton() const { return m_btnQuantityLock; }
     int currentStep() const { return m_step; }
@@ -146,6 +162,7 @@ signals:
     void signWheelQuantity();
     void signQuantityChanged();
     void signQuantityTextChanged(QString text);
+    void userLeftSignal();
 
 public slots:
     void onBtnQuantityUpClicked();
