@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QList>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
@@ -141,6 +142,27 @@ void Device::holdKey(Qt::Key key, int holdMs)
     keyDown(key);
     flush(holdMs);
     keyUp(key);
+    flush(0);
+}
+
+void Device::tapKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    if (!m_display)
+        return;
+    Display* d = dpy(m_display);
+    QList<KeySym> held;
+    if (modifiers & Qt::ControlModifier)
+        held << XK_Control_L;
+    if (modifiers & Qt::ShiftModifier)
+        held << XK_Shift_L;
+    if (modifiers & Qt::AltModifier)
+        held << XK_Alt_L;
+    for (KeySym sym : held)
+        XTestFakeKeyEvent(d, XKeysymToKeycode(d, sym), True, CurrentTime);
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, keySym(key)), True, CurrentTime);
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, keySym(key)), False, CurrentTime);
+    for (auto it = held.crbegin(); it != held.crend(); ++it)
+        XTestFakeKeyEvent(d, XKeysymToKeycode(d, *it), False, CurrentTime);
     flush(0);
 }
 

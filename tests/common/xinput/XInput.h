@@ -31,6 +31,8 @@ public:
     // Qt event loop runs (the server repeats it past its delay), then up.
     void holdKey(Qt::Key key, int holdMs);
     void tapKey(Qt::Key key) { holdKey(key, 0); }
+    // The key tapped while the modifiers (Control, Shift, Alt) are held.
+    void tapKey(Qt::Key key, Qt::KeyboardModifiers modifiers);
     void keyDown(Qt::Key key);
     void keyUp(Qt::Key key);
     // Types the text's characters one key each (digits, letters, '.', '-').
