@@ -4,6 +4,7 @@
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QMetaObject>
+#include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
@@ -36,6 +37,13 @@ std::mutex g_hookMutex;
 TVCommunicate::OrderOperability g_orderOperability;
 
 QByteArray compact(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
+
+// A TCP connection is its two ends: two pages on different loopback
+// addresses may use the same port.
+QString connectionKey(const QHostAddress& local, quint16 localPort, const QHostAddress& peer, quint16 peerPort)
+{
+    return QStringLiteral("%1:%2-%3:%4").arg(local.toString()).arg(localPort).arg(peer.toString()).arg(peerPort);
+}
 
 ChartHttpReply jsonResponse(const QJsonObject& o)
 {
@@ -90,25 +98,9 @@ void TVCommunicateClient::watchIdle(int idleMs)
     watch->start(qMax(1, idleMs / 3));
 }
 
-// The page's messages decide how often this writes: at most
-// kLogLinesPerMinute lines a minute per page, then one line that the rest
-// is dropped.
 bool TVCommunicateClient::mayLog()
 {
-    if (!m_logMinute.isValid() || m_logMinute.elapsed() >= 60000) {
-        m_logMinute.start();
-        m_logLines = 0;
-    }
-    if (m_logLines > kLogLinesPerMinute)
-        return false;
-    if (++m_logLines <= kLogLinesPerMinute)
-        return true;
-    LOG_INFO(LogModule::SESSION,
-             QStringLiteral("[TVCommunicateClient] page viewid:%1 sends more than %2 logged messages a minute, "
-                            "no more are logged this minute")
-                 .arg(logPeerText(m_viewId))
-                 .arg(kLogLinesPerMinute));
-    return false;
+    return m_server->mayLogPageLine();
 }
 
 void TVCommunicateClient::processTextMessage(QString message)
@@ -136,6 +128,26 @@ void TVCommunicateClient::processTextMessage(QString message)
 }
 
 // ---------------------------------------------------------------- server
+
+// Pages decide how often these lines come, and a page that connects again
+// and again is a new connection each time: the budget is the server's, over
+// all pages and their connections, not one per connection.
+bool TVCommunicate::mayLogPageLine()
+{
+    if (!m_pageLogMinute.isValid() || m_pageLogMinute.elapsed() >= 60000) {
+        m_pageLogMinute.start();
+        m_pageLogLines = 0;
+    }
+    if (m_pageLogLines > TVCommunicateClient::kLogLinesPerMinute)
+        return false;
+    if (++m_pageLogLines <= TVCommunicateClient::kLogLinesPerMinute)
+        return true;
+    LOG_INFO(LogModule::SESSION,
+             QStringLiteral("[TVCommunicate] pages cause more than %1 logged lines a minute, "
+                            "no more are logged this minute")
+                 .arg(TVCommunicateClient::kLogLinesPerMinute));
+    return false;
+}
 
 void TVCommunicate::setOrderOperability(OrderOperability hook)
 {
@@ -343,14 +355,18 @@ void TVCommunicate::httpServerInit()
     m_webSocketListener = new CappedTcpServer(m_pageLimits.maxConnections, [this](QTcpSocket* socket) {
         auto* deadline = new QTimer(socket);
         deadline->setSingleShot(true);
-        connect(deadline, &QTimer::timeout, socket, [socket] {
-            LOG_DEBUG(LogModule::SESSION, QStringLiteral("[TVCommunicate] page handshake not done in time, closed"));
+        connect(deadline, &QTimer::timeout, socket, [this, socket] {
+            if (LOG_ENABLED(LogModule::SESSION, LogLevel::Debug) && mayLogPageLine())
+                LOG_DEBUG(LogModule::SESSION, QStringLiteral("[TVCommunicate] page handshake not done in time, closed"));
             socket->abort();
         });
-        const quint16 port = socket->peerPort();
-        m_handshakes.insert(port, deadline);
-        connect(socket, &QObject::destroyed, this, [this, port, deadline] {
-            auto it = m_handshakes.find(port);
+        // Qt wraps this socket in the QWebSocket it hands over without a
+        // link back to it: the connection's two ends find its deadline.
+        const QString key =
+            connectionKey(socket->localAddress(), socket->localPort(), socket->peerAddress(), socket->peerPort());
+        m_handshakes.insert(key, deadline);
+        connect(socket, &QObject::destroyed, this, [this, key, deadline] {
+            auto it = m_handshakes.find(key);
             if (it != m_handshakes.end() && it.value() == deadline)
                 m_handshakes.erase(it);
         });
@@ -468,9 +484,17 @@ void TVCommunicate::onNewConnection()
             return;
         // The handshake is done: its deadline gives way to the page's idle
         // watch.
-        if (QPointer<QTimer> deadline = m_handshakes.take(socket->peerPort()))
+        if (QPointer<QTimer> deadline = m_handshakes.take(
+                connectionKey(socket->localAddress(), socket->localPort(), socket->peerAddress(), socket->peerPort())))
             deadline->stop();
-        if (!chartaccess::webSocketTokenAllowed(socket->requestUrl().query(QUrl::FullyEncoded).toUtf8(), m_token)) {
+        // The HTTP side's one rule: the token, Host naming this port on
+        // loopback, the origin rule.
+        const QNetworkRequest request = socket->request();
+        QList<QPair<QByteArray, QByteArray>> headers;
+        for (const QByteArray& name : request.rawHeaderList())
+            headers.append(qMakePair(name, request.rawHeader(name)));
+        if (!chartaccess::httpRequestAllowed(headers, socket->requestUrl().query(QUrl::FullyEncoded).toUtf8(),
+                                             m_webSocketListener ? m_webSocketListener->serverPort() : 0, m_token)) {
             // Nothing read or sent: closed as a policy violation and freed later.
             socket->setParent(m_webSocketServer);
             socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
@@ -488,7 +512,8 @@ void TVCommunicate::onNewConnection()
         client->watchIdle(m_pageLimits.idleMs);
         connect(socket, &QWebSocket::textMessageReceived, client, &TVCommunicateClient::processTextMessage);
         connect(socket, &QWebSocket::disconnected, client, &TVCommunicateClient::socketDisconnected);
-        LOG_INFO(LogModule::SESSION, QStringLiteral("[TVCommunicate] onNewConnection"));
+        if (mayLogPageLine())
+            LOG_INFO(LogModule::SESSION, QStringLiteral("[TVCommunicate] onNewConnection"));
         // One connection per newConnection() signal.
         break;
     }
@@ -501,9 +526,10 @@ void TVCommunicate::onSocketDisconnected(TVCommunicateClient* pClient)
     // The close code tells support why a page went: the page's own close,
     // or the server's 1009 for a message over the cap.
     QWebSocket* socket = pClient->socket();
-    LOG_INFO(LogModule::SESSION, QStringLiteral("[TVCommunicate] Client disconnected, viewid:%1, close code:%2")
-                                     .arg(logPeerText(pClient->viewId()),
-                                          socket ? QString::number(socket->closeCode()) : QStringLiteral("-")));
+    if (mayLogPageLine())
+        LOG_INFO(LogModule::SESSION, QStringLiteral("[TVCommunicate] Client disconnected, viewid:%1, close code:%2")
+                                         .arg(logPeerText(pClient->viewId()),
+                                              socket ? QString::number(socket->closeCode()) : QStringLiteral("-")));
     m_clientList.removeAll(pClient);
     if (socket) {
         socket->disconnect(pClient);

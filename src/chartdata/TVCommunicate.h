@@ -50,9 +50,10 @@ public:
     // when nothing (a message, a pong) came for idleMs.
     void watchIdle(int idleMs);
 
-    // Lines one page's messages may add to the log in a minute; what is
-    // over is dropped (with one line saying so) until the minute ends.
-    static constexpr int kLogLinesPerMinute = 30;
+    // Lines all pages together (their connections, closes and messages)
+    // may add to the log in a minute; what is over is dropped (with one line
+    // saying so) until the minute ends.
+    static constexpr int kLogLinesPerMinute = 60;
 
 public slots:
     void socketDisconnected();
@@ -65,8 +66,6 @@ private:
     QWebSocket* m_socket = nullptr;
     QString m_viewId;
     QElapsedTimer m_heard;
-    QElapsedTimer m_logMinute;
-    int m_logLines = 0;
 };
 
 class TVCommunicate : public IChartBridge
@@ -92,6 +91,9 @@ public:
     };
     // Before startUp (tests).
     void setPageLimits(const PageLimits& limits) { m_pageLimits = limits; }
+    // On the server's thread: whether one more line caused by the pages may
+    // be written this minute (TVCommunicateClient::kLogLinesPerMinute).
+    bool mayLogPageLine();
 
     explicit TVCommunicate(CSessionManagement* sessions = nullptr, QObject* parent = nullptr);
     ~TVCommunicate() override;
@@ -191,9 +193,12 @@ private:
     ChartHttpFront* m_httpFront = nullptr;
     QSet<QString> m_routedViews;
     PageLimits m_pageLimits;
-    // Handshake deadlines by the connection's peer port (every page is on
-    // loopback): stopped once Qt hands the finished handshake over.
-    QHash<quint16, QPointer<QTimer>> m_handshakes;
+    // Handshake deadlines by the connection (both ends' address and port):
+    // stopped once Qt hands the finished handshake over.
+    QHash<QString, QPointer<QTimer>> m_handshakes;
+    // The pages' share of the log (server's thread).
+    QElapsedTimer m_pageLogMinute;
+    int m_pageLogLines = 0;
 
     const quint64 m_generation;
     // Fixed at construction, read on the server's thread only.

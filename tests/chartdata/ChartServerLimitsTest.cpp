@@ -325,6 +325,132 @@ TEST_F(ChartServerLimitsTest, HeldPageConnectionsGiveWayToTheRealPage)
     EXPECT_TRUE(next.open(port, rig.tokenQuery()));
 }
 
+// Two connections from the same port on two loopback addresses: the first
+// finishes a handshake without the token, the second holds half of one.
+// Each handshake has its own deadline: the first one's end used to cancel
+// the second's (they were kept by the peer's port), which then held its
+// place for good.
+TEST(ChartServerPageLimits, EachHandshakeDeadlineIsItsConnectionsOwn)
+{
+    LogCapture log;
+    ChartServerRig rig;
+    TVCommunicate::PageLimits limits;
+    limits.handshakeMs = 1500;
+    ASSERT_TRUE(rig.start([&](TVCommunicate* server) { server->setPageLimits(limits); }));
+    const quint16 port = rig.access.webSocketPort;
+    RawPeer first;
+    RawPeer second;
+    // A port free on both addresses.
+    bool bound = false;
+    for (int attempt = 0; attempt < 20 && !bound; ++attempt) {
+        first.socket = std::make_unique<QTcpSocket>();
+        second.socket = std::make_unique<QTcpSocket>();
+        if (!first.socket->bind(QHostAddress(QStringLiteral("127.0.0.2")), 0))
+            continue;
+        bound = second.socket->bind(QHostAddress(QStringLiteral("127.0.0.3")), first.socket->localPort());
+    }
+    ASSERT_TRUE(bound);
+    ASSERT_EQ(first.socket->localPort(), second.socket->localPort());
+    first.socket->connectToHost(QStringLiteral("127.0.0.1"), port);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return first.socket->state() == QAbstractSocket::ConnectedState; }));
+    second.socket->connectToHost(QStringLiteral("127.0.0.1"), port);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return second.socket->state() == QAbstractSocket::ConnectedState; }));
+    QElapsedTimer timer;
+    timer.start();
+    second.socket->write(upgradeRequest(port, rig.tokenQuery()).left(40));
+    first.socket->write(upgradeRequest(port, QString()));
+    // Upgraded, then closed for want of the token.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return first.closed(); }));
+    EXPECT_TRUE(first.answer.startsWith("HTTP/1.1 101")) << first.answer.left(40).constData();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return second.closed(); }, limits.handshakeMs * 4))
+        << "the held handshake outlived its deadline";
+    EXPECT_GE(timer.elapsed(), limits.handshakeMs - 500);
+    EXPECT_TRUE(second.answer.isEmpty());
+}
+
+// The page socket takes the HTTP side's one rule: with the right token, a
+// Host that does not name this port on loopback is refused all the same.
+TEST(ChartServerPageLimits, ThePageSocketTakesTheHostRuleOfHttp)
+{
+    LogCapture log;
+    ChartServerRig rig;
+    ASSERT_TRUE(rig.start());
+    const quint16 port = rig.access.webSocketPort;
+    const QByteArray good = "127.0.0.1:" + QByteArray::number(port);
+    const struct
+    {
+        const char* name;
+        QByteArray host;
+    } refused[] = {
+        {"a foreign name", "evil.example:80"},
+        {"a foreign name with this port", "evil.example:" + QByteArray::number(port)},
+        {"another port", "127.0.0.1:" + QByteArray::number(port == 65535 ? 1 : port + 1)},
+        {"no port", "127.0.0.1"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        RawPeer peer;
+        peer.socket->connectToHost(QStringLiteral("127.0.0.1"), port);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return peer.socket->state() == QAbstractSocket::ConnectedState; }));
+        QElapsedTimer timer;
+        timer.start();
+        peer.socket->write(upgradeRequest(port, rig.tokenQuery()).replace(good, c.host));
+        EXPECT_TRUE(testsupport::waitUntil([&] { return peer.closed(); }));
+        // Refused, not left to the handshake deadline.
+        EXPECT_LT(timer.elapsed(), TVCommunicate::PageLimits().handshakeMs / 2);
+    }
+    // The page as the terminal loads it, under both names, gets in.
+    TestPage page(QStringLiteral("null"));
+    EXPECT_TRUE(page.open(port, rig.tokenQuery()));
+    RawPeer byName;
+    byName.socket->connectToHost(QStringLiteral("127.0.0.1"), port);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return byName.socket->state() == QAbstractSocket::ConnectedState; }));
+    byName.socket->write(upgradeRequest(port, rig.tokenQuery()).replace(good, "localhost:" + QByteArray::number(port)));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        byName.closed();
+        return byName.answer.contains("\r\n\r\n");
+    }));
+    EXPECT_TRUE(byName.answer.startsWith("HTTP/1.1 101"));
+    EXPECT_FALSE(testsupport::waitUntil([&] { return byName.closed(); }, 1500));
+    EXPECT_FALSE(page.wasDisconnected);
+}
+
+// A page that connects again and again (each time a new connection, each
+// adding its connect, announce and close lines): the log's share of all
+// pages is bounded per minute, where it grew by three lines a connection.
+TEST(ChartServerPageLimits, APageThatKeepsReconnectingWritesABoundedLog)
+{
+    LogCapture log(3);
+    ChartServerRig rig;
+    ASSERT_TRUE(rig.start());
+    constexpr int kConnections = 200;
+    for (int i = 0; i < kConnections; ++i) {
+        auto page = rig.page(QStringLiteral("again"));
+        ASSERT_TRUE(page->wasConnected) << i;
+        page->send({{"function", "onChartReady"}, {"viewId", "again"}});
+        page->socket.close();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return page->wasDisconnected; })) << i;
+    }
+    // The server has seen every close.
+    rig.onServer([] {});
+    const QStringList lines = log.text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    int fromPages = 0;
+    qint64 bytes = 0;
+    for (const QString& line : lines) {
+        if (!line.contains(QLatin1String("[TVCommunicate")))
+            continue;
+        if (line.contains(QLatin1String("onNewConnection")) || line.contains(QLatin1String("Client disconnected"))
+            || line.contains(QLatin1String("[TVCommunicateClient]")))
+            ++fromPages;
+        bytes += line.size() + 1;
+    }
+    EXPECT_LE(fromPages, TVCommunicateClient::kLogLinesPerMinute);
+    EXPECT_EQ(log.count(QStringLiteral("no more are logged this minute")), 1);
+    EXPECT_LT(bytes, 20 * 1024) << fromPages << " lines";
+    // A new minute opens the log again (the budget is counted per minute).
+    EXPECT_TRUE(rig.page(QStringLiteral("later"))->wasConnected);
+}
+
 // After the handshake the page must stay alive: a page answers pings (a
 // browser does so by itself), a peer that went silent is closed.
 TEST(ChartServerPageLimits, SilentPagesAreClosedAndLivePagesKept)

@@ -122,6 +122,35 @@ TVC.channel = (function () {
     };
   }
 
+  // A closed or refused socket is opened again after a wait that doubles
+  // from RETRY_FIRST_MS to RETRY_MAX_MS; it starts over once a connection
+  // stayed up STABLE_MS (a socket refused right after its handshake, as a
+  // stale token is, keeps backing off).
+  var RETRY_FIRST_MS = 500, RETRY_MAX_MS = 30000, STABLE_MS = 5000;
+
+  function retryDelay(failures) {
+    return Math.min(RETRY_MAX_MS, RETRY_FIRST_MS * Math.pow(2, Math.max(0, Math.min(failures, 16) - 1)));
+  }
+
+  function keepOpen(onOpen, onClose) {
+    var failures = 0;
+    var openedAt = 0;
+    var attempt = function () {
+      open(function () {
+        openedAt = Date.now();
+        onOpen();
+      }, function () {
+        if (openedAt && Date.now() - openedAt >= STABLE_MS)
+          failures = 0;
+        openedAt = 0;
+        failures += 1;
+        onClose();
+        setTimeout(attempt, retryDelay(failures));
+      });
+    };
+    attempt();
+  }
+
   function url(route, params) {
     var q = 'token=' + cfg.token;
     Object.keys(params || {}).forEach(function (k) {
@@ -141,7 +170,7 @@ TVC.channel = (function () {
 
   return {
     readConfig: readConfig, scrub: scrub, log: log, send: send, on: on, dispatch: dispatch,
-    open: open, get: get, isOpen: isOpen, portOf: portOf, tokenOf: tokenOf,
+    open: open, keepOpen: keepOpen, retryDelay: retryDelay, get: get, isOpen: isOpen, portOf: portOf, tokenOf: tokenOf,
     config: function () { return cfg; },
     configure: function (c) { cfg = c; }
   };
@@ -226,7 +255,7 @@ TVC.boot = function (body, hash) {
 
   page.notice = 'disconnected';
   TVC.render.request();
-  TVC.channel.open(function () {
+  TVC.channel.keepOpen(function () {
     page.connected = true;
     page.notice = page.symbol ? page.notice : '';
     TVC.render.request();

@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -69,10 +70,17 @@ protected:
             }
             return json({{"s", "ok"}, {"t", t}, {"o", o}, {"h", h}, {"l", l}, {"c", c}, {"v", v}});
         });
+        m_clock.start();
         m_server = std::make_unique<QWebSocketServer>(QStringLiteral("page"), QWebSocketServer::NonSecureMode);
         ASSERT_TRUE(m_server->listen(QHostAddress::LocalHost, 0));
         QObject::connect(m_server.get(), &QWebSocketServer::newConnection, [this] {
             QWebSocket* s = m_server->nextPendingConnection();
+            m_connectedAt.append(m_clock.elapsed());
+            if (m_refusals > 0) {
+                --m_refusals;
+                s->close(QWebSocketProtocol::CloseCodePolicyViolated);
+                return;
+            }
             m_socket = s;
             m_requestQuery = s->requestUrl().query();
             QObject::connect(s, &QWebSocket::textMessageReceived, [this](const QString& text) {
@@ -168,6 +176,10 @@ protected:
     sandbox::HttpPeer m_peer;
     std::unique_ptr<QWebSocketServer> m_server;
     QWebSocket* m_socket = nullptr;
+    // Connections closed by the server right after their handshake.
+    int m_refusals = 0;
+    QElapsedTimer m_clock;
+    QList<qint64> m_connectedAt;
     QString m_requestQuery;
     QList<QJsonObject> m_received;
     std::unique_ptr<QWebEngineView> m_view;
@@ -274,9 +286,34 @@ TEST_F(PageBoot, GrabChartPageNotices)
     }));
     EXPECT_EQ(m_peer.requestCount(), 0u);
     grabThemed(dir, QStringLiteral("simple_no_quote_right_zh_CN__gray"), "THEME_GRAY", qRgb(0x1E, 0x1F, 0x24));
+    // Not listening any more: the page's attempts to connect again fail.
+    m_server->close();
     m_socket->close();
     ASSERT_TRUE(testsupport::waitUntil([this] {
         return eval(QStringLiteral("TVC.state().notice === 'disconnected' && TVC.state().drawn")).toBool();
     }));
     grabThemed(dir, QStringLiteral("simple_disconnected_zh_CN__white"), "THEME_WHITE", qRgb(0xFF, 0xFF, 0xFF));
+}
+
+// The socket closed by the terminal (or refused when all places are taken):
+// the page opens it again by itself, waiting longer after each refusal, and
+// is the terminal's again once one is kept. It used to stay "Disconnected"
+// until reloaded.
+TEST_F(PageBoot, AClosedSocketIsOpenedAgainWithGrowingWaits)
+{
+    load(QStringLiteral("simpleCharts.html"));
+    const int first = m_connectedAt.size();
+    m_refusals = 2;
+    m_socket->close();
+    ASSERT_TRUE(testsupport::waitUntil([this] { return messages("onChartReady") == 2; }, 30000))
+        << m_connectedAt.size() - first << " attempts";
+    EXPECT_TRUE(testsupport::waitUntil([this] { return eval(QStringLiteral("TVC.state().connected")).toBool(); }));
+    ASSERT_EQ(m_connectedAt.size(), first + 3);
+    // Half a second, then twice as long after each refusal.
+    const qint64 afterFirst = m_connectedAt[first + 1] - m_connectedAt[first];
+    const qint64 afterSecond = m_connectedAt[first + 2] - m_connectedAt[first + 1];
+    EXPECT_GE(afterFirst, 900);
+    EXPECT_GE(afterSecond, 1800);
+    EXPECT_GT(afterSecond, afterFirst);
+    EXPECT_EQ(m_requestQuery, QStringLiteral("token=") + kToken);
 }

@@ -893,6 +893,14 @@
     push({ function: 'setResolution', resolution: '60' });
     eq(G, 'a resolution press while disconnected changes nothing',
        [TVC.state().resolution, document.querySelector('#resbar button[data-active="1"]').dataset.res], [held, held]);
+    // The page opens the socket again by itself after a short wait, a
+    // longer one after each refusal, up to half a minute.
+    var before = sockets.length;
+    var back = await until(function () { return sockets.length > before && TVC.state().connected; }, 4000);
+    check(G, 'a closed socket is opened again', back && socket().url === 'ws://127.0.0.1:4002/?token=' + TOKEN &&
+          sentOf('onChartReady').length === 1, sockets.length - before + ' new sockets');
+    eq(G, 'the waits between attempts double up to 30 s',
+       [1, 2, 3, 4, 6, 7, 8, 40].map(TVC.channel.retryDelay), [500, 1000, 2000, 4000, 16000, 30000, 30000, 30000]);
   }
 
   // -------------------------------------------------------------- layout
