@@ -729,6 +729,10 @@
         <source>Cannot modify the order without the SpreadTable parameter!</source>
         <translation>缺少价位表参数，无法改单！</translation>
     </message>
+    <message>
+        <source>History query failed. error code:%1, error message:%2</source>
+        <translation>历史查询失败。错误码：%1，错误信息：%2</translation>
+    </message>
 </context>
 <context>
     <name>PositionOperate</name>

@@ -729,6 +729,10 @@
         <source>Cannot modify the order without the SpreadTable parameter!</source>
         <translation>缺少價位表參數，無法改單！</translation>
     </message>
+    <message>
+        <source>History query failed. error code:%1, error message:%2</source>
+        <translation>歷史查詢失敗。錯誤碼：%1，錯誤信息：%2</translation>
+    </message>
 </context>
 <context>
     <name>PositionOperate</name>

@@ -154,6 +154,14 @@ void HistoryOrderView::onUpdateHisTransData(const QList<UIShowStruct::STOrderDat
     m_grid->transModel()->updateTrans(trades);
 }
 
+void HistoryOrderView::onHisQueryFailed(const QString&)
+{
+    // The bridge told the user; the range was not fetched, so the next
+    // query of it (even the same one) goes out.
+    m_request.beginTime.clear();
+    m_request.endTime.clear();
+}
+
 void HistoryOrderView::onDoubleClicked(QString symbol)
 {
     emit notifySignal(this, QVariant::fromValue(SymbolMsg{symbol, 0}));

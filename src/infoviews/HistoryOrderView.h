@@ -41,6 +41,7 @@ public:
     void onUpdateAccountList(const QStringList& accounts) override;
     void onUpdateHisOrderData(const QList<UIShowStruct::STOrderData>& orders) override;
     void onUpdateHisTransData(const QList<UIShowStruct::STOrderData>& trades) override;
+    void onHisQueryFailed(const QString& message) override;
 
     CHistoryQueryCondit* queryBar() const { return m_query; }
     CHisGridorderview* grid() const { return m_grid; }

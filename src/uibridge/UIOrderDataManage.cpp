@@ -3,7 +3,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <utility>
+
+#include "BaseConfig.h"
 #include "DataCenterManage.h"
+#include "DuvMsgId.h"
 #include "DuvPkg.h"
 #include "LogThread.h"
 #include "LoginRecords.h"
@@ -21,6 +25,7 @@ constexpr int kCancelNotice = 2;
 constexpr int kInactiveNotice = 3;
 constexpr int kActiveNotice = 4;
 constexpr int kTipNotice = 14;
+constexpr int kErrorNotice = 13;  // the order-error prompt
 
 CUIOrderDataManage::AmendDialogFactory& amendDialogFactory()
 {
@@ -90,6 +95,7 @@ bool CUIOrderDataManage::init(COrderDataCenter* centre)
             &CUIOrderDataManage::outDistributionHisOrderDataSlot);
     connect(c, &COrderDataCenter::outUpdateHistoryTransSignal, this,
             &CUIOrderDataManage::outDistributionHisTransDataSlot);
+    connect(c, &COrderDataCenter::outHistoryQueryFailedSignal, this, &CUIOrderDataManage::outHistoryQueryFailedSlot);
     connect(c, &COrderDataCenter::outAddOrderSignal, this, &CUIOrderDataManage::outPushOrderDataSlot);
     connect(c, &COrderDataCenter::outAddTransSignal, this, &CUIOrderDataManage::outPushTransDataSlot);
     connect(c, &COrderDataCenter::outQueryOrderByCacheSignal, this,
@@ -213,9 +219,10 @@ void CUIOrderDataManage::outDistributionTransDataSlot(const QVariant& varTransLi
 
 void CUIOrderDataManage::outPushOrderDataSlot(const QVariant& varOrder)
 {
+    // The lists first: a box this push settles runs an event loop of its own.
+    push(varOrder, true);
     if (!m_watchedRequests.isEmpty() && holds<UIShowStruct::STOrderData>(varOrder))
         noteBooked(varOrder.value<UIShowStruct::STOrderData>());
-    push(varOrder, true);
 }
 
 // ------------------------------------------------------------ orders of several requests
@@ -231,89 +238,196 @@ void CUIOrderDataManage::watchOrderRequests(QList<STAddOrderRequest>& requests, 
     }
     order->requests = requests;
     order->states = QList<int>(requests.size(), 0);
+    order->orderNos.resize(requests.size());
     order->onRefusedPart = std::move(onRefusedPart);
     m_watchedOrders.append(order);
+    QList<Report> reports;
     while (m_watchedOrders.size() > kMaxWatchedOrders) {
         LOG_WARN("ui", QStringLiteral("[CUIOrderDataManage] order of request %1 no longer watched: too many unanswered")
                            .arg(m_watchedOrders.first()->requests.value(0).requestId));
-        dropWatched(m_watchedOrders.first());
+        dropWatched(m_watchedOrders.first(), &reports);
     }
+    runReports(reports);
 }
 
 void CUIOrderDataManage::forgetOrderRequests(const QList<STAddOrderRequest>& requests)
 {
+    QList<Report> reports;
     for (const STAddOrderRequest& r : requests) {
         if (const WatchedPtr order = m_watchedRequests.value(r.requestId))
-            dropWatched(order);
+            dropWatched(order, &reports);
     }
+    runReports(reports);
 }
 
-void CUIOrderDataManage::dropWatched(const WatchedPtr& order)
+void CUIOrderDataManage::dropWatched(const WatchedPtr& order, QList<Report>* reports)
 {
     for (const STAddOrderRequest& r : order->requests)
         m_watchedRequests.remove(r.requestId);
     m_watchedOrders.removeOne(order);
+    // Nothing left to wait for: a held refusal is an ordinary order error.
+    for (const HeldRefusal& h : std::exchange(order->held, {})) {
+        if (reports && h.showPlain)
+            reports->append({{}, {}, h.showPlain});
+    }
+}
+
+CUIOrderDataManage::WatchedPtr CUIOrderDataManage::findWatched(const QString& clientRef, bool byIdOnly,
+                                                               const QString& account, const QString& symbol,
+                                                               int side, const QString& runner, int& index) const
+{
+    bool numeric = false;
+    const uint32_t id = clientRef.section(QLatin1Char('_'), 0, 0).toUInt(&numeric);
+    const WatchedPtr order = numeric ? m_watchedRequests.value(id) : WatchedPtr();
+    if (!order)
+        return {};
+    index = 0;
+    while (order->requests.at(index).requestId != id)
+        ++index;
+    if (byIdOnly)
+        return order;
+    // A push: another session's order (or an earlier run's) may carry the
+    // same reference; ours echoes what we sent.
+    const STAddOrderRequest& r = order->requests.at(index);
+    const bool echoes = r.account == account && r.symbol == symbol && r.orderType == side && r.runner == runner;
+    if (!echoes) {
+        LOG_INFO("ui", QStringLiteral("[CUIOrderDataManage] push of reference %1 (account %2, symbol %3, runner %4) "
+                                      "is not this session's request")
+                           .arg(clientRef, account, symbol, runner));
+        return {};
+    }
+    return order;
 }
 
 void CUIOrderDataManage::noteBooked(const UIShowStruct::STOrderData& booked)
 {
-    bool numeric = false;
-    const uint32_t id = booked.clientRef.section(QLatin1Char('_'), 0, 0).toUInt(&numeric);
-    const WatchedPtr order = numeric ? m_watchedRequests.value(id) : WatchedPtr();
-    if (!order)
+    int index = 0;
+    const WatchedPtr order =
+        findWatched(booked.clientRef, false, booked.account, booked.symbol, booked.side, booked.runner, index);
+    if (!order || order->states.at(index) != 0)
         return;
-    for (int i = 0; i < order->requests.size(); ++i) {
-        if (order->requests.at(i).requestId != id)
-            continue;
-        if (i == 0 && order->firstOrderNo.isEmpty())
-            order->firstOrderNo = booked.orderNo;
-        if (order->states[i] == 0)
-            order->states[i] = 1;
-    }
-    if (!order->states.contains(0))
-        dropWatched(order);
+    order->states[index] = 1;
+    order->orderNos[index] = booked.orderNo;
+    QList<Report> reports;
+    settle(order, reports);
+    runReports(reports);
 }
 
-bool CUIOrderDataManage::takeOrderRefusal(const STOrderInfo& error, const QString& message)
+CUIOrderDataManage::Report CUIOrderDataManage::partReport(const WatchedOrder& order, int standing, int refused,
+                                                          int code, const QString& message)
 {
-    bool numeric = false;
-    const uint32_t id = error.clientref.section(QLatin1Char('_'), 0, 0).toUInt(&numeric);
-    const WatchedPtr order = numeric ? m_watchedRequests.value(id) : WatchedPtr();
-    if (!order)
-        return false;
-    int refused = 0;
-    while (order->requests.at(refused).requestId != id)
-        ++refused;
-    order->states[refused] = 2;
-    // The earliest request before it that the gateway did not refuse went
-    // out; when there is none, nothing of the order stands and the refusal
-    // is an ordinary order error.
-    int sent = 0;
-    while (sent < refused && order->states.at(sent) == 2)
-        ++sent;
-    const bool partial = sent < refused;
-    OrderPartRefusal part;
-    if (partial) {
-        part.sent = order->requests.at(sent);
-        part.sentOrderNo = sent == 0 ? order->firstOrderNo : QString();
-        part.refused = order->requests.at(refused);
-        part.code = error.errcode;
-        part.message = message;
+    Report report;
+    report.handler = order.onRefusedPart;
+    report.part.sent = order.requests.at(standing);
+    report.part.sentOrderNo = order.orderNos.at(standing);
+    report.part.refused = order.requests.at(refused);
+    report.part.code = code;
+    report.part.message = message;
+    LOG_ERROR("ui", QStringLiteral("[CUIOrderDataManage] request %1 refused (%2) while request %3 (order %4) stands")
+                        .arg(report.part.refused.requestId)
+                        .arg(code)
+                        .arg(report.part.sent.requestId)
+                        .arg(report.part.sentOrderNo));
+    return report;
+}
+
+void CUIOrderDataManage::settle(const WatchedPtr& order, QList<Report>& reports, bool timedOut)
+{
+    QList<HeldRefusal> still;
+    for (const HeldRefusal& h : std::exchange(order->held, {})) {
+        int booked = -1;
+        int waiting = -1;
+        for (int i = 0; i < order->states.size(); ++i) {
+            if (i == h.index)
+                continue;
+            if (order->states.at(i) == 1 && booked < 0)
+                booked = i;
+            if (order->states.at(i) == 0 && waiting < 0)
+                waiting = i;
+        }
+        if (booked >= 0)
+            reports.append(partReport(*order, booked, h.index, h.code, h.message));
+        else if (waiting >= 0 && timedOut)
+            reports.append(partReport(*order, waiting, h.index, h.code, h.message));
+        else if (waiting >= 0)
+            still.append(h);
+        else if (h.showPlain)
+            reports.append({{}, {}, h.showPlain});  // the whole order refused
     }
-    const OrderPartRefusalHandler handler = order->onRefusedPart;
-    if (!order->states.contains(0))
-        dropWatched(order);
-    if (!partial)
-        return false;
-    LOG_ERROR("ui", QStringLiteral("[CUIOrderDataManage] request %1 refused (%2) after request %3 (order %4) went out")
-                        .arg(id)
-                        .arg(error.errcode)
-                        .arg(part.sent.requestId)
-                        .arg(part.sentOrderNo));
-    // Runs last: the handler may open a box with its own event loop.
-    if (handler)
-        handler(part);
-    return true;
+    order->held = still;
+    if (timedOut || (still.isEmpty() && !order->states.contains(0)))
+        dropWatched(order, &reports);
+}
+
+void CUIOrderDataManage::runReports(const QList<Report>& reports)
+{
+    // After every change of state: a box runs an event loop of its own, in
+    // which further answers arrive.
+    for (const Report& r : reports) {
+        if (r.showPlain)
+            r.showPlain();
+        else if (r.handler)
+            r.handler(r.part);
+    }
+}
+
+OrderRefusalTake CUIOrderDataManage::takeOrderRefusal(uint msgType, const STOrderInfo& error, const QString& message,
+                                                      std::function<void()> showPlain)
+{
+    const bool reply = msgType == DuvMsgId::MSG_ID_ADD_ORDER;
+    if (!reply && msgType != DuvMsgId::MSG_ID_PUSH_ORDER && msgType != DuvMsgId::MSG_ID_PUSH_ERR_ORDER)
+        return OrderRefusalTake::Plain;
+    int refused = 0;
+    const WatchedPtr order =
+        findWatched(error.clientref, reply, error.account, error.symbol, error.orderType, error.runner, refused);
+    if (!order)
+        return OrderRefusalTake::Plain;
+    if (order->states.at(refused) == 2)
+        return OrderRefusalTake::Repeat;
+    order->states[refused] = 2;
+    // What stands: a request of the order the gateway booked, or an earlier
+    // one still unanswered (the gateway answers a link's requests in order:
+    // it went out).
+    int booked = -1;
+    int earlierWaiting = -1;
+    bool laterWaiting = false;
+    for (int i = 0; i < order->states.size(); ++i) {
+        const int state = order->states.at(i);
+        if (i == refused)
+            continue;
+        if (state == 1 && booked < 0)
+            booked = i;
+        else if (state == 0 && i < refused && earlierWaiting < 0)
+            earlierWaiting = i;
+        else if (state == 0 && i > refused)
+            laterWaiting = true;
+    }
+    const int standing = booked >= 0 ? booked : earlierWaiting;
+    QList<Report> reports;
+    OrderRefusalTake take = OrderRefusalTake::Plain;
+    if (standing >= 0) {
+        reports.append(partReport(*order, standing, refused, error.errcode, message));
+        take = OrderRefusalTake::Named;
+    } else if (laterWaiting) {
+        order->held.append({refused, error.errcode, message, std::move(showPlain)});
+        std::weak_ptr<WatchedOrder> weak = order;
+        QTimer::singleShot(kHeldRefusalWaitMs, this, [this, weak] {
+            const WatchedPtr held = weak.lock();
+            if (!held || held->held.isEmpty())
+                return;
+            QList<Report> late;
+            settle(held, late, true);
+            runReports(late);
+        });
+        LOG_ERROR("ui", QStringLiteral("[CUIOrderDataManage] request %1 refused (%2); held until the order's later "
+                                       "requests are answered")
+                            .arg(order->requests.at(refused).requestId)
+                            .arg(error.errcode));
+        take = OrderRefusalTake::Held;
+    }
+    settle(order, reports);
+    runReports(reports);
+    return take;
 }
 
 void CUIOrderDataManage::outPushTransDataSlot(const QVariant& varTrans)
@@ -460,6 +574,29 @@ void CUIOrderDataManage::outDistributionHisOrderDataSlot(int reqId, const QVaria
 void CUIOrderDataManage::outDistributionHisTransDataSlot(int reqId, const QVariant& varOrder)
 {
     distributeHistory(reqId, varOrder, false);
+}
+
+QString CUIOrderDataManage::hisQueryFailedText(int code, const QString& message)
+{
+    QString text = message;
+    BaseConfig::instance()->getErrorCodeTranslate(code, text);
+    return tr("History query failed. error code:%1, error message:%2").arg(code).arg(text);
+}
+
+void CUIOrderDataManage::outHistoryQueryFailedSlot(int reqId, bool orders, int code, const QString& message)
+{
+    const QString text = hisQueryFailedText(code, message);
+    LOG_ERROR("ui", QStringLiteral("[CUIOrderDataManage] history query %1 failed: %2").arg(reqId).arg(text));
+    IHisOrderDataObserver* observer = (orders ? m_hisOrderObservers : m_hisTransObservers).value(reqId);
+    if (!observer)
+        return;  // dropped by its view meanwhile: nobody waits for it
+    if (!m_failedHisIds.contains(reqId)) {
+        m_failedHisIds.append(reqId);
+        while (m_failedHisIds.size() > 16)
+            m_failedHisIds.removeFirst();
+        notifier()->notify(kErrorNotice, text, QVariant());
+    }
+    observer->onHisQueryFailed(text);
 }
 
 // ------------------------------------------------------------ grids

@@ -48,6 +48,9 @@ public:
     virtual ~IHisOrderDataObserver() = default;
     virtual void onUpdateHisOrderData(const QList<UIShowStruct::STOrderData>& orders) { (void)orders; }
     virtual void onUpdateHisTransData(const QList<UIShowStruct::STOrderData>& trades) { (void)trades; }
+    // The query was refused (or not sent or not read): no list comes for
+    // it. The bridge has told the user; `message` is the prompt's text.
+    virtual void onHisQueryFailed(const QString& message) { (void)message; }
 };
 
 class UiGridOrderDataCallback
@@ -68,17 +71,27 @@ public:
     virtual void updateClosePositionData(const QMap<int, ClosePositionInfo>& rows) = 0;
 };
 
-// A later request of an order of several requests (a bracket's attached
-// order) refused by the gateway after an earlier one went out.
+// A request of an order of several requests (a bracket's entry or its
+// attached order) refused by the gateway while another request of the
+// order went out and stands.
 struct OrderPartRefusal
 {
-    STAddOrderRequest sent;      // the first request of the order that was not refused
-    QString sentOrderNo;         // its order number, when its push came before the refusal
+    STAddOrderRequest sent;      // the request of the order that stands
+    QString sentOrderNo;         // its order number, when its push came before the box
     STAddOrderRequest refused;
     int code = 0;
     QString message;             // the gateway's text, translated where a translation is known
 };
 using OrderPartRefusalHandler = std::function<void(const OrderPartRefusal&)>;
+
+// What the order bridge made of an order error.
+enum class OrderRefusalTake
+{
+    Plain,   // no refusal of a watched request: the caller shows the error as usual
+    Named,   // the order's own box named the request that stands (its handler ran)
+    Held,    // kept until another request of the order is answered; shown then
+    Repeat,  // a request already refused: nothing more is shown
+};
 
 class CUIOrderDataManage : public QObject
 {
@@ -124,13 +137,33 @@ public:
     // here from the codec's counter and written into them) until each is
     // booked (its push) or refused. At most kMaxWatchedOrders are kept, the
     // oldest dropped first.
+    //
+    // Which answers are this session's own: the gateway's reply to an add
+    // comes on this link under the add's request id, so a refusal reply (or
+    // an add that could not be sent) is matched by that id alone. Pushes
+    // reach every session of the client, the orders of other sessions and
+    // of earlier runs with their own references among them, so a push is
+    // taken for a watched request only when its reference is the request's
+    // id and it echoes the request's account, symbol, side and runner.
+    //
+    // A refused request whose order has a later request not yet answered
+    // (a bracket's entry refused before its attached order is booked) is
+    // held until that answer: booked, the order's box names it with its
+    // number; refused too, each refusal is shown as a plain order error. No
+    // answer within kHeldRefusalWaitMs: the box names the later request as
+    // sent, without a number.
     static constexpr int kMaxWatchedOrders = 64;
+    static constexpr int kHeldRefusalWaitMs = 10000;
     void watchOrderRequests(QList<STAddOrderRequest>& requests, OrderPartRefusalHandler onRefusedPart);
+    // Drops the order's requests; a refusal held for it is shown as a plain
+    // order error (nothing of the order stands that the box could name).
     void forgetOrderRequests(const QList<STAddOrderRequest>& requests);
-    // An order error: true when it refuses a watched request after an
-    // earlier one of its order went out; its handler has then been called
-    // (and the caller shows nothing more). `message` is the text to show.
-    bool takeOrderRefusal(const STOrderInfo& error, const QString& message);
+    // An order error as it came from the order centre (msgType: the command
+    // id of the reply or push that carried it). `message` is the text to
+    // show; `showPlain` shows the error as a plain order error and is kept
+    // with a held refusal.
+    OrderRefusalTake takeOrderRefusal(uint msgType, const STOrderInfo& error, const QString& message,
+                                      std::function<void()> showPlain = {});
     int watchedOrderCount() const { return int(m_watchedOrders.size()); }
 
     // History pages.
@@ -140,6 +173,8 @@ public:
     void removeHisTransObserver(int reqId);
     // The request ids that have a history observer of either kind.
     QList<int> hisObserverIds() const;
+    // The prompt of a refused history query: the gateway's code and text.
+    static QString hisQueryFailedText(int code, const QString& message);
 
     // Paged grids.
     void addGridOrderCallback(const QString& viewId, UiGridOrderDataCallback* callback);
@@ -169,6 +204,9 @@ public slots:
     void outDistributionTransDataSlot(const QVariant& varTransList);
     void outDistributionHisOrderDataSlot(int reqId, const QVariant& varOrder);
     void outDistributionHisTransDataSlot(int reqId, const QVariant& varOrder);
+    // One prompt per failed query id (the order and trade pages of a view
+    // share it); each observer of the id is told.
+    void outHistoryQueryFailedSlot(int reqId, bool orders, int code, const QString& message);
     void outPushOrderDataSlot(const QVariant& varOrder);
     void outPushTransDataSlot(const QVariant& varTrans);
     void outDistributionOrderDataByCacheSlot(const QString& viewId, int type, const QVariant& varOrderList);
@@ -195,16 +233,42 @@ private:
     void stepOrders(const QList<UIShowStruct::STOrderData>& orders, bool up);
     void amendOrders(const QList<UIShowStruct::STOrderData>& orders);
 
+    struct HeldRefusal
+    {
+        int index = 0;  // the refused request
+        int code = 0;
+        QString message;
+        std::function<void()> showPlain;
+    };
     struct WatchedOrder
     {
         QList<STAddOrderRequest> requests;
-        QList<int> states;  // per request: 0 waiting, 1 booked, 2 refused
-        QString firstOrderNo;
+        QList<int> states;     // per request: 0 waiting, 1 booked, 2 refused
+        QStringList orderNos;  // per request, from its booking push
+        QList<HeldRefusal> held;
         OrderPartRefusalHandler onRefusedPart;
     };
     using WatchedPtr = std::shared_ptr<WatchedOrder>;
+    // What is to be shown once the bridge's state is settled: a box of an
+    // order (handler and refusal) or a plain order error.
+    struct Report
+    {
+        OrderPartRefusalHandler handler;
+        OrderPartRefusal part;
+        std::function<void()> showPlain;
+    };
+    // The watched order and request index an answer belongs to, or null.
+    // byIdOnly: a reply on this link; otherwise a push, whose echo of the
+    // request must match too.
+    WatchedPtr findWatched(const QString& clientRef, bool byIdOnly, const QString& account, const QString& symbol,
+                           int side, const QString& runner, int& index) const;
     void noteBooked(const UIShowStruct::STOrderData& order);
-    void dropWatched(const WatchedPtr& order);
+    // Settles the order's held refusals after an answer; drops the order
+    // once every request is answered and nothing is held.
+    void settle(const WatchedPtr& order, QList<Report>& reports, bool timedOut = false);
+    static Report partReport(const WatchedOrder& order, int standing, int refused, int code, const QString& message);
+    static void runReports(const QList<Report>& reports);
+    void dropWatched(const WatchedPtr& order, QList<Report>* reports = nullptr);
 
     COrderDataCenter* m_orderDataCenter = nullptr;
     QMap<uint32_t, WatchedPtr> m_watchedRequests;  // request id -> its order
@@ -216,6 +280,7 @@ private:
     QMap<QString, UiGridOrderDataCallback*> m_transGrids;
     QMap<int, IHisOrderDataObserver*> m_hisOrderObservers;
     QMap<int, IHisOrderDataObserver*> m_hisTransObservers;
+    QList<int> m_failedHisIds;  // the latest failed query ids told
     QTimer* m_gridTimer = nullptr;
     QMap<QString, UiOrderDataCallback*> m_cacheCallbacks;
     QMap<QString, UiOpenClosePositionDataCallback*> m_openCloseCallbacks;

@@ -5,6 +5,7 @@
 #include "CommonMessageBox.h"
 #include "DataCenterManage.h"
 #include "DialogRunner.h"
+#include "DuvMsgId.h"
 #include "DuvDataCenter.h"
 #include "LogThread.h"
 #include "LoginDataManager.h"
@@ -371,28 +372,65 @@ void UiMsgNotifyManage::onOrderErrorViewCloseSlot()
         --m_errorPopupCount;
 }
 
+bool UiMsgNotifyManage::isRepeatRejection(uint msgType, const STOrderInfo& order)
+{
+    // The gateway pushes an order's rejection at two stages (400000, then
+    // 400004), each with status -1: a rejected order is told once.
+    if ((msgType != DuvMsgId::MSG_ID_PUSH_ORDER && msgType != DuvMsgId::MSG_ID_PUSH_ERR_ORDER) || order.status != -1
+        || order.orderNo.isEmpty())
+        return false;
+    const QString key = order.account + QLatin1Char('/') + order.orderNo;
+    if (m_rejectedOrders.contains(key))
+        return true;
+    m_rejectedOrders.append(key);
+    while (m_rejectedOrders.size() > kRememberedRejections)
+        m_rejectedOrders.removeFirst();
+    return false;
+}
+
+void UiMsgNotifyManage::showOrderError(const STOrderInfo& order, const QString& message, bool sound)
+{
+    const QString text = tr("Deal order %1 abnormal. error code:%2, error message:%3")
+                             .arg(order.orderNo)
+                             .arg(order.errcode)
+                             .arg(message);
+    if (sound && isOn(OrderErrorRemind))
+        playSound(3);
+    static_cast<KyMsgNotification::IUiMsgNotification*>(this)->notify(13, text, QVariant());
+}
+
 void UiMsgNotifyManage::onUpdateOrderError(uint msgType, QVariant msg)
 {
-    Q_UNUSED(msgType);
     QString text;
     if (msg.userType() == qMetaTypeId<STOrderInfo>()) {
         const STOrderInfo order = msg.value<STOrderInfo>();
-        QString message = order.freetext;
-        BaseConfig::instance()->getErrorCodeTranslate(order.errcode, message);
-        // A later request of an order of several requests, refused after an
-        // earlier one went out: the input that sent them names the order
-        // that stands in its own box, in place of this one.
-        CUIOrderDataManage* orders = COrderMsgAnalysisManage::instance()->orderDataManage();
-        if (orders && orders->takeOrderRefusal(order, message)) {
-            if (isOn(OrderErrorRemind))
-                playSound(3);
+        if (isRepeatRejection(msgType, order)) {
+            LOG_INFO("ui", QStringLiteral("[UiMsgNotifyManage] rejection of order %1 already told").arg(order.orderNo));
             return;
         }
-        text = tr("Deal order %1 abnormal. error code:%2, error message:%3")
-                   .arg(order.orderNo)
-                   .arg(order.errcode)
-                   .arg(message);
-    } else if (msg.userType() == qMetaTypeId<STErrResponse>()) {
+        QString message = order.freetext;
+        BaseConfig::instance()->getErrorCodeTranslate(order.errcode, message);
+        // A request of an order of several requests refused while another
+        // went out: the input that sent them names the order that stands in
+        // its own box, in place of this one, maybe once the other request
+        // is answered.
+        CUIOrderDataManage* orders = COrderMsgAnalysisManage::instance()->orderDataManage();
+        if (orders) {
+            QPointer<UiMsgNotifyManage> self(this);
+            const OrderRefusalTake take = orders->takeOrderRefusal(msgType, order, message, [self, order, message] {
+                if (self)
+                    self->showOrderError(order, message, false);  // its sound played when it came
+            });
+            if (take != OrderRefusalTake::Plain) {
+                if (take != OrderRefusalTake::Repeat && isOn(OrderErrorRemind))
+                    playSound(3);
+                return;
+            }
+        }
+        showOrderError(order, message, true);
+        return;
+    }
+    if (msg.userType() == qMetaTypeId<STErrResponse>()) {
         const STErrResponse error = msg.value<STErrResponse>();
         QString message = error.returnMsg;
         BaseConfig::instance()->getErrorCodeTranslate(error.returnCode, message);

@@ -7,6 +7,7 @@
 
 #include <QMap>
 #include <QPointer>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -19,6 +20,7 @@ class MarketDataCenter;
 class QDialog;
 class QWidget;
 class SoundPlayer;
+struct STOrderInfo;
 
 struct RemindSoundState
 {
@@ -98,6 +100,11 @@ private:
     template <class Dialog>
     bool runConfirmDialog(int settingId, int type, const QVariant& data, const QString& text);
     void remindConnectStatus(int remindId, int soundKind);
+    // The "Deal order ... abnormal" prompt of an order error.
+    void showOrderError(const STOrderInfo& order, const QString& message, bool sound);
+    // True for a rejection push of an order whose rejection was told
+    // already; remembers the order otherwise.
+    bool isRepeatRejection(uint msgType, const STOrderInfo& order);
     void playSound(int soundKind);
     void switchOffConfirmation(int type);
     bool isOn(int id) const;
@@ -113,4 +120,7 @@ private:
     Clock m_clock;
     std::shared_ptr<CDialogRunner> m_runner;
     std::function<bool(const QString&)> m_isDelayed;
+    // Accounts and numbers of the latest rejected orders told ("account/no").
+    static constexpr int kRememberedRejections = 256;
+    QStringList m_rejectedOrders;
 };

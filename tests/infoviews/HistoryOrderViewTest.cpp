@@ -174,6 +174,48 @@ TEST_F(HistoryViewTest, AnAnswerForThePreviousAccountOrRangeShowsNothing)
     ASSERT_TRUE(testsupport::waitUntil([&] { return requests(kHisOrdersCmd).size() == 5; }));
 }
 
+// A query the gateway refuses is not an empty history: the user is told
+// once, with the gateway's code and text, and the same range asked again
+// goes out and fills the lists.
+TEST_F(HistoryViewTest, ARefusedQueryIsToldOnceAndTheSameRangeIsAskedAgain)
+{
+    rig->gateway.setReply(kHisOrdersCmd, sandbox::SandboxGateway::Reply::ErrorWithBody, 30050, "History service busy");
+    rig->gateway.setReply(kHisTradesCmd, sandbox::SandboxGateway::Reply::ErrorWithBody, 30050, "History service busy");
+    bar().setAccount(kAccountA);
+    press();
+    const QString told = QStringLiteral("History query failed. error code:30050, error message:History service busy");
+    auto toldCount = [&] {
+        int n = 0;
+        for (const Notice& notice : gate->notifier.notices)
+            n += notice.type == 13 && notice.text == told;
+        return n;
+    };
+    ASSERT_TRUE(testsupport::waitUntil([&] { return toldCount() == 1 && requests(kHisTradesCmd).size() == 1; }));
+    // The trade query's refusal (the same query of the view) comes too, in
+    // the same prompt: a marker query of the orders answers after it.
+    rig->gateway.setReply(kHisOrdersCmd, sandbox::SandboxGateway::Reply::Normal);
+    rig->gateway.setReply(kHisTradesCmd, sandbox::SandboxGateway::Reply::Normal);
+    struct Marker : IHisOrderDataObserver
+    {
+        bool answered = false;
+        void onUpdateHisOrderData(const QList<UIShowStruct::STOrderData>&) override { answered = true; }
+    } marker;
+    STQueryHisOrderRequest probe = view->request();
+    probe.reqId = 999998;
+    orders->queryHisOrder(probe, &marker);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return marker.answered; }));
+    orders->removeHisDataObserver(probe.reqId);
+    EXPECT_EQ(toldCount(), 1);
+    EXPECT_EQ(view->grid()->orderModel()->rowCount(), 0);
+
+    const int refused = view->requestId();
+    press();
+    EXPECT_NE(view->requestId(), refused);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return view->grid()->orderModel()->rowCount() == 14; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return view->grid()->transModel()->rowCount() == 14; }));
+    EXPECT_EQ(toldCount(), 1);
+}
+
 TEST_F(HistoryViewTest, ALanguageChangeResendsOnlyAQuerySent)
 {
     // Nothing queried yet: nothing to re-send, no empty request.

@@ -10,6 +10,7 @@
 #include "OrderRoadFixture.h"
 #include "ProcessStateReset.h"
 #include "UiMsgNotifyManage.h"
+#include "DuvBodies.h"
 
 using namespace algotest;
 using orderinputtest::BoxAnswerer;
@@ -125,9 +126,9 @@ TEST_F(AlgoRoadTest, APairIsCheckedWholeBeforeItsFirstRequestGoesOut)
 // The gateway answers a bracket's requests one by one. When it refuses the
 // attached order after booking the entry, one box names the entry that
 // stands (its order number from the entry's push) in place of the order-error
-// prompt, and while the box is open a press sends nothing. A refused entry
-// leaves nothing standing: the order-error prompt alone, also for the
-// attached order the gateway books without it.
+// prompt, and while the box is open a press sends nothing. When it refuses
+// the entry, the attached order it books all the same stands alone: the box
+// waits for that booking and names it (side, price, order number).
 TEST_F(AlgoRoadTest, AGatewayRefusalAfterTheEntryWentOutNamesTheEntryThatStands)
 {
     UiMsgNotifyManage::Sources sources;
@@ -171,11 +172,16 @@ TEST_F(AlgoRoadTest, AGatewayRefusalAfterTheEntryWentOutNamesTheEntryThatStands)
         const std::vector<sandbox::SandboxOrder> book = rig.gateway.bookOrders();
         ASSERT_EQ(book.size(), booked + 1);
         const QString price = QString::number(entry.price, 'g', 15);
+        const STAddOrderRequest attached = r.presses[0][1];
         const QString text =
             c.attached ? QString("Account C1001-A: the order Buy 2 HSIZ6 @ %1 (order number %2) was sent; the order for "
                                  "HSIZ6 was refused: No attached order today (code 9001).")
                              .arg(price, QString::fromStdString(book.back().orderNo))
-                       : QString("Deal order  abnormal. error code:9002, error message:No entry today");
+                       : QString("Account C1001-A: the order Sell 2 HSIZ6 @ %1 (order number %2) was sent; the order for "
+                                 "HSIZ6 was refused: No entry today (code 9002).")
+                             .arg(QString::number(attached.price, 'g', 15), QString::fromStdString(book.back().orderNo));
+        if (!c.attached)
+            EXPECT_EQ(book.back().side, 1);
         EXPECT_EQ(boxes.texts, (QStringList{text, fenceRefused}));
         // Both requests answered: nothing is kept.
         EXPECT_TRUE(testsupport::waitUntil([&] { return manage->watchedOrderCount() == 0; }));
@@ -210,6 +216,244 @@ TEST_F(AlgoRoadTest, AfterHoursOrderOfAUserWithoutTheRightIsRefusedByTheGateway)
     EXPECT_EQ(errors[0].errcode, sandbox::SandboxGateway::kNotEntitled);
     EXPECT_EQ(errors[0].freetext, "No entitlement for after-hours trading");
     EXPECT_TRUE(rig.gateway.bookOrders().empty());
+}
+
+// The gateway's own answers to a bracket, as the test scripts them on the
+// wire (the sandbox leaves the adds unanswered): which requests it books and
+// which it refuses, by reply or by a rejection pushed at two stages.
+struct BracketScript : AlgoRoadTest
+{
+    STAddOrderRequest entry;
+    STAddOrderRequest attached;
+
+    // Presses a bracket's Long and takes its two requests as they reached
+    // the gateway (their request ids are their references).
+    bool pressBracket(AlgoRig& r)
+    {
+        r.choose(CAlgoTradeView::BBO);
+        r.setQuantity(2);
+        QObject::connect(&r.view, &CAlgoTradeView::addOrderSignal,
+                         [&](const QVariant& v) { CAlgoTradeView::sendOrderRequests(v, &r.view); });
+        const size_t before = rig.gateway.peer().framesOf(300001).size();
+        r.press(1);
+        if (!testsupport::waitUntil([&] { return rig.gateway.peer().framesOf(300001).size() == before + 2; }))
+            return false;
+        const std::vector<sandbox::Frame> frames = rig.gateway.peer().framesOf(300001);
+        if (r.presses.size() != 1 || r.presses[0].size() != 2)
+            return false;
+        entry = r.presses[0][0];
+        attached = r.presses[0][1];
+        entry.requestId = frames[before].requestId();
+        attached.requestId = frames[before + 1].requestId();
+        return true;
+    }
+    // An order push as the gateway sends it for a request: its fields echoed.
+    static sandbox::SandboxOrder echo(const STAddOrderRequest& q, const std::string& orderNo,
+                                      const std::string& status = "2")
+    {
+        sandbox::SandboxOrder o;
+        o.account = q.account.toStdString();
+        o.clientId = q.clientId.toStdString();
+        o.runner = q.runner.toStdString();
+        o.orderNo = orderNo;
+        o.symbol = q.symbol.toStdString();
+        o.exchange = q.exchange.toStdString();
+        o.side = q.orderType;
+        o.quantity = q.quantity;
+        o.price = q.price;
+        o.status = status;
+        o.instruction = int(q.instruction);
+        o.instruction1 = int(q.instruction1);
+        o.instruction2 = int(q.instruction2);
+        o.algocommand = q.algocommand.toStdString();
+        o.clientref = std::to_string(q.requestId);
+        return o;
+    }
+    void book(const STAddOrderRequest& q, const std::string& orderNo) { rig.gateway.pushOrder(echo(q, orderNo)); }
+    void refuse(const STAddOrderRequest& q, int code, const std::string& text)
+    {
+        rig.gateway.pushFrame(sandbox::makeFrame(300001, q.requestId, 'N', sandbox::errResponseBody(code, text)));
+    }
+    // Rejected at the exchange: pushed with status -1 as 400000, then 400004.
+    void reject(const STAddOrderRequest& q, const std::string& orderNo, int code, const std::string& text)
+    {
+        sandbox::SandboxOrder o = echo(q, orderNo, "-1");
+        o.errCode = code;
+        o.freetext = text;
+        rig.gateway.pushOrder(o, 400000);
+        rig.gateway.pushOrder(o, 400004);
+    }
+    // Every box the frames sent so far give: a cancel the gateway refuses
+    // goes out behind them and its prompt comes after theirs.
+    bool fence(BoxAnswerer& boxes)
+    {
+        rig.gateway.setReply(300003, sandbox::SandboxGateway::Reply::ErrorWithBody, 1, "fence");
+        STCancelOrderRequest cancel;
+        cancel.clientId = cancel.runner = QStringLiteral("C1001");
+        cancel.orderNo = QStringLiteral("FENCE");
+        manage->cancelOrder(QVariant::fromValue(cancel));
+        const QString text = QStringLiteral("Deal order  abnormal. error code:1, error message:fence");
+        const bool seen = testsupport::waitUntil([&] { return boxes.texts.contains(text); });
+        boxes.texts.removeAll(text);
+        return seen;
+    }
+    // The boxes' texts in a fixed order: prompts open at once are seen in
+    // any order.
+    static QStringList sorted(QStringList texts)
+    {
+        texts.sort();
+        return texts;
+    }
+    static QString standsText(const STAddOrderRequest& sent, const QString& orderNo, const QString& reason, int code)
+    {
+        return QString("Account C1001-A: the order %1 2 HSIZ6 @ %2 (order number %3) was sent; the order for HSIZ6 "
+                       "was refused: %4 (code %5).")
+            .arg(sent.orderType == 0 ? "Buy" : "Sell", QString::number(sent.price, 'g', 15), orderNo, reason)
+            .arg(code);
+    }
+};
+
+// Pushes reach every session of the client with that session's own
+// references, so orders of another session, of an earlier run or of a
+// dealer may carry our bracket's references. None is taken for ours: the
+// foreign rejection is its own order's prompt (once, though pushed twice),
+// and our attached order's real refusal names our entry with our number.
+TEST_F(BracketScript, ForeignPushesUnderOurReferencesAreNotTakenForOurOrder)
+{
+    UiMsgNotifyManage::Sources sources;
+    sources.order = orders.get();
+    UiMsgNotifyManage notices(sources);
+    BoxAnswerer boxes;
+    rig.gateway.setReply(300001, sandbox::SandboxGateway::Reply::Silent);
+    AlgoRig r(hkfe(), 20000);
+    ASSERT_TRUE(pressBracket(r));
+
+    // An earlier run's order under the entry's reference: same account and
+    // runner, another symbol.
+    sandbox::SandboxOrder earlier = echo(entry, "OLD-1");
+    earlier.symbol = "HHIZ6";
+    rig.gateway.pushOrder(earlier);
+    // Another session's order of the client under the attached order's
+    // reference, rejected at the exchange.
+    sandbox::SandboxOrder other = echo(attached, "OTHER-1", "-1");
+    other.account = "C1001-B";
+    other.errCode = 7001;
+    other.freetext = "Rejected for the other session";
+    rig.gateway.pushOrder(other, 400000);
+    rig.gateway.pushOrder(other, 400004);
+    // A dealer's order for the client under the same reference.
+    sandbox::SandboxOrder dealer = echo(attached, "DEALER-1");
+    dealer.runner = "D7";
+    rig.gateway.pushOrder(dealer);
+    // Ours: the entry booked, the attached order refused.
+    book(entry, "OURS-1");
+    refuse(attached, 9001, "No attached order today");
+
+    ASSERT_TRUE(fence(boxes)) << boxes.texts.join(" | ").toStdString();
+    EXPECT_EQ(sorted(boxes.texts),
+              sorted({"Deal order OTHER-1 abnormal. error code:7001, error message:Rejected for the other session",
+                      standsText(entry, "OURS-1", "No attached order today", 9001)}));
+    EXPECT_EQ(manage->watchedOrderCount(), 0);
+}
+
+// One refusal, one box, saying what stands: per rejected order one box, the
+// order that stands named with its number, side and price.
+TEST_F(BracketScript, OneBoxPerRejectedOrderNamingWhatStands)
+{
+    UiMsgNotifyManage::Sources sources;
+    sources.order = orders.get();
+    UiMsgNotifyManage notices(sources);
+    const struct
+    {
+        const char* name;
+        std::function<void(BracketScript&)> answer;
+        std::function<QStringList(const BracketScript&)> boxes;
+    } cases[] = {
+        {"entry refused, attached booked",
+         [](BracketScript& t) {
+             t.refuse(t.entry, 9002, "No entry today");
+             t.book(t.attached, "ATT-1");
+         },
+         [](const BracketScript& t) { return QStringList{standsText(t.attached, "ATT-1", "No entry today", 9002)}; }},
+        {"attached rejected at the exchange, pushed twice",
+         [](BracketScript& t) {
+             t.book(t.entry, "ENT-2");
+             t.reject(t.attached, "ATT-2", 9003, "Rejected by the exchange");
+         },
+         [](const BracketScript& t) {
+             return QStringList{standsText(t.entry, "ENT-2", "Rejected by the exchange", 9003)};
+         }},
+        {"entry rejected at the exchange, attached booked",
+         [](BracketScript& t) {
+             t.reject(t.entry, "ENT-3", 9003, "Rejected by the exchange");
+             t.book(t.attached, "ATT-3");
+         },
+         [](const BracketScript& t) {
+             return QStringList{standsText(t.attached, "ATT-3", "Rejected by the exchange", 9003)};
+         }},
+        {"both rejected at the exchange",
+         [](BracketScript& t) {
+             t.reject(t.entry, "ENT-4", 9003, "Rejected by the exchange");
+             t.reject(t.attached, "ATT-4", 9003, "Rejected by the exchange");
+         },
+         [](const BracketScript&) {
+             return QStringList{"Deal order ENT-4 abnormal. error code:9003, error message:Rejected by the exchange",
+                                "Deal order ATT-4 abnormal. error code:9003, error message:Rejected by the exchange"};
+         }},
+        {"both refused by the gateway",
+         [](BracketScript& t) {
+             t.refuse(t.entry, 9002, "No entry today");
+             t.refuse(t.attached, 9001, "No attached order today");
+         },
+         [](const BracketScript&) {
+             return QStringList{"Deal order  abnormal. error code:9002, error message:No entry today",
+                                "Deal order  abnormal. error code:9001, error message:No attached order today"};
+         }},
+    };
+    rig.gateway.setReply(300001, sandbox::SandboxGateway::Reply::Silent);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxAnswerer boxes;
+        AlgoRig r(hkfe(), 20000);
+        ASSERT_TRUE(pressBracket(r));
+        c.answer(*this);
+        ASSERT_TRUE(fence(boxes)) << boxes.texts.join(" | ").toStdString();
+        EXPECT_EQ(sorted(boxes.texts), sorted(c.boxes(*this)));
+        EXPECT_EQ(manage->watchedOrderCount(), 0);
+    }
+}
+
+// The sandbox's own exchange rejection (a bracket on a rejected symbol):
+// four pushes, two orders, two boxes.
+TEST_F(AlgoRoadTest, ABracketRejectedAtTheExchangeGivesOneBoxPerOrder)
+{
+    UiMsgNotifyManage::Sources sources;
+    sources.order = orders.get();
+    UiMsgNotifyManage notices(sources);
+    BoxAnswerer boxes;
+    rig.gateway.rejectSymbol("HSIZ6", 9004, "Exchange closed", sandbox::SandboxGateway::RejectAt::Exchange);
+    AlgoRig r(hkfe(), 20000);
+    r.choose(CAlgoTradeView::BBO);
+    r.setQuantity(2);
+    QObject::connect(&r.view, &CAlgoTradeView::addOrderSignal,
+                     [&](const QVariant& v) { CAlgoTradeView::sendOrderRequests(v, &r.view); });
+    const size_t before = adds().size();
+    r.press(1);
+    ASSERT_EQ(addsAfter(before, 2).size(), 2u);
+    const QString fence = QStringLiteral("Deal order  abnormal. error code:20002, error message:Order not found");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return boxes.texts.contains(fence); }));
+    const std::vector<sandbox::SandboxOrder> book = rig.gateway.bookOrders();
+    ASSERT_GE(book.size(), 2u);
+    QStringList expected;
+    for (size_t i = book.size() - 2; i < book.size(); ++i)
+        expected << QString("Deal order %1 abnormal. error code:9004, error message:Exchange closed")
+                        .arg(QString::fromStdString(book[i].orderNo));
+    expected << fence;
+    expected.sort();
+    QStringList seen = boxes.texts;
+    seen.sort();
+    EXPECT_EQ(seen, expected);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return manage->watchedOrderCount() == 0; }));
 }
 
 } // namespace

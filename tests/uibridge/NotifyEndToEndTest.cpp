@@ -184,6 +184,31 @@ TEST_F(NotifyEndToEndTest, RejectedOrderGivesAPromptWithItsCodeAndTextAndTheErro
     EXPECT_TRUE(sounds->isEmpty());
 }
 
+// An exchange rejection comes as two pushes (400000, then 400004), each
+// with status -1: one prompt and one sound for the one order. A later
+// refusal's prompt marks the end of what the first order brought.
+TEST_F(NotifyEndToEndTest, ARejectionPushedAtTwoStagesGivesOnePromptAndOneSound)
+{
+    rig->gateway.rejectSymbol("XREJ", 30002, "Rejected by the exchange", sandbox::SandboxGateway::RejectAt::Exchange);
+    rig->gateway.rejectSymbol("SUSP", 30001, "Symbol suspended");
+    closePrompts();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return manager->errorPopupCount() == 0; }, 3000));
+    sounds->clear();
+    sendOrder("XREJ");
+    sendOrder("SUSP");
+    ASSERT_TRUE(testsupport::waitUntil([] { return promptTexts().size() >= 2; }, 5000));
+    ASSERT_TRUE(testsupport::waitUntil([] {
+        for (const QString& t : promptTexts())
+            if (t.contains("Symbol suspended"))
+                return true;
+        return false;
+    }));
+    const QStringList texts = promptTexts();
+    EXPECT_EQ(texts.filter("Rejected by the exchange").size(), 1) << texts.join(" | ").toStdString();
+    EXPECT_EQ(texts.size(), 2) << texts.join(" | ").toStdString();
+    EXPECT_EQ(soundNames(), QStringList({"order_error.wav", "order_error.wav"}));
+}
+
 TEST_F(NotifyEndToEndTest, DontShowAgainTickedWhileAnOrderErrorArrivesReachesTheStoredConfiguration)
 {
     rig->gateway.rejectSymbol("SUSP", 30001, "Symbol suspended");
