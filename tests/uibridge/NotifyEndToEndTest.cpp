@@ -15,6 +15,8 @@
 #include "SessionInfo.h"
 #include "SoundPlayer.h"
 #include "TestSupport.h"
+#include "TestUi.h"
+#include "UIOrderDataManage.h"
 #include "UiMsgNotifyManage.h"
 
 #include <QApplication>
@@ -207,6 +209,25 @@ TEST_F(NotifyEndToEndTest, ARejectionPushedAtTwoStagesGivesOnePromptAndOneSound)
     EXPECT_EQ(texts.filter("Rejected by the exchange").size(), 1) << texts.join(" | ").toStdString();
     EXPECT_EQ(texts.size(), 2) << texts.join(" | ").toStdString();
     EXPECT_EQ(soundNames(), QStringList({"order_error.wav", "order_error.wav"}));
+}
+
+// The prompt of a refused history query, in each theme and language.
+TEST_F(NotifyEndToEndTest, RefusedHistoryQueryPromptGrab)
+{
+    testui::forEachThemeAndLanguage([&](int theme, int language) {
+        closePrompts();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return manager->errorPopupCount() == 0; }, 3000));
+        manager->notify(13, CUIOrderDataManage::hisQueryFailedText(30050, "History service busy"), QVariant());
+        ASSERT_TRUE(testsupport::waitUntil([] { return promptTexts().size() == 1; }, 5000));
+        const QString name = QStringLiteral("history_query_failed_prompt")
+                             + (language == 2 ? QString()
+                                              : QLatin1Char('_') + testui::LanguageScope::languageName(language));
+        testui::grabOpenBoxes(QStringLiteral("uibridge"), name, theme);
+        for (CommonMessageBox* box : visiblePrompts())
+            testui::expectTextFits(box, name);
+        EXPECT_TRUE(promptTexts().first().contains("30050"));
+    });
+    closePrompts();
 }
 
 TEST_F(NotifyEndToEndTest, DontShowAgainTickedWhileAnOrderErrorArrivesReachesTheStoredConfiguration)
