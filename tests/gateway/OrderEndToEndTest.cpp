@@ -93,6 +93,64 @@ TEST_F(OrderFixture, AcceptedOrdersArePushedWithTheirRequestIdThenFilled)
     EXPECT_EQ(log.count(QStringLiteral("[CDuvPkg] AddOrderMsg: account:ACC-01")), 2);
 }
 
+// As the broker's gateway does, the sandbox pushes an order's news to every
+// session of its client, each with the reference of the session that placed
+// it; another client's sessions and the refusals of a session's requests
+// stay with their own.
+TEST_F(OrderFixture, AnOrdersPushesReachEverySessionOfItsClient)
+{
+    sandbox::GatewayAccount other;
+    other.account = "C2002";
+    other.password = kPassword;
+    gateway.addAccount(other);
+    connectAndLogIn();
+    gateway.setAutoFill(false);
+    struct Session
+    {
+        std::unique_ptr<CDuvSession> link;
+        std::unique_ptr<OutcomeCollector> got;
+    };
+    auto open = [&](const char* client) {
+        Session s;
+        s.link = std::make_unique<CDuvSession>(nullptr, std::make_unique<ManualReconnectTimer>());
+        s.got = std::make_unique<OutcomeCollector>(s.link->getDuvParseMsg());
+        EXPECT_TRUE(s.link->startUp());
+        s.link->connectDuv(gateway.host(), gateway.port());
+        EXPECT_TRUE(s.got->waitForStatuses(1));
+        STLoginReq req;
+        req.account = client;
+        req.password = kPassword;
+        CDuvSendSession* sender = s.link->getDuvSendSession();
+        QMetaObject::invokeMethod(sender, [sender, req] { sender->inLoginSlot(QVariant::fromValue(req)); },
+                                  Qt::QueuedConnection);
+        EXPECT_TRUE(s.got->waitFor(DuvMsgId::MSG_ID_LOGIN));
+        return s;
+    };
+    Session same = open(kClient);
+    Session foreign = open("C2002");
+
+    sendOrder(&CDuvSendSession::inAddOrderSlot, order("HSIH6", 0, 1, 20000));
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_PUSH_ORDER));
+    ASSERT_TRUE(same.got->waitFor(DuvMsgId::MSG_ID_PUSH_ORDER));
+    const STOrderInfo ours = orderPushes().first();
+    const STOrderInfo seen = recordOf<STOrderInfo>(same.got->of(DuvMsgId::MSG_ID_PUSH_ORDER).first());
+    EXPECT_EQ(seen.orderNo, ours.orderNo);
+    EXPECT_EQ(seen.clientref, ours.clientref);
+    EXPECT_EQ(seen.runner, kClient);
+    // A refusal is the asker's only.
+    gateway.refuseNextAdd(30010, "Insufficient margin");
+    sendOrder(&CDuvSendSession::inAddOrderSlot, order("HSIH6", 0, 1, 20000));
+    ASSERT_TRUE(waitForCount("DUVErrMsg", 1));
+    // A later push to both proves the refusal went before it, to us alone.
+    sendOrder(&CDuvSendSession::inAddOrderSlot, order("HHIH6", 0, 1, 8000));
+    ASSERT_TRUE(same.got->waitFor(DuvMsgId::MSG_ID_PUSH_ORDER, 2));
+    EXPECT_TRUE(same.got->of(DuvMsgId::MSG_ID_ADD_ORDER).isEmpty());
+    EXPECT_TRUE(foreign.got->of(DuvMsgId::MSG_ID_PUSH_ORDER).isEmpty());
+    EXPECT_TRUE(foreign.got->of(DuvMsgId::MSG_ID_ADD_ORDER).isEmpty());
+    same.got.reset();
+    foreign.got.reset();
+}
+
 TEST_F(OrderFixture, RejectedOrdersReachTheCentreAsErrors)
 {
     connectAndLogIn();

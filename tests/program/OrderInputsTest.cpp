@@ -643,6 +643,35 @@ TEST_F(AlgoBracketTest, ARefusedAttachedOrderIsNamedWithTheEntrySent)
     EXPECT_EQ(texts.filter(QStringLiteral("refused by the sandbox")).size(), 1) << texts.join(" / ").toStdString();
 }
 
+// The gateway refuses a bracket's entry and books its attached order all
+// the same: one box names the attached order that stands (its side, price
+// and the number the gateway gave it), in place of the order-error prompt.
+TEST_F(AlgoBracketTest, ARefusedEntryNamesTheAttachedOrderThatStands)
+{
+    ASSERT_TRUE(prepare());
+    setConfirmations(false);
+    sandbox().ask("refuse-add 9002 entry refused by the sandbox", "sandbox: the next add is refused");
+    answers().reset();
+    const int from = sandbox().requests().size();
+    press(sendButton(), Press::Click);
+    const QList<GatewayRequest> got = requestsAfter(from, 2);
+    ASSERT_EQ(got.size(), 2) << describe(got);
+    EXPECT_EQ(got[0].order, "-") << "the entry is refused";
+    EXPECT_NE(got[1].order, "-") << "the attached order is booked";
+    const QString attached = QStringLiteral("Sell 1 %1 @ %2 (order number %3)")
+                                 .arg(contract, QString::number(m_last, 'g', 15), got[1].order);
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        for (const Answers::Seen& q : answers().seen)
+            if (q.text.contains(attached) && q.text.contains(QStringLiteral("entry refused by the sandbox")))
+                return true;
+        return false;
+    })) << describe(got);
+    QStringList texts;
+    for (const Answers::Seen& q : answers().seen)
+        texts << q.text;
+    EXPECT_EQ(texts.filter(QStringLiteral("entry refused by the sandbox")).size(), 1) << texts.join(" / ").toStdString();
+}
+
 // -------------------------------------------------- the ComboTrade view ----
 
 // Buy the nearest HSI month, sell the next one, each at its last price.

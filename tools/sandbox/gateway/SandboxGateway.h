@@ -44,6 +44,10 @@
 //   300203 / 300204         the scripted history, kept when its creation time
 //                           lies in [beginTime, endTime); the reply carries
 //                           the request's id
+// The pushes a request causes go to its connection and to every other
+// connection logged in as the same client (another session of the client
+// sees the order's news, with that session's own reference); replies go to
+// the asker only.
 // Account (490000, 490002) and position (490001) pushes can also be sent on
 // demand. Every add, change and cancel is kept in its user's request log as
 // it arrived, refused ones included.
@@ -493,8 +497,10 @@ private:
     void doQueryTodayTrades(const Frame& request);
     void doQueryHisOrders(const Frame& request);
     void doQueryHisTrades(const Frame& request);
-    // Sends frames built under the lock once it is released.
-    void sendAll(int connId, const std::vector<Frame>& frames);
+    // Sends frames built under the lock once it is released; the pushes
+    // among them (request id 0) also to the other connections logged in as
+    // clientId.
+    void sendAll(int connId, const std::vector<Frame>& frames, const std::string& clientId = std::string());
     // A fill of a book order: the trade, the filled order, the position and
     // the account pushes. Called under the lock.
     void fillLocked(SandboxOrder& order, std::vector<Frame>& out, double quantity = -1);

@@ -506,10 +506,26 @@ bool SandboxGateway::pushPosition(const SandboxPosition& position)
     return m_peer.sendFrame(-1, makeFrame(kPushPosition, 0, 'Y', m.SerializeAsString()));
 }
 
-void SandboxGateway::sendAll(int connId, const std::vector<Frame>& frames)
+void SandboxGateway::sendAll(int connId, const std::vector<Frame>& frames, const std::string& clientId)
 {
-    for (const auto& f : frames)
+    // As the broker's gateway does, an order's pushes reach every session
+    // of its client, not only the one whose request caused them; a reply
+    // only the asker.
+    std::vector<int> sessions;
+    if (!clientId.empty()) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const auto& c : m_connClients) {
+            if (c.first != connId && upperId(c.second) == upperId(clientId))
+                sessions.push_back(c.first);
+        }
+    }
+    for (const auto& f : frames) {
         m_peer.sendFrame(connId, f);
+        if (f.requestId() != 0)
+            continue;
+        for (int other : sessions)
+            m_peer.sendFrame(other, f);
+    }
 }
 
 void SandboxGateway::fillLocked(SandboxOrder& order, std::vector<Frame>& out, double quantity)
@@ -638,7 +654,7 @@ void SandboxGateway::doAddOrder(const Frame& request)
             m_book.push_back(o);
         }
     }
-    sendAll(request.connId, out);
+    sendAll(request.connId, out, req.clientid());
 }
 
 // Change, cancel, activate and deactivate: find the book order, refuse a
@@ -649,6 +665,7 @@ void SandboxGateway::amendOrder(const Frame& request, const std::string& orderNo
 {
     std::vector<Frame> out;
     int code = kUnknownOrder;
+    std::string clientId;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (auto& o : m_book) {
@@ -658,12 +675,13 @@ void SandboxGateway::amendOrder(const Frame& request, const std::string& orderNo
             if (code == 0) {
                 o.modified = m_now;
                 out.push_back(makeFrame(kPushOrder, 0, 'Y', orderPushBody(o)));
+                clientId = o.clientId;
             }
             break;
         }
     }
     if (code == 0)
-        sendAll(request.connId, out);
+        sendAll(request.connId, out, clientId);
     else
         replyError(request, code, code == kUnknownOrder ? "Order not found" : refusal);
 }
@@ -711,7 +729,7 @@ void SandboxGateway::doBulkCancel(const Frame& request)
             out.push_back(makeFrame(kPushOrder, 0, 'Y', orderPushBody(o)));
         }
     }
-    sendAll(request.connId, out);
+    sendAll(request.connId, out, req.clientid());
 }
 
 void SandboxGateway::doActivation(const Frame& request, bool activate)

@@ -46,18 +46,22 @@ bool runBookCommand(const QList<QByteArray>& words, SandboxGateway& gateway, QTe
         out << "sandbox: filled " << words.at(1) << (pushed ? "" : " (no connection to push to)") << "\n";
         return true;
     }
-    if (command == "refuse-attached") {
+    if (command == "refuse-attached" || command == "refuse-add") {
+        const bool attached = command == "refuse-attached";
         bool ok = words.size() >= 3;
         const int code = ok ? words.at(1).toInt(&ok) : 0;
         if (!ok) {
-            out << "sandbox: usage: refuse-attached <code> <text>\n";
+            out << "sandbox: usage: " << command << " <code> <text>\n";
             return true;
         }
         QByteArray text = words.at(2);
         for (int i = 3; i < words.size(); ++i)
             text += ' ' + words.at(i);
-        gateway.refuseNextAttached(code, text.toStdString());
-        out << "sandbox: the next attached order is refused with " << code << "\n";
+        if (attached)
+            gateway.refuseNextAttached(code, text.toStdString());
+        else
+            gateway.refuseNextAdd(code, text.toStdString());
+        out << "sandbox: the next " << (attached ? "attached order" : "add") << " is refused with " << code << "\n";
         return true;
     }
     if (command == "book" && words.size() == 1) {

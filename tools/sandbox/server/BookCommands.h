@@ -10,6 +10,9 @@
 //                              the next bracket's attached order is refused
 //                              with that code and text once its entry is
 //                              booked
+//   refuse-add <code> <text...>
+//                              the next add order (one only) is refused with
+//                              that code and text ('N' + errResponse)
 //   book                       prints the working orders and the positions
 //                              (SandboxGateway::bookText), ending "book end"
 // Each answers one "sandbox: ..." line (book: its lines). With the program's

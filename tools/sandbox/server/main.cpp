@@ -38,7 +38,8 @@
 // (accepted orders fill at once, the start, or stay working), "fill <order
 // no> [qty]" (all or part of a working order, with the gateway's pushes),
 // "refuse-attached <code> <text>" (the next bracket's attached order is
-// refused once its entry is booked) and "book" (one line per working order
+// refused once its entry is booked), "refuse-add <code> <text>" (the next
+// add is refused) and "book" (one line per working order
 // and per position, then "book end"):
 //   book order <no> account=<a> symbol=<s> side=<0|1> price=<p> qty=<q> filled=<f> status=<st>
 //   book position account=<a> symbol=<s> net=<n> avg=<p> pnl=<x> unrealized=<u>
