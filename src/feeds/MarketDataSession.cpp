@@ -168,7 +168,7 @@ void MarketDataSession::outConnectNnssSlot(QString strIp, int nPort)
         QMutexLocker lock(m_subscriptionLock);
         delete m_api;
         m_api = CreateNnsMdApi(m_options);
-        LOG_INFO(LogModule::SESSION, QStringLiteral("[MarketDataSession] start ConnectServer\n"));
+        LOG_INFO(LogModule::SESSION, QStringLiteral("[MarketDataSession] start ConnectServer"));
         m_api->ConnectServer(&server, this);
         for (auto it = m_subscriptions->cbegin(); it != m_subscriptions->cend(); ++it) {
             if (it.value() > 0) {

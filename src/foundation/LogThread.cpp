@@ -225,6 +225,26 @@ bool CLogThread::isEnabled(QAnyStringView module, int level) const
     return configured >= 0 && level <= configured;
 }
 
+namespace {
+
+// A message goes on its own line whatever it holds: a line break at its end
+// is dropped and one inside becomes a blank, so every line of a file starts
+// with its stamp and level.
+void appendOneLine(QString& line, const QString& message)
+{
+    qsizetype end = message.size();
+    while (end > 0 && (message[end - 1] == QLatin1Char('\n') || message[end - 1] == QLatin1Char('\r')))
+        --end;
+    const qsizetype from = line.size();
+    line += QStringView(message).left(end);
+    for (qsizetype i = from; i < line.size(); ++i) {
+        if (line[i] == QLatin1Char('\n') || line[i] == QLatin1Char('\r'))
+            line[i] = QLatin1Char(' ');
+    }
+}
+
+} // namespace
+
 void CLogThread::writeLog(const QString& module, int level, const QString& location, const QString& message)
 {
     if (!isEnabled(module, level))
@@ -246,7 +266,7 @@ void CLogThread::writeLog(const QString& module, int level, const QString& locat
     line += levelName(level);
     line += QLatin1Char(' ');
     line += location;
-    line += message;
+    appendOneLine(line, message);
     line += QLatin1Char('\n');
 
     std::lock_guard<std::mutex> lock(m_mutex);

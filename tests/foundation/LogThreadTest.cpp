@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -94,6 +95,38 @@ TEST_F(LogFixture, EveryLineCarriesItsLevelWord)
         ASSERT_TRUE(m.hasMatch()) << lines[i].toStdString();
         EXPECT_EQ(m.captured(1), QLatin1String(levels[i].word));
         EXPECT_EQ(m.captured(2).toInt(), levels[i].level);
+    }
+}
+
+// A message that ends with a line break, or holds one, still makes exactly
+// one line with a stamp and a level: no blank or level-less lines between.
+TEST_F(LogFixture, EveryMessageStaysOnItsOwnLine)
+{
+    log.startLogThread({{5, "session"}}, dir.path());
+    const struct
+    {
+        const char* message;
+        const char* written;
+    } cases[] = {
+        {"start ConnectServer\n", "start ConnectServer"},
+        {"ends in CRLF\r\n", "ends in CRLF"},
+        {"two\nparts\rin one", "two parts in one"},
+        {"\n", ""},
+        {"plain", "plain"},
+    };
+    for (const auto& c : cases)
+        log.writeLog("session", 3, QStringLiteral("F.cpp f 1 "), QString::fromLatin1(c.message));
+    ASSERT_TRUE(log.flush());
+    const QString text = file("session");
+    EXPECT_FALSE(text.contains(QLatin1Char('\r')));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), int(std::size(cases)) + 1) << text.toStdString();
+    EXPECT_TRUE(lines.last().isEmpty());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        static const QRegularExpression shape(QStringLiteral("^20260320 09:30:05 \\d+ INFO F.cpp f 1 (.*)$"));
+        const auto m = shape.match(lines[int(i)]);
+        ASSERT_TRUE(m.hasMatch()) << lines[int(i)].toStdString();
+        EXPECT_EQ(m.captured(1), QLatin1String(cases[i].written));
     }
 }
 
