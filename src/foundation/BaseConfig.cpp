@@ -347,7 +347,8 @@ void BaseConfig::setUserId(const QString& clientId)
         return;
     }
     m_userDir = users + QLatin1Char('/') + clientId;
-    if (!QDir().mkpath(m_userDir))
+    // The user's folder holds the remembered login: the owner's alone.
+    if (!makeOwnerOnlyDir(m_userDir))
         LOG_ERROR(LogModule::UI, QStringLiteral("[BaseConfig] Cannot create the user directory %1").arg(m_userDir));
 }
 
@@ -410,7 +411,10 @@ void BaseConfig::writeUserInfo(const char* key, int value)
         LOG_WARN(LogModule::UI, QStringLiteral("[BaseConfig] No current user, %1 not saved").arg(QLatin1String(key)));
         return;
     }
-    if (!writeIni(path, QString::fromLatin1(key), value))
+    // The file may hold the remembered password (now or later): owner-only
+    // before QSettings first writes it, whichever setter comes first.
+    if (!makeOwnerOnlyDir(QFileInfo(path).absolutePath()) || !makeOwnerOnlyFile(path)
+        || !writeIni(path, QString::fromLatin1(key), value))
         LOG_ERROR(LogModule::UI, QStringLiteral("[BaseConfig] Cannot write %1 to %2").arg(QLatin1String(key), path));
 }
 

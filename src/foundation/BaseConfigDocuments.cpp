@@ -17,6 +17,7 @@
 #include "DocumentNumbers.h"
 #include "LogModule.h"
 #include "LogThread.h"
+#include "PrivateFile.h"
 #include "Rights.h"
 #include "SessionInfo.h"
 #include "WidgetHelpers.h"
@@ -206,7 +207,11 @@ bool writeJsonFile(const QString& path, const QJsonDocument& document)
         LOG_WARN(LogModule::UI, QStringLiteral("[BaseConfig] No current user, document not saved"));
         return false;
     }
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    // A missing folder here is a user's folder made anew: the owner's alone,
+    // as when it was first made.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        makeOwnerOnlyDir(folder);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(document.toJson(QJsonDocument::Indented)) < 0 || !file.commit()) {
         LOG_ERROR(LogModule::UI, QStringLiteral("[BaseConfig] Cannot write %1: %2").arg(path, file.errorString()));

@@ -9,3 +9,7 @@
 // that would create a missing file with the default mode; those keep the
 // mode of a file that exists. False when the path is empty or unusable.
 bool makeOwnerOnlyFile(const QString& path);
+
+// Creates the directory path (its parents as usual) owner read/write/search
+// only when missing, else narrows it to that. For the folders of such files.
+bool makeOwnerOnlyDir(const QString& path);

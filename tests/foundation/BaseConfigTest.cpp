@@ -8,11 +8,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -147,6 +150,56 @@ TEST_F(HomeFixture, UserInfoSettersWriteOneKeyEachOfTheCurrentUser)
     config.setLanguageType(1);
     EXPECT_EQ(1, iniValue(file, "Language/LanguageType").toInt());
     EXPECT_FALSE(QFileInfo::exists(data + "/Users/CD456/UserInfo.cfg"));
+}
+
+// "UserInfo.cfg" comes to hold the remembered password, and its folder the
+// other user files: every write of either leaves them the owner's alone,
+// whichever setter writes first and however they came to exist (an older
+// version made them 0644 and 0755 until the password was saved).
+TEST_F(HomeFixture, EveryWriteOfTheUserFileAndFolderIsOwnerOnly)
+{
+    const mode_t savedMask = ::umask(022);
+    const auto modeOf = [](const QString& path) {
+        struct stat st{};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    const QString folder = data + "/Users/AB123";
+    const QString file = folder + "/UserInfo.cfg";
+    struct Case
+    {
+        const char* name;
+        std::function<void()> before; // how the folder and file are found
+        std::function<void()> write;
+    };
+    const Case cases[] = {
+        {"a new user's first setting", [] {}, [&] { config.setLanguageType(1); }},
+        {"left wide by an older version",
+         [&] {
+             QFile::setPermissions(folder, QFileDevice::Permissions(0x7755));
+             QFile::setPermissions(file, QFileDevice::Permissions(0x6644));
+         },
+         [&] { config.setFontType(2); }},
+        {"the folder removed meanwhile", [&] { QDir(folder).removeRecursively(); },
+         [&] { config.setSreemLockMinute(15); }},
+        {"a document into a removed folder", [&] { QDir(folder).removeRecursively(); },
+         [&] { ASSERT_TRUE(config.writeDefaultLayout(QJsonObject{{"a", 1}})); }},
+        {"the user chosen again", [&] { QFile::setPermissions(folder, QFileDevice::Permissions(0x7755)); },
+         [&] { config.setUserId("AB123"); }},
+    };
+    config.setUserId("AB123");
+    EXPECT_EQ(modeOf(folder), 0700);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        c.write();
+        EXPECT_EQ(modeOf(folder), 0700);
+        if (QFileInfo::exists(file))
+            EXPECT_EQ(modeOf(file), 0600);
+    }
+    config.setFontType(2);
+    EXPECT_EQ(modeOf(file), 0600);
+    EXPECT_EQ(2, iniValue(file, "Font/FontType").toInt());
+    ::umask(savedMask);
 }
 
 TEST_F(HomeFixture, SwitchAccountFlagAndUncheckVersionLiveInConfig)
