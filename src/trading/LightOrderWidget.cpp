@@ -323,25 +323,25 @@ void CLightOrderWidget::clearInputs()
 void CLightOrderWidget::onBtnBuy1ClickedSlot()
 {
     LOG_INFO("ui", QStringLiteral("[CLightOrderWidget] Btn buy1 clicked"));
-    press(Button::HitBuy);
+    press(Button::HitBuy, "Hit Buy");
 }
 
 void CLightOrderWidget::onBtnBuy2ClickedSlot()
 {
     LOG_INFO("ui", QStringLiteral("[CLightOrderWidget] Btn buy2 clicked"));
-    press(Button::JoinBuy);
+    press(Button::JoinBuy, "Join Buy");
 }
 
 void CLightOrderWidget::onBtnSell1ClickedSlot()
 {
     LOG_INFO("ui", QStringLiteral("[CLightOrderWidget] Btn sell1 clicked"));
-    press(Button::HitSell);
+    press(Button::HitSell, "Hit Sell");
 }
 
 void CLightOrderWidget::onBtnSell2ClickedSlot()
 {
     LOG_INFO("ui", QStringLiteral("[CLightOrderWidget] Btn sell2 clicked"));
-    press(Button::JoinSell);
+    press(Button::JoinSell, "Join Sell");
 }
 
 bool CLightOrderWidget::showError(const QString& text)
@@ -359,13 +359,25 @@ bool CLightOrderWidget::askWarning(const QString& text)
     return box.exec() == QDialog::Accepted;
 }
 
-void CLightOrderWidget::press(Button button)
+void CLightOrderWidget::pressHotKey(uint id)
+{
+    LOG_INFO("ui", QStringLiteral("[CLightOrderWidget] hot key %1").arg(id));
+    switch (id) {
+    case 7: press(Button::HitBuy, "hot key 7"); break;
+    case 8: press(Button::HitSell, "hot key 8"); break;
+    case 9: press(Button::JoinBuy, "hot key 9"); break;
+    case 10: press(Button::JoinSell, "hot key 10"); break;
+    default: break;
+    }
+}
+
+void CLightOrderWidget::press(Button button, const char* road)
 {
     if (!m_subTradeWidget)
         return;
     // One order at a time across the panel: a press while a box of another
     // order is open does nothing.
-    const CSubTradeWidget::OrderInProgress order = m_subTradeWidget->holdOrder(QStringLiteral("flash"));
+    const CSubTradeWidget::OrderInProgress order = m_subTradeWidget->holdOrder(QLatin1String(road));
     if (!order)
         return;
     // The price is fixed here; quotes arriving under a box do not move it.

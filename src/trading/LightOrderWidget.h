@@ -35,6 +35,9 @@ public:
     QVector<QPair<QWidget*, bool>> getFocusChain() const;
     void doJob(QWidget* current);
     void clearInputs();
+    // Hot keys 7-10 press Hit Buy, Hit Sell, Join Buy and Join Sell; each
+    // key is an input of its own for the panel's gate.
+    void pressHotKey(uint id);
 
     // A level's volume text counts as tradable: "1.2K", "3m" or a number
     // above 0.
@@ -65,7 +68,10 @@ protected:
 
 private:
     enum class Button { HitBuy, HitSell, JoinBuy, JoinSell };
-    void press(Button button);
+    // `road` names the button or key pressed: each is an order of its own,
+    // only a second press on the same one within the double-click time is
+    // not.
+    void press(Button button, const char* road);
     void placeFlashOrder(int side, double price);
     void retranslate();
     void resetTexts();

@@ -99,8 +99,10 @@ void CNormalOrderWidget::press(int side)
     if (!m_host)
         return;
     // One press, one request: a press while this or another road's question
-    // is open is dropped by the host.
-    if (!m_host->beginOrder(QStringLiteral("normal")))
+    // is open is dropped by the host. Long and Short are inputs of their
+    // own: only a second press on the same button within the double-click
+    // time is the same order.
+    if (!m_host->beginOrder(side == 0 ? QStringLiteral("Long") : QStringLiteral("Short")))
         return;
     OrderGuard guard{m_host};
     const QString flag = m_specialFlagSet ? m_specialFlag : BaseConfig::instance()->getSpecialOrderFlag().flag;

@@ -810,24 +810,18 @@ void CSubTradeWidget::onHotkeyTrigger(uint id)
         return;
     switch (id) {
     case 7:
-        m_lightPage->onBtnBuy1ClickedSlot();
-        break;
     case 8:
-        m_lightPage->onBtnSell1ClickedSlot();
-        break;
     case 9:
-        m_lightPage->onBtnBuy2ClickedSlot();
-        break;
     case 10:
-        m_lightPage->onBtnSell2ClickedSlot();
+        m_lightPage->pressHotKey(id);
         break;
     case 11:
         if (m_btnRevPosition->isVisible() && m_btnRevPosition->isEnabled())
-            onBtnRevPositionClickedSlot();
+            startPositionOperation(Reverse, "hot key 11");
         break;
     case 12:
         if (m_btnClearPosition->isVisible() && m_btnClearPosition->isEnabled())
-            onBtnClosePositionClickedSlot();
+            startPositionOperation(CloseAll, "hot key 12");
         break;
     default:
         break;
@@ -937,22 +931,22 @@ bool CSubTradeWidget::submitOrder(const STAddOrderRequest& request, const market
 void CSubTradeWidget::onBtnClosePositionClickedSlot()
 {
     logInfo(QStringLiteral("Btn ClearPosition Clicked"));
-    startPositionOperation(CloseAll);
+    startPositionOperation(CloseAll, "Close All");
 }
 
 void CSubTradeWidget::onBtnRevPositionClickedSlot()
 {
     logInfo(QStringLiteral("Btn Backhand Clicked"));
-    startPositionOperation(Reverse);
+    startPositionOperation(Reverse, "Reverse");
 }
 
-void CSubTradeWidget::startPositionOperation(int operation)
+void CSubTradeWidget::startPositionOperation(int operation, const char* road)
 {
     if (m_pending.active) {
         logInfo(QStringLiteral("position operation ignored: one waits for its order-cache answer"));
         return;
     }
-    const OrderInProgress order = holdOrder(QStringLiteral("position operation"));
+    const OrderInProgress order = holdOrder(QLatin1String(road));
     if (!order)
         return;
     if (!isTradeConnected()) {

@@ -192,7 +192,8 @@ private:
     void resetPosition();
     void updatePositionItemData(const UIShowStruct::STPositionInfo& position);
     void updatePositionButtons();
-    void startPositionOperation(int operation);
+    // `road`: the button or hot key pressed, each an input of its own.
+    void startPositionOperation(int operation, const char* road);
     void clearPending(const QString& why);
     void handleCachedOrders(const QList<UIShowStruct::STOrderData>& orders);
     void afterSymbolSet();

@@ -4,7 +4,8 @@
 // a question, Close All and Reverse with their pending answer, T+1 by the
 // rules clock, the Enter chain (also in a dialog host, and held), the Normal
 // page through the panel, a repeated press of a send button (double click,
-// two clicks, held Enter), and the gateway's refusal of an after-hours order
+// two clicks, held Enter), two different buttons or hot keys in quick
+// succession, and the gateway's refusal of an after-hours order
 // from a user without the right.
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -341,6 +342,35 @@ TEST_F(PanelTest, CloseAllAndReverseSendOneOrderSizedFromThePosition)
     }
 }
 
+// Close All and its hot key are inputs of their own: the key right after
+// the button's order went out (well within the double-click time) is an
+// order too; the same key again at once is the same press and asks nothing.
+TEST_F(PanelTest, CloseAllThenItsHotKeyRightAfterAreTwoOrders)
+{
+    testui::DoubleClickIntervalScope interval(60000);
+    openPanel();
+    panel->onUpdatePosition(position(kAccount, "HSIZ6", "3"));
+    QPushButton* closeAll = panel->closeAllButton();
+    ASSERT_TRUE(closeAll->isVisible());
+    const size_t logged = gatewayLog().size();
+    sent.clear();
+    // The gateway fills nothing: the second is asked about the first's order.
+    BoxAnswerer boxes;
+    QTest::mouseClick(closeAll, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return sent.size() == 1 && closeAll->isEnabled(); }));
+    panel->onHotkeyTrigger(12);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return sent.size() == 2 && closeAll->isEnabled(); }))
+        << boxes.texts.join('|').toStdString();
+    panel->onHotkeyTrigger(12);
+    EXPECT_FALSE(panel->positionOperationPending()) << "the key's second press asked again";
+    for (const STAddOrderRequest& r : sent) {
+        EXPECT_EQ(r.orderType, 1);
+        EXPECT_DOUBLE_EQ(r.quantity, 3);
+    }
+    ASSERT_TRUE(gatewayGot(logged + 2));
+    EXPECT_EQ(sent.size(), 2);
+}
+
 TEST_F(PanelTest, PositionChangedDuringTheWorkingOrdersQuestionSendsNothing)
 {
     openPanel();
@@ -643,6 +673,107 @@ TEST_F(PanelTest, ARepeatedPressOfASendButtonSendsOneOrder)
                 ASSERT_TRUE(gatewayGot(logged + 1));
                 EXPECT_EQ(gatewayLog().size(), logged + 1);
             }
+        }
+    }
+}
+
+// Two different send buttons or hot keys pressed one right after the other
+// (well within the double-click time) are two orders when the first one's
+// confirmation is answered at once (confirmations off); while it is still
+// open the second press is ignored, as any press is during another's
+// question. The same button or key twice stays one order.
+TEST_F(PanelTest, TwoButtonsInQuickSuccessionAreTwoOrdersTheSameButtonTwiceIsOne)
+{
+    using Press = std::function<void(PanelTest&)>;
+    using Button = QPushButton* (CLightOrderWidget::*)() const;
+    auto flash = [](Button button) -> Press {
+        return [button](PanelTest& t) { QTest::mouseClick((t.panel->lightPage()->*button)(), Qt::LeftButton); };
+    };
+    auto hotKey = [](uint id) -> Press { return [id](PanelTest& t) { t.panel->onHotkeyTrigger(id); }; };
+    auto normal = [](bool isLong) -> Press {
+        return [isLong](PanelTest& t) {
+            CNormalOrderWidget* page = t.panel->normalPage();
+            QTest::mouseClick(isLong ? page->longButton() : page->shortButton(), Qt::LeftButton);
+        };
+    };
+    const Press hitBuy = flash(&CLightOrderWidget::hitBuyButton);
+    struct Order
+    {
+        int side;
+        double price;
+    };
+    struct Case
+    {
+        const char* name;
+        bool normalPage;
+        Press first;
+        Press second;
+        QList<Order> orders;  // with the confirmations off
+    };
+    // Best bid 20000, best offer 20002, no offsets; the Normal page at 20001.
+    const QList<Case> cases = {
+        {"Hit Buy, Hit Sell", false, hitBuy, flash(&CLightOrderWidget::hitSellButton), {{0, 20002}, {1, 20000}}},
+        {"Hit Buy, Join Buy", false, hitBuy, flash(&CLightOrderWidget::joinBuyButton), {{0, 20002}, {0, 20000}}},
+        {"Join Sell, Hit Sell", false, flash(&CLightOrderWidget::joinSellButton),
+         flash(&CLightOrderWidget::hitSellButton), {{1, 20002}, {1, 20000}}},
+        {"hot key 7, hot key 8", false, hotKey(7), hotKey(8), {{0, 20002}, {1, 20000}}},
+        {"hot key 9, hot key 10", false, hotKey(9), hotKey(10), {{0, 20000}, {1, 20002}}},
+        {"Hit Buy, hot key 7", false, hitBuy, hotKey(7), {{0, 20002}, {0, 20002}}},
+        {"Normal Long, Short", true, normal(true), normal(false), {{0, 20001}, {1, 20001}}},
+        {"Hit Buy twice", false, hitBuy, hitBuy, {{0, 20002}}},
+        {"hot key 8 twice", false, hotKey(8), hotKey(8), {{1, 20000}}},
+        {"Normal Long twice", true, normal(true), normal(true), {{0, 20001}}},
+    };
+    for (const Case& c : cases) {
+        for (bool confirmationOpen : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (confirmationOpen ? ", the first confirmation open"
+                                                                 : ", confirmations answered at once"));
+            openPanel();
+            if (c.normalPage) {
+                panel->onBtnNormalClickedSlot();
+                CNormalOrderWidget* page = panel->normalPage();
+                page->orderPriceLine()->getLineEdit()->setText("20001");
+                page->quantityLine()->getLineEdit()->setText("2");
+            }
+            const size_t logged = gatewayLog().size();
+            const int handed = sent.size();
+            const int asked = confirmations().size();
+            bool secondRan = false;
+            BoxAnswerer boxes;
+            {
+                testui::DoubleClickIntervalScope interval(60000);
+                if (confirmationOpen) {
+                    notifier().during = [&](const Notice& n) {
+                        if (n.type == 1 && !secondRan) {
+                            secondRan = true;
+                            c.second(*this);
+                        }
+                    };
+                }
+                c.first(*this);
+                if (!confirmationOpen) {
+                    secondRan = true;
+                    c.second(*this);
+                }
+            }
+            notifier().during = nullptr;
+            EXPECT_TRUE(secondRan) << "no confirmation was asked";
+            EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
+            const QList<Order> wanted = confirmationOpen ? c.orders.mid(0, 1) : c.orders;
+            EXPECT_EQ(confirmations().size() - asked, wanted.size());
+            ASSERT_EQ(sent.size() - handed, wanted.size());
+            for (int i = 0; i < wanted.size(); ++i) {
+                EXPECT_EQ(sent[handed + i].orderType, wanted[i].side) << i;
+                EXPECT_DOUBLE_EQ(sent[handed + i].price, wanted[i].price) << i;
+            }
+            ASSERT_TRUE(gatewayGot(logged + wanted.size()));
+            const std::vector<sandbox::SandboxRequest> log = gatewayLog();
+            ASSERT_EQ(log.size(), logged + wanted.size());
+            for (int i = 0; i < wanted.size(); ++i) {
+                EXPECT_EQ(log[logged + i].side, wanted[i].side) << i;
+                EXPECT_DOUBLE_EQ(log[logged + i].price, wanted[i].price) << i;
+            }
+            EXPECT_FALSE(panel->orderInProgress());
         }
     }
 }
