@@ -198,21 +198,21 @@ OrderConfirmInfo CDrawTradingTradeWdgt::buildBracket(int side, STAddOrderRequest
 
 void CDrawTradingTradeWdgt::OnBtnRevPositionClicked()
 {
-    startPositionOperation(Reverse);
+    startPositionOperation(Reverse, "Reverse");
 }
 
 void CDrawTradingTradeWdgt::OnBtnClearPositionClicked()
 {
-    startPositionOperation(CloseAll);
+    startPositionOperation(CloseAll, "Close All");
 }
 
-void CDrawTradingTradeWdgt::startPositionOperation(int operation)
+void CDrawTradingTradeWdgt::startPositionOperation(int operation, const char* road)
 {
     if (m_pending.active) {
         LOG_INFO("ui", QStringLiteral("[CDrawTradingTradeWdgt] position operation ignored: one waits for its answer"));
         return;
     }
-    const OrderPressGate::Press press = m_press.press(operation == Reverse ? "Reverse" : "Close All");
+    const OrderPressGate::Press press = m_press.press(road);
     if (!press)
         return;
     if (!readyToTrade())

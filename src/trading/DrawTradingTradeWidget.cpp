@@ -358,10 +358,11 @@ void CDrawTradingTradeWdgt::onHotkeyTrigger(int id)
         return;
     // The buttons are disabled while a position operation waits: a held
     // key sends no second query.
+    // Each key is an input of its own, apart from the button it stands for.
     if (id == 11 && m_btnRevPosition->isEnabled())
-        OnBtnRevPositionClicked();
+        startPositionOperation(Reverse, "hot key 11");
     else if (id == 12 && m_btnClearPosition->isEnabled())
-        OnBtnClearPositionClicked();
+        startPositionOperation(CloseAll, "hot key 12");
 }
 
 void CDrawTradingTradeWdgt::onUpdateAccountList(const QStringList& accounts)

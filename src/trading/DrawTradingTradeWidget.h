@@ -126,7 +126,8 @@ private:
     // The group id, the attached order and both commands; the rows of the
     // confirmation.
     OrderConfirmInfo buildBracket(int side, STAddOrderRequest& entry, STAddOrderRequest& attached) const;
-    void startPositionOperation(int operation);
+    // `road`: the button or hot key pressed, each an input of its own.
+    void startPositionOperation(int operation, const char* road);
     void clearPending(const QString& why);
     void handleCachedOrders(const QList<UIShowStruct::STOrderData>& orders);
     bool tradeConnected() const;

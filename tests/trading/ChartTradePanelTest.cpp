@@ -337,6 +337,21 @@ TEST_F(ChartPanelTest, OnePressGivesOneRequest)
              EXPECT_TRUE(t.chart->closeAllButton()->isEnabled());
          },
          1},
+        // The button and its hot key are inputs of their own: the key right
+        // after the button's order ended (well within the double-click
+        // time) is an order too.
+        {"Close All, then hot key 12 right after",
+         [](ChartPanelTest& t) {
+             testui::DoubleClickIntervalScope interval(60000);
+             BoxAnswerer boxes;
+             t.chart->updatePositionItemData(position(kAccount, "HSIZ6", "3"));
+             ASSERT_TRUE(t.chart->closeAllButton()->isVisible());
+             QTest::mouseClick(t.chart->closeAllButton(), Qt::LeftButton);
+             ASSERT_TRUE(testsupport::waitUntil([&] { return !t.chart->positionOperationPending(); }));
+             t.chart->onHotkeyTrigger(12);
+             ASSERT_TRUE(testsupport::waitUntil([&] { return !t.chart->positionOperationPending(); }));
+         },
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
