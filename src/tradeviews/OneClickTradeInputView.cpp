@@ -481,7 +481,9 @@ OrderPressGate::Press COneClickTradeInputView::startRequest(const char* what)
 void COneClickTradeInputView::on_oneClick_addOrder(int direction, double price, double)
 {
     uiLog(QStringLiteral("levelQuoteViewC price clicked"));
-    const OrderPressGate::Press press = startRequest("click");
+    // The buy and the sell column are inputs of their own: a double click
+    // on one right after an order from the other is an order too.
+    const OrderPressGate::Press press = startRequest(direction == 0 ? "buy column click" : "sell column click");
     if (!press)
         return;
     if (m_symbol.isEmpty()) {
@@ -562,7 +564,7 @@ void COneClickTradeInputView::on_oneClick_addOrder(int direction, double price, 
 
 void COneClickTradeInputView::on_oneClick_cancelOrder(int direction, const QStringList& orderNumbers, int kind)
 {
-    const OrderPressGate::Press press = startRequest("cancel");
+    const OrderPressGate::Press press = startRequest(direction == 0 ? "buy column cancel" : "sell column cancel");
     if (!press)
         return;
     STLoginInfo login;

@@ -2,7 +2,8 @@
 // orders and cancels sent through the real order gate and centre to the
 // sandbox gateway: the price sent is the one recorded for the pressed row
 // (also while a question is open and quotes move), a double click counts
-// only when both presses hit that price, order marks and cancels stay with
+// only when both presses hit that price, the bid and the ask column are
+// inputs of their own, order marks and cancels stay with
 // the current account, and the T+1 flag follows the clock, the right and the
 // compact layout at the click.
 #include <QCheckBox>
@@ -37,6 +38,7 @@
 #include "SpreadTableManage.h"
 #include "SymbolInputs.h"
 #include "SymbolMsg.h"
+#include "TestUi.h"
 #include "TradeMiniViews.h"
 #include "TradeViewsTestSupport.h"
 
@@ -302,6 +304,56 @@ TEST_F(OneClickTest, AnOpenConfirmationKeepsTheClickPriceAndIgnoresFurtherClicks
     ASSERT_EQ(got.size(), 1u);
     EXPECT_DOUBLE_EQ(got[0].price, 20000);
     EXPECT_EQ(questions.count(9), 1);
+}
+
+// The bid and the ask column are inputs of their own: a double click on
+// one right after an order from the other (well within the double-click
+// time) sends too, unless the first one's confirmation is still open. The
+// same cell double-clicked again at once is the same press.
+TEST_F(OneClickTest, TheOtherColumnRightAfterAnOrderIsAnOrderOfItsOwn)
+{
+    struct Case
+    {
+        const char* name;
+        int secondColumn;
+        bool confirmationOpen;
+        QList<int> sides;  // of the orders sent
+    };
+    const Case cases[] = {
+        {"bid, then ask", 3, false, {0, 1}},
+        {"bid, then ask under the bid's confirmation", 3, true, {0}},
+        {"bid, then bid again", 1, false, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        const size_t before = adds().size();
+        bool secondRan = false;
+        const auto second = [&] {
+            secondRan = true;
+            doubleClick(rowOf(c.secondColumn == 1 ? 19999 : 20002), c.secondColumn);
+        };
+        {
+            testui::DoubleClickIntervalScope interval(60000);
+            if (c.confirmationOpen) {
+                questions.during = [&](int type) {
+                    if (type == 9 && !secondRan)
+                        second();
+                };
+            }
+            doubleClick(rowOf(19999), 1);
+            if (!c.confirmationOpen)
+                second();
+        }
+        questions.during = nullptr;
+        EXPECT_TRUE(secondRan);
+        const auto got = addsAfter(before, c.sides.size());
+        ASSERT_EQ(got.size(), size_t(c.sides.size()));
+        for (int i = 0; i < c.sides.size(); ++i) {
+            EXPECT_EQ(got[i].side, c.sides[i]) << i;
+            EXPECT_DOUBLE_EQ(got[i].price, c.sides[i] == 0 ? 19999 : 20002) << i;
+        }
+    }
 }
 
 // An empty row, or a price off the contract's steps, sends nothing and asks
