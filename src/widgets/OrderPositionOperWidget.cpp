@@ -1,16 +1,13 @@
 #include "OrderPositionOperWidget.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStyle>
-#include <QStyleHints>
 #include <QVariant>
 
 #include "CheckBox.h"
 #include "ExchangeRules.h"
-#include "LogThread.h"
 #include "Rights.h"
 #include "SessionInfo.h"
 #include "SymbolChecks.h"
@@ -104,8 +101,13 @@ void COrderPositionOperWidget::setFontPixelSize(int pixelSize)
     }
 }
 
-void COrderPositionOperWidget::operate(int type)
+void COrderPositionOperWidget::press(int type, const QString& button)
 {
+    const QByteArray road = QStringLiteral("%1 %2 %3").arg(button, m_account, m_symbol).toUtf8();
+    // Held while the table takes the press and asks for the open orders.
+    const OrderPressGate::Press held = m_gate->press(road.constData());
+    if (!held)
+        return;
     CUIConnectServerManage* links = CUIDataManage::instance()->getUIConnectServerManage();
     if (links && links->m_duvConnected) {
         emit operateSignal(type, m_account, m_symbol, m_afht->isChecked());
@@ -114,25 +116,12 @@ void COrderPositionOperWidget::operate(int type)
     UiMsgNotifyManage::instance()->notify(14, tr("Trade server is not  connected"), QVariant());
 }
 
-bool COrderPositionOperWidget::isSecondClickOfADoubleClick(QElapsedTimer& lastPress)
-{
-    if (lastPress.isValid() && !lastPress.hasExpired(QGuiApplication::styleHints()->mouseDoubleClickInterval())) {
-        LOG_INFO("ui", QStringLiteral("[COrderPositionOperWidget] second click of a double click on %1 ignored")
-                           .arg(m_symbol));
-        return true;
-    }
-    lastPress.start();
-    return false;
-}
-
 void COrderPositionOperWidget::onBtnClosePositionClicked()
 {
-    if (!isSecondClickOfADoubleClick(m_lastClose))
-        operate(4);
+    press(4, QStringLiteral("Close"));
 }
 
 void COrderPositionOperWidget::onBtnBackHandClicked()
 {
-    if (!isSecondClickOfADoubleClick(m_lastReverse))
-        operate(3);
+    press(3, QStringLiteral("Reverse"));
 }

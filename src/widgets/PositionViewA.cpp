@@ -523,6 +523,7 @@ void PositionViewA::createOperateWidget(const QModelIndex& index, const UIShowSt
         bar = nullptr;
     if (!bar) {
         bar = new COrderPositionOperWidget(record.account, record.symbol, this);
+        bar->setPressGate(&m_press);
         connect(bar, &COrderPositionOperWidget::operateSignal, this,
                 qOverload<int, QString, QString, int>(&PositionViewA::onOperateSlot));
         const int pixels = m_table->font().pixelSize();
@@ -588,7 +589,7 @@ void PositionViewA::onOperateSlot(int type, QString account, QString symbol, int
 void PositionViewA::dropPendingOperation(const char* why)
 {
     // A running operation is the user's (its questions are open): it ends by itself.
-    if (m_operation.isEmpty() || m_operationRunning)
+    if (m_operation.isEmpty() || m_press.busy())
         return;
     m_operationTimer->stop();
     LOG_WARN("ui", QStringLiteral("[PositionViewA] operation %1 on %2 dropped: %3")
@@ -611,15 +612,16 @@ void PositionViewA::onOrderListByCache(const QString& viewId, int, const QList<U
         return;
     }
     // Without a waiting press the answer is not ours to act on.
-    if (m_operation.isEmpty() || m_operationRunning)
+    if (m_operation.isEmpty())
+        return;
+    // Held while it runs: an answer or a press that comes while its
+    // questions are open finds the gate busy.
+    const OrderPressGate::Press held = m_press.resume("order-list answer");
+    if (!held)
         return;
     m_operationTimer->stop();
-    m_operationRunning = true;
-    // Taken while it runs: an answer or a press that comes while its
-    // questions are open finds it busy.
     const QJsonObject request = m_operation;
     runPositionOperation(request, orders);
-    m_operationRunning = false;
     m_operation = QJsonObject();
     setOperationBarsEnabled(true);
 }

@@ -16,6 +16,7 @@
 #include "CsvCell.h"
 #include "MarketRecords.h"
 #include "OrderMenus.h"
+#include "OrderPressGate.h"
 #include "PositionDisplayRecords.h"
 #include "STOrderData.h"
 #include "UIOrderDataManage.h"
@@ -165,7 +166,10 @@ private:
     // running (empty when none): other presses are ignored meanwhile, so a
     // double click sends one order.
     QJsonObject m_operation;
-    bool m_operationRunning = false;
+    // Every bar's presses and the answer's questions: one order at a time,
+    // and a second click on the same button within the double-click time
+    // is no other order. Busy while an answer's questions are open.
+    OrderPressGate m_press{"PositionViewA"};
     QTimer* m_operationTimer = nullptr;
     // Questions of dropped presses not answered yet. Answers come in
     // question order, so the next answers are theirs: a dropped press never

@@ -591,9 +591,10 @@ TEST(PositionTableTest, OperateBarSignalsOnlyWhenConnectedAndPermitted)
     CSessionInfo::instance()->reset();
     login(true);
     links->m_duvConnected = true;
-    // The bar times a double click from its first click's handling: an
-    // interval of 2 s keeps a loaded machine's pause between the test's own
-    // two clicks from splitting them into two presses.
+    // A bar on its own presses a gate of its own, which times a double click
+    // from the end of the first click's press: an interval of 2 s keeps a
+    // loaded machine's pause between the test's own two clicks from
+    // splitting them into two presses.
     struct IntervalScope
     {
         int saved = QGuiApplication::styleHints()->mouseDoubleClickInterval();
@@ -608,8 +609,8 @@ TEST(PositionTableTest, OperateBarSignalsOnlyWhenConnectedAndPermitted)
         QSignalSpy operate(&bar, &COrderPositionOperWidget::operateSignal);
         widgetstest::doubleClick(bar.closeButton());
         widgetstest::doubleClick(bar.reverseButton());
-        // Counted from after the presses: the bar times each button from its
-        // own first click, which a loaded machine may make late.
+        // Counted from after the presses: the gate times each button from the
+        // end of its first click, which a loaded machine may make late.
         QElapsedTimer since;
         since.start();
         ASSERT_EQ(operate.count(), 2);
