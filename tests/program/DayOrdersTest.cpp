@@ -97,7 +97,7 @@ protected:
         for (const QString& no : working)
             if (const Book b = sandbox().book(); b.order(no))
                 sandbox().command(QByteArray("fill ") + no.toUtf8());
-        sandbox().command("autofill on");
+        sandbox().command("autofill at-once");  // as the suite runs
         closeView(view);
         closeView(trading);
     }

@@ -92,6 +92,15 @@ bool Sandbox::start(QByteArray* error)
         return false;
     m_output = error ? *error : QByteArray();
     connect(&m_process, &QProcess::readyRead, this, &Sandbox::read);
+    // The scenarios read the fill of every order they send at the price
+    // they typed, whatever the market did meanwhile: orders fill at once at
+    // their own price, not as the market reaches them.
+    const QByteArray answer = ask("autofill at-once", "sandbox: autofill at-once");
+    if (!answer.contains("sandbox: autofill at-once")) {
+        if (error)
+            *error = "the sandbox did not take autofill at-once: " + answer;
+        return false;
+    }
     return true;
 }
 

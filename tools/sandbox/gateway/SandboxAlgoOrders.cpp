@@ -104,8 +104,41 @@ double SandboxGateway::fillPriceLocked(const SandboxOrder& order) const
 {
     if (order.price > 1e-9)
         return order.price;
-    const auto it = m_marketPrices.find(order.symbol);
-    return it == m_marketPrices.end() ? 0.0 : it->second;
+    double market = 0;
+    return marketPriceLocked(order.symbol, market) ? market : 0.0;
+}
+
+void SandboxGateway::setPriceSource(PriceSource source)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_priceSource = std::move(source);
+}
+
+bool SandboxGateway::marketPriceLocked(const std::string& symbol, double& price) const
+{
+    if (m_priceSource && m_priceSource(symbol, price))
+        return true;
+    const auto it = m_marketPrices.find(symbol);
+    if (it == m_marketPrices.end())
+        return false;
+    price = it->second;
+    return true;
+}
+
+bool SandboxGateway::holdsLocked(const SandboxOrder& order, double& price) const
+{
+    price = 0;
+    double market = 0;
+    if (!m_fillAtMarket || m_autoFillAtOnce || order.price <= 1e-9 || !marketPriceLocked(order.symbol, market))
+        return false;
+    // Marketable: a buy at or above the market, a sell at or below it; the
+    // fill takes the better price for the order.
+    constexpr double kEps = 1e-9;
+    const bool buy = order.side == 0;
+    if (buy ? order.price + kEps < market : order.price - kEps > market)
+        return true;
+    price = buy ? std::min(order.price, market) : std::max(order.price, market);
+    return false;
 }
 
 } // namespace sandbox

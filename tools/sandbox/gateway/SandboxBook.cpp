@@ -88,7 +88,8 @@ void SandboxGateway::bookFillLocked(SandboxPosition& pos, int side, double quant
         pos.todaySellValue += quantity * price;
     }
     // Until the market has a price of the symbol, the fill marks it.
-    if (m_marketPrices.find(pos.symbol) == m_marketPrices.end())
+    double market = 0;
+    if (!marketPriceLocked(pos.symbol, market))
         m_lastFillPrices[pos.symbol] = price;
     markLocked(pos);
 }
@@ -96,10 +97,7 @@ void SandboxGateway::bookFillLocked(SandboxPosition& pos, int side, double quant
 void SandboxGateway::markLocked(SandboxPosition& pos) const
 {
     double mark = 0;
-    const auto market = m_marketPrices.find(pos.symbol);
-    if (market != m_marketPrices.end()) {
-        mark = market->second;
-    } else {
+    if (!marketPriceLocked(pos.symbol, mark)) {
         const auto last = m_lastFillPrices.find(pos.symbol);
         if (last == m_lastFillPrices.end())
             return;  // nothing prices it: the row keeps what it was given
@@ -109,6 +107,28 @@ void SandboxGateway::markLocked(SandboxPosition& pos) const
                             ? 0
                             : pos.quantity * (mark - pos.avgPrice) * multiplierLocked(pos.symbol);
     pos.pnl = pos.realizedPnl + pos.unrealizedPnl;
+}
+
+void SandboxGateway::fundsLocked(SandboxAccountFigures& f) const
+{
+    double pnl = 0;
+    double unrealized = 0;
+    double value = 0;
+    for (const auto& entry : m_positions) {
+        const SandboxPosition& p = entry.second;
+        if (p.account != f.account)
+            continue;
+        pnl += p.pnl;
+        unrealized += p.unrealizedPnl;
+        // Worth at the mark the P/L took: average plus unrealized per unit.
+        const double multiplier = multiplierLocked(p.symbol);
+        value += p.quantity * p.avgPrice * multiplier + p.unrealizedPnl;
+    }
+    // Equity moves by what the book gains or loses.
+    f.equity += pnl - f.pnl;
+    f.pnl = pnl;
+    f.unrealizedPnl = unrealized;
+    f.marketValue = value;
 }
 
 std::vector<SandboxPosition> SandboxGateway::positions() const

@@ -102,6 +102,12 @@ struct SandboxAccountFigures
     double equity = 0;
     double requiredMargin = 0;
     double exchangeRate = 1;
+    // Of the account's book positions, in its first currency's figures
+    // (which hold its cash): P/L, unrealized P/L and market value at the
+    // market, in money (the contract multiplier applied).
+    double pnl = 0;
+    double unrealizedPnl = 0;
+    double marketValue = 0;
 };
 
 // A live position of the order book.
@@ -346,9 +352,20 @@ public:
     void setHistoryTrades(const std::string& account, std::vector<SandboxTrade> trades);
     // Orders on this symbol are rejected with the code and text.
     void rejectSymbol(const std::string& symbol, int code, const std::string& text, RejectAt at = RejectAt::Gateway);
-    // Accepted orders fill at once at their price (default on).
+    // Accepted orders fill at once at their price (default on); under the
+    // market rule (setFillAtMarket) as the market reaches them.
     void setAutoFill(bool autoFill);
-    // The time text of what the book creates ("yyyy-MM-dd hh:mm:ss").
+    // The market rule (off by default; the sandbox program's): with auto
+    // fill on, an accepted limit order of a symbol the market prices fills
+    // at once only when marketable (a buy at or above the market's price, a
+    // sell at or below it), at the better of the two prices; otherwise it
+    // works until matchWorkingOrders finds the market at its price.
+    void setFillAtMarket(bool on);
+    // Auto fill at once at the order's own price even under the market rule
+    // (tests that want every order filled whatever the market does).
+    void setAutoFillAtOnce(bool atOnce);
+    // The time text of what the book creates ("yyyy-MM-dd hh:mm:ss"); empty:
+    // the local clock at the moment (the sandbox program's).
     void setNow(const std::string& now);
 
     bool pushOrder(const SandboxOrder& order, uint32_t cmd = 400000);
@@ -437,6 +454,15 @@ public:
     // ---- Conditional and algorithmic orders ----
     // The price at which orders without a limit price fill.
     void setMarketPrice(const std::string& symbol, double price);
+    // Where the market's price of a symbol comes from before setMarketPrice's
+    // (the sandbox program's market path); false: it has none. Called under
+    // the book's lock, from any thread: it must not call the gateway.
+    using PriceSource = std::function<bool(const std::string& symbol, double& price)>;
+    void setPriceSource(PriceSource source);
+    // As the market moves: fills the working orders it reached (market rule
+    // and auto fill on) and marks positions and funds at it, pushing what
+    // changed.
+    void matchWorkingOrders();
     // The next add (one only) is answered 'N' + errResponse{code, text}.
     void refuseNextAdd(int code, const std::string& text);
     // The next attached order of a bracket (an add whose command's "Group"
@@ -503,7 +529,18 @@ private:
     void sendAll(int connId, const std::vector<Frame>& frames, const std::string& clientId = std::string());
     // A fill of a book order: the trade, the filled order, the position and
     // the account pushes. Called under the lock.
-    void fillLocked(SandboxOrder& order, std::vector<Frame>& out, double quantity = -1);
+    // `price` above 0: the fill's price (else fillPriceLocked's).
+    void fillLocked(SandboxOrder& order, std::vector<Frame>& out, double quantity = -1, double price = 0);
+    // The market's price of a symbol (price source, then setMarketPrice's).
+    bool marketPriceLocked(const std::string& symbol, double& price) const;
+    // Whether the market rule holds an accepted order back; `price` gets the
+    // fill's price when it does not. Under the lock.
+    bool holdsLocked(const SandboxOrder& order, double& price) const;
+    // P/L, market value and equity of the account's cash figures from its
+    // positions. Under the lock.
+    void fundsLocked(SandboxAccountFigures& figures) const;
+    // The time text of now (setNow). Under the lock.
+    std::string nowLocked() const;
 
     // Conditional and algorithmic orders.
     // True when the add is to be refused once; takes the refusal. Under the lock.
@@ -525,6 +562,9 @@ private:
     // empty for a command that prints none.
     std::string requestLine(const Frame& request);
     std::map<std::string, double> m_marketPrices;  // by symbol
+    PriceSource m_priceSource;
+    bool m_fillAtMarket = false;
+    bool m_autoFillAtOnce = false;
     std::map<std::string, double> m_multipliers;   // by symbol
     // The price of the last fill of a symbol the market has no price of.
     std::map<std::string, double> m_lastFillPrices;

@@ -4,9 +4,13 @@
 #include "SandboxGateway.h"
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+
+#include <QDateTime>
 
 #include "DuvBodies.h"
 #include "duv_msg.pb.h"
@@ -156,6 +160,9 @@ void fillAccount(const SandboxAccountFigures& f, corvu::duv::AcctInfoResponse& m
     m.set_cashbalance(f.cashBalance);
     m.set_requiredmargin(f.requiredMargin);
     m.set_equity(f.equity);
+    m.set_pnl(f.pnl);
+    m.set_unrealizedpnl(f.unrealizedPnl);
+    m.set_marketvalue(f.marketValue);
     m.set_exchangerate(f.exchangeRate);
     m.set_currency(f.currency);
 }
@@ -297,6 +304,25 @@ void SandboxGateway::setAutoFill(bool autoFill)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_autoFill = autoFill;
+}
+
+void SandboxGateway::setFillAtMarket(bool on)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_fillAtMarket = on;
+}
+
+void SandboxGateway::setAutoFillAtOnce(bool atOnce)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_autoFillAtOnce = atOnce;
+}
+
+std::string SandboxGateway::nowLocked() const
+{
+    if (!m_now.empty())
+        return m_now;
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString();
 }
 
 void SandboxGateway::setNow(const std::string& now)
@@ -528,7 +554,7 @@ void SandboxGateway::sendAll(int connId, const std::vector<Frame>& frames, const
     }
 }
 
-void SandboxGateway::fillLocked(SandboxOrder& order, std::vector<Frame>& out, double quantity)
+void SandboxGateway::fillLocked(SandboxOrder& order, std::vector<Frame>& out, double quantity, double price)
 {
     const double remaining = order.quantity - order.filled;
     const double fill = quantity < 0 || quantity > remaining ? remaining : quantity;
@@ -547,8 +573,8 @@ void SandboxGateway::fillLocked(SandboxOrder& order, std::vector<Frame>& out, do
     trade.exchange = order.exchange;
     trade.side = order.side;
     trade.quantity = fill;
-    trade.price = fillPriceLocked(order);
-    trade.created = m_now;
+    trade.price = price > 0 ? price : fillPriceLocked(order);
+    trade.created = nowLocked();
     m_bookTrades.push_back(trade);
     out.push_back(makeFrame(kPushTrade, 0, 'Y', toTradeInfo(trade).SerializeAsString()));
 
@@ -556,14 +582,15 @@ void SandboxGateway::fillLocked(SandboxOrder& order, std::vector<Frame>& out, do
     order.avgPrice = (order.avgPrice * order.filled + trade.price * fill) / (order.filled + fill);
     order.filled += fill;
     order.status = order.filled >= order.quantity ? "4" : "3";
-    order.modified = m_now;
+    order.modified = nowLocked();
     out.push_back(makeFrame(kPushOrder, 0, 'Y', orderPushBody(order)));
 
     SandboxPosition& pos = m_positions[{order.account, order.symbol}];
     pos.clientId = order.clientId;
     pos.account = order.account;
     pos.symbol = order.symbol;
-    const double value = trade.quantity * trade.price;
+    // Money: the contract multiplier's worth of each price point.
+    const double value = trade.quantity * trade.price * multiplierLocked(order.symbol);
     bookFillLocked(pos, order.side, trade.quantity, trade.price);
     corvu::duv::PositionInfoResponse position;
     fillPosition(pos, position);
@@ -573,11 +600,57 @@ void SandboxGateway::fillLocked(SandboxOrder& order, std::vector<Frame>& out, do
         if (f.account != order.account)
             continue;
         f.cashBalance += order.side == 0 ? -value : value;
+        fundsLocked(f);
         corvu::duv::AcctInfoResponse account;
         fillAccount(f, account);
         out.push_back(makeFrame(kPushAccount, 0, 'Y', account.SerializeAsString()));
         break;  // the account's first currency holds its cash
     }
+}
+
+void SandboxGateway::matchWorkingOrders()
+{
+    std::vector<Frame> out;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_autoFill && m_fillAtMarket) {
+            for (SandboxOrder& o : m_book) {
+                // Working limit orders only: not inactive (6), pending or
+                // waiting for a trigger.
+                if ((o.status != "2" && o.status != "3") || waitsForTrigger(o) || o.price <= 1e-9)
+                    continue;
+                double price = 0;
+                double market = 0;
+                if (marketPriceLocked(o.symbol, market) && !holdsLocked(o, price))
+                    fillLocked(o, out, -1, price);
+            }
+        }
+        // The rest marked at the market: pushed when it moved them.
+        constexpr double kCent = 0.005;
+        std::set<std::string> moved;
+        for (auto& entry : m_positions) {
+            SandboxPosition& p = entry.second;
+            const double before = p.unrealizedPnl;
+            markLocked(p);
+            if (std::abs(p.unrealizedPnl - before) < kCent)
+                continue;
+            moved.insert(p.account);
+            corvu::duv::PositionInfoResponse position;
+            fillPosition(p, position);
+            out.push_back(makeFrame(kPushPosition, 0, 'Y', position.SerializeAsString()));
+        }
+        for (SandboxAccountFigures& f : m_figures) {
+            if (!moved.count(f.account))
+                continue;
+            moved.erase(f.account);  // the account's first currency holds its book
+            fundsLocked(f);
+            corvu::duv::AcctInfoResponse account;
+            fillAccount(f, account);
+            out.push_back(makeFrame(kPushAccount, 0, 'Y', account.SerializeAsString()));
+        }
+    }
+    for (const Frame& f : out)
+        m_peer.sendFrame(-1, f);
 }
 
 void SandboxGateway::doAddOrder(const Frame& request)
@@ -625,7 +698,7 @@ void SandboxGateway::doAddOrder(const Frame& request)
             o.openClose = req.openclose();
             o.quantity = req.quantity();
             o.price = req.limitprice();
-            o.created = o.modified = m_now;
+            o.created = o.modified = nowLocked();
             o.instruction = static_cast<int>(req.instruction());
             o.instruction1 = static_cast<int>(req.instruction1());
             o.instruction2 = static_cast<int>(req.instruction2());
@@ -647,8 +720,9 @@ void SandboxGateway::doAddOrder(const Frame& request)
             } else {
                 o.status = "2";
                 out.push_back(makeFrame(kPushOrder, 0, 'Y', orderPushBody(o)));
-                if (m_autoFill && !waitsForTrigger(o))
-                    fillLocked(o, out);
+                double price = 0;
+                if (m_autoFill && !waitsForTrigger(o) && !holdsLocked(o, price))
+                    fillLocked(o, out, -1, price);
             }
             m_lastAddNo = o.orderNo;
             m_book.push_back(o);
@@ -673,7 +747,7 @@ void SandboxGateway::amendOrder(const Frame& request, const std::string& orderNo
                 continue;
             code = isFinished(o) ? kOrderFinished : change(o);
             if (code == 0) {
-                o.modified = m_now;
+                o.modified = nowLocked();
                 out.push_back(makeFrame(kPushOrder, 0, 'Y', orderPushBody(o)));
                 clientId = o.clientId;
             }
@@ -725,7 +799,7 @@ void SandboxGateway::doBulkCancel(const Frame& request)
                 || (!req.symbol().empty() && o.symbol != req.symbol()))
                 continue;
             o.status = "5";
-            o.modified = m_now;
+            o.modified = nowLocked();
             out.push_back(makeFrame(kPushOrder, 0, 'Y', orderPushBody(o)));
         }
     }

@@ -32,7 +32,7 @@ std::string SandboxGateway::seedBookOrder(SandboxOrder order)
         order.orderNo = no;
     }
     if (order.created.empty())
-        order.created = m_now;
+        order.created = nowLocked();
     if (order.modified.empty())
         order.modified = order.created;
     m_book.push_back(order);
@@ -150,7 +150,7 @@ bool SandboxGateway::cancelBookOrder(const std::string& orderNo)
             if (o.orderNo != orderNo || o.status == "4" || o.status == "5" || o.status == "-1")
                 continue;
             o.status = "5";
-            o.modified = m_now;
+            o.modified = nowLocked();
             body = orderPushBody(o);
             break;
         }

@@ -13,11 +13,13 @@ bool runBookCommand(const QList<QByteArray>& words, SandboxGateway& gateway, QTe
         return false;
     const QByteArray& command = words.at(0);
     if (command == "autofill") {
-        if (words.size() != 2 || (words.at(1) != "on" && words.at(1) != "off")) {
-            out << "sandbox: usage: autofill on|off\n";
+        if (words.size() != 2 || (words.at(1) != "on" && words.at(1) != "off" && words.at(1) != "at-once")) {
+            out << "sandbox: usage: autofill on|off|at-once\n";
             return true;
         }
-        gateway.setAutoFill(words.at(1) == "on");
+        gateway.setAutoFill(words.at(1) != "off");
+        // at-once: every accepted order at its own price, whatever the market.
+        gateway.setAutoFillAtOnce(words.at(1) == "at-once");
         out << "sandbox: autofill " << words.at(1) << "\n";
         return true;
     }

@@ -1,8 +1,12 @@
 #pragma once
 // The standard-input commands that drive the sandbox gateway's order book by
 // hand or from a test that runs the sandbox program:
-//   autofill on|off            accepted orders fill at once (on, the start)
-//                              or stay working until filled
+//   autofill on|off|at-once    on (the start): accepted orders fill as the
+//                              market's rule has it (at once when
+//                              marketable, else when the market reaches
+//                              them; SandboxGateway::setFillAtMarket); off:
+//                              they stay working until filled; at-once:
+//                              every one fills at once at its own price
 //   fill <order no> [qty]      fills a working order, all of what is left or
 //                              qty of it, with the pushes a gateway sends
 //                              (trade, order 3 or 4, position, account)

@@ -1,0 +1,188 @@
+// The sandbox gateway under the sandbox program's market rule, as the
+// terminal reads it over the real link: a limit order fills when the market
+// reaches its price, at the better of the two, and only then; the funds row
+// follows each fill and the market in money (the contract multiplier
+// applied); trades carry the clock's time.
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <string>
+
+#include "OrderFixture.h"
+
+namespace {
+
+using namespace ordertest;
+
+constexpr char kSymbol[] = "HSIZ6";
+
+struct SandboxMarketFill : OrderFixture
+{
+    std::atomic<double> market{20000};
+
+    void useMarket()
+    {
+        gateway.setPriceSource([this](const std::string& symbol, double& price) {
+            if (symbol != kSymbol)
+                return false;
+            price = market.load();
+            return true;
+        });
+        gateway.setFillAtMarket(true);
+    }
+    int trades() const { return got->of(DuvMsgId::MSG_ID_PUSH_TRANS_INFO).size(); }
+    STTransItem lastTrade() const
+    {
+        return recordOf<STTransItem>(got->of(DuvMsgId::MSG_ID_PUSH_TRANS_INFO).last());
+    }
+    STPushAccountInfo lastFunds() const
+    {
+        STPushAccountInfo last;
+        for (const auto& o : got->of(DuvMsgId::MSG_ID_PUSH_ACCOUNT_INFO)) {
+            const auto a = recordOf<STPushAccountInfo>(o);
+            if (a.strAccount == kAccount)
+                last = a;
+        }
+        return last;
+    }
+    // Sends the order and waits for its first push; its book number.
+    std::string add(int side, double price, double qty = 1)
+    {
+        const int before = orderPushes().size();
+        sendOrder(&CDuvSendSession::inAddOrderSlot, order(kSymbol, side, qty, price));
+        EXPECT_TRUE(got->waitFor(DuvMsgId::MSG_ID_PUSH_ORDER, before + 1));
+        return gateway.bookOrders().back().orderNo;
+    }
+    std::string statusOf(const std::string& no) const
+    {
+        for (const sandbox::SandboxOrder& o : gateway.bookOrders())
+            if (o.orderNo == no)
+                return o.status;
+        return "?";
+    }
+};
+
+// Marketable orders fill at once at the market (the better price for them);
+// the others work until the market comes to them and then fill at their own
+// price or better, one trade each.
+TEST_F(SandboxMarketFill, LimitOrdersFillWhenTheMarketReachesThemAtTheBetterPrice)
+{
+    connectAndLogIn();
+    useMarket();
+    const struct
+    {
+        const char* label;
+        int side;
+        double limit;
+        bool atOnce;
+        double fillPrice;
+    } now[] = {
+        {"buy above the market", 0, 20010, true, 20000},
+        {"buy at the market", 0, 20000, true, 20000},
+        {"sell below the market", 1, 19990, true, 20000},
+        {"sell at the market", 1, 20000, true, 20000},
+        {"buy below the market", 0, 19990, false, 0},
+        {"sell above the market", 1, 20010, false, 0},
+    };
+    std::string buyBelow;
+    std::string sellAbove;
+    for (const auto& c : now) {
+        SCOPED_TRACE(c.label);
+        const int before = trades();
+        const std::string no = add(c.side, c.limit);
+        if (c.atOnce) {
+            ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_PUSH_TRANS_INFO, before + 1));
+            EXPECT_DOUBLE_EQ(lastTrade().price, c.fillPrice);
+            EXPECT_EQ(statusOf(no), "4");
+        } else {
+            EXPECT_EQ(statusOf(no), "2");
+            (c.side == 0 ? buyBelow : sellAbove) = no;
+        }
+    }
+    const int before = trades();
+    // The market moves without reaching either: both still work.
+    market = 19995;
+    gateway.matchWorkingOrders();
+    market = 20005;
+    gateway.matchWorkingOrders();
+    EXPECT_EQ(statusOf(buyBelow), "2");
+    EXPECT_EQ(statusOf(sellAbove), "2");
+    // It falls through the buy: filled at the market, below its limit.
+    market = 19985;
+    gateway.matchWorkingOrders();
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_PUSH_TRANS_INFO, before + 1));
+    EXPECT_DOUBLE_EQ(lastTrade().price, 19985);
+    EXPECT_EQ(statusOf(buyBelow), "4");
+    EXPECT_EQ(statusOf(sellAbove), "2");
+    // It reaches the sell exactly: filled at its price.
+    market = 20010;
+    gateway.matchWorkingOrders();
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_PUSH_TRANS_INFO, before + 2));
+    EXPECT_DOUBLE_EQ(lastTrade().price, 20010);
+    EXPECT_EQ(statusOf(sellAbove), "4");
+    gateway.matchWorkingOrders();
+    EXPECT_EQ(trades(), before + 2) << "a filled order fills no more";
+
+    // Auto fill off: the market passing leaves an order working; at once:
+    // every order fills at its own price whatever the market.
+    gateway.setAutoFill(false);
+    const std::string held = add(0, 20010);
+    gateway.matchWorkingOrders();
+    EXPECT_EQ(statusOf(held), "2");
+    gateway.setAutoFill(true);
+    gateway.setAutoFillAtOnce(true);
+    add(0, 19000);
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_PUSH_TRANS_INFO, before + 3));
+    EXPECT_DOUBLE_EQ(lastTrade().price, 19000);
+}
+
+// Cash moves by the fill's money, P/L and equity by what the position gains
+// at the market, each in contract units times the multiplier; a sale
+// realizes. Trades are stamped with the clock when no time is scripted.
+TEST_F(SandboxMarketFill, FundsFollowFillsAndTheMarketWithTheMultiplier)
+{
+    connectAndLogIn();
+    useMarket();
+    gateway.setContractMultiplier(kSymbol, 50);
+    gateway.setNow(std::string());
+
+    const QDateTime sent = QDateTime::currentDateTime();
+    add(0, 20000, 2);
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_PUSH_ACCOUNT_INFO));
+    STPushAccountInfo funds = lastFunds();
+    EXPECT_DOUBLE_EQ(funds.dCashBalance, 1000000 - 2 * 20000 * 50);
+    EXPECT_DOUBLE_EQ(funds.dPNL, 0);
+    EXPECT_DOUBLE_EQ(funds.dMarketValue, 2 * 20000 * 50);
+    const double equity = funds.dEquity;
+    const QDateTime stamped =
+        QDateTime::fromString(lastTrade().datetimeCreated, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    ASSERT_TRUE(stamped.isValid()) << lastTrade().datetimeCreated.toStdString();
+    EXPECT_LE(std::abs(stamped.secsTo(sent)), 60) << "the trade carries the time it was booked";
+
+    // The market rises 100 points: 2 x 100 x 50 gained.
+    market = 20100;
+    const int pushes = got->of(DuvMsgId::MSG_ID_PUSH_ACCOUNT_INFO).size();
+    gateway.matchWorkingOrders();
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_PUSH_ACCOUNT_INFO, pushes + 1));
+    funds = lastFunds();
+    EXPECT_DOUBLE_EQ(funds.dPNL, 10000);
+    EXPECT_DOUBLE_EQ(funds.dUnrealizedPNL, 10000);
+    EXPECT_DOUBLE_EQ(funds.dEquity, equity + 10000);
+    EXPECT_DOUBLE_EQ(funds.dMarketValue, 2 * 20100 * 50);
+    // A still market pushes nothing.
+    gateway.matchWorkingOrders();
+    EXPECT_EQ(got->of(DuvMsgId::MSG_ID_PUSH_ACCOUNT_INFO).size(), pushes + 1);
+
+    // Half sold at the market: 5,000 realized, 5,000 still open.
+    add(1, 20100);
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_PUSH_ACCOUNT_INFO, pushes + 2));
+    funds = lastFunds();
+    EXPECT_DOUBLE_EQ(funds.dCashBalance, 1000000 - 2 * 20000 * 50 + 20100 * 50);
+    EXPECT_DOUBLE_EQ(funds.dPNL, 10000);
+    EXPECT_DOUBLE_EQ(funds.dUnrealizedPNL, 5000);
+    EXPECT_DOUBLE_EQ(funds.dEquity, equity + 10000);
+}
+
+} // namespace
