@@ -1539,6 +1539,13 @@ Are you sure to %5 current position?</source>
     </message>
 </context>
 <context>
+    <name>CTickerDataModel</name>
+    <message>
+        <source>%1 trades in this line: they came faster than the terminal could show them one by one</source>
+        <translation>此行含 %1 筆成交：成交來得比終端逐筆顯示得快</translation>
+    </message>
+</context>
+<context>
     <name>CTickerWidget</name>
     <message>
         <source>Form</source>

@@ -55,14 +55,16 @@ TradeTickerItem makeTickerRow(const TickerRowContext& context, const market_quot
     row.seq = tick.sequence;
     row.symbol = tick.symbol;
     row.time = tick.timeText;
-    if (tick.tickType != 0) {
+    // A line that stands for several trades of the feed (merged when they
+    // came faster than the terminal took them in) is marked where the type
+    // letter goes, which the column is wide for; its tool tip says how many.
+    if (tick.merged > 0) {
+        row.merged = tick.merged;
+        row.time += QStringLiteral(" *");
+    } else if (tick.tickType != 0) {
         row.time += QLatin1Char(' ');
         row.time += QLatin1Char(tick.tickType);
     }
-    // A line that stands for several trades of the feed (merged when they
-    // came faster than the terminal took them in) says how many.
-    if (tick.merged > 0)
-        row.time += QStringLiteral(" \u00D7%1").arg(tick.merged + 1);
     row.tradeSide = tick.tradeSide;
     row.volume = formatDoubleKM(tick.volume, 2);
     row.price = quotePriceText(context.security, context.table, tick.price);

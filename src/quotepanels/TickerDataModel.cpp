@@ -64,6 +64,11 @@ QVariant CTickerDataModel::cellData(const Quotation::TradeTickerItem& row, int c
         if (c == 2)
             return row.volume;
         return QVariant();
+    case Qt::ToolTipRole:
+        if (c == 0 && row.merged > 0)
+            return tr("%1 trades in this line: they came faster than the terminal could show them one by one")
+                .arg(row.merged + 1);
+        return QVariant();
     case Qt::TextAlignmentRole:
         if (c == 3)
             return int(Qt::AlignCenter);
@@ -227,7 +232,7 @@ bool CTickerDataModel::samePage(const QMap<int, Quotation::TradeTickerItem>& a,
         const Quotation::TradeTickerItem& x = i.value();
         const Quotation::TradeTickerItem& y = j.value();
         if (i.key() != j.key() || x.seq != y.seq || x.symbol != y.symbol || x.time != y.time || x.price != y.price ||
-            x.volume != y.volume || x.tradeSide != y.tradeSide || x.upDown != y.upDown ||
+            x.volume != y.volume || x.tradeSide != y.tradeSide || x.upDown != y.upDown || x.merged != y.merged ||
             x.priceColor != y.priceColor || x.sideColor != y.sideColor || x.background1 != y.background1 ||
             x.background2 != y.background2 || x.background3 != y.background3 || x.background4 != y.background4)
             return false;

@@ -163,6 +163,9 @@ struct TradeTickerItem
     QString volume;
     int tradeSide = 0;
     int upDown = 0; // 2 up colour, 1 down colour
+    // Trades of the feed merged into this row beyond its own (the hand-over
+    // was full): its time shows a mark, its tool tip the count.
+    int merged = 0;
     QColor priceColor;
     QColor sideColor;
     QColor background1;

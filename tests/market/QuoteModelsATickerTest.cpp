@@ -274,9 +274,10 @@ TEST(TradeTickerModel, LiveNumberingResetsAndOrderErrors)
 }
 
 // A line that stands for trades merged when the feed came faster than the
-// terminal took it in says how many trades it is; other lines are as the
-// source sent them.
-TEST(TradeTickerModel, ALineOfMergedTradesSaysHowManyItStandsFor)
+// terminal took it in is marked where the type letter goes (the column is
+// as wide as "00:00:00 U") and carries the count for its tool tip; other
+// lines are as the source sent them.
+TEST(TradeTickerModel, ALineOfMergedTradesIsMarkedAndCarriesItsCount)
 {
     const struct
     {
@@ -286,8 +287,8 @@ TEST(TradeTickerModel, ALineOfMergedTradesSaysHowManyItStandsFor)
     } cases[] = {
         {0, 0, "10:00:01"},
         {0, 'U', "10:00:01 U"},
-        {2, 0, "10:00:01 \u00D73"},
-        {4, 'U', "10:00:01 U \u00D75"},
+        {2, 0, "10:00:01 *"},
+        {4, 'U', "10:00:01 *"},
     };
     const Quotation::TickerRowContext context(kSym, nullptr);
     for (const auto& c : cases) {
@@ -295,6 +296,8 @@ TEST(TradeTickerModel, ALineOfMergedTradesSaysHowManyItStandsFor)
         t.timeText = QStringLiteral("10:00:01");
         t.merged = c.merged;
         t.tickType = c.tickType;
-        EXPECT_EQ(Quotation::makeTickerRow(context, t, 0).time, QString::fromUtf8(c.time)) << c.merged;
+        const Quotation::TradeTickerItem row = Quotation::makeTickerRow(context, t, 0);
+        EXPECT_EQ(row.time, QString::fromUtf8(c.time)) << c.merged;
+        EXPECT_EQ(row.merged, c.merged);
     }
 }

@@ -7,6 +7,7 @@
 #include "LevelQuoteViewB.h"
 #include "LevelQuoteViewD.h"
 #include "PanelSamples.h"
+#include "PanelsTestSupport.h"
 #include "QuotFutureView.h"
 #include "QuotView.h"
 #include "QuotViewB.h"
@@ -96,3 +97,38 @@ TEST(QuotPanels, RowsThatFitFollowTheTickerHeightAndATinyPanelDoesNotBreak)
     EXPECT_TRUE(a.clearData());
 }
 
+
+// A ticker line that stands for trades merged while the feed outran the
+// terminal shows its mark where the type letter goes: every time cell fits
+// its column in each theme and language, at the panel's width and a narrow
+// one (review grabs with TERMINAL_SCREENSHOT_DIR).
+TEST(QuotPanels, AMergedTickerLineFitsTheTimeColumn)
+{
+    RealSizeConfigScope sizes;
+    testui::forEachThemeAndLanguage([](int theme, int language) {
+        for (int width : {575, 360}) {
+            QuotView panel;
+            panel.tickerWidget()->setFixedHeight(30 + 8 * 25 + 10);
+            panel.resize(width, 500);
+            panel.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+            panel.setQuotationData(hkStock());
+            QMap<int, Quotation::TradeTickerItem> rows = ticks(QStringLiteral("00700"), {0, 1, 2, 3, 4, 5, 6, 7});
+            rows[0].time = QStringLiteral("10:15:59 *");
+            rows[0].merged = 57;
+            rows[0].volume = QStringLiteral("12800");
+            rows[2].time = QStringLiteral("10:15:57 U");
+            panel.setTradeTickerData(0, 0, rows);
+            const QString where = QStringLiteral("ticker %1 px, theme %2, %3")
+                                      .arg(width)
+                                      .arg(theme)
+                                      .arg(testui::LanguageScope::languageName(language));
+            testui::expectTextFits(testui::itemTextFitFaults(panel.tickerTable(), 0), where);
+            // The newest line is the bottom one.
+            EXPECT_TRUE(panel.tickerModel()->data(panel.tickerModel()->index(7, 0), Qt::ToolTipRole).isValid());
+            grab(&panel,
+                 QStringLiteral("ticker_merged_line_%1px_%2").arg(width).arg(testui::LanguageScope::languageName(language)),
+                 theme);
+        }
+    });
+}

@@ -11,7 +11,9 @@
 #include "TickerDataModel.h"
 #include "TickerWidget.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
 #include <QImage>
@@ -201,6 +203,30 @@ TEST(TickerModel, TextColoursFollowThemeStoredColourAndCode)
     t.priceColor = t.sideColor = QColor();
     model.setLeftRows({{0, t}});
     EXPECT_EQ(colourAt(model, 0, 1, Qt::ForegroundRole), QStringLiteral("#E24C65"));
+}
+
+// A line that stands for trades merged when the feed outran the terminal:
+// its mark fits where the type letter goes, and its tool tip says how many
+// trades it is; a plain line has no tool tip.
+TEST(TickerModel, AMergedLineIsMarkedAndItsToolTipCountsItsTrades)
+{
+    CTickerDataModel model;
+    model.setRowCount(2);
+    Quotation::TradeTickerItem merged = tick(QStringLiteral("HSIZ6"), QStringLiteral("10:00:01 *"), "1", 1, 1);
+    merged.merged = 57;
+    model.setLeftRows({{0, merged}, {1, tick(QStringLiteral("HSIZ6"), "10:00:00 U", "1", 1, 1)}});
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), QStringLiteral("10:00:01 *"));
+    EXPECT_TRUE(model.data(model.index(0, 0), Qt::ToolTipRole).toString().startsWith(QStringLiteral("58 trades")));
+    EXPECT_FALSE(model.data(model.index(1, 0), Qt::ToolTipRole).isValid());
+    EXPECT_FALSE(model.data(model.index(0, 1), Qt::ToolTipRole).isValid());
+    // The same line with another count is a change of the page.
+    merged.merged = 60;
+    model.setLeftRows({{0, merged}, {1, tick(QStringLiteral("HSIZ6"), "10:00:00 U", "1", 1, 1)}});
+    EXPECT_TRUE(model.data(model.index(0, 0), Qt::ToolTipRole).toString().startsWith(QStringLiteral("61 trades")));
+    // The time column is as wide as "00:00:00 U".
+    const QFontMetrics metrics(QApplication::font());
+    EXPECT_LE(metrics.horizontalAdvance(QStringLiteral("23:59:59 *")),
+              metrics.horizontalAdvance(QStringLiteral("00:00:00 U")));
 }
 
 TEST(TickerModel, UnformattedPriceIsWrittenOnceAndKept)
