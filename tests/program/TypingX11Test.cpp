@@ -85,6 +85,8 @@ protected:
             keyboard.typeText(QString(digit));
             ASSERT_TRUE(nextQuote()) << "no quote reached the page";
         }
+        // The last key may still be on its way from the server.
+        testsupport::waitUntil([&] { return box->text() == typed; });
         EXPECT_EQ(box->text().toStdString(), typed.toStdString());
 
         const int from = sandbox().requests().size();
