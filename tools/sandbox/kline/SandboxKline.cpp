@@ -1,9 +1,11 @@
 #include "SandboxKline.h"
 
+#include "SandboxMarketPath.h"
 #include "market.pb.h"
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -134,6 +136,61 @@ std::vector<SandboxBar> generateBars(const std::string& symbol, int resolution, 
                 text = QDateTime::fromSecsSinceEpoch(t).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString();
             }
             bars.push_back(barAt(symbol, t, std::move(text), basePrice));
+        }
+    }
+    return bars;
+}
+
+std::vector<SandboxBar> marketBars(const SandboxMarketPath& path, const std::string& symbol, int resolution,
+                                   const QDateTime& from, const QDateTime& to, int64_t now)
+{
+    std::vector<SandboxBar> bars;
+    const int step = resolutionSeconds(resolution);
+    if (step == 0 || !from.isValid() || !to.isValid() || from > to || !path.has(symbol))
+        return bars;
+    const qint64 fromSecs = from.toSecsSinceEpoch();
+    const qint64 toSecs = std::min<qint64>(to.toSecsSinceEpoch(), now);
+    // A bar's extremes looked at twenty times (every 3 s of a one-minute
+    // bar): a month of one-minute bars stays quick to answer.
+    const int64_t sample = std::max(1, step / 20);
+    const auto add = [&](qint64 start, qint64 length, std::string text) {
+        const SandboxMarketPath::Range r =
+            path.range(symbol, start, std::min<qint64>(start + length - 1, now), sample);
+        uint32_t h = seedOf(symbol, start);
+        SandboxBar bar;
+        bar.symbol = symbol;
+        bar.tradeTime = std::move(text);
+        bar.open = r.open;
+        bar.high = r.high;
+        bar.low = r.low;
+        bar.close = r.close;
+        bar.volume = 100 + (h >> 4) % 5000;
+        bars.push_back(std::move(bar));
+    };
+    if (step >= 86400) {
+        for (QDate d = from.date(); d <= to.date(); d = d.addDays(1)) {
+            if (resolution == MarketPROTO::Week && d.dayOfWeek() != 1)
+                continue;
+            const qint64 start = QDateTime(d, QTime(0, 0)).toSecsSinceEpoch();
+            if (start > toSecs)
+                break;
+            const qint64 length = QDateTime(d.addDays(step / 86400), QTime(0, 0)).toSecsSinceEpoch() - start;
+            add(start, length, dayText(d) + " 00:00:00");
+        }
+        return bars;
+    }
+    for (QDate d = from.date(); d <= to.date(); d = d.addDays(1)) {
+        const qint64 midnight = QDateTime(d, QTime(0, 0)).toSecsSinceEpoch();
+        const qint64 dayEnd = QDateTime(d.addDays(1), QTime(0, 0)).toSecsSinceEpoch();
+        const std::string day = dayText(d);
+        for (qint64 t = midnight; t < dayEnd && t <= toSecs; t += step) {
+            if (t < fromSecs)
+                continue;
+            const qint64 ofDay = t - midnight;
+            char clock[16];
+            std::snprintf(clock, sizeof(clock), " %02d:%02d:%02d", int(ofDay / 3600), int(ofDay / 60 % 60),
+                          int(ofDay % 60));
+            add(t, step, day + clock);
         }
     }
     return bars;

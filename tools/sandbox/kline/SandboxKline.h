@@ -10,6 +10,8 @@
 
 namespace sandbox {
 
+class SandboxMarketPath;
+
 struct SandboxBar
 {
     std::string symbol;
@@ -32,6 +34,15 @@ constexpr double kBarBasePrice = 20000;
 // week bars on Mondays.
 std::vector<SandboxBar> generateBars(const std::string& symbol, int resolution, const QDateTime& from,
                                      const QDateTime& to, double basePrice = kBarBasePrice);
+
+// The bars of the sandbox program's one market: `symbol` on the market
+// path, around the clock every day (the sandbox trades all the time), whose
+// start lies in [from, to] and not after `now` (seconds since the epoch).
+// Intraday bars start on whole steps of the local day; a bar opens at the
+// path's price at its start and closes at its price at its last second, or
+// at `now` for the bar still forming, which so ends at the live quote.
+std::vector<SandboxBar> marketBars(const SandboxMarketPath& path, const std::string& symbol, int resolution,
+                                   const QDateTime& from, const QDateTime& to, int64_t now);
 
 // Serialized MarketPROTO.ListBarData with the bars in the order given.
 std::string barListBody(int resolution, const std::vector<SandboxBar>& bars);

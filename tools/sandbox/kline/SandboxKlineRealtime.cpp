@@ -1,5 +1,7 @@
 #include "SandboxKlineRealtime.h"
 
+#include "SandboxMarketPath.h"
+
 #include "SandboxTickPublisher.h"
 
 #include <QDateTime>
@@ -58,6 +60,12 @@ void SandboxKlineRealtime::setBarsOnSubscription(bool enabled)
     m_barsOnSubscription.store(enabled);
 }
 
+void SandboxKlineRealtime::setMarketPath(std::shared_ptr<const SandboxMarketPath> path)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_path = std::move(path);
+}
+
 void SandboxKlineRealtime::publishBars(const std::string& symbol, int resolution, const std::vector<SandboxBar>& bars)
 {
     m_publisher.publish(barTopic(symbol, resolution), barListBody(resolution, bars));
@@ -75,11 +83,22 @@ void SandboxKlineRealtime::publishFormingBar(const std::string& topic)
     const int resolution = std::atoi(topic.c_str() + sep + 1);
     const QDateTime now = QDateTime::currentDateTime();
     double base = kBarBasePrice;
+    std::shared_ptr<const SandboxMarketPath> path;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const auto it = m_basePrices.find(symbol);
         if (it != m_basePrices.end())
             base = it->second;
+        path = m_path;
+    }
+    if (path && path->has(symbol)) {
+        const int64_t secs = path->now();
+        const QDateTime at = QDateTime::fromSecsSinceEpoch(secs);
+        const int step = resolutionSeconds(resolution);
+        const std::vector<SandboxBar> bars = marketBars(*path, symbol, resolution, at.addSecs(-qint64(step)), at, secs);
+        if (!bars.empty())
+            m_publisher.publish(topic, barListBody(resolution, {bars.back()}));
+        return;
     }
     std::vector<SandboxBar> bars = generateBars(symbol, resolution, now.addDays(-10), now, base);
     if (bars.empty())

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -33,6 +34,9 @@ public:
     // Forming bars of these symbols lie around these prices (the market's),
     // as the request services' bars do.
     void setBasePrices(std::map<std::string, double> prices);
+    // The sandbox program's one market: a forming bar of a path's symbol is
+    // the path's (marketBars), closing at the live price.
+    void setMarketPath(std::shared_ptr<const SandboxMarketPath> path);
 
     void publishBars(const std::string& symbol, int resolution, const std::vector<SandboxBar>& bars);
     void publishRefresh(const std::vector<std::pair<std::string, std::vector<int>>>& symbols);
@@ -50,6 +54,7 @@ private:
     int m_intervalMs = 0;
     std::map<std::string, int> m_barTopics; // subscribers per bar topic
     std::map<std::string, double> m_basePrices;
+    std::shared_ptr<const SandboxMarketPath> m_path;
     bool m_stopping = false;
     std::thread m_thread;
 };

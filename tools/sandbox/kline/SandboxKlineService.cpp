@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "SandboxMarketPath.h"
 #include "market.pb.h"
 
 #include <zmq.h>
@@ -191,6 +192,25 @@ double SandboxKlineService::basePriceOf(const std::string& symbol) const
     return it == m_basePrices.end() ? kBarBasePrice : it->second;
 }
 
+void SandboxKlineService::setMarketPath(std::shared_ptr<const SandboxMarketPath> path)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_path = std::move(path);
+}
+
+std::vector<SandboxBar> SandboxKlineService::bars(const std::string& symbol, int resolution, const QDateTime& from,
+                                                  const QDateTime& to) const
+{
+    std::shared_ptr<const SandboxMarketPath> path;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        path = m_path;
+    }
+    if (path && path->has(symbol))
+        return marketBars(*path, symbol, resolution, from, to, now().toSecsSinceEpoch());
+    return generateBars(symbol, resolution, from, to, basePriceOf(symbol));
+}
+
 std::vector<KlineRequest> SandboxKlineService::requests() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -241,8 +261,7 @@ std::string SandboxKlineService::archive(const std::string& symbol, int resoluti
         if (kept != m_archives.end())
             return kept->second;
     }
-    const std::vector<SandboxBar> bars = generateBars(symbol, resolution, start, end, basePrice);
-    std::string zip = zipOneEntry(symbol + ".txt", archiveLines(resolution, bars));
+    std::string zip = zipOneEntry(symbol + ".txt", archiveLines(resolution, bars(symbol, resolution, start, end)));
     std::lock_guard<std::mutex> lock(m_archiveMutex);
     // Bounded: a run that asks for very many archives builds some twice.
     if (m_archiveBytes + zip.size() > kKeptArchiveBytes) {
@@ -273,7 +292,17 @@ std::vector<std::string> SandboxKlineService::answer(const KlineRequest& request
             if (listed != m_listings.end() && begin < QDateTime(listed->second, QTime(0, 0)))
                 begin = QDateTime(listed->second, QTime(0, 0));
         }
-        std::vector<SandboxBar> bars = generateBars(q.symbol(), q.resolution(), begin, end, basePriceOf(q.symbol()));
+        // The market's bars follow one another without gaps: no more of
+        // them made than asked for.
+        const int step = resolutionSeconds(q.resolution());
+        bool onPath = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            onPath = m_path && m_path->has(q.symbol());
+        }
+        if (onPath && q.datasize() > 0 && step > 0 && script.kind != Script::BigReply)
+            begin = std::max(begin, end.addSecs(-qint64(step) * q.datasize()));
+        std::vector<SandboxBar> bars = this->bars(q.symbol(), q.resolution(), begin, end);
         if (q.datasize() > 0 && bars.size() > static_cast<std::size_t>(q.datasize()) && script.kind != Script::BigReply)
             bars.erase(bars.begin(), bars.end() - q.datasize());
         std::reverse(bars.begin(), bars.end()); // newest first
@@ -288,7 +317,7 @@ std::vector<std::string> SandboxKlineService::answer(const KlineRequest& request
             if (m_todayFrom.isValid())
                 from = m_todayFrom;
         }
-        std::vector<SandboxBar> bars = generateBars(q.symbol(), q.resolution(), from, end, basePriceOf(q.symbol()));
+        std::vector<SandboxBar> bars = this->bars(q.symbol(), q.resolution(), from, end);
         std::reverse(bars.begin(), bars.end());
         frames.push_back(responseFrame(50006, std::string()));
         frames.push_back(responseFrame(50010, barListBody(q.resolution(), bars)));

@@ -24,6 +24,7 @@
 #include <atomic>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -92,6 +93,9 @@ public:
     // Bars of these symbols lie around these prices (the market's), others
     // around kBarBasePrice.
     void setBasePrices(std::map<std::string, double> prices);
+    // The sandbox program's one market: bars of the path's symbols come from
+    // it (marketBars), around the clock up to the service's clock.
+    void setMarketPath(std::shared_ptr<const SandboxMarketPath> path);
 
     std::vector<KlineRequest> requests() const;
     int requestCount() const;
@@ -109,6 +113,9 @@ private:
     void holdAnswer();
     QDateTime now() const;
     double basePriceOf(const std::string& symbol) const;
+    // The bars of [from, to]: the market path's or the generator's.
+    std::vector<SandboxBar> bars(const std::string& symbol, int resolution, const QDateTime& from,
+                                 const QDateTime& to) const;
 
     void* m_context = nullptr;
     void* m_router = nullptr;
@@ -138,6 +145,7 @@ private:
     std::map<std::string, QDate> m_listings;
     std::string m_refreshConfig;
     std::map<std::string, double> m_basePrices;
+    std::shared_ptr<const SandboxMarketPath> m_path;
     std::vector<KlineRequest> m_requests;
     // symbol, resolution, first day's start (seconds), end minute, base price
     using ArchiveKey = std::tuple<std::string, int, qint64, qint64, double>;

@@ -202,6 +202,19 @@ bool ScriptedMarket::load(const std::string& path, const QDate& today)
         s.follows = text(o, "follows");
         m_symbols.push_back(std::move(s));
     }
+
+    // A main symbol stands for its series' first listed contract (the
+    // nearest month, as the product master's global symbol of it says).
+    for (QuoteFeedSymbol& main : m_symbols) {
+        if (main.securityType != 2 || main.series.empty() || main.symbol != main.series + "main")
+            continue;
+        for (const QuoteFeedSymbol& c : m_symbols) {
+            if (c.securityType == 2 && c.series == main.series && c.symbol != main.symbol && !c.expiry.empty()) {
+                main.contract = c.symbol;
+                break;
+            }
+        }
+    }
     return true;
 }
 

@@ -24,6 +24,7 @@ public:
     // Contract months and expiries are dated from `today`.
     bool load(const std::string& path, const QDate& today = QDate::currentDate());
 
+    // Main symbols name the contract they stand for (QuoteFeedSymbol::contract).
     const std::vector<QuoteFeedSymbol>& symbols() const { return m_symbols; }
     // Null when the market has no such symbol.
     const QuoteFeedSymbol* find(const std::string& symbol) const;

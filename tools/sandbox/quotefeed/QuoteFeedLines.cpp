@@ -1,6 +1,10 @@
 #include "QuoteFeedLines.h"
 
+#include "SandboxMarketPath.h"
+
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 
 #include <charconv>
 #include <system_error>
@@ -24,6 +28,23 @@ void field(std::string& line, int id, const std::string& value)
     line += '|';
     line += value;
     line += '|';
+}
+
+// Local wall-clock seconds of the day at an instant.
+int secondOfDay(int64_t secs)
+{
+    const std::time_t t = static_cast<std::time_t>(secs);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+}
+
+std::string clockText(int64_t secs)
+{
+    const int s = secondOfDay(secs);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
+    return text;
 }
 
 } // namespace
@@ -66,6 +87,12 @@ QuoteFeedSymbol QuoteFeedLines::symbolInfo(const std::string& symbol)
 void QuoteFeedLines::setSymbols(std::vector<QuoteFeedSymbol> symbols)
 {
     m_symbols = std::move(symbols);
+}
+
+void QuoteFeedLines::setMarketPath(std::shared_ptr<const SandboxMarketPath> path)
+{
+    m_path = std::move(path);
+    m_days.clear();
 }
 
 QuoteFeedSymbol QuoteFeedLines::info(const std::string& symbol) const
@@ -136,6 +163,8 @@ std::string QuoteFeedLines::number(double value, int decimals)
 std::string QuoteFeedLines::image(const std::string& symbol)
 {
     const QuoteFeedSymbol s = info(symbol);
+    if (m_path && m_path->has(symbol))
+        return pathImage(s);
     double tick = s.basePrice > 1000 ? 1 : s.basePrice > 10 ? 0.05 : 0.001;
     if (s.scripted && ladderTick(s.spreadTable, s.basePrice) > 0)
         tick = ladderTick(s.spreadTable, s.basePrice);
@@ -215,6 +244,8 @@ std::string QuoteFeedLines::image(const std::string& symbol)
 std::string QuoteFeedLines::update(const std::string& symbol)
 {
     const QuoteFeedSymbol s = info(symbol);
+    if (m_path && m_path->has(symbol))
+        return pathUpdate(s);
     const double ladder = s.scripted ? ladderTick(s.spreadTable, s.basePrice) : 0;
     // A scripted symbol trades on its spread table's ladder.
     const double spreadWidth = ladder > 0 ? ladder : s.basePrice * 0.002 + 0.001;
@@ -291,6 +322,8 @@ double QuoteFeedLines::walkStep(const QuoteFeedSymbol& s, double tick)
 std::string QuoteFeedLines::ticker(const std::string& symbol)
 {
     const QuoteFeedSymbol s = info(symbol);
+    if (m_path && m_path->has(symbol))
+        return pathTicker(s);
     const bool numeric = !symbol.empty() && symbol[0] >= '0' && symbol[0] <= '9';
     std::string line = "image|TICKER_" + symbol + "|";
     field(line, 3, number(jitter(s.basePrice, s.basePrice * 0.005), 3));
@@ -313,6 +346,8 @@ std::string QuoteFeedLines::ticker(const std::string& symbol)
 std::string QuoteFeedLines::depth(const std::string& symbol, int levels)
 {
     const QuoteFeedSymbol s = info(symbol);
+    if (m_path && m_path->has(symbol))
+        return pathDepth(s, levels);
     if (!s.depthBids.empty() || !s.depthAsks.empty()) {
         std::string line = "image|ORDDP_" + symbol + "|";
         field(line, 0, symbol);
@@ -334,6 +369,170 @@ std::string QuoteFeedLines::depth(const std::string& symbol, int levels)
     }
     std::string line = "image|ORDDP_" + symbol + "|";
     field(line, 0, symbol);
+    field(line, 416, bids);
+    field(line, 417, asks);
+    return line;
+}
+
+QuoteFeedLines::Day& QuoteFeedLines::dayOf(const std::string& symbol, int64_t now, double last)
+{
+    const int64_t start = now - secondOfDay(now);
+    Day& d = m_days[symbol];
+    if (d.start != start) {
+        // Today's extremes so far, looked at once a minute, then every
+        // price the feed sends.
+        const SandboxMarketPath::Range r = m_path->range(symbol, start, now, 60);
+        d.start = start;
+        d.high = r.high;
+        d.low = r.low;
+    }
+    d.high = std::max(d.high, last);
+    d.low = std::min(d.low, last);
+    return d;
+}
+
+void QuoteFeedLines::pathLevels(std::string& line, const QuoteFeedSymbol& s, double last, int decimals)
+{
+    static const int bidPrice[10] = {1, 81, 82, 83, 84, 3180, 3181, 3182, 3183, 3184};
+    static const int askPrice[10] = {2, 91, 92, 93, 94, 3190, 3191, 3192, 3193, 3194};
+    static const int bidVolume[10] = {16, 51, 52, 53, 54, 3155, 3156, 3157, 3158, 3159};
+    static const int askVolume[10] = {19, 61, 62, 63, 64, 3165, 3166, 3167, 3168, 3169};
+    static const int bidCount[10] = {55, 56, 57, 58, 59, 3136, 3137, 3138, 3139, 3140};
+    static const int askCount[10] = {65, 66, 67, 68, 69, 3146, 3147, 3148, 3149, 3150};
+    // Every level steps away from the price on its ladder, so the whole book
+    // moves with the price and a bid never reaches an ask.
+    double bid = last;
+    double ask = last;
+    for (int i = 0; i < 10; ++i) {
+        bid -= m_path->tickAt(s.symbol, bid - 1e-9);
+        ask += m_path->tickAt(s.symbol, ask);
+        const bool zero = s.zeroPriceLevel == i + 1 || bid <= 0;
+        field(line, bidPrice[i], number(zero ? 0 : bid, decimals));
+        field(line, askPrice[i], number(ask, decimals));
+        field(line, bidVolume[i], std::to_string(100 * (i + 1) + next() % 100));
+        field(line, askVolume[i], std::to_string(100 * (i + 1) + next() % 100));
+        field(line, bidCount[i], std::to_string(1 + i));
+        field(line, askCount[i], std::to_string(2 + i));
+    }
+}
+
+std::string QuoteFeedLines::pathImage(const QuoteFeedSymbol& s)
+{
+    const int64_t now = m_path->now();
+    const double last = m_path->priceAt(s.symbol, now);
+    const Day& day = dayOf(s.symbol, now, last);
+    const double previousClose = m_path->priceAt(s.symbol, day.start - 1);
+    const double tick = m_path->tickAt(s.symbol, last);
+    const bool futures = s.securityType == 2;
+    const int decimals = priceDecimals(s, 3);
+    std::string line = "image|" + s.symbol + "|";
+    field(line, 20, s.exchange);
+    field(line, 21, s.name);
+    field(line, 22, std::to_string(s.securityType));
+    field(line, 23, s.scripted ? s.series : futures ? s.symbol.substr(0, 3) : "");
+    field(line, 24, s.scripted ? std::to_string(s.lotSize) : futures ? "1" : "100");
+    field(line, 27, number(s.strike, 2));
+    field(line, 28, s.putCall);
+    field(line, 29, s.expiry);
+    field(line, 31, number(previousClose, decimals));
+    if (!s.nameBig5.empty())
+        field(line, 36, s.nameBig5);
+    if (!s.nameGb.empty())
+        field(line, 505, s.nameGb);
+    field(line, 73, s.spreadCode);
+    field(line, 133, number(last - tick, decimals));
+    field(line, 137, number(last + tick, decimals));
+    field(line, 141, s.currency);
+    field(line, 327, futures ? "120000" : "0");
+    const std::string contractSize = number(s.contractSize, 0);
+    field(line, 504, contractSize);
+    const std::string multiplier = s.contractMultiplier > 0 ? number(s.contractMultiplier, 0) : contractSize;
+    field(line, 560, s.securityType == 1 ? "0" : multiplier);
+    field(line, 542, std::to_string(s.legs));
+    field(line, 3, number(last, decimals));
+    field(line, 37, number(day.high, decimals));
+    field(line, 32, number(day.low, decimals));
+    field(line, 17, std::to_string(m_volume));
+    field(line, 38, number(double(m_volume) * last, 2));
+    field(line, 18, futures ? "121000" : "0");
+    field(line, 3225, futures ? "1000" : "0");
+    pathLevels(line, s, last, decimals);
+    field(line, 33, clockText(now));
+    field(line, 120, s.bidBrokers);
+    field(line, 121, s.askBrokers);
+    field(line, 171, "0.215");
+    field(line, 511, "0.52");
+    field(line, 516, "0.013");
+    field(line, 517, "-0.8");
+    field(line, 515, "12.4");
+    field(line, 518, "3.1");
+    field(line, 3202, s.securityType == 4 ? "1500000" : "0");
+    field(line, 701, s.securityType == 4 ? "0.125" : "0");
+    field(line, 600, s.securityType == 4 ? "0.45" : "0");
+    return line;
+}
+
+std::string QuoteFeedLines::pathUpdate(const QuoteFeedSymbol& s)
+{
+    const int64_t now = m_path->now();
+    const double last = m_path->priceAt(s.symbol, now);
+    const Day& day = dayOf(s.symbol, now, last);
+    m_volume += 1 + next() % 500;
+    const int decimals = priceDecimals(s, 3);
+    std::string line = "update|" + s.symbol + "|";
+    field(line, 3, number(last, decimals));
+    field(line, 17, std::to_string(m_volume));
+    field(line, 38, number(double(m_volume) * last, 2));
+    field(line, 37, number(day.high, decimals));
+    field(line, 32, number(day.low, decimals));
+    pathLevels(line, s, last, decimals);
+    if (s.exchange == "SEHK")
+        field(line, 120, s.bidBrokers);
+    field(line, 33, clockText(now));
+    return line;
+}
+
+std::string QuoteFeedLines::pathTicker(const QuoteFeedSymbol& s)
+{
+    const int64_t now = m_path->now();
+    const bool numeric = !s.symbol.empty() && s.symbol[0] >= '0' && s.symbol[0] <= '9';
+    std::string line = "image|TICKER_" + s.symbol + "|";
+    field(line, 3, number(m_path->priceAt(s.symbol, now), priceDecimals(s, 3)));
+    field(line, 4, std::to_string(100 * (1 + next() % 50)));
+    field(line, 8, std::to_string(next() % 100000));
+    field(line, 33, clockText(now));
+    if (numeric) {
+        field(line, 43, next() % 2 ? "U" : "D");
+    } else {
+        field(line, 457, std::to_string(next() % 10));
+        field(line, 11, "1");
+        field(line, 22, "2");
+        field(line, 40, "3");
+        field(line, 25, "4");
+        field(line, 74, "5");
+    }
+    return line;
+}
+
+std::string QuoteFeedLines::pathDepth(const QuoteFeedSymbol& s, int levels)
+{
+    const double last = m_path->priceAt(s.symbol, m_path->now());
+    const int decimals = priceDecimals(s, 2);
+    std::string bids;
+    std::string asks;
+    double bid = last;
+    double ask = last;
+    for (int i = 0; i < levels; ++i) {
+        bid -= m_path->tickAt(s.symbol, bid - 1e-9);
+        ask += m_path->tickAt(s.symbol, ask);
+        if (bid > 0)
+            bids += std::to_string(i + 1) + ":" + std::to_string(100 + next() % 900) + ":" + number(bid, decimals)
+                    + ":" + std::to_string(1 + next() % 9) + ",";
+        asks += std::to_string(i + 1) + ":" + std::to_string(100 + next() % 900) + ":" + number(ask, decimals) + ":"
+                + std::to_string(1 + next() % 9) + ",";
+    }
+    std::string line = "image|ORDDP_" + s.symbol + "|";
+    field(line, 0, s.symbol);
     field(line, 416, bids);
     field(line, 417, asks);
     return line;

@@ -6,6 +6,7 @@
 // GB2312 (GBK) bytes, some with a second byte of 0x7C ("|").
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,12 @@ struct QuoteFeedSymbol
     // With walk: the price walks as a spread over this symbol's walking
     // price, swinging between 20 ticks above and 20 below, so it crosses it.
     std::string follows;
+    // A main symbol ("HSImain"): the month contract it stands for, whose
+    // quotes it carries; empty otherwise.
+    std::string contract;
 };
+
+class SandboxMarketPath;
 
 class QuoteFeedLines
 {
@@ -67,6 +73,11 @@ public:
     // The scripted market's symbols, looked up before the known ones.
     void setSymbols(std::vector<QuoteFeedSymbol> symbols);
     QuoteFeedSymbol info(const std::string& symbol) const;
+    // The sandbox program's one market: the symbols it knows are quoted at
+    // its price of the moment, every book level around it (never crossed),
+    // stamped with its clock. Without one (tests) the generator's own
+    // scripted prices and times.
+    void setMarketPath(std::shared_ptr<const SandboxMarketPath> path);
     // The tick at a price on a spread table's ladder; 0 when the text has none.
     static double ladderTick(const std::string& spreadTable, double price);
     // Decimals of a price of the symbol on the wire: `least`, more when its
@@ -105,6 +116,23 @@ private:
     Walk& walkOf(const std::string& symbol);
 
     std::map<std::string, Walk> m_walks;
+
+    // Lines of a symbol of the market path, at its clock.
+    struct Day
+    {
+        int64_t start = 0;
+        double high = 0;
+        double low = 0;
+    };
+    std::string pathImage(const QuoteFeedSymbol& s);
+    std::string pathUpdate(const QuoteFeedSymbol& s);
+    std::string pathTicker(const QuoteFeedSymbol& s);
+    std::string pathDepth(const QuoteFeedSymbol& s, int levels);
+    // Today's high and low so far, the price now taken in.
+    Day& dayOf(const std::string& symbol, int64_t now, double last);
+    void pathLevels(std::string& line, const QuoteFeedSymbol& s, double last, int decimals);
+    std::shared_ptr<const SandboxMarketPath> m_path;
+    std::map<std::string, Day> m_days;
 
     std::vector<QuoteFeedSymbol> m_symbols;
     uint32_t m_state;

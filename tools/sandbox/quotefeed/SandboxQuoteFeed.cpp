@@ -282,6 +282,12 @@ void SandboxQuoteFeed::setSymbols(std::vector<QuoteFeedSymbol> symbols)
     m_lines.setSymbols(std::move(symbols));
 }
 
+void SandboxQuoteFeed::setMarketPath(std::shared_ptr<const SandboxMarketPath> path)
+{
+    std::lock_guard<std::mutex> lock(m_generatorMutex);
+    m_lines.setMarketPath(std::move(path));
+}
+
 void SandboxQuoteFeed::startStream(std::vector<std::string> symbols, double linesPerSecond)
 {
     {

@@ -80,6 +80,8 @@ public:
 
     // The scripted market's symbols (definitions, names, spread codes, prices).
     void setSymbols(std::vector<QuoteFeedSymbol> symbols);
+    // The sandbox program's one market (QuoteFeedLines::setMarketPath).
+    void setMarketPath(std::shared_ptr<const SandboxMarketPath> path);
 
     // Update lines of the symbols in turn, `linesPerSecond` in all, to every
     // connection that has the symbol open, until stopStream(). Lines due

@@ -17,25 +17,38 @@
 // of the shipped configuration, files into a temporary folder "upload",
 // host key pinned by the configuration).
 // "restart-ticks <symbol>" on standard input sends two live ticks of the
-// symbol out of order, then starts its ticks over at number 1. History
-// books hold 2,000 ticks a symbol; the market also quotes the HSI and HHI
-// indexes, "HSImain" (a bid level at price 0) and "MHImain", a warrant, an
-// inline warrant and a callable bull/bear contract over 00700.
+// symbol out of order. Ticks come one a second, numbered by the second of
+// the local day (from 1, again at midnight); history books hold the day's
+// up to now, 2,000 at most. The market also quotes the HSI and HHI
+// indexes, "HSImain" and "MHImain", a warrant, an inline warrant and a
+// callable bull/bear contract over 00700.
 // The customer centre and the gateway share sessions and passwords; scripted
 // users and the session commands "push-session-invalid [status]",
 // "fail-heartbeat", "drop ccs", "drop gateway" and "password-reply <code>"
 // (or "normal"): ScriptedUsers.h.
 // "drop feed [seconds]" closes the quote feed's connections (and refuses
-// new ones that long). HSI, HHI and "MHImain" walk at random, "MHImain"
-// swinging across HSI (premium and discount). Users "<account>-dormant" (a
+// new ones that long).
+// One market (SandboxMarketPath): every symbol's price is a function of the
+// clock that the quote feed, the tick peers, the k-line services and the
+// gateway all read, so quotes, ticks, bars and fills agree at every second,
+// and history ends at the live clock at the live price. A main symbol
+// ("HSImain") quotes its month contract; "MHImain" swings across HSI
+// (premium and discount). Every book level moves with the price, trades
+// carry the clock's time. "zero-level <symbol> <level>" shows a bid level
+// at price 0 (an auction order; 0 takes it away) and "hostile-notices" puts
+// notices with markup and hostile links on the notice service: scripted
+// oddities for tests, not shown otherwise. Users "<account>-dormant" (a
 // dormant account) and "<account>-watch" (an expired contract in its watch
 // list). The account holds a call and a put of the first HSI month near
 // the money. Watch lists of the quote pages: WatchListUsers.h; "watch-lists <id>"
 // prints what the account's stored configuration holds. "<account>-hostile":
 // hostile workspace templates, WorkspaceUsers.h.
 //
-// The order book on standard input (BookCommands.h): "autofill on|off"
-// (accepted orders fill at once, the start, or stay working), "fill <order
+// The order book on standard input (BookCommands.h): "autofill
+// on|off|at-once" (on, the start: an accepted limit order fills when the
+// market reaches its price, at once when marketable, at the better price;
+// off: orders stay working; at-once: every accepted order fills at once at
+// its own price, for tests), "fill <order
 // no> [qty]" (all or part of a working order, with the gateway's pushes),
 // "refuse-attached <code> <text>" (the next bracket's attached order is
 // refused once its entry is booked), "refuse-add <code> <text>" (the next
@@ -62,6 +75,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTextStream>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -74,6 +88,7 @@
 #include "SandboxGateway.h"
 #include "SandboxHistoryTicker.h"
 #include "SandboxLoadBalancer.h"
+#include "SandboxMarketPath.h"
 #include "SandboxNotice.h"
 #include "SandboxQuoteFeed.h"
 #include "ScriptedMarket.h"
@@ -84,6 +99,8 @@
 #include "UpgradePeer.h"
 #include "SandboxTickPublisher.h"
 
+#include <algorithm>
+#include <memory>
 #include <tuple>
 
 namespace {
@@ -176,10 +193,28 @@ int main(int argc, char** argv)
     sandbox::ScriptedMarket market;
     if (!market.load(sandbox::ScriptedMarket::defaultDataFile()))
         out << "sandbox: market data file unreadable, the feeds make up their symbols\n";
-    // The gateway prices P/L and unpriced orders at the market's prices
-    // (moved on by the live ticks below), in units of each contract.
+    // The one market every peer reads. The scripted oddities of the data
+    // file (a bid level at price 0) are the tests' own: off until a command
+    // asks for them.
+    std::vector<sandbox::QuoteFeedSymbol> feedSymbols = market.symbols();
+    for (sandbox::QuoteFeedSymbol& s : feedSymbols)
+        s.zeroPriceLevel = 0;
+    const auto path = std::make_shared<sandbox::SandboxMarketPath>();
+    path->setSymbols(feedSymbols);
+    // The gateway prices P/L, unpriced orders and fills at the market: the
+    // path's price now, the base price of a symbol off the path; in units of
+    // each contract. Limit orders fill as the market reaches them; trades
+    // carry the clock's time.
     for (const auto& [symbol, price] : market.basePrices())
         gateway.setMarketPrice(symbol, price);
+    gateway.setPriceSource([path](const std::string& symbol, double& price) {
+        if (!path->has(symbol))
+            return false;
+        price = path->priceAt(symbol, path->now());
+        return true;
+    });
+    gateway.setFillAtMarket(true);
+    gateway.setNow(std::string());
     for (const sandbox::QuoteFeedSymbol& s : market.symbols()) {
         const double multiplier = s.contractMultiplier > 0 ? s.contractMultiplier : s.contractSize;
         if (multiplier > 0)
@@ -206,6 +241,9 @@ int main(int argc, char** argv)
     sandbox::GatewayAccount gatewayAccount;
     gatewayAccount.account = account;
     gatewayAccount.password = password;
+    // The account may trade the market's stocks as well as its futures.
+    const std::string entitlement = "OE.AHFT,TRADE.HKFE,TRADE.SEHK";
+    gatewayAccount.entitlement = entitlement;
     gateway.addAccount(gatewayAccount);
     // The client's trading account holds money in three currencies: the
     // per-currency account reply lists all three.
@@ -248,6 +286,7 @@ int main(int argc, char** argv)
     sandbox::CcsAccount ccsAccount;
     ccsAccount.account = account;
     ccsAccount.password = password;
+    ccsAccount.entitlement = entitlement;
     customerCenter.addAccount(ccsAccount);
     customerCenter.setAddresses(ccsAddresses);
     sandbox::linkPeers(gateway, customerCenter);
@@ -368,7 +407,19 @@ int main(int argc, char** argv)
     notices[2].cnContent = "[text] (https://127.0.0.1) ](https://127.0.0.1)[ 方括号与圆括号不成链接。";
     notices[2].tcContent = "[text] (https://127.0.0.1) ](https://127.0.0.1)[ 方括號與圓括號不成鏈接。";
     notices[2].enContent = "[text] (https://127.0.0.1) ](https://127.0.0.1)[ brackets that make no link.";
-    notice.setNotices(notices);
+    // What a user sees: the same notices without the markup, the hostile
+    // links and the broken brackets, which "hostile-notices" puts back.
+    std::vector<sandbox::NoticeItem> plainNotices = notices;
+    plainNotices[1].cnTitle = "系统维护：周六凌晨行情及交易服务暂停两小时，请提前做好安排";
+    plainNotices[1].tcTitle = "系統維護：週六凌晨行情及交易服務暫停兩小時，請提前做好安排";
+    plainNotices[1].enTitle = "System maintenance: quotes and trading pause for two hours early on Saturday morning";
+    plainNotices[1].cnContent = "维护期间请勿下单。";
+    plainNotices[1].tcContent = "維護期間請勿下單。";
+    plainNotices[1].enContent = "Do not place orders during the maintenance.";
+    plainNotices[2].cnContent = "所有行情与成交均为模拟数据。";
+    plainNotices[2].tcContent = "所有行情與成交均為模擬數據。";
+    plainNotices[2].enContent = "Every quote and trade here is simulated.";
+    notice.setNotices(plainNotices);
 
     if (!customerCenter.start(fixed(kCustomerCenterPort), quint16(fixed(kCustomerCenterHttpPort)))) {
         // Which of the two: the one no longer free.
@@ -409,6 +460,8 @@ int main(int argc, char** argv)
     sandbox::SandboxTickPublisher tickPublisher;
     historyTicker.setGenerateBooks(true);
     historyTicker.setBasePrices(market.basePrices());
+    historyTicker.setMarketPath(path);
+    tickPublisher.setMarketPath(path);
     tickPublisher.setWalkInterval(kTickWalkMs);
     tickPublisher.setBasePrices(market.basePrices());
     // One market per symbol: the live walk goes on from the history book's
@@ -429,7 +482,8 @@ int main(int argc, char** argv)
     // The quote feed: an image on every subscription, then updates each second.
     sandbox::SandboxQuoteFeed quoteFeed;
     quoteFeed.setUpdateInterval(std::chrono::milliseconds(1000));
-    quoteFeed.setSymbols(market.symbols());
+    quoteFeed.setSymbols(feedSymbols);
+    quoteFeed.setMarketPath(path);
     if (!quoteFeed.start(fixed(17006)))
         return portTaken(out, fixed(17006));
     out << "sandbox: quote feed 127.0.0.1:" << fixed(17006) << "\n";
@@ -460,10 +514,13 @@ int main(int argc, char** argv)
         klineFile.setListingDate("HSINEW", QDate(today.year(), today.month(), 1));
         klineSlow.setListingDate("HSINEW", QDate(today.year(), today.month(), 1));
     }
-    for (sandbox::SandboxKlineService* service : {&klineFast, &klineSlow, &klineFile})
+    for (sandbox::SandboxKlineService* service : {&klineFast, &klineSlow, &klineFile}) {
         service->setBasePrices(market.basePrices());
+        service->setMarketPath(path);
+    }
     sandbox::SandboxKlineRealtime klineRealtime(tickPublisher);
     klineRealtime.setBasePrices(market.basePrices());
+    klineRealtime.setMarketPath(path);
     klineRealtime.setHeartbeatInterval(5000);
     klineRealtime.setBarsOnSubscription(true);
     out << "sandbox: k-lines fast 127.0.0.1:" << fixed(17007) << ", slow 127.0.0.1:" << fixed(17008)
@@ -480,7 +537,11 @@ int main(int argc, char** argv)
     delayedQuoteFeed.setUpdateInterval(std::chrono::milliseconds(1000));
     delayedTickPublisher.setWalkInterval(kTickWalkMs);
     delayedHistoryTicker.setGenerateBooks(true);
-    delayedQuoteFeed.setSymbols(market.symbols());
+    delayedQuoteFeed.setSymbols(feedSymbols);
+    delayedQuoteFeed.setMarketPath(path);
+    delayedTickPublisher.setMarketPath(path);
+    delayedHistoryTicker.setMarketPath(path);
+    delayedKlineFast.setMarketPath(path);
     delayedTickPublisher.setBasePrices(market.basePrices());
     delayedHistoryTicker.setBasePrices(market.basePrices());
     delayedKlineFast.setBasePrices(market.basePrices());
@@ -543,6 +604,25 @@ int main(int argc, char** argv)
                 if (seconds > 0)
                     out << ", refused for " << seconds << " s";
                 out << "\n";
+            } else if (words.size() == 3 && words.at(0) == "zero-level") {
+                // A bid level at price 0 with its volume, as an auction order
+                // shows (level 1 to 10; 0 takes it away).
+                bool ok = false;
+                const int level = words.at(2).toInt(&ok);
+                const std::string symbol = words.at(1).toStdString();
+                auto it = std::find_if(feedSymbols.begin(), feedSymbols.end(),
+                                       [&](const sandbox::QuoteFeedSymbol& f) { return f.symbol == symbol; });
+                if (!ok || level < 0 || level > 10 || it == feedSymbols.end()) {
+                    out << "sandbox: usage: zero-level <symbol> <0-10>\n";
+                } else {
+                    it->zeroPriceLevel = level;
+                    quoteFeed.setSymbols(feedSymbols);
+                    delayedQuoteFeed.setSymbols(feedSymbols);
+                    out << "sandbox: zero level of " << words.at(1) << " " << level << "\n";
+                }
+            } else if (words.size() == 1 && words.at(0) == "hostile-notices") {
+                notice.setNotices(notices);
+                out << "sandbox: hostile notices\n";
             } else if (words.size() == 2 && words.at(0) == "watch-lists") {
                 // What the account's last upload (or its start) holds.
                 const std::string id = words.at(1).toStdString();
@@ -563,6 +643,12 @@ int main(int argc, char** argv)
         << ", upgrade " << upgradeService.checkUrl() << ", SFTP 127.0.0.1:" << sftpService.port() << " ("
         << sftpService.hostKeySha256() << ", folder " << sftpRoot.path() << ")"
         << "\nsandbox: account " << account.c_str() << "\n";
+    // Working orders fill and positions and funds are marked as the market
+    // moves, once a second.
+    QTimer marketTimer;
+    QObject::connect(&marketTimer, &QTimer::timeout, [&gateway] { gateway.matchWorkingOrders(); });
+    marketTimer.start(1000);
+
     out << "sandbox: ready\n";
     out.flush();
 

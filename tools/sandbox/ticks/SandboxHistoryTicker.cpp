@@ -9,6 +9,7 @@
 #include <google/protobuf/unknown_field_set.h>
 #include <zmq.h>
 
+#include "SandboxMarketPath.h"
 #include "SandboxTicks.h"
 
 #include "market.pb.h"
@@ -238,9 +239,20 @@ void SandboxHistoryTicker::handle(const std::string& identity, const std::string
     sendReply(identity, reply, script == Script::ExtraFrame);
 }
 
+void SandboxHistoryTicker::setMarketPath(std::shared_ptr<const SandboxMarketPath> path)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_path = std::move(path);
+}
+
 std::vector<SandboxTick>* SandboxHistoryTicker::bookLocked(const std::string& symbol)
 {
     auto it = m_books.find(symbol);
+    if (it == m_books.end() && m_path && m_path->has(symbol)) {
+        // The path's day so far, made anew: it always ends now.
+        m_pathBook = marketTicks(*m_path, symbol, m_path->now(), 2000);
+        return &m_pathBook;
+    }
     if (it == m_books.end()) {
         if (!m_generate || symbol.empty())
             return nullptr;
@@ -264,6 +276,8 @@ bool SandboxHistoryTicker::lastTick(const std::string& symbol, SandboxTick& tick
 void SandboxHistoryTicker::appendTick(const std::string& symbol, const SandboxTick& tick)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_path && m_path->has(symbol) && m_books.find(symbol) == m_books.end())
+        return;  // the path's book holds every live tick already
     std::vector<SandboxTick>& book = m_books[symbol];
     if (!book.empty() && tick.seq <= book.back().seq)
         book.clear();

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -83,6 +84,11 @@ public:
     // market up to now; a tick numbered no later than the book's last
     // starts the book over (the service's day began again).
     void appendTick(const std::string& symbol, const SandboxTick& tick);
+    // The sandbox program's one market: a symbol of the path without a book
+    // set by hand is answered from the path's ticks of the day up to now
+    // (2,000 at most, one a second, marketTicks), which the live publisher
+    // of the same path sends too; live ticks need not join it.
+    void setMarketPath(std::shared_ptr<const SandboxMarketPath> path);
 
     void pushScript(Script script, int value = 0);
 
@@ -121,6 +127,8 @@ private:
     std::map<std::string, std::vector<SandboxTick>> m_books;
     bool m_generate = false;
     std::map<std::string, double> m_basePrices;
+    std::shared_ptr<const SandboxMarketPath> m_path;
+    std::vector<SandboxTick> m_pathBook;  // the last path book made, under the lock
     std::deque<std::pair<Script, int>> m_scripts;
     std::vector<HisTickRequest> m_requests;
     std::vector<Pending> m_pending;  // peer thread only

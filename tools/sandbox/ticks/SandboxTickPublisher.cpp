@@ -1,10 +1,12 @@
 #include "SandboxTickPublisher.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
 #include <zmq.h>
 
+#include "SandboxMarketPath.h"
 #include "SandboxTicks.h"
 
 namespace sandbox {
@@ -90,6 +92,12 @@ void SandboxTickPublisher::setWalkLink(WalkStart start, Walked walked)
     m_walked = std::move(walked);
 }
 
+void SandboxTickPublisher::setMarketPath(std::shared_ptr<const SandboxMarketPath> path)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_path = std::move(path);
+}
+
 void SandboxTickPublisher::setWalkInterval(int intervalMs)
 {
     m_walkIntervalMs = intervalMs > 0 ? intervalMs : 0;
@@ -170,6 +178,47 @@ void SandboxTickPublisher::scriptOutOfOrderAndRestart(const std::string& symbol)
     m_restarts.insert(symbol);
 }
 
+void SandboxTickPublisher::send(const std::string& symbol, const SandboxTick& tick)
+{
+    const std::string topic = tickTopic(symbol);
+    const std::string body = serializeTick(tick);
+    zmq_send(m_xpub, topic.data(), topic.size(), ZMQ_SNDMORE);
+    zmq_send(m_xpub, body.data(), body.size(), 0);
+    ++m_published;
+}
+
+void SandboxTickPublisher::walkPath(const std::string& symbol, bool restart, const Walked& walked)
+{
+    // Peer thread only, like m_walkState: the path is read-only.
+    std::shared_ptr<const SandboxMarketPath> path;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        path = m_path;
+    }
+    const int64_t now = path->now();
+    auto it = m_walkState.find(symbol);
+    // The seconds not sent yet (a few at most after a slow round), in order.
+    int64_t from = now;
+    if (it != m_walkState.end())
+        from = std::max(it->second.nTime / 1000 + 1, now - 4);
+    if (restart) {
+        const SandboxTick later = marketTick(*path, symbol, now);
+        send(symbol, later);
+        send(symbol, marketTick(*path, symbol, now - 1));
+        m_walkState[symbol] = later;
+        if (walked)
+            walked(symbol, later);
+        return;
+    }
+    for (int64_t t = from; t <= now; ++t) {
+        const SandboxTick tick = marketTick(*path, symbol, t);
+        send(symbol, tick);
+        m_walkState[symbol] = tick;
+        if (walked)
+            walked(symbol, tick);
+    }
+}
+
 void SandboxTickPublisher::walk()
 {
     std::vector<std::string> symbols;
@@ -191,7 +240,21 @@ void SandboxTickPublisher::walk()
         start = m_walkStart;
         walked = m_walked;
     }
+    std::shared_ptr<const SandboxMarketPath> path;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        path = m_path;
+    }
     for (const std::string& symbol : symbols) {
+        if (path && path->has(symbol)) {
+            bool restart = false;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                restart = m_restarts.erase(symbol) > 0;
+            }
+            walkPath(symbol, restart, walked);
+            continue;
+        }
         auto it = m_walkState.find(symbol);
         if (it == m_walkState.end()) {
             SandboxTick first;

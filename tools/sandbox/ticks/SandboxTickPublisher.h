@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -68,6 +69,12 @@ public:
     using WalkStart = std::function<bool(const std::string& symbol, SandboxTick& last)>;
     using Walked = std::function<void(const std::string& symbol, const SandboxTick& tick)>;
     void setWalkLink(WalkStart start, Walked walked);
+    // The sandbox program's one market: a symbol of the path walks on it
+    // instead, one tick a second of its clock (marketTick, as the history
+    // book of the same path holds them); `walked` still learns each. The
+    // scripted restart then sends the tick of the second before after this
+    // second's, and the numbers go on by the second of the day.
+    void setMarketPath(std::shared_ptr<const SandboxMarketPath> path);
     // On the symbol's next walk round: two ticks out of order (the later
     // number first), then the walk starts over at tick number 1, as the
     // service does when its day begins again.
@@ -83,6 +90,9 @@ public:
 private:
     void run();
     void walk();
+    // A symbol's walk on the market path.
+    void walkPath(const std::string& symbol, bool restart, const Walked& walked);
+    void send(const std::string& symbol, const SandboxTick& tick);
 
     void* m_context = nullptr;
     void* m_xpub = nullptr;
@@ -101,6 +111,7 @@ private:
     std::set<std::string> m_restarts;
     WalkStart m_walkStart;
     Walked m_walked;
+    std::shared_ptr<const SandboxMarketPath> m_path;
     // Peer thread only.
     std::map<std::string, SandboxTick> m_walkState;
     uint32_t m_randomState = 88172645u;

@@ -1,5 +1,6 @@
 #include "SandboxTicks.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include <zmq.h>
 
+#include "SandboxMarketPath.h"
 #include "tick.pb.h"
 
 namespace sandbox {
@@ -96,6 +98,55 @@ SandboxTick nextWalkTick(const SandboxTick& last, uint32_t& randomState, double 
     tick.strTime = text;
     tick.nTime = static_cast<int64_t>(secs) * 1000;
     return tick;
+}
+
+namespace {
+
+int secondOfDay(int64_t secs, std::string* text)
+{
+    const std::time_t t = static_cast<std::time_t>(secs);
+    std::tm local{};
+    localtime_r(&t, &local);
+    if (text) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+        *text = buffer;
+    }
+    return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+}
+
+} // namespace
+
+SandboxTick marketTick(const SandboxMarketPath& path, const std::string& symbol, int64_t secs)
+{
+    SandboxTick tick;
+    tick.price = path.priceAt(symbol, secs);
+    const double before = path.priceAt(symbol, secs - 1);
+    tick.bid = tick.price - path.tickAt(symbol, tick.price - 1e-9);
+    tick.ask = tick.price + path.tickAt(symbol, tick.price);
+    tick.baDir = tick.price > before ? 0 : (tick.price < before ? 1 : 2);
+    uint32_t h = 2166136261u;
+    for (unsigned char c : path.resolve(symbol))
+        h = (h ^ c) * 16777619u;
+    h ^= static_cast<uint32_t>(secs) * 2654435761u;
+    h ^= h >> 15;
+    tick.volume = 1 + static_cast<int64_t>(h % 20);
+    tick.seq = secondOfDay(secs, &tick.strTime) + 1;
+    tick.type = 32;
+    tick.nTime = secs * 1000;
+    return tick;
+}
+
+std::vector<SandboxTick> marketTicks(const SandboxMarketPath& path, const std::string& symbol, int64_t secs,
+                                     int count)
+{
+    const int64_t dayStart = secs - secondOfDay(secs, nullptr);
+    const int64_t from = std::max<int64_t>(dayStart, secs - std::max(count, 1) + 1);
+    std::vector<SandboxTick> ticks;
+    ticks.reserve(static_cast<std::size_t>(secs - from + 1));
+    for (int64_t t = from; t <= secs; ++t)
+        ticks.push_back(marketTick(path, symbol, t));
+    return ticks;
 }
 
 bool bindLoopback(void*& context, void*& socket, uint16_t port, uint16_t& bound)

@@ -9,6 +9,8 @@
 
 namespace sandbox {
 
+class SandboxMarketPath;
+
 struct SandboxTick
 {
     std::string strTime;      // sent as it is
@@ -33,6 +35,17 @@ std::string tickTopic(const std::string& symbol);
 // A slow random walk: the next tick after `last` (price moves one step
 // at most, seq counts up by one, time text from the local clock).
 SandboxTick nextWalkTick(const SandboxTick& last, uint32_t& randomState, double step = 0.5);
+
+// The trade tick of the market path at a second: its price then, a tick
+// either side as bid and ask, the direction from the second before, a
+// volume of the symbol and second, and the number of the second in its
+// local day (from 1), so every peer makes the same tick of a second and the
+// numbers start over when the day does.
+SandboxTick marketTick(const SandboxMarketPath& path, const std::string& symbol, int64_t secs);
+// The market path's ticks of the symbol's day so far, one a second, the
+// latest `count` at most, ending at `secs`.
+std::vector<SandboxTick> marketTicks(const SandboxMarketPath& path, const std::string& symbol, int64_t secs,
+                                     int count);
 
 // Binds a ZeroMQ socket of `context` to 127.0.0.1 (port 0: a free port) and
 // sets `bound` to the port it got. On failure closes the socket, ends the

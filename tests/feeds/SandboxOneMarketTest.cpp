@@ -1,0 +1,254 @@
+// The sandbox program's one market (SandboxMarketPath): the quote feed's
+// book moves whole with the price and never crosses; a main symbol quotes
+// the month it stands for; bars, ticks and quotes read the same price at
+// the same second, so history ends at the live clock and meets the live
+// quote. And the tests' sandbox programs listen below the ephemeral ports.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "QuoteFeedLines.h"
+#include "SandboxKline.h"
+#include "SandboxKlineService.h"
+#include "SandboxMarketPath.h"
+#include "SandboxTicks.h"
+#include "ScriptedMarket.h"
+#include "TestSupport.h"
+#include "market.pb.h"
+
+namespace {
+
+// A fixed instant: 2026-12-17 10:30:00 UTC.
+constexpr int64_t kNow = 1797503400;
+
+// The fields of a feed line by id ("update|SYM|id|value|...").
+std::map<int, std::string> fieldsOf(const std::string& line)
+{
+    std::vector<std::string> parts;
+    size_t from = 0;
+    for (size_t bar; (bar = line.find('|', from)) != std::string::npos; from = bar + 1)
+        parts.push_back(line.substr(from, bar - from));
+    std::map<int, std::string> fields;
+    for (size_t i = 2; i + 1 < parts.size(); i += 2)
+        fields[std::atoi(parts[i].c_str())] = parts[i + 1];
+    return fields;
+}
+
+double number(const std::map<int, std::string>& fields, int id)
+{
+    const auto it = fields.find(id);
+    return it == fields.end() ? -1 : std::atof(it->second.c_str());
+}
+
+struct OneMarket : ::testing::Test
+{
+    void SetUp() override
+    {
+        ASSERT_TRUE(market.load(sandbox::ScriptedMarket::defaultDataFile()));
+        // As the sandbox program serves them: no scripted zero level.
+        symbols = market.symbols();
+        for (sandbox::QuoteFeedSymbol& s : symbols)
+            s.zeroPriceLevel = 0;
+        path = std::make_shared<sandbox::SandboxMarketPath>();
+        path->setSymbols(symbols);
+        path->setNow(kNow);
+        lines.setSymbols(symbols);
+        lines.setMarketPath(path);
+    }
+    std::string contractOf(const std::string& main) const
+    {
+        const sandbox::QuoteFeedSymbol* s = market.find(main);
+        return s ? s->contract : std::string();
+    }
+
+    sandbox::ScriptedMarket market;
+    std::vector<sandbox::QuoteFeedSymbol> symbols;
+    std::shared_ptr<sandbox::SandboxMarketPath> path;
+    sandbox::QuoteFeedLines lines{7};
+};
+
+// Ten levels a side, every update: bids fall and asks rise from the price,
+// the best bid under the price and the best ask over it, over hours of a
+// seeded walk, on ladders of one tick and of many bands, for an index, a
+// main contract, a stock and a warrant at a tenth of a dollar.
+TEST_F(OneMarket, TheBookNeverCrossesOverALongWalk)
+{
+    static const int bidPrice[10] = {1, 81, 82, 83, 84, 3180, 3181, 3182, 3183, 3184};
+    static const int askPrice[10] = {2, 91, 92, 93, 94, 3190, 3191, 3192, 3193, 3194};
+    for (const char* symbol : {"HSI", "HSImain", "MHImain", "00700", "60001", "CUSmain"}) {
+        SCOPED_TRACE(symbol);
+        double lowest = 1e300;
+        double highest = 0;
+        for (int step = 0; step < 4000; ++step) {
+            path->setNow(kNow + step * 5);
+            const auto f = fieldsOf(step == 0 ? lines.image(symbol) : lines.update(symbol));
+            const double last = number(f, 3);
+            ASSERT_GT(last, 0);
+            ASSERT_LT(number(f, bidPrice[0]), last) << "step " << step;
+            ASSERT_GT(number(f, askPrice[0]), last) << "step " << step;
+            for (int i = 1; i < 10; ++i) {
+                ASSERT_LT(number(f, bidPrice[i]), number(f, bidPrice[i - 1])) << "step " << step << " level " << i;
+                ASSERT_GT(number(f, askPrice[i]), number(f, askPrice[i - 1])) << "step " << step << " level " << i;
+                ASSERT_GT(number(f, bidPrice[i]), 0) << "no made-up price 0";
+            }
+            lowest = std::min(lowest, last);
+            highest = std::max(highest, last);
+        }
+        EXPECT_GT(highest, lowest) << "the price walks";
+    }
+    // The auction order a test asks for ("zero-level HSImain 3"): that bid
+    // level at price 0, the others where they were.
+    for (sandbox::QuoteFeedSymbol& s : symbols)
+        s.zeroPriceLevel = s.symbol == "HSImain" ? 3 : 0;
+    lines.setSymbols(symbols);
+    const auto f = fieldsOf(lines.update("HSImain"));
+    EXPECT_EQ(number(f, bidPrice[2]), 0);
+    EXPECT_GT(number(f, bidPrice[1]), number(f, bidPrice[3]));
+}
+
+// A main symbol and its month are one market: the same price at every
+// second, in the feed's lines as in the ticks; the mini's main swings
+// across the index.
+TEST_F(OneMarket, TheAliasAndItsMonthGiveTheSameQuote)
+{
+    for (const char* main : {"HSImain", "MHImain", "CUSmain"}) {
+        SCOPED_TRACE(main);
+        const std::string month = contractOf(main);
+        ASSERT_FALSE(month.empty());
+        const sandbox::QuoteFeedSymbol* c = market.find(month);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->series, market.find(main)->series);
+        for (int64_t t = kNow; t < kNow + 600; t += 7) {
+            path->setNow(t);
+            EXPECT_EQ(path->priceAt(main, t), path->priceAt(month, t));
+            const auto a = fieldsOf(lines.update(main));
+            const auto b = fieldsOf(lines.update(month));
+            for (int id : {3, 1, 2, 81, 91, 3184, 3194})
+                EXPECT_EQ(a.at(id), b.at(id)) << "field " << id << " at " << t;
+            EXPECT_EQ(sandbox::marketTick(*path, main, t).price, sandbox::marketTick(*path, month, t).price);
+        }
+    }
+    bool premium = false;
+    bool discount = false;
+    for (int64_t t = kNow; t < kNow + 600; ++t) {
+        const double spread = path->priceAt("MHImain", t) - path->priceAt("HSI", t);
+        premium = premium || spread > 0;
+        discount = discount || spread < 0;
+    }
+    EXPECT_TRUE(premium && discount) << "MHImain swings across HSI";
+}
+
+// A finished bar closes at the price of its last second, the forming bar at
+// the price now, which is what the feed quotes and the last tick trades at;
+// history comes up to the bar of now. Also through the k-line service's own
+// answer.
+TEST_F(OneMarket, ABarsCloseEqualsTheLivePriceAtItsTime)
+{
+    const int64_t now = kNow + 1234;  // inside a minute
+    path->setNow(now);
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(now);
+    const std::string month = contractOf("HSImain");
+    for (const auto& [resolution, step] : std::vector<std::pair<int, int>>{
+             {MarketPROTO::Min1, 60}, {MarketPROTO::Min5, 300}, {MarketPROTO::Min60, 3600}, {MarketPROTO::Day, 86400}}) {
+        SCOPED_TRACE(resolution);
+        const std::vector<sandbox::SandboxBar> bars =
+            sandbox::marketBars(*path, "HSImain", resolution, at.addDays(-3), at.addDays(1), now);
+        ASSERT_GT(bars.size(), 2u);
+        for (size_t i = 0; i + 1 < bars.size(); ++i) {
+            const sandbox::SandboxBar& b = bars[i];
+            const int64_t start =
+                QDateTime::fromString(QString::fromStdString(b.tradeTime), QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                    .toSecsSinceEpoch();
+            const int64_t next =
+                QDateTime::fromString(QString::fromStdString(bars[i + 1].tradeTime), QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                    .toSecsSinceEpoch();
+            EXPECT_EQ(next - start, step) << "no gap in the history: " << b.tradeTime;
+            EXPECT_DOUBLE_EQ(b.close, path->priceAt(month, next - 1)) << b.tradeTime;
+            EXPECT_DOUBLE_EQ(b.open, path->priceAt(month, start)) << b.tradeTime;
+            EXPECT_GE(b.high, std::max(b.open, b.close));
+            EXPECT_LE(b.low, std::min(b.open, b.close));
+        }
+        const sandbox::SandboxBar& forming = bars.back();
+        const int64_t start = QDateTime::fromString(QString::fromStdString(forming.tradeTime),
+                                                    QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                                  .toSecsSinceEpoch();
+        EXPECT_LE(start, now);
+        EXPECT_GT(start + step, now) << "the last bar is the one of now";
+        EXPECT_DOUBLE_EQ(forming.close, path->priceAt("HSImain", now));
+    }
+    EXPECT_DOUBLE_EQ(number(fieldsOf(lines.update("HSImain")), 3), path->priceAt("HSImain", now));
+    const std::vector<sandbox::SandboxTick> ticks = sandbox::marketTicks(*path, "HSImain", now, 2000);
+    ASSERT_EQ(ticks.size(), 2000u);
+    EXPECT_DOUBLE_EQ(ticks.back().price, path->priceAt("HSImain", now));
+    EXPECT_EQ(ticks.back().nTime, now * 1000);
+    for (size_t i = 1; i < ticks.size(); ++i)
+        ASSERT_EQ(ticks[i].seq, ticks[i - 1].seq + 1);
+
+    // The service answers the newest bars up to its clock, the newest first.
+    sandbox::SandboxKlineService service;
+    service.setMarketPath(path);
+    service.setNow(at);
+    MarketPROTO::QueryKLineDataRequest query;
+    query.set_symbol("HSImain");
+    query.set_resolution(MarketPROTO::Min1);
+    query.set_endtime("2099-01-01 00:00:00");
+    query.set_datasize(500);
+    MarketPROTO::MarketRequest request;
+    request.set_cmdid(50010);
+    request.set_businessproto(query.SerializeAsString());
+    const std::vector<std::string> frames = service.replyFrames(request.SerializeAsString());
+    ASSERT_EQ(frames.size(), 1u);
+    MarketPROTO::Response response;
+    ASSERT_TRUE(response.ParseFromString(frames[0]));
+    MarketPROTO::ListBarData list;
+    ASSERT_TRUE(list.ParseFromString(response.errormsg()));
+    ASSERT_EQ(list.bardata_size(), 500);
+    EXPECT_DOUBLE_EQ(list.bardata(0).close(), path->priceAt("HSImain", now));
+    EXPECT_EQ(list.bardata(0).tradetime(), at.toString(QStringLiteral("yyyy-MM-dd hh:mm:00")).toStdString());
+}
+
+// Every port of a test's sandbox (and of one 100 above it) lies below the
+// machine's ephemeral range, where outgoing connections take theirs, above
+// the privileged ports and off the unmoved plan; with no room below, above
+// the range; with none at all, nothing.
+TEST(SandboxPorts, OffsetsLieBelowTheEphemeralRange)
+{
+    int low = 0;
+    int high = 0;
+    ASSERT_TRUE(testsupport::ephemeralPortRange(low, high));
+    const struct
+    {
+        int low, high;
+        bool below;
+    } cases[] = {{low, high, true}, {32768, 60999, true}, {1024, 40000, false}, {1024, 65535, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.low) + "-" + std::to_string(c.high));
+        const std::vector<int> offsets = testsupport::sandboxPortOffsets(c.low, c.high);
+        if (c.low > 2000 || c.high < 65000)
+            ASSERT_FALSE(offsets.empty());
+        else
+            EXPECT_TRUE(offsets.empty());
+        for (size_t i = 0; i < offsets.size(); ++i) {
+            const int first = 17001 + offsets[i];
+            const int last = 17081 + offsets[i] + 100;
+            EXPECT_GE(first, 1024);
+            EXPECT_LE(last, 65535);
+            if (c.below)
+                EXPECT_LT(last, c.low);
+            else
+                EXPECT_GT(first, c.high);
+            EXPECT_TRUE(last < 17001 || first > 17081) << "off the unmoved plan";
+            if (i > 0)
+                EXPECT_GE(offsets[i] - offsets[i - 1], 150);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+#pragma once
+// The sandbox program's one market: the price of every symbol as a function
+// of the clock, so the quote feed, the tick peers, the k-line services and
+// the gateway all read the same price at the same second, and history ends
+// where the live quote is. Deterministic: a symbol's price at a second
+// depends only on the symbol, its base price, its ladder and that second
+// (smooth noise of a few periods, from seconds to days, within about 1.5 %
+// of the base), rounded to the tick of its spread table's ladder.
+//
+// A main symbol ("HSImain") is an alias of the contract it stands for: both
+// quote the same price. A follower swings across the followed symbol's
+// price (20 ticks above to 20 below and back, every two minutes or so).
+//
+// Built once before the peers start, then only read: safe to share
+// between their threads.
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "QuoteFeedLines.h"
+
+namespace sandbox {
+
+class SandboxMarketPath
+{
+public:
+    struct Range
+    {
+        double open = 0;
+        double high = 0;
+        double low = 0;
+        double close = 0;
+    };
+
+    // Every symbol of the market, its main symbols aliased to their contracts
+    // (QuoteFeedSymbol::contract), a main's `follows` carried to its contract.
+    void setSymbols(const std::vector<QuoteFeedSymbol>& symbols);
+    // One symbol on a spread table's ladder ("upper,tick,..."; empty: a
+    // hundredth), following another symbol when `follows` is set.
+    void add(const std::string& symbol, double basePrice, const std::string& spreadTable,
+             const std::string& follows = std::string());
+    void alias(const std::string& alias, const std::string& symbol);
+
+    bool has(const std::string& symbol) const;
+    // The symbol whose price an alias quotes (the symbol itself otherwise).
+    std::string resolve(const std::string& symbol) const;
+    // The price at a second (seconds since the epoch), on the ladder.
+    double priceAt(const std::string& symbol, int64_t secs) const;
+    // The tick of the symbol's ladder at a price.
+    double tickAt(const std::string& symbol, double price) const;
+    // Open (at `from`), close (at `to`), high and low of [from, to], the
+    // extremes looked at every `sampleSecs` seconds and at both ends.
+    Range range(const std::string& symbol, int64_t from, int64_t to, int64_t sampleSecs = 1) const;
+
+    // The market's clock, seconds since the epoch: the system's unless
+    // fixed (tests); 0 unfixes it.
+    int64_t now() const;
+    void setNow(int64_t secs);
+
+private:
+    struct Instrument
+    {
+        double base = 0;
+        std::string ladder;
+        std::string follows;
+        uint32_t seed = 0;
+    };
+    const Instrument* find(const std::string& symbol) const;
+    double rawAt(const Instrument& s, int64_t secs, int depth) const;
+    double onLadder(const Instrument& s, double price) const;
+
+    std::map<std::string, Instrument> m_symbols;
+    std::map<std::string, std::string> m_aliases;
+    std::atomic<int64_t> m_fixedNow{0};
+};
+
+} // namespace sandbox
