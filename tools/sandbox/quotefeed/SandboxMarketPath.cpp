@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
+#include <charconv>
+#include <system_error>
 #include <cmath>
 
 namespace sandbox {
@@ -18,6 +21,8 @@ struct Octave
 constexpr Octave kOctaves[] = {
     {4, 0.00015}, {37, 0.0004}, {300, 0.001}, {2400, 0.0025}, {5 * 3600, 0.004}, {3 * 86400, 0.007},
 };
+
+static_assert(sizeof kOctaves / sizeof kOctaves[0] <= 8, "SandboxMarketPath::Cells holds eight periods");
 
 // A follower's swing: 20 ticks either side, there and back in two minutes.
 constexpr double kSwingTicks = 20;
@@ -36,17 +41,59 @@ uint32_t hash(uint32_t seed, uint32_t octave, int64_t n)
     return h;
 }
 
-// Smooth noise in [-1, 1]: hashed values at whole periods, eased between.
-double noise(uint32_t seed, uint32_t octave, double periodSecs, int64_t secs)
+double cellValue(uint32_t seed, uint32_t octave, int64_t n)
+{
+    return double(hash(seed, octave, n) % 20001) / 10000.0 - 1.0;
+}
+
+// Smooth noise in [-1, 1]: hashed values at whole periods, eased between;
+// the values of the cell reused from `cell`, `a` and `b` when they are its.
+double noise(uint32_t seed, uint32_t octave, double periodSecs, int64_t secs, int64_t* cell = nullptr,
+             double* a = nullptr, double* b = nullptr)
 {
     const double t = double(secs) / periodSecs;
-    const double cell = std::floor(t);
-    const double f = t - cell;
-    const auto value = [&](int64_t n) { return double(hash(seed, octave, n) % 20001) / 10000.0 - 1.0; };
-    const double a = value(int64_t(cell));
-    const double b = value(int64_t(cell) + 1);
+    const double whole = std::floor(t);
+    const double f = t - whole;
+    const int64_t n = int64_t(whole);
+    double va;
+    double vb;
+    if (cell && *cell == n) {
+        va = *a;
+        vb = *b;
+    } else {
+        va = cellValue(seed, octave, n);
+        vb = cellValue(seed, octave, n + 1);
+        if (cell) {
+            *cell = n;
+            *a = va;
+            *b = vb;
+        }
+    }
     const double s = f * f * (3 - 2 * f);
-    return a + (b - a) * s;
+    return va + (vb - va) * s;
+}
+
+std::vector<std::pair<double, double>> bandsOf(const std::string& ladder)
+{
+    // "upper,tick,upper,tick,...", as QuoteFeedLines::ladderTick reads it.
+    std::vector<std::pair<double, double>> bands;
+    std::vector<double> values;
+    size_t from = 0;
+    while (from <= ladder.size() && !ladder.empty()) {
+        size_t comma = ladder.find(',', from);
+        if (comma == std::string::npos)
+            comma = ladder.size();
+        double v = 0;
+        // Without the locale: a Qt program's locale may read "0.25" as 0.
+        const auto r = std::from_chars(ladder.data() + from, ladder.data() + comma, v);
+        if (r.ec != std::errc())
+            return {};
+        values.push_back(v);
+        from = comma + 1;
+    }
+    for (size_t i = 0; i + 1 < values.size(); i += 2)
+        bands.emplace_back(values[i], values[i + 1]);
+    return bands;
 }
 
 uint32_t seedOf(const std::string& symbol)
@@ -64,7 +111,7 @@ void SandboxMarketPath::add(const std::string& symbol, double basePrice, const s
 {
     Instrument s;
     s.base = basePrice;
-    s.ladder = spreadTable;
+    s.bands = bandsOf(spreadTable);
     s.follows = follows == symbol ? std::string() : follows;
     s.seed = seedOf(symbol);
     m_symbols[symbol] = s;
@@ -107,25 +154,39 @@ bool SandboxMarketPath::has(const std::string& symbol) const
     return find(symbol) != nullptr;
 }
 
+SandboxMarketPath::Cells::Cells()
+{
+    for (int64_t& c : cell)
+        c = INT64_MIN;
+}
+
+double SandboxMarketPath::tickOf(const Instrument& s, double price)
+{
+    double tick = 0;
+    for (const auto& band : s.bands) {
+        tick = band.second;
+        if (price < band.first)
+            break;
+    }
+    return tick > 0 ? tick : 0.01;
+}
+
 double SandboxMarketPath::onLadder(const Instrument& s, double price) const
 {
-    double tick = QuoteFeedLines::ladderTick(s.ladder, price);
-    if (tick <= 0)
-        tick = 0.01;
+    const double tick = tickOf(s, price);
     const double on = std::max(tick, std::round(price / tick) * tick);
     // Whole ticks without the binary fraction's tail.
     return std::round(on * 1e8) / 1e8;
 }
 
-double SandboxMarketPath::rawAt(const Instrument& s, int64_t secs, int depth) const
+double SandboxMarketPath::rawAt(const Instrument& s, int64_t secs, int depth, Cells* cells) const
 {
     if (!s.follows.empty() && depth < 4) {
         const Instrument* followed = find(s.follows);
         if (followed && followed != &s) {
-            const double there = onLadder(*followed, rawAt(*followed, secs, depth + 1));
-            double tick = QuoteFeedLines::ladderTick(s.ladder, there);
-            if (tick <= 0)
-                tick = 0.01;
+            const double there =
+                onLadder(*followed, rawAt(*followed, secs, depth + 1, cells ? cells->followed : nullptr));
+            const double tick = tickOf(s, there);
             // A triangle from +20 ticks to -20 and back, shifted per symbol.
             const int64_t phase = int64_t(s.seed % kSwingPeriodSecs);
             const double cycle = double((secs + phase) % kSwingPeriodSecs) / double(kSwingPeriodSecs);
@@ -135,8 +196,12 @@ double SandboxMarketPath::rawAt(const Instrument& s, int64_t secs, int depth) co
     }
     double move = 0;
     uint32_t octave = 0;
-    for (const Octave& o : kOctaves)
-        move += o.share * noise(s.seed, octave++, o.periodSecs, secs);
+    for (const Octave& o : kOctaves) {
+        move += cells ? o.share * noise(s.seed, octave, o.periodSecs, secs, &cells->cell[octave], &cells->a[octave],
+                                        &cells->b[octave])
+                      : o.share * noise(s.seed, octave, o.periodSecs, secs);
+        ++octave;
+    }
     return s.base * (1 + move);
 }
 
@@ -149,8 +214,7 @@ double SandboxMarketPath::priceAt(const std::string& symbol, int64_t secs) const
 double SandboxMarketPath::tickAt(const std::string& symbol, double price) const
 {
     const Instrument* s = find(symbol);
-    const double tick = s ? QuoteFeedLines::ladderTick(s->ladder, price) : 0;
-    return tick > 0 ? tick : 0.01;
+    return s ? tickOf(*s, price) : 0.01;
 }
 
 SandboxMarketPath::Range SandboxMarketPath::range(const std::string& symbol, int64_t from, int64_t to,
@@ -164,7 +228,10 @@ SandboxMarketPath::Range SandboxMarketPath::range(const std::string& symbol, int
         to = from;
     // The symbol looked up once: a month of one-minute bars asks for
     // millions of prices.
-    const auto at = [&](int64_t t) { return onLadder(*s, rawAt(*s, t, 0)); };
+    Cells cells;
+    Cells followedCells;
+    cells.followed = &followedCells;
+    const auto at = [&](int64_t t) { return onLadder(*s, rawAt(*s, t, 0, &cells)); };
     r.open = at(from);
     r.close = at(to);
     r.high = std::max(r.open, r.close);

@@ -63,13 +63,27 @@ private:
     struct Instrument
     {
         double base = 0;
-        std::string ladder;
+        // The ladder's bands (upper bound, tick), parsed once: prices are
+        // asked for by the million.
+        std::vector<std::pair<double, double>> bands;
         std::string follows;
         uint32_t seed = 0;
     };
+    // The smooth noise's values at the ends of each period's current cell,
+    // kept while a range walks through them.
+    struct Cells
+    {
+        int64_t cell[8];
+        double a[8];
+        double b[8];
+        // The followed symbol's, for a follower.
+        Cells* followed = nullptr;
+        Cells();
+    };
     const Instrument* find(const std::string& symbol) const;
-    double rawAt(const Instrument& s, int64_t secs, int depth) const;
+    double rawAt(const Instrument& s, int64_t secs, int depth, Cells* cells = nullptr) const;
     double onLadder(const Instrument& s, double price) const;
+    static double tickOf(const Instrument& s, double price);
 
     std::map<std::string, Instrument> m_symbols;
     std::map<std::string, std::string> m_aliases;
