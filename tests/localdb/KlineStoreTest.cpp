@@ -246,9 +246,10 @@ TEST_F(KlineStore, DecodesEachLayoutAndRefusesWrongCountsAndDates)
         if (!c.ok) {
             const QString text = log.text(kModule);
             EXPECT_TRUE(text.contains(QStringLiteral("decodeKlinedata")));
+            // The line's own line feed is a blank in the log: one line each.
             EXPECT_TRUE(text.contains(QStringLiteral("[CSqlite3Client] data error: symbol(HSImain) resolution(%1) text(%2)")
                                           .arg(c.resolution)
-                                          .arg(c.line)));
+                                          .arg(QString(c.line).replace(QLatin1Char('\n'), QLatin1Char(' ')))));
             continue;
         }
         EXPECT_DOUBLE_EQ(b.open, c.open);
@@ -332,7 +333,10 @@ TEST_F(KlineStore, ANonFiniteOrHugePriceRefusesItsLineAndTheRestOfTheMonthIsStor
         const QString bad = QStringLiteral("2024-03-19 09:32:00,%1,10,11,8,100,0,0\n").arg(QLatin1String(price));
         LogMark log;
         ASSERT_TRUE(import(1, symbol, minuteLine(local(2024, 3, 19, 9, 31), 10) + bad + minuteLine(local(2024, 3, 19, 9, 33), 12)));
-        EXPECT_EQ(log.count(QStringLiteral("[CSqlite3Client] data error: symbol(%1) resolution(1) text(%2)").arg(symbol, bad), kModule), 1);
+        EXPECT_EQ(log.count(QStringLiteral("[CSqlite3Client] data error: symbol(%1) resolution(1) text(%2)")
+                                .arg(symbol, QString(bad).replace(QLatin1Char('\n'), QLatin1Char(' '))),
+                            kModule),
+                  1);
         EXPECT_EQ(log.count(QStringLiteral("Commit Failed!"), kModule), 0);
         RawDb raw(dbPath());
         EXPECT_EQ(raw.column(QStringLiteral("SELECT trade_datetime_str FROM kLine_Min1_data WHERE symbol='%1' "
