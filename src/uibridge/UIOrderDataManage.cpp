@@ -411,7 +411,7 @@ OrderRefusalTake CUIOrderDataManage::takeOrderRefusal(uint msgType, const STOrde
     } else if (laterWaiting) {
         order->held.append({refused, error.errcode, message, std::move(showPlain)});
         std::weak_ptr<WatchedOrder> weak = order;
-        QTimer::singleShot(kHeldRefusalWaitMs, this, [this, weak] {
+        QTimer::singleShot(m_heldRefusalWaitMs, this, [this, weak] {
             const WatchedPtr held = weak.lock();
             if (!held || held->held.isEmpty())
                 return;

@@ -165,6 +165,8 @@ public:
     OrderRefusalTake takeOrderRefusal(uint msgType, const STOrderInfo& error, const QString& message,
                                       std::function<void()> showPlain = {});
     int watchedOrderCount() const { return int(m_watchedOrders.size()); }
+    // How long a held refusal waits for the order's later requests (tests).
+    void setHeldRefusalWaitMs(int ms) { m_heldRefusalWaitMs = ms; }
 
     // History pages.
     void queryHisOrder(const STQueryHisOrderRequest& request, IHisOrderDataObserver* observer);
@@ -273,6 +275,7 @@ private:
     COrderDataCenter* m_orderDataCenter = nullptr;
     QMap<uint32_t, WatchedPtr> m_watchedRequests;  // request id -> its order
     QList<WatchedPtr> m_watchedOrders;             // oldest first
+    int m_heldRefusalWaitMs = kHeldRefusalWaitMs;
     COrderDataModelControl* m_gridControl = nullptr;
     Subscriptions m_orderSubscriptions;
     Subscriptions m_transSubscriptions;

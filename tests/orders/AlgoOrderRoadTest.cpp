@@ -368,6 +368,7 @@ TEST_F(BracketScript, OneBoxPerRejectedOrderNamingWhatStands)
         const char* name;
         std::function<void(BracketScript&)> answer;
         std::function<QStringList(const BracketScript&)> boxes;
+        bool unanswered = false;  // no answer to the attached order comes
     } cases[] = {
         {"entry refused, attached booked",
          [](BracketScript& t) {
@@ -400,6 +401,14 @@ TEST_F(BracketScript, OneBoxPerRejectedOrderNamingWhatStands)
              return QStringList{"Deal order ENT-4 abnormal. error code:9003, error message:Rejected by the exchange",
                                 "Deal order ATT-4 abnormal. error code:9003, error message:Rejected by the exchange"};
          }},
+        {"entry refused, attached never answered: named as sent, without a number",
+         [](BracketScript& t) { t.refuse(t.entry, 9002, "No entry today"); },
+         [](const BracketScript& t) {
+             return QStringList{QString("Account C1001-A: the order Sell 2 HSIZ6 @ %1 was sent; the order for HSIZ6 "
+                                        "was refused: No entry today (code 9002).")
+                                    .arg(QString::number(t.attached.price, 'g', 15))};
+         },
+         true},
         {"both refused by the gateway",
          [](BracketScript& t) {
              t.refuse(t.entry, 9002, "No entry today");
@@ -413,12 +422,18 @@ TEST_F(BracketScript, OneBoxPerRejectedOrderNamingWhatStands)
     rig.gateway.setReply(300001, sandbox::SandboxGateway::Reply::Silent);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // A held refusal waits this long for the attached order's answer:
+        // short where none comes.
+        manage->setHeldRefusalWaitMs(c.unanswered ? 300 : CUIOrderDataManage::kHeldRefusalWaitMs);
         BoxAnswerer boxes;
         AlgoRig r(hkfe(), 20000);
         ASSERT_TRUE(pressBracket(r));
         c.answer(*this);
+        const QStringList expected = c.boxes(*this);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return boxes.texts.size() >= expected.size(); }))
+            << boxes.texts.join(" | ").toStdString();
         ASSERT_TRUE(fence(boxes)) << boxes.texts.join(" | ").toStdString();
-        EXPECT_EQ(sorted(boxes.texts), sorted(c.boxes(*this)));
+        EXPECT_EQ(sorted(boxes.texts), sorted(expected));
         EXPECT_EQ(manage->watchedOrderCount(), 0);
     }
 }
