@@ -11,6 +11,7 @@
 #include "GlobalFilter.h"
 #include "KeyboardWizardOpener.h"
 #include "KYKeyboadWizard.h"
+#include "KeyPresses.h"
 #include "KlineFileDownloadServer.h"
 #include "LogThread.h"
 #include "LoginDataManager.h"
@@ -340,9 +341,10 @@ bool WexoClientMainWindow::eventFilter(QObject* watched, QEvent* event)
             auto* key = static_cast<QKeyEvent*>(event);
             if (m_store->getViewParam(4) == 0) {
                 showKeyboardWizard(key);
-            } else if (key->isAutoRepeat()) {
-                // A held key repeats its press: a hot key acts once per
-                // physical press, or a held order key sends order after order.
+            } else if (!KeyPresses::instance().isNewPress(key)) {
+                // A held key repeats its press, flagged or not: a hot key acts
+                // once per physical press, or a held order key sends order
+                // after order.
             } else {
                 const int code = key->key() + int(QGuiApplication::keyboardModifiers());
                 const HotkeyCodeMap table = m_store->getShotcutKey();

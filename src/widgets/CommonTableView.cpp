@@ -19,6 +19,7 @@
 #include <climits>
 
 #include "DocumentNumbers.h"
+#include "KeyPresses.h"
 #include "KeyboardWizardOpener.h"
 #include "LogThread.h"
 #include "LoginDataManager.h"
@@ -670,7 +671,7 @@ void CCommonTableView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // A held Return opens once.
-        if (event->isAutoRepeat()) {
+        if (!KeyPresses::instance().isNewPress(event)) {
             event->accept();
             return;
         }
@@ -687,6 +688,12 @@ void CCommonTableView::keyPressEvent(QKeyEvent* event)
     }
     default:
         break;
+    }
+    // A held key acts once: its repeats send no hot key again (a held order
+    // key would send order after order) and open nothing.
+    if (!KeyPresses::instance().isNewPress(event)) {
+        event->accept();
+        return;
     }
     if (emitStoredHotKey(event->key() + int(event->modifiers()), QStringLiteral("CCommonTableView")))
         return;

@@ -57,6 +57,9 @@ OrderPressGate::Press OrderPressGate::resume(const char* road)
 OrderPressGate::Hold::Hold(std::shared_ptr<State> state) : m_state(std::move(state))
 {
     m_state->busy = true;
+    // The key of the press (or any key already down) answers none of its
+    // questions; a key pressed from now on does.
+    m_state->filter.holdPressesSoFar();
     qApp->installEventFilter(&m_state->filter);
 }
 

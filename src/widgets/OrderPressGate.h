@@ -7,9 +7,12 @@
 // and hot keys stay live) and, for a press on the same road (button, key) as
 // the last, the double-click time since the end of that one has passed: with
 // confirmations off the first press of a double click has already sent its
-// order when the second arrives, and the second is the same order. While a press is held, auto-repeated Enter/Return/Space are
-// dropped for the whole application, so a held key answers none of the
-// press's boxes, whichever window shows them.
+// order when the second arrives, and the second is the same order. While a
+// press is held, Enter/Return/Space of a physical press begun before it
+// (KeyPresses) are dropped for the whole application, so a held key answers
+// none of the press's boxes, whichever window shows them. A held key is not
+// a series of clicks: its repeats never reach the gate (the inputs and the
+// hot-key filters act once per physical press).
 #include <memory>
 
 class OrderPressGate

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "CommonMessageBox.h"
+#include "KeyPresses.h"
 #include "LogThread.h"
 #include "OrderPressGate.h"
 #include "OrderRecords.h"
@@ -14,12 +15,24 @@
 #include "UIOrderDataManage.h"
 #include "WidgetHelpers.h"
 
+HeldKeyFilter::HeldKeyFilter(Keys keys, QObject* parent) : QObject(parent), m_keys(keys)
+{
+    holdPressesSoFar();
+}
+
+void HeldKeyFilter::holdPressesSoFar()
+{
+    m_since = KeyPresses::instance().lastSerial();
+}
+
 bool HeldKeyFilter::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
         const int k = key->key();
-        if (key->isAutoRepeat() && (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space))
+        const bool answers = k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space;
+        KeyPresses& presses = KeyPresses::instance();
+        if ((m_keys == AllKeys || answers) && !presses.beganAfter(key, m_since) && !presses.isNewPress(key))
             return true;
     }
     return QObject::eventFilter(watched, event);
@@ -29,6 +42,8 @@ TradeBaseWidget::TradeBaseWidget(QWidget* parent)
     : QWidget(parent)
 {
     connect(this, &TradeBaseWidget::doJobSignal, this, &TradeBaseWidget::doJobSlot);
+    // In place before the first key reaches an input.
+    KeyPresses::instance();
 }
 
 TradeBaseWidget::~TradeBaseWidget() = default;
@@ -78,6 +93,15 @@ bool TradeBaseWidget::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Space) {
+        // A button clicks on the release of a press: the repeats of a held
+        // Space would click the action again and again (the platform's
+        // unmarked repeats release it too). Only its first press reaches it.
+        for (const FocusChainItem& item : qAsConst(m_focusChain))
+            if (item.widget == watched && item.isJob && !KeyPresses::instance().isNewPress(key))
+                return true;
+        return QWidget::eventFilter(watched, event);
+    }
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
         return QWidget::eventFilter(watched, event);
     for (int i = 0; i < m_focusChain.size(); ++i) {
@@ -88,8 +112,9 @@ bool TradeBaseWidget::eventFilter(QObject* watched, QEvent* event)
         if (auto* line = qobject_cast<SymbolLineView*>(item.widget->parent()); line && line->isSearchViewVisible())
             break;
         if (item.isJob) {
-            // A held Enter repeats the key: one press, one action.
-            if (key->isAutoRepeat()) {
+            // A held Enter repeats the key: one physical press, one action,
+            // whatever the platform flagged.
+            if (!KeyPresses::instance().isNewPress(key)) {
                 LOG_INFO("ui", QStringLiteral("[TradeBaseWidget] auto-repeated Enter on an action item ignored"));
                 break;
             }
@@ -179,9 +204,9 @@ int TradeBaseWidget::execQuestion(QDialog& box, int pixelSize)
 {
     if (pixelSize > 0)
         setWidgetsFontSize(&box, pixelSize);
-    // A held Enter (or Space) repeats the key: the question must not take
-    // the repeat as its answer while the press that opened it is still down.
-    HeldKeyFilter filter;
+    // A held Enter (or Space) repeats the key: the question takes no key
+    // whose press began before it appeared, only a new press or a click.
+    HeldKeyFilter filter(HeldKeyFilter::AllKeys);
     box.installEventFilter(&filter);
     const auto children = box.findChildren<QWidget*>();
     for (QWidget* child : children)

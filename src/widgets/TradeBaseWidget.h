@@ -17,14 +17,23 @@ struct FocusChainItem
     bool isJob = false;         // Enter runs the input's action
 };
 
-// Drops auto-repeated Enter, Return and Space. An input installs it on the
-// application while its order's questions are open, so a held key answers
-// no box.
+// Drops the key events of a physical press that began at or before a
+// moment (KeyPresses::lastSerial()), bar the press event that began it:
+// what is held from before answers nothing. The press gate installs it on
+// the application for Enter, Return and Space while a press is in its
+// questions; a question box takes it for every key.
 class HeldKeyFilter : public QObject
 {
 public:
-    using QObject::QObject;
+    enum Keys { AnswerKeys, AllKeys };
+    explicit HeldKeyFilter(Keys keys = AnswerKeys, QObject* parent = nullptr);
+    // Presses begun up to now are held from here on.
+    void holdPressesSoFar();
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Keys m_keys;
+    quint64 m_since = 0;
 };
 
 class TradeBaseWidget : public QWidget
@@ -68,8 +77,8 @@ public:
     static bool takesClickedPrice(double price);
 
     // Runs a question or message box modally with the input's font size
-    // (when above 0) and with held Enter/Space dropped, so the repeat of the
-    // key that opened it does not answer it.
+    // (when above 0). It takes only keys pressed after it appeared (or a
+    // click): the key that opened it, held, does not answer it.
     static int execQuestion(QDialog& box, int pixelSize);
 
 signals:

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 
 #include "BaseConfig.h"
+#include "KeyPresses.h"
 #include "LogThread.h"
 #include "LoginDataManager.h"
 #include "UiData.h"
@@ -31,7 +32,7 @@ bool CWebEngineView::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Tab) {
             emit tabPressSignal();
-        } else if (!key->isAutoRepeat()) {
+        } else if (KeyPresses::instance().isNewPress(key)) {
             // A hot key acts once per physical press, not per repeat of a
             // held key (a held order key would send order after order).
             emitStoredHotKey(key->key() + int(QGuiApplication::keyboardModifiers()), QStringLiteral("CWebEngineView"));

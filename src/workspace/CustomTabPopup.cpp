@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "CustomTabPage.h"
+#include "KeyPresses.h"
 #include "KeyboardWizardOpener.h"
 #include "LogThread.h"
 #include "LoginDataManager.h"
@@ -169,8 +170,9 @@ bool CCustomTabPopup::eventFilter(QObject* watched, QEvent* event)
         CLoginDataManager* store = CLoginDataManager::instance();
         if (store->getViewParam(4) == 0) {
             openWizard(key);
-        } else if (key->isAutoRepeat()) {
-            // A held key repeats its press; a hot key acts once per press.
+        } else if (!KeyPresses::instance().isNewPress(key)) {
+            // A held key repeats its press, flagged or not; a hot key acts
+            // once per physical press.
         } else {
             const int code = key->key() + int(QGuiApplication::keyboardModifiers());
             const HotkeyCodeMap table = store->getShotcutKey();

@@ -1,0 +1,125 @@
+#include "KeyPresses.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+namespace {
+
+// A held key's events follow each other within the repeat delay; a key
+// seen down whose next press comes later than this lost its release to
+// another window (focus moved while it was down): that press is new.
+constexpr ulong kStaleMs = 2000;
+// Deliveries of one event to its receiver's parents and to other filters
+// come before the next few events; older ones are forgotten.
+constexpr int kRecent = 16;
+
+quint64 keyId(const QKeyEvent* e)
+{
+    // The scan code stays the same whatever the modifiers make of the key.
+    return e->nativeScanCode() ? (quint64(1) << 32) | e->nativeScanCode() : quint64(quint32(e->key()));
+}
+
+} // namespace
+
+KeyPresses& KeyPresses::instance()
+{
+    // Parented to the application: it goes with it, and a test's later
+    // application gets a record of its own.
+    static QObject* owner = nullptr;
+    static KeyPresses* self = nullptr;
+    if (!self || owner != QCoreApplication::instance()) {
+        owner = QCoreApplication::instance();
+        self = new KeyPresses();
+        if (owner) {
+            self->setParent(owner);
+            owner->installEventFilter(self);
+        }
+    }
+    return *self;
+}
+
+KeyPresses::KeyPresses() = default;
+
+bool KeyPresses::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        classify(static_cast<QKeyEvent*>(event));
+    return QObject::eventFilter(watched, event);
+}
+
+bool KeyPresses::isNewPress(const QKeyEvent* event)
+{
+    return event->type() == QEvent::KeyPress && classify(event).began;
+}
+
+quint64 KeyPresses::serialOf(const QKeyEvent* event)
+{
+    return classify(event).serial;
+}
+
+bool KeyPresses::beganAfter(const QKeyEvent* event, quint64 since)
+{
+    const Seen& seen = classify(event);
+    return seen.seenStart && seen.serial > since;
+}
+
+const KeyPresses::Seen& KeyPresses::classify(const QKeyEvent* e)
+{
+    const ulong time = e->timestamp();
+    // The same event again (its parents, another filter). Events without a
+    // time cannot be told from a new one at the same address but by what
+    // came between: only the latest one counts as the same.
+    for (int i = m_recent.size() - 1; i >= 0; --i) {
+        const Seen& s = m_recent.at(i);
+        if (s.event == e && s.type == int(e->type()) && s.key == e->key() && s.scanCode == e->nativeScanCode()
+            && s.time == time && s.flagged == e->isAutoRepeat())
+            return s;
+        if (time == 0)
+            break;
+    }
+
+    Seen seen;
+    seen.event = e;
+    seen.type = int(e->type());
+    seen.key = e->key();
+    seen.scanCode = e->nativeScanCode();
+    seen.time = time;
+    seen.flagged = e->isAutoRepeat();
+
+    Key& k = m_keys[keyId(e)];
+    if (e->type() == QEvent::KeyPress) {
+        bool repeat = e->isAutoRepeat();
+        if (!repeat && time != 0) {
+            // Down with no release between: the platform repeats without
+            // releases (detectable auto-repeat).
+            const bool stillDown = k.down && time >= k.lastEvent && time - k.lastEvent < kStaleMs;
+            // An X repeat: its release and press carry the same time.
+            const bool xRepeat = !k.down && k.lastRelease != 0 && time == k.lastRelease;
+            repeat = stillDown || xRepeat;
+        }
+        if (!repeat || k.serial == 0) {
+            k.serial = ++m_serial;
+            k.seenStart = !repeat;
+        }
+        seen.began = !repeat;
+        k.down = true;
+    } else {
+        if (k.serial == 0) {
+            // The release of a press this record never saw.
+            k.serial = ++m_serial;
+            k.seenStart = false;
+        }
+        if (!e->isAutoRepeat()) {
+            k.down = false;
+            k.lastRelease = time;
+        }
+    }
+    k.lastEvent = time;
+    seen.serial = k.serial;
+    seen.seenStart = k.seenStart;
+
+    m_recent.append(seen);
+    while (m_recent.size() > kRecent)
+        m_recent.removeFirst();
+    return m_recent.constLast();
+}

@@ -1,0 +1,74 @@
+#pragma once
+// One physical key press is one press, however long the key is held and
+// however the platform flags its repeats. Qt's xcb plugin marks a repeat
+// only when the matching press is already queued, so about half of an X
+// server's repeats arrive as an unmarked release and press: the flag alone
+// lets a held key through as a series of presses. This process-wide record
+// sees every key event (an application event filter) and classifies each
+// from the flag, the key's down state and the events' times (a repeat's
+// release and press carry the same time), and numbers the physical presses.
+//
+// Every handler that acts once per press asks here instead of
+// isAutoRepeat(): the order inputs' Enter, the hot-key filters, the
+// question boxes. Any filter may ask, in any order: an event is classified
+// once, at the first ask (the record's own filter or another one), and
+// asking again while it is delivered (to the parents, to later filters)
+// gives the same answer. Events made inside Qt without a time (0) carry
+// only their flag.
+#include <QHash>
+#include <QList>
+#include <QObject>
+
+class QKeyEvent;
+
+class KeyPresses : public QObject
+{
+public:
+    // Made and installed on the application at the first call.
+    static KeyPresses& instance();
+
+    // A key press event that begins a physical press: neither a repeat of
+    // a held key nor a later delivery of one.
+    bool isNewPress(const QKeyEvent* event);
+    // The number of the physical press a press or release event belongs to
+    // (numbers grow with each new press of any key).
+    quint64 serialOf(const QKeyEvent* event);
+    // Whether the event belongs to a physical press that began after the
+    // moment `since` was read from lastSerial(): what a question box asks
+    // of a key, to take only keys pressed after it appeared. A repeat whose
+    // press was never seen began before anything.
+    bool beganAfter(const QKeyEvent* event, quint64 since);
+    // The number of the latest physical press of any key (0: none yet).
+    quint64 lastSerial() const { return m_serial; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    KeyPresses();
+
+    struct Key
+    {
+        quint64 serial = 0;      // its latest physical press
+        bool seenStart = false;  // that press's first event was seen
+        bool down = false;
+        ulong lastEvent = 0;     // time of its last press or release
+        ulong lastRelease = 0;   // time of its last unmarked release (0: none)
+    };
+    struct Seen
+    {
+        const QKeyEvent* event = nullptr;
+        int type = 0;
+        int key = 0;
+        quint32 scanCode = 0;
+        ulong time = 0;
+        bool flagged = false;
+        quint64 serial = 0;
+        bool began = false;
+        bool seenStart = false;
+    };
+    const Seen& classify(const QKeyEvent* event);
+
+    QHash<quint64, Key> m_keys;  // by X keycode (scan code) when given, else Qt key
+    QList<Seen> m_recent;        // the latest events, newest last
+    quint64 m_serial = 0;
+};
