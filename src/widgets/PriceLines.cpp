@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QEnterEvent>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QKeyEvent>
@@ -144,13 +145,17 @@ bool LineEditWithUpDown::eventFilter(QObject* watched, QEvent* event)
         case QEvent::FocusIn:
             setSelectedState(QStringLiteral("focus"));
             break;
-        case QEvent::FocusOut:
+        case QEvent::FocusOut: {
             setSelectedState(rect().contains(mapFromGlobal(QCursor::pos())) ? QStringLiteral("hover")
                                                                             : QStringLiteral("none"));
-            // By now the window's focus widget is the one the focus went to.
-            if (!isInUserHands(m_lineEdit))
+            // Another window for a moment (a menu, a pop-up, another program,
+            // or this window closing) is no leaving. Otherwise the window's
+            // focus widget is by now the one the focus went to.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !isInUserHands(m_lineEdit))
                 emit userLeftSignal();
             break;
+        }
         case QEvent::KeyPress: {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Up) {
