@@ -34,6 +34,7 @@
 #include "SingleTradeInputView.h"
 #include "SubTradeWidget.h"
 #include "TestSupport.h"
+#include "TradeBaseWidget.h"
 #include "TradeInputView2.h"
 #include "UpQuoteMainPage.h"
 #include "WexoClientMainWindow.h"
@@ -658,11 +659,13 @@ TEST_F(AlgoBracketTest, ARefusedEntryNamesTheAttachedOrderThatStands)
     ASSERT_EQ(got.size(), 2) << describe(got);
     EXPECT_EQ(got[0].order, "-") << "the entry is refused";
     EXPECT_NE(got[1].order, "-") << "the attached order is booked";
-    const QString attached = QStringLiteral("Sell 1 %1 @ %2 (order number %3)")
-                                 .arg(contract, QString::number(m_last, 'g', 15), got[1].order);
+    // In the program's language: the side as the box words it.
+    const QString attached =
+        QStringLiteral("%1 1 %2 @ %3").arg(TradeBaseWidget::tr("Sell"), contract, QString::number(m_last, 'g', 15));
     EXPECT_TRUE(testsupport::waitUntil([&] {
         for (const Answers::Seen& q : answers().seen)
-            if (q.text.contains(attached) && q.text.contains(QStringLiteral("entry refused by the sandbox")))
+            if (q.text.contains(attached) && q.text.contains(got[1].order)
+                && q.text.contains(QStringLiteral("entry refused by the sandbox")))
                 return true;
         return false;
     })) << describe(got);
