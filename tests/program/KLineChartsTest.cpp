@@ -1,0 +1,178 @@
+// K-line charts of the running program against the sandbox's k-line
+// services: every chart opened in one run draws the bars of its range, not
+// only the first (the later ones were answered from the bar cache the first
+// one filled, which may hold no more than the forming bar).
+#include "ProgramRig.h"
+
+#include "ChartPage.h"
+#include "ChartsView.h"
+#include "CommonComboBox.h"
+#include "MiniTradingView.h"
+#include "MiniViewManage.h"
+#include "PriceLines.h"
+#include "TestSupport.h"
+#include "TradeInputView2.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QWebEnginePage>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+#include <unistd.h>
+
+using namespace programtest;
+
+namespace {
+
+// What the chart's page shows, from its read-only TVC.state().
+QJsonObject pageState(ChartsView* chart)
+{
+    auto state = std::make_shared<QJsonObject>();
+    auto done = std::make_shared<bool>(false);
+    chart->page()->page()->runJavaScript(QStringLiteral("JSON.stringify(window.TVC && TVC.state ? TVC.state() : {})"),
+                                         [state, done](const QVariant& v) {
+                                             *state = QJsonDocument::fromJson(v.toString().toUtf8()).object();
+                                             *done = true;
+                                         });
+    testsupport::waitUntil([&] { return *done; }, 5000);
+    return *state;
+}
+
+// Four charts of the contract opened one after another, each waited for
+// until it draws at least `wanted` bars; the bars each drew.
+QList<int> openCharts(const QString& contract, int wanted, QList<QPointer<MiniCustomView>>& views)
+{
+    QList<int> bars;
+    for (int i = 0; i < 4; ++i) {
+        auto* chart = qobject_cast<ChartsView*>(openView(CMiniViewManage::kWebChartViewType));
+        if (!chart)
+            break;
+        views << chart;
+        chooseSymbol(contract);
+        QJsonObject state;
+        // The page draws what its first answers give, then keeps asking
+        // further back while the left edge of its bars is in view.
+        testsupport::waitUntil(
+            [&] {
+                state = pageState(chart);
+                return state.value("drawn").toBool() && !chart->symbol().isEmpty()
+                       && state.value("symbol").toString() == chart->symbol() && state.value("bars").toInt() >= wanted;
+            },
+            30000);
+        bars << state.value("bars").toInt();
+    }
+    return bars;
+}
+
+// CPU time of the main thread (the program's GUI thread), in milliseconds.
+qint64 mainThreadCpuMs()
+{
+    QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(::getpid()));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    // The fields after the command name, which is in parentheses.
+    const QList<QByteArray> f = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (f.size() < 13)
+        return 0;
+    return (f.at(11).toLongLong() + f.at(12).toLongLong()) * 1000 / ::sysconf(_SC_CLK_TCK);
+}
+
+// The share of a core the main thread used over a window of the untouched
+// program (a measurement window, not a wait for anything).
+double idleShare(int ms)
+{
+    const qint64 before = mainThreadCpuMs();
+    QTest::qWait(ms);
+    return double(mainThreadCpuMs() - before) / ms;
+}
+
+// What the program has logged so far: the bytes of every log file under
+// the suite's home.
+qint64 logBytes()
+{
+    qint64 total = 0;
+    QDirIterator it(qEnvironmentVariable("HOME"), {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        total += QFileInfo(it.next()).size();
+    return total;
+}
+
+} // namespace
+
+TEST(KLineCharts, EveryChartOpenedInOneRunDrawsTheBarsOfItsRange)
+{
+    ASSERT_NE(mainWindow(), nullptr);
+    const QString contract = futureContract(QStringLiteral("HSI"));
+    ASSERT_FALSE(contract.isEmpty());
+    QList<QPointer<MiniCustomView>> views;
+    const QList<int> bars = openCharts(contract, 100, views);
+    ASSERT_EQ(bars.size(), 4);
+    for (int i = 0; i < bars.size(); ++i)
+        EXPECT_GE(bars.at(i), 100) << "chart " << i;
+    for (const QPointer<MiniCustomView>& view : views)
+        closeView(view);
+}
+
+// A day's trades with four charts of the traded contract: each order logs
+// about as much as the first ones did, and the untouched program costs
+// about what it cost before them. KLINE_IDLE_SECONDS=<n> keeps the program
+// untouched that long afterwards, for a profiler.
+TEST(KLineCharts, ADaysTradesLeaveTheLogPerOrderAndTheIdleCostFlat)
+{
+    ASSERT_NE(mainWindow(), nullptr);
+    const QString contract = futureContract(QStringLiteral("HSI"));
+    ASSERT_FALSE(contract.isEmpty());
+    QList<QPointer<MiniCustomView>> views;
+    ASSERT_EQ(openCharts(contract, 30, views).size(), 4);
+    setConfirmations(false);
+    sandbox().ask("autofill at-once", "sandbox: autofill at-once");
+    QPointer<miniTradingView> trading = qobject_cast<miniTradingView*>(openView(miniTradingView::kViewType));
+    ASSERT_NE(trading, nullptr);
+    chooseSymbol(contract);
+    CTradeInputView2* input = trading->panel();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return input->getSymbol() == contract && input->isTradeDataReady(); }));
+    const double base = lastPrice(contract);
+    ASSERT_GT(base, 0);
+    input->styleCombo()->setCurrentIndex(input->styleCombo()->findData(CTradeInputView2::LO));
+    input->quantityLine()->getLineEdit()->setText(QStringLiteral("1"));
+    QTest::qWait(3000);  // the charts' first rounds end
+    const double fresh = idleShare(10000);
+
+    constexpr int kOrders = 200;
+    QList<qint64> logged;  // log bytes after each order
+    for (int i = 0; i < kOrders; ++i) {
+        const int from = sandbox().requests().size();
+        input->priceLine()->getLineEdit()->setText(QString::number(base));
+        (i % 2 == 0 ? input->buyButton() : input->sellButton())->click();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return sandbox().requests().size() > from; })) << i;
+        // The fill's pushes reach the views and their sends go out.
+        QTest::qWait(400);
+        logged << logBytes();
+    }
+    const double early = double(logged.at(20) - logged.at(0)) / 20;
+    const double late = double(logged.at(kOrders - 1) - logged.at(kOrders - 21)) / 20;
+    const double traded = idleShare(10000);
+    std::cout << "[ measure ] log bytes per order, orders 1-20: " << early << ", orders 181-200: " << late
+              << "; main thread idle share fresh: " << fresh * 100 << " %, after " << kOrders
+              << " orders: " << traded * 100 << " %" << std::endl;
+    EXPECT_LT(late, early * 1.5 + 2000);
+    EXPECT_LT(traded, fresh + 0.10);
+    if (const int hold = qEnvironmentVariableIntValue("KLINE_IDLE_SECONDS"); hold > 0) {
+        std::cout << "[ measure ] pid " << ::getpid() << " untouched for " << hold << " s" << std::endl;
+        QTest::qWait(hold * 1000);
+    }
+    closeView(trading);
+    for (const QPointer<MiniCustomView>& view : views)
+        closeView(view);
+    setConfirmations(true);
+}
