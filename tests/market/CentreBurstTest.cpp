@@ -16,6 +16,9 @@
 #include <vector>
 
 #include "AsanBuild.h"
+#ifdef TERMINAL_TEST_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
 #include "CentreTestSupport.h"
 #include "LogCapture.h"
 #include "MarketDataManage.h"
@@ -29,15 +32,21 @@ namespace {
 
 constexpr qint64 kMiB = 1024 * 1024;
 
-// Resident memory after handing freed heap back to the system.
+// Resident memory after handing freed heap back to the system. Under the
+// address sanitizer freed memory waits in its quarantine (256 MiB) and is
+// still resident: there the heap's live bytes are what is measured.
 qint64 residentBytes()
 {
+#ifdef TERMINAL_TEST_ASAN
+    return qint64(__sanitizer_get_current_allocated_bytes());
+#else
     malloc_trim(0);
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
         return -1;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : -1;
+#endif
 }
 
 // The feed's records as its parser hands them over: a trade line, then the
@@ -151,8 +160,8 @@ TEST(CentreBurst, AStalledCentreKeepsBoundedMemoryAndGivesItBack)
     EXPECT_LE(waiting, kSymbols + int(QuoteMailbox::kAllowance) + kSymbols);
     EXPECT_GE(waiting, kSymbols);
 #ifdef TERMINAL_TEST_ASAN
-    // The sanitizer's allocator keeps freed memory in quarantine.
-    const qint64 peakBound = 256 * kMiB, afterBound = 192 * kMiB;
+    // Live bytes without the allocator's own overhead and pages.
+    const qint64 peakBound = 96 * kMiB, afterBound = 24 * kMiB;
 #else
     const qint64 peakBound = 64 * kMiB, afterBound = 16 * kMiB;
 #endif
