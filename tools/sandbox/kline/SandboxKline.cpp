@@ -150,9 +150,10 @@ std::vector<SandboxBar> marketBars(const SandboxMarketPath& path, const std::str
         return bars;
     const qint64 fromSecs = from.toSecsSinceEpoch();
     const qint64 toSecs = std::min<qint64>(to.toSecsSinceEpoch(), now);
-    // A bar's extremes looked at twenty times (every 3 s of a one-minute
-    // bar): a month of one-minute bars stays quick to answer.
-    const int64_t sample = std::max(1, step / 20);
+    // A bar's extremes looked at a few times (every 15 s of a one-minute
+    // bar, besides its open and close): a month archive of one-minute bars
+    // is built well within a client's wait.
+    const int64_t sample = std::max(1, step / 4);
     const auto add = [&](qint64 start, qint64 length, std::string text) {
         const SandboxMarketPath::Range r =
             path.range(symbol, start, std::min<qint64>(start + length - 1, now), sample);

@@ -115,12 +115,23 @@ void SandboxMarketPath::add(const std::string& symbol, double basePrice, const s
     s.follows = follows == symbol ? std::string() : follows;
     s.seed = seedOf(symbol);
     m_symbols[symbol] = s;
+    link();
+}
+
+void SandboxMarketPath::link()
+{
+    for (auto& entry : m_symbols) {
+        Instrument& s = entry.second;
+        const Instrument* followed = s.follows.empty() ? nullptr : find(s.follows);
+        s.followed = followed == &s ? nullptr : followed;
+    }
 }
 
 void SandboxMarketPath::alias(const std::string& alias, const std::string& symbol)
 {
     if (alias != symbol)
         m_aliases[alias] = symbol;
+    link();
 }
 
 void SandboxMarketPath::setSymbols(const std::vector<QuoteFeedSymbol>& symbols)
@@ -135,6 +146,7 @@ void SandboxMarketPath::setSymbols(const std::vector<QuoteFeedSymbol>& symbols)
         if (!s.follows.empty() && m_symbols[s.contract].follows.empty())
             m_symbols[s.contract].follows = s.follows;
     }
+    link();
 }
 
 std::string SandboxMarketPath::resolve(const std::string& symbol) const
@@ -181,18 +193,15 @@ double SandboxMarketPath::onLadder(const Instrument& s, double price) const
 
 double SandboxMarketPath::rawAt(const Instrument& s, int64_t secs, int depth, Cells* cells) const
 {
-    if (!s.follows.empty() && depth < 4) {
-        const Instrument* followed = find(s.follows);
-        if (followed && followed != &s) {
-            const double there =
-                onLadder(*followed, rawAt(*followed, secs, depth + 1, cells ? cells->followed : nullptr));
-            const double tick = tickOf(s, there);
-            // A triangle from +20 ticks to -20 and back, shifted per symbol.
-            const int64_t phase = int64_t(s.seed % kSwingPeriodSecs);
-            const double cycle = double((secs + phase) % kSwingPeriodSecs) / double(kSwingPeriodSecs);
-            const double swing = kSwingTicks * (cycle < 0.5 ? 1 - 4 * cycle : -3 + 4 * cycle);
-            return there + std::round(swing + 2 * noise(s.seed, 99, 7, secs)) * tick;
-        }
+    if (s.followed && depth < 4) {
+        const Instrument& followed = *s.followed;
+        const double there = onLadder(followed, rawAt(followed, secs, depth + 1, cells ? cells->followed : nullptr));
+        const double tick = tickOf(s, there);
+        // A triangle from +20 ticks to -20 and back, shifted per symbol.
+        const int64_t phase = int64_t(s.seed % kSwingPeriodSecs);
+        const double cycle = double((secs + phase) % kSwingPeriodSecs) / double(kSwingPeriodSecs);
+        const double swing = kSwingTicks * (cycle < 0.5 ? 1 - 4 * cycle : -3 + 4 * cycle);
+        return there + std::round(swing + 2 * noise(s.seed, 99, 7, secs)) * tick;
     }
     double move = 0;
     uint32_t octave = 0;

@@ -67,8 +67,11 @@ private:
         // asked for by the million.
         std::vector<std::pair<double, double>> bands;
         std::string follows;
+        // The followed symbol's instrument, linked as symbols are added.
+        const Instrument* followed = nullptr;
         uint32_t seed = 0;
     };
+    void link();
     // The smooth noise's values at the ends of each period's current cell,
     // kept while a range walks through them.
     struct Cells
