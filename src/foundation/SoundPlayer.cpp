@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QMetaObject>
 #include <QSoundEffect>
 #include <QThread>
@@ -84,9 +86,8 @@ void SoundPlayer::waitForLoad()
 
 void SoundPlayer::onplaySoundSlot(QString soundUrl)
 {
-    if (soundUrl.isEmpty())
+    if (soundUrl.isEmpty() || !hasAudioOutput())
         return;
-    // Without an audio device the effect warns once and stays silent.
     if (!m_effect)
         m_effect = new QSoundEffect;
     const QUrl source = soundSource(soundUrl);
@@ -94,4 +95,18 @@ void SoundPlayer::onplaySoundSlot(QString soundUrl)
         m_effect->setSource(source);
     m_effect->play();
     LOG_DEBUG(LogModule::UI, QStringLiteral("[SoundPlayer] play %1").arg(soundUrl));
+}
+
+bool SoundPlayer::hasAudioOutput()
+{
+    // Asked once: an effect played without a device writes its own warning
+    // to stderr on every play (twice per order), and a machine without
+    // sound stays without it for the session.
+    if (m_outputKnown)
+        return m_hasOutput;
+    m_outputKnown = true;
+    m_hasOutput = !QMediaDevices::audioOutputs().isEmpty();
+    if (!m_hasOutput)
+        LOG_WARN(LogModule::UI, QStringLiteral("[SoundPlayer] No audio output device: notification sounds are not played"));
+    return m_hasOutput;
 }

@@ -36,7 +36,12 @@ private slots:
 private:
     // On the player's thread: lets a load in progress finish (bounded).
     void waitForLoad();
+    // On the player's thread: whether the machine has an audio output,
+    // found at the first sound and said once when there is none.
+    bool hasAudioOutput();
 
     QThread* m_thread = nullptr;
     QSoundEffect* m_effect = nullptr;  // created and used on m_thread only
+    bool m_outputKnown = false;
+    bool m_hasOutput = false;
 };

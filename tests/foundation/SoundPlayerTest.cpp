@@ -1,12 +1,16 @@
 // The sound player: its own thread, emits that never block, and no harm
 // without an audio device (there is none here).
 
+#include "LogThread.h"
 #include "SoundPlayer.h"
 #include "TestSupport.h"
 
 #include <QDataStream>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -129,4 +133,59 @@ TEST(SoundPlayer, AProcessThatFreesItsPlayerWhileASoundLoadsStillEnds)
             EXPECT_EQ(child->exitCode(), 0) << child->readAll().constData();
         }
     }
+}
+
+namespace {
+
+std::atomic<int> g_audioWarnings{0};
+QtMessageHandler g_previousHandler = nullptr;
+
+void countAudioWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QLatin1String("audio device"), Qt::CaseInsensitive))
+        ++g_audioWarnings;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+} // namespace
+
+// A machine without sound: each play used to make the effect write "No
+// audio device detected" to stderr (twice per order). The device is looked
+// for once, the log says so once, and nothing is played.
+TEST(SoundPlayer, WithoutAnAudioDeviceSaysSoOnceAndPlaysNothing)
+{
+    if (!QMediaDevices::audioOutputs().isEmpty())
+        GTEST_SKIP() << "this machine has an audio output";
+    // The process-wide writer, unstarted before and after this case.
+    QTemporaryDir logs;
+    struct ResetLog
+    {
+        ResetLog() { CLogThread::instance()->reset(); }
+        ~ResetLog() { CLogThread::instance()->reset(); }
+    } resetLog;
+    const QDateTime now(QDate(2026, 3, 20), QTime(9, 30));
+    CLogThread::instance()->setClock([now] { return now; });
+    CLogThread::instance()->startLogThread({{5, "ui"}}, logs.path());
+    QTemporaryDir tmp;
+    const QString wav = tmp.filePath("order.wav");
+    writeWav(wav);
+    g_audioWarnings = 0;
+    g_previousHandler = qInstallMessageHandler(countAudioWarnings);
+    auto* player = new SoundPlayer;
+    for (int i = 0; i < 20; ++i)
+        emit player->playSoundSignal(wav);
+    std::atomic<bool> drained{false};
+    QMetaObject::invokeMethod(player, [&] { drained = true; });
+    EXPECT_TRUE(testsupport::waitUntil([&] { return drained.load(); }, 10000));
+    delete player;
+    qInstallMessageHandler(g_previousHandler);
+    g_previousHandler = nullptr;
+    EXPECT_EQ(g_audioWarnings.load(), 0);
+    ASSERT_TRUE(CLogThread::instance()->flush());
+    QFile file(CLogThread::logFilePath(logs.path(), now.date(), QStringLiteral("ui")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(file.readAll());
+    EXPECT_EQ(written.count(QStringLiteral(" WARN ")), 1) << written.toStdString();
+    EXPECT_EQ(written.count(QStringLiteral("[SoundPlayer] No audio output device")), 1) << written.toStdString();
 }
