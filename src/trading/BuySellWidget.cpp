@@ -136,7 +136,10 @@ void CBuyButton::paintEvent(QPaintEvent*)
 CBuySellWidget::CBuySellWidget(QWidget* parent) : QWidget(parent)
 {
     buildForm();
-    setWindowFlags(windowFlags() | Qt::Tool | Qt::FramelessWindowHint);
+    // Given a parent (its chart), it is a child of that chart: clipped by
+    // it and stacked with its view, so it never lies over another view. A
+    // window of its own floated over every view of the workspace.
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_StyledBackground);
     m_btnBuy->setDirection(0);
     m_btnSell->setDirection(1);
@@ -254,7 +257,8 @@ void CBuySellWidget::moveToScreenPoint(const QPoint& global)
 
 void CBuySellWidget::followAnchor(const QPoint& delta)
 {
-    if (delta.isNull())
+    // A child goes along with its parent by itself.
+    if (delta.isNull() || !isWindow())
         return;
     move(pos() + delta);
     if (isVisible() && m_home && !overAnchor())
@@ -489,6 +493,9 @@ void CBuySellWidget::showEvent(QShowEvent* event)
         return;
     }
     QWidget::showEvent(event);
+    // Above the chart's own content (its web view), within the chart.
+    if (!isWindow())
+        raise();
     // Over its own chart, never over a neighbour's fields.
     if (m_anchor && m_home) {
         if (!overAnchor()) {

@@ -39,11 +39,10 @@ CUpQuoteMainPage::CUpQuoteMainPage(QWidget* parent, CSessionManagement* sessions
     m_vltChart->addWidget(m_chart);
     m_panel = new CDrawTradingTradeWdgt(this);
     m_panelLayout->addWidget(m_panel);
-    m_buySell = new CBuySellWidget();
-    // The workspace page the view lives in; a page made without one lets
-    // the window move freely.
-    QWidget* area = parent ? parent->parentWidget() : nullptr;
-    m_buySell->setMoveArea(area);
+    // A child of the chart: it moves, hides and stacks with its view, is
+    // dragged only within the chart and never lies over another view.
+    m_buySell = new CBuySellWidget(m_chart);
+    m_buySell->setMoveArea(m_chart);
     // One place for the window: the point a resize gives it, over the
     // chart, where the chart page keeps its own lists clear of it.
     m_buySell->setHome(m_chart, [this] { return quickWindowPoint(); });
@@ -281,17 +280,14 @@ void CUpQuoteMainPage::hideBuySellWidget()
 
 void CUpQuoteMainPage::setDialogParent(QWidget* parent)
 {
-    // Its own flags kept: it stays a frameless tool window over the chart,
-    // now owned by (and closed with) that window.
-    const bool visible = m_buySell->isVisible();
-    m_buySell->setParent(parent, m_buySell->windowFlags());
-    if (visible)
-        m_buySell->show();
+    // The quick window stays a child of its chart: hung from the
+    // workspace's window it would float over every other view.
+    Q_UNUSED(parent);
 }
 
 QPoint CUpQuoteMainPage::quickWindowPoint() const
 {
-    return mapToGlobal(QPoint(x() + kQuickOffsetX, y() + kQuickOffsetY));
+    return m_chart->mapToGlobal(QPoint(kQuickOffsetX, kQuickOffsetY));
 }
 
 // ---- children's signals ----
@@ -336,7 +332,7 @@ void CUpQuoteMainPage::ownerMoved(const QPoint& delta)
 void CUpQuoteMainPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const QPoint point = quickWindowPoint();
+    const QPoint point(kQuickOffsetX, kQuickOffsetY);
     if (m_buySell->pos() != point)
         m_buySell->move(point);
 }

@@ -7,9 +7,8 @@
 // prices between chart and column, and turns the chart's side into the
 // title tip.
 //
-// The quick window is a top-level tool window: it is created without a
-// parent and hangs from the window the workspace names (setDialogParent),
-// and the page deletes it with itself (a closed view leaves no window).
+// The quick window is a child of the chart: it stays inside the chart,
+// stacks with its view (no other view lies under it) and goes with the page.
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
@@ -33,14 +32,13 @@ class CUpQuoteMainPage : public QWidget
 {
     Q_OBJECT
 public:
-    // Where the quick window goes on a resize, from the page's position in
-    // its parent.
+    // Where the quick window goes on a resize, from the chart's corner.
     static constexpr int kQuickOffsetX = 40;
     static constexpr int kQuickOffsetY = 65;
     static constexpr int kPanelWidth = 270;
 
-    // parent: the owning view; its parent (the workspace page) bounds the
-    // quick window's drags. sessions: the owner of the chart bridge (the
+    // parent: the owning view; the chart bounds the quick window's drags.
+    // sessions: the owner of the chart bridge (the
     // process-wide one when null).
     explicit CUpQuoteMainPage(QWidget* parent, CSessionManagement* sessions = nullptr);
     ~CUpQuoteMainPage() override;

@@ -193,8 +193,11 @@ TEST_F(BuiltInTemplatesTest, TheChartTradeViewOpensWithinThePageAndItsQuickWindo
             << chartTrade->height();
         CBuySellWidget* quick = chartTrade->page()->buySellWidget();
         CandlestickChartWidget* chart = chartTrade->page()->chart();
+        const auto onScreen = [](QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+        // Inside its chart, and part of its own view: another view over
+        // the chart lies over the quick window too, never under it.
         const auto overChart = [&] {
-            return QRect(chart->mapToGlobal(QPoint(0, 0)), chart->size()).contains(quick->frameGeometry());
+            return onScreen(chart).contains(onScreen(quick)) && chartTrade->isAncestorOf(quick) && !quick->isWindow();
         };
         ASSERT_TRUE(quick->isVisible());
         EXPECT_TRUE(overChart());
@@ -204,7 +207,7 @@ TEST_F(BuiltInTemplatesTest, TheChartTradeViewOpensWithinThePageAndItsQuickWindo
         EXPECT_TRUE(overChart());
         // Hidden and shown again after a stray move: home over the chart.
         chartTrade->hide();
-        quick->move(workspace->mapToGlobal(QPoint(100, 160)));
+        quick->move(chart->mapFromGlobal(workspace->mapToGlobal(QPoint(100, 160))));
         chartTrade->show();
         QApplication::processEvents();
         EXPECT_TRUE(overChart());

@@ -3,6 +3,7 @@
 // knows one (the layout follows by its "symbol" field), the title tip per
 // side, which account and symbol roads clear marks or emit, and where a
 // resize puts the quick window.
+#include <QApplication>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QPointer>
@@ -225,8 +226,8 @@ TEST_F(ChartTradePageTest, OnlyAColumnSymbolIsEmitted)
     EXPECT_EQ(page->buySellWidget()->symbol(), QStringLiteral("HHIZ6"));
 }
 
-// A resize puts the quick window at the page's point (x + 40, y + 65) in
-// screen coordinates, (x, y) the page's place in its parent.
+// A resize puts the quick window at (40, 65) from its chart's corner; it is
+// a child of the chart, not a window of its own.
 TEST_F(ChartTradePageTest, ResizePlacesTheQuickWindow)
 {
     page->move(30, 20);
@@ -234,17 +235,20 @@ TEST_F(ChartTradePageTest, ResizePlacesTheQuickWindow)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(owner.get()));
     page->setDialogParent(owner.get());
     page->resize(900, 500);
-    EXPECT_EQ(page->buySellWidget()->pos(), page->mapToGlobal(QPoint(30 + 40, 20 + 65)));
-    EXPECT_TRUE(page->buySellWidget()->isWindow()) << "still a window of its own";
+    CBuySellWidget* quick = page->buySellWidget();
+    EXPECT_EQ(quick->parentWidget(), page->chart());
+    EXPECT_FALSE(quick->isWindow()) << "a child of its chart";
+    EXPECT_EQ(quick->pos(), QPoint(40, 65));
+    EXPECT_EQ(quick->mapToGlobal(QPoint(0, 0)), page->quickWindowPoint());
     // The user's drag is kept until the next resize.
-    page->buySellWidget()->move(5, 5);
+    quick->move(5, 5);
     page->resize(901, 500);
-    EXPECT_EQ(page->buySellWidget()->pos(), page->mapToGlobal(QPoint(30 + 40, 20 + 65)));
+    EXPECT_EQ(quick->pos(), QPoint(40, 65));
 }
 
-// The quick window belongs over its own chart: shown anywhere else (the
-// workspace's corner, where a neighbouring view's fields lie) it goes to
-// the resize point, and a move of its view takes it along.
+// The quick window belongs over its own chart: shown anywhere else it goes
+// to the resize point, a move of its view takes it along, and a view laid
+// over the chart covers it (the window does not float over other views).
 TEST_F(ChartTradePageTest, TheQuickWindowStaysOverItsOwnChart)
 {
     QWidget workspace;
@@ -253,27 +257,37 @@ TEST_F(ChartTradePageTest, TheQuickWindowStaysOverItsOwnChart)
     view->setGeometry(500, 100, 650, 450);
     auto* inView = new CUpQuoteMainPage(view, sessions.get());
     inView->setGeometry(3, 28, 640, 400);
+    auto* neighbour = new QWidget(&workspace);
+    neighbour->setGeometry(20, 20, 300, 300);
     workspace.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&workspace));
     inView->setDialogParent(&workspace);
     CBuySellWidget* quick = inView->buySellWidget();
     QWidget* chart = inView->chart();
-    const auto overChart = [&] {
-        return QRect(chart->mapToGlobal(QPoint(0, 0)), chart->size()).contains(quick->frameGeometry());
-    };
+    const auto onScreen = [](QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    const auto overChart = [&] { return onScreen(chart).contains(onScreen(quick)); };
     quick->hide();
-    quick->move(workspace.mapToGlobal(QPoint(100, 160)));  // over the corner view
+    quick->move(chart->mapFromGlobal(workspace.mapToGlobal(QPoint(100, 160))));  // over the corner view
     quick->show();
     EXPECT_TRUE(overChart());
-    EXPECT_EQ(quick->pos(), inView->quickWindowPoint());
+    EXPECT_EQ(quick->mapToGlobal(QPoint(0, 0)), inView->quickWindowPoint());
 
     // The user's drag inside the chart is kept when the view moves.
     quick->move(quick->pos() + QPoint(50, 40));
-    const QPoint offset = quick->pos() - chart->mapToGlobal(QPoint(0, 0));
+    const QPoint offset = onScreen(quick).topLeft() - chart->mapToGlobal(QPoint(0, 0));
     view->move(300, 150);
     inView->ownerMoved(QPoint(-200, 50));
-    EXPECT_EQ(quick->pos() - chart->mapToGlobal(QPoint(0, 0)), offset);
+    EXPECT_EQ(onScreen(quick).topLeft() - chart->mapToGlobal(QPoint(0, 0)), offset);
     EXPECT_TRUE(overChart());
+
+    // The neighbour raised over the chart's corner: what shows at the quick
+    // window's place is the neighbour, not the quick window.
+    neighbour->setGeometry(view->geometry().adjusted(0, 0, -300, -200));
+    neighbour->raise();
+    QApplication::processEvents();
+    const QPoint quickCentre = onScreen(quick).center();
+    ASSERT_TRUE(onScreen(neighbour).contains(quickCentre));
+    EXPECT_EQ(workspace.childAt(workspace.mapFromGlobal(quickCentre)), neighbour);
 }
 
 // A page made without an owning view (no workspace page above) works and
@@ -281,13 +295,12 @@ TEST_F(ChartTradePageTest, TheQuickWindowStaysOverItsOwnChart)
 TEST_F(ChartTradePageTest, PageWithoutAWorkspaceAbove)
 {
     CUpQuoteMainPage lone(nullptr, sessions.get());
-    EXPECT_EQ(lone.buySellWidget()->moveArea(), nullptr);
+    EXPECT_EQ(lone.buySellWidget()->moveArea(), lone.chart());
     QWidget workspace;
     auto* view = new QWidget(&workspace);
     auto* inView = new CUpQuoteMainPage(view, sessions.get());
-    EXPECT_EQ(inView->buySellWidget()->moveArea(), &workspace);
-    // Hung from the workspace, the window still goes with its page: no
-    // window floats over a closed view.
+    EXPECT_EQ(inView->buySellWidget()->moveArea(), inView->chart());
+    // The window goes with its page: no window floats over a closed view.
     inView->setDialogParent(&workspace);
     QPointer<CBuySellWidget> quick = inView->buySellWidget();
     delete inView;

@@ -468,8 +468,13 @@ TEST_F(QuickWindowTest, FormNamesAndTheLockedStartAsThePageExpects)
     EXPECT_EQ(fresh.lockBox()->objectName(), "lockChk");
     EXPECT_EQ(fresh.codeLabel()->objectName(), "lblContext");
     EXPECT_EQ(fresh.titleStrip()->objectName(), "m_widgetTittle");
-    EXPECT_TRUE(fresh.windowFlags() & Qt::Tool);
+    // No tool window: with a parent (its chart) it is a child, clipped by
+    // it and stacked with its view.
+    EXPECT_NE(fresh.windowType(), Qt::Tool);
     EXPECT_TRUE(fresh.windowFlags() & Qt::FramelessWindowHint);
+    QWidget chart;
+    CBuySellWidget inChart(&chart);
+    EXPECT_FALSE(inChart.isWindow());
     EXPECT_EQ(fresh.buyButton()->geometry(), QRect(114, 0, 110, 60));
     EXPECT_EQ(fresh.sellButton()->geometry(), QRect(2, 0, 110, 60));
     EXPECT_EQ(fresh.sellButton()->direction(), 1);
