@@ -12,6 +12,7 @@
 #include "AccountLineView.h"
 #include "CommonComboBox.h"
 #include "CommonDateEdit.h"
+#include "FlowLayout.h"
 #include "LanguageLocale.h"
 #include "LogThread.h"
 #include "SymbolInputs.h"
@@ -34,13 +35,23 @@ UiMarketDataManage* marketManager()
     return CUIDataManage::instance()->getUiMarketDataManage();
 }
 
-QHBoxLayout* pair(QWidget* label, QWidget* field)
+// A label and its field, kept together on one row of the bar.
+QWidget* pair(QWidget* row, QWidget* label, QWidget* field)
 {
-    auto* l = new QHBoxLayout;
+    auto* cell = new QWidget(row);
+    auto* l = new QHBoxLayout(cell);
     l->setSpacing(3);
+    l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(label);
     l->addWidget(field);
-    return l;
+    return cell;
+}
+
+// Room for an order number or a symbol as typed (twelve digits), with the
+// box's frame and text margins.
+int textBoxWidth(const QWidget* box)
+{
+    return box->fontMetrics().horizontalAdvance(QString(12, QLatin1Char('0'))) + 16;
 }
 
 } // namespace
@@ -52,7 +63,11 @@ CHistoryQueryCondit::CHistoryQueryCondit(QWidget* parent, QDate today)
         setObjectName(QStringLiteral("CHistoryQueryCondit"));
     setWindowTitle(QStringLiteral("Form"));
     resize(1159, 60);
-    setFixedHeight(60);
+    // One row when the view is wide enough, more when it is not: a narrow
+    // view squeezed the order number and symbol boxes to 20 px.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 
     m_widgetAccount = new AccountLineView(this);
     m_widgetAccount->setObjectName(QStringLiteral("m_widgetAccount"));
@@ -87,7 +102,7 @@ CHistoryQueryCondit::CHistoryQueryCondit(QWidget* parent, QDate today)
     m_ComboxDirectionc->setFixedHeight(28);
     for (SymbolCommLineEdit* e : {m_orderNoEdit, m_symbolEdit}) {
         e->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        e->setMinimumWidth(20);
+        e->setMinimumWidth(textBoxWidth(e));
         e->setMaximumWidth(200);
         e->setMinimumHeight(28);
         e->setMaximumHeight(28);
@@ -98,21 +113,22 @@ CHistoryQueryCondit::CHistoryQueryCondit(QWidget* parent, QDate today)
     auto* row = new QHBoxLayout(this);
     row->setSpacing(10);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(m_widgetAccount);
+    row->addWidget(m_widgetAccount, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
-    auto* fields = new QHBoxLayout;
-    fields->setSpacing(10);
-    fields->addLayout(pair(m_labelBeginDate, m_dateEditBegin));
-    fields->addLayout(pair(m_labelEndDate, m_dateEditEnd));
-    fields->addLayout(pair(m_directionLabel, m_ComboxDirectionc));
-    fields->addLayout(pair(m_orderIdLabel, m_orderNoEdit));
-    fields->addLayout(pair(m_symbolLabel, m_symbolEdit));
+    column->setSpacing(0);
+    auto* fieldsRow = new QWidget(this);
+    fieldsRow->setObjectName(QStringLiteral("fieldsRow"));
+    auto* fields = new FlowLayout(fieldsRow, 10, 2, 32);
+    fields->addWidget(pair(fieldsRow, m_labelBeginDate, m_dateEditBegin));
+    fields->addWidget(pair(fieldsRow, m_labelEndDate, m_dateEditEnd));
+    fields->addWidget(pair(fieldsRow, m_directionLabel, m_ComboxDirectionc));
+    fields->addWidget(pair(fieldsRow, m_orderIdLabel, m_orderNoEdit));
+    fields->addWidget(pair(fieldsRow, m_symbolLabel, m_symbolEdit));
     fields->addWidget(m_queryButton);
-    fields->addItem(new QSpacerItem(40, 18, QSizePolicy::Expanding, QSizePolicy::Minimum));
     fields->addWidget(m_btnsave);
-    column->addLayout(fields);
-    column->addItem(new QSpacerItem(20, 20, QSizePolicy::Minimum, QSizePolicy::Fixed));
-    row->addLayout(column);
+    column->addWidget(fieldsRow);
+    column->addSpacing(8);
+    row->addLayout(column, 1);
     retranslate();
 
     m_dateEditBegin->hideLabel();

@@ -14,6 +14,11 @@
 #include "LoginDataManager.h"
 #include "OrderDialogSupport.h"
 #include "SecurityBaseInfoManage.h"
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include "HistoryQueryCondit.h"
+#include "SymbolInputs.h"
 #include "TestUi.h"
 #include "TransOrderWidget.h"
 
@@ -117,5 +122,53 @@ TEST(HistoryViewGrab, OrdersAndFillsWhole)
         QApplication::processEvents();
         testui::grabForReview(&fillTab, "history", "history_fills_tab" + suffix, theme);
         testui::expectTextFits(&fillTab, "history fills tab" + suffix);
+    });
+}
+
+// At the width the view has on the workspace of a 1024 x 700 window (its
+// minimum, 900 px, up to the page's 968) the order number and symbol boxes
+// show what is typed into them whole: they were squeezed to 20 px. The bar
+// takes a second row instead, and nothing on it overlaps.
+TEST(HistoryViewGrab, TheOrderNumberAndSymbolBoxesShowTheirTextAtASmallWindow)
+{
+    GrabScope scope;
+    testui::forEachThemeAndLanguage([&](int theme, int language) {
+        for (const int width : {900, 968}) {
+            const QString name = QStringLiteral("history_view_%1px%2").arg(width).arg(suffixOf(language));
+            SCOPED_TRACE(name.toStdString());
+            HistoryOrderView view(nullptr, QDate(2026, 12, 14));
+            view.onUpdateAccountList({"C1001-A", "C1001-B"});
+            view.resize(width, 400);
+            view.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+            CHistoryQueryCondit* bar = view.queryBar();
+            bar->orderNoEdit()->setText(QStringLiteral("202612140001"));
+            bar->symbolEdit()->setText(QStringLiteral("HSIZ6"));
+            QApplication::processEvents();
+            for (QLineEdit* box : {static_cast<QLineEdit*>(bar->orderNoEdit()), static_cast<QLineEdit*>(bar->symbolEdit())}) {
+                const int room = box->width() - box->textMargins().left() - box->textMargins().right() - 8;
+                EXPECT_GE(room, box->fontMetrics().horizontalAdvance(box->text()))
+                    << box->objectName().toStdString() << " is " << box->width() << " px";
+                EXPECT_TRUE(QRect(QPoint(0, 0), view.size()).contains(QRect(box->mapTo(&view, QPoint(0, 0)), box->size())));
+            }
+            // No control of the bar over another.
+            QList<QWidget*> controls;
+            for (QWidget* w : bar->findChildren<QWidget*>())
+                if (w->isVisible() && (qobject_cast<QLineEdit*>(w) || qobject_cast<QPushButton*>(w) ||
+                                       qobject_cast<QComboBox*>(w)) && !qobject_cast<QLineEdit*>(w->parentWidget()) &&
+                    !qobject_cast<QComboBox*>(w->parentWidget()))
+                    controls << w;
+            for (int i = 0; i < controls.size(); ++i)
+                for (int j = 0; j < i; ++j) {
+                    const QRect a(controls[i]->mapTo(bar, QPoint(0, 0)), controls[i]->size());
+                    const QRect b(controls[j]->mapTo(bar, QPoint(0, 0)), controls[j]->size());
+                    if (controls[i]->isAncestorOf(controls[j]) || controls[j]->isAncestorOf(controls[i]))
+                        continue;
+                    EXPECT_FALSE(a.intersects(b)) << controls[i]->objectName().toStdString() << " over "
+                                                  << controls[j]->objectName().toStdString();
+                }
+            testui::grabForReview(&view, "history", name, theme);
+            testui::expectTextFits(&view, name);
+        }
     });
 }
