@@ -13,6 +13,7 @@ PACKAGES=(
   fonts-wqy-microhei  # a CJK font for the Chinese texts in widget grabs
   locales  # locale sources: the quote-feed tests build a decimal-comma locale with localedef
   libqt6svg6  # the SVG image plugin (imageformats/libqsvg.so): ticker arrows and icons
+  qt6-translations-l10n  # Qt's own texts (dialogs, standard buttons) in Chinese
 )
 
 # CI starts the sanitizer build beside the test command: two callers at once

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
@@ -13,7 +12,6 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 #include <QThread>
-#include <QTranslator>
 
 #include <vector>
 
@@ -96,17 +94,7 @@ void CAppContext::initValues()
 
     QCoreApplication::setApplicationVersion(BaseConfig::instance()->getVersion());
 
-    // Qt's own texts (standard buttons, dialogs) in the system language.
-    if (!m_qtTranslator) {
-        auto* translator = new QTranslator(qApp);
-        if (translator->load(QLocale::system(), QStringLiteral("qt"), QStringLiteral("_"),
-                             QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-            QCoreApplication::installTranslator(translator);
-            m_qtTranslator = translator;
-        } else {
-            delete translator;
-        }
-    }
+    // Qt's own texts follow the program's language (UiData::setLanguage).
 
     // An upgrade leaves the new program as <program>.upd and the old one as
     // <program>.bkp; both are done with once the program runs.

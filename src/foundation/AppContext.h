@@ -40,7 +40,6 @@ public:
     QLockFile* m_lockFile = nullptr;   // the lock on "application.lock"
 
 private:
-    QTranslator* m_qtTranslator = nullptr;
 };
 
 // Set once by the start sequence, never freed; null before.

@@ -1,7 +1,9 @@
 #include "UiData.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFont>
+#include <QLibraryInfo>
 #include <QTranslator>
 #include <QWidget>
 
@@ -102,6 +104,14 @@ QString UiData::translationFile(int languageType)
     }
 }
 
+QString UiData::qtTranslationFile(int languageType)
+{
+    const char* const names[] = {"qt_zh_CN.qm", "qt_zh_TW.qm"};
+    if (languageType < 0 || languageType > 1)
+        return QString();
+    return QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath)).filePath(QLatin1String(names[languageType]));
+}
+
 void UiData::setLanguage(int languageType)
 {
     if (languageType == m_languageType)
@@ -117,6 +127,23 @@ void UiData::applyLanguage(int languageType)
     if (m_translatorInstalled) {
         QCoreApplication::removeTranslator(m_translator);
         m_translatorInstalled = false;
+    }
+    // Qt's own texts in the same language as the program's, not the
+    // system's: a Chinese program's save dialog is Chinese too.
+    if (!m_qtTranslator)
+        m_qtTranslator = new QTranslator(this);
+    if (m_qtTranslatorInstalled) {
+        QCoreApplication::removeTranslator(m_qtTranslator);
+        m_qtTranslatorInstalled = false;
+    }
+    const QString qtFile = qtTranslationFile(languageType);
+    if (!qtFile.isEmpty()) {
+        if (m_qtTranslator->load(qtFile)) {
+            QCoreApplication::installTranslator(m_qtTranslator);
+            m_qtTranslatorInstalled = true;
+        } else {
+            LOG_WARN(LogModule::UI, QStringLiteral("[UiData] Qt translation %1 not found").arg(qtFile));
+        }
     }
     const QString file = translationFile(languageType);
     if (!file.isEmpty() && m_translator->load(file)) {

@@ -31,7 +31,10 @@ public:
     // Loads and installs the translation of the language (0 simplified
     // Chinese, 1 traditional Chinese, 2 English: the source texts), then
     // emits languageChangedSignal. The same language again does nothing.
+    // 0 simplified, 1 traditional Chinese, 2 English; -1 installs no
+    // translation (the source texts, as before any language was set).
     void setLanguage(int languageType);
+    int languageType() const { return m_languageType; }
 
     // Sets the application font's pixel size of the font type; while the
     // main window exists the program restarts (the window closes and the
@@ -59,6 +62,11 @@ public:
     // The file of a language's translation (empty for English): embedded as
     // ":/i18n/terminal_zh_CN.qm" and ":/i18n/terminal_zh_TW.qm".
     static QString translationFile(int languageType);
+    // Qt's own catalogue of the language (standard buttons, the file
+    // dialogs) in Qt's translations folder; empty for English.
+    static QString qtTranslationFile(int languageType);
+    // True while Qt's catalogue of the current language is installed.
+    bool qtTranslationInstalled() const { return m_qtTranslatorInstalled; }
 
     // Exit code that makes the program start anew (font change, account switch).
     static constexpr int kRestartExitCode = 6;
@@ -92,4 +100,6 @@ private:
     int m_fontType = -1;      // -1: the application's own font
     QTranslator* m_translator = nullptr;
     bool m_translatorInstalled = false;
+    QTranslator* m_qtTranslator = nullptr;
+    bool m_qtTranslatorInstalled = false;
 };

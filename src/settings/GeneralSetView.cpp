@@ -121,7 +121,8 @@ GeneralSetView::GeneralSetView(QWidget* parent) : QWidget(parent)
     m_labelScreemLockInfo->setObjectName(QStringLiteral("m_labelScreemLockInfo"));
     m_labelScreemLockInfo->setWordWrap(true);
     m_labelScreemLockInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_labelScreemLockInfo->setMaximumHeight(50);
+    // As high as its wrapped lines need: the English note takes three rows
+    // at the page's width, and a cap cut its last one.
     lock->addWidget(m_labelAutoLockSetting);
     lock->addLayout(editRow);
     lock->addWidget(m_labelScreemLockNotice);

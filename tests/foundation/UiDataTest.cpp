@@ -179,6 +179,36 @@ TEST_F(UiDataFixture, LanguageInstallsItsTranslationBeforeAnnouncingIt)
     EXPECT_GE(label.changes, 1);
 }
 
+// Qt's own texts (the save dialog, standard buttons) follow the program's
+// language from Qt's translations folder, and English has its own small
+// catalogue for the source texts kept as keys but read wrong.
+TEST_F(UiDataFixture, QtsOwnTextsAndTheEnglishCorrectionsFollowTheLanguage)
+{
+    const struct
+    {
+        int language;
+        bool qtInstalled;
+        const char* save;       // Qt's "Save" button
+        const char* inactive;   // the order status kept as "Inative-algo"
+        const char* buyOne;     // the price name kept as "Buy 1："
+    } cases[] = {
+        {0, true, "保存", "未激活-算法", "买一："},
+        {1, true, "儲存", nullptr, nullptr},
+        {2, false, "Save", "Inactive-algo", "Buy 1:"},
+        {-1, false, "Save", "Inative-algo", "Buy 1："},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        ui->setLanguage(c.language);
+        EXPECT_EQ(ui->qtTranslationInstalled(), c.qtInstalled) << UiData::qtTranslationFile(c.language).toStdString();
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Save"), QString::fromUtf8(c.save));
+        if (c.inactive)
+            EXPECT_EQ(QCoreApplication::translate("COrderConversion", "Inative-algo"), QString::fromUtf8(c.inactive));
+        if (c.buyOne)
+            EXPECT_EQ(QCoreApplication::translate("CNormalOrderWidget", "Buy 1："), QString::fromUtf8(c.buyOne));
+    }
+}
+
 TEST_F(UiDataFixture, FontChangeWithoutMainWindowOnlySetsThePixelSize)
 {
     ui->setFontType(2);

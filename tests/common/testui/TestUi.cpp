@@ -228,19 +228,22 @@ QImage grabWithFloating(QWidget* widget, const QList<QWidget*>& floating)
     QImage image = widget->grab().toImage();
     QPainter painter(&image);
     for (QWidget* w : floating)
-        if (w && w->isVisible())
+        // A child is in the widget's grab already, and under any view over it.
+        if (w && w->isVisible() && w->isWindow())
             painter.drawPixmap(widget->mapFromGlobal(w->mapToGlobal(QPoint(0, 0))), w->grab());
     return image;
 }
 
-LanguageScope::LanguageScope(int language)
+LanguageScope::LanguageScope(int language) : m_previous(UiData::instance()->languageType())
 {
     UiData::instance()->setLanguage(language);
 }
 
 LanguageScope::~LanguageScope()
 {
-    UiData::instance()->setLanguage(2);
+    // What the process had: an English catalogue left installed would
+    // change the source texts later tests read.
+    UiData::instance()->setLanguage(m_previous);
 }
 
 QString LanguageScope::languageName(int language)

@@ -186,6 +186,11 @@ public:
     LanguageScope(const LanguageScope&) = delete;
     LanguageScope& operator=(const LanguageScope&) = delete;
     static QString languageName(int language);
+
+private:
+    // The language the scope found, put back when it ends (-1: none, the
+    // source texts).
+    int m_previous = -1;
 };
 
 // The languages the text-fit check covers: English, zh_CN, zh_TW.
