@@ -5203,6 +5203,10 @@ Position</source>
 <context>
     <name>CCustomTabWidget</name>
     <message>
+        <source>The window is too small for the whole layout. Left out: %1.</source>
+        <translation>窗口太小，无法放下整个布局。未放入：%1。</translation>
+    </message>
+    <message>
         <source>Add Template</source>
         <translation>添加模板</translation>
     </message>

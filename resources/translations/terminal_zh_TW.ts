@@ -5203,6 +5203,10 @@ Position</source>
 <context>
     <name>CCustomTabWidget</name>
     <message>
+        <source>The window is too small for the whole layout. Left out: %1.</source>
+        <translation>視窗太小，無法放下整個版面。未放入：%1。</translation>
+    </message>
+    <message>
         <source>Add Template</source>
         <translation>新增模板</translation>
     </message>

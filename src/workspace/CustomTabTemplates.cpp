@@ -8,6 +8,7 @@
 #include "ChartConfigDataManage.h"
 #include "CommonMessageBox.h"
 #include "CustomTabPopup.h"
+#include "CustomTool.h"
 #include "CustomTabPage.h"
 #include "DialogRunner.h"
 #include "LogThread.h"
@@ -26,6 +27,8 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
+
+#include <functional>
 
 namespace wt = workspacetemplate;
 
@@ -76,12 +79,18 @@ QSize usableMinimum(const MiniCustomView* view)
     return view->minimumSize().expandedTo(view->minimumSizeHint()).boundedTo(view->maximumSize());
 }
 
+// Told the palette names of the views a built-in template left out.
+using LeftOutTip = std::function<void(const QStringList& kinds)>;
+
 // Lays the template's views out on the page as one grid (WorkspaceTemplates'
 // arrange): a built-in template's grid fills the page, a saved one (a user
-// template, the tab backup) is scaled from the page's corner, so a tab
-// saved on a large screen and opened on a small one, or the reverse, keeps
-// its views' order and proportions with none over another.
-void arrangeViews(CCustomTabPage* page, const QList<PlacedView>& placed, bool fill, const QSize& savedOn)
+// template, the tab backup) is scaled from the page it was saved on, so a
+// tab saved on a large screen and opened on a small one, or the reverse,
+// keeps its views' order and proportions with none over another. A built-in
+// template whose views' minimums do not fit the page leaves out its last
+// views until the rest fit, closes them and names them (leftOut).
+void arrangeViews(CCustomTabPage* page, const QList<PlacedView>& placed, bool fill, const QSize& savedOn,
+                  const LeftOutTip& leftOut)
 {
     const QSize area = pageArea(page);
     QList<wt::Slot> bounds;
@@ -97,24 +106,38 @@ void arrangeViews(CCustomTabPage* page, const QList<PlacedView>& placed, bool fi
     // views being replaced may still hold one open).
     QMdiArea* mdi = page->mdiArea();
     const QSize whole = mdi ? mdi->contentsRect().size() : area;
-    QSize room = whole;
-    QList<QRect> frames = wt::arrange(bounds, room, MiniCustomView::kTitleBarHeight, drawn, savedOn);
-    // Where the views' minimums run past the page it scrolls, and its
-    // scroll bar takes its breadth from the other direction: laid out
-    // again in what is left, so that one does not spill over too.
-    for (int round = 0; mdi && round < 2; ++round) {
+    const auto extentOf = [](const QList<QRect>& frames) {
         QRect extent;
         for (const QRect& f : frames)
             extent |= f;
-        QSize next = whole;
-        if (extent.bottom() >= whole.height())
-            next.rwidth() -= mdi->verticalScrollBar()->sizeHint().width();
-        if (extent.right() >= whole.width())
-            next.rheight() -= mdi->horizontalScrollBar()->sizeHint().height();
-        if (next == room)
-            break;
-        room = next;
-        frames = wt::arrange(bounds, room, MiniCustomView::kTitleBarHeight, drawn, savedOn);
+        return extent;
+    };
+    const auto layOut = [&] {
+        QSize room = whole;
+        QList<QRect> frames = wt::arrange(bounds, room, MiniCustomView::kTitleBarHeight, drawn, savedOn);
+        // Where the views' minimums run past the page it scrolls, and its
+        // scroll bar takes its breadth from the other direction: laid out
+        // again in what is left, so that one does not spill over too.
+        for (int round = 0; mdi && round < 2; ++round) {
+            const QRect extent = extentOf(frames);
+            QSize next = whole;
+            if (extent.bottom() >= whole.height())
+                next.rwidth() -= mdi->verticalScrollBar()->sizeHint().width();
+            if (extent.right() >= whole.width())
+                next.rheight() -= mdi->horizontalScrollBar()->sizeHint().height();
+            if (next == room)
+                break;
+            room = next;
+            frames = wt::arrange(bounds, room, MiniCustomView::kTitleBarHeight, drawn, savedOn);
+        }
+        return frames;
+    };
+    QList<QRect> frames = layOut();
+    QList<MiniCustomView*> dropped;
+    while (fill && views.size() > 1 && !QRect(QPoint(0, 0), whole).contains(extentOf(frames))) {
+        dropped.prepend(views.takeLast());
+        bounds.removeLast();
+        frames = layOut();
     }
     for (int i = 0; i < views.size(); ++i) {
         if (frames[i] == views[i]->geometry())
@@ -122,6 +145,21 @@ void arrangeViews(CCustomTabPage* page, const QList<PlacedView>& placed, bool fi
         views[i]->setGeometry(frames[i]);
         emit views[i]->moveChangeSignal();
     }
+    if (dropped.isEmpty())
+        return;
+    QStringList kinds;
+    for (MiniCustomView* view : dropped) {
+        const QString kind = CustomTool::kindName(view->getViewType());
+        if (!kind.isEmpty() && !kinds.contains(kind))
+            kinds << kind;
+        LOG_INFO("ui", QStringLiteral("[CCustomTabWidget] view %1 left out: the page (%2 x %3) is too small")
+                           .arg(view->getViewType())
+                           .arg(whole.width())
+                           .arg(whole.height()));
+        view->close();
+    }
+    if (leftOut)
+        leftOut(kinds);
 }
 
 // A page restored before it is shown (the program's start) has no size of
@@ -130,8 +168,9 @@ void arrangeViews(CCustomTabPage* page, const QList<PlacedView>& placed, bool fi
 class ArrangeWhenShown : public QObject
 {
 public:
-    ArrangeWhenShown(CCustomTabPage* page, const QList<PlacedView>& placed, bool fill, const QSize& savedOn)
-        : QObject(page), m_page(page), m_placed(placed), m_fill(fill), m_savedOn(savedOn)
+    ArrangeWhenShown(CCustomTabPage* page, const QList<PlacedView>& placed, bool fill, const QSize& savedOn,
+                     LeftOutTip leftOut)
+        : QObject(page), m_page(page), m_placed(placed), m_fill(fill), m_savedOn(savedOn), m_leftOut(std::move(leftOut))
     {
         page->installEventFilter(this);
     }
@@ -146,7 +185,7 @@ protected:
                 if (!m_page->isVisible() || pageArea(m_page).isEmpty() || m_done)
                     return;
                 m_done = true;
-                arrangeViews(m_page, m_placed, m_fill, m_savedOn);
+                arrangeViews(m_page, m_placed, m_fill, m_savedOn, m_leftOut);
                 m_page->removeEventFilter(this);
                 deleteLater();
             });
@@ -159,6 +198,7 @@ private:
     QList<PlacedView> m_placed;
     bool m_fill;
     QSize m_savedOn;
+    LeftOutTip m_leftOut;
     bool m_done = false;
 };
 
@@ -194,10 +234,16 @@ void placeLayout(CCustomTabWidget& workspace, const wt::Layout& layout, bool act
         view->setViewParam(element);
         placed.append({view, storedSlot(element, view)});
     }
+    // The workspace outlives its pages' deferred layouts only as a pointer.
+    QPointer<CCustomTabWidget> owner(&workspace);
+    const LeftOutTip leftOut = [owner](const QStringList& kinds) {
+        if (owner)
+            owner->tellLeftOutViews(kinds);
+    };
     if (page->isVisible() && !pageArea(page).isEmpty())
-        arrangeViews(page, placed, fill, layout.pageSize);
+        arrangeViews(page, placed, fill, layout.pageSize, leftOut);
     else
-        new ArrangeWhenShown(page, placed, fill, layout.pageSize);
+        new ArrangeWhenShown(page, placed, fill, layout.pageSize, leftOut);
     CMiniViewManage::instance()->setGroupAccounts(templateId, wt::groupAccounts(layout.views));
 }
 
@@ -223,7 +269,7 @@ void CCustomTabWidget::loadTemplateViews(const QJsonObject& templateObject, bool
     const bool sized = builtIn && hasSizeVariants(name);
     const QString key = sized ? sizedViewsKey() : kViews;
     // A size the layouts do not offer: the tab is named, no view placed.
-    wt::Layout layout = key.isEmpty() ? wt::Layout{wt::Status::Ok, name, {}, 0, 0, 0, false, {}}
+    wt::Layout layout = key.isEmpty() ? wt::Layout{wt::Status::Ok, name, {}, 0, 0, 0, false, {}, {}}
                                       : wt::readTemplate(templateObject, registered, name, key);
     if (layout.status == wt::Status::Malformed)
         return;
@@ -303,6 +349,17 @@ void CCustomTabWidget::restoreBuiltInLayout()
         return;
     if (addTemplateTab(tr("Trade")))
         loadTemplateViews(first, false, true);
+}
+
+void CCustomTabWidget::tellLeftOutViews(const QStringList& kinds)
+{
+    if (kinds.isEmpty())
+        return;
+    CommonMessageBox box(1, tr("Info"),
+                         tr("The window is too small for the whole layout. Left out: %1.").arg(kinds.join(QStringLiteral(", "))),
+                         this);
+    box.setObjectName(QStringLiteral("leftOutViewsBox"));
+    m_runner->exec(&box);
 }
 
 void CCustomTabWidget::updateViewParamSlot(const int& id)

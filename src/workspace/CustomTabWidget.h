@@ -106,6 +106,9 @@ public:
     // tabs, the add button and the corner buttons (workspace coordinates):
     // a floating window dropped anywhere on it docks.
     QRect tabStripRect() const;
+    // Tells the user which views a built-in template left out because the
+    // page is too small for them (their palette names).
+    void tellLeftOutViews(const QStringList& kinds);
     // True when a kind needs right 22 (bits 10, 16, 22, 23, 26, 27).
     static bool needsTradeRight(int viewType);
     // Greys the palette buttons of kinds no library registered (again): the

@@ -32,6 +32,14 @@ struct CustomTool::Entry
     void (CustomTool::*slot)();
 };
 
+QString CustomTool::kindName(int viewType)
+{
+    for (int i = 0; i < entryCount(); ++i)
+        if (entries()[i].viewType == viewType)
+            return tr(entries()[i].text).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified();
+    return QString();
+}
+
 const CustomTool::Entry* CustomTool::entries()
 {
     static const Entry table[] = {

@@ -73,6 +73,11 @@ public slots:
     void onButtonClickTickChartView();
     void onClosePositionView();
 
+public:
+    // The palette's name of a kind, on one line, in the current language
+    // (empty for a kind the palette does not offer).
+    static QString kindName(int viewType);
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

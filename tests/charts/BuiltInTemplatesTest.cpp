@@ -2,8 +2,9 @@
 // workspace at the sizes a user has (the Trade page of a 1600 x 1000 and a
 // 1024 x 700 window) in every font size: no view over another, each view on
 // the page (or, where the views' minimum sizes need more than a small page
-// has, within reach of the page's scroll bars), and a wide page used, not a
-// fixed 1,120 px corner of it. The Chart Trade view
+// has, within reach of the page's scroll bars; at the default font size
+// always on the page, the views that do not fit left out and named), and a
+// wide page used, not a fixed 1,120 px corner of it. The Chart Trade view
 // opened from the palette lies within the page and its quick window over
 // its own chart, and shows its texts whole at the template's size and the
 // palette's, each field name of its order column clear of its value. Review grabs of each template (dark, white; three languages;
@@ -50,7 +51,7 @@ struct WindowSize
     QSize workspace;
     int fitsFont;  // up to this font size every template's views fit on the page
 };
-const WindowSize kSizes[] = {{"1600x1000", QSize(1544, 930), 1}, {"1024x700", QSize(968, 630), -1}};
+const WindowSize kSizes[] = {{"1600x1000", QSize(1544, 930), 1}, {"1024x700", QSize(968, 630), 1}};
 
 class BuiltInTemplatesTest : public ::testing::Test
 {
@@ -124,9 +125,18 @@ TEST_F(BuiltInTemplatesTest, EveryViewLiesOnTheWorkspaceWithNoViewOverAnother)
             for (const QString& key : builtIn.keys()) {
                 const QString name = builtIn.value(key).toObject().value("templateName").toString();
                 SCOPED_TRACE(QStringLiteral("%1, font %2, %3").arg(size.name).arg(font).arg(name).toStdString());
+                const int seenBefore = int(runner->seen().size());
                 workspace->onUseCommonTemplateSlot(key);
                 runner->queue({"OKBtn"});  // the next template replaces this one
                 QApplication::processEvents();
+                QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                // Views left out (the page too small for their minimums)
+                // are named in a box.
+                const int offered = builtIn.value(key).toObject().value("templateView").toArray().size();
+                QString leftOutBox;
+                for (int i = seenBefore; i < runner->seen().size(); ++i)
+                    if (runner->seen()[i].objectName == QLatin1String("leftOutViewsBox"))
+                        leftOutBox = runner->seen()[i].content;
                 QList<QRect> frames;
                 QMdiSubWindow* rightmost = nullptr;
                 for (QMdiSubWindow* view : stacked()) {
@@ -134,7 +144,9 @@ TEST_F(BuiltInTemplatesTest, EveryViewLiesOnTheWorkspaceWithNoViewOverAnother)
                     if (!rightmost || view->geometry().right() > rightmost->geometry().right())
                         rightmost = view;
                 }
-                ASSERT_GE(frames.size(), 3);
+                ASSERT_GE(frames.size(), 1);
+                if (size.fitsFont >= font && font == 1)
+                    EXPECT_EQ(frames.size() < offered, !leftOutBox.isEmpty()) << leftOutBox.toStdString();
                 const auto shown = [&] {
                     QStringList list;
                     for (const QRect& f : frames)
