@@ -8,6 +8,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -114,8 +115,8 @@ TEST_F(OneMarket, TheBookNeverCrossesOverALongWalk)
 }
 
 // A main symbol and its month are one market: the same price at every
-// second, in the feed's lines as in the ticks; the mini's main swings
-// across the index.
+// second, in the feed's lines as in the ticks; the index's futures trade
+// around the index, the mini's main swinging across it.
 TEST_F(OneMarket, TheAliasAndItsMonthGiveTheSameQuote)
 {
     for (const char* main : {"HSImain", "MHImain", "CUSmain"}) {
@@ -138,6 +139,9 @@ TEST_F(OneMarket, TheAliasAndItsMonthGiveTheSameQuote)
     bool premium = false;
     bool discount = false;
     for (int64_t t = kNow; t < kNow + 600; ++t) {
+        // The index's futures trade around it, the main and the mini's alike.
+        for (const char* future : {"HSImain", "MHImain"})
+            ASSERT_LE(std::abs(path->priceAt(future, t) - path->priceAt("HSI", t)), 23) << future << " at " << t;
         const double spread = path->priceAt("MHImain", t) - path->priceAt("HSI", t);
         premium = premium || spread > 0;
         discount = discount || spread < 0;

@@ -146,6 +146,17 @@ void SandboxMarketPath::setSymbols(const std::vector<QuoteFeedSymbol>& symbols)
         if (!s.follows.empty() && m_symbols[s.contract].follows.empty())
             m_symbols[s.contract].follows = s.follows;
     }
+    // A futures contract on an index the market quotes trades around it
+    // (its base's distance from the index's, and the swing).
+    for (const QuoteFeedSymbol& index : symbols) {
+        if (index.securityType != 5)
+            continue;
+        for (const QuoteFeedSymbol& s : symbols) {
+            if (s.securityType == 2 && s.contract.empty() && s.series == index.symbol
+                && m_symbols[s.symbol].follows.empty())
+                m_symbols[s.symbol].follows = index.symbol;
+        }
+    }
     link();
 }
 
@@ -201,7 +212,8 @@ double SandboxMarketPath::rawAt(const Instrument& s, int64_t secs, int depth, Ce
         const int64_t phase = int64_t(s.seed % kSwingPeriodSecs);
         const double cycle = double((secs + phase) % kSwingPeriodSecs) / double(kSwingPeriodSecs);
         const double swing = kSwingTicks * (cycle < 0.5 ? 1 - 4 * cycle : -3 + 4 * cycle);
-        return there + std::round(swing + 2 * noise(s.seed, 99, 7, secs)) * tick;
+        const double basis = (s.base - followed.base) / tick;
+        return there + std::round(basis + swing + 2 * noise(s.seed, 99, 7, secs)) * tick;
     }
     double move = 0;
     uint32_t octave = 0;

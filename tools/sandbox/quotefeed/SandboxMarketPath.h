@@ -8,8 +8,10 @@
 // of the base), rounded to the tick of its spread table's ladder.
 //
 // A main symbol ("HSImain") is an alias of the contract it stands for: both
-// quote the same price. A follower swings across the followed symbol's
-// price (20 ticks above to 20 below and back, every two minutes or so).
+// quote the same price. A follower (a futures contract on an index the
+// market quotes, or a symbol told to follow) trades at the followed symbol's
+// price plus their base prices' distance, swinging 20 ticks above and below
+// it every two minutes or so, so it crosses it.
 //
 // Built once before the peers start, then only read: safe to share
 // between their threads.
