@@ -328,7 +328,7 @@ QVariant evaluate(CUpQuoteMainPage* page, const QString& script)
 }
 
 // The Chart Trade view's page drawn on the contract; null with `why` set
-// when the web chart does not load on this display.
+// when the web chart does not load.
 CUpQuoteMainPage* chartPage(Scene& s, QString* why)
 {
     // Found once per run: the later chart cases skip at once.
@@ -344,9 +344,9 @@ CUpQuoteMainPage* chartPage(Scene& s, QString* why)
     mainWindow()->navigateBar()->m_btnTrade->click();
     CUpQuoteMainPage* page = view->page();
     if (!testsupport::waitUntil([&] { return page->chart()->isChartReady(); }, 30000)) {
-        // Seen under Xvfb: the page never reports ready (the order-input
-        // suite's chart scenarios do not get further there either).
-        *why = unavailable = QStringLiteral("the web chart does not become ready on this X server");
+        // The order-input suite's chart scenarios stop at the same point
+        // then: the chart is not to be had in this run.
+        *why = unavailable = QStringLiteral("the web chart did not become ready");
         return nullptr;
     }
     if (!testsupport::waitUntil([&] {
