@@ -4,12 +4,16 @@
 // classified the same by every asker; what takes a key once per press (an
 // input's action, a question box) takes it once.
 #include "CommonMessageBox.h"
+#include "CommonTableView.h"
 #include "KeyPresses.h"
+#include "LoginDataManager.h"
 #include "TradeBaseWidget.h"
+#include "UiData.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -22,6 +26,7 @@ namespace {
 // X keycodes (the events' native scan codes).
 constexpr quint32 kReturn = 36;
 constexpr quint32 kSpace = 65;
+constexpr quint32 kF5 = 71;
 
 struct Ev
 {
@@ -34,7 +39,7 @@ struct Ev
 
 int qtKey(quint32 code)
 {
-    return code == kSpace ? Qt::Key_Space : Qt::Key_Return;
+    return code == kSpace ? Qt::Key_Space : code == kF5 ? Qt::Key_F5 : Qt::Key_Return;
 }
 
 // Each sequence starts far after the one before: no case sees another's keys.
@@ -247,4 +252,22 @@ TEST(KeyPresses, AQuestionTakesOnlyAKeyPressedAfterItAppeared)
         EXPECT_TRUE(openAfterRepeats) << "the held key answered the question";
         EXPECT_EQ(result, c.newPress ? QDialog::Accepted : QDialog::Rejected);
     }
+}
+
+// A hot key held where a table has the focus (the table sends the stored
+// hot keys itself): one hot key per physical press, the repeats eaten.
+TEST(KeyPresses, AHeldHotKeyInATableActsOnce)
+{
+    CLoginDataManager* store = CLoginDataManager::instance();
+    store->setViewParam(4, 1);
+    store->setShotcutKey({{Qt::Key_F5, int(BaseConfig::HotKey_CancelAll)}});
+    QSignalSpy spy(UiData::instance(), &UiData::hotkeyTriggerSignal);
+    CCommonTableView table;
+    const ulong base = nextBase();
+    for (const Ev& e : heldKey(kF5))
+        QApplication::sendEvent(&table, makeEvent(e, base).get());
+    EXPECT_EQ(spy.size(), 1);
+    for (const Ev& e : QList<Ev>{{true, kF5, 2000}, {false, kF5, 2080}})
+        QApplication::sendEvent(&table, makeEvent(e, base).get());
+    EXPECT_EQ(spy.size(), 2) << "a real second press";
 }
