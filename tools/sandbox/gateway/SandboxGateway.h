@@ -461,7 +461,7 @@ public:
     void setPriceSource(PriceSource source);
     // As the market moves: fills the working orders it reached (market rule
     // and auto fill on) and marks positions and funds at it, pushing what
-    // changed.
+    // changed to the sessions of the client it concerns.
     void matchWorkingOrders();
     // The next add (one only) is answered 'N' + errResponse{code, text}.
     void refuseNextAdd(int code, const std::string& text);

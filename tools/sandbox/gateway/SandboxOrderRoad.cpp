@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <cstdio>
 #include <cstdlib>
@@ -610,7 +611,10 @@ void SandboxGateway::fillLocked(SandboxOrder& order, std::vector<Frame>& out, do
 
 void SandboxGateway::matchWorkingOrders()
 {
-    std::vector<Frame> out;
+    // What the market caused, by the client it concerns: each client's
+    // sessions see their own orders and funds only.
+    std::map<std::string, std::vector<Frame>> out;
+    std::map<std::string, std::vector<int>> sessions;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_autoFill && m_fillAtMarket) {
@@ -622,7 +626,7 @@ void SandboxGateway::matchWorkingOrders()
                 double price = 0;
                 double market = 0;
                 if (marketPriceLocked(o.symbol, market) && !holdsLocked(o, price))
-                    fillLocked(o, out, -1, price);
+                    fillLocked(o, out[upperId(o.clientId)], -1, price);
             }
         }
         // The rest marked at the market: pushed when it moved them.
@@ -637,7 +641,7 @@ void SandboxGateway::matchWorkingOrders()
             moved.insert(p.account);
             corvu::duv::PositionInfoResponse position;
             fillPosition(p, position);
-            out.push_back(makeFrame(kPushPosition, 0, 'Y', position.SerializeAsString()));
+            out[upperId(p.clientId)].push_back(makeFrame(kPushPosition, 0, 'Y', position.SerializeAsString()));
         }
         for (SandboxAccountFigures& f : m_figures) {
             if (!moved.count(f.account))
@@ -646,11 +650,19 @@ void SandboxGateway::matchWorkingOrders()
             fundsLocked(f);
             corvu::duv::AcctInfoResponse account;
             fillAccount(f, account);
-            out.push_back(makeFrame(kPushAccount, 0, 'Y', account.SerializeAsString()));
+            out[upperId(f.clientId)].push_back(makeFrame(kPushAccount, 0, 'Y', account.SerializeAsString()));
         }
+        for (const auto& c : m_connClients)
+            sessions[upperId(c.second)].push_back(c.first);
     }
-    for (const Frame& f : out)
-        m_peer.sendFrame(-1, f);
+    for (const auto& [client, frames] : out) {
+        const auto to = sessions.find(client);
+        if (to == sessions.end())
+            continue;  // nobody of that client connected: the query shows it later
+        for (int connId : to->second)
+            for (const Frame& f : frames)
+                m_peer.sendFrame(connId, f);
+    }
 }
 
 void SandboxGateway::doAddOrder(const Frame& request)
