@@ -15,6 +15,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -132,19 +133,40 @@ TEST(KLineCharts, ADaysTradesLeaveTheLogPerOrderAndTheIdleCostFlat)
     ASSERT_NE(mainWindow(), nullptr);
     const QString contract = futureContract(QStringLiteral("HSI"));
     ASSERT_FALSE(contract.isEmpty());
-    QList<QPointer<MiniCustomView>> views;
-    ASSERT_EQ(openCharts(contract, 30, views).size(), 4);
+    // The price as the Quote page's column has it; the Trade page shows
+    // again with the first view opened.
+    const double base = lastPrice(contract);
+    ASSERT_GT(base, 0);
     setConfirmations(false);
     sandbox().ask("autofill at-once", "sandbox: autofill at-once");
+    // The Trading view and the charts in one link group, as a user links
+    // them: the charts take the group's account and mark its orders.
     QPointer<miniTradingView> trading = qobject_cast<miniTradingView*>(openView(miniTradingView::kViewType));
     ASSERT_NE(trading, nullptr);
+    trading->setGroupId(1);
     chooseSymbol(contract);
     CTradeInputView2* input = trading->panel();
     ASSERT_TRUE(testsupport::waitUntil([&] { return input->getSymbol() == contract && input->isTradeDataReady(); }));
-    const double base = lastPrice(contract);
-    ASSERT_GT(base, 0);
+    QList<QPointer<MiniCustomView>> views;
+    ASSERT_EQ(openCharts(contract, 30, views).size(), 4);
+    for (const QPointer<MiniCustomView>& view : views) {
+        view->setGroupId(1);
+        auto* chart = qobject_cast<ChartsView*>(view.data());
+        ASSERT_TRUE(testsupport::waitUntil([&] { return chart->currentAccount() == input->getAccount(); }))
+            << chart->currentAccount().toStdString() << " / " << input->getAccount().toStdString();
+    }
+    chooseSymbol(contract);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        for (const QPointer<MiniCustomView>& view : views)
+            if (qobject_cast<ChartsView*>(view.data())->symbol() != contract)
+                return false;
+        return input->getSymbol() == contract;
+    }));
     input->styleCombo()->setCurrentIndex(input->styleCombo()->findData(CTradeInputView2::LO));
     input->quantityLine()->getLineEdit()->setText(QStringLiteral("1"));
+    // A hidden chart takes no orders: all four are on screen.
+    for (const QPointer<MiniCustomView>& view : views)
+        ASSERT_TRUE(view->isVisible());
     QTest::qWait(3000);  // the charts' first rounds end
     const double fresh = idleShare(10000);
 
@@ -158,6 +180,15 @@ TEST(KLineCharts, ADaysTradesLeaveTheLogPerOrderAndTheIdleCostFlat)
         // The fill's pushes reach the views and their sends go out.
         QTest::qWait(400);
         logged << logBytes();
+    }
+    // Every chart marks every fill.
+    for (const QPointer<MiniCustomView>& view : views) {
+        auto* chart = qobject_cast<ChartsView*>(view.data());
+        int marks = 0;
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            marks = pageState(chart).value("marks").toArray().size();
+            return marks >= kOrders;
+        }, 10000)) << marks << " marks";
     }
     const double early = double(logged.at(20) - logged.at(0)) / 20;
     const double late = double(logged.at(kOrders - 1) - logged.at(kOrders - 21)) / 20;
