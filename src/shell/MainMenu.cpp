@@ -100,7 +100,9 @@ void MainMenu::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
         retranslate();
-    QWidget::changeEvent(event);
+    // QMenu lays its items out again on a font or style change (a theme,
+    // the user's font size) and takes up its style's mouse tracking.
+    QMenu::changeEvent(event);
 }
 
 int MainMenu::run(QDialog* dialog)
@@ -322,7 +324,9 @@ void ThemesMenu::changeEvent(QEvent* event)
         m_dark->setText(tr("Dark"));
         m_white->setText(tr("White"));
     }
-    QWidget::changeEvent(event);
+    // QMenu lays its items out again on a font or style change (a theme,
+    // the user's font size) and takes up its style's mouse tracking.
+    QMenu::changeEvent(event);
 }
 
 void ThemesMenu::onActionGray() { applyTheme(0); }

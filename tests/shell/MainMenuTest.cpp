@@ -248,6 +248,35 @@ TEST(MainMenu, ThemeSlotsStoreAndApplyEveryTheme)
     qApp->setStyleSheet(sheet);
 }
 
+// A new font (the user's font size, a theme's style sheet) reaches the
+// menus' items: each item grows to its text, as QMenu lays them out again
+// on a font or style change.
+TEST(MainMenu, TheMenusItemsFollowAFontChange)
+{
+    MenuRig rig;
+    ThemesMenu themes(&rig.window, &rig.store);
+    themes.initMenu();
+    MainMenu menu(&rig.window);
+    menu.initMenu();
+    for (QMenu* m : {static_cast<QMenu*>(&themes), static_cast<QMenu*>(&menu)}) {
+        SCOPED_TRACE(m->metaObject()->className());
+        m->popup(QPoint(20, 20));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
+        QFont large = m->font();
+        large.setPixelSize(40);
+        m->setFont(large);
+        QApplication::processEvents();
+        for (QAction* action : m->actions()) {
+            if (action->text().isEmpty() || qobject_cast<QWidgetAction*>(action))
+                continue;
+            EXPECT_GE(m->actionGeometry(action).height(), QFontMetrics(large).height())
+                << action->text().toStdString();
+        }
+        EXPECT_GE(m->height(), QFontMetrics(large).height() * 2);
+        m->hide();
+    }
+}
+
 TEST(MainMenu, TheMainWindowOwnsBothMenus)
 {
     MainWindowRig rig;
