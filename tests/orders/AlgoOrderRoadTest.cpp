@@ -287,12 +287,16 @@ struct BracketScript : AlgoRoadTest
     // goes out behind them and its prompt comes after theirs.
     bool fence(BoxAnswerer& boxes)
     {
-        rig.gateway.setReply(300003, sandbox::SandboxGateway::Reply::ErrorWithBody, 1, "fence");
+        // A prompt takes the active window as its parent: the fence's must
+        // not open inside a box about to close.
+        if (!testsupport::waitUntil([] { return !QApplication::activeModalWidget(); }))
+            return false;
+        rig.gateway.setReply(300003, sandbox::SandboxGateway::Reply::ErrorWithBody, 990001, "fence");
         STCancelOrderRequest cancel;
         cancel.clientId = cancel.runner = QStringLiteral("C1001");
         cancel.orderNo = QStringLiteral("FENCE");
         manage->cancelOrder(QVariant::fromValue(cancel));
-        const QString text = QStringLiteral("Deal order  abnormal. error code:1, error message:fence");
+        const QString text = QStringLiteral("Deal order  abnormal. error code:990001, error message:fence");
         const bool seen = testsupport::waitUntil([&] { return boxes.texts.contains(text); });
         boxes.texts.removeAll(text);
         return seen;
@@ -349,6 +353,8 @@ TEST_F(BracketScript, ForeignPushesUnderOurReferencesAreNotTakenForOurOrder)
     book(entry, "OURS-1");
     refuse(attached, 9001, "No attached order today");
 
+    ASSERT_TRUE(testsupport::waitUntil([&] { return boxes.texts.size() >= 2; }))
+        << boxes.texts.join(" | ").toStdString();
     ASSERT_TRUE(fence(boxes)) << boxes.texts.join(" | ").toStdString();
     EXPECT_EQ(sorted(boxes.texts),
               sorted({"Deal order OTHER-1 abnormal. error code:7001, error message:Rejected for the other session",
