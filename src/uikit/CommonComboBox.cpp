@@ -25,7 +25,7 @@ void CCommonComboBox::wheelEvent(QWheelEvent*) {}
 
 void CCommonComboBox::keyPressEvent(QKeyEvent* event)
 {
-    if (emitStoredHotKey(event->key() + int(event->modifiers()), QStringLiteral("CCommonComboBox")))
+    if (emitStoredHotKey(event, event->key() + int(event->modifiers()), QStringLiteral("CCommonComboBox")))
         return;
     QComboBox::keyPressEvent(event);
 }

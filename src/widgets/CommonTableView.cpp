@@ -695,7 +695,7 @@ void CCommonTableView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if (emitStoredHotKey(event->key() + int(event->modifiers()), QStringLiteral("CCommonTableView")))
+    if (emitStoredHotKey(event, event->key() + int(event->modifiers()), QStringLiteral("CCommonTableView")))
         return;
     // Everything else goes to the keyboard wizard; the table itself does not
     // move on page, arrow-side, Home or End keys.

@@ -32,10 +32,10 @@ bool CWebEngineView::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Tab) {
             emit tabPressSignal();
-        } else if (KeyPresses::instance().isNewPress(key)) {
+        } else {
             // A hot key acts once per physical press, not per repeat of a
             // held key (a held order key would send order after order).
-            emitStoredHotKey(key->key() + int(QGuiApplication::keyboardModifiers()), QStringLiteral("CWebEngineView"));
+            emitStoredHotKey(key, key->key() + int(QGuiApplication::keyboardModifiers()), QStringLiteral("CWebEngineView"));
         }
     }
     return QObject::eventFilter(watched, event);

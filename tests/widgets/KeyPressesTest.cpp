@@ -3,6 +3,7 @@
 // the matching press queued, a repeat's release and press at one time),
 // classified the same by every asker; what takes a key once per press (an
 // input's action, a question box) takes it once.
+#include "CommonComboBox.h"
 #include "CommonMessageBox.h"
 #include "CommonTableView.h"
 #include "KeyPresses.h"
@@ -254,20 +255,28 @@ TEST(KeyPresses, AQuestionTakesOnlyAKeyPressedAfterItAppeared)
     }
 }
 
-// A hot key held where a table has the focus (the table sends the stored
-// hot keys itself): one hot key per physical press, the repeats eaten.
-TEST(KeyPresses, AHeldHotKeyInATableActsOnce)
+// A hot key held where a table or a combo box has the focus (each sends the
+// stored hot keys itself): one hot key per physical press, the repeats eaten.
+TEST(KeyPresses, AHeldHotKeyInATableOrComboBoxActsOnce)
 {
     CLoginDataManager* store = CLoginDataManager::instance();
+    const int hotKeysWere = store->getViewParam(4);
+    const auto keysWere = store->getShotcutKey();
     store->setViewParam(4, 1);
     store->setShotcutKey({{Qt::Key_F5, int(BaseConfig::HotKey_CancelAll)}});
-    QSignalSpy spy(UiData::instance(), &UiData::hotkeyTriggerSignal);
     CCommonTableView table;
-    const ulong base = nextBase();
-    for (const Ev& e : heldKey(kF5))
-        QApplication::sendEvent(&table, makeEvent(e, base).get());
-    EXPECT_EQ(spy.size(), 1);
-    for (const Ev& e : QList<Ev>{{true, kF5, 2000}, {false, kF5, 2080}})
-        QApplication::sendEvent(&table, makeEvent(e, base).get());
-    EXPECT_EQ(spy.size(), 2) << "a real second press";
+    CCommonComboBox combo;
+    for (QWidget* widget : {static_cast<QWidget*>(&table), static_cast<QWidget*>(&combo)}) {
+        SCOPED_TRACE(widget->metaObject()->className());
+        QSignalSpy spy(UiData::instance(), &UiData::hotkeyTriggerSignal);
+        const ulong base = nextBase();
+        for (const Ev& e : heldKey(kF5))
+            QApplication::sendEvent(widget, makeEvent(e, base).get());
+        EXPECT_EQ(spy.size(), 1);
+        for (const Ev& e : QList<Ev>{{true, kF5, 2000}, {false, kF5, 2080}})
+            QApplication::sendEvent(widget, makeEvent(e, base).get());
+        EXPECT_EQ(spy.size(), 2) << "a real second press";
+    }
+    store->setShotcutKey(keysWere);
+    store->setViewParam(4, hotKeysWere);
 }
