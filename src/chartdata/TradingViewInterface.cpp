@@ -690,7 +690,7 @@ QJsonObject TradingViewInterface::onHistory(const QString& symbol, const QString
     quint32 start = from;
     // Delayed quotes: a quarter of an hour earlier, floored at 1 so a small
     // start cannot wrap around.
-    if (m_nQuoteMode == 1 && !isHKFEFutures(exchange, sec.prod_type))
+    if (delayedQuotes(sec))
         start = from > 901u ? from - 900u : 1u;
     if (symbol.trimmed().isEmpty() || resolution.isEmpty() || start == 0 || to == 0) {
         LOG_ERROR(LogModule::KLINE,
@@ -845,8 +845,13 @@ void TradingViewInterface::onBaseQuotData(QString symbol, market_quote::BaseQuot
     // A trade is a quote whose day volume rose since the last one seen: a
     // snapshot on subscription, at night or after a reconnect moves no bar.
     const auto seen = m_quoteVolumes.constFind(symbol);
-    const qint64 traded = seen == m_quoteVolumes.cend() ? 0 : info.volume - *seen;
+    qint64 traded = seen == m_quoteVolumes.cend() ? 0 : info.volume - *seen;
     m_quoteVolumes.insert(symbol, info.volume);
+    // A delayed quote belongs to a bar a quarter of an hour back: it would
+    // start a bar ahead of the pushed ones.
+    const auto known = m_symbolInfos.constFind(symbol);
+    if (known == m_symbolInfos.cend() || delayedQuotes(known->securityInfo))
+        traded = 0;
     for (auto outer = m_pBarCaches->begin(); outer != m_pBarCaches->end(); ++outer) {
         auto entry = outer->find(symbol);
         if (entry == outer->end())
@@ -857,6 +862,11 @@ void TradingViewInterface::onBaseQuotData(QString symbol, market_quote::BaseQuot
         if (traded > 0 && info.lastPrice > 1e-9)
             tradeIntoBar(*entry, outer.key(), t, info.lastPrice, traded);
     }
+}
+
+bool TradingViewInterface::delayedQuotes(const market_quote::SecurityInfo& security) const
+{
+    return m_nQuoteMode == 1 && !isHKFEFutures(security.exchange, security.prod_type);
 }
 
 void TradingViewInterface::tradeIntoBar(BarCache& entry, const QString& resolution, quint32 t, double price,

@@ -137,6 +137,8 @@ private:
     // Fast query of today's bars from boundary on, with the bar before it.
     QVector<Bar> keptTodayBars(const QVector<Bar>& today, quint32 boundary) const;
     static QString nextMonitorEndpoint();
+    // The user sees this security's quotes a quarter of an hour late.
+    bool delayedQuotes(const market_quote::SecurityInfo& security) const;
     // A trade at t (m_pMutex held): the intraday bar holding t takes it, or
     // a new bar starts when t lies past the last bar's period.
     void tradeIntoBar(BarCache& entry, const QString& resolution, quint32 t, double price, qint64 volume);

@@ -398,6 +398,26 @@ TEST_F(ProviderTest, TradesRollTheLiveBarEveryPeriod)
     EXPECT_EQ(five.bars[0].close, 24289);
     EXPECT_EQ(five.bars.last().close, 24300);
 
+    // Delayed quotes move no bar (they belong a quarter of an hour back);
+    // an HKFE future's quotes are never delayed.
+    provider->setQuoteMode(1);
+    provider->saveTradeDataItem(makeItem(QStringLiteral("00700"), QStringLiteral("SEHK"), 1));
+    provider->saveTradeDataItem(makeItem(QStringLiteral("HHIZ6"), QStringLiteral("HKFE"), 2));
+    for (const char* symbol : {"00700", "HHIZ6"})
+        ASSERT_TRUE(provider->_insertCacheBarData("1", {bar(symbol, 1, m27, 300)}, m27, false));
+    for (int i = 0; i < 2; ++i) {
+        now = local(2021, 3, 3, 10, 31, 10 * i);
+        market_quote::BaseQuotData quote;
+        quote.lastPrice = 301 + i;
+        quote.volume = 100 + i;
+        provider->onBaseQuotData("00700", quote);
+        provider->onBaseQuotData("HHIZ6", quote);
+    }
+    EXPECT_EQ(provider->cacheEntry("1", "00700").bars.size(), 1);
+    ASSERT_EQ(provider->cacheEntry("1", "HHIZ6").bars.size(), 2);
+    EXPECT_EQ(provider->cacheEntry("1", "HHIZ6").bars.last().close, 302);
+    provider->setQuoteMode(0);
+
     // A pushed snapshot of the forming bar keeps the last trade as its close.
     Bar pushed = bar("HSIZ6", 1, m27 + 180, 24350);
     pushed.high = 24350;
