@@ -66,14 +66,6 @@ bool onX11()
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
-// The number a send button shows ("Hit Sell 24,157").
-double buttonPrice(const QPushButton* button)
-{
-    QString word = button->text().section(QLatin1Char(' '), -1);
-    word.remove(QLatin1Char(','));
-    return word.toDouble();
-}
-
 void type(SymbolPriceLineView* line, double price)
 {
     line->getLineEdit()->setText(QString::number(price));
@@ -96,16 +88,6 @@ public:
     }
 };
 
-std::string describe(const QList<GatewayRequest>& requests)
-{
-    QStringList lines;
-    for (const GatewayRequest& r : requests)
-        lines << r.line;
-    for (const Answers::Seen& q : answers().seen)
-        lines << QStringLiteral("asked (%1): %2").arg(q.kind, q.text);
-    return lines.join(QLatin1Char('\n')).toStdString();
-}
-
 // The state one scenario sets up: the views it opened, the contract.
 struct Scene
 {
@@ -123,30 +105,7 @@ struct Scene
         return view;
     }
 
-    // A position in the contract, as the column's panel shows it: two lots
-    // bought through Hit Buy when flat.
-    bool ensurePosition(bool confirm)
-    {
-        if (!showColumn(contract))
-            return false;
-        CSubTradeWidget* panel = columnPanel();
-        const QString account = panel->getCurAccount();
-        if (sandbox().book().net(account, contract) == 0) {
-            setConfirmations(false);
-            panel->lightPageButton()->click();
-            panel->lightPage()->quantityLine()->getLineEdit()->setText(QStringLiteral("2"));
-            const bool priced =
-                testsupport::waitUntil([&] { return buttonPrice(panel->lightPage()->hitBuyButton()) > 0; });
-            setConfirmations(confirm);
-            if (!priced)
-                return false;
-            panel->lightPage()->hitBuyButton()->click();
-        }
-        return testsupport::waitUntil([&] {
-            const double net = sandbox().book().net(account, contract);
-            return net != 0 && panel->netPosition() == net;
-        });
-    }
+    bool ensurePosition(bool confirm) { return ensureColumnPosition(contract, confirm); }
 };
 
 // Where the held key lands, and what one press of it sends.

@@ -76,27 +76,6 @@ struct Expected
     QList<Sent> orders;
 };
 
-// The number a send button shows ("Hit Buy 24,162").
-double buttonPrice(const QPushButton* button)
-{
-    QString word = button->text().section(QLatin1Char(' '), -1);
-    word.remove(QLatin1Char(','));
-    bool ok = false;
-    const double price = word.toDouble(&ok);
-    return ok ? price : -1;
-}
-
-// The requests and the questions asked, for a failure's message.
-std::string describe(const QList<GatewayRequest>& requests)
-{
-    QStringList lines;
-    for (const GatewayRequest& r : requests)
-        lines << r.line;
-    for (const Answers::Seen& q : answers().seen)
-        lines << QStringLiteral("asked (%1): %2").arg(q.kind, q.text);
-    return lines.join(QLatin1Char('\n')).toStdString();
-}
-
 // An order input of the program: how it is opened and filled in, its send
 // button and what one press of it must send.
 class OrderInputTest : public ::testing::Test
@@ -223,30 +202,7 @@ protected:
         return view;
     }
 
-    // A position in the contract that the column's panel shows as the
-    // sandbox books it: two lots bought through Hit Buy when flat.
-    bool ensurePosition(bool confirm)
-    {
-        if (!showColumn(contract))
-            return false;
-        CSubTradeWidget* panel = columnPanel();
-        const QString account = panel->getCurAccount();
-        if (sandbox().book().net(account, contract) == 0) {
-            setConfirmations(false);
-            panel->lightPageButton()->click();
-            panel->lightPage()->quantityLine()->getLineEdit()->setText(QStringLiteral("2"));
-            const bool priced =
-                testsupport::waitUntil([&] { return buttonPrice(panel->lightPage()->hitBuyButton()) > 0; });
-            setConfirmations(confirm);
-            if (!priced)
-                return false;
-            panel->lightPage()->hitBuyButton()->click();
-        }
-        return testsupport::waitUntil([&] {
-            const double net = sandbox().book().net(account, contract);
-            return net != 0 && panel->netPosition() == net;
-        });
-    }
+    bool ensurePosition(bool confirm) { return ensureColumnPosition(contract, confirm); }
 
     QString contract;
     QList<QPointer<MiniCustomView>> views;

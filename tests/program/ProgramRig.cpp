@@ -2,6 +2,8 @@
 
 #include "Ccustomtradelist.h"
 #include "CommonMessageBox.h"
+#include "LightOrderWidget.h"
+#include "PriceLines.h"
 #include "CustomTabWidget.h"
 #include "CustomTool.h"
 #include "LoginDataManager.h"
@@ -492,6 +494,47 @@ QList<GatewayRequest> requestsAfter(int from, int expected)
     // A second request of one press follows the first within milliseconds.
     testsupport::waitUntil([&] { return count() > from + expected; }, 500);
     return sandbox().requests().mid(from);
+}
+
+std::string describe(const QList<GatewayRequest>& requests)
+{
+    QStringList lines;
+    for (const GatewayRequest& r : requests)
+        lines << r.line;
+    for (const Answers::Seen& q : answers().seen)
+        lines << QStringLiteral("asked (%1): %2").arg(q.kind, q.text);
+    return lines.join(QLatin1Char('\n')).toStdString();
+}
+
+double buttonPrice(const QPushButton* button)
+{
+    QString word = button->text().section(QLatin1Char(' '), -1);
+    word.remove(QLatin1Char(','));
+    bool ok = false;
+    const double price = word.toDouble(&ok);
+    return ok ? price : -1;
+}
+
+bool ensureColumnPosition(const QString& contract, bool confirm)
+{
+    if (!showColumn(contract))
+        return false;
+    CSubTradeWidget* panel = columnPanel();
+    const QString account = panel->getCurAccount();
+    if (sandbox().book().net(account, contract) == 0) {
+        setConfirmations(false);
+        panel->lightPageButton()->click();
+        panel->lightPage()->quantityLine()->getLineEdit()->setText(QStringLiteral("2"));
+        const bool priced = testsupport::waitUntil([&] { return buttonPrice(panel->lightPage()->hitBuyButton()) > 0; });
+        setConfirmations(confirm);
+        if (!priced)
+            return false;
+        panel->lightPage()->hitBuyButton()->click();
+    }
+    return testsupport::waitUntil([&] {
+        const double net = sandbox().book().net(account, contract);
+        return net != 0 && panel->netPosition() == net;
+    });
 }
 
 } // namespace programtest

@@ -17,8 +17,10 @@
 #include <QTimer>
 
 #include <functional>
+#include <string>
 
 class CSubTradeWidget;
+class QPushButton;
 class MiniCustomView;
 class QWidget;
 class WexoClientMainWindow;
@@ -158,5 +160,15 @@ void press(QWidget* button, Press how, QPoint at = QPoint());
 // more came in a while after (a second request of one press comes within
 // milliseconds of the first).
 QList<GatewayRequest> requestsAfter(int from, int expected);
+// The requests and the questions asked, for a failure's message.
+std::string describe(const QList<GatewayRequest>& requests);
+
+// The price a send button shows as its last word ("Hit Sell 24,157"); -1
+// when it shows none.
+double buttonPrice(const QPushButton* button);
+// A position in the contract that the column's panel shows as the sandbox
+// books it: two lots bought through Hit Buy when flat; the confirmations
+// are `confirm` afterwards.
+bool ensureColumnPosition(const QString& contract, bool confirm);
 
 } // namespace programtest

@@ -30,16 +30,6 @@ namespace {
 // double-click time.
 constexpr int kGapMs = 150;
 
-// The number a send button shows ("Hit Buy 24,162").
-double buttonPrice(const QPushButton* button)
-{
-    QString word = button->text().section(QLatin1Char(' '), -1);
-    word.remove(QLatin1Char(','));
-    bool ok = false;
-    const double price = word.toDouble(&ok);
-    return ok ? price : -1;
-}
-
 // What a button showed at each press that reached it.
 class PressRecorder : public QObject
 {
@@ -65,16 +55,6 @@ protected:
 private:
     QPointer<QPushButton> m_button;
 };
-
-std::string describe(const QList<GatewayRequest>& requests)
-{
-    QStringList lines;
-    for (const GatewayRequest& r : requests)
-        lines << r.line;
-    for (const Answers::Seen& q : answers().seen)
-        lines << QStringLiteral("asked (%1): %2").arg(q.kind, q.text);
-    return lines.join(QLatin1Char('\n')).toStdString();
-}
 
 class TwoButtonsX11 : public ::testing::Test
 {
