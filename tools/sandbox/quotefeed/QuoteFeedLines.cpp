@@ -324,12 +324,20 @@ std::string QuoteFeedLines::ticker(const std::string& symbol)
     const QuoteFeedSymbol s = info(symbol);
     if (m_path && m_path->has(symbol))
         return pathTicker(s);
+    const std::string price = number(jitter(s.basePrice, s.basePrice * 0.005), 3);
+    // The scripted time draws after the volume and the number, as it always did.
+    return tickerLine(symbol, price, [this] { return "10:15:" + std::to_string(10 + next() % 50); });
+}
+
+std::string QuoteFeedLines::tickerLine(const std::string& symbol, const std::string& price,
+                                       const std::function<std::string()>& time)
+{
     const bool numeric = !symbol.empty() && symbol[0] >= '0' && symbol[0] <= '9';
     std::string line = "image|TICKER_" + symbol + "|";
-    field(line, 3, number(jitter(s.basePrice, s.basePrice * 0.005), 3));
+    field(line, 3, price);
     field(line, 4, std::to_string(100 * (1 + next() % 50)));
     field(line, 8, std::to_string(next() % 100000));
-    field(line, 33, "10:15:" + std::to_string(10 + next() % 50));
+    field(line, 33, time());
     if (numeric) {
         field(line, 43, next() % 2 ? "U" : "D");
     } else {
@@ -495,23 +503,8 @@ std::string QuoteFeedLines::pathUpdate(const QuoteFeedSymbol& s)
 std::string QuoteFeedLines::pathTicker(const QuoteFeedSymbol& s)
 {
     const int64_t now = m_path->now();
-    const bool numeric = !s.symbol.empty() && s.symbol[0] >= '0' && s.symbol[0] <= '9';
-    std::string line = "image|TICKER_" + s.symbol + "|";
-    field(line, 3, number(m_path->priceAt(s.symbol, now), priceDecimals(s, 3)));
-    field(line, 4, std::to_string(100 * (1 + next() % 50)));
-    field(line, 8, std::to_string(next() % 100000));
-    field(line, 33, clockText(now));
-    if (numeric) {
-        field(line, 43, next() % 2 ? "U" : "D");
-    } else {
-        field(line, 457, std::to_string(next() % 10));
-        field(line, 11, "1");
-        field(line, 22, "2");
-        field(line, 40, "3");
-        field(line, 25, "4");
-        field(line, 74, "5");
-    }
-    return line;
+    return tickerLine(s.symbol, number(m_path->priceAt(s.symbol, now), priceDecimals(s, 3)),
+                      [now] { return clockText(now); });
 }
 
 std::string QuoteFeedLines::pathDepth(const QuoteFeedSymbol& s, int levels)

@@ -5,6 +5,7 @@
 // numbers are written without the locale. Names come in Latin-1, Big5 and
 // GB2312 (GBK) bytes, some with a second byte of 0x7C ("|").
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -127,6 +128,10 @@ private:
     std::string pathImage(const QuoteFeedSymbol& s);
     std::string pathUpdate(const QuoteFeedSymbol& s);
     std::string pathTicker(const QuoteFeedSymbol& s);
+    // A trade line of the symbol at the price, its time text made where the
+    // line reaches it.
+    std::string tickerLine(const std::string& symbol, const std::string& price,
+                           const std::function<std::string()>& time);
     std::string pathDepth(const QuoteFeedSymbol& s, int levels);
     // Today's high and low so far, the price now taken in.
     Day& dayOf(const std::string& symbol, int64_t now, double last);
