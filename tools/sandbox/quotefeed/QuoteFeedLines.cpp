@@ -30,6 +30,21 @@ void field(std::string& line, int id, const std::string& value)
     line += '|';
 }
 
+// The image's fixed ratios (and a warrant's figures), the same on every
+// road of the feed.
+void ratioFields(std::string& line, const QuoteFeedSymbol& s)
+{
+    field(line, 171, "0.215");
+    field(line, 511, "0.52");
+    field(line, 516, "0.013");
+    field(line, 517, "-0.8");
+    field(line, 515, "12.4");
+    field(line, 518, "3.1");
+    field(line, 3202, s.securityType == 4 ? "1500000" : "0");
+    field(line, 701, s.securityType == 4 ? "0.125" : "0");
+    field(line, 600, s.securityType == 4 ? "0.45" : "0");
+}
+
 // Local wall-clock seconds of the day at an instant.
 int secondOfDay(int64_t secs)
 {
@@ -229,15 +244,7 @@ std::string QuoteFeedLines::image(const std::string& symbol)
         field(line, 120, s.exchange == "SEHK" ? "1234,5678,,9012" : "");
         field(line, 121, s.exchange == "SEHK" ? "4321,8765" : "");
     }
-    field(line, 171, "0.215");
-    field(line, 511, "0.52");
-    field(line, 516, "0.013");
-    field(line, 517, "-0.8");
-    field(line, 515, "12.4");
-    field(line, 518, "3.1");
-    field(line, 3202, s.securityType == 4 ? "1500000" : "0");
-    field(line, 701, s.securityType == 4 ? "0.125" : "0");
-    field(line, 600, s.securityType == 4 ? "0.45" : "0");
+    ratioFields(line, s);
     return line;
 }
 
@@ -468,15 +475,7 @@ std::string QuoteFeedLines::pathImage(const QuoteFeedSymbol& s)
     field(line, 33, clockText(now));
     field(line, 120, s.bidBrokers);
     field(line, 121, s.askBrokers);
-    field(line, 171, "0.215");
-    field(line, 511, "0.52");
-    field(line, 516, "0.013");
-    field(line, 517, "-0.8");
-    field(line, 515, "12.4");
-    field(line, 518, "3.1");
-    field(line, 3202, s.securityType == 4 ? "1500000" : "0");
-    field(line, 701, s.securityType == 4 ? "0.125" : "0");
-    field(line, 600, s.securityType == 4 ? "0.45" : "0");
+    ratioFields(line, s);
     return line;
 }
 
