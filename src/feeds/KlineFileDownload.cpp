@@ -96,6 +96,11 @@ bool CKlineFileDownload::disconnect()
     return true;
 }
 
+bool CKlineFileDownload::stopping() const
+{
+    return (m_stopped && m_stopped()) || m_channel.isAborted();
+}
+
 bool CKlineFileDownload::query(int cmdId, const std::string* business, std::vector<QByteArray>& frames)
 {
     MarketPROTO::MarketRequest envelope;
@@ -117,7 +122,9 @@ bool CKlineFileDownload::query(int cmdId, const std::string* business, std::vect
                                      .arg(QString::number(cmdId), QString::number(reply.error),
                                           QString::fromUtf8(zmq_strerror(reply.error)), QString::number(attempt),
                                           QString::number(kAttempts));
-            if (last)
+            if (last && stopping())
+                LOG_INFO(LogModule::KLINE_DOWNLOAD, text + QStringLiteral(", stopping"));
+            else if (last)
                 LOG_ERROR(LogModule::KLINE_DOWNLOAD, text);
             else
                 LOG_WARN(LogModule::KLINE_DOWNLOAD, text);
@@ -165,8 +172,11 @@ bool CKlineFileDownload::QryKLineDataFile(const MarketPROTO::QueryKLineFileReque
     if (!query(50014, &business, frames) || !decodeFileFrames(50014, frames, name, bytes)) {
         QString text = QString::fromStdString(request.Utf8DebugString());
         text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        LOG_ERROR(LogModule::KLINE_DOWNLOAD,
-                  QStringLiteral("[CKlineFileDownload] Failed to send %1 request, %2").arg(50014).arg(text));
+        text = QStringLiteral("[CKlineFileDownload] Failed to send %1 request, %2").arg(50014).arg(text);
+        if (stopping())
+            LOG_INFO(LogModule::KLINE_DOWNLOAD, text + QStringLiteral(" (stopping)"));
+        else
+            LOG_ERROR(LogModule::KLINE_DOWNLOAD, text);
         return false;
     }
     fileName = name;

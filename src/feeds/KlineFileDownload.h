@@ -30,6 +30,9 @@ public:
     // Asked before a failed query is sent again: true stops the tries (an
     // owner shutting down). Set before the first query.
     void setStopped(std::function<bool()> stopped) { m_stopped = std::move(stopped); }
+    // The owner is shutting down (or the link was aborted): a query that
+    // fails now was cut short, a normal end, not a fault.
+    bool stopping() const;
     bool init(const QString& ip, int port);
     bool initConnect();
     bool reconnect();

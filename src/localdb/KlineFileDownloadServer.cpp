@@ -472,12 +472,16 @@ void CKlineFileDownloadServer::downloadKlineData(const QString& symbol)
             ok = downloadData(makeKlineFileRequest(task));
             if (ok)
                 LOG_INFO(LogModule::KLINE_DOWNLOAD, tagged(QStringLiteral("download(filedown) finished:") + values));
+            else if (state() == ShutDown)
+                LOG_INFO(LogModule::KLINE_DOWNLOAD, tagged(QStringLiteral("download(filedown) stopped:") + values));
             else
                 LOG_ERROR(LogModule::KLINE_DOWNLOAD, tagged(QStringLiteral("download(filedown) failed:") + values));
         } else if (task.type == 1) {
             ok = queryData(makeKlineDataRequest(task));
             if (ok)
                 LOG_INFO(LogModule::KLINE_DOWNLOAD, tagged(QStringLiteral("download(klineQuery) finished:") + values));
+            else if (state() == ShutDown)
+                LOG_INFO(LogModule::KLINE_DOWNLOAD, tagged(QStringLiteral("download(klineQuery) stopped:") + values));
             else
                 LOG_ERROR(LogModule::KLINE_DOWNLOAD, tagged(QStringLiteral("download(klineQuery) failed:") + values));
         }

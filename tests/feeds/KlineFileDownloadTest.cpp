@@ -224,6 +224,27 @@ TEST_F(KlineFileDownloadTest, AnAnswerLaterThanTheWaitIsAskedAgainAndArrives)
     EXPECT_FALSE(log.allText().contains(QStringLiteral(" ERROR "))) << qPrintable(log.allText());
 }
 
+// An owner that shuts down while its query waits gives the query up after
+// that attempt: a normal end, told at INFO, no ERROR line (an operator
+// would chase one at every close of a program mid-download).
+TEST_F(KlineFileDownloadTest, AQueryCutShortByTheOwnersStopIsNoError)
+{
+    const auto request = monthOf("HSImain", MarketPROTO::Min1, "2024-03-05");
+    bool stopped = false;
+    client.setStopped([&] { return stopped; });
+    service.holdNextAnswers(1, 450);
+    stopped = true;
+    QString name;
+    QByteArray data;
+    EXPECT_FALSE(client.QryKLineDataFile(request, name, data));
+    EXPECT_EQ(service.requests().size(), 1u) << "no second attempt once stopping";
+    const QString first = QStringLiteral("[CKlineFileDownload] cmdId(50014) request command, reply failed, error(11), "
+                                         "errormsg(Resource temporarily unavailable), attempt 1 of 3, stopping");
+    EXPECT_EQ(log.levelOf(first, "klinedownload"), QStringLiteral("INFO"));
+    EXPECT_FALSE(log.allText().contains(QStringLiteral(" ERROR "))) << qPrintable(log.allText());
+    client.setStopped({});
+}
+
 TEST_F(KlineFileDownloadTest, VersionAndRefreshConfiguration)
 {
     service.setVersion(12);
