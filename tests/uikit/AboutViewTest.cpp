@@ -97,10 +97,13 @@ TEST(CAboutViewTest, GuideAddressByRightAndLanguageThroughTheButton)
     SessionRestore session;
     struct Restore
     {
+        // The language the process had: English set here would install the
+        // English catalogue, whose texts later tests do not read.
+        int language = UiData::instance()->languageType();
         ~Restore()
         {
             CLoginDataManager::instance()->setViewParam(3, 0);
-            UiData::instance()->setLanguage(2);
+            UiData::instance()->setLanguage(language);
             BaseConfig::instance()->setViewParamProvider(nullptr);
             BaseConfig::instance()->setApplicationDir(QString());  // no program folder, as before
             for (const char* scheme : {"http", "https"})
