@@ -162,6 +162,12 @@ CSubTradeWidget::CSubTradeWidget(QWidget* parent) : CSubTradeWidgetBase(parent)
 
 CSubTradeWidget::~CSubTradeWidget()
 {
+    // A box of the panel that has the focus reports its edit when it loses
+    // it (the price snaps to the tick through this panel). Lost here, while
+    // the panel is whole, not in QWidget's destructor, which hides the
+    // window and would deliver it to the pages with this panel half gone.
+    if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+        focus->clearFocus();
     m_chain->setFocusChain({});
     m_pendingQuery.drop();
     if (m_callbacksRegistered) {
