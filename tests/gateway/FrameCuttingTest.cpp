@@ -34,7 +34,7 @@ struct Cutter
                          [this](QVariant head, QByteArray msg) {
                              ASSERT_TRUE(head.canConvert<STCommHead>());
                              // The header travels in host order.
-                             const STCommHead host = head.value<STCommHead>();
+                             const HeadFields host = headFields(head.value<STCommHead>());
                              EXPECT_EQ(host.msgLen, uint32_t(kCommHeadSize + msg.size()));
                              cuts.push_back(Cut{host.cmd, host.requestId, msg.toStdString()});
                          },

@@ -14,9 +14,34 @@
 
 #include "LogCapture.h"
 #include "LoginRecords.h"
+#include "MsgPkg.h"
 #include "ReconnectTimer.h"
 
 class CDuvParseMsg;
+
+// The frame header's fields copied out of the packed wire struct: a check
+// such as EXPECT_EQ binds a reference, which a packed field's misaligned
+// address must not be given (undefined behaviour).
+struct HeadFields
+{
+    uint8_t startFlag = 0;
+    uint32_t msgLen = 0;
+    uint32_t cmd = 0;
+    uint32_t requestId = 0;
+    char result = 0;
+    uint8_t fixedByte = 0;
+};
+
+inline HeadFields headFields(const STCommHead& h)
+{
+    return {h.startFlag, h.msgLen, h.cmd, h.requestId, h.result, h.fixedByte};
+}
+
+// A packet's header, in host order as the packer keeps it.
+inline HeadFields hostHead(const STMsgPkg& pkg)
+{
+    return headFields(pkg.head);
+}
 
 // One emitted (command id, record) pair.
 struct Outcome

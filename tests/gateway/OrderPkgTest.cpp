@@ -13,11 +13,6 @@
 
 namespace {
 
-STCommHead hostHead(const STMsgPkg& pkg)
-{
-    return pkg.head;
-}
-
 constexpr uint32_t kAlgoBit = 0x08000000;
 const char kAlgoJson[] = R"({"Type":"SLO","StopPrice":20100.5})";
 

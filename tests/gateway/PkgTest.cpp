@@ -14,11 +14,6 @@
 
 namespace {
 
-STCommHead hostHead(const STMsgPkg& pkg)
-{
-    return pkg.head;
-}
-
 TEST(DuvPkgRequestIds, StartAtOneAndAreNeverDrawnWithoutAPacket)
 {
     STMsgPkg pkg;
@@ -83,7 +78,7 @@ TEST(DuvPkgLogin, BodyHeaderAndMaskedLogLine)
     uint32_t id = 0;
     ASSERT_TRUE(CDuvPkg::PkgLogin(req, &pkg, &id));
 
-    const STCommHead h = hostHead(pkg);
+    const HeadFields h = hostHead(pkg);
     EXPECT_EQ(h.startFlag, 0xA8);
     EXPECT_EQ(h.cmd, uint32_t(DuvMsgId::MSG_ID_LOGIN));
     EXPECT_EQ(h.msgLen, uint32_t(kCommHeadSize + pkg.pkgbuf.size()));
