@@ -17,12 +17,15 @@
 #                                       starting its own)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
-# The view libraries' tests run too (offscreen): order inputs, order lists,
-# workspace, charts, info views; foundation for its packed-field reads.
+# The view libraries' tests run too (offscreen): order inputs (the order
+# panel and every input of the quote column too), order lists, workspace,
+# charts, info views; foundation for its packed-field reads, the gateway
+# link for its frame decoder.
 # Built one after another and run in this order, the longest runs first, so
 # the last to be built is one of the shortest to run.
 TARGETS=(test_charts test_infoviews test_sessions test_feeds test_tradeviews test_chartdata test_market
-         test_datacenter test_localdb test_foundation test_orders test_uibridge test_workspace)
+         test_trading test_datacenter test_localdb test_gateway test_foundation test_orders test_uibridge
+         test_workspace)
 if [[ ${1:-} == --list ]]; then
   echo "${TARGETS[@]}"
   exit
@@ -113,12 +116,13 @@ wait_built() {
 # 20 MiB decodes, so only the sessions' tests use it.
 # The web engine (Chromium, not built with the sanitizers) frees some of its
 # own objects with a sized delete of another type when a page goes; the
-# check would stop the chart views' tests inside the library, never in our
-# code, so only those tests run without it.
+# check would stop the chart views' tests (and the quote column's, which
+# holds a chart) inside the library, never in our code, so only those tests
+# run without it.
 asan_options() {
   if [[ $1 == test_sessions ]]; then
     echo "fast_unwind_on_malloc=0:$ASAN_OPTIONS"
-  elif [[ $1 == test_charts ]]; then
+  elif [[ $1 == test_charts || $1 == test_trading ]]; then
     echo "new_delete_type_mismatch=0:$ASAN_OPTIONS"
   else
     echo "$ASAN_OPTIONS"
