@@ -16,3 +16,7 @@ void CInnerMessage::onIMsgSlot(IMsgPtr msgPtr)
 {
     Q_UNUSED(msgPtr);
 }
+
+// The metatypes declared in the headers (registration code compiled here once,
+// not in every file that includes them).
+QT_IMPL_METATYPE_EXTERN_TAGGED(IMsgPtr, IMsgPtr)

@@ -85,7 +85,7 @@ struct ST_IMsg_Base
 };
 
 using IMsgPtr = std::shared_ptr<ST_IMsg_Base>;
-Q_DECLARE_METATYPE(IMsgPtr)
+QT_DECL_METATYPE_EXTERN_TAGGED(IMsgPtr, IMsgPtr, )
 
 // The receivers' checked cast: null when the record is not a T (a record that
 // does not match its id), in which case the message is dropped unread.

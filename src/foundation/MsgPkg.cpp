@@ -46,3 +46,7 @@ std::string frameBytes(const STMsgPkg& pkg)
     std::memcpy(out.data() + kCommHeadSize, pkg.pkgbuf.data(), pkg.pkgbuf.size());
     return out;
 }
+
+// The metatypes declared in the headers (registration code compiled here once,
+// not in every file that includes them).
+QT_IMPL_METATYPE_EXTERN_TAGGED(STCommHead, STCommHead)

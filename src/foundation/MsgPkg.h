@@ -111,4 +111,4 @@ bool cutFrames(char* cache, int& cached, int cacheSize, OnFrame&& onFrame, Frame
     return true;
 }
 
-Q_DECLARE_METATYPE(STCommHead)
+QT_DECL_METATYPE_EXTERN_TAGGED(STCommHead, STCommHead, )

@@ -24,3 +24,8 @@ namespace {
 // Joins the start-up registrations, before any worker starts.
 const bool g_marketTypesHooked = (CAppContext::addMetaTypeRegistration(registerMarketMetaTypes), true);
 } // namespace
+
+// The metatypes declared in the headers (registration code compiled here once,
+// not in every file that includes them).
+QT_IMPL_METATYPE_EXTERN_TAGGED(market_quote::TradeDataItem, market_quote_TradeDataItem)
+QT_IMPL_METATYPE_EXTERN_TAGGED(AccountPositionMap, AccountPositionMap)

@@ -44,8 +44,8 @@ public:
 // The user's positions: account -> (symbol -> position).
 using AccountPositionMap = QMap<QString, QMap<QString, STPushAccountPosition>>;
 
-Q_DECLARE_METATYPE(market_quote::TradeDataItem)
-Q_DECLARE_METATYPE(AccountPositionMap)
+QT_DECL_METATYPE_EXTERN_TAGGED(market_quote::TradeDataItem, market_quote_TradeDataItem, )
+QT_DECL_METATYPE_EXTERN_TAGGED(AccountPositionMap, AccountPositionMap, )
 
 // Registers "TradeDataItem" and the position map. Run at start (the centre's
 // constructor runs it too).

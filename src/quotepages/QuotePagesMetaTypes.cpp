@@ -10,3 +10,7 @@ void registerQuotePagesMetaTypes()
     qRegisterMetaType<quotModel::FilterStruct>("quotModel::FilterStruct");
     qRegisterMetaType<QuoteFilterMap>("QMap<ProducMaster::ERegionId,quotModel::FilterStruct>");
 }
+
+// The metatypes declared in the headers (registration code compiled here once,
+// not in every file that includes them).
+QT_IMPL_METATYPE_EXTERN_TAGGED(ky_quote::QuoteViewId, ky_quote_QuoteViewId)

@@ -20,7 +20,7 @@ enum QuoteViewId : int {
 
 } // namespace ky_quote
 
-Q_DECLARE_METATYPE(ky_quote::QuoteViewId)
+QT_DECL_METATYPE_EXTERN_TAGGED(ky_quote::QuoteViewId, ky_quote_QuoteViewId, )
 
 // Registers the quote pages' queued types (the view id, the region id, the
 // filter record and the filter map). Safe to call more than once.

@@ -17,4 +17,4 @@ struct Bar
     double preClose = 0;
 };
 
-Q_DECLARE_METATYPE(Bar)
+QT_DECL_METATYPE_EXTERN_TAGGED(Bar, Bar, )

@@ -20,4 +20,4 @@ struct BrokerInfo
 
 } // namespace ProducMaster
 
-Q_DECLARE_METATYPE(ProducMaster::BrokerInfo)
+QT_DECL_METATYPE_EXTERN_TAGGED(ProducMaster::BrokerInfo, ProducMaster_BrokerInfo, )

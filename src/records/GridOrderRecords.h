@@ -93,10 +93,10 @@ struct OrderFilterType
     operator int() const { return value; } // NOLINT
 };
 
-Q_DECLARE_METATYPE(UIShowStruct::STGridOrderData)
-Q_DECLARE_METATYPE(UIShowStruct::STGridTransData)
-Q_DECLARE_METATYPE(OrderFiltering)
-Q_DECLARE_METATYPE(OrderFilterType)
+QT_DECL_METATYPE_EXTERN_TAGGED(UIShowStruct::STGridOrderData, UIShowStruct_STGridOrderData, )
+QT_DECL_METATYPE_EXTERN_TAGGED(UIShowStruct::STGridTransData, UIShowStruct_STGridTransData, )
+QT_DECL_METATYPE_EXTERN_TAGGED(OrderFiltering, OrderFiltering, )
+QT_DECL_METATYPE_EXTERN_TAGGED(OrderFilterType, OrderFilterType, )
 
 // One closed position of the open/close view: a closing trade with the price
 // the position had been opened at and the realised profit or loss.
@@ -132,5 +132,5 @@ struct PositionFilter
     bool isShowClosedPosition = true;
 };
 
-Q_DECLARE_METATYPE(ClosePositionInfo)
-Q_DECLARE_METATYPE(PositionFilter)
+QT_DECL_METATYPE_EXTERN_TAGGED(ClosePositionInfo, ClosePositionInfo, )
+QT_DECL_METATYPE_EXTERN_TAGGED(PositionFilter, PositionFilter, )

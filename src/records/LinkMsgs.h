@@ -24,6 +24,6 @@ struct AccountLockMsg
     bool locked = false;
 };
 
-Q_DECLARE_METATYPE(AccountMsg)
-Q_DECLARE_METATYPE(SymbolLockMsg)
-Q_DECLARE_METATYPE(AccountLockMsg)
+QT_DECL_METATYPE_EXTERN_TAGGED(AccountMsg, AccountMsg, )
+QT_DECL_METATYPE_EXTERN_TAGGED(SymbolLockMsg, SymbolLockMsg, )
+QT_DECL_METATYPE_EXTERN_TAGGED(AccountLockMsg, AccountLockMsg, )

@@ -33,4 +33,4 @@ struct LoadBalanceInfo
     QString version;
 };
 
-Q_DECLARE_METATYPE(LoadBalanceInfo)
+QT_DECL_METATYPE_EXTERN_TAGGED(LoadBalanceInfo, LoadBalanceInfo, )

@@ -76,8 +76,8 @@ struct STRegeneratePwdRequest : STErrResponse
     QString checkMsg;
 };
 
-Q_DECLARE_METATYPE(STErrResponse)
-Q_DECLARE_METATYPE(STLoginReq)
-Q_DECLARE_METATYPE(STLoginInfo)
-Q_DECLARE_METATYPE(STPushLoginSession)
-Q_DECLARE_METATYPE(STRegeneratePwdRequest)
+QT_DECL_METATYPE_EXTERN_TAGGED(STErrResponse, STErrResponse, )
+QT_DECL_METATYPE_EXTERN_TAGGED(STLoginReq, STLoginReq, )
+QT_DECL_METATYPE_EXTERN_TAGGED(STLoginInfo, STLoginInfo, )
+QT_DECL_METATYPE_EXTERN_TAGGED(STPushLoginSession, STPushLoginSession, )
+QT_DECL_METATYPE_EXTERN_TAGGED(STRegeneratePwdRequest, STRegeneratePwdRequest, )

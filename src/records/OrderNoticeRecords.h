@@ -84,6 +84,6 @@ struct STOrderInfo
     int32_t orderflag = -1;  // 3 when the client reference ended in "_SLO"
 };
 
-Q_DECLARE_METATYPE(OrderConfirmInfo)
-Q_DECLARE_METATYPE(ComboOrderConfirmInfo)
-Q_DECLARE_METATYPE(STOrderInfo)
+QT_DECL_METATYPE_EXTERN_TAGGED(OrderConfirmInfo, OrderConfirmInfo, )
+QT_DECL_METATYPE_EXTERN_TAGGED(ComboOrderConfirmInfo, ComboOrderConfirmInfo, )
+QT_DECL_METATYPE_EXTERN_TAGGED(STOrderInfo, STOrderInfo, )

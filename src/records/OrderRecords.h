@@ -146,12 +146,12 @@ struct STQueryHisOrderRequest
     int count = 0;
 };
 
-Q_DECLARE_METATYPE(STOrderInstruction)
-Q_DECLARE_METATYPE(STAddOrderRequest)
-Q_DECLARE_METATYPE(STChangeOrderRequest)
-Q_DECLARE_METATYPE(STCancelOrderRequest)
-Q_DECLARE_METATYPE(STActiveOrderRequest)
-Q_DECLARE_METATYPE(STInActiveOrderRequest)
-Q_DECLARE_METATYPE(STBulkCancelRequest)
-Q_DECLARE_METATYPE(STQuoteRequest)
-Q_DECLARE_METATYPE(STQueryHisOrderRequest)
+QT_DECL_METATYPE_EXTERN_TAGGED(STOrderInstruction, STOrderInstruction, )
+QT_DECL_METATYPE_EXTERN_TAGGED(STAddOrderRequest, STAddOrderRequest, )
+QT_DECL_METATYPE_EXTERN_TAGGED(STChangeOrderRequest, STChangeOrderRequest, )
+QT_DECL_METATYPE_EXTERN_TAGGED(STCancelOrderRequest, STCancelOrderRequest, )
+QT_DECL_METATYPE_EXTERN_TAGGED(STActiveOrderRequest, STActiveOrderRequest, )
+QT_DECL_METATYPE_EXTERN_TAGGED(STInActiveOrderRequest, STInActiveOrderRequest, )
+QT_DECL_METATYPE_EXTERN_TAGGED(STBulkCancelRequest, STBulkCancelRequest, )
+QT_DECL_METATYPE_EXTERN_TAGGED(STQuoteRequest, STQuoteRequest, )
+QT_DECL_METATYPE_EXTERN_TAGGED(STQueryHisOrderRequest, STQueryHisOrderRequest, )

@@ -43,5 +43,5 @@ struct STAccountPositionInfo
 
 } // namespace UIShowStruct
 
-Q_DECLARE_METATYPE(UIShowStruct::STPositionInfo)
-Q_DECLARE_METATYPE(UIShowStruct::STAccountPositionInfo)
+QT_DECL_METATYPE_EXTERN_TAGGED(UIShowStruct::STPositionInfo, UIShowStruct_STPositionInfo, )
+QT_DECL_METATYPE_EXTERN_TAGGED(UIShowStruct::STAccountPositionInfo, UIShowStruct_STAccountPositionInfo, )

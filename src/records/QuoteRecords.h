@@ -107,9 +107,9 @@ using TradeTickerList = QList<TradeTickerItem>;
 
 } // namespace market_quote
 
-Q_DECLARE_METATYPE(market_quote::LevelItem)
-Q_DECLARE_METATYPE(market_quote::LevelQuot)
-Q_DECLARE_METATYPE(market_quote::BaseQuotData)
-Q_DECLARE_METATYPE(market_quote::OrderDepthItem)
-Q_DECLARE_METATYPE(market_quote::OrderDepthData)
-Q_DECLARE_METATYPE(market_quote::TradeTickerItem)
+QT_DECL_METATYPE_EXTERN_TAGGED(market_quote::LevelItem, market_quote_LevelItem, )
+QT_DECL_METATYPE_EXTERN_TAGGED(market_quote::LevelQuot, market_quote_LevelQuot, )
+QT_DECL_METATYPE_EXTERN_TAGGED(market_quote::BaseQuotData, market_quote_BaseQuotData, )
+QT_DECL_METATYPE_EXTERN_TAGGED(market_quote::OrderDepthItem, market_quote_OrderDepthItem, )
+QT_DECL_METATYPE_EXTERN_TAGGED(market_quote::OrderDepthData, market_quote_OrderDepthData, )
+QT_DECL_METATYPE_EXTERN_TAGGED(market_quote::TradeTickerItem, market_quote_TradeTickerItem, )

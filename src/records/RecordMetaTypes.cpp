@@ -2,6 +2,11 @@
 #include "SecurityInfo.h"
 
 #include "Bar.h"
+#include "BrokerInfo.h"
+#include "QuoteDisplayRecords.h"
+#include "SymbolMsg.h"
+#include "WarrantInfo.h"
+#include "WatchRecords.h"
 #include "GatewayRecords.h"
 #include "GridOrderRecords.h"
 #include "PositionDisplayRecords.h"
@@ -89,3 +94,75 @@ void registerRecordMetaTypes()
     qRegisterMetaType<UIShowStruct::STPushAccountInfo>("UIShowStruct::STPushAccountInfo");
     qRegisterMetaType<QList<UIShowStruct::STPushAccountInfo>>("QList<UIShowStruct::STPushAccountInfo>");
 }
+
+// The metatypes declared in the headers (registration code compiled here once,
+// not in every file that includes them).
+QT_IMPL_METATYPE_EXTERN_TAGGED(Bar, Bar)
+QT_IMPL_METATYPE_EXTERN_TAGGED(ProducMaster::BrokerInfo, ProducMaster_BrokerInfo)
+QT_IMPL_METATYPE_EXTERN_TAGGED(STPushAccountInfo, STPushAccountInfo)
+QT_IMPL_METATYPE_EXTERN_TAGGED(STPushAccountInfos, STPushAccountInfos)
+QT_IMPL_METATYPE_EXTERN_TAGGED(STPushCCYAccountInfos, STPushCCYAccountInfos)
+QT_IMPL_METATYPE_EXTERN_TAGGED(STPushAccountPosition, STPushAccountPosition)
+QT_IMPL_METATYPE_EXTERN_TAGGED(STPushAccountPositions, STPushAccountPositions)
+QT_IMPL_METATYPE_EXTERN_TAGGED(STPositionItem, STPositionItem)
+QT_IMPL_METATYPE_EXTERN_TAGGED(STPositionItems, STPositionItems)
+QT_IMPL_METATYPE_EXTERN_TAGGED(STOrderItems, STOrderItems)
+QT_IMPL_METATYPE_EXTERN_TAGGED(STTransItem, STTransItem)
+QT_IMPL_METATYPE_EXTERN_TAGGED(STTransItems, STTransItems)
+QT_IMPL_METATYPE_EXTERN_TAGGED(UIShowStruct::STGridOrderData, UIShowStruct_STGridOrderData)
+QT_IMPL_METATYPE_EXTERN_TAGGED(UIShowStruct::STGridTransData, UIShowStruct_STGridTransData)
+QT_IMPL_METATYPE_EXTERN_TAGGED(OrderFiltering, OrderFiltering)
+QT_IMPL_METATYPE_EXTERN_TAGGED(OrderFilterType, OrderFilterType)
+QT_IMPL_METATYPE_EXTERN_TAGGED(ClosePositionInfo, ClosePositionInfo)
+QT_IMPL_METATYPE_EXTERN_TAGGED(PositionFilter, PositionFilter)
+QT_IMPL_METATYPE_EXTERN_TAGGED(AccountMsg, AccountMsg)
+QT_IMPL_METATYPE_EXTERN_TAGGED(SymbolLockMsg, SymbolLockMsg)
+QT_IMPL_METATYPE_EXTERN_TAGGED(AccountLockMsg, AccountLockMsg)
+QT_IMPL_METATYPE_EXTERN_TAGGED(LoadBalanceInfo, LoadBalanceInfo)
+QT_IMPL_METATYPE_EXTERN_TAGGED(STErrResponse, STErrResponse)
+QT_IMPL_METATYPE_EXTERN_TAGGED(STLoginReq, STLoginReq)
+QT_IMPL_METATYPE_EXTERN_TAGGED(STLoginInfo, STLoginInfo)
+QT_IMPL_METATYPE_EXTERN_TAGGED(STPushLoginSession, STPushLoginSession)
+QT_IMPL_METATYPE_EXTERN_TAGGED(STRegeneratePwdRequest, STRegeneratePwdRequest)
+QT_IMPL_METATYPE_EXTERN_TAGGED(OrderConfirmInfo, OrderConfirmInfo)
+QT_IMPL_METATYPE_EXTERN_TAGGED(ComboOrderConfirmInfo, ComboOrderConfirmInfo)
+QT_IMPL_METATYPE_EXTERN_TAGGED(STOrderInfo, STOrderInfo)
+QT_IMPL_METATYPE_EXTERN_TAGGED(STOrderInstruction, STOrderInstruction)
+QT_IMPL_METATYPE_EXTERN_TAGGED(STAddOrderRequest, STAddOrderRequest)
+QT_IMPL_METATYPE_EXTERN_TAGGED(STChangeOrderRequest, STChangeOrderRequest)
+QT_IMPL_METATYPE_EXTERN_TAGGED(STCancelOrderRequest, STCancelOrderRequest)
+QT_IMPL_METATYPE_EXTERN_TAGGED(STActiveOrderRequest, STActiveOrderRequest)
+QT_IMPL_METATYPE_EXTERN_TAGGED(STInActiveOrderRequest, STInActiveOrderRequest)
+QT_IMPL_METATYPE_EXTERN_TAGGED(STBulkCancelRequest, STBulkCancelRequest)
+QT_IMPL_METATYPE_EXTERN_TAGGED(STQuoteRequest, STQuoteRequest)
+QT_IMPL_METATYPE_EXTERN_TAGGED(STQueryHisOrderRequest, STQueryHisOrderRequest)
+QT_IMPL_METATYPE_EXTERN_TAGGED(UIShowStruct::STPositionInfo, UIShowStruct_STPositionInfo)
+QT_IMPL_METATYPE_EXTERN_TAGGED(UIShowStruct::STAccountPositionInfo, UIShowStruct_STAccountPositionInfo)
+QT_IMPL_METATYPE_EXTERN_TAGGED(quotModel::FilterStruct, quotModel_FilterStruct)
+QT_IMPL_METATYPE_EXTERN_TAGGED(QuoteDisplayData, QuoteDisplayData)
+QT_IMPL_METATYPE_EXTERN_TAGGED(QuotationDisplayData, QuotationDisplayData)
+QT_IMPL_METATYPE_EXTERN_TAGGED(Quotation::TradeTickerItem, Quotation_TradeTickerItem)
+QT_IMPL_METATYPE_EXTERN_TAGGED(QuoteStatusItem, QuoteStatusItem)
+QT_IMPL_METATYPE_EXTERN_TAGGED(WatchListDisplayData, WatchListDisplayData)
+QT_IMPL_METATYPE_EXTERN_TAGGED(SecuritiesDisplayData, SecuritiesDisplayData)
+QT_IMPL_METATYPE_EXTERN_TAGGED(OptionBaseQuotItem, OptionBaseQuotItem)
+QT_IMPL_METATYPE_EXTERN_TAGGED(OptionQuotRow, OptionQuotRow)
+QT_IMPL_METATYPE_EXTERN_TAGGED(OrderDepthRow, OrderDepthRow)
+QT_IMPL_METATYPE_EXTERN_TAGGED(market_quote::FuzzySearchResults, market_quote_FuzzySearchResults)
+QT_IMPL_METATYPE_EXTERN_TAGGED(market_quote::LevelItem, market_quote_LevelItem)
+QT_IMPL_METATYPE_EXTERN_TAGGED(market_quote::LevelQuot, market_quote_LevelQuot)
+QT_IMPL_METATYPE_EXTERN_TAGGED(market_quote::BaseQuotData, market_quote_BaseQuotData)
+QT_IMPL_METATYPE_EXTERN_TAGGED(market_quote::OrderDepthItem, market_quote_OrderDepthItem)
+QT_IMPL_METATYPE_EXTERN_TAGGED(market_quote::OrderDepthData, market_quote_OrderDepthData)
+QT_IMPL_METATYPE_EXTERN_TAGGED(market_quote::TradeTickerItem, market_quote_TradeTickerItem)
+QT_IMPL_METATYPE_EXTERN_TAGGED(UIShowStruct::STOrderData, UIShowStruct_STOrderData)
+QT_IMPL_METATYPE_EXTERN_TAGGED(QList<UIShowStruct::STOrderData>, QList_UIShowStruct_STOrderData)
+QT_IMPL_METATYPE_EXTERN_TAGGED(market_quote::SecurityInfo, market_quote_SecurityInfo)
+QT_IMPL_METATYPE_EXTERN_TAGGED(SymbolMsg, SymbolMsg)
+QT_IMPL_METATYPE_EXTERN_TAGGED(SymbolPriceMsg, SymbolPriceMsg)
+QT_IMPL_METATYPE_EXTERN_TAGGED(queryHisTickRequest, queryHisTickRequest)
+QT_IMPL_METATYPE_EXTERN_TAGGED(UIShowStruct::STPushAccountInfo, UIShowStruct_STPushAccountInfo)
+QT_IMPL_METATYPE_EXTERN_TAGGED(QList<UIShowStruct::STPushAccountInfo>, QList_UIShowStruct_STPushAccountInfo)
+QT_IMPL_METATYPE_EXTERN_TAGGED(market_quote::WarrantInfo, market_quote_WarrantInfo)
+QT_IMPL_METATYPE_EXTERN_TAGGED(WatchSymbolInfo, WatchSymbolInfo)
+QT_IMPL_METATYPE_EXTERN_TAGGED(WatchGroupInfo, WatchGroupInfo)

@@ -67,5 +67,5 @@ struct STOrderData
 
 } // namespace UIShowStruct
 
-Q_DECLARE_METATYPE(UIShowStruct::STOrderData)
-Q_DECLARE_METATYPE(QList<UIShowStruct::STOrderData>)
+QT_DECL_METATYPE_EXTERN_TAGGED(UIShowStruct::STOrderData, UIShowStruct_STOrderData, )
+QT_DECL_METATYPE_EXTERN_TAGGED(QList<UIShowStruct::STOrderData>, QList_UIShowStruct_STOrderData, )

@@ -62,4 +62,4 @@ struct SecurityInfo
 
 } // namespace market_quote
 
-Q_DECLARE_METATYPE(market_quote::SecurityInfo)
+QT_DECL_METATYPE_EXTERN_TAGGED(market_quote::SecurityInfo, market_quote_SecurityInfo, )

@@ -10,4 +10,4 @@ struct SymbolMsg
     int reserved = 0;
 };
 
-Q_DECLARE_METATYPE(SymbolMsg)
+QT_DECL_METATYPE_EXTERN_TAGGED(SymbolMsg, SymbolMsg, )

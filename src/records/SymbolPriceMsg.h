@@ -14,4 +14,4 @@ struct SymbolPriceMsg
     int clickKind = 0;  // 0 a price cell, 1 a volume or order-count cell
 };
 
-Q_DECLARE_METATYPE(SymbolPriceMsg)
+QT_DECL_METATYPE_EXTERN_TAGGED(SymbolPriceMsg, SymbolPriceMsg, )

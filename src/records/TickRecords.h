@@ -13,4 +13,4 @@ struct queryHisTickRequest
     int dataSize = 0;
 };
 
-Q_DECLARE_METATYPE(queryHisTickRequest)
+QT_DECL_METATYPE_EXTERN_TAGGED(queryHisTickRequest, queryHisTickRequest, )

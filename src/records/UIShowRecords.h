@@ -56,5 +56,5 @@ struct STPushAccountInfo
 
 } // namespace UIShowStruct
 
-Q_DECLARE_METATYPE(UIShowStruct::STPushAccountInfo)
-Q_DECLARE_METATYPE(QList<UIShowStruct::STPushAccountInfo>)
+QT_DECL_METATYPE_EXTERN_TAGGED(UIShowStruct::STPushAccountInfo, UIShowStruct_STPushAccountInfo, )
+QT_DECL_METATYPE_EXTERN_TAGGED(QList<UIShowStruct::STPushAccountInfo>, QList_UIShowStruct_STPushAccountInfo, )

@@ -33,4 +33,4 @@ struct WarrantInfo
 
 } // namespace market_quote
 
-Q_DECLARE_METATYPE(market_quote::WarrantInfo)
+QT_DECL_METATYPE_EXTERN_TAGGED(market_quote::WarrantInfo, market_quote_WarrantInfo, )

@@ -35,5 +35,5 @@ struct WatchGroupInfo
     QList<WatchSymbolInfo> watchList; // display order
 };
 
-Q_DECLARE_METATYPE(WatchSymbolInfo)
-Q_DECLARE_METATYPE(WatchGroupInfo)
+QT_DECL_METATYPE_EXTERN_TAGGED(WatchSymbolInfo, WatchSymbolInfo, )
+QT_DECL_METATYPE_EXTERN_TAGGED(WatchGroupInfo, WatchGroupInfo, )

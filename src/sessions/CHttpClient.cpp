@@ -1,3 +1,4 @@
+#include "HttpClientStruct.h"
 #include "CHttpClient.h"
 
 #include <QDeadlineTimer>
@@ -191,3 +192,8 @@ void CHttpClient::onTodoClosed()
         pTodoTimer->stop();
     shutDown();
 }
+
+// The metatypes declared in the headers (registration code compiled here once,
+// not in every file that includes them).
+QT_IMPL_METATYPE_EXTERN_TAGGED(HttpClient::STTodoNotice, HttpClient_STTodoNotice)
+QT_IMPL_METATYPE_EXTERN_TAGGED(HttpClient::TodoNoticeList, HttpClient_TodoNoticeList)

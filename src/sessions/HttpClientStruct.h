@@ -23,5 +23,5 @@ using TodoNoticeList = QList<STTodoNotice>;
 
 } // namespace HttpClient
 
-Q_DECLARE_METATYPE(HttpClient::STTodoNotice)
-Q_DECLARE_METATYPE(HttpClient::TodoNoticeList)
+QT_DECL_METATYPE_EXTERN_TAGGED(HttpClient::STTodoNotice, HttpClient_STTodoNotice, )
+QT_DECL_METATYPE_EXTERN_TAGGED(HttpClient::TodoNoticeList, HttpClient_TodoNoticeList, )

@@ -127,3 +127,7 @@ void PLAVFtpTools::onUploadResult(int code)
     m_taskState = 6;
     emit sigActionFinished(code, m_date);
 }
+
+// The metatypes declared in the headers (registration code compiled here once,
+// not in every file that includes them).
+QT_IMPL_METATYPE_EXTERN_TAGGED(ST_Task, ST_Task)

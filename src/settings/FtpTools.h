@@ -22,7 +22,7 @@ struct ST_Task
     QString localFile;   // filled by the worker
     QString remoteDir;
 };
-Q_DECLARE_METATYPE(ST_Task)
+QT_DECL_METATYPE_EXTERN_TAGGED(ST_Task, ST_Task, )
 
 class PLAVFtpTools : public QObject
 {

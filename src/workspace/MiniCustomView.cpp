@@ -444,3 +444,7 @@ void MiniCustomView::mouseReleaseEvent(QMouseEvent* event)
         emit moveChangeSignal();
     }
 }
+
+// The metatypes declared in the headers (registration code compiled here once,
+// not in every file that includes them).
+QT_IMPL_METATYPE_EXTERN_TAGGED(MiniCustomView*, MiniCustomView_ptr)

@@ -163,4 +163,4 @@ private:
     MiniCustomWidget* m_widgetWindow = nullptr;
 };
 
-Q_DECLARE_METATYPE(MiniCustomView*)
+QT_DECL_METATYPE_EXTERN_TAGGED(MiniCustomView*, MiniCustomView_ptr, )
