@@ -5,10 +5,13 @@ source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 stage install "$ROOT/scripts/deps.sh"
 
 # The benchmarks are no tests: this build leaves them out (the README says
-# how to build them optimised).
+# how to build them optimised). Line tables (-g1) are all a failure's stack
+# and a breakpoint by line need; full debug information costs a tenth more
+# compile time and larger links.
 BUILD="$ROOT/build/test"
 configure_and_build() {
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTERMINAL_BUILD_BENCH=OFF >/dev/null &&
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTERMINAL_BUILD_BENCH=OFF \
+        -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null &&
     cmake --build "$BUILD" -j "$JOBS"
 }
 stage "configure and build" configure_and_build
@@ -38,13 +41,19 @@ run_one_whole() {
 }
 # CI names in TERMINAL_WHOLE_ELSEWHERE the executables its sanitizer job runs
 # whole anyway (the same tests, in one process each): they are not run
-# whole twice.
+# whole twice. Nor is the end-to-end executable, whose ctest entry is its
+# whole run.
+WHOLE_IN_CTEST=" test_program "
 run_whole() {
   local exes=() elsewhere=" ${TERMINAL_WHOLE_ELSEWHERE:-} "
   for exe in "$BUILD"/bin/test_*; do
     [[ -x "$exe" ]] || continue
     if [[ $elsewhere == *" $(basename "$exe") "* ]]; then
       echo "== $(basename "$exe") runs whole in the sanitizer job"
+      continue
+    fi
+    if [[ $WHOLE_IN_CTEST == *" $(basename "$exe") "* ]]; then
+      echo "== $(basename "$exe") ran whole under ctest"
       continue
     fi
     exes+=("$exe")
