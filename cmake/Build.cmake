@@ -35,6 +35,11 @@ function(_terminal_pch_owner name header)
   file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/pch/${name}.cpp CONTENT "")
   add_library(${name} STATIC ${PROJECT_BINARY_DIR}/pch/${name}.cpp)
   target_compile_options(${name} PRIVATE -pthread)
+  # The common header serves the program's code, instrumented in a
+  # sanitized build; the tests' header serves the tests, which are not.
+  if(TERMINAL_SANITIZE_FLAGS AND name STREQUAL "terminal_pch_common")
+    target_compile_options(${name} PRIVATE ${TERMINAL_SANITIZE_FLAGS})
+  endif()
   target_precompile_headers(${name} PRIVATE ${header})
   set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 endfunction()
@@ -71,6 +76,54 @@ function(_terminal_links t out)
   set(${out} ${_all} PARENT_SCOPE)
 endfunction()
 
+# Whether target <t> is test code: a test executable or rig, or a sandbox
+# peer (its sources below tests/ or tools/sandbox/).
+function(_terminal_is_test_code t out)
+  get_target_property(_sources ${t} SOURCES)
+  get_target_property(_dir ${t} SOURCE_DIR)
+  set(_test OFF)
+  foreach(_s ${_sources})
+    get_filename_component(_s ${_s} ABSOLUTE BASE_DIR ${_dir})
+    if(_s MATCHES "^${PROJECT_SOURCE_DIR}/(tests|tools/sandbox)/")
+      set(_test ON)
+      break()
+    endif()
+  endforeach()
+  set(${out} ${_test} PARENT_SCOPE)
+endfunction()
+
+# In a sanitized build, instruments the program's own code below <dir>: its
+# libraries and executables. The tests and the sandbox peers only link the
+# runtimes (which still watch every allocation and free): instrumenting
+# them too took half of the sanitized build's compile time and a part of
+# its run time for checks of the tests' own code. They are told that the
+# code under test is instrumented (TERMINAL_PRODUCT_ASAN), for the bounds
+# they give it. Called once after every folder is added.
+function(terminal_sanitize_targets dir)
+  if(NOT TERMINAL_SANITIZE_FLAGS)
+    return()
+  endif()
+  get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(_t ${_targets})
+    get_target_property(_type ${_t} TYPE)
+    if(NOT _type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      continue()
+    endif()
+    _terminal_is_test_code(${_t} _test)
+    if(_test)
+      if(TERMINAL_SANITIZE MATCHES "address")
+        target_compile_definitions(${_t} PRIVATE TERMINAL_PRODUCT_ASAN)
+      endif()
+    else()
+      target_compile_options(${_t} PRIVATE ${TERMINAL_SANITIZE_FLAGS})
+    endif()
+  endforeach()
+  get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(_sub ${_subdirs})
+    terminal_sanitize_targets(${_sub})
+  endforeach()
+endfunction()
+
 # Gives every C++ library and executable below <dir> its precompiled header:
 # the test executables and test support libraries the tests' one, the rest
 # the common one. Called once after every folder is added.
@@ -81,6 +134,12 @@ function(terminal_precompile_headers dir)
   if(NOT TARGET terminal_pch_common)
     _terminal_pch_owner(terminal_pch_common ${PROJECT_SOURCE_DIR}/cmake/pch/Common.h)
     target_link_libraries(terminal_pch_common PRIVATE Qt6::Widgets)
+    if(TERMINAL_SANITIZE_FLAGS)
+      # The common header as the tests and sandbox peers compile, which are
+      # not instrumented.
+      _terminal_pch_owner(terminal_pch_plain ${PROJECT_SOURCE_DIR}/cmake/pch/Common.h)
+      target_link_libraries(terminal_pch_plain PRIVATE Qt6::Widgets)
+    endif()
     if(TERMINAL_BUILD_TESTS)
       # QTest's header takes in its Gui, Widgets and Network parts as these
       # are linked.
@@ -115,6 +174,16 @@ function(terminal_precompile_headers dir)
     else()
       set(_header Common.h)
       set(_owners terminal_pch_common)
+    endif()
+    # A header is taken only by targets compiled as it was (instrumented or
+    # not, in a sanitized build).
+    if(TERMINAL_SANITIZE_FLAGS)
+      _terminal_is_test_code(${_t} _test)
+      if(_test)
+        list(TRANSFORM _owners REPLACE "^terminal_pch_common$" terminal_pch_plain)
+      else()
+        list(REMOVE_ITEM _owners terminal_pch_tests)
+      endif()
     endif()
     set(_shared OFF)
     foreach(_owner ${_owners})
