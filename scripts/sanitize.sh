@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the test executables of the core and view libraries with AddressSanitizer
-# and UndefinedBehaviorSanitizer and runs each whole, as one process. A
-# finding (use after free, overflow, undefined behaviour, a leak) stops the
-# test that caused it and fails the job.
+# and UndefinedBehaviorSanitizer and runs each whole, as one process. The
+# program's own code is instrumented; the tests and sandbox peers link the
+# runtimes, which watch every allocation and free. A finding (use after
+# free, overflow, undefined behaviour, a leak) stops the test that caused it
+# and fails the job.
 #
 #   scripts/sanitize.sh                 builds and runs each executable whole
 #                                       (what CI runs), each run starting as
