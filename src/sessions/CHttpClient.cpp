@@ -1,4 +1,3 @@
-#include "HttpClientStruct.h"
 #include "CHttpClient.h"
 
 #include <QDeadlineTimer>
