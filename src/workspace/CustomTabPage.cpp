@@ -3,7 +3,10 @@
 #include "BaseConfig.h"
 #include "CustomTemplateMenu.h"
 #include "LoginDataManager.h"
+#include "MiniCustomView.h"
+#include "MiniViewManage.h"
 #include "WidgetHelpers.h"
+#include "WorkspaceTemplates.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -53,6 +56,49 @@ CCustomTabPage::CCustomTabPage(int templateId, QWidget* parent) : QWidget(parent
 QMdiSubWindow* CCustomTabPage::addSubWindow(QWidget* view)
 {
     return m_mdiArea->addSubWindow(view, Qt::WindowFlags());
+}
+
+QSize CCustomTabPage::viewArea() const
+{
+    if (m_mdiArea && m_mdiArea->viewport() && !m_mdiArea->viewport()->size().isEmpty())
+        return m_mdiArea->viewport()->size();
+    return size();
+}
+
+QJsonArray CCustomTabPage::savedViews(QSize* pageSize) const
+{
+    const QList<MiniCustomView*> views = CMiniViewManage::instance()->getTemplateViews(uint(m_templateId));
+    bool untouched = m_opened.pageSize.isValid() && !m_opened.elements.isEmpty();
+    int kept = 0;
+    for (int i = 0; untouched && i < m_opened.elements.size(); ++i) {
+        if (!m_opened.kept[i])
+            continue;
+        ++kept;
+        MiniCustomView* view = m_opened.views[i];
+        untouched = view && views.contains(view) && view->pageGeometry() == m_opened.frames[i];
+    }
+    QJsonArray saved;
+    if (untouched && kept == views.size()) {
+        for (int i = 0; i < m_opened.elements.size(); ++i) {
+            const QJsonObject& element = m_opened.elements[i];
+            if (!m_opened.kept[i]) {
+                saved.append(element);
+                continue;
+            }
+            QJsonObject params = m_opened.views[i]->getViewParam();
+            if (element.contains(QStringLiteral("geometry")))
+                params.insert(QStringLiteral("geometry"), element.value(QStringLiteral("geometry")));
+            saved.append(params);
+        }
+        if (pageSize)
+            *pageSize = m_opened.pageSize;
+        return saved;
+    }
+    for (MiniCustomView* view : views)
+        saved.append(view->getViewParam());
+    if (pageSize)
+        *pageSize = viewArea();
+    return saved;
 }
 
 bool CCustomTabPage::eventFilter(QObject* watched, QEvent* event)

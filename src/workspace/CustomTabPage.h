@@ -3,7 +3,12 @@
 // MDI area and template id), the tab bar (translated names, rename by double
 // click, a template button per tab, drag-out of a tab) and the row of corner
 // buttons beside the tabs.
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <QTabBar>
 #include <QWidget>
 
@@ -11,6 +16,7 @@ class QLineEdit;
 class QMdiArea;
 class QMdiSubWindow;
 class QPushButton;
+class MiniCustomView;
 
 class CCustomTabPage : public QWidget
 {
@@ -22,6 +28,32 @@ public:
     QMdiArea* mdiArea() const { return m_mdiArea; }
     QMdiSubWindow* addSubWindow(QWidget* view);
 
+    // A saved layout (a tab of the backup, a user template) as it was
+    // stored and as the page laid it out: each stored view element,
+    // whether the page kept it, the view made for it and the frame on the
+    // page that view was given.
+    struct OpenedLayout
+    {
+        QSize pageSize;
+        QList<QJsonObject> elements;
+        QList<bool> kept;
+        QList<QPointer<MiniCustomView>> views;
+        QList<QRect> frames;
+    };
+    void setOpenedLayout(const OpenedLayout& layout) { m_opened = layout; }
+    const OpenedLayout& openedLayout() const { return m_opened; }
+    void forgetOpenedLayout() { m_opened = OpenedLayout(); }
+
+    // The page's views as a save writes them, and the page size they are
+    // drawn on. While the views of a saved layout it opened keep the frames
+    // it gave them, none closed or added, the layout as it was stored (the
+    // views left out included), so that opening a tab on a smaller page and
+    // saving it untouched does not shrink it; otherwise each view's frame
+    // on the page and the page's size.
+    QJsonArray savedViews(QSize* pageSize) const;
+    // The page's room for views: the MDI area's viewport once laid out.
+    QSize viewArea() const;
+
 protected:
     // The wheel never scrolls the workspace vertically: the MDI area hands
     // its wheel events to its vertical scroll bar, which swallows them here.
@@ -30,6 +62,7 @@ protected:
 private:
     int m_templateId;
     QMdiArea* m_mdiArea = nullptr;
+    OpenedLayout m_opened;
 };
 
 class CCustomTradeTabBar : public QTabBar

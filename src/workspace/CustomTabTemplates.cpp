@@ -56,15 +56,6 @@ bool registered(int viewType)
     return CMiniViewCreators::isRegistered(viewType);
 }
 
-// The area a view of the page must stay in: the MDI area's viewport once the
-// page is laid out.
-QSize pageArea(CCustomTabPage* page)
-{
-    if (page->mdiArea() && page->mdiArea()->viewport() && !page->mdiArea()->viewport()->size().isEmpty())
-        return page->mdiArea()->viewport()->size();
-    return page->size();
-}
-
 // A view of a template and the frame its template gave it.
 struct PlacedView
 {
@@ -79,45 +70,47 @@ QSize usableMinimum(const MiniCustomView* view)
     return view->minimumSize().expandedTo(view->minimumSizeHint()).boundedTo(view->maximumSize());
 }
 
-// Told the palette names of the views a built-in template left out.
+// Told the palette names of the views a template left out.
 using LeftOutTip = std::function<void(const QStringList& kinds)>;
 
 // Lays the template's views out on the page as one grid (WorkspaceTemplates'
 // arrange): a built-in template's grid fills the page, a saved one (a user
 // template, the tab backup) is scaled from the page it was saved on, so a
 // tab saved on a large screen and opened on a small one, or the reverse,
-// keeps its views' order and proportions with none over another. A built-in
-// template whose views' minimums do not fit the page leaves out its last
-// views until the rest fit, closes them and names them (leftOut).
+// keeps its views' order and proportions with none over another. Where the
+// views' minimums do not all fit the page, each view that does not fit
+// beside the ones before it (in the template's order) is left out, closed
+// and named (leftOut): the rest lie on the page, no scroll bar. A saved
+// layout's record on the page (CCustomTabPage::OpenedLayout) learns which
+// views it kept and the frames they were given.
 void arrangeViews(CCustomTabPage* page, const QList<PlacedView>& placed, bool fill, const QSize& savedOn,
                   const LeftOutTip& leftOut)
 {
-    const QSize area = pageArea(page);
-    QList<wt::Slot> bounds;
-    QList<MiniCustomView*> views;
+    QList<wt::Slot> offered;
+    QList<MiniCustomView*> candidates;
     for (const PlacedView& p : placed) {
         if (!p.view)
             continue;
-        views.append(p.view);
-        bounds.append({p.slot, usableMinimum(p.view), p.view->maximumSize()});
+        candidates.append(p.view);
+        offered.append({p.slot, usableMinimum(p.view), p.view->maximumSize()});
     }
     const wt::Drawn drawn = fill ? wt::Drawn::BoundingBox : wt::Drawn::FromOrigin;
     // The whole inside of the area, as if it showed no scroll bar (the
     // views being replaced may still hold one open).
     QMdiArea* mdi = page->mdiArea();
-    const QSize whole = mdi ? mdi->contentsRect().size() : area;
+    const QSize whole = mdi ? mdi->contentsRect().size() : page->viewArea();
     const auto extentOf = [](const QList<QRect>& frames) {
         QRect extent;
         for (const QRect& f : frames)
             extent |= f;
         return extent;
     };
-    const auto layOut = [&] {
+    const auto layOut = [&](const QList<wt::Slot>& bounds) {
         QSize room = whole;
         QList<QRect> frames = wt::arrange(bounds, room, MiniCustomView::kTitleBarHeight, drawn, savedOn);
-        // Where the views' minimums run past the page it scrolls, and its
-        // scroll bar takes its breadth from the other direction: laid out
-        // again in what is left, so that one does not spill over too.
+        // A single view larger than the page runs past it and the page
+        // scrolls: its scroll bar takes its breadth from the other
+        // direction, so the view is laid out again in what is left.
         for (int round = 0; mdi && round < 2; ++round) {
             const QRect extent = extentOf(frames);
             QSize next = whole;
@@ -132,12 +125,23 @@ void arrangeViews(CCustomTabPage* page, const QList<PlacedView>& placed, bool fi
         }
         return frames;
     };
-    QList<QRect> frames = layOut();
+    const QRect onPage(QPoint(0, 0), whole);
+    QList<MiniCustomView*> views;
+    QList<wt::Slot> bounds;
+    QList<QRect> frames;
     QList<MiniCustomView*> dropped;
-    while (fill && views.size() > 1 && !QRect(QPoint(0, 0), whole).contains(extentOf(frames))) {
-        dropped.prepend(views.takeLast());
-        bounds.removeLast();
-        frames = layOut();
+    for (int i = 0; i < candidates.size(); ++i) {
+        QList<wt::Slot> tried = bounds;
+        tried.append(offered[i]);
+        QList<QRect> triedFrames = layOut(tried);
+        // The first view stays whatever its size.
+        if (!views.isEmpty() && !onPage.contains(extentOf(triedFrames))) {
+            dropped.append(candidates[i]);
+            continue;
+        }
+        views.append(candidates[i]);
+        bounds = tried;
+        frames = triedFrames;
     }
     for (int i = 0; i < views.size(); ++i) {
         if (frames[i] == views[i]->geometry())
@@ -145,6 +149,15 @@ void arrangeViews(CCustomTabPage* page, const QList<PlacedView>& placed, bool fi
         views[i]->setGeometry(frames[i]);
         emit views[i]->moveChangeSignal();
     }
+    CCustomTabPage::OpenedLayout record = page->openedLayout();
+    for (int i = 0; i < record.views.size(); ++i) {
+        MiniCustomView* view = record.views[i];
+        if (!view)
+            continue;
+        record.kept[i] = !dropped.contains(view);
+        record.frames[i] = view->pageGeometry();
+    }
+    page->setOpenedLayout(record);
     if (dropped.isEmpty())
         return;
     QStringList kinds;
@@ -182,7 +195,7 @@ protected:
             m_page->isVisible()) {
             // After the layout has given the MDI area its size.
             QTimer::singleShot(0, this, [this] {
-                if (!m_page->isVisible() || pageArea(m_page).isEmpty() || m_done)
+                if (!m_page->isVisible() || m_page->viewArea().isEmpty() || m_done)
                     return;
                 m_done = true;
                 arrangeViews(m_page, m_placed, m_fill, m_savedOn, m_leftOut);
@@ -224,6 +237,11 @@ void placeLayout(CCustomTabWidget& workspace, const wt::Layout& layout, bool act
     CCustomTabPage* page = workspace.currentPage();
     const uint templateId = uint(workspace.currentTemplateId());
     QList<PlacedView> placed;
+    // A saved layout (drawn on a page of a stored size) is remembered as
+    // stored, so that a save before any change writes it back as it was.
+    const bool saved = !fill && layout.pageSize.isValid();
+    CCustomTabPage::OpenedLayout record;
+    record.pageSize = layout.pageSize;
     for (const QJsonObject& element : layout.views) {
         MiniCustomView* view = workspace.createView(element.value(QStringLiteral("ViewType")).toInt());
         if (!view)
@@ -233,29 +251,40 @@ void placeLayout(CCustomTabWidget& workspace, const wt::Layout& layout, bool act
         workspace.placeView(view, activate);
         view->setViewParam(element);
         placed.append({view, storedSlot(element, view)});
+        record.elements.append(element);
+        record.kept.append(true);
+        record.views.append(view);
+        record.frames.append(view->pageGeometry());
     }
+    if (saved)
+        page->setOpenedLayout(record);
+    else
+        page->forgetOpenedLayout();
     // The workspace outlives its pages' deferred layouts only as a pointer.
     QPointer<CCustomTabWidget> owner(&workspace);
     const LeftOutTip leftOut = [owner](const QStringList& kinds) {
         if (owner)
             owner->tellLeftOutViews(kinds);
     };
-    if (page->isVisible() && !pageArea(page).isEmpty())
+    if (page->isVisible() && !page->viewArea().isEmpty())
         arrangeViews(page, placed, fill, layout.pageSize, leftOut);
     else
         new ArrangeWhenShown(page, placed, fill, layout.pageSize, leftOut);
     CMiniViewManage::instance()->setGroupAccounts(templateId, wt::groupAccounts(layout.views));
 }
 
-// The entry with the size of the page its views were laid out on, so that
-// opening it on a page of another size scales them from that size.
-QJsonObject withPageSize(QJsonObject entry, CCustomTabPage* page)
+// The page's views as a template entry, with the size of the page they are
+// drawn on, so that opening it on a page of another size scales them from
+// that size.
+QJsonObject pageEntry(const QString& name, const QString& remark, CCustomTabPage* page, uint templateId)
 {
+    const QString now = wt::stamp(QDateTime::currentDateTime());
     if (!page)
-        return entry;
-    const QSize area = pageArea(page);
-    if (!area.isEmpty())
-        entry.insert(QStringLiteral("pageSize"), QJsonArray{area.width(), area.height()});
+        return wt::makeTemplate(name, remark, CMiniViewManage::instance()->getTemplateViewParams(templateId), now);
+    QSize drawnOn;
+    QJsonObject entry = wt::makeTemplate(name, remark, page->savedViews(&drawnOn), now);
+    if (!drawnOn.isEmpty())
+        entry.insert(QStringLiteral("pageSize"), QJsonArray{drawnOn.width(), drawnOn.height()});
     return entry;
 }
 
@@ -285,16 +314,13 @@ void CCustomTabWidget::saveTabsLayout(bool closing)
 {
     LOG_INFO("ui", QStringLiteral("[CCustomTabWidget] saveTabsLayout(%1)").arg(closing ? 1 : 0));
     QJsonObject backup;
-    const QString now = wt::stamp(QDateTime::currentDateTime());
     for (int i = 0; i < count(); ++i) {
         auto* page = qobject_cast<CCustomTabPage*>(widget(i));
         if (!page)
             continue;
         const uint templateId = uint(page->getTemplateId());
         backup.insert(QString::number(i),
-                      withPageSize(wt::makeTemplate(m_tabBar->tabData(i).toString(), QLatin1String(wt::kBackupRemark),
-                                                    CMiniViewManage::instance()->getTemplateViewParams(templateId), now),
-                                   page));
+                      pageEntry(m_tabBar->tabData(i).toString(), QLatin1String(wt::kBackupRemark), page, templateId));
         if (closing)
             CMiniViewManage::instance()->deleteTemplateViews(templateId);
     }
@@ -440,9 +466,7 @@ void CCustomTabWidget::onSaveTemplate(QString name, QString remark)
     if (!charts.isEmpty())
         CChartConfigDataManage::instance()->saveAllChartConfig(charts);
     QJsonObject templates = CLoginDataManager::instance()->getCustomTemplate();
-    templates.insert(name, withPageSize(wt::makeTemplate(name, remark, views->getTemplateViewParams(templateId),
-                                                         wt::stamp(QDateTime::currentDateTime())),
-                                        currentPage()));
+    templates.insert(name, pageEntry(name, remark, currentPage(), templateId));
     if (!CLoginDataManager::instance()->setCustomTemplate(templates)) {
         // Nothing was stored: the tab stays as it is and the dialog open.
         LOG_INFO("ui", QStringLiteral("[CCustomTabWidget] save template %1 refused").arg(name));

@@ -4,7 +4,9 @@
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QJsonArray>
+#include <QMdiArea>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -110,9 +112,18 @@ void MiniCustomView::unregister()
     CMiniViewManage::instance()->deleteView(uint(m_templateId), this);
 }
 
+QRect MiniCustomView::pageGeometry() const
+{
+    // A scrolled MDI area moves its views by the scroll bars' values.
+    QMdiArea* area = mdiArea();
+    if (!area)
+        return geometry();
+    return geometry().translated(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
+}
+
 QJsonObject MiniCustomView::getViewParam()
 {
-    const QRect g = geometry();
+    const QRect g = pageGeometry();
     QJsonObject json;
     json.insert(QStringLiteral("geometry"), QJsonArray{g.top(), g.bottom(), g.left(), g.right()});
     json.insert(QStringLiteral("ViewType"), getViewType());

@@ -62,7 +62,10 @@ public:
     ~MiniCustomView() override;
 
     virtual int getViewType() const { return m_viewType; }
-    // "geometry" [top, bottom, left, right] of geometry() and "ViewType";
+    // The frame on the page whatever its scroll: geometry() moved back by
+    // the MDI area's scroll offset.
+    QRect pageGeometry() const;
+    // "geometry" [top, bottom, left, right] of pageGeometry() and "ViewType";
     // subclasses add their own keys.
     virtual QJsonObject getViewParam();
     // Applies "geometry" (order entry and clock only move) and hands a

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -68,6 +69,9 @@ protected:
         infoviews::registerMiniViews();
         tradeviews::registerMiniViews();
         charts::registerMiniViews();
+        // As at the program's start: the configuration reads the user's
+        // font size from the store (the quote view's width follows it).
+        CLoginDataManager::instance()->registerSeams(nullptr);
         savedFont = CLoginDataManager::instance()->getViewParam(5);
     }
     void TearDown() override
@@ -183,6 +187,130 @@ TEST_F(BuiltInTemplatesTest, EveryViewLiesOnTheWorkspaceWithNoViewOverAnother)
         }
         clearTab();
     }
+}
+
+// A tab saved on the workspace of a 1600 x 1000 window, opened on that of a
+// 1024 x 700 one, saved there untouched and opened at 1600 again: the
+// default Futures tab and a tab of five views. At 1024 the tab lies on the
+// page (no scroll bar, every close button on it; the views that do not fit
+// left out and named), nothing is saved left of or above the page, and at
+// 1600 the first layout comes back frame for frame. (The Futures tab used
+// to scroll 70 px sideways with the K-line's and Position's close buttons
+// off the page; saved there at x = -70, it came back at 1600 with a hole.)
+TEST_F(BuiltInTemplatesTest, ASavedTabOpensOnASmallerPageAndComesBackWholeOnTheLarger)
+{
+    CLoginDataManager* store = CLoginDataManager::instance();
+    const int ccsCode = store->getCcsRetCode();
+    store->setCcsRetCode(0);  // the store writes
+    CLoginDataManager::instance()->setViewParam(5, 1);
+    const auto view = [](int kind, const QRect& r) {
+        return QJsonObject{{"ViewType", kind}, {"groupId", 1}, {"geometry", wt::edgesOf(r)}};
+    };
+    QJsonObject fiveViews{{"templateName", "Five"},
+                          {"templateView", QJsonArray{view(1, QRect(0, 0, 620, 445)), view(6, QRect(620, 0, 920, 445)),
+                                                      view(4, QRect(0, 445, 620, 445)), view(9, QRect(620, 445, 460, 445)),
+                                                      view(8, QRect(1080, 445, 460, 445))}},
+                          {"pageSize", QJsonArray{1540, 890}}};
+    const struct
+    {
+        const char* name;
+        QJsonObject backup;  // none: the built-in layout
+    } cases[] = {{"the default Futures tab", {}}, {"five views", QJsonObject{{"0", fiveViews}}}};
+    // The backup opened on a workspace of the size; the views' frames.
+    const auto open = [&](const QSize& size) {
+        workspace.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        workspace = std::make_unique<CCustomTabWidget>(nullptr);
+        workspace->setDialogRunner(runner);
+        workspace->resize(size);
+        workspace->restoreTabsLayout();
+        workspace->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(workspace.get()));
+        const QSize area = pageArea();
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            QRect extent;
+            for (QMdiSubWindow* v : stacked())
+                extent |= v->geometry();
+            return !stacked().isEmpty() && extent.right() + 1 >= area.width() * 3 / 4;
+        }));
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QList<QRect> frames;
+        for (auto* v : CMiniViewManage::instance()->getTemplateViews(uint(workspace->currentTemplateId())))
+            frames << v->geometry();
+        return frames;
+    };
+    const auto describe = [](const QList<QRect>& frames) {
+        QStringList list;
+        for (const QRect& f : frames)
+            list << QStringLiteral("(%1,%2 %3x%4)").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height());
+        return list.join(' ').toStdString();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store->setCustomTradeConfig(c.backup);
+        const QList<QRect> first = open(kSizes[0].workspace);
+        ASSERT_GE(first.size(), 4) << describe(first);
+        workspace->saveTabsLayout(false);
+        const QJsonObject savedLarge = store->getCustomTradeConfig();
+
+        runner->queue({"OKBtn"});  // views left out, if any
+        const QList<QRect> small = open(kSizes[1].workspace);
+        QMdiArea* mdi = workspace->currentPage()->mdiArea();
+        EXPECT_FALSE(mdi->horizontalScrollBar()->isVisible()) << describe(small);
+        EXPECT_FALSE(mdi->verticalScrollBar()->isVisible()) << describe(small);
+        const QRect page = mdi->viewport()->rect();
+        for (auto* v : CMiniViewManage::instance()->getTemplateViews(uint(workspace->currentTemplateId()))) {
+            auto* close = v->findChild<QPushButton*>("pushButtonClose");
+            ASSERT_TRUE(close);
+            EXPECT_TRUE(page.contains(QRect(close->mapTo(mdi->viewport(), QPoint(0, 0)), close->size())))
+                << v->getViewType() << ": " << describe(small);
+        }
+        EXPECT_TRUE(wt::titlesReachable(small, page.size(), MiniCustomView::kTitleBarHeight)) << describe(small);
+        workspace->saveTabsLayout(false);
+        const QJsonObject savedSmall = store->getCustomTradeConfig();
+        for (const QJsonValue& v : savedSmall.value("0").toObject().value("templateView").toArray()) {
+            wt::Edges e;
+            ASSERT_TRUE(wt::readEdges(v.toObject().value("geometry"), e));
+            EXPECT_GE(e.left, 0);
+            EXPECT_GE(e.top, 0);
+        }
+
+        const QList<QRect> again = open(kSizes[0].workspace);
+        EXPECT_EQ(again, first) << describe(again) << " against " << describe(first);
+        clearTab();
+    }
+    store->setCustomTradeConfig(QJsonObject());
+    store->setCcsRetCode(ccsCode);
+}
+
+// The Futures template at 1024 x 700 and the default font size: the quote
+// view's fixed width leaves no room beside it for the K-line, and the order
+// list's minimum none for the position beside it. It keeps each view that
+// fits beside the ones before it (the quote view and the order list below
+// it) and names the two others; leaving out its last views until the rest
+// fitted kept the quote view alone, 270 px of the page empty beside it.
+TEST_F(BuiltInTemplatesTest, TheFuturesTemplateOnASmallPageKeepsEveryViewThatFits)
+{
+    CLoginDataManager::instance()->setViewParam(5, 1);
+    make(kSizes[1].workspace);
+    runner->queue({"OKBtn"});
+    workspace->onUseCommonTemplateSlot(QStringLiteral("1"));
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QList<int> kinds;
+    QList<QRect> frames;
+    for (auto* v : CMiniViewManage::instance()->getTemplateViews(uint(workspace->currentTemplateId()))) {
+        kinds << v->getViewType();
+        frames << v->geometry();
+    }
+    EXPECT_EQ(kinds, QList<int>({1, 4}));
+    EXPECT_TRUE(wt::titlesReachable(frames, pageArea(), MiniCustomView::kTitleBarHeight));
+    ASSERT_FALSE(runner->seen().isEmpty());
+    EXPECT_EQ(runner->seen().last().objectName, "leftOutViewsBox");
+    EXPECT_EQ(runner->seen().last().content,
+              "The window is too small for the whole layout. Left out: K-line, Position.");
+    clearTab();
 }
 
 TEST_F(BuiltInTemplatesTest, TheChartTradeViewOpensWithinThePageAndItsQuickWindowOverItsChart)

@@ -12,6 +12,7 @@
 #include "CustomerCenterSession.h"
 #include "CustomerCenterThread.h"
 #include "FakeDialogRunner.h"
+#include "LogCapture.h"
 #include "LoginDataManager.h"
 #include "MiniCustomView.h"
 #include "MiniViewGeometry.h"
@@ -249,39 +250,44 @@ TEST_F(TemplateWorkspaceTest, ARefusedDeleteKeepsTheTemplateAndTheManagerOpen)
     EXPECT_EQ(store->getCustomTemplate(), before);
 }
 
-// The seeded hostile template applied from the manager: 64 views, each
-// with at least its minimum size, within the page's width, every title bar
-// free (its link badge, lock and close button reachable) and, where the
-// minimums need more height than the page has, reached by its scroll bar
-// (the built-in templates' rule: no view is squeezed under another).
+// The seeded hostile template applied from the manager: 64 views made (the
+// rest skipped), each kept one with at least its minimum size and on the
+// page, every title bar free (its link badge, lock and close button
+// reachable); the views whose minimums the page has no room for are left
+// out and named, as a built-in template's are (no view is squeezed under
+// another, and the page does not scroll).
 TEST_F(TemplateWorkspaceTest, HostileTemplateIsFittedIntoThePageAndCapped)
 {
     store->setCustomTemplate(QJsonObject{{"Hostile", sandbox::hostileTemplate()}});
+    LogCapture log;
     make(1);
     runner->queue({"pushButtonUse", false, [&] {
                        auto* manager = workspace->findChild<TemplateControlDialog*>();
                        ASSERT_TRUE(manager);
                        manager->form()->table()->setCurrentCell(0, 1);
                    }});
+    runner->queue({"OKBtn"});  // the views left out
     workspace->cornerButtons()->manageTemplateButton()->click();
-    const QList<MiniCustomView*> views = currentViews();
-    ASSERT_EQ(views.size(), workspacetemplate::kMaxViewsPerTab);
-    QMdiArea* mdi = workspace->currentPage()->mdiArea();
     tabtest::processPendingEvents();
+    const QList<MiniCustomView*> views = currentViews();
+    EXPECT_EQ(views.size() + log.count("[CCustomTabWidget] view 14 left out", "ui"), wt::kMaxViewsPerTab);
+    ASSERT_GE(views.size(), 1);
+    EXPECT_LT(views.size(), workspacetemplate::kMaxViewsPerTab);
+    QMdiArea* mdi = workspace->currentPage()->mdiArea();
     const QSize area = mdi->viewport()->size();
     QList<QRect> frames;
     for (MiniCustomView* v : views) {
         const QString at = QStringLiteral("%1,%2 %3x%4").arg(v->x()).arg(v->y()).arg(v->width()).arg(v->height());
         frames << v->geometry();
-        EXPECT_GE(v->x(), 0) << at.toStdString();
-        EXPECT_GE(v->y(), 0) << at.toStdString();
-        EXPECT_LE(v->geometry().right(), area.width()) << at.toStdString();
-        if (v->geometry().bottom() >= area.height())
-            EXPECT_GE(mdi->verticalScrollBar()->maximum(), v->geometry().bottom() + 1 - area.height()) << at.toStdString();
+        EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(v->geometry())) << at.toStdString();
         EXPECT_GE(v->width(), v->minimumWidth());
         EXPECT_GE(v->height(), v->minimumHeight());
     }
     EXPECT_TRUE(wt::titlesFree(frames, MiniCustomView::kTitleBarHeight));
+    EXPECT_FALSE(mdi->verticalScrollBar()->isVisible());
+    ASSERT_FALSE(runner->seen().isEmpty());
+    EXPECT_EQ(runner->seen().last().objectName, "leftOutViewsBox");
+    EXPECT_TRUE(runner->seen().last().content.contains("Clock")) << runner->seen().last().content.toStdString();
     EXPECT_EQ(workspace->customTabBar()->tabData(0).toString(), "Hostile");
 }
 
@@ -388,6 +394,146 @@ TEST_F(TemplateWorkspaceTest, ATabSavedAtOneWindowSizeOpensAtTheOtherInProportio
         workspace.reset();
         tabtest::processPendingEvents();
     }
+}
+
+// A five-view tab saved on the workspace of a 1600 x 1000 window, opened on
+// that of a 1024 x 700 one, saved there untouched and opened at 1600 again.
+// The views' minimums do not all fit the small page: it keeps the views
+// that fit beside those before them, names the rest and shows no scroll
+// bar, every close button on the page. The save at the small size writes
+// the tab as it was stored (the views left out included), so back at 1600
+// the first layout comes back frame for frame. (The small page used to
+// scroll by 195 px with two close buttons off it; saved there, the tab
+// lost its large layout.)
+TEST_F(TemplateWorkspaceTest, ATabOpenedOnASmallerPageFitsItAndComesBackWholeOnTheLargerOne)
+{
+    const QSize large(1544, 930), small(968, 630);
+    // A quote column, a chart and a clock above, an order list and a
+    // position below: kinds the palette names.
+    const struct
+    {
+        int kind;
+        QSize minimum;
+        QRect frame;  // on the large page
+    } views[] = {
+        {1, QSize(360, 560), QRect(0, 0, 400, 890)},     {6, QSize(500, 300), QRect(400, 0, 700, 500)},
+        {4, QSize(400, 200), QRect(400, 500, 570, 390)}, {9, QSize(300, 200), QRect(970, 500, 570, 390)},
+        {14, QSize(300, 200), QRect(1100, 0, 440, 500)},
+    };
+    for (const auto& v : views) {
+        const QSize minimum = v.minimum;
+        CMiniViewCreators::registerView(v.kind, [kind = v.kind, minimum](QWidget* parent) {
+            auto* view = new RecordingView(kind, parent);
+            view->setMinimumSize(minimum);
+            return view;
+        });
+    }
+    QJsonArray stored;
+    for (const auto& v : views)
+        stored.append(QJsonObject{{"ViewType", v.kind}, {"groupId", 1}, {"geometry", wt::edgesOf(v.frame)}});
+    QJsonObject tab = desk("Desk", stored);
+    tab.insert("pageSize", QJsonArray{1540, 890});
+    store->setCustomTradeConfig(QJsonObject{{"0", tab}});
+
+    // Opens the backup on a workspace of the size; the views' frames once
+    // laid out.
+    const auto open = [&](const QSize& size, int expectedViews) {
+        workspace = std::make_unique<CCustomTabWidget>(nullptr);
+        workspace->setDialogRunner(runner);
+        workspace->resize(size);
+        workspace->restoreTabsLayout();
+        workspace->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(workspace.get()));
+        const QSize page = workspace->currentPage()->mdiArea()->viewport()->size();
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            QRect extent;
+            for (MiniCustomView* v : currentViews())
+                extent |= v->geometry();
+            return currentViews().size() == expectedViews && extent.right() + 1 >= page.width() * 9 / 10;
+        })) << "laid out";
+        tabtest::processPendingEvents();
+        QList<QRect> frames;
+        for (MiniCustomView* v : currentViews())
+            frames << v->geometry();
+        return frames;
+    };
+    const auto savedBackup = [&] {
+        workspace->saveTabsLayout(false);
+        return store->getCustomTradeConfig().value("0").toObject();
+    };
+
+    const QList<QRect> first = open(large, 5);
+    const QJsonObject savedLarge = savedBackup();
+    workspace.reset();
+    tabtest::processPendingEvents();
+
+    runner->queue({"OKBtn"});  // the views left out
+    const QList<QRect> onSmall = open(small, 3);
+    QMdiArea* mdi = workspace->currentPage()->mdiArea();
+    EXPECT_FALSE(mdi->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(mdi->verticalScrollBar()->isVisible());
+    const QRect page = mdi->viewport()->rect();
+    for (MiniCustomView* v : currentViews()) {
+        auto* close = v->findChild<QPushButton*>("pushButtonClose");
+        ASSERT_TRUE(close);
+        const QRect button(close->mapTo(mdi->viewport(), QPoint(0, 0)), close->size());
+        EXPECT_TRUE(page.contains(button)) << v->getViewType();
+        EXPECT_GE(v->width(), v->minimumWidth());
+        EXPECT_GE(v->height(), v->minimumHeight());
+    }
+    EXPECT_TRUE(wt::titlesReachable(onSmall, page.size(), MiniCustomView::kTitleBarHeight));
+    ASSERT_FALSE(runner->seen().isEmpty());
+    EXPECT_EQ(runner->seen().last().objectName, "leftOutViewsBox");
+    EXPECT_TRUE(runner->seen().last().content.contains("Position")) << runner->seen().last().content.toStdString();
+
+    const QJsonObject savedSmall = savedBackup();
+    EXPECT_EQ(savedSmall.value("templateView"), savedLarge.value("templateView"));
+    EXPECT_EQ(savedSmall.value("pageSize"), savedLarge.value("pageSize"));
+    workspace.reset();
+    tabtest::processPendingEvents();
+
+    EXPECT_EQ(open(large, 5), first);
+}
+
+// Saved while the page is scrolled, the views are written where they lie on
+// the page, not where the scroll moved them (x = -70 before): a view the
+// user moved on the small page is saved at the small page's size, and
+// opened there again lies where it was.
+TEST_F(TemplateWorkspaceTest, AScrolledPageSavesItsViewsInPageCoordinates)
+{
+    make(1);
+    workspace->resize(968, 630);
+    tabtest::processPendingEvents();
+    workspace->loadTemplateViews(desk("Desk", {clock(0, 0, 1), clock(0, 200, 2), clock(150, 0, 1)}), false);
+    tabtest::processPendingEvents();
+    QList<MiniCustomView*> views = currentViews();
+    ASSERT_EQ(views.size(), 3);
+    QMdiArea* mdi = workspace->currentPage()->mdiArea();
+    // Dragged past the right edge: the page scrolls to it.
+    const int farLeft = mdi->viewport()->width() - 60;
+    views[1]->move(farLeft, 40);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return mdi->horizontalScrollBar()->maximum() > 0; }));
+    const QList<QRect> before = [&] {
+        QList<QRect> frames;
+        for (MiniCustomView* v : views)
+            frames << v->geometry();
+        return frames;
+    }();
+    mdi->horizontalScrollBar()->setValue(mdi->horizontalScrollBar()->maximum());
+    tabtest::processPendingEvents();
+    ASSERT_LT(views[0]->x(), 0) << "scrolled";
+
+    workspace->saveTabsLayout(false);
+    const QJsonObject saved = store->getCustomTradeConfig().value("0").toObject();
+    const QJsonArray stored = saved.value("templateView").toArray();
+    ASSERT_EQ(stored.size(), 3);
+    for (int i = 0; i < stored.size(); ++i) {
+        wt::Edges e;
+        ASSERT_TRUE(wt::readEdges(stored[i].toObject().value("geometry"), e));
+        EXPECT_EQ(QRect(QPoint(int(e.left), int(e.top)), QPoint(int(e.right), int(e.bottom))), before[i]) << i;
+    }
+    const QSize page = mdi->viewport()->size();
+    EXPECT_EQ(saved.value("pageSize"), QJsonArray({page.width(), page.height()}));
 }
 
 // Reloading the tab's template while its old views are still closing: their
