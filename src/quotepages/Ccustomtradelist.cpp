@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpacerItem>
@@ -129,6 +130,7 @@ Ccustomtradelist::Ccustomtradelist(QWidget* parent, UiMarketDataManage* market, 
     connect(m_detailsBtn, &QPushButton::clicked, this, &Ccustomtradelist::onDetailBtnClicked);
     m_detailsBtn->setToolTip(tr("History Ticker"));
     m_scrollArea->viewport()->installEventFilter(this);
+    scrollAreaWidgetContents->installEventFilter(this);
     applyObjectNames();
     if (m_statisticsView)
         m_statisticsView->setDetailBtnVisible(true);
@@ -700,7 +702,28 @@ bool Ccustomtradelist::eventFilter(QObject* watched, QEvent* event)
         m_wheelFlag = false;
         return true;
     }
+    // The column or its visible part changed height (a page or an order
+    // type with more rows, a smaller window): once the scroll area has its
+    // new range, the order panel's send buttons are brought into view.
+    if (event->type() == QEvent::Resize && m_subTrade &&
+        (watched == m_scrollArea->viewport() || watched == scrollAreaWidgetContents)) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (resize->oldSize().height() != resize->size().height())
+            QMetaObject::invokeMethod(this, &Ccustomtradelist::keepOrderPanelBottomInView, Qt::QueuedConnection);
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void Ccustomtradelist::keepOrderPanelBottomInView()
+{
+    // The send buttons end the panel, and the panel ends the column.
+    if (!m_subTrade || !m_subTrade->isVisible())
+        return;
+    QScrollBar* bar = m_scrollArea->verticalScrollBar();
+    const int bottom = m_subTrade->mapTo(scrollAreaWidgetContents, QPoint(0, m_subTrade->height())).y();
+    const int needed = bottom - m_scrollArea->viewport()->height();
+    if (bar->value() < needed)
+        bar->setValue(needed);
 }
 
 void Ccustomtradelist::onHotkeyTrigger(uint id)

@@ -105,6 +105,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Scrolls the column just far enough that the order panel's last row
+    // (its send buttons) shows whole: a send button is always in view.
+    void keepOrderPanelBottomInView();
     void setupUi();
     void retranslateUi();
     void applyObjectNames();

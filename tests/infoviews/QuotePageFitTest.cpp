@@ -15,11 +15,14 @@
 #include <gtest/gtest.h>
 
 #include "Ccustomtradelist.h"
+#include "CheckBox.h"
+#include "CommonComboBox.h"
 #include "CommonTableView.h"
 #include "InfoViewRig.h"
 #include "LoginRecords.h"
 #include "NormalOrderWidget.h"
 #include "OptionQuote.h"
+#include "PriceLines.h"
 #include "ProcessStateReset.h"
 #include "QuotOptionView.h"
 #include "QuotOptionViewHook.h"
@@ -207,6 +210,30 @@ TEST(QuotePageFit, TextsWholeAt1600x1000AndTheColumnScrollsToTheNormalPageAt1024
             }
         }
     });
+}
+
+// The Normal page turned to Advanced with the either-or bracket (OCO) grows
+// by its profit and loss rows: its Long and Short buttons stay whole in the
+// column's visible part at both sizes (at 1600x1000 they sat below the fold
+// with 8 px showing, and a click there sent nothing until the column was
+// scrolled).
+TEST(QuotePageFit, TheBracketsSendButtonsStayInView)
+{
+    infotest::FontScope font;
+    for (const auto& [size, name] : {std::pair{kPageOf1600x1000, "1600x1000"}, std::pair{kPageOf1024x700, "1024x700"}}) {
+        SCOPED_TRACE(name);
+        QuotePage page(size);
+        CNormalOrderWidget* normal = page.normalPage();
+        ASSERT_NE(normal, nullptr);
+        normal->advancedBox()->setChecked(true);
+        normal->typeList()->setCurrentIndex(normal->typeList()->findData(int(CNormalOrderWidget::OCO)));
+        ASSERT_EQ(normal->advancedType(), int(CNormalOrderWidget::OCO));
+        ASSERT_TRUE(normal->profitLine()->isVisible());
+        for (QPushButton* button : {normal->longButton(), normal->shortButton()})
+            EXPECT_TRUE(testsupport::waitUntil([&] { return page.wholeInView(button); }))
+                << button->objectName().toStdString() << " shows " << page.shownPart(button).height() << " of "
+                << button->height();
+    }
 }
 
 // The option page's underlying quote and exposure show every column without
