@@ -220,20 +220,25 @@ TEST(QuotePageFit, TextsWholeAt1600x1000AndTheColumnScrollsToTheNormalPageAt1024
 TEST(QuotePageFit, TheBracketsSendButtonsStayInView)
 {
     infotest::FontScope font;
-    for (const auto& [size, name] : {std::pair{kPageOf1600x1000, "1600x1000"}, std::pair{kPageOf1024x700, "1024x700"}}) {
-        SCOPED_TRACE(name);
-        QuotePage page(size);
-        CNormalOrderWidget* normal = page.normalPage();
-        ASSERT_NE(normal, nullptr);
-        normal->advancedBox()->setChecked(true);
-        normal->typeList()->setCurrentIndex(normal->typeList()->findData(int(CNormalOrderWidget::OCO)));
-        ASSERT_EQ(normal->advancedType(), int(CNormalOrderWidget::OCO));
-        ASSERT_TRUE(normal->profitLine()->isVisible());
-        for (QPushButton* button : {normal->longButton(), normal->shortButton()})
-            EXPECT_TRUE(testsupport::waitUntil([&] { return page.wholeInView(button); }))
-                << button->objectName().toStdString() << " shows " << page.shownPart(button).height() << " of "
-                << button->height();
-    }
+    testui::forEachThemeAndLanguage([](int theme, int language) {
+        for (const auto& [size, name] :
+             {std::pair{kPageOf1600x1000, "1600x1000"}, std::pair{kPageOf1024x700, "1024x700"}}) {
+            SCOPED_TRACE(name);
+            QuotePage page(size);
+            CNormalOrderWidget* normal = page.normalPage();
+            ASSERT_NE(normal, nullptr);
+            normal->advancedBox()->setChecked(true);
+            normal->typeList()->setCurrentIndex(normal->typeList()->findData(int(CNormalOrderWidget::OCO)));
+            ASSERT_EQ(normal->advancedType(), int(CNormalOrderWidget::OCO));
+            ASSERT_TRUE(normal->profitLine()->isVisible());
+            for (QPushButton* button : {normal->longButton(), normal->shortButton()})
+                EXPECT_TRUE(testsupport::waitUntil([&] { return page.wholeInView(button); }))
+                    << button->objectName().toStdString() << " shows " << page.shownPart(button).height() << " of "
+                    << button->height();
+            testui::grabForReview(page.service.get(), "quotepage",
+                                  QStringLiteral("bracket_page_%1%2").arg(name, suffixOf(language)), theme);
+        }
+    });
 }
 
 // The option page's underlying quote and exposure show every column without
