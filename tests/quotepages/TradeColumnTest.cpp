@@ -561,7 +561,10 @@ TEST(TradeColumn, AWheelTurnThatSteppedAPriceDoesNotScroll)
     c.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
     QScrollBar* bar = c.scrollArea()->verticalScrollBar();
-    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0; }));
+    // The short column shows its order panel's bottom; the user scrolls
+    // back to the top.
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0 && bar->value() > 0; }));
+    bar->setValue(0);
     QWidget* viewport = c.scrollArea()->viewport();
     auto turn = [&] {
         const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
