@@ -436,4 +436,47 @@ TEST_F(BuiltInTemplatesTest, ReviewGrabs)
     }
 }
 
+// Review grabs of the saved tabs of the round trip (the default Futures tab
+// and the five views) saved at 1600 x 1000 and opened at both sizes.
+TEST_F(BuiltInTemplatesTest, ReviewGrabsOfSavedTabs)
+{
+    if (qEnvironmentVariableIsEmpty("TERMINAL_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "review grabs only";
+    CLoginDataManager* store = CLoginDataManager::instance();
+    const int ccsCode = store->getCcsRetCode();
+    store->setCcsRetCode(0);
+    CLoginDataManager::instance()->setViewParam(5, 1);
+    // The default tab as the program saves it at 1600 x 1000.
+    store->setCustomTradeConfig(QJsonObject());
+    workspace = std::make_unique<CCustomTabWidget>(nullptr);
+    workspace->setDialogRunner(runner);
+    workspace->resize(kSizes[0].workspace);
+    workspace->restoreTabsLayout();
+    workspace->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(workspace.get()));
+    QTest::qWait(300);
+    workspace->saveTabsLayout(false);
+    const QJsonObject futures = store->getCustomTradeConfig();
+    for (const WindowSize& size : kSizes) {
+        testui::forEachThemeAndLanguage([&](int theme, int language) {
+            const QString suffix = language == 2 ? QString() : QLatin1Char('_') + testui::LanguageScope::languageName(language);
+            store->setCustomTradeConfig(futures);
+            workspace.reset();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            workspace = std::make_unique<CCustomTabWidget>(nullptr);
+            workspace->setDialogRunner(runner);
+            runner->queue({"OKBtn"});
+            workspace->resize(size.workspace);
+            workspace->restoreTabsLayout();
+            workspace->show();
+            QTest::qWait(300);
+            testui::grabForReview(workspace.get(), "templates", QStringLiteral("saved_futures_%1%2").arg(size.name, suffix),
+                                  theme);
+            clearTab();
+        });
+    }
+    store->setCustomTradeConfig(QJsonObject());
+    store->setCcsRetCode(ccsCode);
+}
+
 } // namespace
