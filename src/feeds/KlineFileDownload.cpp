@@ -81,6 +81,7 @@ bool CKlineFileDownload::initConnect()
     ZmqRequestChannel::Options options;
     options.sendTimeoutMs = m_timeoutMs;
     options.receiveTimeoutMs = m_timeoutMs;
+    options.outageSummaryMs = m_outageSummaryMs;
     m_channel.setOptions(options);
     return m_channel.connectTo(m_ip, m_port);
 }
@@ -122,13 +123,16 @@ bool CKlineFileDownload::query(int cmdId, const std::string* business, std::vect
                                      .arg(QString::number(cmdId), QString::number(reply.error),
                                           QString::fromUtf8(zmq_strerror(reply.error)), QString::number(attempt),
                                           QString::number(kAttempts));
-            if (last && stopping())
+            if (m_channel.unreachable())
+                LOG_DEBUG(LogModule::KLINE_DOWNLOAD, text);
+            else if (last && stopping())
                 LOG_INFO(LogModule::KLINE_DOWNLOAD, text + QStringLiteral(", stopping"));
             else if (last)
                 LOG_ERROR(LogModule::KLINE_DOWNLOAD, text);
             else
                 LOG_WARN(LogModule::KLINE_DOWNLOAD, text);
         });
+    m_lastAnswered = result == ZmqRequestChannel::Result::Ok;
     if (result != ZmqRequestChannel::Result::Ok)
         return false;
     frames = std::move(reply.frames);
@@ -161,6 +165,7 @@ bool CKlineFileDownload::decodeFileFrames(int cmdId, const std::vector<QByteArra
 bool CKlineFileDownload::QryKLineDataFile(const MarketPROTO::QueryKLineFileRequest& request, QString& fileName,
                                           QByteArray& data)
 {
+    m_lastAnswered = false;
     if (!m_channel.isConnected()) {
         LOG_ERROR(LogModule::KLINE_DOWNLOAD, QStringLiteral("[CKlineFileDownload] m_pSockQuery is null"));
         return false;
@@ -175,6 +180,8 @@ bool CKlineFileDownload::QryKLineDataFile(const MarketPROTO::QueryKLineFileReque
         text = QStringLiteral("[CKlineFileDownload] Failed to send %1 request, %2").arg(50014).arg(text);
         if (stopping())
             LOG_INFO(LogModule::KLINE_DOWNLOAD, text + QStringLiteral(" (stopping)"));
+        else if (unreachable())
+            LOG_DEBUG(LogModule::KLINE_DOWNLOAD, text);
         else
             LOG_ERROR(LogModule::KLINE_DOWNLOAD, text);
         return false;
@@ -188,7 +195,9 @@ bool CKlineFileDownload::QryKlineVesion(int& version)
 {
     std::vector<QByteArray> frames;
     const bool ok = query(50016, nullptr, frames) && decodeVersionFrames(frames, version);
-    if (!ok)
+    if (!ok && unreachable())
+        LOG_DEBUG(LogModule::KLINE_DOWNLOAD, QStringLiteral("[CKlineFileDownload] Failed to recv %1 request").arg(50016));
+    else if (!ok)
         LOG_ERROR(LogModule::KLINE_DOWNLOAD, QStringLiteral("[CKlineFileDownload] Failed to recv %1 request").arg(50016));
     return ok;
 }

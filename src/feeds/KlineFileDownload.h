@@ -48,6 +48,15 @@ public:
     // Send and receive time-out of each attempt (1000 ms); tests shorten it.
     // Takes effect at the next connect.
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+    // How often an outage is summed up in the log (a minute); tests shorten
+    // it. Takes effect at the next connect.
+    void setOutageSummaryMs(int ms) { m_outageSummaryMs = ms; }
+    // The last query found no connection to the service: the channel has
+    // told the outage, the query's own lines stay out of the log.
+    bool unreachable() const { return m_channel.unreachable(); }
+    // The last query got a reply (whatever it held): asking again would get
+    // the same.
+    bool lastAnswered() const { return m_lastAnswered; }
 
     // The reply frames of one request as the service sends them, decoded as
     // a list of file parts: the entry point for outside bytes. False when
@@ -64,6 +73,8 @@ private:
     int m_port = 0;
     QString m_clientId;
     int m_timeoutMs = 1000;
+    int m_outageSummaryMs = 60000;
+    bool m_lastAnswered = false;
     std::function<bool()> m_stopped;
     ZmqRequestChannel m_channel{QStringLiteral("CKlineFileDownload")};
 };

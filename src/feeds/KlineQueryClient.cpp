@@ -55,6 +55,7 @@ bool KlineQueryClient::initConnect()
 {
     ZmqRequestChannel::Options options;
     options.receiveTimeoutMs = m_receiveTimeoutMs;
+    options.outageSummaryMs = m_outageSummaryMs;
     m_channel.setOptions(options);
     return m_channel.connectTo(m_ip, m_port);
 }
@@ -85,7 +86,10 @@ bool KlineQueryClient::ask(const std::string& envelope, int frames, ZmqRequestCh
                                      .arg(QLatin1String(query),
                                           QLatin1String(failed == ZmqRequestChannel::Result::SendFailed ? "send" : "recv"),
                                           what);
-            if (last)
+            // A service that is away is the channel's to tell, once.
+            if (m_channel.unreachable())
+                LOG_DEBUG(LogModule::KLINE, text);
+            else if (last)
                 LOG_ERROR(LogModule::KLINE, text);
             else
                 LOG_WARN(LogModule::KLINE, text);

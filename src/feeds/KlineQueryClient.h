@@ -39,6 +39,11 @@ public:
     // Receive time-out of a reply frame (3000 ms); tests shorten it. Takes
     // effect at the next connect.
     void setReceiveTimeoutMs(int ms) { m_receiveTimeoutMs = ms; }
+    // How often an outage is summed up in the log (a minute); tests shorten
+    // it. Takes effect at the next connect.
+    void setOutageSummaryMs(int ms) { m_outageSummaryMs = ms; }
+    // The last query found no connection to the service.
+    bool unreachable() const { return m_channel.unreachable(); }
     // Any thread: a query waiting now gives up at once (its context is shut
     // down) and no later query or reconnect is tried. For an owner that must
     // stop within a bound while a service stays silent.
@@ -56,5 +61,6 @@ private:
     int m_port = 0;
     QString m_clientId;
     int m_receiveTimeoutMs = 3000;
+    int m_outageSummaryMs = 60000;
     ZmqRequestChannel m_channel{QStringLiteral("KlineQueryClient")};
 };

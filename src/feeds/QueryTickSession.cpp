@@ -141,8 +141,13 @@ void CQueryTickSession::outQueryHisTickSlot(QString viewId, QVariant queryReq)
                               QString::number(kAttempts)));
         });
     if (result == ZmqRequestChannel::Result::SendFailed) {
-        LOG_ERROR(LogModule::SESSION, QStringLiteral("[CQueryTickSession] send query %1 his tick fail: error(%2) errorstr(%3)")
-                                          .arg(symbol, QString::number(reply.error), zmqErrorText(reply.error)));
+        const QString text = QStringLiteral("[CQueryTickSession] send query %1 his tick fail: error(%2) errorstr(%3)")
+                                 .arg(symbol, QString::number(reply.error), zmqErrorText(reply.error));
+        // A service that is away is the channel's to tell, once.
+        if (m_channel.unreachable())
+            LOG_DEBUG(LogModule::SESSION, text);
+        else
+            LOG_ERROR(LogModule::SESSION, text);
         answerEmpty(viewId, symbol);
         return;
     }

@@ -4,6 +4,7 @@
 
 #include <zmq.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -35,6 +36,10 @@ bool ZmqRequestChannel::connectTo(const QString& ip, int port)
     disconnect();
     m_ip = ip;
     m_port = port;
+    // Another service: its outage, if any, is its own.
+    m_unreachable = false;
+    m_failedRequests = 0;
+    m_failedSinceSummary = 0;
     return connectNow();
 }
 
@@ -74,6 +79,7 @@ bool ZmqRequestChannel::connectNow()
     m_socket = zmq_socket(m_context, ZMQ_REQ);
     const int keepAlive = 1;
     const int keepAliveIdle = 30;
+    const int immediate = 1;
     const struct
     {
         int option;
@@ -84,6 +90,7 @@ bool ZmqRequestChannel::connectNow()
         {ZMQ_RCVTIMEO, &m_options.receiveTimeoutMs},
         {ZMQ_SNDTIMEO, &m_options.sendTimeoutMs},
         {ZMQ_LINGER, &m_options.lingerMs},
+        {ZMQ_IMMEDIATE, &immediate},
     };
     bool ok = m_socket != nullptr;
     for (const auto& o : options) {
@@ -103,8 +110,12 @@ bool ZmqRequestChannel::connectNow()
         disconnect();
         return false;
     }
-    LOG_INFO(LogModule::SESSION,
-             QStringLiteral("[%1] connect success ip(%2) port(%3)").arg(m_tag, m_ip, QString::number(m_port)));
+    // Connecting, not connected: "connect success" waits for a request to
+    // leave on the connection.
+    LOG_DEBUG(LogModule::SESSION,
+              QStringLiteral("[%1] connecting to ip(%2) port(%3)").arg(m_tag, m_ip, QString::number(m_port)));
+    m_linked = false;
+    m_connectedAt.start();
     return true;
 }
 
@@ -141,6 +152,53 @@ ZmqRequestChannel::Result ZmqRequestChannel::failed(Result result, Reply& reply)
     return result;
 }
 
+void ZmqRequestChannel::noConnection()
+{
+    const QString address = QStringLiteral("ip(%1) port(%2)").arg(m_ip, QString::number(m_port));
+    if (!m_unreachable) {
+        m_unreachable = true;
+        m_failedRequests = 1;
+        m_failedSinceSummary = 0;
+        m_downSince.start();
+        m_summary.start();
+        LOG_WARN(LogModule::SESSION, QStringLiteral("[%1] %2 not reachable: no connection within %3 ms of the connect; "
+                                                    "requests fail at once until it is back")
+                                         .arg(m_tag, address, QString::number(m_options.connectWaitMs)));
+        return;
+    }
+    ++m_failedRequests;
+    ++m_failedSinceSummary;
+    LOG_TRACE(LogModule::SESSION, QStringLiteral("[%1] %2 not reachable: request failed").arg(m_tag, address));
+    if (m_summary.elapsed() >= m_options.outageSummaryMs) {
+        LOG_INFO(LogModule::SESSION, QStringLiteral("[%1] %2 still not reachable: %3 requests failed in %4 s, %5 "
+                                                    "since the last line")
+                                         .arg(m_tag, address, QString::number(m_failedRequests),
+                                              QString::number(m_downSince.elapsed() / 1000),
+                                              QString::number(m_failedSinceSummary)));
+        m_failedSinceSummary = 0;
+        m_summary.start();
+    }
+}
+
+void ZmqRequestChannel::requestLeft()
+{
+    if (m_unreachable) {
+        m_unreachable = false;
+        LOG_INFO(LogModule::SESSION, QStringLiteral("[%1] connect success ip(%2) port(%3): back after %4 failed "
+                                                    "requests in %5 s")
+                                         .arg(m_tag, m_ip, QString::number(m_port), QString::number(m_failedRequests),
+                                              QString::number(m_downSince.elapsed() / 1000)));
+        m_failedRequests = 0;
+        m_linked = true;
+        return;
+    }
+    if (!m_linked) {
+        m_linked = true;
+        LOG_INFO(LogModule::SESSION,
+                 QStringLiteral("[%1] connect success ip(%2) port(%3)").arg(m_tag, m_ip, QString::number(m_port)));
+    }
+}
+
 ZmqRequestChannel::Result ZmqRequestChannel::exchangeTrying(
     const QByteArray& request, int frames, Reply& reply, int attempts, const std::function<bool()>& more,
     const std::function<void(Result result, int attempt, bool last)>& failedAttempt,
@@ -152,8 +210,9 @@ ZmqRequestChannel::Result ZmqRequestChannel::exchangeTrying(
             result = Result::ReceiveFailed;
         if (result == Result::Ok)
             return result;
+        // No connection now is no connection on the next try either.
         const bool last = result == Result::TooLarge || attempt >= attempts || !isConnected() || isAborted()
-                          || (more && !more());
+                          || (result == Result::SendFailed && m_unreachable) || (more && !more());
         if (failedAttempt)
             failedAttempt(result, attempt, last);
         if (last)
@@ -166,11 +225,29 @@ ZmqRequestChannel::Result ZmqRequestChannel::exchange(const QByteArray& request,
     reply = Reply();
     // Without a socket (no address yet, or a connect that failed) the send
     // fails, and the reconnect tries the address again.
-    const int sent = m_socket ? zmq_send(m_socket, request.constData(), static_cast<size_t>(request.size()), 0) : -1;
-    if (sent != request.size()) {
-        reply.error = m_socket ? zmq_errno() : ENOTSOCK;
+    if (!m_socket) {
+        reply.error = ENOTSOCK;
         return failed(Result::SendFailed, reply);
     }
+    // The send waits only for a connection (ZMQ_IMMEDIATE; a REQ socket
+    // holds one request): what is left of the wait since the connect, none
+    // while the service is known to be away.
+    const int waitMs =
+        m_unreachable ? 0 : static_cast<int>(std::max<qint64>(0, m_options.connectWaitMs - m_connectedAt.elapsed()));
+    zmq_setsockopt(m_socket, ZMQ_SNDTIMEO, &waitMs, sizeof waitMs);
+    const int sent = zmq_send(m_socket, request.constData(), static_cast<size_t>(request.size()), 0);
+    if (sent != request.size()) {
+        reply.error = zmq_errno();
+        if (reply.error == EAGAIN && !m_aborted.load()) {
+            // Nothing was sent: the socket stays in step and keeps
+            // connecting in the background.
+            noConnection();
+            reply.frames.clear();
+            return Result::SendFailed;
+        }
+        return failed(Result::SendFailed, reply);
+    }
+    requestLeft();
     // The frames of one message arrive together: only the first receive
     // can wait or time out.
     bool more = true;

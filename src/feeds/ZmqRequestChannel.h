@@ -12,10 +12,21 @@
 //    its context and connects afresh: a REQ socket left waiting for a reply
 //    refuses every later request. Nothing else reconnects;
 //  - a reply above the size limit is read off and refused; the connection
-//    stays in step and is kept.
+//    stays in step and is kept;
+//  - a request goes only to a connection that is up (ZMQ_IMMEDIATE): a
+//    REQ "connect" succeeds without a peer, so a connection is known only
+//    when a request leaves. A request waits for one at most connectWaitMs
+//    counted from the connect; finding none, it fails at once and the
+//    socket is kept (libzmq goes on connecting in the background). From
+//    then until a request leaves again the service is unreachable: its
+//    requests fail without waiting and without further tries, and the log
+//    gets one line when it goes, a summary every outageSummaryMs while it
+//    stays away and one line when it is back. "connect success" is written
+//    when a request first leaves on a connection, never at the connect.
 // Not thread-safe, except abort(). The transport is plaintext TCP, as the
 // services speak.
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 
 #include <atomic>
@@ -28,10 +39,14 @@ class ZmqRequestChannel
 public:
     struct Options
     {
-        int sendTimeoutMs = -1; // -1: wait
+        // A send waits only for a connection (connectWaitMs): a REQ socket
+        // with one connected peer takes its one request at once.
+        int sendTimeoutMs = -1;
         int receiveTimeoutMs = 1000;
         int lingerMs = 1000;
         qint64 maxReplyBytes = 0; // 0: no limit
+        int connectWaitMs = 1000;     // for a connection, from the connect on
+        int outageSummaryMs = 60000;  // summary lines of an outage
     };
     enum class Result { Ok, SendFailed, ReceiveFailed, TooLarge };
     struct Reply
@@ -57,6 +72,9 @@ public:
     bool reconnect();
     void disconnect();
     bool isConnected() const { return m_socket != nullptr; }
+    // The last request found no connection to the service (an outage): the
+    // failure is the channel's to log, once, not each caller's.
+    bool unreachable() const { return m_unreachable; }
 
     // `frames`: how many frames of the reply the caller reads (0: all).
     Result exchange(const QByteArray& request, int frames, Reply& reply);
@@ -81,6 +99,9 @@ public:
 private:
     bool connectNow();
     Result failed(Result result, Reply& reply);
+    // A request found no connection / left on one: the outage's lines.
+    void noConnection();
+    void requestLeft();
 
     QString m_tag;
     QString m_ip;
@@ -89,6 +110,13 @@ private:
     void* m_context = nullptr;
     void* m_socket = nullptr;
     std::atomic<bool> m_aborted{false};
+    QElapsedTimer m_connectedAt; // the socket's connect
+    bool m_linked = false;       // a request left on this socket
+    bool m_unreachable = false;
+    qint64 m_failedRequests = 0;
+    qint64 m_failedSinceSummary = 0;
+    QElapsedTimer m_downSince;
+    QElapsedTimer m_summary;
     // Guards m_context between connects, disconnects and abort().
     std::mutex m_contextMutex;
 };

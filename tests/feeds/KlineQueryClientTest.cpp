@@ -258,6 +258,59 @@ TEST(KlineQueryClientDown, ThreeFailedAttemptsWithReconnectsThenMinusOne)
               1);
 }
 
+// A service whose port refuses: "connect" succeeds without a peer, so the
+// first query waits at most the connection wait and fails with one line for
+// the outage; later queries fail at once with no line of their own and no
+// "connect success"; a summary at most each summary interval; once the
+// service listens on the port, the next query is answered and one line says
+// it is back.
+TEST(KlineQueryClientDown, ARefusedPortIsToldOnceAndItsReturnOnce)
+{
+    LogCapture log(3); // the shipped level
+    testsupport::DeadPort dead(true);
+    KlineQueryClient client;
+    client.setClientId(QStringLiteral("WexoKY_History"));
+    client.setReceiveTimeoutMs(2000);
+    client.setOutageSummaryMs(300);
+    ASSERT_TRUE(client.init(QStringLiteral("127.0.0.1"), dead.port));
+    MarketPROTO::QueryKLineDataRequest request;
+    request.set_symbol("HSImain");
+    request.set_resolution(MarketPROTO::Day);
+    request.set_datasize(3);
+    QVector<Bar> bars;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(client.QrySymbolKlineData(request, bars), -1);
+    EXPECT_LT(timer.elapsed(), 1900) << "one wait for a connection, not three receive time-outs";
+    EXPECT_TRUE(client.unreachable());
+    for (const qint64 end = timer.elapsed() + 1000; timer.elapsed() < end;) {
+        QElapsedTimer one;
+        one.start();
+        EXPECT_EQ(client.QrySymbolKlineData(request, bars), -1);
+        EXPECT_LT(one.elapsed(), 100);
+        testsupport::waitUntil([&] { return one.elapsed() >= 50; }, 1000);
+    }
+    const QString away = QStringLiteral("[KlineQueryClient] ip(127.0.0.1) port(%1) not reachable: no connection").arg(dead.port);
+    EXPECT_EQ(log.count(away), 1);
+    EXPECT_EQ(log.levelOf(away), QStringLiteral("WARN"));
+    EXPECT_GE(log.count(QStringLiteral("still not reachable")), 1);
+    EXPECT_LE(log.count(QStringLiteral("still not reachable")), timer.elapsed() / 300 + 1);
+    EXPECT_EQ(log.count(QStringLiteral("connect success")), 0);
+    EXPECT_FALSE(log.allText().contains(QStringLiteral(" ERROR "))) << qPrintable(log.allText());
+    EXPECT_EQ(log.text("kline").count(QStringLiteral("QrySymbolKlineData, send error")), 0);
+
+    SandboxKlineService service;
+    service.setNow(kNow);
+    ASSERT_TRUE(service.start(dead.port));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return client.QrySymbolKlineData(request, bars) == 0; }));
+    EXPECT_EQ(bars.size(), 3);
+    EXPECT_FALSE(client.unreachable());
+    EXPECT_EQ(log.count(QStringLiteral("[KlineQueryClient] connect success ip(127.0.0.1) port(%1): back after").arg(dead.port)), 1);
+    EXPECT_EQ(log.count(QStringLiteral("connect success")), 1);
+    EXPECT_EQ(log.count(away), 1);
+    service.stop();
+}
+
 // A load-balancer answer without a k-line address: no "connect success"
 // for an empty address, and a query fails at once instead of waiting out
 // the receive time-out three times.
