@@ -6,6 +6,7 @@
 #include <QTemporaryFile>
 #include <QThread>
 #include <QThreadPool>
+#include <QSet>
 #include <QTimer>
 
 #include "BaseConfig.h"
@@ -21,6 +22,9 @@
 #include "ThreadStateRegistry.h"
 #include "ValueFormat.h"
 #include "market.pb.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -250,6 +254,8 @@ CKlineFileDownloadServer::CKlineFileDownloadServer()
         [this] {
             delete m_cleanTimer;
             m_cleanTimer = nullptr;
+            delete m_retryTimer;
+            m_retryTimer = nullptr;
         },
         Qt::DirectConnection);
     moveToThread(m_thread);
@@ -328,6 +334,7 @@ void CKlineFileDownloadServer::initSlot()
     setThreadCrashHandlers();
     LOG_INFO(LogModule::KLINE_DOWNLOAD, tagged(QStringLiteral("Kline file download thread run.")));
     CThreadStateRegistry::instance()->setState(ThreadSlot::KlineDownload, CThreadStateRegistry::Started);
+    m_clock.start();
     m_resolutionList.reserve(7);
     m_resolutionList << 1 << 2 << 3 << 5 << 6 << 7 << 8;
     m_quazip = new CQuazip(this);
@@ -351,6 +358,8 @@ bool CKlineFileDownloadServer::initklineFileDownload(const QString& ip, int port
         m_klineFileDownload->setStopped([this] { return state() == ShutDown; });
         if (m_env.fileTimeoutMs > 0)
             m_klineFileDownload->setTimeoutMs(m_env.fileTimeoutMs);
+        if (m_env.outageSummaryMs > 0)
+            m_klineFileDownload->setOutageSummaryMs(m_env.outageSummaryMs);
     }
     bool ok = m_klineFileDownload->init(ip, port);
     for (int i = 0; i < 3 && !ok; ++i)
@@ -382,6 +391,8 @@ void CKlineFileDownloadServer::outConnectServerSlot(QVariant varInfo)
         m_KlineQueryClient->setClientId(QStringLiteral("XivzQA_QhpptGnubwqv"));
         if (m_env.queryTimeoutMs > 0)
             m_KlineQueryClient->setReceiveTimeoutMs(m_env.queryTimeoutMs);
+        if (m_env.outageSummaryMs > 0)
+            m_KlineQueryClient->setOutageSummaryMs(m_env.outageSummaryMs);
     }
     const QString queryAddress = QStringLiteral("%1:%2").arg(info.klineSlowIp).arg(info.klineSlowPort);
     if (queryAddress != m_queryAddress) {
@@ -422,33 +433,89 @@ void CKlineFileDownloadServer::outKlineDownloadSlot(QString symbol)
 
 void CKlineFileDownloadServer::downloadSymbolList(const QString& symbol)
 {
-    if (!m_refreshSymbolList.isEmpty()) {
-        for (const QString& s : qAsConst(m_refreshSymbolList)) {
-            downloadKlineData(s);
-            if (state() == ShutDown)
-                break;
-        }
-        m_refreshSymbolList.clear();
-    }
-    QStringList symbols;
+    // One pass, each symbol once: the refreshed ones, those queued, the one
+    // asked for and those whose next try is due. A symbol comes here both
+    // queued and asked for, and a second pass of it would fetch again what
+    // the first just failed to get.
+    QStringList symbols = m_refreshSymbolList;
+    m_refreshSymbolList.clear();
     {
         QMutexLocker lock(&m_mutex);
-        symbols = m_symbolList;
+        symbols += m_symbolList;
         m_symbolList.clear();
     }
     symbols.append(symbol);
+    const qint64 at = m_clock.elapsed();
+    for (auto it = m_retries.cbegin(); it != m_retries.cend(); ++it)
+        if (it->dueMs <= at)
+            symbols.append(it.key());
+    symbols.removeDuplicates();
     for (const QString& s : qAsConst(symbols)) {
-        downloadKlineData(s);
+        if (s.isEmpty() || s == QLatin1String("--"))
+            continue;
+        // A symbol waiting for its next try waits: asking again does not
+        // bring a service back.
+        auto retry = m_retries.constFind(s);
+        if (retry != m_retries.constEnd() && retry->dueMs > at) {
+            LOG_DEBUG(LogModule::KLINE_DOWNLOAD,
+                      tagged(QStringLiteral("symbol(%1) waits %2 ms for its next try").arg(s).arg(retry->dueMs - at)));
+            continue;
+        }
+        const bool ok = downloadKlineData(s);
         if (state() == ShutDown)
             break;
+        if (ok && m_retries.remove(s) > 0)
+            LOG_INFO(LogModule::KLINE_DOWNLOAD, tagged(QStringLiteral("symbol(%1) downloaded after earlier failures").arg(s)));
     }
+    armRetryTimer();
     emit outDownloadPassFinished();
 }
 
-void CKlineFileDownloadServer::downloadKlineData(const QString& symbol)
+bool CKlineFileDownloadServer::serviceUnreachable(const KlineDownloadTask& task) const
+{
+    if (task.type == 0)
+        return m_klineFileDownload && m_klineFileDownload->unreachable();
+    return m_KlineQueryClient && m_KlineQueryClient->unreachable();
+}
+
+void CKlineFileDownloadServer::scheduleRetry(const QString& symbol, int failed, int count)
+{
+    Retry& retry = m_retries[symbol];
+    const int first = std::max(1, m_env.retryFirstMs);
+    const int most = std::max(first, m_env.retryMaxMs);
+    retry.waitMs = retry.waitMs <= 0 ? first : static_cast<int>(std::min<qint64>(qint64(retry.waitMs) * 2, most));
+    retry.dueMs = m_clock.elapsed() + retry.waitMs;
+    LOG_INFO(LogModule::KLINE_DOWNLOAD,
+             tagged(QStringLiteral("symbol(%1): %2 of %3 tasks not done, tried again in %4 s")
+                        .arg(symbol, QString::number(failed), QString::number(count),
+                             QString::number((retry.waitMs + 999) / 1000))));
+}
+
+void CKlineFileDownloadServer::armRetryTimer()
+{
+    if (m_retries.isEmpty() || state() == ShutDown) {
+        if (m_retryTimer)
+            m_retryTimer->stop();
+        return;
+    }
+    if (!m_retryTimer) {
+        m_retryTimer = new QTimer();
+        m_retryTimer->setSingleShot(true);
+        connect(m_retryTimer, &QTimer::timeout, this, [this] {
+            if (state() == Allowed)
+                downloadSymbolList(QString());
+        });
+    }
+    qint64 due = std::numeric_limits<qint64>::max();
+    for (const Retry& r : qAsConst(m_retries))
+        due = std::min(due, r.dueMs);
+    m_retryTimer->start(static_cast<int>(std::clamp<qint64>(due - m_clock.elapsed(), 0, std::numeric_limits<int>::max())));
+}
+
+bool CKlineFileDownloadServer::downloadKlineData(const QString& symbol)
 {
     if (symbol.isEmpty() || symbol == QLatin1String("--"))
-        return;
+        return true;
     // Every resolution is planned first, so progress can tell the count.
     QVector<KlineDownloadTask> tasks;
     const QDateTime at = now();
@@ -463,34 +530,59 @@ void CKlineFileDownloadServer::downloadKlineData(const QString& symbol)
         addDirtyMonthTasks(symbol, r, own);
         tasks += own;
     }
+    // A resolution counts as downloaded when a task of it went well and
+    // none is waiting for its service.
+    QSet<int> doneResolutions;
+    QSet<int> waitingResolutions;
+    int failed = 0;
     for (int i = 0; i < tasks.size(); ++i) {
         const KlineDownloadTask& task = tasks.at(i);
         bool ok = false;
         const QString values = QStringLiteral("symbol(%1) resolution(%2) fromTime(%3) endTime(%4)")
                                    .arg(task.symbol, QString::number(task.resolution), task.fromTime, task.endTime);
-        if (task.type == 0) {
+        const QString kind = task.type == 0 ? QStringLiteral("filedown") : QStringLiteral("klineQuery");
+        if (task.type == 0)
             ok = downloadData(makeKlineFileRequest(task));
-            if (ok)
-                LOG_INFO(LogModule::KLINE_DOWNLOAD, tagged(QStringLiteral("download(filedown) finished:") + values));
-            else if (state() == ShutDown)
-                LOG_INFO(LogModule::KLINE_DOWNLOAD, tagged(QStringLiteral("download(filedown) stopped:") + values));
-            else
-                LOG_ERROR(LogModule::KLINE_DOWNLOAD, tagged(QStringLiteral("download(filedown) failed:") + values));
-        } else if (task.type == 1) {
+        else if (task.type == 1)
             ok = queryData(makeKlineDataRequest(task));
-            if (ok)
-                LOG_INFO(LogModule::KLINE_DOWNLOAD, tagged(QStringLiteral("download(klineQuery) finished:") + values));
-            else if (state() == ShutDown)
-                LOG_INFO(LogModule::KLINE_DOWNLOAD, tagged(QStringLiteral("download(klineQuery) stopped:") + values));
-            else
-                LOG_ERROR(LogModule::KLINE_DOWNLOAD, tagged(QStringLiteral("download(klineQuery) failed:") + values));
-        }
+        const bool away = !ok && serviceUnreachable(task);
         if (ok)
-            m_downloadTimeMap[symbol][task.resolution] = QDateTime::currentMSecsSinceEpoch();
+            LOG_INFO(LogModule::KLINE_DOWNLOAD, tagged(QStringLiteral("download(%1) finished:").arg(kind) + values));
+        else if (state() == ShutDown)
+            LOG_INFO(LogModule::KLINE_DOWNLOAD, tagged(QStringLiteral("download(%1) stopped:").arg(kind) + values));
+        else if (away)
+            LOG_DEBUG(LogModule::KLINE_DOWNLOAD, tagged(QStringLiteral("download(%1) failed:").arg(kind) + values));
+        else
+            LOG_ERROR(LogModule::KLINE_DOWNLOAD, tagged(QStringLiteral("download(%1) failed:").arg(kind) + values));
+        // A month the service answered with an error or a refused archive
+        // gets the same answer again: only one without an answer waits for
+        // another try.
+        const bool unanswered =
+            !ok && (task.type != 0 || !m_klineFileDownload || !m_klineFileDownload->lastAnswered());
+        if (ok)
+            doneResolutions.insert(task.resolution);
+        if (unanswered)
+            waitingResolutions.insert(task.resolution);
+        failed += unanswered ? 1 : 0;
         emit outKlineDownloadProgress(symbol, task.resolution, i + 1, int(tasks.size()), ok);
         if (state() == ShutDown)
-            return;
+            return false;
+        if (away) {
+            // The service is away: the rest would fail at once, each with
+            // its lines. They wait for the next try.
+            failed += int(tasks.size()) - i - 1;
+            for (int j = i + 1; j < tasks.size(); ++j)
+                waitingResolutions.insert(tasks.at(j).resolution);
+            break;
+        }
     }
+    for (int r : qAsConst(doneResolutions))
+        if (!waitingResolutions.contains(r))
+            m_downloadTimeMap[symbol][r] = QDateTime::currentMSecsSinceEpoch();
+    if (failed == 0)
+        return true;
+    scheduleRetry(symbol, failed, int(tasks.size()));
+    return false;
 }
 
 bool CKlineFileDownloadServer::downloadData(const MarketPROTO::QueryKLineFileRequest& request)

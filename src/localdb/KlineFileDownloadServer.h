@@ -11,6 +11,7 @@
 #include <QAtomicInt>
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QMap>
 #include <QMutex>
 #include <QObject>
@@ -93,6 +94,12 @@ public:
         int cleanIntervalMs = 24 * 60 * 60 * 1000;
         int fileTimeoutMs = 0;  // 0: the client's own
         int queryTimeoutMs = 0; // 0: the client's own
+        // A symbol whose download failed in part is tried again after
+        // retryFirstMs, each further failure doubling the wait up to
+        // retryMaxMs.
+        int retryFirstMs = 30 * 1000;
+        int retryMaxMs = 30 * 60 * 1000;
+        int outageSummaryMs = 0; // 0: the clients' own (a minute)
     };
 
     CKlineFileDownloadServer();
@@ -135,7 +142,14 @@ public slots:
 private:
     bool initklineFileDownload(const QString& ip, int port);
     void downloadSymbolList(const QString& symbol);
-    void downloadKlineData(const QString& symbol);
+    // False when a task failed (the symbol is then tried again later).
+    bool downloadKlineData(const QString& symbol);
+    // The symbol's wait before its next try grows; the timer is set for the
+    // first symbol due.
+    void scheduleRetry(const QString& symbol, int failed, int count);
+    void armRetryTimer();
+    // The client of a task found its service away.
+    bool serviceUnreachable(const KlineDownloadTask& task) const;
     bool downloadData(const MarketPROTO::QueryKLineFileRequest& request);
     bool queryData(const MarketPROTO::QueryKLineDataRequest& request);
     void KlineDataRefresh();
@@ -169,6 +183,15 @@ private:
     QString m_fileAddress;
     QString m_queryAddress;
     QTimer* m_cleanTimer = nullptr;
+    // The worker's own: symbols waiting for their next try (ms of m_clock).
+    struct Retry
+    {
+        qint64 dueMs = 0;
+        int waitMs = 0;
+    };
+    QMap<QString, Retry> m_retries;
+    QTimer* m_retryTimer = nullptr;
+    QElapsedTimer m_clock;
     QAtomicInt m_cleanRunning{0};
     Environment m_env;
 };

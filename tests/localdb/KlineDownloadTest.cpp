@@ -15,6 +15,7 @@
 #include "KlineFileDownloadServer.h"
 #include "KlineTestSupport.h"
 #include "LoadBalanceInfo.h"
+#include "LogCapture.h"
 #include "SandboxKline.h"
 #include "SandboxKlineService.h"
 #include "Sqlite3Client.h"
@@ -104,6 +105,8 @@ protected:
         env.cleanIntervalMs = cleanIntervalMs;
         env.fileTimeoutMs = 2000;
         env.queryTimeoutMs = 2000;
+        if (m_tune)
+            m_tune(env);
         m_server->setEnvironment(env);
         QObject::connect(m_server, &CKlineFileDownloadServer::outKlineDownloadProgress, &m_receiver,
                          [this](QString symbol, int resolution, int task, int count, bool ok) {
@@ -115,14 +118,15 @@ protected:
             m_cleaned.push_back(n);
         });
     }
-    QVariant addresses(const sandbox::SandboxKlineService& file) const
+    QVariant addresses(const sandbox::SandboxKlineService& file) const { return addresses(file.port(), m_slow.port()); }
+    static QVariant addresses(int filePort, int slowPort)
     {
         LoadBalanceInfo info;
         info.valid = true;
         info.klineFileIp = QStringLiteral("127.0.0.1");
-        info.klineFilePort = file.port();
+        info.klineFilePort = filePort;
         info.klineSlowIp = QStringLiteral("127.0.0.1");
-        info.klineSlowPort = m_slow.port();
+        info.klineSlowPort = slowPort;
         return QVariant::fromValue(info);
     }
     void startAndLogin()
@@ -191,6 +195,8 @@ protected:
     std::vector<Progress> m_progress;
     std::atomic<int> m_passes{0};
     std::vector<int> m_cleaned;
+    // Changes the server's environment before it is set (timings).
+    std::function<void(CKlineFileDownloadServer::Environment&)> m_tune;
 };
 
 } // namespace
@@ -734,3 +740,97 @@ TEST_F(KlineDownload, ConfigurationsOfOneLengthWrittenBackToBackReadAsWritten)
     }
     EXPECT_TRUE(QDir(dir()).entryList({QStringLiteral("tmp.ini*")}, QDir::Files).isEmpty());
 }
+
+namespace {
+
+// The k-line file and history services refuse their ports for "five
+// minutes" while a symbol is typed and then another, then come back. The
+// retry waits and the outage's summary run 60 times faster than in the
+// program (a minute is a second here). The outage is told in a few lines:
+// one when the file service is found away, a summary at most each minute,
+// one when it is back, no "connect success" while nothing is connected, and
+// each symbol's months are fetched once it is back.
+TEST_F(KlineDownload, AnOutageOfTheServicesWritesAFewLinesAndTheMonthsComeOnceItIsBack)
+{
+    constexpr int kMinute = 1000;
+    constexpr int kOutage = 5 * kMinute;
+    LogCapture log(3); // the level the program ships with: INFO
+    testsupport::DeadPort filePort(true), slowPort(true);
+    m_tune = [](CKlineFileDownloadServer::Environment& env) {
+        env.retryFirstMs = kMinute / 2;
+        env.retryMaxMs = 2 * kMinute;
+        env.outageSummaryMs = kMinute;
+        env.fileTimeoutMs = 300;
+        env.queryTimeoutMs = 300;
+    };
+    makeServer();
+    QElapsedTimer outage;
+    outage.start();
+    m_server->startUp();
+    emit m_server->inConnectServerSignal(addresses(filePort.port, slowPort.port));
+    emit m_server->inServerAllowedToDownload();
+    ASSERT_TRUE(waitUntil([this] { return m_passes >= 1; }, 30000));
+    // A symbol typed in a chart: queued and asked for, as the user
+    // configuration store does.
+    const auto type = [this](const QString& symbol) {
+        m_server->updateSymbolList(symbol);
+        emit m_server->inUpdateSymbolListSignal(symbol);
+    };
+    // The outage's own time passes (the waits are of time itself).
+    const auto until = [&](qint64 ms) { waitUntil([&] { return outage.elapsed() >= ms; }, 2 * kOutage); };
+    type(QStringLiteral("HSImain"));
+    until(kOutage / 2);
+    type(QStringLiteral("HHImain"));
+    until(kOutage);
+    const qint64 outageMs = outage.elapsed();
+
+    const QString during = log.allText();
+    const int lines = int(during.count(QLatin1Char('\n')));
+    EXPECT_LT(lines, 100) << qPrintable(during);
+    EXPECT_EQ(during.count(QStringLiteral("not reachable: no connection")), 1) << qPrintable(during);
+    EXPECT_LE(during.count(QStringLiteral("still not reachable")), outageMs / kMinute + 1);
+    EXPECT_EQ(during.count(QStringLiteral("connect success")), 0) << qPrintable(during);
+    // Each try of the file service was one request at most: no task of a
+    // pass is asked while it is away.
+    for (const Progress& p : progress())
+        EXPECT_FALSE(p.ok);
+
+    sandbox::SandboxKlineService file, slow;
+    for (sandbox::SandboxKlineService* s : {&file, &slow})
+        s->setNow(m_now);
+    ASSERT_TRUE(file.start(filePort.port));
+    ASSERT_TRUE(slow.start(slowPort.port));
+    const auto done = [this](const QString& symbol) {
+        int ok = 0;
+        for (const Progress& p : progress())
+            ok += p.symbol == symbol && p.ok ? 1 : 0;
+        return ok;
+    };
+    const int months = int(firstDownloadResolutions().size());
+    ASSERT_TRUE(waitUntil([&] { return done(QStringLiteral("HSImain")) == months && done(QStringLiteral("HHImain")) == months; },
+                          60000));
+    EXPECT_EQ(requestsFor(file, 50014, "HSImain"), months);
+    EXPECT_EQ(requestsFor(file, 50014, "HHImain"), months);
+    quint64 start = 0, end = 0;
+    ASSERT_TRUE(m_db->readKlineDataTime(1, QStringLiteral("HHImain"), start, end));
+    EXPECT_EQ(start, secs(2024, 2, 1, 9));
+    const QString all = log.allText();
+    EXPECT_EQ(all.count(QStringLiteral("not reachable: no connection")), 1);
+    EXPECT_EQ(all.count(QStringLiteral("[CKlineFileDownload] connect success ip(127.0.0.1) port(%1): back after")
+                            .arg(filePort.port)),
+              1)
+        << qPrintable(all);
+    EXPECT_EQ(all.count(QStringLiteral("connect success")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("symbol(HSImain) downloaded after earlier failures"), kModule), 1);
+    // Done: nothing is asked again.
+    const int asked = file.requestCount();
+    download(QStringLiteral("HSImain"));
+    EXPECT_EQ(file.requestCount(), asked);
+    ASSERT_TRUE(m_server->shutDown(20000));
+    delete m_server;
+    m_server = nullptr;
+    file.stop();
+    slow.stop();
+}
+
+} // namespace
