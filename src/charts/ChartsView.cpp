@@ -201,7 +201,7 @@ void ChartsView::updateTradeData(QString, const market_quote::TradeDataItem& ite
     m_title->setDelayTagVisible(isDelayedQuote(item.securityInfo));
     LOG_INFO("ui", QStringLiteral("[ChartsView] start symbolReadyTimer, viewid:%1, symbol:%2").arg(m_chartViewId, m_symbol));
     onSymbolReadySlot();
-    m_symbolReadyTimer.start();
+    m_symbolReadyTimer.start(kSymbolReadyMs);
     CLoginDataManager::instance()->addSymbolHistory(m_symbol, m_userChange);
 }
 
@@ -243,6 +243,8 @@ void ChartsView::onSymbolReadySlot()
         if (TVCommunicate* b = bridge())
             emit b->setSymbolSignal(m_chartViewId, QVariant::fromValue(m_tradeData));
         LOG_INFO("ui", QStringLiteral("[ChartsView] setSymbolSignal, viewid:%1, symbol:%2").arg(m_chartViewId, m_symbol));
+        if (m_symbolReadyTimer.isActive())
+            m_symbolReadyTimer.setInterval(std::min(m_symbolReadyTimer.interval() * 2, kSymbolReadyMaxMs));
     } else if (m_symbolReadyTimer.isActive()) {
         m_symbolReadyTimer.stop();
         LOG_INFO("ui", QStringLiteral("[ChartsView] stop symbolReadyTimer, viewid:%1, symbol:%2").arg(m_chartViewId, m_symbol));
@@ -267,7 +269,7 @@ void ChartsView::onBridgeFollowed()
     m_symbolReady = false;
     m_configApplied = false;
     if (m_securityInfoReady && !m_symbolReadyTimer.isActive())
-        m_symbolReadyTimer.start();
+        m_symbolReadyTimer.start(kSymbolReadyMs);
 }
 
 void ChartsView::onUpdateSymbol(const QString& symbol)

@@ -49,7 +49,12 @@ public:
     static constexpr int kViewType = 6;
     static constexpr int kChartReadyMs = 20000;
     static constexpr int kSecurityInfoMs = 1000;
+    // The symbol goes to the page again while the page has not confirmed
+    // it, each time after twice the wait, up to kSymbolReadyMaxMs: a page
+    // that could not load it (a k-line service away) is not made to load it
+    // again every 2 s.
     static constexpr int kSymbolReadyMs = 2000;
+    static constexpr int kSymbolReadyMaxMs = 64000;
     static constexpr int kLanguageMs = 2000;
     static constexpr int kTradeRefreshMs = ChartOverlay::kRefreshMs;
     static constexpr int kTradeRefreshRounds = ChartOverlay::kRefreshRounds;

@@ -202,6 +202,39 @@ TEST_F(ChartsViewTest, TheSymbolGoesOnceItsDataIsKnownAndAgainUntilThePageConfir
     EXPECT_EQ(QStringLiteral("MHIZ6"), view->symbol());
 }
 
+// A page that cannot load its symbol (the k-line services away) never
+// confirms it: the symbol goes again after 2 s, then after twice the wait
+// each time up to about a minute, so five minutes without a confirmation
+// send it about ten times, not 150. A new symbol starts at 2 s again.
+TEST_F(ChartsViewTest, AnUnconfirmedSymbolGoesAgainAfterGrowingWaits)
+{
+    const market_quote::TradeDataItem hsi = item(QStringLiteral("HSIZ6"));
+    QSignalSpy symbols(bridge, &TVCommunicate::setSymbolSignal);
+    auto view = makeView();
+    send(*view, QStringLiteral("onChartReady"));
+    view->setViewParam(QJsonObject{{QStringLiteral("symbol"), hsi.symbol}});
+    view->updateTradeData(QString(), hsi);
+    ASSERT_EQ(1, symbols.count());
+    QTimer* timer = view->symbolReadyTimer();
+    ASSERT_TRUE(timer->isActive());
+    QList<int> waits;
+    qint64 elapsed = 0;
+    // Five minutes of the timer's own waits, each ending in its slot.
+    while (timer->isActive() && elapsed + timer->interval() <= 5 * 60 * 1000) {
+        waits << timer->interval();
+        elapsed += timer->interval();
+        view->onSymbolReadySlot();
+    }
+    EXPECT_EQ(waits, (QList<int>{2000, 4000, 8000, 16000, 32000, 64000, 64000, 64000}));
+    EXPECT_EQ(symbols.count(), 1 + waits.size());
+
+    // A new symbol's first wait is 2 s again.
+    view->onNotify(QVariant::fromValue(SymbolMsg{QStringLiteral("MHIZ6"), 0}));
+    view->updateTradeData(QString(), item(QStringLiteral("MHIZ6")));
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), ChartsView::kSymbolReadyMs);
+}
+
 TEST_F(ChartsViewTest, HotKeysSwitchTheResolutionOnlyOnceThePageIsReady)
 {
     QSignalSpy resolutions(bridge, &TVCommunicate::inSetResolution);
