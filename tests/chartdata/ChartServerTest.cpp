@@ -311,6 +311,8 @@ TEST(ChartServerLifecycle, NewestServerPublishesAndAStoppedNewestWithdraws)
 #include "SandboxKlineService.h"
 #include "SessionInfo.h"
 
+#include <algorithm>
+
 namespace {
 
 TEST(ChartServerLifecycle, ShutDownEndsAHistoryQueryWaitingOnASilentService)
@@ -347,6 +349,79 @@ TEST(ChartServerLifecycle, ShutDownEndsAHistoryQueryWaitingOnASilentService)
         EXPECT_EQ(BaseConfig::instance()->getChartServer().httpPort, 0);
         reply->abort();
         reply->deleteLater();
+    }
+    CSessionInfo::instance()->reset();
+}
+
+// The k-line query services refuse their ports. The chart server's thread
+// makes the k-line queries of the pages' history requests and also serves
+// the page socket: several history requests in a row are answered (with
+// nothing) at once, and a ping on the page socket meanwhile is answered
+// within a bound, not after every query's waits and tries.
+TEST(ChartServerLifecycle, ThePageSocketAnswersWhileTheKlineServicesRefuse)
+{
+    LogCapture log;
+    testsupport::DeadPort fast, slow;
+    LoadBalanceInfo info;
+    info.klineSlowIp = info.klineFastIp = QStringLiteral("127.0.0.1");
+    info.klineFastPort = fast.port;
+    info.klineSlowPort = slow.port;
+    CSessionInfo::instance()->setServerInfo(info);
+    {
+        ChartServerRig rig;
+        ASSERT_TRUE(rig.start());
+        auto page = rig.page(QStringLiteral("V"));
+        emit rig.server->initRouteSignal(QStringLiteral("V"));
+        emit rig.server->setSymbolSignal(QStringLiteral("V"), QVariant::fromValue(makeItem(QStringLiteral("HSIZ6"))));
+        ASSERT_FALSE(page->waitFor(QStringLiteral("setSymbol")).isEmpty());
+        // Ranges before today (the slow service) and up to now (the fast one).
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        const QList<QPair<qint64, qint64>> ranges{
+            {1614560400, 1614578400}, {now - 3600, now}, {1614474000, 1614492000}, {now - 7200, now - 3600}};
+        QList<QNetworkReply*> replies;
+        for (const auto& range : ranges)
+            replies << rig.nam.get(QNetworkRequest(
+                QUrl(QStringLiteral("http://127.0.0.1:%1/api/V/history?symbol=HSIZ6&resolution=1&from=%2&to=%3&%4")
+                         .arg(rig.access.httpPort)
+                         .arg(range.first)
+                         .arg(range.second)
+                         .arg(rig.tokenQuery()))));
+        const auto answered = [&] {
+            return std::all_of(replies.begin(), replies.end(), [](QNetworkReply* r) { return r->isFinished(); });
+        };
+        // The page pings on while the requests are served: the longest wait
+        // for a pong.
+        QElapsedTimer timer;
+        timer.start();
+        int pongs = 0;
+        QObject::connect(&page->socket, &QWebSocket::pong, &rig.context, [&] { ++pongs; });
+        qint64 longest = 0;
+        do {
+            QElapsedTimer ping;
+            ping.start();
+            const int before = pongs;
+            page->socket.ping();
+            const bool ponged = testsupport::waitUntil([&] { return pongs > before; }, 10000);
+            longest = std::max(longest, ping.elapsed());
+            if (!ponged)
+                break;
+        } while (!answered() && timer.elapsed() < 60000);
+        // At most the wait for a connection after the connect (a second),
+        // once; each query waited out three receive time-outs before.
+        EXPECT_LT(longest, 2500);
+        ASSERT_TRUE(testsupport::waitUntil(answered, 60000));
+        EXPECT_LT(timer.elapsed(), 4000);
+        for (QNetworkReply* r : replies) {
+            EXPECT_EQ(r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+            r->deleteLater();
+        }
+        // The services' absence is told once each, and nothing claims a
+        // connection.
+        for (const testsupport::DeadPort* dead : {&fast, &slow})
+            EXPECT_EQ(log.count(QStringLiteral("[KlineQueryClient] ip(127.0.0.1) port(%1) not reachable: no connection")
+                                    .arg(dead->port)),
+                      1);
+        EXPECT_EQ(log.count(QStringLiteral("connect success")), 0);
     }
     CSessionInfo::instance()->reset();
 }
