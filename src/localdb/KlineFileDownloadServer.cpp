@@ -535,8 +535,16 @@ bool CKlineFileDownloadServer::downloadKlineData(const QString& symbol)
     QSet<int> doneResolutions;
     QSet<int> waitingResolutions;
     int failed = 0;
+    // The services found away in this pass: their further tasks would fail
+    // at once, each with its lines; they wait for the next try.
+    QSet<int> awayTypes;
     for (int i = 0; i < tasks.size(); ++i) {
         const KlineDownloadTask& task = tasks.at(i);
+        if (awayTypes.contains(task.type)) {
+            waitingResolutions.insert(task.resolution);
+            ++failed;
+            continue;
+        }
         bool ok = false;
         const QString values = QStringLiteral("symbol(%1) resolution(%2) fromTime(%3) endTime(%4)")
                                    .arg(task.symbol, QString::number(task.resolution), task.fromTime, task.endTime);
@@ -567,14 +575,8 @@ bool CKlineFileDownloadServer::downloadKlineData(const QString& symbol)
         emit outKlineDownloadProgress(symbol, task.resolution, i + 1, int(tasks.size()), ok);
         if (state() == ShutDown)
             return false;
-        if (away) {
-            // The service is away: the rest would fail at once, each with
-            // its lines. They wait for the next try.
-            failed += int(tasks.size()) - i - 1;
-            for (int j = i + 1; j < tasks.size(); ++j)
-                waitingResolutions.insert(tasks.at(j).resolution);
-            break;
-        }
+        if (away)
+            awayTypes.insert(task.type);
     }
     for (int r : qAsConst(doneResolutions))
         if (!waitingResolutions.contains(r))

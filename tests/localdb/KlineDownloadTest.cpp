@@ -790,8 +790,10 @@ TEST_F(KlineDownload, AnOutageOfTheServicesWritesAFewLinesAndTheMonthsComeOnceIt
     EXPECT_EQ(during.count(QStringLiteral("not reachable: no connection")), 1) << qPrintable(during);
     EXPECT_LE(during.count(QStringLiteral("still not reachable")), outageMs / kMinute + 1);
     EXPECT_EQ(during.count(QStringLiteral("connect success")), 0) << qPrintable(during);
-    // Each try of the file service was one request at most: no task of a
-    // pass is asked while it is away.
+    // Each try of a symbol asked the file service once: no further task of
+    // a pass is asked while it is away (one try may be under way as the
+    // log is read).
+    EXPECT_LE(int(progress().size()), int(during.count(QStringLiteral("tasks not done, tried again"))) + 1);
     for (const Progress& p : progress())
         EXPECT_FALSE(p.ok);
 
