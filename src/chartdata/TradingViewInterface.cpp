@@ -472,8 +472,12 @@ QVector<Bar> TradingViewInterface::_getCacheBarData(const QString& resolution, c
             patch = entry.dayStartTime != last.time && static_cast<quint32>(entry.dayStartTime - last.time) < 604800u;
         else
             patch = last.time / period == entry.lastPriceTime / period + 1;
-        if (patch)
+        if (patch) {
+            // The bar holds its close: a last price outside it widens it.
             last.close = entry.lastPrice;
+            last.high = std::max(last.high, last.close);
+            last.low = std::min(last.low, last.close);
+        }
     }
     return result;
 }
@@ -816,16 +820,23 @@ void TradingViewInterface::onBarData(QVariant info)
         const quint32 lastBucket = entry.bars.last().time / period;
         const quint32 newBucket = bar.time / period;
         if (newBucket == lastBucket) {
-            entry.bars.last() = bar;
+            // A push is a snapshot of the forming bar: what the cache held
+            // of the same bar stays in it, so its high never falls and its
+            // low never rises, whatever order the snapshots and the trades
+            // came in. The open is the service's.
+            Bar& last = entry.bars.last();
+            const Bar held = last;
+            last = bar;
+            last.high = std::max(held.high, bar.high);
+            last.low = std::min(held.low, bar.low);
+            last.volume = std::max(held.volume, bar.volume);
             // A trade seen in this bar after the push's snapshot of it is
             // the bar's last price: every chart of the symbol shows the one
             // the quotes show.
-            if (entry.lastPrice > 1e-9 && entry.lastPriceTime / period == newBucket && period <= 3600u) {
-                Bar& last = entry.bars.last();
+            if (entry.lastPrice > 1e-9 && entry.lastPriceTime / period == newBucket && period <= 3600u)
                 last.close = entry.lastPrice;
-                last.high = std::max(last.high, last.close);
-                last.low = std::min(last.low, last.close);
-            }
+            last.high = std::max({last.high, last.open, last.close});
+            last.low = std::min({last.low, last.open, last.close});
         }
         else if (newBucket > lastBucket)
             entry.bars.append(bar);

@@ -429,6 +429,88 @@ TEST_F(ProviderTest, TradesRollTheLiveBarEveryPeriod)
     EXPECT_EQ(last.low, 24280);
 }
 
+// A push is a snapshot of the forming bar: merged into what the cache held
+// of the same bar, its high never falls and its low never rises; a new
+// period starts from the push alone, an older one changes nothing.
+TEST_F(ProviderTest, APushedSnapshotNeverShrinksTheFormingBar)
+{
+    const quint32 t = secs(local(2021, 3, 3, 10, 25));
+    struct Ohlcv
+    {
+        double o, h, l, c;
+        qint64 v;
+    };
+    const auto make = [](quint32 time, const Ohlcv& x) {
+        Bar b = bar("HSIZ6", 1, time);
+        b.open = x.o;
+        b.high = x.h;
+        b.low = x.l;
+        b.close = x.c;
+        b.volume = x.v;
+        return b;
+    };
+    const struct
+    {
+        const char* name;
+        Ohlcv held;
+        int pushedAfter; // seconds after the held bar's start: a push carries its bar's start
+        Ohlcv pushed;
+        int bars;
+        Ohlcv want;
+    } cases[] = {
+        {"a narrower snapshot keeps the held extremes", {100, 110, 90, 105, 70}, 0, {100, 108, 95, 103, 60}, 1,
+         {100, 110, 90, 103, 70}},
+        {"a wider snapshot widens the bar", {100, 105, 98, 101, 50}, 0, {100, 112, 88, 109, 55}, 1,
+         {100, 112, 88, 109, 55}},
+        {"the service's open, held inside the bar", {100, 104, 99, 101, 5}, 0, {97, 103, 97, 102, 9}, 1,
+         {97, 104, 97, 102, 9}},
+        {"a new period starts from the push alone", {100, 110, 90, 105, 70}, 60, {104, 106, 103, 105, 3}, 2,
+         {104, 106, 103, 105, 3}},
+        {"an older period changes nothing", {100, 110, 90, 105, 70}, -60, {1, 200, 1, 150, 900}, 1,
+         {100, 110, 90, 105, 70}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        provider->resetBarCache();
+        provider->onBarData(QVariant::fromValue(make(t, c.held)));
+        provider->onBarData(QVariant::fromValue(make(t + c.pushedAfter, c.pushed)));
+        const BarCache e = provider->cacheEntry("1", "HSIZ6");
+        ASSERT_EQ(e.bars.size(), c.bars);
+        const Bar& got = e.bars.last();
+        EXPECT_EQ(got.open, c.want.o);
+        EXPECT_EQ(got.high, c.want.h);
+        EXPECT_EQ(got.low, c.want.l);
+        EXPECT_EQ(got.close, c.want.c);
+        EXPECT_EQ(got.volume, c.want.v);
+    }
+
+    // The five-minute bar of the report: snapshots whose high fell from
+    // 24328 to 24314 and whose low rose from 24277 to 24285, with trades in
+    // between. Every answer the charts get holds the bar's extremes.
+    provider->resetBarCache();
+    const double highs[] = {24328, 24326, 24325, 24321, 24318, 24314};
+    const double lows[] = {24277, 24280, 24282, 24285, 24285, 24285};
+    qint64 dayVolume = 1000;
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        now = local(2021, 3, 3, 10, 25, 5 + 9 * i);
+        Bar pushed = bar("HSIZ6", 2, t, 24300);
+        pushed.open = 24300;
+        pushed.high = highs[i];
+        pushed.low = lows[i];
+        provider->onBarData(QVariant::fromValue(pushed));
+        market_quote::BaseQuotData quote;
+        quote.lastPrice = 24290 + i;
+        quote.volume = dayVolume += 5;
+        provider->onBaseQuotData("HSIZ6", quote);
+        const QJsonObject a = provider->onHistory("HSIZ6", "5", t, secs(now));
+        ASSERT_EQ(a.value("s").toString(), "ok") << QJsonDocument(a).toJson().toStdString();
+        ASSERT_EQ(a.value("t").toArray().size(), 1);
+        EXPECT_EQ(a.value("h").toArray()[0].toDouble(), 24328);
+        EXPECT_EQ(a.value("l").toArray()[0].toDouble(), 24277);
+    }
+}
+
 TEST_F(ProviderTest, PushedBarsStatusesAndResubscription)
 {
     const quint32 t = secs(local(2021, 3, 3, 10, 0));
