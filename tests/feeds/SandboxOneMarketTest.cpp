@@ -194,6 +194,16 @@ TEST_F(OneMarket, ABarsCloseEqualsTheLivePriceAtItsTime)
     EXPECT_EQ(ticks.back().nTime, now * 1000);
     for (size_t i = 1; i < ticks.size(); ++i)
         ASSERT_EQ(ticks[i].seq, ticks[i - 1].seq + 1);
+    // The feed's trade line of a second is the tick history's trade of it,
+    // its size too: the tick chart draws the history's volume and the live
+    // one on one scale (a feed trading hundreds against a history of ones
+    // left the history's bars a pixel high).
+    for (const char* symbol : {"HSImain", "00700"}) {
+        const auto trade = fieldsOf(lines.ticker(symbol));
+        const sandbox::SandboxTick tick = sandbox::marketTick(*path, symbol, now);
+        EXPECT_DOUBLE_EQ(number(trade, 3), tick.price) << symbol;
+        EXPECT_EQ(number(trade, 4), double(tick.volume)) << symbol;
+    }
 
     // The service answers the newest bars up to its clock, the newest first.
     sandbox::SandboxKlineService service;
@@ -216,6 +226,76 @@ TEST_F(OneMarket, ABarsCloseEqualsTheLivePriceAtItsTime)
     ASSERT_EQ(list.bardata_size(), 500);
     EXPECT_DOUBLE_EQ(list.bardata(0).close(), path->priceAt("HSImain", now));
     EXPECT_EQ(list.bardata(0).tradetime(), at.toString(QStringLiteral("yyyy-MM-dd hh:mm:00")).toStdString());
+}
+
+// A bar holds every price the path quoted in it: its high and low are the
+// extremes of every second's price (what the feed may quote), so a
+// five-minute bar's are those of its five one-minute bars, and the forming
+// bar never shrinks as the clock runs. For an index, a main contract that
+// follows it (the swing) and a stock.
+TEST_F(OneMarket, ABarHoldsEveryPriceQuotedInIt)
+{
+    const auto startOf = [](const sandbox::SandboxBar& b) {
+        return QDateTime::fromString(QString::fromStdString(b.tradeTime), QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+            .toSecsSinceEpoch();
+    };
+    const int64_t now = kNow + 1234;
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(now);
+    for (const char* symbol : {"HSI", "HSImain", "00700"}) {
+        SCOPED_TRACE(symbol);
+        const std::vector<sandbox::SandboxBar> ones =
+            sandbox::marketBars(*path, symbol, MarketPROTO::Min1, at.addSecs(-6 * 3600), at, now);
+        const std::vector<sandbox::SandboxBar> fives =
+            sandbox::marketBars(*path, symbol, MarketPROTO::Min5, at.addSecs(-6 * 3600), at, now);
+        ASSERT_GT(ones.size(), 300u);
+        ASSERT_GT(fives.size(), 60u);
+        // Every second against its bar, the bar's extremes reached.
+        for (const sandbox::SandboxBar& b : ones) {
+            const int64_t start = startOf(b);
+            double high = -1;
+            double low = 1e300;
+            for (int64_t t = start; t < start + 60 && t <= now; ++t) {
+                const double p = path->priceAt(symbol, t);
+                high = std::max(high, p);
+                low = std::min(low, p);
+            }
+            ASSERT_DOUBLE_EQ(b.high, high) << b.tradeTime;
+            ASSERT_DOUBLE_EQ(b.low, low) << b.tradeTime;
+        }
+        // A five-minute bar is its five one-minute bars.
+        size_t one = 0;
+        for (const sandbox::SandboxBar& five : fives) {
+            const int64_t start = startOf(five);
+            while (one < ones.size() && startOf(ones[one]) < start)
+                ++one;
+            if (one == ones.size() || startOf(ones[one]) != start)
+                continue;
+            double high = -1;
+            double low = 1e300;
+            int inside = 0;
+            for (size_t i = one; i < ones.size() && startOf(ones[i]) < start + 300; ++i, ++inside) {
+                high = std::max(high, ones[i].high);
+                low = std::min(low, ones[i].low);
+            }
+            EXPECT_DOUBLE_EQ(five.high, high) << five.tradeTime << " of " << inside << " one-minute bars";
+            EXPECT_DOUBLE_EQ(five.low, low) << five.tradeTime << " of " << inside << " one-minute bars";
+            EXPECT_DOUBLE_EQ(five.open, ones[one].open) << five.tradeTime;
+        }
+        // The forming five-minute bar as the clock runs through it.
+        const int64_t barStart = now - now % 300;
+        double lastHigh = 0;
+        double lastLow = 1e300;
+        for (int64_t t = barStart; t < barStart + 300; t += 7) {
+            const std::vector<sandbox::SandboxBar> forming = sandbox::marketBars(
+                *path, symbol, MarketPROTO::Min5, QDateTime::fromSecsSinceEpoch(t - 300), QDateTime::fromSecsSinceEpoch(t), t);
+            ASSERT_FALSE(forming.empty());
+            ASSERT_EQ(startOf(forming.back()), barStart);
+            EXPECT_GE(forming.back().high, lastHigh) << "at " << t;
+            EXPECT_LE(forming.back().low, lastLow) << "at " << t;
+            lastHigh = forming.back().high;
+            lastLow = forming.back().low;
+        }
+    }
 }
 
 // Every port of a test's sandbox (and of one 100 above it) lies below the

@@ -150,13 +150,11 @@ std::vector<SandboxBar> marketBars(const SandboxMarketPath& path, const std::str
         return bars;
     const qint64 fromSecs = from.toSecsSinceEpoch();
     const qint64 toSecs = std::min<qint64>(to.toSecsSinceEpoch(), now);
-    // A bar's extremes looked at a few times (every 15 s of a one-minute
-    // bar, besides its open and close): a month archive of one-minute bars
-    // is built well within a client's wait.
-    const int64_t sample = std::max(1, step / 4);
+    // A bar holds every price the path quoted in it up to now: a forming
+    // bar only widens as the clock runs, and a bar's extremes are those of
+    // the shorter bars within it.
     const auto add = [&](qint64 start, qint64 length, std::string text) {
-        const SandboxMarketPath::Range r =
-            path.range(symbol, start, std::min<qint64>(start + length - 1, now), sample);
+        const SandboxMarketPath::Range r = path.range(symbol, start, std::min<qint64>(start + length - 1, now));
         uint32_t h = seedOf(symbol, start);
         SandboxBar bar;
         bar.symbol = symbol;

@@ -337,12 +337,14 @@ std::string QuoteFeedLines::ticker(const std::string& symbol)
 }
 
 std::string QuoteFeedLines::tickerLine(const std::string& symbol, const std::string& price,
-                                       const std::function<std::string()>& time)
+                                       const std::function<std::string()>& time, int64_t quantity)
 {
     const bool numeric = !symbol.empty() && symbol[0] >= '0' && symbol[0] <= '9';
     std::string line = "image|TICKER_" + symbol + "|";
     field(line, 3, price);
-    field(line, 4, std::to_string(100 * (1 + next() % 50)));
+    // Drawn either way: the scripted symbols' lines stay as they were.
+    const int64_t drawn = 100 * (1 + next() % 50);
+    field(line, 4, std::to_string(quantity > 0 ? quantity : drawn));
     field(line, 8, std::to_string(next() % 100000));
     field(line, 33, time());
     if (numeric) {
@@ -394,9 +396,9 @@ QuoteFeedLines::Day& QuoteFeedLines::dayOf(const std::string& symbol, int64_t no
     const int64_t start = now - secondOfDay(now);
     Day& d = m_days[symbol];
     if (d.start != start) {
-        // Today's extremes so far, looked at once a minute, then every
-        // price the feed sends.
-        const SandboxMarketPath::Range r = m_path->range(symbol, start, now, 60);
+        // Today's extremes so far, of every second's price as the day's
+        // bars hold them, then every price the feed sends.
+        const SandboxMarketPath::Range r = m_path->range(symbol, start, now);
         d.start = start;
         d.high = r.high;
         d.low = r.low;
@@ -502,8 +504,9 @@ std::string QuoteFeedLines::pathUpdate(const QuoteFeedSymbol& s)
 std::string QuoteFeedLines::pathTicker(const QuoteFeedSymbol& s)
 {
     const int64_t now = m_path->now();
+    // The trade of this second, as the tick history tells it.
     return tickerLine(s.symbol, number(m_path->priceAt(s.symbol, now), priceDecimals(s, 3)),
-                      [now] { return clockText(now); });
+                      [now] { return clockText(now); }, m_path->volumeAt(s.symbol, now));
 }
 
 std::string QuoteFeedLines::pathDepth(const QuoteFeedSymbol& s, int levels)

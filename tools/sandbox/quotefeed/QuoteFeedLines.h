@@ -129,9 +129,9 @@ private:
     std::string pathUpdate(const QuoteFeedSymbol& s);
     std::string pathTicker(const QuoteFeedSymbol& s);
     // A trade line of the symbol at the price, its time text made where the
-    // line reaches it.
+    // line reaches it; of `quantity` when given, else of a drawn one.
     std::string tickerLine(const std::string& symbol, const std::string& price,
-                           const std::function<std::string()>& time);
+                           const std::function<std::string()>& time, int64_t quantity = 0);
     std::string pathDepth(const QuoteFeedSymbol& s, int levels);
     // Today's high and low so far, the price now taken in.
     Day& dayOf(const std::string& symbol, int64_t now, double last);

@@ -6,13 +6,14 @@
 #include <charconv>
 #include <system_error>
 #include <cmath>
+#include <functional>
 
 namespace sandbox {
 namespace {
 
 struct Octave
 {
-    double periodSecs;
+    int64_t periodSecs;
     double share;  // of the base price, at most
 };
 
@@ -22,11 +23,15 @@ constexpr Octave kOctaves[] = {
     {4, 0.00015}, {37, 0.0004}, {300, 0.001}, {2400, 0.0025}, {5 * 3600, 0.004}, {3 * 86400, 0.007},
 };
 
-static_assert(sizeof kOctaves / sizeof kOctaves[0] <= 8, "SandboxMarketPath::Cells holds eight periods");
+// The last of the eight cells is a follower's own noise.
+static_assert(sizeof kOctaves / sizeof kOctaves[0] <= 7, "SandboxMarketPath::Cells holds eight periods");
 
 // A follower's swing: 20 ticks either side, there and back in two minutes.
 constexpr double kSwingTicks = 20;
 constexpr int64_t kSwingPeriodSecs = 120;
+
+// Stretches of a bar shorter than this are read second by second.
+constexpr int64_t kLeafSecs = 32;
 
 uint32_t hash(uint32_t seed, uint32_t octave, int64_t n)
 {
@@ -46,15 +51,25 @@ double cellValue(uint32_t seed, uint32_t octave, int64_t n)
     return double(hash(seed, octave, n) % 20001) / 10000.0 - 1.0;
 }
 
+// The whole periods before a second (rounded down, also before 1970).
+inline int64_t cellOf(int64_t secs, int64_t periodSecs)
+{
+    const int64_t n = secs / periodSecs;
+    return n * periodSecs > secs ? n - 1 : n;
+}
+
 // Smooth noise in [-1, 1]: hashed values at whole periods, eased between;
 // the values of the cell reused from `cell`, `a` and `b` when they are its.
-double noise(uint32_t seed, uint32_t octave, double periodSecs, int64_t secs, int64_t* cell = nullptr,
-             double* a = nullptr, double* b = nullptr)
+// In whole numbers up to the fraction: a month of bars reads millions of
+// seconds.
+__attribute__((always_inline)) inline double noise(uint32_t seed, uint32_t octave, int64_t periodSecs, int64_t secs, int64_t* cell = nullptr,
+                    double* a = nullptr, double* b = nullptr)
 {
-    const double t = double(secs) / periodSecs;
-    const double whole = std::floor(t);
-    const double f = t - whole;
-    const int64_t n = int64_t(whole);
+    // Seconds read one after another mostly stay in the cell held: no
+    // division then.
+    const bool held = cell && secs - *cell * periodSecs >= 0 && secs - *cell * periodSecs < periodSecs;
+    const int64_t n = held ? *cell : cellOf(secs, periodSecs);
+    const double f = double(secs - n * periodSecs) * (1.0 / double(periodSecs));
     double va;
     double vb;
     if (cell && *cell == n) {
@@ -114,6 +129,14 @@ void SandboxMarketPath::add(const std::string& symbol, double basePrice, const s
     s.bands = bandsOf(spreadTable);
     s.follows = follows == symbol ? std::string() : follows;
     s.seed = seedOf(symbol);
+    // Each band's upper bound a whole number of both ticks around it: a
+    // price just below it and one at it round to it.
+    for (size_t i = 0; i + 1 < s.bands.size(); ++i) {
+        const double upper = s.bands[i].first;
+        for (double tick : {s.bands[i].second, s.bands[i + 1].second})
+            if (tick <= 0 || std::abs(upper / tick - std::round(upper / tick)) > 1e-9)
+                s.monotone = false;
+    }
     m_symbols[symbol] = s;
     link();
 }
@@ -179,8 +202,9 @@ bool SandboxMarketPath::has(const std::string& symbol) const
 
 SandboxMarketPath::Cells::Cells()
 {
+    // No cell of any second (and no overflow when multiplied by a period).
     for (int64_t& c : cell)
-        c = INT64_MIN;
+        c = -(int64_t(1) << 40);
 }
 
 double SandboxMarketPath::tickOf(const Instrument& s, double price)
@@ -213,7 +237,9 @@ double SandboxMarketPath::rawAt(const Instrument& s, int64_t secs, int depth, Ce
         const double cycle = double((secs + phase) % kSwingPeriodSecs) / double(kSwingPeriodSecs);
         const double swing = kSwingTicks * (cycle < 0.5 ? 1 - 4 * cycle : -3 + 4 * cycle);
         const double basis = (s.base - followed.base) / tick;
-        return there + std::round(basis + swing + 2 * noise(s.seed, 99, 7, secs)) * tick;
+        const double own = cells ? noise(s.seed, 99, 7, secs, &cells->cell[7], &cells->a[7], &cells->b[7])
+                                 : noise(s.seed, 99, 7, secs);
+        return there + std::round(basis + swing + 2 * own) * tick;
     }
     double move = 0;
     uint32_t octave = 0;
@@ -238,8 +264,111 @@ double SandboxMarketPath::tickAt(const std::string& symbol, double price) const
     return s ? tickOf(*s, price) : 0.01;
 }
 
-SandboxMarketPath::Range SandboxMarketPath::range(const std::string& symbol, int64_t from, int64_t to,
-                                                  int64_t sampleSecs) const
+namespace {
+
+// The bounds of an octave's noise over the seconds [a, b]: within a cell it
+// runs from one whole period's value to the next's, so its ends and the
+// whole periods between them bound it; over very many cells, [-1, 1].
+void noiseBounds(uint32_t seed, uint32_t octave, int64_t periodSecs, int64_t a, int64_t b, double& lo, double& hi)
+{
+    const int64_t na = cellOf(a, periodSecs);
+    const int64_t nb = cellOf(b, periodSecs);
+    if (nb - na > 64) {
+        lo = -1;
+        hi = 1;
+        return;
+    }
+    const double va = noise(seed, octave, periodSecs, a);
+    const double vb = noise(seed, octave, periodSecs, b);
+    lo = std::min(va, vb);
+    hi = std::max(va, vb);
+    for (int64_t n = na + 1; n <= nb; ++n) {
+        const double v = cellValue(seed, octave, n);
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+}
+
+} // namespace
+
+void SandboxMarketPath::ladderBounds(const Instrument& s, double& lo, double& hi) const
+{
+    if (s.monotone) {
+        lo = onLadder(s, lo);
+        hi = onLadder(s, hi);
+        return;
+    }
+    // Half a tick either way at most (the tick grows with the price), and
+    // a margin for the binary fraction.
+    const double halfTick = tickOf(s, hi) / 2 + 1e-6;
+    lo -= halfTick;
+    hi += halfTick;
+}
+
+void SandboxMarketPath::rawBounds(const Instrument& s, int64_t a, int64_t b, int depth, double& lo, double& hi) const
+{
+    if (s.followed && depth < 4) {
+        const Instrument& followed = *s.followed;
+        double thereLo = 0;
+        double thereHi = 0;
+        rawBounds(followed, a, b, depth + 1, thereLo, thereHi);
+        ladderBounds(followed, thereLo, thereHi);
+        const double tickLo = tickOf(s, thereLo);
+        const double tickHi = tickOf(s, thereHi);
+        // The swing's triangle is monotone between its corners: +20 ticks
+        // where (t + phase) is a whole cycle, -20 half a cycle later.
+        const int64_t phase = int64_t(s.seed % kSwingPeriodSecs);
+        const auto swingAt = [&](int64_t t) {
+            const double cycle = double((t + phase) % kSwingPeriodSecs) / double(kSwingPeriodSecs);
+            return kSwingTicks * (cycle < 0.5 ? 1 - 4 * cycle : -3 + 4 * cycle);
+        };
+        double swingLo = std::min(swingAt(a), swingAt(b));
+        double swingHi = std::max(swingAt(a), swingAt(b));
+        const auto reaches = [&](int64_t corner) {
+            const int64_t at = a + ((corner - (a + phase)) % kSwingPeriodSecs + kSwingPeriodSecs) % kSwingPeriodSecs;
+            return at <= b;
+        };
+        if (reaches(0))
+            swingHi = kSwingTicks;
+        if (reaches(kSwingPeriodSecs / 2))
+            swingLo = -kSwingTicks;
+        double noiseLo = 0;
+        double noiseHi = 0;
+        noiseBounds(s.seed, 99, 7, a, b, noiseLo, noiseHi);
+        const double basisLo = (s.base - followed.base) / tickHi;
+        const double basisHi = (s.base - followed.base) / tickLo;
+        const double ticksLo = std::round(std::min(basisLo, basisHi) + swingLo + 2 * noiseLo);
+        const double ticksHi = std::round(std::max(basisLo, basisHi) + swingHi + 2 * noiseHi);
+        lo = thereLo + std::min(ticksLo * tickLo, ticksLo * tickHi);
+        hi = thereHi + std::max(ticksHi * tickLo, ticksHi * tickHi);
+        return;
+    }
+    double moveLo = 0;
+    double moveHi = 0;
+    uint32_t octave = 0;
+    for (const Octave& o : kOctaves) {
+        double nLo = 0;
+        double nHi = 0;
+        noiseBounds(s.seed, octave, o.periodSecs, a, b, nLo, nHi);
+        moveLo += o.share * nLo;
+        moveHi += o.share * nHi;
+        ++octave;
+    }
+    lo = s.base * (1 + moveLo);
+    hi = s.base * (1 + moveHi);
+}
+
+int64_t SandboxMarketPath::volumeAt(const std::string& symbol, int64_t secs) const
+{
+    uint32_t h = 2166136261u;
+    for (unsigned char c : resolve(symbol))
+        h = (h ^ c) * 16777619u;
+    h ^= static_cast<uint32_t>(secs) * 2654435761u;
+    h ^= h >> 15;
+    return 1 + static_cast<int64_t>(h % 20);
+}
+
+SandboxMarketPath::Range SandboxMarketPath::range(const std::string& symbol, int64_t from, int64_t to) const
 {
     Range r;
     const Instrument* s = find(symbol);
@@ -257,12 +386,33 @@ SandboxMarketPath::Range SandboxMarketPath::range(const std::string& symbol, int
     r.close = at(to);
     r.high = std::max(r.open, r.close);
     r.low = std::min(r.open, r.close);
-    const int64_t step = std::max<int64_t>(1, sampleSecs);
-    for (int64_t t = from + step; t < to; t += step) {
-        const double p = at(t);
-        r.high = std::max(r.high, p);
-        r.low = std::min(r.low, p);
-    }
+    // Every second's price counts, as the feed may quote any of them. A
+    // stretch of seconds whose bounds lie within the extremes found so far
+    // is passed over; the others are halved down to half a minute, read
+    // second by second (where bounding costs more than reading): a day's
+    // or a week's bar costs a fraction of its seconds.
+    const std::function<void(int64_t, int64_t)> scan = [&](int64_t a, int64_t b) {
+        if (a > b)
+            return;
+        if (b - a < kLeafSecs) {
+            for (int64_t t = a; t <= b; ++t) {
+                const double p = at(t);
+                r.high = std::max(r.high, p);
+                r.low = std::min(r.low, p);
+            }
+            return;
+        }
+        double lo = 0;
+        double hi = 0;
+        rawBounds(*s, a, b, 0, lo, hi);
+        ladderBounds(*s, lo, hi);
+        if (hi <= r.high && lo >= r.low)
+            return;
+        const int64_t mid = a + (b - a) / 2;
+        scan(a, mid);
+        scan(mid + 1, b);
+    };
+    scan(from + 1, to - 1);
     return r;
 }
 

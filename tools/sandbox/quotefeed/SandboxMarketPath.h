@@ -52,9 +52,13 @@ public:
     double priceAt(const std::string& symbol, int64_t secs) const;
     // The tick of the symbol's ladder at a price.
     double tickAt(const std::string& symbol, double price) const;
-    // Open (at `from`), close (at `to`), high and low of [from, to], the
-    // extremes looked at every `sampleSecs` seconds and at both ends.
-    Range range(const std::string& symbol, int64_t from, int64_t to, int64_t sampleSecs = 1) const;
+    // The size of the trade at a second (1 to 20), the same for an alias
+    // and its contract: the feed's ticker and the tick history tell the
+    // same trade alike.
+    int64_t volumeAt(const std::string& symbol, int64_t secs) const;
+    // Open (at `from`), close (at `to`), high and low of [from, to]: the
+    // extremes of the prices of every second in it, as the feed quotes them.
+    Range range(const std::string& symbol, int64_t from, int64_t to) const;
 
     // The market's clock, seconds since the epoch: the system's unless
     // fixed (tests); 0 unfixes it.
@@ -72,6 +76,8 @@ private:
         // The followed symbol's instrument, linked as symbols are added.
         const Instrument* followed = nullptr;
         uint32_t seed = 0;
+        // A higher price never rounds to a lower one on the ladder.
+        bool monotone = true;
     };
     void link();
     // The smooth noise's values at the ends of each period's current cell,
@@ -87,6 +93,10 @@ private:
     };
     const Instrument* find(const std::string& symbol) const;
     double rawAt(const Instrument& s, int64_t secs, int depth, Cells* cells = nullptr) const;
+    // Bounds of rawAt over the seconds [a, b].
+    void rawBounds(const Instrument& s, int64_t a, int64_t b, int depth, double& lo, double& hi) const;
+    // Bounds of raw prices made bounds of their prices on the ladder.
+    void ladderBounds(const Instrument& s, double& lo, double& hi) const;
     double onLadder(const Instrument& s, double price) const;
     static double tickOf(const Instrument& s, double price);
 

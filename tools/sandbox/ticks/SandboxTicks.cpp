@@ -125,12 +125,7 @@ SandboxTick marketTick(const SandboxMarketPath& path, const std::string& symbol,
     tick.bid = tick.price - path.tickAt(symbol, tick.price - 1e-9);
     tick.ask = tick.price + path.tickAt(symbol, tick.price);
     tick.baDir = tick.price > before ? 0 : (tick.price < before ? 1 : 2);
-    uint32_t h = 2166136261u;
-    for (unsigned char c : path.resolve(symbol))
-        h = (h ^ c) * 16777619u;
-    h ^= static_cast<uint32_t>(secs) * 2654435761u;
-    h ^= h >> 15;
-    tick.volume = 1 + static_cast<int64_t>(h % 20);
+    tick.volume = path.volumeAt(symbol, secs);
     tick.seq = secondOfDay(secs, &tick.strTime) + 1;
     tick.type = 32;
     tick.nTime = secs * 1000;
