@@ -616,7 +616,11 @@ QJsonObject TradingViewInterface::onConfig()
 
 QString TradingViewInterface::onTime()
 {
-    return QString::number(static_cast<quint64>(qMax<qint64>(0, now().toSecsSinceEpoch())));
+    // Seconds to the millisecond: the chart pages of a symbol poll on this
+    // clock's beat, and a page that took it to the whole second polled up
+    // to a second apart from the next and showed another last price.
+    const qint64 ms = qMax<qint64>(0, now().toMSecsSinceEpoch());
+    return QStringLiteral("%1.%2").arg(ms / 1000).arg(ms % 1000, 3, 10, QLatin1Char('0'));
 }
 
 QJsonObject TradingViewInterface::onSymbols(const QString& symbol)

@@ -133,6 +133,21 @@ void ChartPage::call(const QString& function, const QJsonArray& args)
     emit scriptRun(text);
 }
 
+void ChartPage::enterEvent(QEnterEvent* event)
+{
+    m_pointerInside = true;
+    CWebEngineView::enterEvent(event);
+}
+
+void ChartPage::leaveEvent(QEvent* event)
+{
+    if (m_pointerInside) {
+        m_pointerInside = false;
+        call(QStringLiteral("pointerLeft"));
+    }
+    CWebEngineView::leaveEvent(event);
+}
+
 TVCommunicate* ChartPage::bridge() const
 {
     return m_bridge.data();

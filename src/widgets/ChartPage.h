@@ -90,6 +90,12 @@ signals:
     void scriptRun(const QString& script);
     void htmlSet(const QString& html, const QUrl& baseUrl);
 
+protected:
+    // The pointer left the view it entered: the page drops its crosshair
+    // (the web engine does not always tell the page).
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
 private slots:
     void onBridgeReplaced(IChartBridge* bridge);
     void onBridgeServing();
@@ -107,5 +113,6 @@ private:
     QHash<QString, QString> m_placeholders;
     bool m_loaded = false;
     bool m_loadWanted = false;
+    bool m_pointerInside = false;
     quint64 m_loadedGeneration = 0;
 };

@@ -2,7 +2,9 @@
 // view, the page channel, and the publication of its ports and token.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QUrl>
 
@@ -168,13 +170,19 @@ TEST_F(ChartServerTest, RoutesOfAViewCheckItsSymbolAndParseTheRawQuery)
         else if (!c.expectName.isEmpty())
             EXPECT_EQ(json(a.body).value("name").toString(), c.expectName);
     }
-    // Config without its last letter; time as plain digits.
+    // Config without its last letter; time as seconds to the millisecond,
+    // the clock's now.
     const HttpAnswer config = rig.get("/api/B/confi?" + rig.tokenQuery());
     EXPECT_EQ(json(config.body).value("supported_resolutions").toArray().size(), 7);
+    const qint64 asked = QDateTime::currentMSecsSinceEpoch();
     const HttpAnswer time = rig.get("/api/B/time?" + rig.tokenQuery());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+\\.[0-9]{3}$")).match(QString::fromLatin1(time.body)).hasMatch())
+        << time.body.constData();
     bool ok = false;
-    time.body.toULongLong(&ok);
+    const double seconds = time.body.toDouble(&ok);
     EXPECT_TRUE(ok) << time.body.constData();
+    EXPECT_GE(seconds * 1000, asked - 1);
+    EXPECT_LE(seconds * 1000, QDateTime::currentMSecsSinceEpoch() + 1);
     // History: a resolution outside the seven gives no data; letters in a
     // time give 0, which the provider refuses with no data as well.
     for (const QString& q : {QStringLiteral("symbol=HSIZ6&resolution=1d&from=100&to=200"),

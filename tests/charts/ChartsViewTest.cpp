@@ -4,6 +4,7 @@
 // view parameters with an injected date, and the choices that go beyond the
 // handshakes: the account switch, the bounded refresh, a missing page file
 // and a replaced bridge.
+#include <QEnterEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMap>
@@ -767,4 +768,21 @@ TEST_F(ChartsViewTest, LooksAndLanguageReachThePageOnlyOnceItIsReady)
     // Back to the theme found: the page is told.
     ASSERT_EQ(3, scripts.count());
     EXPECT_FALSE(scripts.at(2).at(0).toString().contains(QStringLiteral("THEME_WHITE")));
+}
+
+// The web engine does not always tell the page that the pointer left it:
+// the view does, or the crosshair and the header's hovered bar stay.
+TEST_F(ChartsViewTest, ThePointerLeavingTheViewTakesThePagesCrosshair)
+{
+    auto view = readyView(item(QStringLiteral("HSIZ6")));
+    QSignalSpy scripts(view->page(), &ChartPage::scriptRun);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), view->page()->mapToGlobal(QPointF(5, 5)));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(view->page(), &enter);
+    QCoreApplication::sendEvent(view->page(), &leave);
+    ASSERT_EQ(1, scripts.count());
+    EXPECT_EQ(QStringLiteral("pointerLeft();"), scripts.at(0).at(0).toString());
+    // Once per visit: another leave tells the page nothing new.
+    QCoreApplication::sendEvent(view->page(), &leave);
+    EXPECT_EQ(1, scripts.count());
 }

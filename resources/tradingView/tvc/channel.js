@@ -228,7 +228,8 @@ TVC.state = function () {
     notice: p.notice,
     maxMin: copy(p.maxMin),
     range: copy(p.range),
-    view: copy(p.view)
+    view: copy(p.view),
+    hover: copy(p.hover)
   });
 };
 

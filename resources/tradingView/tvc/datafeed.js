@@ -12,7 +12,8 @@ TVC.feed = (function () {
   var gen = 0;               // bumps on every symbol/resolution change: late answers are dropped
   var pollTimer = null;
   var pollInFlight = false;
-  var clockOffset = 0;       // server seconds − local seconds
+  var clockOffsetMs = 0;     // server clock − local clock, to the millisecond: the charts
+                             // of a symbol poll on one beat only if none rounds it
   var loadingOlder = false;
   var olderDone = false;      // the server said nothing lies further back
   var oldestAsked = 0;
@@ -20,7 +21,8 @@ TVC.feed = (function () {
   var symbolState = '';      // '', 'loading', 'ready', 'failed'
 
   function page() { return TVC.page; }
-  function now() { return Math.floor(Date.now() / 1000) + clockOffset; }
+  function serverMs() { return Date.now() + clockOffsetMs; }
+  function now() { return Math.floor(serverMs() / 1000); }
   function span(res, bars) { return M.SECONDS[res] * bars; }
 
   function setNotice(key) {
@@ -99,10 +101,13 @@ TVC.feed = (function () {
     var myGen = ++gen;
     symbolState = 'loading';
     setNotice('loading');
+    var asked = Date.now();
     TVC.channel.get('time').then(function (text) {
+      // Seconds with their fraction; the server read its clock about half
+      // way through the request.
       var t = Number(String(text).trim());
       if (isFinite(t) && t > 0)
-        clockOffset = Math.round(t - Date.now() / 1000);
+        clockOffsetMs = Math.round(t * 1000 - (asked + Date.now()) / 2);
       return TVC.channel.get('symbols', { symbol: p.symbol });
     }).then(function (info) {
       if (myGen !== gen)
@@ -240,6 +245,11 @@ TVC.feed = (function () {
       if (p.notice === 'noData')
         p.notice = '';
       TVC.render.request();
+      // The newest bars in view moved: the range's high and low marks are
+      // the terminal's, asked for again.
+      var g = TVC.render.geometry();
+      if (TVC.interact && g && g.last >= p.bars.length - count)
+        TVC.interact.rangeSoon();
       return true;
     });
   }
@@ -273,7 +283,7 @@ TVC.feed = (function () {
         pollInFlight = false;
         schedulePoll();
       });
-    }, pollDelay(pollMs(), Date.now() + clockOffset * 1000));
+    }, pollDelay(pollMs(), serverMs()));
   }
 
   function stop() {
@@ -351,5 +361,6 @@ TVC.feed = (function () {
   }
 
   return { install: install, setResolution: setResolution, loadOlder: loadOlder, fillVisible: fillVisible, stop: stop,
-           refreshTail: refreshTail, pollDelay: pollDelay, polling: function () { return pollTimer !== null || pollInFlight; } };
+           refreshTail: refreshTail, pollDelay: pollDelay, serverMs: serverMs,
+           polling: function () { return pollTimer !== null || pollInFlight; } };
 })();

@@ -300,6 +300,17 @@ TVC.interact = (function () {
       viewChanged();
   }
 
+  // The pointer left the chart: no crosshair, the header back on the
+  // newest bar. The web engine does not always tell the page, so the
+  // terminal calls this too when the pointer leaves the view.
+  function pointerLeft() {
+    var p = page();
+    if (drag || !p.hover)
+      return;
+    p.hover = null;
+    TVC.render.request();
+  }
+
   function onKey(ev) {
     var p = page();
     switch (ev.key) {
@@ -326,12 +337,7 @@ TVC.interact = (function () {
     canvas.addEventListener('pointermove', onMove);
     canvas.addEventListener('pointerup', onUp);
     canvas.addEventListener('pointercancel', onUp);
-    canvas.addEventListener('pointerleave', function () {
-      if (!drag) {
-        page().hover = null;
-        TVC.render.request();
-      }
-    });
+    canvas.addEventListener('pointerleave', pointerLeft);
     canvas.addEventListener('wheel', function (ev) {
       ev.preventDefault();
       zoom(ev.deltaY < 0 ? 1.15 : 1 / 1.15, pointIn(ev).x);
@@ -347,6 +353,7 @@ TVC.interact = (function () {
     ch.on('position', onPosition);
     ch.on('getPriceRance', onPriceRange);
     window.removeOrderMenu = closeMenu;
+    window.pointerLeft = pointerLeft;
   }
 
   return { attach: attach, relabel: relabel, rangeSoon: rangeSoon, sendRange: sendRange,

@@ -58,8 +58,16 @@ TVC.layout = (function () {
       p.view.barSpacing = c.barSpacing;
     if (c.rightOffset !== undefined)
       p.view.rightOffset = c.rightOffset;
-    if (c.resolution !== undefined && c.resolution !== p.resolution)
+    if (c.resolution !== undefined && c.resolution !== p.resolution) {
       TVC.feed.setResolution(c.resolution);
+    } else if (c.barSpacing !== undefined || c.rightOffset !== undefined) {
+      // The bars loaded were asked for the view before: a layout zoomed
+      // further out shows more of them, and what they do not fill is
+      // asked for now (a resolution change loads for the new view anyway).
+      TVC.feed.fillVisible(true);
+      if (TVC.interact)
+        TVC.interact.rangeSoon();
+    }
     if (TVC.interact)
       TVC.interact.relabel();
     TVC.render.request();

@@ -385,7 +385,7 @@
     u.searchParams.forEach(function (v, k) { q[k] = v; });
     var route = u.pathname.split('/').pop();
     server.requests.push({ url: url, route: route, path: u.pathname, query: q });
-    var body = route === 'time' ? String(NOW)
+    var body = route === 'time' ? (server.timeText ? server.timeText() : String(NOW))
       : route === 'symbols' ? (q.symbol === server.symbol
           ? Object.assign({ name: q.symbol, pricescale: server.pricescale },
                           server.fractional ? { fractional: true } : {}, server.ticks ? { ticks: server.ticks } : {}) : {})
@@ -481,6 +481,22 @@
     delete server.closes[NOW - 60];
     server.volume = undefined;
 
+    // A poll that moves the newest bars in view asks the terminal for the
+    // range's high and low again; one that brings nothing new asks nothing.
+    var rangesAfter = async function (change) {
+      await sleep(400);
+      var before = sentOf('onVisibleRangeChanged').length;
+      change();
+      await TVC.feed.refreshTail(2);
+      await sleep(400);
+      return sentOf('onVisibleRangeChanged').length - before;
+    };
+    eq(G, 'a poll with a new high asks for the range again',
+       await rangesAfter(function () { server.forming = { time: NOW, close: 131.5 }; }), 1);
+    eq(G, 'a poll with nothing new asks for nothing', await rangesAfter(function () {}), 0);
+    var polledRange = sentOf('onVisibleRangeChanged').pop();
+    eq(G, 'the range asked again ends at the newest bar', [polledRange.endTime, polledRange.resolution], [NOW, '1']);
+
     // A hidden chart draws nothing; what it was sent shows when it shows.
     Object.defineProperty(document, 'visibilityState', { configurable: true, get: function () { return 'hidden'; } });
     document.dispatchEvent(new Event('visibilitychange'));
@@ -571,6 +587,17 @@
     check(G, 'a hostile template runs nothing and keeps its good fields',
           window.pwned === undefined && TVC.page.view.barSpacing === 9 && TVC.state().symbol === '00700.HK',
           JSON.stringify(TVC.state().view));
+    // A layout zoomed further out than the bars loaded reach: the bars it
+    // shows are asked for at once, not at the next pan.
+    var heldBars = TVC.page.bars.length;
+    loadUserCfg(JSON.stringify({ v: 1, barSpacing: 1 }));
+    var filled = await until(function () {
+      var g = TVC.render.geometry();
+      return g && g.xOf(0) <= 0;
+    }, 4000);
+    check(G, 'a zoomed-out layout fills its left side', filled && TVC.page.bars.length > heldBars,
+          heldBars + ' → ' + TVC.page.bars.length + ' bars, first at x ' + TVC.render.geometry().xOf(0));
+    loadUserCfg(JSON.stringify({ v: 1, barSpacing: 9 }));
 
     // Resolutions.
     server.forming = null;
@@ -595,6 +622,18 @@
       var d = TVC.feed.pollDelay(2000, 1700000000000 + c[0]);
       eq(G, 'poll delay at ' + c[0] + ' ms past the beat', [d, (1700000000000 + c[0] + d) % 2000], [c[1], 0]);
     });
+
+    // The server's clock to the millisecond: the charts of a symbol poll
+    // on one beat only if none rounds it to a second.
+    var answeredAt = 0;
+    server.timeText = function () {
+      answeredAt = Date.now();
+      return (NOW + 0.75).toFixed(3);
+    };
+    await showSymbol('CLOCK.X');
+    var off = TVC.feed.serverMs() - (NOW * 1000 + 750 + (Date.now() - answeredAt));
+    check(G, 'the server clock is kept to the millisecond', answeredAt > 0 && Math.abs(off) < 100, off + ' ms off');
+    delete server.timeText;
 
     // A hole in the data: the page follows nextTime back.
     server.hole = [NOW - 6 * 3600, NOW + 60];
@@ -740,6 +779,20 @@
     eq(G, 'the chart page has no menus', TVC.state().menu, null);
     TVC.page.cfg.trading = true;
     fire('pointerup', 5, 5);
+
+    // The crosshair follows the pointer and goes when it leaves the chart,
+    // however the page hears of it (the terminal calls pointerLeft).
+    fire('pointermove', 300, 200);
+    check(G, 'a pointer over the chart draws the crosshair', TVC.state().hover !== null, JSON.stringify(TVC.state().hover));
+    await drawnNow();
+    var leftFrames = TVC.render.frames();
+    pointerLeft();
+    await sleep(80);
+    check(G, 'pointerLeft takes the crosshair away and draws', TVC.state().hover === null &&
+          TVC.render.frames() > leftFrames, JSON.stringify(TVC.state().hover));
+    fire('pointermove', 300, 200);
+    fire('pointerleave', 300, 200);
+    eq(G, 'the page\'s own pointerleave does the same', TVC.state().hover, null);
 
     // Pan: the range goes out once the pan settles.
     var rangesBefore = sentOf('onVisibleRangeChanged').length;
