@@ -7,13 +7,22 @@
 #include "ChartPage.h"
 #include "ChartsView.h"
 #include "CommonComboBox.h"
+#include "MiniTickChartView.h"
 #include "MiniTradingView.h"
 #include "MiniViewManage.h"
 #include "PriceLines.h"
 #include "TestSupport.h"
+#include "TestUi.h"
+#include "TickChartView.h"
 #include "TradeInputView2.h"
+#include "UiData.h"
+#include "ValueFormat.h"
+#include "WexoClientMainWindow.h"
+#include "XInput.h"
 
 #include <QDirIterator>
+#include <QApplication>
+#include <QGuiApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <iostream>
 
 #include <unistd.h>
@@ -122,6 +133,127 @@ TEST(KLineCharts, EveryChartOpenedInOneRunDrawsTheBarsOfItsRange)
         EXPECT_GE(bars.at(i), 100) << "chart " << i;
     for (const QPointer<MiniCustomView>& view : views)
         closeView(view);
+}
+
+namespace {
+
+// A chart's crosshair while the pointer is over it; moved off the chart,
+// the crosshair and the header's hovered bar go (the web engine did not
+// tell the page, so they stayed on a bar long past). `moveTo` moves the
+// pointer to a global point.
+void crosshairGoesWithThePointer(const std::function<void(QPoint)>& moveTo)
+{
+    ASSERT_NE(mainWindow(), nullptr);
+    const QString contract = futureContract(QStringLiteral("HSI"));
+    ASSERT_FALSE(contract.isEmpty());
+    QPointer<ChartsView> chart = qobject_cast<ChartsView*>(openView(CMiniViewManage::kWebChartViewType));
+    ASSERT_NE(chart, nullptr);
+    chooseSymbol(contract);
+    QJsonObject state;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        state = pageState(chart);
+        return state.value("drawn").toBool() && state.value("symbol").toString() == contract;
+    }, 30000)) << QJsonDocument(state).toJson().toStdString() << " chart symbol " << chart->symbol().toStdString();
+    QWidget* page = chart->page();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        // Into the plot (left of the price axis), a few steps as a hand moves.
+        const QPoint inside = page->mapToGlobal(QPoint(page->width() / 3, page->height() / 2));
+        for (int step = 0; step < 4; ++step)
+            moveTo(inside + QPoint(10 * step, 5 * step));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return pageState(chart).value("hover").isObject(); }))
+            << "the pointer over the chart draws no crosshair";
+        // Off the chart: onto the main window's top left, outside the view.
+        moveTo(mainWindow()->mapToGlobal(QPoint(4, 4)));
+        EXPECT_TRUE(testsupport::waitUntil([&] { return pageState(chart).value("hover").isNull(); }))
+            << "the crosshair stays after the pointer left the chart";
+    }
+    // Review grabs, each after a change of theme: the web view shows the
+    // page's frames a while after the page drew them, so a grab is taken
+    // once the page's bottom corner shows the theme's background.
+    const int before = UiData::instance()->getThemesType();
+    const QPoint corner = page->mapTo(chart, QPoint(2, page->height() - 2));
+    QList<int> themes = testui::reviewThemes();
+    if (themes.first() == before)
+        std::reverse(themes.begin(), themes.end());
+    for (int theme : themes) {
+        UiData::instance()->setThemes(theme);
+        QImage now;
+        testsupport::waitUntil([&] {
+            now = chart->grab().toImage();
+            return pageState(chart).value("theme").toString() == ChartPage::themeName()
+                   && (qGray(now.pixel(corner)) > 128) == (theme == 3);
+        });
+        testui::saveReviewImage(now, "program", QStringLiteral("kline_chart_pointer_left"), theme);
+    }
+    UiData::instance()->setThemes(before);
+    closeView(chart);
+}
+
+} // namespace
+
+// The pointer moved as Qt's test moves it, in the offscreen run.
+TEST(KLineCharts, ThePointerLeavingAChartTakesItsCrosshair)
+{
+    crosshairGoesWithThePointer([](QPoint global) {
+        QWidget* under = QApplication::widgetAt(global);
+        QWidget* target = under ? under : mainWindow();
+        QTest::mouseMove(target, target->mapFromGlobal(global));
+    });
+}
+
+// The X server's own pointer (XTest under Xvfb).
+TEST(KLineChartsX11, ThePointerLeavingAChartTakesItsCrosshair)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (platform xcb)";
+    xinput::Device mouse;
+    if (!mouse.ok())
+        GTEST_SKIP() << "no XTEST extension";
+    crosshairGoesWithThePointer([&](QPoint global) {
+        mouse.moveTo(global);
+        mouse.flush(50);
+    });
+}
+
+// The tick chart's history part (the tick service's trades) and its live
+// part (the quote feed's) draw their volumes on one scale: the history's
+// bars stand as high as the live ones, not a pixel high under the feed's
+// larger sizes. Grabbed for review in both themes.
+TEST(KLineCharts, TheTickChartsHistoryVolumeStandsBesideTheLiveOne)
+{
+    ASSERT_NE(mainWindow(), nullptr);
+    const QString contract = futureContract(QStringLiteral("HSI"));
+    ASSERT_FALSE(contract.isEmpty());
+    QPointer<CMiniTickChartView> view = qobject_cast<CMiniTickChartView*>(openView(CMiniTickChartView::kViewType));
+    ASSERT_NE(view, nullptr);
+    chooseSymbol(contract);
+    TickChartView* chart = view->chart();
+    const auto largest = [](const ST_Tick_Info& ticks) {
+        qint64 m = 0;
+        for (const Quotation::TradeTickerItem& row : ticks.seqMap)
+            m = qMax(m, parseAbbreviatedNumber(row.volume));
+        return m;
+    };
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return chart->historyTicks().seqMap.size() > 100 && chart->realTimeTicks().seqMap.size() >= 5;
+    }, 30000)) << chart->historyTicks().seqMap.size() << " history ticks, " << chart->realTimeTicks().seqMap.size()
+               << " live ones";
+    // Both parts in view, as the chart shows them after the first live ticks.
+    chart->onBackToLastestSlot(QString());
+    const qint64 history = largest(chart->historyTicks());
+    const qint64 live = largest(chart->realTimeTicks());
+    const double axis = chart->volumeLeftAxis()->range().upper;
+    EXPECT_GT(history, 0);
+    EXPECT_GE(history * 4, live) << "history trades of " << history << " at most beside live ones of " << live;
+    EXPECT_GE(history * 4, axis) << "the volume axis reaches " << axis << ": the history's bars are flat";
+    const int before = UiData::instance()->getThemesType();
+    for (int theme : testui::reviewThemes()) {
+        UiData::instance()->setThemes(theme);
+        testui::saveReviewImage(view->grab().toImage(), "program", QStringLiteral("tick_chart"), theme);
+    }
+    UiData::instance()->setThemes(before);
+    closeView(view);
 }
 
 // A day's trades with four charts of the traded contract: each order logs
