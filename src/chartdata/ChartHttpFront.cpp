@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -68,24 +69,69 @@ void CappedTcpServer::incomingConnection(qintptr descriptor)
         delete socket;
         return;
     }
-    if (m_open >= m_maxOpen) {
-        LOG_DEBUG(LogModule::SESSION,
-                  QStringLiteral("[CappedTcpServer] %1 connections open, one more closed").arg(m_open));
-        socket->abort();
-        socket->deleteLater();
-        return;
-    }
-    ++m_open;
-    auto counted = std::make_shared<bool>(true);
-    const auto release = [this, counted] {
-        if (*counted) {
-            *counted = false;
-            --m_open;
+    if (int(m_open.size()) >= m_maxOpen) {
+        if (QTcpSocket* evicted = oldestWithoutToken()) {
+            LOG_DEBUG(LogModule::SESSION,
+                      QStringLiteral("[CappedTcpServer] %1 connections open, the oldest without the token closed")
+                          .arg(m_open.size()));
+            release(evicted);
+            evicted->abort();
+        } else if (int(m_open.size()) >= m_maxOpen) {
+            LOG_DEBUG(LogModule::SESSION,
+                      QStringLiteral("[CappedTcpServer] %1 connections open, one more closed").arg(m_open.size()));
+            socket->abort();
+            socket->deleteLater();
+            return;
         }
-    };
-    connect(socket, &QAbstractSocket::disconnected, this, release);
-    connect(socket, &QObject::destroyed, this, release);
+    }
+    m_open.append(Open{socket, false});
+    connect(socket, &QAbstractSocket::disconnected, this, [this, socket] { release(socket); });
+    connect(socket, &QObject::destroyed, this, [this, socket] { release(socket); });
     m_take(socket);
+}
+
+QTcpSocket* CappedTcpServer::oldestWithoutToken()
+{
+    const auto find = [this](QTcpSocket* s) {
+        return std::find_if(m_open.begin(), m_open.end(), [s](const Open& o) { return o.socket == s; });
+    };
+    QList<QTcpSocket*> candidates;
+    for (const Open& o : std::as_const(m_open))
+        if (!o.authenticated)
+            candidates.append(o.socket);
+    for (QTcpSocket* s : std::as_const(candidates)) {
+        auto it = find(s);
+        if (it == m_open.end())
+            return nullptr; // it left meanwhile: there is room
+        if (it->authenticated)
+            continue;
+        // What it sent is read first, whether or not the event loop got to
+        // it yet: a page whose request waits in the system's buffer shows
+        // its token now rather than losing its place to a flood of newer
+        // connections.
+        if (s->state() == QAbstractSocket::ConnectedState && s->bytesAvailable() == 0) {
+            s->waitForReadyRead(0);
+            it = find(s);
+            if (it == m_open.end())
+                return nullptr;
+            if (it->authenticated)
+                continue;
+        }
+        return s;
+    }
+    return nullptr;
+}
+
+void CappedTcpServer::release(QTcpSocket* socket)
+{
+    m_open.removeIf([socket](const Open& o) { return o.socket == socket; });
+}
+
+void CappedTcpServer::markAuthenticated(QTcpSocket* socket)
+{
+    for (Open& o : m_open)
+        if (o.socket == socket)
+            o.authenticated = true;
 }
 
 ChartHttpFront::ChartHttpFront(Gate gate, Limits limits, QObject* parent)
@@ -158,6 +204,7 @@ bool ChartHttpFront::serveOne(Connection* c)
         refuse(c, 403);
         return false;
     }
+    markAuthenticated(c->socket);
     const qint64 bodyLength = chartaccess::announcedBodyLength(head);
     if (bodyLength < 0) {
         refuse(c, 400);

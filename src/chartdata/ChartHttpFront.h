@@ -10,7 +10,7 @@
 // - a body only on a route that takes one, within that route's cap;
 // - a request must be whole within a few seconds of the connection or of
 //   the previous answer, so idle and half-written connections are closed;
-// - a few dozen connections are open at most; one more is closed at once.
+// - a few dozen connections are open at most (CappedTcpServer below).
 // Qt's read buffer of each socket is capped as well, so the kernel holds
 // back what a sender pushes beyond it.
 #include <QByteArray>
@@ -25,10 +25,14 @@
 
 class QTcpSocket;
 
-// A listener that keeps at most maxOpen connections: one more is closed at
-// once, before a byte of it is read. A connection counts until its socket
-// disconnects or is destroyed. take() gets each accepted socket (a child of
-// the listener until it is given another owner).
+// A listener that keeps at most maxOpen connections. At the cap a new
+// connection takes the place of the oldest one that has not shown the
+// token yet (closed at once), so connections a local program opens and
+// leaves silent cannot keep the terminal's own page out; when every open
+// one has shown it, the new one is closed at once, before a byte of it is
+// read. A connection counts until its socket disconnects or is destroyed.
+// take() gets each accepted socket (a child of the listener until it is
+// given another owner).
 class CappedTcpServer : public QTcpServer
 {
     Q_OBJECT
@@ -36,15 +40,28 @@ public:
     using Take = std::function<void(QTcpSocket*)>;
     CappedTcpServer(int maxOpen, Take take, QObject* parent = nullptr);
 
-    int openConnections() const { return m_open; }
+    int openConnections() const { return int(m_open.size()); }
+    // The connection showed the token: it keeps its place at the cap.
+    void markAuthenticated(QTcpSocket* socket);
 
 protected:
     void incomingConnection(qintptr descriptor) override;
 
 private:
+    struct Open
+    {
+        QTcpSocket* socket = nullptr;
+        bool authenticated = false;
+    };
+    void release(QTcpSocket* socket);
+    // The connection to close for a new one at the cap; null when every
+    // open one has shown the token or one left meanwhile.
+    QTcpSocket* oldestWithoutToken();
+
     const int m_maxOpen;
     Take m_take;
-    int m_open = 0;
+    // Oldest first.
+    QList<Open> m_open;
 };
 
 struct ChartHttpReply

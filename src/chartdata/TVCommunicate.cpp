@@ -4,11 +4,9 @@
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QMetaObject>
-#include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
-#include <QUrl>
 #include <QWebSocket>
 #include <QWebSocketCorsAuthenticator>
 #include <QWebSocketServer>
@@ -361,15 +359,36 @@ void TVCommunicate::httpServerInit()
             socket->abort();
         });
         // Qt wraps this socket in the QWebSocket it hands over without a
-        // link back to it: the connection's two ends find its deadline.
+        // link back to it: the connection's two ends find its record.
         const QString key =
             connectionKey(socket->localAddress(), socket->localPort(), socket->peerAddress(), socket->peerPort());
-        m_handshakes.insert(key, deadline);
+        m_handshakes.insert(key, Handshake{deadline, false, false});
         connect(socket, &QObject::destroyed, this, [this, key, deadline] {
             auto it = m_handshakes.find(key);
-            if (it != m_handshakes.end() && it.value() == deadline)
+            if (it != m_handshakes.end() && it.value().deadline == deadline)
                 m_handshakes.erase(it);
         });
+        // The head is judged as it came in, before Qt's handshake reads it
+        // (its slot is queued; this one is direct and connected first):
+        // peeked, so Qt still finds every byte.
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, key, deadline] {
+            chartaccess::HttpHead head;
+            const qsizetype cap = ChartHttpFront::Limits().maxHeadBytes;
+            const auto status = chartaccess::parseHttpHead(socket->peek(cap), cap, head);
+            if (status == chartaccess::HeadStatus::Incomplete)
+                return;
+            disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+            const bool allowed = status == chartaccess::HeadStatus::Complete
+                                 && chartaccess::httpRequestAllowed(head.headers, head.rawQuery,
+                                                                    m_webSocketListener->serverPort(), m_token);
+            auto it = m_handshakes.find(key);
+            if (it == m_handshakes.end() || it.value().deadline != deadline)
+                return;
+            it->judged = true;
+            it->allowed = allowed;
+            if (allowed)
+                m_webSocketListener->markAuthenticated(socket);
+        }, Qt::DirectConnection);
         deadline->start(m_pageLimits.handshakeMs);
         m_webSocketServer->handleConnection(socket);
     });
@@ -484,17 +503,13 @@ void TVCommunicate::onNewConnection()
             return;
         // The handshake is done: its deadline gives way to the page's idle
         // watch.
-        if (QPointer<QTimer> deadline = m_handshakes.take(
-                connectionKey(socket->localAddress(), socket->localPort(), socket->peerAddress(), socket->peerPort())))
-            deadline->stop();
-        // The HTTP side's one rule: the token, Host naming this port on
-        // loopback, the origin rule.
-        const QNetworkRequest request = socket->request();
-        QList<QPair<QByteArray, QByteArray>> headers;
-        for (const QByteArray& name : request.rawHeaderList())
-            headers.append(qMakePair(name, request.rawHeader(name)));
-        if (!chartaccess::httpRequestAllowed(headers, socket->requestUrl().query(QUrl::FullyEncoded).toUtf8(),
-                                             m_webSocketListener ? m_webSocketListener->serverPort() : 0, m_token)) {
+        const Handshake handshake = m_handshakes.take(
+            connectionKey(socket->localAddress(), socket->localPort(), socket->peerAddress(), socket->peerPort()));
+        if (handshake.deadline)
+            handshake.deadline->stop();
+        // The HTTP side's one rule (the token, Host naming this port on
+        // loopback, the origin rule), given on the head as it came in.
+        if (!handshake.judged || !handshake.allowed) {
             // Nothing read or sent: closed as a policy violation and freed later.
             socket->setParent(m_webSocketServer);
             socket->close(QWebSocketProtocol::CloseCodePolicyViolated);

@@ -78,10 +78,11 @@ public:
     static void setOrderOperability(OrderOperability hook);
 
     // The page port's listener policy, the HTTP side's in kind: a bounded
-    // number of connections (one more is closed at once), a handshake
-    // within the time of an HTTP request, the token checked before anything
-    // else, pages that answer pings, and a cap on what a page may send at
-    // once (its largest real message, a layout save, is about 1 KiB).
+    // number of connections (at the cap the oldest without the token gives
+    // way), a handshake within the time of an HTTP request, the token
+    // checked before anything else, pages that answer pings, and a cap on
+    // what a page may send at once (its largest real message, a layout
+    // save, is about 1 KiB).
     struct PageLimits
     {
         int maxConnections = 64;
@@ -193,9 +194,17 @@ private:
     ChartHttpFront* m_httpFront = nullptr;
     QSet<QString> m_routedViews;
     PageLimits m_pageLimits;
-    // Handshake deadlines by the connection (both ends' address and port):
-    // stopped once Qt hands the finished handshake over.
-    QHash<QString, QPointer<QTimer>> m_handshakes;
+    // A page connection until Qt hands its finished handshake over, by the
+    // connection (both ends' address and port): its deadline, and the
+    // access rule's verdict on the handshake's own head as it came in
+    // (Qt's request keeps one value per header name, hiding a duplicate).
+    struct Handshake
+    {
+        QPointer<QTimer> deadline;
+        bool judged = false;
+        bool allowed = false;
+    };
+    QHash<QString, Handshake> m_handshakes;
     // The pages' share of the log (server's thread).
     QElapsedTimer m_pageLogMinute;
     int m_pageLogLines = 0;

@@ -9,10 +9,13 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <cerrno>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -271,8 +274,9 @@ QByteArray upgradeRequest(quint16 port, const QString& tokenQuery)
 }
 
 // Connections that fill the page port and are never let go by the test:
-// the server closes the ones that do not finish their handshake in time,
-// so the real page gets in while they are still held.
+// one more takes the place of the oldest, and the server closes the ones
+// that do not finish their handshake in time, so the real page gets in
+// while they are still held.
 TEST_F(ChartServerLimitsTest, HeldPageConnectionsGiveWayToTheRealPage)
 {
     page.reset();
@@ -294,13 +298,16 @@ TEST_F(ChartServerLimitsTest, HeldPageConnectionsGiveWayToTheRealPage)
     }));
     for (size_t i = 0; i < held.size(); ++i)
         held[i].socket->write(kinds[i % 3]);
-    // The cap: one more is closed at once, not by any deadline.
+    // The cap: one more takes the place of the oldest (none has shown the
+    // token) at once, not by any deadline.
     QElapsedTimer timer;
     timer.start();
     RawPeer extra;
     extra.socket->connectToHost(QStringLiteral("127.0.0.1"), port);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return extra.closed(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return held[0].closed(); }));
     EXPECT_LT(timer.elapsed(), limits.handshakeMs / 2);
+    for (size_t i = 1; i < held.size(); ++i)
+        EXPECT_FALSE(held[i].closed()) << i;
     // A byte at a time keeps one of them busy, never whole.
     QElapsedTimer drip;
     drip.start();
@@ -563,6 +570,162 @@ TEST(ChartServerPageLimits, AFloodingPageWritesABoundedLog)
     EXPECT_GE(fromPage, 2);
     EXPECT_LE(fromPage, TVCommunicateClient::kLogLinesPerMinute + 2);
     EXPECT_EQ(log.count(QStringLiteral("no more are logged this minute")), 1);
+}
+
+// A Host header given twice is ambiguous whichever of the two is right:
+// refused on HTTP and on the page socket alike, judged on the request's own
+// header lines (the socket's handshake request as Qt keeps it holds one
+// value per name, the last: a wrong first Host used to get in).
+TEST_F(ChartServerLimitsTest, ADuplicatedHostIsRefusedOnHttpAndOnThePageSocket)
+{
+    page.reset();
+    const QByteArray port = QByteArray::number(rig.access.httpPort);
+    const QByteArray wsPort = QByteArray::number(rig.access.webSocketPort);
+    const struct
+    {
+        const char* name;
+        QByteArray first;
+        QByteArray second;
+    } cases[] = {
+        {"wrong, then right", "evil.example:%1", "127.0.0.1:%1"},
+        {"right, then wrong", "127.0.0.1:%1", "evil.example:%1"},
+        {"right twice", "127.0.0.1:%1", "localhost:%1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto hosts = [&](const QByteArray& p) {
+            return "Host: " + QByteArray(c.first).replace("%1", p) + "\r\nHost: " + QByteArray(c.second).replace("%1", p);
+        };
+        // HTTP: 403 at once.
+        {
+            RawPeer peer;
+            peer.socket->connectToHost(QStringLiteral("127.0.0.1"), rig.access.httpPort);
+            peer.socket->write(goodRequest().replace("Host: " + host(), hosts(port)));
+            ASSERT_TRUE(testsupport::waitUntil([&] { return peer.closed(); }));
+            EXPECT_TRUE(peer.answer.startsWith("HTTP/1.1 403")) << peer.answer.left(40).constData();
+        }
+        // The page socket: closed at once, never taken for a page.
+        {
+            const int accepted = log.count(QStringLiteral("[TVCommunicate] onNewConnection"));
+            RawPeer peer;
+            peer.socket->connectToHost(QStringLiteral("127.0.0.1"), rig.access.webSocketPort);
+            QElapsedTimer timer;
+            timer.start();
+            peer.socket->write(upgradeRequest(rig.access.webSocketPort, rig.tokenQuery())
+                                   .replace("Host: 127.0.0.1:" + wsPort, hosts(wsPort)));
+            ASSERT_TRUE(testsupport::waitUntil([&] { return peer.closed(); }));
+            EXPECT_LT(timer.elapsed(), TVCommunicate::PageLimits().handshakeMs / 2);
+            EXPECT_EQ(log.count(QStringLiteral("[TVCommunicate] onNewConnection")), accepted);
+        }
+    }
+    // One Host, right: both let it in.
+    RawPeer http;
+    http.socket->connectToHost(QStringLiteral("127.0.0.1"), rig.access.httpPort);
+    http.socket->write(goodRequest());
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        http.closed();
+        return http.answer.contains("\r\n\r\n");
+    }));
+    EXPECT_TRUE(http.answer.startsWith("HTTP/1.1 200"));
+    TestPage next(QStringLiteral("null"));
+    EXPECT_TRUE(next.open(rig.access.webSocketPort, rig.tokenQuery()));
+}
+
+// A local program holding more silent connections than the cap allows and
+// opening a new one as soon as one is closed, on its own thread, as fast as
+// the server closes them. Its sockets reset when they close (no lingering
+// closed connections pile up on the machine).
+class SilentFlood
+{
+public:
+    SilentFlood(quint16 port, int count) : m_thread([this, port, count] { run(port, count); }) {}
+    ~SilentFlood()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    int reopened() const { return m_reopened; }
+
+private:
+    static int open(quint16 port)
+    {
+        const int fd = testsupport::connectLoopback(port, SOCK_NONBLOCK);
+        const linger reset{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        return fd;
+    }
+    void run(quint16 port, int count)
+    {
+        std::vector<pollfd> fds(static_cast<size_t>(count));
+        for (pollfd& p : fds)
+            p = {open(port), POLLIN, 0};
+        while (!m_stop) {
+            if (::poll(fds.data(), fds.size(), 20) <= 0)
+                continue;
+            for (pollfd& p : fds) {
+                if (!p.revents)
+                    continue;
+                char buffer[256];
+                const ssize_t n = ::recv(p.fd, buffer, sizeof buffer, MSG_DONTWAIT);
+                if (n > 0 || (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)))
+                    continue;
+                ::close(p.fd);
+                p.fd = open(port);
+                ++m_reopened;
+            }
+        }
+        for (pollfd& p : fds)
+            ::close(p.fd);
+    }
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_reopened{0};
+    std::thread m_thread;
+};
+
+// The flood keeps both ports at their caps; the terminal's page, with its
+// token, still gets in within a second, every time: at the cap a new
+// connection takes the place of the oldest one that has not shown the
+// token (it used to be closed at once: 0 to 4 of 37 got in over 20 s).
+TEST_F(ChartServerLimitsTest, ATokenClientGetsInThroughAFloodOfSilentConnections)
+{
+    page.reset();
+    const quint16 wsPort = rig.access.webSocketPort;
+    const struct
+    {
+        const char* name;
+        quint16 port;
+        int cap;
+        QByteArray request;
+        QByteArray answer;
+    } cases[] = {
+        {"http", quint16(rig.access.httpPort), ChartHttpFront::Limits().maxConnections, goodRequest(), "HTTP/1.1 200"},
+        {"page socket", wsPort, TVCommunicate::PageLimits().maxConnections, upgradeRequest(wsPort, rig.tokenQuery()),
+         "HTTP/1.1 101"},
+    };
+    constexpr int kRounds = 5;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SilentFlood flood(c.port, c.cap + 16);
+        // At the cap: the server closes the flood's connections.
+        ASSERT_TRUE(testsupport::waitUntil([&] { return flood.reopened() >= 16; }));
+        for (int round = 0; round < kRounds; ++round) {
+            SCOPED_TRACE(round);
+            RawPeer client;
+            QElapsedTimer timer;
+            timer.start();
+            client.socket->connectToHost(QStringLiteral("127.0.0.1"), c.port);
+            client.socket->write(c.request);
+            const bool answered = testsupport::waitUntil(
+                [&] {
+                    client.closed();
+                    return client.answer.contains("\r\n\r\n") || client.socket->state() == QAbstractSocket::UnconnectedState;
+                },
+                1000);
+            EXPECT_TRUE(answered && client.answer.startsWith(c.answer))
+                << "after " << timer.elapsed() << " ms: " << client.answer.left(40).constData();
+            client.socket->abort();
+        }
+    }
 }
 
 // The cap on a front of its own, whose idle time outlasts the test, so only
