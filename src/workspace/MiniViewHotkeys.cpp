@@ -50,7 +50,7 @@ CMiniViewHotkeys::Route CMiniViewHotkeys::route(uint hotkey, const QList<MiniCus
     Route found;
     if (isTickerKey(hotkey)) {
         for (MiniCustomView* v : views) {
-            if (v->getViewType() != 1)
+            if (v->getViewType() != 1 || !v->isVisible())
                 continue;
             auto* provider = dynamic_cast<CHotkeyTargetProvider*>(v);
             CTickDetailedDialogBase* dialog = provider ? provider->getHotkeyTarget() : nullptr;
@@ -66,7 +66,7 @@ CMiniViewHotkeys::Route CMiniViewHotkeys::route(uint hotkey, const QList<MiniCus
     if (kinds.isEmpty())
         return found;
     for (MiniCustomView* v : views) {
-        if (!kinds.contains(v->getViewType()))
+        if (!kinds.contains(v->getViewType()) || !v->isVisible())
             continue;
         if (found.kind == Route::View)
             return Route{Route::Refused, nullptr, nullptr};
@@ -77,7 +77,10 @@ CMiniViewHotkeys::Route CMiniViewHotkeys::route(uint hotkey, const QList<MiniCus
 
 CMiniViewHotkeys::Route CMiniViewHotkeys::trigger(uint hotkey, int templateId, QWidget* owner, const QString& who)
 {
-    if (!owner || !owner->isActiveWindow())
+    // The workspace's page hidden behind another page of the window (the
+    // quote page, whose own order panel takes the key): not ours to take or
+    // to refuse.
+    if (!owner || !owner->isVisible() || !owner->isActiveWindow())
         return {};
     const QList<MiniCustomView*> views = CMiniViewManage::instance()->getTemplateViews(uint(templateId));
     if (views.isEmpty())

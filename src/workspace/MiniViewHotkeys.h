@@ -40,11 +40,13 @@ public:
     };
     // The walk over the tab's views in registry order: the one view (or
     // dialog) that takes the key, Refused as soon as a second one counts,
-    // Nothing when none does.
+    // Nothing when none does. Only views shown count: a hidden one can
+    // neither take the key nor make it ambiguous.
     static Route route(uint hotkey, const QList<MiniCustomView*>& views);
 
     // A press for the tab `templateId` shown in `owner` (the workspace or a
-    // floating window): nothing unless owner's window is the active one (a
+    // floating window): nothing unless owner is shown (the workspace's page
+    // is the window's current one) and its window is the active one (a
     // modal box or another window gets nothing); otherwise the routed view
     // or dialog gets the key, or the refusal is logged and shown in a box
     // over owner. Returns the route taken.

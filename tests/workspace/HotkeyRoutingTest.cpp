@@ -2,6 +2,7 @@
 // (or one quote view's ticker dialog), the refusal when two could take it,
 // and nothing while another window is active.
 #include <QDialog>
+#include <QStackedWidget>
 #include <QPointer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -42,28 +43,40 @@ const QString kRefusal = QStringLiteral(
     "The shortcut key does not take effect, because there are multiple controls that the shortcut key can take "
     "effect, which may cause misoperation");
 
-// The workspace stand-in: an active top-level window showing template 5.
+// The workspace stand-in: template 5 on the current page of an active
+// stacked window, as the main window holds the workspace beside its quote
+// page; its views shown on it.
 struct Workspace
 {
     static constexpr int kTemplate = 5;
-    QWidget owner;
+    QStackedWidget window;
+    QWidget* owner = new QWidget;
+    QWidget* otherPage = new QWidget;
     std::shared_ptr<testui::FakeDialogRunner> runner = std::make_shared<testui::FakeDialogRunner>();
     std::vector<std::unique_ptr<RecordingView>> views;
 
     Workspace()
     {
         CMiniViewHotkeys::setDialogRunner(runner);
-        owner.setGeometry(100, 100, 400, 300);
-        owner.show();
-        owner.activateWindow();
+        window.addWidget(owner);
+        window.addWidget(otherPage);
+        window.setGeometry(100, 100, 400, 300);
+        window.show();
+        window.activateWindow();
     }
-    ~Workspace() { CMiniViewHotkeys::setDialogRunner(nullptr); }
-    bool active() { return testsupport::waitUntil([&] { return owner.isActiveWindow(); }); }
+    ~Workspace()
+    {
+        views.clear();
+        CMiniViewHotkeys::setDialogRunner(nullptr);
+    }
+    bool active() { return testsupport::waitUntil([&] { return window.isActiveWindow(); }); }
     template <class V = RecordingView, class... Args>
     V* add(Args... args)
     {
         auto* v = new V(args...);
         views.emplace_back(v);
+        v->setParent(owner);
+        v->show();
         v->setTemplateId(kTemplate);
         return v;
     }
@@ -99,7 +112,7 @@ TEST(HotkeyRouting, OneViewTakesTheKeyOrItIsRefused)
         ASSERT_TRUE(ws.active());
         for (int type : c.viewTypes)
             ws.add(type);
-        const auto route = CMiniViewHotkeys::trigger(c.hotkey, Workspace::kTemplate, &ws.owner);
+        const auto route = CMiniViewHotkeys::trigger(c.hotkey, Workspace::kTemplate, ws.owner);
         for (int i = 0; i < int(ws.views.size()); ++i)
             EXPECT_EQ(ws.views[i]->hotkeys, i == c.receiver ? QList<uint>{c.hotkey} : QList<uint>{}) << i;
         const bool refused = *c.refusalLog != '\0';
@@ -107,7 +120,7 @@ TEST(HotkeyRouting, OneViewTakesTheKeyOrItIsRefused)
         ASSERT_EQ(ws.runner->seen().size(), refused ? 1 : 0);
         if (refused) {
             EXPECT_EQ(ws.runner->seen().at(0).content, kRefusal);
-            EXPECT_EQ(ws.runner->seen().at(0).parent, &ws.owner);
+            EXPECT_EQ(ws.runner->seen().at(0).parent, ws.owner);
             EXPECT_EQ(log.count(QStringLiteral("[CCustomTabWidget] press hotkey(type:%1, templateid:5) but not "
                                                "effective. because %2's instance count is more than 1!")
                                     .arg(c.hotkey)
@@ -131,8 +144,8 @@ TEST(HotkeyRouting, TickerKeysReachTheOneOpenTickerDialog)
     open->dialog = &first;
 
     // Only one quote view has its dialog: 19 and 20 go there, not to a view.
-    CMiniViewHotkeys::trigger(19, Workspace::kTemplate, &ws.owner);
-    CMiniViewHotkeys::trigger(20, Workspace::kTemplate, &ws.owner);
+    CMiniViewHotkeys::trigger(19, Workspace::kTemplate, ws.owner);
+    CMiniViewHotkeys::trigger(20, Workspace::kTemplate, ws.owner);
     EXPECT_EQ(first.hotkeys, (QList<uint>{19, 20}));
     for (RecordingView* v : {static_cast<RecordingView*>(closed), static_cast<RecordingView*>(open), clock})
         EXPECT_TRUE(v->hotkeys.isEmpty());
@@ -140,7 +153,7 @@ TEST(HotkeyRouting, TickerKeysReachTheOneOpenTickerDialog)
     // Two open dialogs: refused with the ticker text; neither pages.
     closed->dialog = &second;
     first.hotkeys.clear();
-    const auto route = CMiniViewHotkeys::trigger(19, Workspace::kTemplate, &ws.owner);
+    const auto route = CMiniViewHotkeys::trigger(19, Workspace::kTemplate, ws.owner);
     EXPECT_EQ(route.kind, CMiniViewHotkeys::Route::Refused);
     EXPECT_TRUE(first.hotkeys.isEmpty());
     EXPECT_TRUE(second.hotkeys.isEmpty());
@@ -162,22 +175,62 @@ TEST(HotkeyRouting, NothingReachesTheViewsWhileAnotherWindowIsActive)
     other.show();
     other.activateWindow();
     ASSERT_TRUE(testsupport::waitUntil([&] { return other.isActiveWindow(); }));
-    CMiniViewHotkeys::trigger(15, Workspace::kTemplate, &ws.owner);
+    CMiniViewHotkeys::trigger(15, Workspace::kTemplate, ws.owner);
     EXPECT_TRUE(orders->hotkeys.isEmpty());
 
     // A modal dialog over the workspace.
-    QDialog box(&ws.owner);
+    QDialog box(ws.owner);
     box.setModal(true);
     box.show();
     box.activateWindow();
     ASSERT_TRUE(testsupport::waitUntil([&] { return box.isActiveWindow(); }));
-    CMiniViewHotkeys::trigger(15, Workspace::kTemplate, &ws.owner);
+    CMiniViewHotkeys::trigger(15, Workspace::kTemplate, ws.owner);
     EXPECT_TRUE(orders->hotkeys.isEmpty());
     box.hide();
 
-    ws.owner.activateWindow();
+    ws.window.activateWindow();
     ASSERT_TRUE(ws.active());
-    CMiniViewHotkeys::trigger(15, Workspace::kTemplate, &ws.owner);
+    CMiniViewHotkeys::trigger(15, Workspace::kTemplate, ws.owner);
     EXPECT_EQ(orders->hotkeys, QList<uint>{15});
     EXPECT_TRUE(ws.runner->seen().isEmpty());
+}
+
+// What a trader cannot see neither takes a key nor makes it ambiguous: the
+// workspace behind another page of its window (where that page's own order
+// panel takes the key), and a hidden view beside a shown one.
+TEST(HotkeyRouting, OnlyWhatIsShownTakesTheKeyOrMakesItAmbiguous)
+{
+    LogCapture log;
+    Workspace ws;
+    ASSERT_TRUE(ws.active());
+    RecordingView* flash = ws.add(27);
+    RecordingView* chartTrade = ws.add(26);
+
+    // The quote page shown: the workspace neither pages a view nor refuses.
+    ws.window.setCurrentWidget(ws.otherPage);
+    ASSERT_TRUE(ws.window.isActiveWindow());
+    for (uint hotkey : {7u, 11u, 12u}) {
+        const auto route = CMiniViewHotkeys::trigger(hotkey, Workspace::kTemplate, ws.owner);
+        EXPECT_EQ(route.kind, CMiniViewHotkeys::Route::Nothing) << hotkey;
+    }
+    EXPECT_TRUE(flash->hotkeys.isEmpty());
+    EXPECT_TRUE(chartTrade->hotkeys.isEmpty());
+    EXPECT_TRUE(ws.runner->seen().isEmpty());
+
+    // The workspace shown again: both views could take 12, so it is refused.
+    ws.window.setCurrentWidget(ws.owner);
+    EXPECT_EQ(CMiniViewHotkeys::trigger(12, Workspace::kTemplate, ws.owner).kind, CMiniViewHotkeys::Route::Refused);
+    EXPECT_EQ(ws.runner->seen().size(), 1);
+
+    // One of the two hidden: the shown one takes it, no box.
+    chartTrade->hide();
+    EXPECT_EQ(CMiniViewHotkeys::trigger(12, Workspace::kTemplate, ws.owner).kind, CMiniViewHotkeys::Route::View);
+    EXPECT_EQ(flash->hotkeys, QList<uint>{12});
+    EXPECT_TRUE(chartTrade->hotkeys.isEmpty());
+    EXPECT_EQ(ws.runner->seen().size(), 1);
+    EXPECT_EQ(log.count(QStringLiteral("[CCustomTabWidget] press hotkey(type:12, templateid:5) but not effective. "
+                                       "because viewlist(27,26)'s instance count is more than 1!"),
+                        "ui"),
+              1);
+    CMiniViewManage::instance()->reset();
 }
