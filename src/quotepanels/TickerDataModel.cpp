@@ -52,6 +52,14 @@ QColor CTickerDataModel::textColorRule(const QColor& stored, int code)
     return UiData::instance()->getUpDownColor(code);
 }
 
+QString CTickerDataModel::mergedRowTip(const Quotation::TradeTickerItem& row)
+{
+    if (row.merged <= 0)
+        return QString();
+    return tr("%1 trades in this line: they came faster than the terminal could show them one by one")
+        .arg(row.merged + 1);
+}
+
 QVariant CTickerDataModel::cellData(const Quotation::TradeTickerItem& row, int column, bool leftPage, int role) const
 {
     const int c = column % 4;
@@ -64,11 +72,10 @@ QVariant CTickerDataModel::cellData(const Quotation::TradeTickerItem& row, int c
         if (c == 2)
             return row.volume;
         return QVariant();
-    case Qt::ToolTipRole:
-        if (c == 0 && row.merged > 0)
-            return tr("%1 trades in this line: they came faster than the terminal could show them one by one")
-                .arg(row.merged + 1);
-        return QVariant();
+    case Qt::ToolTipRole: {
+        const QString tip = c == 0 ? mergedRowTip(row) : QString();
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
     case Qt::TextAlignmentRole:
         if (c == 3)
             return int(Qt::AlignCenter);

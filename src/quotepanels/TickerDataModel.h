@@ -38,6 +38,10 @@ public:
     static bool rowsMatchSymbol(const QMap<int, Quotation::TradeTickerItem>& rows, const QString& symbol);
     // Theme-aware text colour of a row's stored colour, else of its code.
     static QColor textColorRule(const QColor& stored, int code);
+    // The tool tip of a row that stands for several trades of the feed
+    // (its time carries the mark); empty for a row of one trade. Every
+    // table of trade rows shows it on the row's time.
+    static QString mergedRowTip(const Quotation::TradeTickerItem& row);
 
 public slots:
     void onThemeChanged(BaseConfig::ThemesType theme);

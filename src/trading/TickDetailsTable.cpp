@@ -14,6 +14,7 @@
 #include "ArrowCellDelegate.h"
 #include "LogThread.h"
 #include "LoginDataManager.h"
+#include "TickerDataModel.h"
 #include "UIDataManage.h"
 #include "UiData.h"
 #include "UiMarketDataManage.h"
@@ -48,6 +49,13 @@ QVariant CTickDetailsModel::data(const QModelIndex& index, int role) const
     if (role == Qt::UserRole) {
         auto it = m_ticks.constFind(key);
         return it == m_ticks.constEnd() ? QVariant() : QVariant::fromValue(*it);
+    }
+    // A row standing for several trades: its time carries the mark, and the
+    // tip says how many, as on the ticker.
+    if (role == Qt::ToolTipRole) {
+        auto it = m_ticks.constFind(key);
+        const QString tip = it == m_ticks.constEnd() ? QString() : CTickerDataModel::mergedRowTip(*it);
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
     }
     if (role == Qt::BackgroundRole && key == 0) {
         auto it = m_ticks.constFind(0);

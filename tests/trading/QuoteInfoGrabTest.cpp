@@ -115,6 +115,11 @@ TEST(QuoteInfoGrabs, HeaderContractDialogAndHistoryTicker)
             t.tradeSide = key % 5 == 4 ? 0 : 1 + key % 2;
             t.upDown = 1 + (key / 3) % 2;
             t.background4 = QColor(QStringLiteral("#1E4A3F"));
+            // A row the hand-over merged from several trades, marked.
+            if (key == 3) {
+                t.time += QStringLiteral(" *");
+                t.merged = 11;
+            }
             ticks.insert(key, t);
         }
         dialog->table()->updateTradeTicker(0, 199, ticks);

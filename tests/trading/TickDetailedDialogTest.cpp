@@ -20,6 +20,7 @@
 #include "TestSupport.h"
 #include "TickDetailedDialog.h"
 #include "TickDetailsTable.h"
+#include "TickerDataModel.h"
 #include "TickerWidget.h"
 #include "UiData.h"
 #include "UiMarketDataManage.h"
@@ -225,6 +226,49 @@ TEST(TickDetailsTable, LateAnswersAreDropped)
     rig.view.updateTradeTicker(0, 5, ticks("HSIZ6", 0, 5));
     rig.view.updateTradeTicker(0, 5, ticks("HHIZ6", 0, 5));
     EXPECT_TRUE(rig.view.tickModel()->ticks().isEmpty());
+}
+
+// A row standing for several trades (the feed outran the terminal and the
+// hand-over merged them) shows as on the ticker: its time with the mark,
+// drawn whole in its cell, and the ticker's tool tip counting its trades;
+// a plain row has no tip.
+TEST(TickDetailsTable, AMergedRowCarriesTheTickersMarkAndToolTip)
+{
+    GridRig rig;
+    rig.showColumns(10, 3, 3);
+    rig.view.initSymbol(QStringLiteral("HSIZ6"));
+    rig.view.onUpdataTickSlot();
+    QMap<int, Quotation::TradeTickerItem> rows = ticks("HSIZ6", 0, 29);
+    const QString plainTime = rows[0].time;
+    rows[0].time += QStringLiteral(" *");
+    rows[0].merged = 57;
+    const auto cellImage = [&](const QMap<int, Quotation::TradeTickerItem>& shown) {
+        rig.view.updateTradeTicker(0, 29, shown);
+        QApplication::processEvents();
+        return rig.view.viewport()->grab(rig.view.visualRect(rig.view.model()->index(9, 0))).toImage();
+    };
+    const QImage marked = cellImage(rows);
+    CTickDetailsModel* model = rig.view.tickModel();
+    // The newest row (key 0, the first column's last cell), on the
+    // highlight its text shows on.
+    const QModelIndex mergedCell = model->index(9, 0);
+    ASSERT_EQ(mergedCell.data(Qt::UserRole).value<Quotation::TradeTickerItem>().merged, 57);
+
+    CTickerDataModel ticker;
+    ticker.setRowCount(1);
+    ticker.setLeftRows({{0, rows[0]}});
+    const QString tip = ticker.data(ticker.index(0, 0), Qt::ToolTipRole).toString();
+    EXPECT_TRUE(tip.startsWith(QStringLiteral("58 trades"))) << tip.toStdString();
+    EXPECT_EQ(mergedCell.data(Qt::ToolTipRole).toString(), tip);
+    for (const QModelIndex& plain : {model->index(8, 0), model->index(0, 0), model->index(9, 1)})
+        EXPECT_FALSE(plain.data(Qt::ToolTipRole).isValid()) << plain.row() << "," << plain.column();
+
+    // The mark is drawn, not cut off: the cell differs from the same row
+    // shown without it.
+    rows[0].time = plainTime;
+    rows[0].merged = 0;
+    EXPECT_NE(cellImage(rows), marked);
+    EXPECT_FALSE(mergedCell.data(Qt::ToolTipRole).isValid());
 }
 
 TEST(TickDetailsDelegate, ArrowImageByColourSetting)
