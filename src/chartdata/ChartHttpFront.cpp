@@ -62,7 +62,34 @@ CappedTcpServer::CappedTcpServer(int maxOpen, Take take, QObject* parent)
 {
 }
 
+CappedTcpServer::~CappedTcpServer()
+{
+    for (qintptr descriptor : std::as_const(m_waiting)) {
+        QTcpSocket socket;
+        if (socket.setSocketDescriptor(descriptor))
+            socket.abort();
+    }
+}
+
 void CappedTcpServer::incomingConnection(qintptr descriptor)
+{
+    // Taken on the event loop's next turn, not inside the listener's accept
+    // loop: a local program that opens a new connection as soon as one is
+    // closed would otherwise keep that loop going (each connection taken at
+    // the cap closes another), and nothing already taken would be read.
+    m_waiting.append(descriptor);
+    if (m_waiting.size() == 1)
+        QMetaObject::invokeMethod(this, &CappedTcpServer::takeWaiting, Qt::QueuedConnection);
+}
+
+void CappedTcpServer::takeWaiting()
+{
+    const QList<qintptr> waiting = std::exchange(m_waiting, {});
+    for (qintptr descriptor : waiting)
+        takeConnection(descriptor);
+}
+
+void CappedTcpServer::takeConnection(qintptr descriptor)
 {
     auto* socket = new QTcpSocket(this);
     if (!socket->setSocketDescriptor(descriptor)) {

@@ -39,6 +39,7 @@ class CappedTcpServer : public QTcpServer
 public:
     using Take = std::function<void(QTcpSocket*)>;
     CappedTcpServer(int maxOpen, Take take, QObject* parent = nullptr);
+    ~CappedTcpServer() override;
 
     int openConnections() const { return int(m_open.size()); }
     // The connection showed the token: it keeps its place at the cap.
@@ -53,6 +54,8 @@ private:
         QTcpSocket* socket = nullptr;
         bool authenticated = false;
     };
+    void takeWaiting();
+    void takeConnection(qintptr descriptor);
     void release(QTcpSocket* socket);
     // The connection to close for a new one at the cap; null when every
     // open one has shown the token or one left meanwhile.
@@ -62,6 +65,8 @@ private:
     Take m_take;
     // Oldest first.
     QList<Open> m_open;
+    // Accepted, to be taken on the event loop's next turn.
+    QList<qintptr> m_waiting;
 };
 
 struct ChartHttpReply
