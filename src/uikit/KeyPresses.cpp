@@ -3,12 +3,10 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
+#include <xcb/xcb.h>
+
 namespace {
 
-// A held key's events follow each other within the repeat delay; a key
-// seen down whose next press comes later than this lost its release to
-// another window (focus moved while it was down): that press is new.
-constexpr ulong kStaleMs = 2000;
 // Deliveries of one event to its receiver's parents and to other filters
 // come before the next few events; older ones are forgotten.
 constexpr int kRecent = 16;
@@ -33,6 +31,7 @@ KeyPresses& KeyPresses::instance()
         if (owner) {
             self->setParent(owner);
             owner->installEventFilter(self);
+            QCoreApplication::instance()->installNativeEventFilter(self);
         }
     }
     return *self;
@@ -45,6 +44,18 @@ bool KeyPresses::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
         classify(static_cast<QKeyEvent*>(event));
     return QObject::eventFilter(watched, event);
+}
+
+bool KeyPresses::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType == "xcb_generic_event_t" && message) {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & ~0x80) == XCB_KEY_RELEASE) {
+            const auto* release = static_cast<const xcb_key_release_event_t*>(message);
+            m_serverReleases[release->detail] = release->time;
+        }
+    }
+    return false;
 }
 
 bool KeyPresses::isNewPress(const QKeyEvent* event)
@@ -90,12 +101,13 @@ const KeyPresses::Seen& KeyPresses::classify(const QKeyEvent* e)
     if (e->type() == QEvent::KeyPress) {
         bool repeat = e->isAutoRepeat();
         if (!repeat && time != 0) {
-            // Down with no release between: the platform repeats without
-            // releases (detectable auto-repeat).
-            const bool stillDown = k.down && time >= k.lastEvent && time - k.lastEvent < kStaleMs;
-            // An X repeat: its release and press carry the same time.
-            const bool xRepeat = !k.down && k.lastRelease != 0 && time == k.lastRelease;
-            repeat = stillDown || xRepeat;
+            // An X repeat: its release and press carry the same time. A key
+            // still seen down lost its release (to a window a modal box
+            // blocked, or to another program): a press at a time of its
+            // own is a new one, however soon it comes; one at the time of
+            // the release the server sent is that release's repeat.
+            const ulong lost = k.down ? m_serverReleases.value(e->nativeScanCode()) : 0;
+            repeat = (!k.down && k.lastRelease != 0 && time == k.lastRelease) || (lost != 0 && time == lost);
         }
         if (!repeat || k.serial == 0) {
             k.serial = ++m_serial;
@@ -114,7 +126,6 @@ const KeyPresses::Seen& KeyPresses::classify(const QKeyEvent* e)
             k.lastRelease = time;
         }
     }
-    k.lastEvent = time;
     seen.serial = k.serial;
     seen.seenStart = k.seenStart;
 

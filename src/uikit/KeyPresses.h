@@ -7,6 +7,12 @@
 // sees every key event (an application event filter) and classifies each
 // from the flag, the key's down state and the events' times (a repeat's
 // release and press carry the same time), and numbers the physical presses.
+// A key whose release never came (a modal box opened on its press blocks
+// the window the release was for, and Qt drops it) is not held: under X a
+// repeat is a flagged event or a release and press at one time, so a later
+// unflagged press at a time of its own is a new press. The record also
+// reads the X server's key releases before Qt delivers or drops them, so a
+// repeat whose release went to the blocked window is still a repeat.
 //
 // Every handler that acts once per press asks here instead of
 // isAutoRepeat(): the order inputs' Enter, the hot-key filters, the
@@ -15,13 +21,14 @@
 // asking again while it is delivered (to the parents, to later filters)
 // gives the same answer. Events made inside Qt without a time (0) carry
 // only their flag.
+#include <QAbstractNativeEventFilter>
 #include <QHash>
 #include <QList>
 #include <QObject>
 
 class QKeyEvent;
 
-class KeyPresses : public QObject
+class KeyPresses : public QObject, public QAbstractNativeEventFilter
 {
 public:
     // Made and installed on the application at the first call.
@@ -42,6 +49,9 @@ public:
     quint64 lastSerial() const { return m_serial; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The X server's key releases ("xcb_generic_event_t"), whichever window
+    // they are for.
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     KeyPresses();
@@ -51,7 +61,6 @@ private:
         quint64 serial = 0;      // its latest physical press
         bool seenStart = false;  // that press's first event was seen
         bool down = false;
-        ulong lastEvent = 0;     // time of its last press or release
         ulong lastRelease = 0;   // time of its last unmarked release (0: none)
     };
     struct Seen
@@ -71,4 +80,5 @@ private:
     QHash<quint64, Key> m_keys;  // by X keycode (scan code) when given, else Qt key
     QList<Seen> m_recent;        // the latest events, newest last
     quint64 m_serial = 0;
+    QHash<quint32, ulong> m_serverReleases;  // the X server's last release time by keycode
 };

@@ -20,7 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -36,6 +39,9 @@ struct Ev
     ulong time;  // ms after the case's start; 0: made inside Qt, no time
     bool flagged = false;
     bool isNew = false;  // expected: a press that begins a physical press
+    // Sent by the server but dropped by Qt: addressed to a window a modal
+    // box blocks.
+    bool dropped = false;
 };
 
 int qtKey(quint32 code)
@@ -48,6 +54,19 @@ ulong nextBase()
 {
     static ulong base = 10000000;
     return base += 1000000;
+}
+
+// What the X server sends, as the application's native event filters see
+// it before Qt delivers the key (or drops it).
+void serverSends(const Ev& e, ulong base)
+{
+    if (!e.time)
+        return;
+    xcb_key_press_event_t x{};
+    x.response_type = e.press ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
+    x.detail = xcb_keycode_t(e.code);
+    x.time = xcb_timestamp_t(base + e.time);
+    KeyPresses::instance().nativeEventFilter(QByteArrayLiteral("xcb_generic_event_t"), &x, nullptr);
 }
 
 std::unique_ptr<QKeyEvent> makeEvent(const Ev& e, ulong base)
@@ -110,10 +129,39 @@ TEST(KeyPresses, ClassifiesEventsAsTheXServerDeliversThem)
         {"a real second press at once after a held one",
          {{true, kReturn, 100, false, true}, {false, kReturn, 760}, {true, kReturn, 760}, {false, kReturn, 790},
           {true, kReturn, 791, false, true}, {false, kReturn, 830}}},
-        {"repeats without releases (detectable auto-repeat)",
-         {{true, kReturn, 100, false, true}, {true, kReturn, 760}, {true, kReturn, 800}, {false, kReturn, 810}}},
+        // Qt's plugin never asks the server for repeats without releases:
+        // presses with no release between lost their releases, each is new.
+        {"presses without releases between",
+         {{true, kReturn, 100, false, true}, {true, kReturn, 760, false, true}, {true, kReturn, 800, false, true},
+          {false, kReturn, 810}}},
         {"a release lost to another window: the next press is new",
          {{true, kReturn, 100, false, true}, {true, kReturn, 9000, false, true}, {false, kReturn, 9100}}},
+        // A question opened on the press: its window is blocked, the
+        // release addressed to it dropped. The trader's next press, soon
+        // or later, is new.
+        {"a question opened on the press, the trader's Enter 0.9 s later",
+         {{true, kReturn, 100, false, true}, {false, kReturn, 180, false, false, true},
+          {true, kReturn, 1000, false, true}, {false, kReturn, 1080}}},
+        {"a question opened on the press, the trader's Enter at once",
+         {{true, kReturn, 100, false, true}, {false, kReturn, 160, false, false, true},
+          {true, kReturn, 260, false, true}, {false, kReturn, 330}}},
+        // Held while the question opens: the server's repeats go to the
+        // blocked window (dropped) until the question has the focus, then
+        // reach it; still one press, then a real second one.
+        {"held while a question opens, the first repeats dropped",
+         {{true, kReturn, 100, false, true}, {false, kReturn, 760, true, false, true},
+          {true, kReturn, 760, true, false, true}, {false, kReturn, 800, false, false, true},
+          {true, kReturn, 800, false, false, true}, {false, kReturn, 840}, {true, kReturn, 840},
+          {false, kReturn, 880, true}, {true, kReturn, 880, true}, {false, kReturn, 900},
+          {true, kReturn, 1200, false, true}, {false, kReturn, 1260}}},
+        // A repeat's release dropped with the blocked window and its press
+        // delivered to the question: the press has the release's time.
+        {"held while a question opens, a repeat's release dropped alone",
+         {{true, kReturn, 100, false, true}, {false, kReturn, 760, false, false, true}, {true, kReturn, 760},
+          {false, kReturn, 800}, {true, kReturn, 800}, {false, kReturn, 820}}},
+        {"a hot key that opened a question, pressed again 0.9 s later",
+         {{true, kF5, 100, false, true}, {false, kF5, 170, false, false, true}, {true, kF5, 1000, false, true},
+          {false, kF5, 1070}}},
         {"events made inside Qt without a time: the flag alone",
          {{true, kReturn, 0, false, true}, {false, kReturn, 0}, {true, kReturn, 0, false, true},
           {true, kReturn, 0, true}, {false, kReturn, 0}}},
@@ -134,6 +182,9 @@ TEST(KeyPresses, ClassifiesEventsAsTheXServerDeliversThem)
             const Ev& e = c.events.at(i);
             SCOPED_TRACE(i);
             const auto event = makeEvent(e, base);
+            serverSends(e, base);
+            if (e.dropped)
+                continue;
             QApplication::sendEvent(child, event.get());
             const bool isNew = KeyPresses::instance().isNewPress(event.get());
             const quint64 serial = KeyPresses::instance().serialOf(event.get());
@@ -279,4 +330,76 @@ TEST(KeyPresses, AHeldHotKeyInATableOrComboBoxActsOnce)
     }
     store->setShotcutKey(keysWere);
     store->setViewParam(4, hotKeysWere);
+}
+
+namespace {
+
+// An input whose action asks first: Enter on it opens the question on the
+// key's press, so the window the key's release is addressed to is blocked
+// and Qt drops the release.
+class AskingInput : public TradeBaseWidget
+{
+public:
+    AskingInput()
+    {
+        auto* layout = new QVBoxLayout(this);
+        action = new QPushButton(QStringLiteral("Sell"), this);
+        layout->addWidget(action);
+        setFocusChain({{action, true}});
+    }
+    void doJobSlot(QWidget*) override
+    {
+        ++asked;
+        CommonMessageBox box(2, QStringLiteral("Warning"), QStringLiteral("Send?"));
+        QTimer::singleShot(0, &box, [this, &box] {
+            if (whileOpen)
+                whileOpen(box);
+            if (box.isVisible())
+                box.reject();
+        });
+        if (execQuestion(box, 0) == QDialog::Accepted)
+            ++sent;
+    }
+    QPushButton* action = nullptr;
+    std::function<void(CommonMessageBox&)> whileOpen;
+    int asked = 0;
+    int sent = 0;
+};
+
+} // namespace
+
+// The key's release went to the blocked window: the trader's next Enter,
+// on the question or on the action after it, is a new press however soon
+// it comes.
+TEST(KeyPresses, AnEnterWhoseReleaseAQuestionSwallowedIsNotHeld)
+{
+    AskingInput input;
+    const ulong base = nextBase();
+    auto deliver = [&](QWidget* to, const Ev& e) {
+        serverSends(e, base);
+        if (!e.dropped)
+            QApplication::sendEvent(to, makeEvent(e, base).get());
+    };
+    // Enter on the action; the question's OK takes a new Enter 0.9 s later.
+    input.whileOpen = [&](CommonMessageBox& box) {
+        deliver(&box, {false, kReturn, 180, false, false, true});
+        auto* ok = box.findChild<QPushButton*>(QStringLiteral("OKBtn"));
+        deliver(ok, {true, kReturn, 1000});
+        deliver(ok, {false, kReturn, 1080});
+    };
+    deliver(input.action, {true, kReturn, 100});
+    EXPECT_EQ(input.asked, 1);
+    EXPECT_EQ(input.sent, 1) << "the trader's Enter did not answer the question";
+    // Answered by a click this time; Enter on the action 0.9 s later asks
+    // again.
+    input.whileOpen = [&](CommonMessageBox& box) {
+        deliver(&box, {false, kReturn, 1580, false, false, true});
+        box.accept();
+    };
+    deliver(input.action, {true, kReturn, 1500});
+    EXPECT_EQ(input.sent, 2);
+    input.whileOpen = {};
+    deliver(input.action, {true, kReturn, 2400});
+    EXPECT_EQ(input.asked, 3) << "the Enter after the answer was taken for a repeat";
+    deliver(input.action, {false, kReturn, 2480});
 }
