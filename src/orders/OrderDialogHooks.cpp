@@ -1,5 +1,6 @@
 #include "OrderDialogHooks.h"
 
+#include "FreshInput.h"
 #include "MiniCancelView.h"
 #include "MiniModifyOrderView.h"
 #include "UIOrderDataManage.h"
@@ -27,6 +28,8 @@ void registerOrderDialogs()
             delete dialog;
             return nullptr;
         }
+        // Its submit sends the change: a click begun before it does not.
+        takeOnlyFreshInput(dialog);
         dialog->show();
         return dialog;
     });

@@ -64,8 +64,7 @@ void CTradeInputView2::showError(const QString& text)
 bool CTradeInputView2::askWarning(const QString& text)
 {
     CommonMessageBox box(0, tr("Warning"), text);
-    setWidgetsFontSize(&box, font().pixelSize());
-    return box.exec() == QDialog::Accepted;
+    return execQuestion(box, font().pixelSize()) == QDialog::Accepted;
 }
 
 void CTradeInputView2::tip(const QString& text)

@@ -18,6 +18,7 @@
 #include "SecurityBaseInfoManage.h"
 #include "SpreadTable.h"
 #include "SubTradeWidget.h"
+#include "TradeBaseWidget.h"
 #include "ValueFormat.h"
 #include "WidgetHelpers.h"
 
@@ -355,8 +356,7 @@ bool CLightOrderWidget::showError(const QString& text)
 bool CLightOrderWidget::askWarning(const QString& text)
 {
     CommonMessageBox box(2, tr("Warning"), text);
-    setWidgetsFontSize(&box, font().pixelSize());
-    return box.exec() == QDialog::Accepted;
+    return TradeBaseWidget::execQuestion(box, font().pixelSize()) == QDialog::Accepted;
 }
 
 void CLightOrderWidget::pressHotKey(uint id)

@@ -9,6 +9,7 @@
 
 #include "CCYAccountInfoWidget.h"
 #include "CurrentOrderViewB.h"
+#include "FreshInput.h"
 #include "HisOrderWidget.h"
 #include "LinkMsgs.h"
 #include "LogThread.h"
@@ -366,6 +367,8 @@ void CPositionWidget::onCreateModifyOrderView(UIShowStruct::STOrderData order)
         delete dialog;
         return;
     }
+    // Its submit sends the change: a click begun before it does not.
+    takeOnlyFreshInput(dialog);
     dialog->exec();
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "CommonMessageBox.h"
+#include "FreshInput.h"
 #include "LoginRecords.h"
 #include "OrderConversion.h"
 #include "OrderMsgAnalysisManage.h"
@@ -28,6 +29,8 @@ void showError(const QString& text, QWidget* parent)
 bool ask(const QString& title, const QString& text, QWidget* parent)
 {
     CommonMessageBox box(0, title, text, parent);
+    // Asked between a Close or Reverse press and its order.
+    takeOnlyFreshInput(&box);
     return box.exec() == QDialog::Accepted;
 }
 

@@ -7,6 +7,7 @@
 #include "DialogRunner.h"
 #include "DuvMsgId.h"
 #include "DuvDataCenter.h"
+#include "FreshInput.h"
 #include "LogThread.h"
 #include "LoginDataManager.h"
 #include "LoginRecords.h"
@@ -145,6 +146,9 @@ int UiMsgNotifyManage::exec(QDialog* dialog)
 {
     // The runner may be replaced while a box runs (a nested notify): keep it.
     std::shared_ptr<CDialogRunner> runner = m_runner;
+    // Every box here stands between a press and its order: the press's own
+    // key or second click answers none of them.
+    takeOnlyFreshInput(dialog);
     return runner->exec(dialog);
 }
 
@@ -332,8 +336,11 @@ bool UiMsgNotifyManage::confirmCancelOrder(const QVariant& data, const QString& 
             if (self)
                 self->switchOffConfirmation(2);
         });
-        if (view)
+        if (view) {
+            // Its OK sends the cancel: a click begun before it does not.
+            takeOnlyFreshInput(view);
             m_runner->show(view);
+        }
         return false;
     }
     if (text.isEmpty())

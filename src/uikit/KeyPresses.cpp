@@ -41,8 +41,12 @@ KeyPresses::KeyPresses() = default;
 
 bool KeyPresses::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         classify(static_cast<QKeyEvent*>(event));
+    } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        if (const ulong time = static_cast<QInputEvent*>(event)->timestamp())
+            m_lastMousePress = time;
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -47,6 +47,10 @@ public:
     bool beganAfter(const QKeyEvent* event, quint64 since);
     // The number of the latest physical press of any key (0: none yet).
     quint64 lastSerial() const { return m_serial; }
+    // The time of the latest mouse press or double click (0: none yet):
+    // what a question box reads when it appears, to tell the second click
+    // of a double click begun before it.
+    ulong lastMousePress() const { return m_lastMousePress; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The X server's key releases ("xcb_generic_event_t"), whichever window
@@ -80,5 +84,6 @@ private:
     QHash<quint64, Key> m_keys;  // by X keycode (scan code) when given, else Qt key
     QList<Seen> m_recent;        // the latest events, newest last
     quint64 m_serial = 0;
+    ulong m_lastMousePress = 0;
     QHash<quint32, ulong> m_serverReleases;  // the X server's last release time by keycode
 };

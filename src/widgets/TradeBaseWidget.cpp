@@ -15,29 +15,6 @@
 #include "UIOrderDataManage.h"
 #include "WidgetHelpers.h"
 
-HeldKeyFilter::HeldKeyFilter(Keys keys, QObject* parent) : QObject(parent), m_keys(keys)
-{
-    holdPressesSoFar();
-}
-
-void HeldKeyFilter::holdPressesSoFar()
-{
-    m_since = KeyPresses::instance().lastSerial();
-}
-
-bool HeldKeyFilter::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const int k = key->key();
-        const bool answers = k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space;
-        KeyPresses& presses = KeyPresses::instance();
-        if ((m_keys == AllKeys || answers) && !presses.beganAfter(key, m_since) && !presses.isNewPress(key))
-            return true;
-    }
-    return QObject::eventFilter(watched, event);
-}
-
 TradeBaseWidget::TradeBaseWidget(QWidget* parent)
     : QWidget(parent)
 {
@@ -204,12 +181,6 @@ int TradeBaseWidget::execQuestion(QDialog& box, int pixelSize)
 {
     if (pixelSize > 0)
         setWidgetsFontSize(&box, pixelSize);
-    // A held Enter (or Space) repeats the key: the question takes no key
-    // whose press began before it appeared, only a new press or a click.
-    HeldKeyFilter filter(HeldKeyFilter::AllKeys);
-    box.installEventFilter(&filter);
-    const auto children = box.findChildren<QWidget*>();
-    for (QWidget* child : children)
-        child->installEventFilter(&filter);
+    takeOnlyFreshInput(&box);
     return box.exec();
 }

@@ -6,6 +6,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include "FreshInput.h"
+
 class OrderPressGate;
 class QDialog;
 struct OrderPartRefusal;
@@ -15,25 +17,6 @@ struct FocusChainItem
 {
     QWidget* widget = nullptr;  // not owned
     bool isJob = false;         // Enter runs the input's action
-};
-
-// Drops the key events of a physical press that began at or before a
-// moment (KeyPresses::lastSerial()), bar the press event that began it:
-// what is held from before answers nothing. The press gate installs it on
-// the application for Enter, Return and Space while a press is in its
-// questions; a question box takes it for every key.
-class HeldKeyFilter : public QObject
-{
-public:
-    enum Keys { AnswerKeys, AllKeys };
-    explicit HeldKeyFilter(Keys keys = AnswerKeys, QObject* parent = nullptr);
-    // Presses begun up to now are held from here on.
-    void holdPressesSoFar();
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    Keys m_keys;
-    quint64 m_since = 0;
 };
 
 class TradeBaseWidget : public QWidget
@@ -77,8 +60,9 @@ public:
     static bool takesClickedPrice(double price);
 
     // Runs a question or message box modally with the input's font size
-    // (when above 0). It takes only keys pressed after it appeared (or a
-    // click): the key that opened it, held, does not answer it.
+    // (when above 0). It takes only a key or click begun after it appeared
+    // (takeOnlyFreshInput): the key that opened it, held, and the second
+    // click of the double click that opened it do not answer it.
     static int execQuestion(QDialog& box, int pixelSize);
 
 signals:

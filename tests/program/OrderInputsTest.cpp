@@ -3,7 +3,10 @@
 // double-click time, a held Enter) on each send button sends the requests
 // of one press, with the confirmations on (one question, accepted) and off;
 // each request carries the side, price, quantity, account and contract the
-// screen showed, and the fills move the nets the sandbox books.
+// screen showed, and the fills move the nets the sandbox books. Through the
+// X server (platform "xcb"), a real double click on each send button with
+// its question placed so that its OK lies under the pointer: the second
+// click answers nothing, a later click does.
 #include "ProgramRig.h"
 
 #include "AccountLineView.h"
@@ -12,6 +15,7 @@
 #include "CandlestickChartWidget.h"
 #include "ChartPage.h"
 #include "CheckBox.h"
+#include "CommonMessageBox.h"
 #include "CommonComboBox.h"
 #include "ComboTradeInputView.h"
 #include "Ccustomtradelist.h"
@@ -35,17 +39,22 @@
 #include "SubTradeWidget.h"
 #include "TestSupport.h"
 #include "TradeBaseWidget.h"
+#include "TradeConfirmDialog.h"
 #include "TradeInputView2.h"
+#include "TestUi.h"
 #include "UpQuoteMainPage.h"
 #include "WexoClientMainWindow.h"
+#include "XInput.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMap>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -76,6 +85,48 @@ struct Expected
     QList<Sent> orders;
 };
 
+// Moves each question of the order road, as it shows, so that its OK lies
+// at a point of the screen (where the pointer stands).
+class QuestionAtPoint : public QObject
+{
+public:
+    explicit QuestionAtPoint(QPoint at) : m_at(at) { qApp->installEventFilter(this); }
+    ~QuestionAtPoint() override { qApp->removeEventFilter(this); }
+    QPointer<QWidget> question;  // the first one shown
+    QPointer<QPushButton> ok;
+
+    static QPushButton* okOf(QWidget* question)
+    {
+        for (QPushButton* b : question->findChildren<QPushButton*>()) {
+            const QString name = b->objectName();
+            if (b->isVisible() && !name.contains(QLatin1String("ancel")) && !name.contains(QLatin1String("lose"))
+                && (b->isDefault() || name == QLatin1String("OKBtn")))
+                return b;
+        }
+        return nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (event->type() != QEvent::Show || !w || !w->isWindow() || question
+            || !(qobject_cast<CTradeConfirmDialog*>(w) || qobject_cast<CComboTradeConfirmDialog*>(w)
+                 || qobject_cast<CommonMessageBox*>(w)))
+            return false;
+        // Laid out and placed by now, not yet on the screen.
+        if (QPushButton* button = okOf(w)) {
+            w->move(w->pos() + m_at - button->mapToGlobal(button->rect().center()));
+            question = w;
+            ok = button;
+        }
+        return false;
+    }
+
+private:
+    QPoint m_at;
+};
+
 // An order input of the program: how it is opened and filled in, its send
 // button and what one press of it must send.
 class OrderInputTest : public ::testing::Test
@@ -98,6 +149,8 @@ protected:
 
     // Opens and fills in the input; true once it can send.
     virtual bool prepare() = 0;
+    // Why the input cannot be had in this run at all (empty: it can).
+    virtual QString unavailable() const { return QString(); }
     virtual QWidget* sendButton() = 0;
     // Where the press lands on the send button (its centre when null).
     virtual QPoint pressPoint() { return QPoint(); }
@@ -162,6 +215,91 @@ protected:
                     return net == wanted;
                 }, 5000)) << m.key().toStdString() << " net " << net << ", wanted " << wanted;
             }
+        }
+    }
+
+    // Confirmations on, a real double click through the X server on the send
+    // button, the question its first click opens placed so that its OK lies
+    // under the pointer: the second click lands on OK and answers nothing
+    // (the question stays, nothing is sent); a click on OK after it sends
+    // the requests of one press. With `other`, the second click goes to that
+    // button right after (another order of its own), the question's OK
+    // placed under it.
+    void checkDoubleClickOnQuestion(QWidget* other = nullptr)
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs the xcb platform";
+        xinput::Device device;
+        ASSERT_TRUE(device.ok()) << "no XTEST on this server";
+        const bool ready = prepare();
+        if (!ready && !unavailable().isEmpty())
+            GTEST_SKIP() << unavailable().toStdString();
+        ASSERT_TRUE(ready) << "the input did not become ready";
+        setConfirmations(true);
+        ASSERT_TRUE(beforePress(true));
+        answers().reset();
+        QWidget* button = sendButton();
+        ASSERT_TRUE(button && button->isEnabled());
+        QWidget* window = button->window();
+        window->raise();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        const QPoint local = pressPoint();
+        const QPoint pointer = button->mapToGlobal(local.isNull() ? button->rect().center() : local);
+        ASSERT_TRUE(button->isVisible() && QGuiApplication::primaryScreen()->geometry().contains(pointer));
+        const QPoint second = other ? other->mapToGlobal(other->rect().center()) : pointer;
+        // Wide enough that the second click, sent once the question is on
+        // the screen, comes within it on a busy machine.
+        constexpr int kDoubleClickMs = 1500;
+        testui::DoubleClickIntervalScope interval(kDoubleClickMs);
+        QuestionAtPoint placed(second);
+        const int from = sandbox().requests().size();
+        const Expected e = expected();
+        // What happened while the question was open (its own loop runs the
+        // rest of the double click; the rig answers any later question).
+        bool asked = false;
+        bool finished = false;
+        bool underPointer = false;
+        bool openAfterSecond = false;
+        int sentWhileOpen = -1;
+        bool answered = false;
+        answers().during = [&](QWidget* question) {
+            if (asked || question != placed.question)
+                return;
+            asked = true;
+            const QPointer<QWidget> q(question);
+            if (!QTest::qWaitForWindowExposed(q->windowHandle())) {
+                finished = true;
+                return;
+            }
+            const QPoint okAt = placed.ok->mapToGlobal(placed.ok->rect().center());
+            underPointer = (okAt - second).manhattanLength() <= 2;
+            // The double click's second click, or the other button's.
+            device.clickAt(second);
+            testsupport::waitUntil(
+                [&] { return !q || !q->isVisible() || sandbox().requests().size() > from; }, kDoubleClickMs + 500);
+            openAfterSecond = q && q->isVisible();
+            sentWhileOpen = int(sandbox().requests().size()) - from;
+            // A click of its own on OK answers it.
+            device.clickAt(second);
+            answered = testsupport::waitUntil([&] { return !q || !q->isVisible(); });
+            finished = true;
+        };
+        device.clickAt(pointer);
+        testsupport::waitUntil([&] { return finished; });
+        answers().during = {};
+        ASSERT_TRUE(asked) << "no question; " << describe(sandbox().requests().mid(from));
+        EXPECT_TRUE(underPointer) << "OK was not under the pointer";
+        EXPECT_TRUE(openAfterSecond) << "the second click answered the question";
+        EXPECT_EQ(sentWhileOpen, 0) << "sent before the question was answered";
+        ASSERT_TRUE(answered) << "a later click did not answer the question";
+        const QList<GatewayRequest> got = requestsAfter(from, e.orders.size());
+        ASSERT_EQ(got.size(), e.orders.size()) << describe(got);
+        for (int i = 0; i < got.size(); ++i) {
+            SCOPED_TRACE(got.at(i).line.toStdString());
+            EXPECT_EQ(got.at(i).side, e.orders.at(i).side);
+            EXPECT_DOUBLE_EQ(got.at(i).quantity, e.orders.at(i).quantity);
+            EXPECT_EQ(got.at(i).symbol, e.orders.at(i).symbol);
         }
     }
 
@@ -238,6 +376,7 @@ TEST_F(QuoteColumnFlashTest, HitBuyDoubleClick) { checkPress(Press::DoubleClick)
 TEST_F(QuoteColumnFlashTest, HitBuyTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
 TEST_F(QuoteColumnFlashTest, HitBuyHeldEnter) { checkPress(Press::HeldEnter); }
 TEST_F(QuoteColumnFlashTest, QuantityZeroIsRefused) { checkQuantityRefused(); }
+TEST_F(QuoteColumnFlashTest, HitBuyDoubleClickOnItsQuestionX11) { checkDoubleClickOnQuestion(); }
 
 // An order on a continuous symbol ("HSImain") goes out on the month
 // contract it stands for, or is refused with a text; never on the alias.
@@ -298,6 +437,7 @@ TEST_F(QuoteColumnNormalTest, LongDoubleClick) { checkPress(Press::DoubleClick);
 TEST_F(QuoteColumnNormalTest, LongTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
 TEST_F(QuoteColumnNormalTest, LongHeldEnter) { checkPress(Press::HeldEnter); }
 TEST_F(QuoteColumnNormalTest, QuantityZeroIsRefused) { checkQuantityRefused(); }
+TEST_F(QuoteColumnNormalTest, LongDoubleClickOnItsQuestionX11) { checkDoubleClickOnQuestion(); }
 
 // Close All and Reverse of the column's order panel: one request for the
 // whole position the panel shows, which is the net the sandbox books. The
@@ -329,6 +469,12 @@ protected:
 TEST_F(QuoteColumnCloseAllTest, CloseAllClick) { checkPress(Press::Click); }
 TEST_F(QuoteColumnCloseAllTest, CloseAllDoubleClick) { checkPress(Press::DoubleClick); }
 TEST_F(QuoteColumnCloseAllTest, CloseAllTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
+TEST_F(QuoteColumnCloseAllTest, CloseAllDoubleClickOnItsQuestionX11) { checkDoubleClickOnQuestion(); }
+// Reverse clicked right after Close All, where Close All's question opened.
+TEST_F(QuoteColumnCloseAllTest, ReverseRightAfterOnItsQuestionX11)
+{
+    checkDoubleClickOnQuestion(columnPanel()->reverseButton());
+}
 
 class QuoteColumnReverseTest : public QuoteColumnPositionTest
 {
@@ -339,6 +485,7 @@ protected:
 TEST_F(QuoteColumnReverseTest, ReverseClick) { checkPress(Press::Click); }
 TEST_F(QuoteColumnReverseTest, ReverseDoubleClick) { checkPress(Press::DoubleClick); }
 TEST_F(QuoteColumnReverseTest, ReverseTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
+TEST_F(QuoteColumnReverseTest, ReverseDoubleClickOnItsQuestionX11) { checkDoubleClickOnQuestion(); }
 
 // ----------------------------------------------------- the Trading view ----
 
@@ -376,6 +523,7 @@ TEST_F(TradingViewTest, SellDoubleClick) { checkPress(Press::DoubleClick); }
 TEST_F(TradingViewTest, SellTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
 TEST_F(TradingViewTest, SellHeldEnter) { checkPress(Press::HeldEnter); }
 TEST_F(TradingViewTest, QuantityZeroIsRefused) { checkQuantityRefused(); }
+TEST_F(TradingViewTest, SellDoubleClickOnItsQuestionX11) { checkDoubleClickOnQuestion(); }
 
 // ------------------------------------------------------- the Flash view ----
 
@@ -411,6 +559,7 @@ TEST_F(FlashViewTest, HitSellDoubleClick) { checkPress(Press::DoubleClick); }
 TEST_F(FlashViewTest, HitSellTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
 TEST_F(FlashViewTest, HitSellHeldEnter) { checkPress(Press::HeldEnter); }
 TEST_F(FlashViewTest, QuantityZeroIsRefused) { checkQuantityRefused(); }
+TEST_F(FlashViewTest, HitSellDoubleClickOnItsQuestionX11) { checkDoubleClickOnQuestion(); }
 
 // -------------------------------------------------------- the Algo view ----
 
@@ -473,6 +622,7 @@ TEST_F(AlgoLimitTest, LongDoubleClick) { checkPress(Press::DoubleClick); }
 TEST_F(AlgoLimitTest, LongTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
 TEST_F(AlgoLimitTest, LongHeldEnter) { checkPress(Press::HeldEnter); }
 TEST_F(AlgoLimitTest, QuantityZeroIsRefused) { checkQuantityRefused(); }
+TEST_F(AlgoLimitTest, LongDoubleClickOnItsQuestionX11) { checkDoubleClickOnQuestion(); }
 
 // Stop-limit and OCO orders close a position: only the side that closes
 // it is enabled, so a position is made first when there is none. They work
@@ -518,6 +668,7 @@ TEST_F(AlgoStopTest, DoubleClick) { checkPress(Press::DoubleClick); }
 // Expected: one order per press (with the confirmations off it now sends two).
 TEST_F(AlgoStopTest, TwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
 TEST_F(AlgoStopTest, HeldEnter) { checkPress(Press::HeldEnter); }
+TEST_F(AlgoStopTest, DoubleClickOnItsQuestionX11) { checkDoubleClickOnQuestion(); }
 
 class AlgoOcoTest : public AlgoClosingTest
 {
@@ -544,6 +695,7 @@ TEST_F(AlgoOcoTest, DoubleClick) { checkPress(Press::DoubleClick); }
 // Expected: one order per press (with the confirmations off it now sends two).
 TEST_F(AlgoOcoTest, TwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
 TEST_F(AlgoOcoTest, HeldEnter) { checkPress(Press::HeldEnter); }
+TEST_F(AlgoOcoTest, DoubleClickOnItsQuestionX11) { checkDoubleClickOnQuestion(); }
 
 // A bracket: the entry and its attached order, both conditional, work.
 class AlgoBracketTest : public AlgoViewTest
@@ -569,6 +721,7 @@ TEST_F(AlgoBracketTest, LongDoubleClick) { checkPress(Press::DoubleClick); }
 // Expected: one bracket per press (with the confirmations off it now sends two brackets).
 TEST_F(AlgoBracketTest, LongTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
 TEST_F(AlgoBracketTest, LongHeldEnter) { checkPress(Press::HeldEnter); }
+TEST_F(AlgoBracketTest, LongDoubleClickOnItsQuestionX11) { checkDoubleClickOnQuestion(); }
 
 // The gateway books a bracket's entry and refuses its attached order: the
 // user is told which order went out (the entry, with its order number) and
@@ -690,6 +843,7 @@ TEST_F(ComboTradeTest, SubmitDoubleClick) { checkPress(Press::DoubleClick); }
 TEST_F(ComboTradeTest, SubmitTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
 TEST_F(ComboTradeTest, SubmitHeldEnter) { checkPress(Press::HeldEnter); }
 TEST_F(ComboTradeTest, QuantityZeroIsRefused) { checkQuantityRefused(); }
+TEST_F(ComboTradeTest, SubmitDoubleClickOnItsQuestionX11) { checkDoubleClickOnQuestion(); }
 
 // --------------------------------------------------- the One Click view ----
 
@@ -760,6 +914,7 @@ TEST_F(OneClickSingleClickModeTest, QuantityZeroIsRefused) { checkQuantityRefuse
 TEST_F(OneClickSingleClickModeTest, BidDoubleClick) { checkPress(Press::DoubleClick); }
 // Expected: one order per press (in the one-click mode two quick presses now send two).
 TEST_F(OneClickSingleClickModeTest, BidTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
+TEST_F(OneClickSingleClickModeTest, BidDoubleClickOnItsQuestionX11) { checkDoubleClickOnQuestion(); }
 
 // -------------------------------------------------- the Chart Trade view ----
 
@@ -776,8 +931,10 @@ protected:
         if (!m_view)
             return false;
         CandlestickChartWidget* chart = page()->chart();
-        if (!testsupport::waitUntil([&] { return chart->isChartReady(); }, 30000))
+        if (!testsupport::waitUntil([&] { return chart->isChartReady(); }, 30000)) {
+            m_chartMissing = true;
             return false;
+        }
         if (!testsupport::waitUntil([&] {
                 return evaluate(QStringLiteral("window.TVC && TVC.state ? (TVC.state().drawn && TVC.state().symbol"
                                                " === '%1' ? 1 : 0) : 0").arg(contract)).toInt() == 1;
@@ -816,7 +973,16 @@ protected:
                 {{0, entry->getOrderPriceText().toDouble(), 1, contract, false},
                  {1, entry->getProfitPriceText().toDouble(), 1, contract, false}}};
     }
+    // Under Xvfb the web chart may not come up (the held-key scenarios
+    // skip it then too).
+    QString unavailable() const override
+    {
+        return m_chartMissing && QGuiApplication::platformName() == QLatin1String("xcb")
+                   ? QStringLiteral("the web chart did not become ready")
+                   : QString();
+    }
     QPointer<CMiniChartTradeView> m_view;
+    bool m_chartMissing = false;
 };
 
 TEST_F(ChartTradeTest, LongBracketClick) { checkPress(Press::Click); }
@@ -824,6 +990,7 @@ TEST_F(ChartTradeTest, LongBracketDoubleClick) { checkPress(Press::DoubleClick);
 TEST_F(ChartTradeTest, LongBracketTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
 TEST_F(ChartTradeTest, LongBracketHeldEnter) { checkPress(Press::HeldEnter); }
 TEST_F(ChartTradeTest, QuantityZeroIsRefused) { checkQuantityRefused(); }
+TEST_F(ChartTradeTest, LongBracketDoubleClickOnItsQuestionX11) { checkDoubleClickOnQuestion(); }
 
 class ChartTradeQuickWindowTest : public ChartTradeTest
 {
@@ -852,5 +1019,6 @@ TEST_F(ChartTradeQuickWindowTest, BuyClick) { checkPress(Press::Click); }
 TEST_F(ChartTradeQuickWindowTest, BuyDoubleClick) { checkPress(Press::DoubleClick); }
 TEST_F(ChartTradeQuickWindowTest, BuyTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
 TEST_F(ChartTradeQuickWindowTest, QuantityZeroIsRefused) { checkQuantityRefused(); }
+TEST_F(ChartTradeQuickWindowTest, BuyDoubleClickOnItsQuestionX11) { checkDoubleClickOnQuestion(); }
 
 } // namespace

@@ -1,0 +1,150 @@
+#include "FreshInput.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWidget>
+
+#include "KeyPresses.h"
+#include "LogThread.h"
+
+HeldKeyFilter::HeldKeyFilter(Keys keys, QObject* parent) : QObject(parent), m_keys(keys)
+{
+    holdPressesSoFar();
+}
+
+void HeldKeyFilter::holdPressesSoFar()
+{
+    m_since = KeyPresses::instance().lastSerial();
+}
+
+bool HeldKeyFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int k = key->key();
+        const bool answers = k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space;
+        KeyPresses& presses = KeyPresses::instance();
+        if ((m_keys == AllKeys || answers) && !presses.beganAfter(key, m_since) && !presses.isNewPress(key))
+            return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+namespace {
+
+const char kRuleName[] = "freshInputRule";
+
+// Sits on the box and each of its children; a child's event the child
+// ignores comes by again at its parent and gets the same answer.
+class FreshInputRule : public QObject
+{
+public:
+    explicit FreshInputRule(QWidget* box) : QObject(box), m_box(box), m_keys(HeldKeyFilter::AllKeys)
+    {
+        setObjectName(QLatin1String(kRuleName));
+        watchAll();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+            if (watched == m_box)
+                appeared();
+            break;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return m_keys.eventFilter(watched, event);
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse == m_last && mouse->type() == m_lastType && mouse->timestamp() == m_lastTime)
+                return m_lastDropped;
+            m_last = mouse;
+            m_lastType = mouse->type();
+            m_lastTime = mouse->timestamp();
+            m_lastDropped = !takes(mouse);
+            return m_lastDropped;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void watchAll()
+    {
+        m_box->installEventFilter(this);
+        const auto children = m_box->findChildren<QWidget*>();
+        for (QWidget* child : children)
+            child->installEventFilter(this);
+    }
+
+    void appeared()
+    {
+        m_shown.start();
+        m_pressBefore = KeyPresses::instance().lastMousePress();
+        m_down = Qt::NoButton;
+        m_tookPress = false;
+        m_last = nullptr;
+        m_keys.holdPressesSoFar();
+        // Children made since the rule was set.
+        watchAll();
+    }
+
+    bool takes(const QMouseEvent* e)
+    {
+        const Qt::MouseButton button = e->button();
+        if (e->type() == QEvent::MouseButtonRelease) {
+            if (m_down & button) {
+                m_down &= ~button;
+                return true;
+            }
+            return false;
+        }
+        const ulong interval = ulong(qMax(0, QApplication::doubleClickInterval()));
+        const char* why = nullptr;
+        if (m_shown.isValid() && ulong(m_shown.elapsed()) < interval)
+            why = "within the double-click time of its appearance";
+        const ulong t = e->timestamp();
+        if (!why && t != 0 && m_pressBefore != 0 && t >= m_pressBefore && t - m_pressBefore < interval)
+            why = "the second click of a double click begun before it";
+        if (!why && e->type() == QEvent::MouseButtonDblClick && !m_tookPress)
+            why = "a double click begun before it";
+        if (why) {
+            LOG_INFO("ui", QStringLiteral("[%1] click ignored: %2")
+                               .arg(QLatin1String(m_box->metaObject()->className()), QLatin1String(why)));
+            return false;
+        }
+        m_down |= button;
+        m_tookPress = true;
+        return true;
+    }
+
+    QWidget* m_box;
+    HeldKeyFilter m_keys;
+    QElapsedTimer m_shown;       // since the box last appeared
+    ulong m_pressBefore = 0;     // the time of the last mouse press before that
+    Qt::MouseButtons m_down;     // buttons whose press it took, not yet released
+    bool m_tookPress = false;
+    const QMouseEvent* m_last = nullptr;
+    int m_lastType = 0;
+    ulong m_lastTime = 0;
+    bool m_lastDropped = false;
+};
+
+} // namespace
+
+void takeOnlyFreshInput(QWidget* box)
+{
+    if (!box || box->findChild<QObject*>(QLatin1String(kRuleName), Qt::FindDirectChildrenOnly))
+        return;
+    // The record of presses sees the clicks from now on.
+    KeyPresses::instance();
+    new FreshInputRule(box);
+}
