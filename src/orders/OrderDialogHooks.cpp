@@ -1,6 +1,5 @@
 #include "OrderDialogHooks.h"
 
-#include "FreshInput.h"
 #include "MiniCancelView.h"
 #include "MiniModifyOrderView.h"
 #include "UIOrderDataManage.h"
@@ -28,8 +27,6 @@ void registerOrderDialogs()
             delete dialog;
             return nullptr;
         }
-        // Its submit sends the change: a click begun before it does not.
-        takeOnlyFreshInput(dialog);
         dialog->show();
         return dialog;
     });

@@ -9,7 +9,6 @@
 
 #include "CCYAccountInfoWidget.h"
 #include "CurrentOrderViewB.h"
-#include "FreshInput.h"
 #include "HisOrderWidget.h"
 #include "LinkMsgs.h"
 #include "LogThread.h"
@@ -367,8 +366,6 @@ void CPositionWidget::onCreateModifyOrderView(UIShowStruct::STOrderData order)
         delete dialog;
         return;
     }
-    // Its submit sends the change: a click begun before it does not.
-    takeOnlyFreshInput(dialog);
     dialog->exec();
 }
 
