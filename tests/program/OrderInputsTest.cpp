@@ -224,8 +224,9 @@ protected:
     // (the question stays, nothing is sent); a click on OK after it sends
     // the requests of one press. With `other`, the second click goes to that
     // button right after (another order of its own), the question's OK
-    // placed under it.
-    void checkDoubleClickOnQuestion(QWidget* other = nullptr)
+    // placed under it. With `enter`, the trader's Return answers it instead
+    // of the later click.
+    void checkDoubleClickOnQuestion(QWidget* other = nullptr, bool enter = false)
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs the xcb platform";
@@ -280,8 +281,11 @@ protected:
                 [&] { return !q || !q->isVisible() || sandbox().requests().size() > from; }, kDoubleClickMs + 500);
             openAfterSecond = q && q->isVisible();
             sentWhileOpen = int(sandbox().requests().size()) - from;
-            // A click of its own on OK answers it.
-            device.clickAt(second);
+            // A click of its own on OK, or a press of Return, answers it.
+            if (enter)
+                device.tapKey(Qt::Key_Return);
+            else
+                device.clickAt(second);
             answered = testsupport::waitUntil([&] { return !q || !q->isVisible(); });
             finished = true;
         };
@@ -292,7 +296,7 @@ protected:
         EXPECT_TRUE(underPointer) << "OK was not under the pointer";
         EXPECT_TRUE(openAfterSecond) << "the second click answered the question";
         EXPECT_EQ(sentWhileOpen, 0) << "sent before the question was answered";
-        ASSERT_TRUE(answered) << "a later click did not answer the question";
+        ASSERT_TRUE(answered) << "a later click or key did not answer the question";
         const QList<GatewayRequest> got = requestsAfter(from, e.orders.size());
         ASSERT_EQ(got.size(), e.orders.size()) << describe(got);
         for (int i = 0; i < got.size(); ++i) {
@@ -722,6 +726,7 @@ TEST_F(AlgoBracketTest, LongDoubleClick) { checkPress(Press::DoubleClick); }
 TEST_F(AlgoBracketTest, LongTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
 TEST_F(AlgoBracketTest, LongHeldEnter) { checkPress(Press::HeldEnter); }
 TEST_F(AlgoBracketTest, LongDoubleClickOnItsQuestionX11) { checkDoubleClickOnQuestion(); }
+TEST_F(AlgoBracketTest, LongDoubleClickOnItsQuestionThenEnterX11) { checkDoubleClickOnQuestion(nullptr, true); }
 
 // The gateway books a bracket's entry and refuses its attached order: the
 // user is told which order went out (the entry, with its order number) and
@@ -915,6 +920,10 @@ TEST_F(OneClickSingleClickModeTest, BidDoubleClick) { checkPress(Press::DoubleCl
 // Expected: one order per press (in the one-click mode two quick presses now send two).
 TEST_F(OneClickSingleClickModeTest, BidTwoQuickClicks) { checkPress(Press::TwoQuickClicks); }
 TEST_F(OneClickSingleClickModeTest, BidDoubleClickOnItsQuestionX11) { checkDoubleClickOnQuestion(); }
+TEST_F(OneClickSingleClickModeTest, BidDoubleClickOnItsQuestionThenEnterX11)
+{
+    checkDoubleClickOnQuestion(nullptr, true);
+}
 
 // -------------------------------------------------- the Chart Trade view ----
 
