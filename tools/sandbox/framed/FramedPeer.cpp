@@ -381,11 +381,16 @@ void FramedPeer::closeOnThread(const ConnectionPtr& conn, bool reset)
             conn->fd = -1;
         }
     }
+    ConnectHandler handler;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_connections.erase(conn->id);
+        // Once only: a connection closed here is no longer listed.
+        if (m_connections.erase(conn->id) > 0)
+            handler = m_closeHandler;
     }
     m_changed.notify_all();
+    if (handler)
+        handler(*this, conn->id);
 }
 
 FramedPeer::ConnectionPtr FramedPeer::find(int connId) const
@@ -426,6 +431,12 @@ void FramedPeer::setConnectHandler(ConnectHandler handler)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_connectHandler = std::move(handler);
+}
+
+void FramedPeer::setCloseHandler(ConnectHandler handler)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_closeHandler = std::move(handler);
 }
 
 bool FramedPeer::sendFrame(int connId, const Frame& frame)

@@ -96,7 +96,8 @@ public:
 
     // Called on the peer's thread for every received frame, after it was recorded.
     using FrameHandler = std::function<void(FramedPeer& peer, const Frame& frame)>;
-    // Called on the peer's thread when a connection is accepted.
+    // Called on the peer's thread when a connection is accepted, and (a
+    // close handler) once it is closed, by either side.
     using ConnectHandler = std::function<void(FramedPeer& peer, int connId)>;
 
     FramedPeer();
@@ -112,6 +113,7 @@ public:
 
     void setFrameHandler(FrameHandler handler);
     void setConnectHandler(ConnectHandler handler);
+    void setCloseHandler(ConnectHandler handler);
 
     // connId -1 means the newest connection the peer has accepted (a client's
     // connect may complete before that: see waitForAccepted). False when there is no such
@@ -196,6 +198,7 @@ private:
     std::vector<std::function<void()>> m_tasks;
     FrameHandler m_frameHandler;
     ConnectHandler m_connectHandler;
+    ConnectHandler m_closeHandler;
     int m_nextId = 1;
     int m_accepted = 0;
     bool m_refusing = false;

@@ -28,6 +28,11 @@ SandboxGateway::SandboxGateway()
     m_handlers[kRegeneratePwd] = [](SandboxGateway& g, const Frame& f) { g.doRegeneratePwd(f); };
     installOrderRoad();
     m_peer.setFrameHandler([this](FramedPeer&, const Frame& f) { onFrame(f); });
+    // A closed connection's session gets no more pushes, and its entry goes.
+    m_peer.setCloseHandler([this](FramedPeer&, int connId) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_connClients.erase(connId);
+    });
 }
 
 SandboxGateway::~SandboxGateway()
@@ -218,6 +223,13 @@ void SandboxGateway::doLogout(const Frame& request)
     bool ok = false;
     if (req.ParseFromString(request.body))
         ok = sessionTable()->close(req.sessionid(), req.account());
+    if (ok) {
+        // The session ended: its connection hears no more of the client.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto who = m_connClients.find(request.connId);
+        if (who != m_connClients.end() && upperId(who->second) == upperId(req.account()))
+            m_connClients.erase(who);
+    }
     if (ok)
         replyOk(request);
     else
@@ -249,6 +261,11 @@ void SandboxGateway::doVerifySession(const Frame& request)
         // "fail-heartbeat": the next verification fails as an expired one would.
         ok = !m_failNextVerify && m_table->matches(req.sessionid(), req.clientid());
         m_failNextVerify = false;
+        // A session opened at the customer centre is taken up on this
+        // connection by its verification: the client's pushes reach it from
+        // now on, as they reach a connection that logged in here.
+        if (ok)
+            m_connClients[request.connId] = req.clientid();
     }
     if (ok)
         replyOk(request);

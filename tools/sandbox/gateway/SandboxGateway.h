@@ -45,9 +45,12 @@
 //                           lies in [beginTime, endTime); the reply carries
 //                           the request's id
 // The pushes a request causes go to its connection and to every other
-// connection logged in as the same client (another session of the client
-// sees the order's news, with that session's own reference); replies go to
-// the asker only.
+// connection holding a session of the same client, whether it logged in
+// here or verified (200004) a session the customer centre opened (another
+// session of the client sees the order's news, with that session's own
+// reference); replies go to the asker only. So do the fills the market
+// makes later and the marks of positions and funds. A connection that
+// logs out or closes is forgotten.
 // Account (490000, 490002) and position (490001) pushes can also be sent on
 // demand. Every add, change and cancel is kept in its user's request log as
 // it arrived, refused ones included.
@@ -371,8 +374,10 @@ public:
     bool pushOrder(const SandboxOrder& order, uint32_t cmd = 400000);
     // Fills part of a live book order (all of what is left when quantity is
     // negative or larger): the trade, the order (3 or 4), position and
-    // account pushes. False when no live book order has the number, or for
-    // a quantity of 0 (no exchange reports an empty trade).
+    // account pushes, to every session of the order's client (the newest
+    // connection when none holds one). False when no live book order has
+    // the number, for a quantity of 0 (no exchange reports an empty trade),
+    // or when no connection took the pushes.
     bool fillOrder(const std::string& orderNo, double quantity);
     // A live (working) order: not filled, cancelled or rejected.
     static bool isLive(const SandboxOrder& order);
@@ -437,6 +442,9 @@ public:
     // The wire body of a today's-orders reply (300206) holding these orders.
     static std::string todayOrdersReply(const std::vector<SandboxOrder>& orders);
 
+    // The connections that hold a session of the client (logged in or
+    // verified here, not logged out, open), in the order opened.
+    std::vector<int> sessionConnections(const std::string& clientId) const;
     std::vector<SandboxOrder> bookOrders() const;  // in order of arrival
     // The adds, changes and cancels a user (client id, matched upper-cased)
     // sent, in order of arrival, refused and malformed-free ones alike (a body
@@ -527,6 +535,9 @@ private:
     // among them (request id 0) also to the other connections logged in as
     // clientId.
     void sendAll(int connId, const std::vector<Frame>& frames, const std::string& clientId = std::string());
+    // The connections on which a session of the client logged in or was
+    // verified, and that are still open. Under the lock.
+    std::vector<int> sessionsLocked(const std::string& clientId) const;
     // A fill of a book order: the trade, the filled order, the position and
     // the account pushes. Called under the lock.
     // `price` above 0: the fill's price (else fillPriceLocked's).
@@ -594,8 +605,10 @@ private:
     std::map<std::string, std::vector<SandboxTrade>> m_hisTrades;
     std::map<std::string, Reject> m_rejects;  // by symbol
     std::map<std::string, std::vector<SandboxRequest>> m_requestLogs;  // by upper-cased client id
-    // Who logged in on a connection: requests without a client id of their
-    // own (the quote request) are logged under it.
+    // Whose session a connection holds (a login here, or a session of the
+    // customer centre verified here), until it logs out or closes: the
+    // client's pushes go to each; requests without a client id of their own
+    // (the quote request) are logged under it.
     std::map<int, std::string> m_connClients;
     std::vector<SandboxOrder> m_book;
     std::vector<SandboxTrade> m_bookTrades;

@@ -466,19 +466,37 @@ bool SandboxGateway::fillOrder(const std::string& orderNo, double quantity)
     if (quantity == 0)
         return false;
     std::vector<Frame> out;
+    std::string clientId;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (auto& o : m_book) {
             if (o.orderNo == orderNo && !isFinished(o)) {
                 fillLocked(o, out, quantity);
+                clientId = o.clientId;
                 break;
             }
         }
     }
-    bool sent = !out.empty();
-    for (const Frame& f : out)
-        sent = m_peer.sendFrame(-1, f) && sent;
-    return sent;
+    // Every session of the order's client; a link on which nobody logged
+    // in or verified a session (a test's bare link) gets them on the newest
+    // connection, as scripted pushes do.
+    std::vector<int> to;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        to = sessionsLocked(clientId);
+    }
+    if (to.empty())
+        to.push_back(-1);
+    if (out.empty())
+        return false;
+    bool reached = false;
+    for (int connId : to) {
+        bool all = true;
+        for (const Frame& f : out)
+            all = m_peer.sendFrame(connId, f) && all;
+        reached = reached || all;
+    }
+    return reached;
 }
 
 std::vector<SandboxTrade> SandboxGateway::makeTrades(const std::vector<SandboxOrder>& orders, int n)
@@ -541,9 +559,9 @@ void SandboxGateway::sendAll(int connId, const std::vector<Frame>& frames, const
     std::vector<int> sessions;
     if (!clientId.empty()) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        for (const auto& c : m_connClients) {
-            if (c.first != connId && upperId(c.second) == upperId(clientId))
-                sessions.push_back(c.first);
+        for (int c : sessionsLocked(clientId)) {
+            if (c != connId)
+                sessions.push_back(c);
         }
     }
     for (const auto& f : frames) {
@@ -553,6 +571,22 @@ void SandboxGateway::sendAll(int connId, const std::vector<Frame>& frames, const
         for (int other : sessions)
             m_peer.sendFrame(other, f);
     }
+}
+
+std::vector<int> SandboxGateway::sessionConnections(const std::string& clientId) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return sessionsLocked(clientId);
+}
+
+std::vector<int> SandboxGateway::sessionsLocked(const std::string& clientId) const
+{
+    std::vector<int> out;
+    for (const auto& c : m_connClients) {
+        if (upperId(c.second) == upperId(clientId))
+            out.push_back(c.first);
+    }
+    return out;
 }
 
 void SandboxGateway::fillLocked(SandboxOrder& order, std::vector<Frame>& out, double quantity, double price)
@@ -652,8 +686,8 @@ void SandboxGateway::matchWorkingOrders()
             fillAccount(f, account);
             out[upperId(f.clientId)].push_back(makeFrame(kPushAccount, 0, 'Y', account.SerializeAsString()));
         }
-        for (const auto& c : m_connClients)
-            sessions[upperId(c.second)].push_back(c.first);
+        for (const auto& entry : out)
+            sessions[entry.first] = sessionsLocked(entry.first);
     }
     for (const auto& [client, frames] : out) {
         const auto to = sessions.find(client);

@@ -1,0 +1,280 @@
+// Every session of a client hears its pushes, whichever road it logged in
+// by: the terminal's own road (a login at the customer centre, then the
+// session verified on the gateway) as well as the gateway's own login. The
+// fills the market makes later reach each session; a session that logs out
+// or whose connection closes is forgotten.
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DuvMsgId.h"
+#include "DuvParseMsg.h"
+#include "DuvPkg.h"
+#include "DuvSendSession.h"
+#include "DuvSession.h"
+#include "GatewayTestSupport.h"
+#include "MsgPkg.h"
+#include "SandboxCustomerCenter.h"
+#include "SandboxGateway.h"
+#include "ScriptedUsers.h"
+#include "SocketClient.h"
+#include "TestSupport.h"
+#include "ccs.pb.h"
+
+namespace {
+
+using testsupport::waitUntil;
+
+constexpr char kClient[] = "C1001";
+constexpr char kPassword[] = "Pw-S3cret!x";
+constexpr char kAccount[] = "ACC-01";
+constexpr char kSymbol[] = "HSIZ6";
+
+// A login at the customer centre over a connection of its own, packed as
+// the terminal packs it: the session id, empty when refused.
+std::string logInAtCustomerCentre(const sandbox::SandboxCustomerCenter& ccs)
+{
+    STLoginReq req;
+    req.account = QString::fromLatin1(kClient);
+    req.password = QString::fromLatin1(kPassword);
+    req.appVersion = QStringLiteral("1.0.0");
+    STMsgPkg pkg;
+    uint32_t id = 0;
+    if (!CDuvPkg::PkgLogin(req, &pkg, &id))
+        return std::string();
+    const std::string bytes = frameBytes(pkg);
+    CSocketClient client;
+    client.setRecvTimeout(5000);
+    if (!client.connectServer(QStringLiteral("127.0.0.1"), ccs.port())
+        || client.sendData(bytes.data(), int(bytes.size())) != int(bytes.size()))
+        return std::string();
+    std::string reply;
+    char buffer[4096];
+    while (reply.size() < size_t(kCommHeadSize) || reply.size() < readCommHead(reply.data()).msgLen) {
+        const int n = client.recvData(buffer, sizeof buffer);
+        if (n <= 0)
+            return std::string();
+        reply.append(buffer, size_t(n));
+    }
+    const STCommHead head = readCommHead(reply.data());
+    CCS::LoginRsp rsp;
+    if (head.result != 'Y' || !rsp.ParseFromString(reply.substr(kCommHeadSize, head.msgLen - kCommHeadSize)))
+        return std::string();
+    return rsp.sessioninfo().sessionid();
+}
+
+// One terminal's gateway link: the real send, receive and parse workers.
+struct Link
+{
+    std::unique_ptr<CDuvSession> session;
+    std::unique_ptr<OutcomeCollector> got;
+
+    Link()
+    {
+        session = std::make_unique<CDuvSession>(nullptr, std::make_unique<ManualReconnectTimer>());
+        got = std::make_unique<OutcomeCollector>(session->getDuvParseMsg());
+    }
+    ~Link()
+    {
+        got.reset();
+        session.reset();
+    }
+    CDuvSendSession* send() const { return session->getDuvSendSession(); }
+    template <class F>
+    void onSendThread(F f)
+    {
+        QMetaObject::invokeMethod(send(), f, Qt::QueuedConnection);
+    }
+    int trades() const { return got->of(DuvMsgId::MSG_ID_PUSH_TRANS_INFO).size(); }
+    // The last push of the order, or status -9 when none came.
+    int lastStatusOf(const QString& orderNo) const
+    {
+        int status = -9;
+        for (const Outcome& o : got->of(DuvMsgId::MSG_ID_PUSH_ORDER)) {
+            if (o.signal != "AddOrder")
+                continue;
+            const auto info = recordOf<STOrderInfo>(o);
+            if (info.orderNo == orderNo)
+                status = info.status;
+        }
+        return status;
+    }
+};
+
+struct SandboxSessionPush : ::testing::Test
+{
+    LogCapture log;
+    sandbox::SandboxGateway gateway;
+    sandbox::SandboxCustomerCenter ccs;
+    std::atomic<double> market{20000};
+
+    void SetUp() override
+    {
+        sandbox::GatewayAccount g;
+        g.account = kClient;
+        g.password = kPassword;
+        gateway.addAccount(g);
+        sandbox::CcsAccount c;
+        c.account = kClient;
+        c.password = kPassword;
+        ccs.addAccount(c);
+        sandbox::linkPeers(gateway, ccs);
+        sandbox::SandboxAccountFigures hkd;
+        hkd.clientId = kClient;
+        hkd.account = kAccount;
+        hkd.cashBalance = 1000000;
+        gateway.addTradingAccount(hkd);
+        // The market rule of the sandbox program: a limit order works until
+        // the market reaches its price.
+        gateway.setPriceSource([this](const std::string& symbol, double& price) {
+            if (symbol != kSymbol)
+                return false;
+            price = market.load();
+            return true;
+        });
+        gateway.setFillAtMarket(true);
+        ASSERT_TRUE(gateway.start());
+        ASSERT_TRUE(ccs.start());
+    }
+
+    // The terminal's road: a session opened at the customer centre, the
+    // link connected to the gateway and the session verified there.
+    void openByVerification(Link& link)
+    {
+        const std::string sessionId = logInAtCustomerCentre(ccs);
+        ASSERT_FALSE(sessionId.empty());
+        const int open = gateway.peer().openConnectionCount();
+        ASSERT_TRUE(link.session->startUp());
+        link.session->connectDuv(gateway.host(), gateway.port());
+        ASSERT_TRUE(link.got->waitForStatuses(1));
+        ASSERT_TRUE(link.got->statuses.last());
+        ASSERT_TRUE(gateway.peer().waitForOpenConnections(open + 1));
+        link.onSendThread([&link, sessionId] {
+            link.send()->inVerifySessionSlot(kClient, QString::fromStdString(sessionId), QStringLiteral("DUV1"));
+        });
+        ASSERT_TRUE(link.got->waitFor(DuvMsgId::MSG_ID_VERIFY_SESSION));
+        ASSERT_TRUE(recordOf<STErrResponse>(link.got->of(DuvMsgId::MSG_ID_VERIFY_SESSION).last()).result);
+    }
+    // The gateway's own login on the link.
+    void openByLogin(Link& link)
+    {
+        const int open = gateway.peer().openConnectionCount();
+        ASSERT_TRUE(link.session->startUp());
+        link.session->connectDuv(gateway.host(), gateway.port());
+        ASSERT_TRUE(link.got->waitForStatuses(1));
+        ASSERT_TRUE(gateway.peer().waitForOpenConnections(open + 1));
+        STLoginReq req;
+        req.account = kClient;
+        req.password = kPassword;
+        link.onSendThread([&link, req] { link.send()->inLoginSlot(QVariant::fromValue(req)); });
+        ASSERT_TRUE(link.got->waitFor(DuvMsgId::MSG_ID_LOGIN));
+        ASSERT_TRUE(recordOf<STLoginInfo>(link.got->of(DuvMsgId::MSG_ID_LOGIN).first()).result);
+    }
+    // A buy below the market sent on the link: it works; its number.
+    QString restingBuy(Link& link, double price)
+    {
+        STAddOrderRequest r;
+        r.account = kAccount;
+        r.clientId = kClient;
+        r.runner = kClient;
+        r.symbol = kSymbol;
+        r.exchange = "HKFE";
+        r.orderType = 0;
+        r.quantity = 2;
+        r.price = price;
+        const size_t before = gateway.bookOrders().size();
+        link.onSendThread([&link, r] { link.send()->inAddOrderSlot(QVariant::fromValue(r)); });
+        EXPECT_TRUE(waitUntil([&] { return gateway.bookOrders().size() > before; }));
+        const sandbox::SandboxOrder booked = gateway.bookOrders().back();
+        EXPECT_EQ(booked.status, "2");
+        return QString::fromStdString(booked.orderNo);
+    }
+    // The market falls through the price and the gateway matches.
+    void marketReaches(double price)
+    {
+        market = price - 5;
+        gateway.matchWorkingOrders();
+    }
+};
+
+// Two sessions opened by the terminal's road (and one by the gateway's own
+// login): each hears the order one of them sent, the fill the market makes
+// later, the position and the funds.
+TEST_F(SandboxSessionPush, EverySessionOfTheClientHearsTheMarketsLaterFill)
+{
+    const struct
+    {
+        const char* name;
+        bool secondByLogin;
+    } cases[] = {
+        {"both verified", false},
+        {"the second logged in at the gateway", true},
+    };
+    double price = 19990;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        market = 20000;
+        Link first;
+        Link second;
+        openByVerification(first);
+        if (c.secondByLogin)
+            openByLogin(second);
+        else
+            openByVerification(second);
+        const QString no = restingBuy(first, price);
+        ASSERT_TRUE(second.got->waitFor(DuvMsgId::MSG_ID_PUSH_ORDER)) << "the other session sees the order";
+        EXPECT_EQ(second.lastStatusOf(no), 2);
+        EXPECT_EQ(first.trades(), 0);
+
+        marketReaches(price);
+        for (Link* link : {&first, &second}) {
+            ASSERT_TRUE(link->got->waitFor(DuvMsgId::MSG_ID_PUSH_TRANS_INFO)) << "the market's fill";
+            ASSERT_TRUE(waitUntil([&] { return link->lastStatusOf(no) == 4; })) << "the order filled";
+            ASSERT_TRUE(link->got->waitFor(DuvMsgId::MSG_ID_PUSH_POSITION_INFO));
+            ASSERT_TRUE(link->got->waitFor(DuvMsgId::MSG_ID_PUSH_ACCOUNT_INFO));
+            EXPECT_EQ(link->trades(), 1);
+        }
+        price -= 10;
+    }
+}
+
+// A session that logs out, or whose connection closes, is forgotten: the
+// gateway holds no entry for it and the next fill goes to the live session
+// only; sessions that come and go leave nothing behind.
+TEST_F(SandboxSessionPush, AnEndedSessionIsForgotten)
+{
+    Link live;
+    openByVerification(live);
+    ASSERT_EQ(gateway.sessionConnections(kClient).size(), 1u);
+
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        market = 20000;
+        auto passing = std::make_unique<Link>();
+        openByVerification(*passing);
+        EXPECT_EQ(gateway.sessionConnections(kClient).size(), 2u);
+        if (round % 2 == 0) {
+            // Its link goes down (the terminal quits, the network breaks).
+            passing.reset();
+        } else {
+            // It logs out and keeps its connection a while.
+            const QString sessionId = QString::fromStdString(gateway.sessionOf(kClient));
+            passing->onSendThread([p = passing.get(), sessionId] { p->send()->inLogoutSlot(kClient, sessionId); });
+            ASSERT_TRUE(passing->got->waitFor(DuvMsgId::MSG_ID_LOGOUT));
+        }
+        ASSERT_TRUE(waitUntil([&] { return gateway.sessionConnections(kClient).size() == 1u; }))
+            << "the ended session is still held";
+        const QString no = restingBuy(live, 19990 - round);
+        marketReaches(19990 - round);
+        ASSERT_TRUE(waitUntil([&] { return live.lastStatusOf(no) == 4; }));
+        if (passing)
+            EXPECT_EQ(passing->trades(), 0) << "a logged-out session hears nothing more";
+    }
+    EXPECT_EQ(gateway.sessionConnections(kClient).size(), 1u);
+}
+
+} // namespace
