@@ -65,6 +65,8 @@
 // accepted add names the order number it was booked under, a refused one
 // "-"; a change, cancel or (de)activation names its order, with that order's
 // account, symbol and side; empty texts are "-" (SandboxGateway.h).
+// "--help" prints the options and the standard-input commands
+// (ServerOptions.cpp) and exits; an unknown option prints them and exits 2.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -93,6 +95,7 @@
 #include "SandboxQuoteFeed.h"
 #include "ScriptedMarket.h"
 #include "ScriptedUsers.h"
+#include "ServerOptions.h"
 #include "WatchListUsers.h"
 #include "WorkspaceUsers.h"
 #include "SftpPeer.h"
@@ -149,8 +152,6 @@ int portTaken(QTextStream& out, int port)
 // of the plan's own span that the plan leaves free, never on ports that
 // another offset's plan uses (at 100 it sat on offset + 100's).
 constexpr int kDelayedSetShift = 40;
-constexpr int kPlanFirst = 17001;
-constexpr int kPlanLast = 17081;
 static_assert(17004 + kDelayedSetShift > 17012 && 17009 + kDelayedSetShift < 17080,
               "the delayed set lies between the plan's ports, inside its span");
 
@@ -162,22 +163,21 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     installQuitOnTerminationSignals();
     QTextStream out(stdout);
-    const QStringList args = app.arguments();
-    bool printRequests = false;
-    for (int i = 1; i < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("--print-requests")) {
-            printRequests = true;
-        } else if (args.at(i) == QLatin1String("--port-offset") && i + 1 < args.size()) {
-            bool ok = false;
-            const int offset = args.at(++i).toInt(&ok);
-            // Every port, the delayed set's included, must stay a port.
-            if (!ok || kPlanFirst + offset < 1 || kPlanLast + offset > 65535) {
-                out << "sandbox: bad port offset\n";
-                return 2;
-            }
-            g_portOffset = offset;
-        }
+    // The options are read before anything starts: --help and a wrong
+    // option start no service.
+    sandbox::ServerOptions options;
+    QString optionError;
+    if (!sandbox::parseServerOptions(app.arguments().mid(1), options, &optionError)) {
+        QTextStream err(stderr);
+        err << "sandbox: " << optionError << "\n\n" << sandbox::serverUsage();
+        return 2;
     }
+    if (options.help) {
+        out << sandbox::serverUsage();
+        return 0;
+    }
+    const bool printRequests = options.printRequests;
+    g_portOffset = options.portOffset;
     const std::string account = envOr("SANDBOX_ACCOUNT", "demo").toStdString();
     const std::string password = envOr("SANDBOX_PASSWORD", "demo123").toStdString();
 
