@@ -143,8 +143,21 @@ class SecondSession : public QObject
 public:
     ~SecondSession() override
     {
-        if (m_link)
-            m_link->shutDown(5000);
+        if (!m_link)
+            return;
+        // Its session ends as a terminal's does, leaving the program's the
+        // newest live one.
+        if (!m_sessionId.isEmpty()) {
+            bool out = false;
+            connect(m_link->getDuvParseMsg(), &CDuvParseMsg::outLoginProcessSignal, this,
+                    [&out](uint type, QVariant) { out = out || type == DuvMsgId::MSG_ID_LOGOUT; });
+            CDuvSendSession* send = m_link->getDuvSendSession();
+            QMetaObject::invokeMethod(send, [send, client = m_client, session = m_sessionId] {
+                send->inLogoutSlot(client, session);
+            }, Qt::QueuedConnection);
+            testsupport::waitUntil([&out] { return out; }, 5000);
+        }
+        m_link->shutDown(5000);
     }
     bool open(QString* why)
     {
@@ -207,6 +220,10 @@ public:
             send->inVerifySessionSlot(client, sessionId, QStringLiteral("DUV1"));
         }, Qt::QueuedConnection);
         testsupport::waitUntil([&] { return answered; }, 10000);
+        if (verified) {
+            m_client = client;
+            m_sessionId = sessionId;
+        }
         disconnect(m_link->getDuvParseMsg(), &CDuvParseMsg::outConnectStatusDuvSignal, this, nullptr);
         disconnect(m_link->getDuvParseMsg(), &CDuvParseMsg::outLoginProcessSignal, this, nullptr);
         return verified || fail(why, QStringLiteral("session not verified"));
@@ -222,6 +239,8 @@ private:
         return false;
     }
     std::unique_ptr<CDuvSession> m_link;
+    QString m_client;
+    QString m_sessionId;
 };
 
 class MarketFillTest : public ::testing::Test
