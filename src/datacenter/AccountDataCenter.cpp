@@ -107,6 +107,10 @@ void CAccountDataCenter::init()
                 &CDuvSendSession::inQueryAccountInfoSlot);
         connect(this, &CAccountDataCenter::inQueryBodPositionSignal, m_duv->getDuvSendSession(),
                 &CDuvSendSession::inQueryBodPositionSlot);
+        connect(m_duv->getDuvParseMsg(), &CDuvParseMsg::outResendverifySessionSignal, this,
+                &CAccountDataCenter::outResendverifySessionSlot);
+        connect(m_duv->getDuvParseMsg(), &CDuvParseMsg::outLoginProcessSignal, this,
+                &CAccountDataCenter::outReQueryAccountInfoSlot);
     }
     connect(this, &CAccountDataCenter::inQueryAccountPositionSignal, this,
             &CAccountDataCenter::outQueryAccountPositionSlot);
@@ -153,6 +157,13 @@ void CAccountDataCenter::decodingQueryAccountInfo(const QVariant& var)
         AccountInfoMap.insert(it.key(), it.value());
         accounts.append(it.key());
     }
+    // A re-query after a restored link brings the figures; the same accounts
+    // are neither listed nor subscribed again.
+    const bool figuresOnly = m_figuresOnly && accounts == m_listedAccounts;
+    m_figuresOnly = false;
+    if (figuresOnly)
+        return;
+    m_listedAccounts = accounts;
     emit outAccountListSignal(accounts);
 
     COrderDataCenter* orders = m_links.orders ? m_links.orders : CDataCenterManage::instance()->getOrderDataCenter();
@@ -165,6 +176,28 @@ void CAccountDataCenter::decodingQueryAccountInfo(const QVariant& var)
         for (const QString& account : accounts)
             emit inQueryBodPositionSignal(account, login.clientId);
     }
+}
+
+void CAccountDataCenter::outResendverifySessionSlot()
+{
+    m_reQuery.arm();
+}
+
+void CAccountDataCenter::outReQueryAccountInfoSlot(uint msgType, QVariant varLoginInfo)
+{
+    if (!m_reQuery.takeVerified(msgType, varLoginInfo))
+        return;
+    STLoginInfo login;
+    if (!loggedIn(login))
+        return;
+    // Only what was asked before: an account list not yet in has its own
+    // first query coming.
+    if (!m_listedAccounts.isEmpty()) {
+        m_figuresOnly = true;
+        emit inQueryAccountInfoSignal(login.clientId, false);
+    }
+    if (!CCYAccountInfoMap.isEmpty())
+        emit inQueryAccountInfoSignal(login.clientId, true);
 }
 
 void CAccountDataCenter::decodingQueryCCYAccountInfo(const QVariant& var)

@@ -4,7 +4,10 @@
 // the gateway's account replies (300200, 300211) and pushes (490000,
 // 490002); answers the account UI manager with display records. The first
 // reply also publishes the account list and starts the order, trade and
-// beginning-of-day queries. The maps are touched on the centre's thread only.
+// beginning-of-day queries. What the gateway pushed while its link was down
+// is lost: once the restored link's session is verified, the figures are
+// asked again (the account list and its queries are not repeated). The maps
+// are touched on the centre's thread only.
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -13,6 +16,7 @@
 
 #include "CentreThread.h"
 #include "GatewayRecords.h"
+#include "SessionReQuery.h"
 #include "UIShowRecords.h"
 
 class QThread;
@@ -59,6 +63,8 @@ public slots:
     void outQueryAccountInfoSlot(uint msgType, QVariant varAccountInfos);
     void outUIUpdateAccountInfoSlot(QString ssAccount);
     void outUIUpdateCCYAccountInfoSlot(QString ssAccount);
+    void outResendverifySessionSlot();
+    void outReQueryAccountInfoSlot(uint msgType, QVariant varLoginInfo);
 
 private:
     void decodingQueryAccountInfo(const QVariant& var);
@@ -72,4 +78,8 @@ private:
     CDuvSession* m_duv = nullptr;
     QMap<QString, STPushAccountInfo> AccountInfoMap;
     QMap<QString, QMap<QString, STPushAccountInfo>> CCYAccountInfoMap;
+    datacenter::SessionReQuery m_reQuery;
+    // The next account reply is a re-query's: it refreshes the figures only.
+    bool m_figuresOnly = false;
+    QStringList m_listedAccounts;
 };

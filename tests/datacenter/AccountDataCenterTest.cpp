@@ -280,3 +280,47 @@ TEST_F(AccountCentreTest, PayloadsItCannotRead)
     drain();
     EXPECT_TRUE(records.isEmpty());
 }
+
+// Figures pushed while the gateway link was down are lost: once the
+// restored link's session is verified they are asked again (and the
+// per-currency ones, asked before), once per restored link, without the
+// account list, its order queries or its beginning-of-day queries again.
+TEST_F(AccountCentreTest, RestoredLinkReQueriesTheFiguresOnceTheSessionIsVerified)
+{
+    auto& peer = rig->gateway.peer();
+    const QString sessionId = rig->logInGateway();
+    ASSERT_FALSE(sessionId.isEmpty());
+    emit centre->inQueryAccountInfoSignal("C1001", false);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return lists.size() == 1 && orderQueries.size() == 2; }));
+    drain();  // the per-currency figures too
+    const size_t bodQueries = peer.framesOf(300202).size();
+
+    // While the link is down a fill moves A's cash; its push is lost.
+    sandbox::SandboxAccountFigures moved;
+    moved.clientId = "C1001";
+    moved.account = "C1001-A";
+    moved.cashBalance = 777;
+    moved.equity = 500;
+    moved.requiredMargin = 250;
+    rig->gateway.addTradingAccount(moved);
+    ASSERT_TRUE(rig->dropAndRestoreGateway());
+    EXPECT_EQ(1u, peer.framesOf(300200).size());  // nothing asked before the verification
+
+    rig->verifySession(sessionId);
+    ASSERT_TRUE(peer.waitForFramesOf(300200, 2));
+    ASSERT_TRUE(peer.waitForFramesOf(300211, 2));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        emit centre->inUIUpdateAccountInfoSignal("C1001-A");
+        return testsupport::waitUntil([&] { return !records.isEmpty() && records.last().first == "C1001-A"; }, 200)
+               && records.last().second.cashBalance == "777.00";
+    }));
+
+    // Another verification without a restored link asks nothing.
+    rig->verifySession(sessionId);
+    ASSERT_TRUE(peer.waitForFramesOf(200004, 2));
+    drain();
+    EXPECT_EQ(2u, peer.framesOf(300200).size());
+    EXPECT_EQ(1, lists.size());
+    EXPECT_EQ(2, orderQueries.size());
+    EXPECT_EQ(bodQueries, peer.framesOf(300202).size());
+}
