@@ -36,8 +36,13 @@
 #include "TestSupport.h"
 #include "UIAccountDataManage.h"
 #include "UIDataManage.h"
+#include "WexoClientMainWindow.h"
+#include "XInput.h"
 
 #include <QDateTime>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -278,7 +283,7 @@ protected:
         page->quantityLine()->getLineEdit()->setText(QStringLiteral("1"));
         EXPECT_DOUBLE_EQ(page->orderPriceLine()->getPrice(), plan.limit);
         const int from = programtest::sandbox().requests().size();
-        (plan.side == 0 ? page->longButton() : page->shortButton())->click();
+        pressButton(plan.side == 0 ? page->longButton() : page->shortButton());
         const QList<GatewayRequest> got = requestsAfter(from, 1);
         if (got.size() != 1 || got[0].order == QLatin1String("-")) {
             ADD_FAILURE() << describe(got);
@@ -339,6 +344,23 @@ protected:
         EXPECT_TRUE(testsupport::waitUntil([&] { return panel->netPosition() == net; }, 15000))
             << "panel " << panel->netPosition() << ", book " << net;
     }
+    // A click: through the X server when the suite runs under one.
+    void pressButton(QPushButton* button)
+    {
+        if (!device) {
+            button->click();
+            return;
+        }
+        const QRect global(button->mapToGlobal(QPoint(0, 0)), button->size());
+        ASSERT_TRUE(button->isVisible() && QGuiApplication::primaryScreen()->geometry().contains(global))
+            << "the button is not on the screen";
+        QWidget* window = mainWindow();
+        window->raise();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        device->click(button);
+        device->flush(50);
+    }
     double multiplier() const
     {
         market_quote::SecurityInfo info;
@@ -346,7 +368,10 @@ protected:
         return info.contract_multiplier > 0 ? info.contract_multiplier : info.contract_size;
     }
 
+    void restingLimitFilledLaterByTheMarket();
+
     MarketAhead ahead;
+    xinput::Device* device = nullptr;
     QString contract;
     QString account;
     CSubTradeWidget* panel = nullptr;
@@ -354,7 +379,32 @@ protected:
     QPointer<MiniPositionView> positions;
 };
 
+// The presses through the X server (XTest under Xvfb, the platform "xcb").
+class MarketFillX11 : public MarketFillTest
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs the xcb platform";
+        ASSERT_TRUE(x.ok()) << "no XTEST on this server";
+        device = &x;
+        MarketFillTest::SetUp();
+    }
+    xinput::Device x;
+};
+
 TEST_F(MarketFillTest, ARestingLimitFilledLaterByTheMarketReachesEverySession)
+{
+    restingLimitFilledLaterByTheMarket();
+}
+
+TEST_F(MarketFillX11, ARestingLimitFilledLaterByTheMarketReachesEverySession)
+{
+    restingLimitFilledLaterByTheMarket();
+}
+
+void MarketFillTest::restingLimitFilledLaterByTheMarket()
 {
     SecondSession other;
     QString why;
@@ -395,7 +445,7 @@ TEST_F(MarketFillTest, ARestingLimitFilledLaterByTheMarketReachesEverySession)
     // Close All sells (buys) what the broker holds, and flattens it.
     const int from = programtest::sandbox().requests().size();
     ASSERT_TRUE(testsupport::waitUntil([&] { return panel->closeAllButton()->isEnabled(); }));
-    panel->closeAllButton()->click();
+    pressButton(panel->closeAllButton());
     const QList<GatewayRequest> got = requestsAfter(from, 1);
     ASSERT_EQ(got.size(), 1) << describe(got);
     EXPECT_EQ(got[0].side, net > 0 ? 1 : 0);
