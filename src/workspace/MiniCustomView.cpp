@@ -30,6 +30,32 @@ namespace {
 // The workspace's own sequence: the first view gets 1, ids are never reused
 // while the process runs. GUI thread only, like the views.
 int s_viewCounter = 0;
+
+// The view's border: a widget of its own under the view's content, with no
+// children. Set on the view's frame, the border's sheet covered every
+// widget of the view, and each theme switch re-polished all of them once
+// per level of their depth.
+class ViewBorder : public QWidget
+{
+public:
+    explicit ViewBorder(QWidget* frame) : QWidget(frame)
+    {
+        setObjectName(QStringLiteral("viewBorder"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(frame->rect());
+        lower();
+        frame->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && watched == parentWidget())
+            setGeometry(parentWidget()->rect());
+        return false;
+    }
+};
+
 } // namespace
 
 MiniCustomView::MiniCustomView(QWidget* parent) : QMdiSubWindow(parent), m_viewId(++s_viewCounter)
@@ -47,6 +73,7 @@ MiniCustomView::MiniCustomView(QWidget* parent) : QMdiSubWindow(parent), m_viewI
     m_subWindow = new QWidget(this);
     m_subWindow->setObjectName(QStringLiteral("m_subWindow"));
     setWidget(m_subWindow);
+    m_border = new ViewBorder(m_subWindow);
     if (layout())
         layout()->setContentsMargins(2, 2, 2, 2);
 
@@ -266,7 +293,7 @@ bool MiniCustomView::setVResizeEnabled(bool enabled)
 
 QString MiniCustomView::borderStyleSheet() const
 {
-    return m_subWindow->styleSheet();
+    return m_border->styleSheet();
 }
 
 void MiniCustomView::setGroupId(uint32_t groupId)
@@ -282,13 +309,13 @@ void MiniCustomView::setBorderColor(uint32_t type, int style)
 {
     const QString colour = UiData::instance()->getGroupColor(int(type));
     if (style == 0) {
-        m_subWindow->setStyleSheet(QStringLiteral("#m_subWindow{border:1px solid %1;}").arg(colour));
+        m_border->setStyleSheet(QStringLiteral("#viewBorder{border:1px solid %1;}").arg(colour));
         return;
     }
     const QString second = UiData::instance()->getThemesType() == 3 ? QStringLiteral("#C2C7D5")
                                                                    : QStringLiteral("#4E5164");
-    m_subWindow->setStyleSheet(QStringLiteral("#m_subWindow{border-left:1px solid %1;border-right:1px solid %2;"
-                                              "border-top:1px solid %2;border-bottom:1px solid %2;}")
+    m_border->setStyleSheet(QStringLiteral("#viewBorder{border-left:1px solid %1;border-right:1px solid %2;"
+                                           "border-top:1px solid %2;border-bottom:1px solid %2;}")
                                    .arg(colour, second));
 }
 

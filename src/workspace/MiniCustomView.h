@@ -159,6 +159,7 @@ private:
     QWidget* m_contentWidget = nullptr;
     QVBoxLayout* m_contentLayout = nullptr;
     QWidget* m_subWindow = nullptr;
+    QWidget* m_border = nullptr;  // the border's sheet, over the frame's edges
     QVBoxLayout* m_verticalLayout = nullptr;
     QHBoxLayout* m_titleLayout = nullptr;
     MiniCustomWidget* m_widgetTittle = nullptr;

@@ -150,7 +150,7 @@ TEST(MiniClockView, ReviewGrabThreeClocksInTwoGroups)
         CMiniViewManage::instance()->setSelectedView(views.at(1));
         // The selected view shows its group colour all round, the others on
         // their left edge only.
-        EXPECT_TRUE(views.at(1)->borderStyleSheet().startsWith("#m_subWindow{border:1px solid"));
+        EXPECT_TRUE(views.at(1)->borderStyleSheet().startsWith("#viewBorder{border:1px solid"));
         EXPECT_TRUE(views.at(2)->borderStyleSheet().contains(UiData::instance()->getGroupColor(3)));
         testui::grabForReview(&area, QStringLiteral("infoviews"), QStringLiteral("miniClockViews_twoGroups"), theme);
         CMiniViewManage::instance()->reset();

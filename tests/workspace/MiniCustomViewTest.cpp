@@ -3,6 +3,7 @@
 // unregisters at once.
 #include "WindowId.h"
 #include <QApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QMdiArea>
 #include <QMouseEvent>
@@ -148,10 +149,10 @@ TEST(MiniCustomView, BorderShowsGroupAndSelection)
         EXPECT_TRUE(b->borderStyleSheet().contains("border-top:1px solid " + second));
 
         const QString one = UiData::instance()->getGroupColor(1);
-        EXPECT_EQ(a->borderStyleSheet(), "#m_subWindow{border:1px solid " + one + ";}");
+        EXPECT_EQ(a->borderStyleSheet(), "#viewBorder{border:1px solid " + one + ";}");
         CMiniViewManage::instance()->setSelectedView(b);
         EXPECT_TRUE(a->borderStyleSheet().contains("border-left:1px solid " + one));
-        EXPECT_EQ(b->borderStyleSheet(), "#m_subWindow{border:1px solid " + unlinked + ";}");
+        EXPECT_EQ(b->borderStyleSheet(), "#viewBorder{border:1px solid " + unlinked + ";}");
         // A theme change shows every view unselected until it is activated.
         b->onThemesChanged();
         EXPECT_TRUE(b->borderStyleSheet().contains("border-left:1px solid " + unlinked));
@@ -159,6 +160,37 @@ TEST(MiniCustomView, BorderShowsGroupAndSelection)
         delete b;
         EXPECT_EQ(CMiniViewManage::instance()->getSelectedView(), nullptr);
     }
+}
+
+// A theme switch restyles every view as drawn, there and back: the border
+// (its own widget over the frame's edges) and the title in the theme's
+// colours.
+TEST(MiniCustomView, AThemeSwitchRestylesEveryViewThereAndBack)
+{
+    testui::UiThemeScope dark(0);
+    TabPage tab;
+    const QList<RecordingView*> views{tab.add(4, QRect(10, 10, 300, 200)), tab.add(14, QRect(400, 10, 300, 200))};
+    struct Look
+    {
+        const char* border;  // right edge of an unselected view
+        const char* title;
+    };
+    auto expectLook = [&](const Look& look) {
+        for (RecordingView* v : views) {
+            v->onThemesChanged();  // every view unselected, as a switch leaves them
+            const QImage image = v->grab().toImage();
+            const int right = v->width() - 3;  // the frame lies 2 px inside the view
+            EXPECT_EQ(image.pixelColor(right, v->height() / 2), QColor(look.border)) << v->getViewType();
+            EXPECT_EQ(image.pixelColor(v->width() / 2, 6), QColor(look.title)) << v->getViewType();
+        }
+    };
+    expectLook({"#4E5164", "#171826"});
+    {
+        testui::UiThemeScope white(3);
+        expectLook({"#C2C7D5", "#E1E1E1"});
+    }
+    expectLook({"#4E5164", "#171826"});
+    qDeleteAll(views);
 }
 
 TEST(MiniCustomView, TitleDragIsConfinedToThePageAndSnaps)

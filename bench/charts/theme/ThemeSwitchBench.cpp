@@ -1,0 +1,191 @@
+// A theme switch with the workspace full of views: 18 (each kind of the
+// palette once) or 33 views over the six tabs, every tab shown once, the
+// first one in front; dark -> white -> dark. Each switch is timed from the
+// call to the end of the work it queued and the repaint of the shown tab
+// (median of the switches).
+//   ours   UiData::setThemes as the program calls it;
+//   today  the road before: each view's border sheet on the frame that
+//          holds the whole view, set again by every view on every switch
+//          (with the application's sheet applied the same way).
+// A table of both and their ratio follows.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMap>
+#include <QPushButton>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "BaseConfig.h"
+#include "ChartViews.h"
+#include "CustomTabWidget.h"
+#include "InfoMiniViews.h"
+#include "MiniCustomView.h"
+#include "MiniViewCreators.h"
+#include "SessionInfo.h"
+#include "TickChartView.h"
+#include "TradeMiniViews.h"
+#include "UiData.h"
+
+namespace {
+
+// The palette's kinds, in its order.
+const int kKinds[] = {1, 6, 13, 21, 2, 16, 10, 27, 26, 22, 4, 5, 8, 9, 28, 23, 14, 24};
+
+QMap<QString, double>& results()
+{
+    static QMap<QString, double> r;
+    return r;
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
+}
+
+struct Workspace
+{
+    std::unique_ptr<CCustomTabWidget> tabs;
+
+    explicit Workspace(int views)
+    {
+        tabs = std::make_unique<CCustomTabWidget>(nullptr);
+        tabs->resize(1544, 930); // the Trade page of a 1600 x 1000 window
+        tabs->show();
+        settle();
+        const int perTab = (views + CCustomTabWidget::kMaxTabs - 1) / CCustomTabWidget::kMaxTabs;
+        int made = 0;
+        for (int tab = 0; tab < CCustomTabWidget::kMaxTabs && made < views; ++tab) {
+            tabs->addTabButton()->click();
+            settle();
+            for (int i = 0; i < perTab && made < views; ++i, ++made) {
+                MiniCustomView* view = tabs->createView(kKinds[made % std::size(kKinds)]);
+                if (view)
+                    tabs->placeView(view, false);
+            }
+            settle();
+        }
+        tabs->setCurrentIndex(0);
+        settle();
+    }
+    ~Workspace()
+    {
+        tabs.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QList<MiniCustomView*> views() const { return tabs->findChildren<MiniCustomView*>(); }
+};
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Times `apply(theme)` for dark -> white -> dark on each iteration.
+void timeSwitches(benchmark::State& state, const char* road, Workspace& workspace,
+                  const std::function<void(int)>& apply)
+{
+    apply(BaseConfig::Themes_Dark);
+    settle();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        for (int theme : {BaseConfig::Themes_White, BaseConfig::Themes_Dark}) {
+            QElapsedTimer t;
+            t.start();
+            apply(theme);
+            settle();
+            workspace.tabs->repaint();
+            ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+    }
+    const int views = int(workspace.views().size());
+    state.counters["views"] = views;
+    state.counters["widgets"] = double(QApplication::allWidgets().size());
+    state.counters["ms_per_switch"] = median(ms);
+    results().insert(QStringLiteral("%1 %2").arg(views).arg(QLatin1String(road)), median(ms));
+}
+
+void BM_ThemeSwitchOurs(benchmark::State& state)
+{
+    Workspace workspace(int(state.range(0)));
+    timeSwitches(state, "ours", workspace, [](int theme) { UiData::instance()->setThemes(theme); });
+}
+
+// The border sheet each view used to set on its frame (the widget that
+// holds the whole view), for every theme change unselected.
+QString oldBorderSheet(const MiniCustomView* view)
+{
+    const QString colour = UiData::instance()->getGroupColor(int(view->getGroupId()));
+    const QString second = UiData::instance()->getThemesType() == 3 ? QStringLiteral("#C2C7D5")
+                                                                   : QStringLiteral("#4E5164");
+    return QStringLiteral("#m_subWindow{border-left:1px solid %1;border-right:1px solid %2;"
+                          "border-top:1px solid %2;border-bottom:1px solid %2;}")
+        .arg(colour, second);
+}
+
+void BM_ThemeSwitchToday(benchmark::State& state)
+{
+    Workspace workspace(int(state.range(0)));
+    const QList<MiniCustomView*> views = workspace.views();
+    auto borders = [&] {
+        for (MiniCustomView* view : views)
+            view->widget()->setStyleSheet(oldBorderSheet(view));
+    };
+    borders();
+    settle();
+    timeSwitches(state, "today", workspace, [&](int theme) {
+        UiData::instance()->setThemes(theme);
+        borders();
+    });
+}
+
+void printResults()
+{
+    const QMap<QString, double>& r = results();
+    std::printf("\n%-8s %14s %14s %8s\n", "views", "today ms", "ours ms", "ratio");
+    for (int views : {18, 33}) {
+        const double today = r.value(QStringLiteral("%1 today").arg(views));
+        const double ours = r.value(QStringLiteral("%1 ours").arg(views));
+        if (today > 0 && ours > 0)
+            std::printf("%-8d %14.1f %14.1f %8.2f\n", views, today, ours, today / ours);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_ThemeSwitchToday)->Arg(18)->Arg(33)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ThemeSwitchOurs)->Arg(18)->Arg(33)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    benchmark::Initialize(&argc, argv);
+    QApplication app(argc, argv);
+    BaseConfig::instance()->setApplicationDir(QStringLiteral(TERMINAL_SOURCE_DIR "/resources"));
+    STLoginInfo login;
+    login.entitlement = QStringLiteral("TRADE.HKFE,CORPRO.PREMIUM"); // every kind offered
+    CSessionInfo::instance()->setLoginInfo(login);
+    TickChartView::setTickSource({[](const QString&, const QString&, int, UiQuotationDataCallBack*) {},
+                                  [](const QString&) {}});
+    infoviews::registerMiniViews();
+    tradeviews::registerMiniViews();
+    charts::registerMiniViews();
+    benchmark::RunSpecifiedBenchmarks();
+    printResults();
+    CMiniViewCreators::clear();
+    TickChartView::setTickSource({});
+    benchmark::Shutdown();
+    return 0;
+}
