@@ -381,8 +381,14 @@ void CCustomTabWidget::tellLeftOutViews(const QStringList& kinds)
 {
     if (kinds.isEmpty())
         return;
+    // The note wraps: each name stays whole on its line.
+    QStringList names;
+    for (const QString& kind : kinds)
+        names << CustomTool::keptWhole(kind);
+    //: Between the names of the views left out
+    const QString separator = tr(", ");
     CommonMessageBox box(1, tr("Info"),
-                         tr("The window is too small for the whole layout. Left out: %1.").arg(kinds.join(QStringLiteral(", "))),
+                         tr("The window is too small for the whole layout. Left out: %1.").arg(names.join(separator)),
                          this);
     box.setObjectName(QStringLiteral("leftOutViewsBox"));
     m_runner->exec(&box);

@@ -36,8 +36,51 @@ QString CustomTool::kindName(int viewType)
 {
     for (int i = 0; i < entryCount(); ++i)
         if (entries()[i].viewType == viewType)
-            return tr(entries()[i].text).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified();
+            return joinLines(tr(entries()[i].text));
     return QString();
+}
+
+QString CustomTool::joinLines(const QString& text)
+{
+    // The palette breaks a name over two lines; on one line Chinese takes
+    // no space between its characters ("迷你行情"), English takes one.
+    QString joined;
+    for (const QString& part : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString piece = part.simplified();
+        if (piece.isEmpty())
+            continue;
+        if (!joined.isEmpty() && !(isHan(joined.back()) && isHan(piece.front())))
+            joined += QLatin1Char(' ');
+        joined += piece;
+    }
+    return joined;
+}
+
+bool CustomTool::isHan(QChar c)
+{
+    return c.script() == QChar::Script_Han;
+}
+
+QString CustomTool::keptWhole(const QString& name)
+{
+    // A name in a wrapped note stays on one line: no break at its spaces
+    // (no-break spaces), after its hyphens nor between its Chinese
+    // characters (word joiners, which draw nothing).
+    QString whole;
+    for (int i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c == QLatin1Char(' ')) {
+            whole += QChar(0x00A0);
+            continue;
+        }
+        if (i > 0) {
+            const QChar before = name.at(i - 1);
+            if (before != QLatin1Char(' ') && (isHan(c) || isHan(before) || before == QLatin1Char('-')))
+                whole += QChar(0x2060);
+        }
+        whole += c;
+    }
+    return whole;
 }
 
 const CustomTool::Entry* CustomTool::entries()

@@ -77,6 +77,11 @@ public:
     // The palette's name of a kind, on one line, in the current language
     // (empty for a kind the palette does not offer).
     static QString kindName(int viewType);
+    // A palette text on one line: its line breaks become a space, none
+    // between Chinese characters.
+    static QString joinLines(const QString& text);
+    // The name as a wrapped note shows it: never broken over two lines.
+    static QString keptWhole(const QString& name);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -87,6 +92,7 @@ protected:
 
 private:
     struct Entry;
+    static bool isHan(QChar c);
     static const Entry* entries();
     static int entryCount();
     void setTexts();

@@ -3,8 +3,8 @@
 // and ids, views from the palette (an unregistered kind gives no view, an
 // ERROR line and a grey button), the right-22 gate of the factory, where a
 // new view lands, the keyboard symbol reaching the shown tab's views, the
-// account list reaching the groups, the palette's placement, and the tab
-// backup written and restored.
+// account list reaching the groups, the palette's placement, the tab
+// backup written and restored, and the note of the views left out.
 #include "CustomTabPage.h"
 #include "CustomTabWidget.h"
 #include "CustomTool.h"
@@ -14,6 +14,7 @@
 #include "SessionInfo.h"
 #include "TabTestSupport.h"
 #include "TestSupport.h"
+#include "TestUi.h"
 #include "TestViews.h"
 #include "UIAccountDataManage.h"
 #include "UIDataManage.h"
@@ -22,6 +23,7 @@
 #include "UiMsgNotifyManage.h"
 
 #include <QJsonArray>
+#include <QTextBoundaryFinder>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
@@ -570,6 +572,60 @@ TEST_F(TabWidgetTest, EveryReadableBackupEntryComesBackAsANamedTab)
     EXPECT_EQ(saved["0"]["templateName"].toString(), "Module 0");
     EXPECT_EQ(saved["1"]["templateName"].toString(), "A & B");
     EXPECT_EQ(saved["2"]["templateName"].toString(), "My Tab & 1");
+}
+
+// The note naming the views a template leaves out: the palette's two-line
+// names on one line (no space inside a Chinese name) and never split over
+// two lines of the wrapped note, in each language.
+TEST_F(TabWidgetTest, TheLeftOutNoteNamesEachViewWholeInEveryLanguage)
+{
+    make();
+    const int kinds[] = {1, 9, 23, 6};
+    const struct
+    {
+        int language;
+        QStringList names;
+    } cases[] = {
+        {2, {"Mini Quote", "Position", "Order Depth", "K-line"}},
+        {0, {"迷你行情", "持仓", "委托深度", "K线"}},
+        {1, {"迷你行情", "持倉", "委託深度", "K線"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        testui::LanguageScope language(c.language);
+        QStringList names;
+        for (int kind : kinds)
+            names << CustomTool::kindName(kind);
+        EXPECT_EQ(names, c.names);
+
+        const int before = int(runner->seen().size());
+        runner->queue({"OKBtn", false, [&] {
+                           for (int theme : testui::reviewThemes()) {
+                               testui::UiThemeScope look(theme);
+                               testui::grabOpenBoxes("workspace",
+                                                     "left_out_note_" + testui::LanguageScope::languageName(c.language),
+                                                     theme);
+                           }
+                       }});
+        workspace->tellLeftOutViews(names);
+        ASSERT_EQ(int(runner->seen().size()), before + 1);
+        const QString note = runner->seen().last().content;
+        // What a reader sees: the joiners draw nothing, a no-break space
+        // shows as a space.
+        QString shown = note;
+        shown.remove(QChar(0x2060)).replace(QChar(0x00A0), QLatin1Char(' '));
+        for (const QString& name : c.names) {
+            EXPECT_TRUE(shown.contains(name)) << shown.toStdString();
+            // No line may break inside a name, however narrow the box.
+            const QString whole = CustomTool::keptWhole(name);
+            const int at = int(note.indexOf(whole));
+            ASSERT_GE(at, 0) << note.toStdString();
+            QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, note);
+            for (int pos = breaks.toNextBoundary(); pos >= 0; pos = breaks.toNextBoundary())
+                EXPECT_FALSE(pos > at && pos < at + whole.size())
+                    << name.toStdString() << " may break at " << pos - at;
+        }
+    }
 }
 
 } // namespace
