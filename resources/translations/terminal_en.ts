@@ -2,10 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>AccountViewA</name>
+    <message>
+        <source>Intial Trade Limit</source>
+        <translation>Initial Trade Limit</translation>
+    </message>
+</context>
+<context>
     <name>CAlgoTradeView</name>
     <message>
         <source>Toler</source>
         <translation>Tolerance</translation>
+    </message>
+    <message>
+        <source>Vaild date is holiday!</source>
+        <translation>The valid date is a holiday!</translation>
     </message>
 </context>
 <context>
@@ -16,10 +27,45 @@
     </message>
 </context>
 <context>
+    <name>CContractInfo</name>
+    <message>
+        <source>Minmum Fluctuation</source>
+        <translation>Minimum Fluctuation</translation>
+    </message>
+</context>
+<context>
+    <name>CContractinDiglog</name>
+    <message>
+        <source>Minmum Fluctuation</source>
+        <translation>Minimum Fluctuation</translation>
+    </message>
+</context>
+<context>
+    <name>CDailyTableWidget</name>
+    <message>
+        <source>Volumn%</source>
+        <translation>Volume%</translation>
+    </message>
+</context>
+<context>
+    <name>CDrawTradingTradeWdgt</name>
+    <message>
+        <source>Colse All</source>
+        <translation>Close All</translation>
+    </message>
+</context>
+<context>
     <name>CEntryOrderWdgt</name>
     <message>
         <source>Toler</source>
         <translation>Tolerance</translation>
+    </message>
+</context>
+<context>
+    <name>CHKSockModle</name>
+    <message>
+        <source>Volumn %</source>
+        <translation>Volume %</translation>
     </message>
 </context>
 <context>
@@ -66,6 +112,13 @@
     </message>
 </context>
 <context>
+    <name>CSoftwareUpdateView</name>
+    <message>
+        <source>Lastest Version</source>
+        <translation>Latest Version</translation>
+    </message>
+</context>
+<context>
     <name>CTradeConfirmDialog</name>
     <message>
         <source>Toler</source>
@@ -78,12 +131,62 @@
         <source>Toler</source>
         <translation>Tolerance</translation>
     </message>
+    <message>
+        <source>Vaild date is holiday!</source>
+        <translation>The valid date is a holiday!</translation>
+    </message>
+</context>
+<context>
+    <name>CUSQuoteCondit</name>
+    <message>
+        <source>Intrest Rate</source>
+        <translation>Interest Rate</translation>
+    </message>
+</context>
+<context>
+    <name>GeneralSetView</name>
+    <message>
+        <source>Auto Screem Lock:</source>
+        <translation>Auto Screen Lock:</translation>
+    </message>
 </context>
 <context>
     <name>LanguageSet</name>
     <message>
         <source>Language Settings：</source>
         <translation>Language Settings:</translation>
+    </message>
+</context>
+<context>
+    <name>SettingWidget</name>
+    <message>
+        <source>The two inputed passwords are inconsistent!</source>
+        <translation>The two passwords entered do not match!</translation>
+    </message>
+</context>
+<context>
+    <name>SingleTradeInputView</name>
+    <message>
+        <source>Vaild date is holiday!</source>
+        <translation>The valid date is a holiday!</translation>
+    </message>
+</context>
+<context>
+    <name>SkinSetView</name>
+    <message>
+        <source>Dark Bule</source>
+        <translation>Dark Blue</translation>
+    </message>
+    <message>
+        <source>Light Bule</source>
+        <translation>Light Blue</translation>
+    </message>
+</context>
+<context>
+    <name>TradeInputSet</name>
+    <message>
+        <source>Auto clear order containt after order placed</source>
+        <translation>Auto clear order content after order placed</translation>
     </message>
 </context>
 <context>

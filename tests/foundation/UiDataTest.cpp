@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QLabel>
+#include <QLocale>
 #include <QMainWindow>
 #include <QSignalSpy>
 #include <QTimer>
@@ -207,6 +208,84 @@ TEST_F(UiDataFixture, QtsOwnTextsAndTheEnglishCorrectionsFollowTheLanguage)
         if (c.buyOne)
             EXPECT_EQ(QCoreApplication::translate("CNormalOrderWidget", "Buy 1："), QString::fromUtf8(c.buyOne));
     }
+}
+
+// The source texts stay the keys; the English catalogue shows them spelt
+// right, and only in English.
+TEST_F(UiDataFixture, TheEnglishCatalogueCorrectsTheMisspeltTextsOnScreen)
+{
+    const struct
+    {
+        const char* context;
+        const char* source;
+        const char* english;
+    } texts[] = {
+        {"GeneralSetView", "Auto Screem Lock:", "Auto Screen Lock:"},
+        {"AccountViewA", "Intial Trade Limit", "Initial Trade Limit"},
+        {"CTradeInputView2", "Vaild date is holiday!", "The valid date is a holiday!"},
+        {"CAlgoTradeView", "Vaild date is holiday!", "The valid date is a holiday!"},
+        {"SingleTradeInputView", "Vaild date is holiday!", "The valid date is a holiday!"},
+        {"CContractInfo", "Minmum Fluctuation", "Minimum Fluctuation"},
+        {"CContractinDiglog", "Minmum Fluctuation", "Minimum Fluctuation"},
+        {"CDailyTableWidget", "Volumn%", "Volume%"},
+        {"CHKSockModle", "Volumn %", "Volume %"},
+        {"CDrawTradingTradeWdgt", "Colse All", "Close All"},
+        {"CSoftwareUpdateView", "Lastest Version", "Latest Version"},
+        {"CUSQuoteCondit", "Intrest Rate", "Interest Rate"},
+        {"SkinSetView", "Dark Bule", "Dark Blue"},
+        {"SkinSetView", "Light Bule", "Light Blue"},
+        {"SettingWidget", "The two inputed passwords are inconsistent!", "The two passwords entered do not match!"},
+        {"TradeInputSet", "Auto\u00a0clear\u00a0order\u00a0containt\u00a0after\u00a0order placed",
+         "Auto\u00a0clear\u00a0order\u00a0content\u00a0after\u00a0order placed"},
+    };
+    for (int language : {2, -1, 0}) {
+        ui->setLanguage(language);
+        for (const auto& t : texts) {
+            const QString shown = QCoreApplication::translate(t.context, t.source);
+            if (language == 2)
+                EXPECT_EQ(shown, QString::fromUtf8(t.english)) << t.context << ": " << t.source;
+            else if (language == -1)
+                EXPECT_EQ(shown, QString::fromUtf8(t.source)) << t.context;
+            else  // Chinese has its own texts, none of the English ones
+                EXPECT_NE(shown, QString::fromUtf8(t.english)) << t.context << ": " << t.source;
+        }
+    }
+}
+
+// The default locale follows the language (dates, month names, Qt's
+// dialogs), while numbers keep the digits the order inputs and the wire
+// read: no group separator written or taken.
+TEST_F(UiDataFixture, TheDefaultLocaleFollowsTheLanguageAndNumbersKeepTheirDigits)
+{
+    const QLocale before;
+    const QDate date(2026, 12, 17);
+    const struct
+    {
+        int language;
+        const char* name;
+        const char* month;  // December, as the date texts name it
+    } cases[] = {
+        {0, "zh_CN", "十二月"},
+        {1, "zh_HK", "12月"},
+        {2, "en_US", "December"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui->setLanguage(c.language);
+        const QLocale locale;
+        EXPECT_EQ(locale.name(), QLatin1String(c.name));
+        EXPECT_EQ(locale.monthName(12), QString::fromUtf8(c.month));
+        EXPECT_EQ(locale.toString(date, QLocale::LongFormat), QLocale(c.name).toString(date, QLocale::LongFormat));
+        EXPECT_EQ(locale.toString(24166.5, 'f', 1), QStringLiteral("24166.5"));
+        EXPECT_EQ(locale.toString(1234567), QStringLiteral("1234567"));
+        bool ok = false;
+        EXPECT_EQ(locale.toDouble(QStringLiteral("24166.5"), &ok), 24166.5);
+        EXPECT_TRUE(ok);
+        locale.toDouble(QStringLiteral("24,166.5"), &ok);
+        EXPECT_FALSE(ok) << "a group separator is no number";
+    }
+    ui->setLanguage(-1);
+    EXPECT_EQ(QLocale(), before) << "no language: the locale the process had";
 }
 
 TEST_F(UiDataFixture, FontChangeWithoutMainWindowOnlySetsThePixelSize)
