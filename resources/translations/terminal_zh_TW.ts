@@ -1685,6 +1685,24 @@ Are you sure to %5 current position?</source>
     </message>
 </context>
 <context>
+    <name>QAbstractFileIconProvider</name>
+    <message>
+        <source>Drive</source>
+        <extracomment>Qt's own file dialog: the kind column, which Qt's catalogue leaves in English</extracomment>
+        <translation>磁碟機</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <extracomment>Qt's own file dialog: the kind column, which Qt's catalogue leaves in English</extracomment>
+        <translation>檔案</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <extracomment>Qt's own file dialog: the kind column, which Qt's catalogue leaves in English</extracomment>
+        <translation>資料夾</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source> shares</source>
@@ -4175,8 +4193,12 @@ in the Account Trade Position window</source>
         <translation> 當前登錄密碼</translation>
     </message>
     <message>
-        <source> Please enter a new password with 8-16 digits and a combination of uppercase and lowercase letters</source>
-        <translation> 請輸入8-16位且包含大小寫字母組合的新密碼</translation>
+        <source> 8-16 characters, upper and lower case</source>
+        <translation> 8-16位，須含大小寫字母</translation>
+    </message>
+    <message>
+        <source>Please enter a new password with 8-16 digits and a combination of uppercase and lowercase letters</source>
+        <translation>請輸入8-16位且包含大小寫字母組合的新密碼</translation>
     </message>
     <message>
         <source> Please enter the new password again</source>
@@ -5205,6 +5227,11 @@ Position</source>
     <message>
         <source>The window is too small for the whole layout. Left out: %1.</source>
         <translation>視窗太小，無法放下整個版面。未放入：%1。</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <extracomment>Between the names of the views left out</extracomment>
+        <translation>、</translation>
     </message>
     <message>
         <source>Add Template</source>

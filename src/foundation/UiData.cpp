@@ -4,10 +4,12 @@
 #include <QDir>
 #include <QFont>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 #include <QWidget>
 
 #include "AppContext.h"
+#include "LanguageLocale.h"
 #include "LogModule.h"
 #include "LogThread.h"
 #include "ValueFormat.h"
@@ -145,6 +147,7 @@ void UiData::applyLanguage(int languageType)
             LOG_WARN(LogModule::UI, QStringLiteral("[UiData] Qt translation %1 not found").arg(qtFile));
         }
     }
+    applyLocale(languageType);
     const QString file = translationFile(languageType);
     if (!file.isEmpty() && m_translator->load(file)) {
         // Installing sends QEvent::LanguageChange to every widget.
@@ -156,6 +159,25 @@ void UiData::applyLanguage(int languageType)
                                 .arg(m_translatorInstalled ? file : QStringLiteral("none")));
     // Installed first, then the texts kept outside widgets are rebuilt.
     emit languageChangedSignal(languageType);
+}
+
+void UiData::applyLocale(int languageType)
+{
+    if (!m_localeBeforeSaved) {
+        m_localeBefore = QLocale();
+        m_localeBeforeSaved = true;
+    }
+    if (languageType < 0) {
+        QLocale::setDefault(m_localeBefore);
+        return;
+    }
+    // Dates, month and day names and Qt's own dialogs (the save dialog's
+    // columns) follow the language. Numbers keep the digits they always
+    // had: no group separators written or read, so "24166.5" stays
+    // "24166.5" wherever a widget formats or takes a number.
+    QLocale locale = getLanguageLocale(languageType);
+    locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    QLocale::setDefault(locale);
 }
 
 void UiData::setFontType(int fontType)

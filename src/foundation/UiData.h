@@ -4,6 +4,7 @@
 // carry appearance changes and hot keys to the views. Lives on the GUI thread.
 
 #include <QColor>
+#include <QLocale>
 #include <atomic>
 #include <QObject>
 #include <QString>
@@ -29,8 +30,9 @@ public:
     void setThemes(int theme);
 
     // Loads and installs the translation of the language (0 simplified
-    // Chinese, 1 traditional Chinese, 2 English: the source texts), then
-    // emits languageChangedSignal. The same language again does nothing.
+    // Chinese, 1 traditional Chinese, 2 English: the source texts), makes
+    // the language's locale the default one (numbers without group
+    // separators), then emits languageChangedSignal. The same language again does nothing.
     // 0 simplified, 1 traditional Chinese, 2 English; -1 installs no
     // translation (the source texts, as before any language was set).
     void setLanguage(int languageType);
@@ -90,6 +92,9 @@ private:
 
     void applyTheme(int theme);
     void applyLanguage(int languageType);
+    // The process's default locale of the language (-1: the one found
+    // before the first language was set).
+    void applyLocale(int languageType);
     // True when the main window exists and the restart was started.
     bool applyFontType(int fontType);
 
@@ -102,4 +107,6 @@ private:
     bool m_translatorInstalled = false;
     QTranslator* m_qtTranslator = nullptr;
     bool m_qtTranslatorInstalled = false;
+    QLocale m_localeBefore;
+    bool m_localeBeforeSaved = false;
 };

@@ -1,6 +1,7 @@
 #include "SecuirtySetView.h"
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -21,24 +22,30 @@ ModifyPassword::ModifyPassword(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("ModifyPassword"));
     resize(417, 325);
     auto* outer = new QVBoxLayout(this);
-    outer->setSpacing(12);
-    outer->setContentsMargins(5, 20, 0, 0);
-    auto addRow = [this, outer](QLabel*& label, SymbolCommLineEdit*& input, const char* labelName,
-                                const char* inputName) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(6);
+    outer->setSpacing(0);
+    outer->setContentsMargins(5, 20, 20, 0);
+    // One grid: the names in one column, as wide as the widest needs (at
+    // least 90), the inputs lined up beside them across the page's width.
+    auto* rows = new QGridLayout;
+    rows->setHorizontalSpacing(6);
+    rows->setVerticalSpacing(12);
+    rows->setColumnMinimumWidth(0, 90);
+    rows->setColumnStretch(1, 1);
+    outer->addLayout(rows);
+    int row = 0;
+    auto addRow = [this, rows, &row](QLabel*& label, SymbolCommLineEdit*& input, const char* labelName,
+                                     const char* inputName) {
         label = new QLabel(this);
         label->setObjectName(QLatin1String(labelName));
-        label->setFixedWidth(90);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         input = new SymbolCommLineEdit(this);
         input->setObjectName(QLatin1String(inputName));
-        input->setFixedWidth(220);
+        // The inputs take the page's width: their hints show whole.
+        input->setMinimumWidth(220);
         input->setEchoMode(QLineEdit::Password);
-        row->addWidget(label);
-        row->addWidget(input);
-        row->addStretch();
-        outer->addLayout(row);
+        rows->addWidget(label, row, 0);
+        rows->addWidget(input, row, 1);
+        ++row;
     };
     addRow(m_labelOld, m_oldInput, "m_labelOldPw", "m_oldPwInput");
     addRow(m_labelNew, m_newInput, "m_labelNewPw", "m_newPwInput");
@@ -69,8 +76,10 @@ void ModifyPassword::applyNames()
     m_newInput->setObjectName(QStringLiteral("newPWInput"));
     m_oldInput->setObjectName(QStringLiteral("oldPWInput"));
     m_oldInput->setPlaceholderText(tr(" Current login password"));
-    m_newInput->setPlaceholderText(
-        tr(" Please enter a new password with 8-16 digits and a combination of uppercase and lowercase letters"));
+    // The rule in short where the user types; whole in the tool tip.
+    m_newInput->setPlaceholderText(tr(" 8-16 characters, upper and lower case"));
+    m_newInput->setToolTip(
+        tr("Please enter a new password with 8-16 digits and a combination of uppercase and lowercase letters"));
     m_confirmInput->setPlaceholderText(tr(" Please enter the new password again"));
     for (QLineEdit* input : {static_cast<QLineEdit*>(m_oldInput), static_cast<QLineEdit*>(m_newInput),
                              static_cast<QLineEdit*>(m_confirmInput)})

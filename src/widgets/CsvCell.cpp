@@ -1,10 +1,42 @@
 #include "CsvCell.h"
 
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTextCodec>
+#include <QTreeView>
 
 namespace csvexport {
+
+namespace {
+
+constexpr int kDateColumn = 3;  // of the save dialog's detail list: name, size, kind, date
+
+// Qt's own file dialog writes the modification times in the system's
+// locale; here they follow the program's language (the default locale).
+class LanguageDatesModel : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::DisplayRole && index.column() == kDateColumn) {
+            if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel())) {
+                const QDateTime modified = files->lastModified(mapToSource(index));
+                if (modified.isValid())
+                    return QLocale().toString(modified, QLocale::ShortFormat);
+            }
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
+};
+
+} // namespace
 
 QString guardedCell(QString text)
 {
@@ -95,8 +127,21 @@ void CodePageEncoder::append(QByteArray& out, QStringView text)
 QString askCsvPath(QWidget* parent, const SaveFileNameFunction& ask, const QString& title, const QString& suggested)
 {
     const QString filter = QStringLiteral("*.csv");
-    QString path = ask ? ask(parent, title, suggested, filter)
-                       : QFileDialog::getSaveFileName(parent, title, suggested, filter);
+    QString path;
+    if (ask) {
+        path = ask(parent, title, suggested, filter);
+    } else {
+        QFileDialog dialog(parent, title, suggested, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // Used only where Qt draws the dialog itself; a system dialog
+        // speaks the system's language anyway.
+        dialog.setProxyModel(new LanguageDatesModel(&dialog));
+        // Its detail list shows the dates whole, not elided.
+        if (auto* list = dialog.findChild<QTreeView*>())
+            list->header()->setSectionResizeMode(kDateColumn, QHeaderView::ResizeToContents);
+        if (dialog.exec() == QDialog::Accepted)
+            path = dialog.selectedFiles().value(0);
+    }
     if (!path.isEmpty() && !path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
         path += QStringLiteral(".csv");
     return path;

@@ -591,7 +591,7 @@ TEST_F(SettingWindowTest, DraggedByTheTitleRowOnly)
 // texts were cut).
 TEST_F(SettingWindowTest, TextFitsOnEveryPage)
 {
-    testui::forEachThemeAndLanguage([&](int, int) {
+    testui::forEachThemeAndLanguage([&](int theme, int language) {
         SettingWidget* window = open();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         BasicSetView* basic = window->basicSetView();
@@ -605,14 +605,15 @@ TEST_F(SettingWindowTest, TextFitsOnEveryPage)
             {"warnings", [&] { window->on_reminderBtClicked(); }},
             {"security", [&] { window->on_securityBtClicked(); }},
         };
-        // The password rows are fixed by design (labels 90, inputs 220 wide):
-        // the long placeholders do not fit in any language, and "New
-        // Password:" needs 91 pixels in the wide default sans.
-        const QStringList fixedWidthInputs{QStringLiteral("newPWInput"), QStringLiteral("m_comfirmPwInput"),
-                                           QStringLiteral("labelNewPW")};
+        // The password rows included: their names and hints (the new
+        // password's placeholder was cut in every language).
         for (const auto& page : pages) {
             page.second();
-            testui::expectTextFits(window, QLatin1String(page.first), fixedWidthInputs);
+            testui::expectTextFits(window, QLatin1String(page.first));
+            testui::grabForReview(window, QStringLiteral("settings"),
+                                  QStringLiteral("page_%1_%2")
+                                      .arg(QLatin1String(page.first), testui::LanguageScope::languageName(language)),
+                                  theme);
         }
         delete window;
     });

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
 #include <QKeyEvent>
 #include <QLabel>
@@ -234,7 +235,8 @@ QImage grabWithFloating(QWidget* widget, const QList<QWidget*>& floating)
     return image;
 }
 
-LanguageScope::LanguageScope(int language) : m_previous(UiData::instance()->languageType())
+LanguageScope::LanguageScope(int language)
+    : m_previous(UiData::instance()->languageType()), m_previousLocale(QLocale())
 {
     UiData::instance()->setLanguage(language);
 }
@@ -242,8 +244,10 @@ LanguageScope::LanguageScope(int language) : m_previous(UiData::instance()->lang
 LanguageScope::~LanguageScope()
 {
     // What the process had: an English catalogue left installed would
-    // change the source texts later tests read.
+    // change the source texts later tests read, a Chinese default locale
+    // their dates.
     UiData::instance()->setLanguage(m_previous);
+    QLocale::setDefault(m_previousLocale);
 }
 
 QString LanguageScope::languageName(int language)

@@ -3,6 +3,7 @@
 // review grabs and the text-fit check.
 #include <QEvent>
 #include <QList>
+#include <QLocale>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -177,7 +178,8 @@ void saveReviewImage(const QImage& image, const QString& suite, const QString& n
 QImage grabWithFloating(QWidget* widget, const QList<QWidget*>& floating);
 
 // The display language (UiData: 0 simplified, 1 traditional Chinese, 2
-// English) for a scope; English again at the end (tests run in English).
+// English) and its default locale for a scope; both as found at the end
+// (tests run in English).
 class LanguageScope
 {
 public:
@@ -189,8 +191,9 @@ public:
 
 private:
     // The language the scope found, put back when it ends (-1: none, the
-    // source texts).
+    // source texts), and the default locale with it.
     int m_previous = -1;
+    QLocale m_previousLocale;
 };
 
 // The languages the text-fit check covers: English, zh_CN, zh_TW.
