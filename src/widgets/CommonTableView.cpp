@@ -305,6 +305,8 @@ CCommonTableView::CCommonTableView(QWidget* parent)
     setStyle(m_style);
     // After a theme switch the new sheet is in place: take the style again
     // so the sheet wraps it (a widget with its own style keeps the old one).
+    // Once per switch: taken again on every style change as well, each
+    // switch re-polished every table several times over.
     connect(UiData::instance(), &UiData::themeChangedSignal, this, [this] { setStyle(m_style); },
             Qt::QueuedConnection);
 
@@ -630,18 +632,6 @@ bool CCommonTableView::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QTableView::eventFilter(watched, event);
-}
-
-bool CCommonTableView::event(QEvent* event)
-{
-    // A widget with a style of its own keeps the palette the old sheet gave
-    // it; taking the style again wraps it in the new sheet.
-    if (event->type() == QEvent::StyleChange && !m_restyling) {
-        m_restyling = true;
-        setStyle(m_style);
-        m_restyling = false;
-    }
-    return QTableView::event(event);
 }
 
 void CCommonTableView::mouseMoveEvent(QMouseEvent* event)

@@ -199,7 +199,6 @@ protected slots:
                      const QList<int>& roles = QList<int>()) override;
 
 protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -233,7 +232,6 @@ private:
     // Set only while the base handler runs a Return, Enter, Up or Down.
     bool m_navigating = false;
     QPersistentModelIndex m_pendingClick;
-    bool m_restyling = false;
     bool m_narrows = false;
     bool m_fitting = false;  // the widths changing are the fit's, not set ones
     QVector<int> m_setWidths;  // by logical column; 0: none recorded

@@ -5,14 +5,16 @@
 // (median of the switches).
 //   ours   UiData::setThemes as the program calls it;
 //   today  the road before: each view's border sheet on the frame that
-//          holds the whole view, set again by every view on every switch
-//          (with the application's sheet applied the same way).
+//          holds the whole view, set again by every view on every switch,
+//          and every table taking its style again on each style change it
+//          receives (the application's sheet applied the same way).
 // A table of both and their ratio follows.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMap>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QStandardPaths>
 
@@ -22,6 +24,7 @@
 
 #include "BaseConfig.h"
 #include "ChartViews.h"
+#include "CommonTableView.h"
 #include "CustomTabWidget.h"
 #include "InfoMiniViews.h"
 #include "MiniCustomView.h"
@@ -131,9 +134,38 @@ QString oldBorderSheet(const MiniCustomView* view)
         .arg(colour, second);
 }
 
+// The tables' style taken again on every style change they received.
+class RestyleOnStyleChange : public QObject
+{
+public:
+    explicit RestyleOnStyleChange(CCommonTableView* table) : QObject(table), m_table(table)
+    {
+        m_style = table->findChild<QProxyStyle*>(QString(), Qt::FindDirectChildrenOnly);
+        table->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::StyleChange && m_style && !m_busy) {
+            m_busy = true;
+            m_table->setStyle(m_style);
+            m_busy = false;
+        }
+        return false;
+    }
+
+private:
+    CCommonTableView* m_table;
+    QStyle* m_style = nullptr;
+    bool m_busy = false;
+};
+
 void BM_ThemeSwitchToday(benchmark::State& state)
 {
     Workspace workspace(int(state.range(0)));
+    for (CCommonTableView* table : workspace.tabs->findChildren<CCommonTableView*>())
+        new RestyleOnStyleChange(table);
     const QList<MiniCustomView*> views = workspace.views();
     auto borders = [&] {
         for (MiniCustomView* view : views)
