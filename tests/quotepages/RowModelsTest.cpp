@@ -5,6 +5,7 @@
 // colours), colours live only in their columns.
 #include <QSignalSpy>
 #include <functional>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include "QuoteBaseModel.h"
@@ -276,7 +277,10 @@ TEST(RowModels, SecuritiesFieldsShowWhatTheDataSideMeant)
         const int column = model.columnOfField(c.field);
         ASSERT_GE(column, 0);
         EXPECT_EQ(model.fieldOfColumn(column), c.field);
-        EXPECT_EQ(model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(), QLatin1String(c.caption));
+        // In the language installed (the English catalogue spells
+        // "Volumn %" right).
+        EXPECT_EQ(model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(),
+                  QCoreApplication::translate("CHKSockModle", c.caption));
         EXPECT_EQ(model.data(model.index(0, column), Qt::DisplayRole).toString(), QLatin1String(c.text));
     }
     // Fields without a column.
