@@ -419,7 +419,9 @@ TEST(UpdateViews, LatestVersionAndCancelClosesAtOnce)
     QObject::connect(rig.worker.get(), &CApplicationUpgrade::softwareUpdateInfoSignal, view,
                      &CSoftwareUpdateView::initUpdateInfo);
     emit rig.worker->checkApplicationUpdateStatusSignal();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return titleOf(view) == QStringLiteral("Lastest Version"); }));
+    // In the installed language (the English catalogue spells it right).
+    const QString latest = QCoreApplication::translate("CSoftwareUpdateView", "Lastest Version");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return titleOf(view) == latest; }));
     EXPECT_EQ(statusOf(view), QStringLiteral("Version: ") + QCoreApplication::applicationVersion());
     part<QPushButton>(view, "upgradeCancelButton")->click();
     ASSERT_TRUE(testsupport::waitUntil([&] { return guard.isNull(); }));
