@@ -3,6 +3,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "BaseConfig.h"
@@ -272,9 +274,8 @@ void CUIOrderDataManage::dropWatched(const WatchedPtr& order, QList<Report>* rep
     }
 }
 
-CUIOrderDataManage::WatchedPtr CUIOrderDataManage::findWatched(const QString& clientRef, bool byIdOnly,
-                                                               const QString& account, const QString& symbol,
-                                                               int side, const QString& runner, int& index) const
+CUIOrderDataManage::WatchedPtr CUIOrderDataManage::findWatched(const QString& clientRef, const PushEcho* echo,
+                                                               int& index) const
 {
     bool numeric = false;
     const uint32_t id = clientRef.section(QLatin1Char('_'), 0, 0).toUInt(&numeric);
@@ -284,16 +285,27 @@ CUIOrderDataManage::WatchedPtr CUIOrderDataManage::findWatched(const QString& cl
     index = 0;
     while (order->requests.at(index).requestId != id)
         ++index;
-    if (byIdOnly)
+    if (!echo)
         return order;
     // A push: another session's order (or an earlier run's) may carry the
-    // same reference; ours echoes what we sent.
+    // same reference; ours echoes what we sent, and once booked it is known
+    // by its number.
     const STAddOrderRequest& r = order->requests.at(index);
-    const bool echoes = r.account == account && r.symbol == symbol && r.orderType == side && r.runner == runner;
-    if (!echoes) {
-        LOG_INFO("ui", QStringLiteral("[CUIOrderDataManage] push of reference %1 (account %2, symbol %3, runner %4) "
-                                      "is not this session's request")
-                           .arg(clientRef, account, symbol, runner));
+    const QString& known = order->orderNos.at(index);
+    // The gateway echoes the quantity and price as the request's doubles
+    // (0 for an order without a price): equal but for rounding.
+    const auto same = [](double a, double b) {
+        return std::abs(a - b) <= 1e-9 * std::max({1.0, std::abs(a), std::abs(b)});
+    };
+    const bool ours = !known.isEmpty()
+                          ? echo->orderNo == known
+                          : r.account == echo->account && r.symbol == echo->symbol && r.orderType == echo->side
+                                && r.runner == echo->runner && same(r.quantity, echo->quantity)
+                                && same(r.price, echo->price);
+    if (!ours) {
+        LOG_INFO("ui", QStringLiteral("[CUIOrderDataManage] push of reference %1 (order %2, account %3, symbol %4, "
+                                      "runner %5) is not this session's request")
+                           .arg(clientRef, echo->orderNo, echo->account, echo->symbol, echo->runner));
         return {};
     }
     return order;
@@ -302,8 +314,9 @@ CUIOrderDataManage::WatchedPtr CUIOrderDataManage::findWatched(const QString& cl
 void CUIOrderDataManage::noteBooked(const UIShowStruct::STOrderData& booked)
 {
     int index = 0;
-    const WatchedPtr order =
-        findWatched(booked.clientRef, false, booked.account, booked.symbol, booked.side, booked.runner, index);
+    const PushEcho echo{booked.orderNo, booked.account,  booked.symbol, booked.side,
+                        booked.runner,  booked.quantity, booked.price};
+    const WatchedPtr order = findWatched(booked.clientRef, &echo, index);
     if (!order || order->states.at(index) != 0)
         return;
     order->states[index] = 1;
@@ -378,13 +391,17 @@ OrderRefusalTake CUIOrderDataManage::takeOrderRefusal(uint msgType, const STOrde
     if (!reply && msgType != DuvMsgId::MSG_ID_PUSH_ORDER && msgType != DuvMsgId::MSG_ID_PUSH_ERR_ORDER)
         return OrderRefusalTake::Plain;
     int refused = 0;
-    const WatchedPtr order =
-        findWatched(error.clientref, reply, error.account, error.symbol, error.orderType, error.runner, refused);
+    const PushEcho echo{error.orderNo, error.account,  error.symbol, error.orderType,
+                        error.runner,  error.quantity, error.price};
+    const WatchedPtr order = findWatched(error.clientref, reply ? nullptr : &echo, refused);
     if (!order)
         return OrderRefusalTake::Plain;
     if (order->states.at(refused) == 2)
         return OrderRefusalTake::Repeat;
     order->states[refused] = 2;
+    // Its number, when pushed: a later push of another number is not ours.
+    if (!reply && order->orderNos.at(refused).isEmpty())
+        order->orderNos[refused] = error.orderNo;
     // What stands: a request of the order the gateway booked, or an earlier
     // one still unanswered (the gateway answers a link's requests in order:
     // it went out).

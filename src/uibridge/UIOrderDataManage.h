@@ -144,7 +144,9 @@ public:
     // reach every session of the client, the orders of other sessions and
     // of earlier runs with their own references among them, so a push is
     // taken for a watched request only when its reference is the request's
-    // id and it echoes the request's account, symbol, side and runner.
+    // id and it echoes the request's account, symbol, side, runner,
+    // quantity and price; once a push gave the request an order number, only
+    // pushes of that number are.
     //
     // A refused request whose order has a later request not yet answered
     // (a bracket's entry refused before its attached order is booked) is
@@ -246,7 +248,7 @@ private:
     {
         QList<STAddOrderRequest> requests;
         QList<int> states;     // per request: 0 waiting, 1 booked, 2 refused
-        QStringList orderNos;  // per request, from its booking push
+        QStringList orderNos;  // per request, from its first push (booked or refused)
         QList<HeldRefusal> held;
         OrderPartRefusalHandler onRefusedPart;
     };
@@ -259,11 +261,23 @@ private:
         OrderPartRefusal part;
         std::function<void()> showPlain;
     };
+    // What an order push carries of the request that booked it.
+    struct PushEcho
+    {
+        QString orderNo;
+        QString account;
+        QString symbol;
+        int side = 0;
+        QString runner;
+        double quantity = 0;
+        double price = 0;
+    };
     // The watched order and request index an answer belongs to, or null.
-    // byIdOnly: a reply on this link; otherwise a push, whose echo of the
-    // request must match too.
-    WatchedPtr findWatched(const QString& clientRef, bool byIdOnly, const QString& account, const QString& symbol,
-                           int side, const QString& runner, int& index) const;
+    // No echo: a reply on this link, matched by its id. A push must match
+    // too: by the request's order number once a push gave one, otherwise
+    // by echoing the request's account, symbol, side, runner, quantity and
+    // price.
+    WatchedPtr findWatched(const QString& clientRef, const PushEcho* echo, int& index) const;
     void noteBooked(const UIShowStruct::STOrderData& order);
     // Settles the order's held refusals after an answer; drops the order
     // once every request is answered and nothing is held.

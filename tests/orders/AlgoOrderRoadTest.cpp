@@ -360,6 +360,68 @@ TEST_F(BracketScript, ForeignPushesUnderOurReferencesAreNotTakenForOurOrder)
               sorted({"Deal order OTHER-1 abnormal. error code:7001, error message:Rejected for the other session",
                       standsText(entry, "OURS-1", "No attached order today", 9001)}));
     EXPECT_EQ(manage->watchedOrderCount(), 0);
+
+    // Orders of the same account, symbol, side and runner under our
+    // references: told apart by what else they echo of our requests, and,
+    // once our request's push named its order number, by that number.
+    const auto rejected = [](sandbox::SandboxOrder o) {
+        o.status = "-1";
+        o.errCode = 7001;
+        o.freetext = "Rejected for the other session";
+        return o;
+    };
+    const QString otherPrompt =
+        "Deal order %1 abnormal. error code:7001, error message:Rejected for the other session";
+    const struct
+    {
+        const char* name;
+        std::function<sandbox::SandboxOrder(const BracketScript&)> foreign;
+        bool afterOursBooked;  // pushed once our entry's push named its number
+        const char* prompt;    // the foreign order's own prompt, if it is refused
+    } cases[] = {
+        {"another quantity, rejected under the attached order's reference",
+         [&](const BracketScript& t) {
+             sandbox::SandboxOrder o = rejected(echo(t.attached, "OTHER-Q"));
+             o.quantity = t.attached.quantity + 1;
+             return o;
+         },
+         false, "OTHER-Q"},
+        {"another price, booked under the entry's reference",
+         [](const BracketScript& t) {
+             sandbox::SandboxOrder o = echo(t.entry, "OTHER-P");
+             o.price = t.entry.price - 1;  // one tick
+             return o;
+         },
+         false, nullptr},
+        {"our entry's fields and another number, rejected",
+         [&](const BracketScript& t) { return rejected(echo(t.entry, "OTHER-N")); }, true, "OTHER-N"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.texts.clear();
+        AlgoRig more(hkfe(), 20000);
+        ASSERT_TRUE(pressBracket(more));
+        const sandbox::SandboxOrder foreign = c.foreign(*this);
+        const auto pushForeign = [&] {
+            rig.gateway.pushOrder(foreign, 400000);
+            if (c.prompt)
+                rig.gateway.pushOrder(foreign, 400004);
+        };
+        if (!c.afterOursBooked)
+            pushForeign();
+        book(entry, "OURS-2");
+        if (c.afterOursBooked)
+            pushForeign();
+        refuse(attached, 9001, "No attached order today");
+        QStringList expected{standsText(entry, "OURS-2", "No attached order today", 9001)};
+        if (c.prompt)
+            expected << otherPrompt.arg(c.prompt);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return boxes.texts.size() >= expected.size(); }))
+            << boxes.texts.join(" | ").toStdString();
+        ASSERT_TRUE(fence(boxes)) << boxes.texts.join(" | ").toStdString();
+        EXPECT_EQ(sorted(boxes.texts), sorted(expected));
+        EXPECT_EQ(manage->watchedOrderCount(), 0);
+    }
 }
 
 // One refusal, one box, saying what stands: per rejected order one box, the
