@@ -6,7 +6,9 @@
 #include <QMap>
 #include <QSet>
 #include <QString>
+#include <QVector>
 
+#include "ListTableRules.h"
 #include "OrderListModelBase.h"
 
 // Id is the row's own number field (order number or trade number). A row
@@ -40,16 +42,30 @@ public:
     }
 
     // One page: each row replaces the stored row of its number; the count
-    // stays.
+    // stays. The centre sends the rows in view again every few hundred
+    // milliseconds, mostly as they were: a row is announced only when its
+    // record changed, over the columns whose look changed, or whole when
+    // only what the cell delegates draw from did (buttons, price steps).
     void updateRows(const QMap<int, Row>& rows)
     {
         const int last = columnCount() - 1;
         for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
-            if (it.key() < 0)
+            const int row = it.key();
+            if (row < 0)
                 continue;
-            m_rows.insert(it.key(), it.value());
-            if (it.key() < m_count && last >= 0)
-                emit dataChanged(index(it.key(), 0), index(it.key(), last), {Qt::DisplayRole, Qt::EditRole});
+            const auto stored = m_rows.constFind(row);
+            const bool known = stored != m_rows.cend();
+            if (known && stored.value() == it.value())
+                continue;
+            const bool shown = row < m_count && last >= 0;
+            const RowLook before = shown && known ? rowLook(*this, row) : RowLook();
+            m_rows.insert(row, it.value());
+            if (!shown)
+                continue;
+            const QVector<int> changed = changedColumns(before, rowLook(*this, row));
+            const int first = changed.isEmpty() ? 0 : changed.first();
+            const int end = changed.isEmpty() ? last : changed.last();
+            emit dataChanged(index(row, first), index(row, end), {Qt::DisplayRole, Qt::EditRole});
         }
     }
 

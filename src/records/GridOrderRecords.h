@@ -65,6 +65,33 @@ struct STGridTransData
     bool securityInfoReady = false;
 };
 
+// Every field: the grids' cell delegates draw from more than the texts.
+inline bool operator==(const STGridOrderData& a, const STGridOrderData& b)
+{
+    return a.account == b.account && a.orderNo == b.orderNo && a.symbol == b.symbol && a.symbolName == b.symbolName
+           && a.directionText == b.directionText && a.quantityText == b.quantityText && a.priceText == b.priceText
+           && a.price == b.price && a.statusText == b.statusText && a.avgPrice == b.avgPrice
+           && a.avgPriceText == b.avgPriceText && a.filledQtyText == b.filledQtyText && a.exchange == b.exchange
+           && a.createdTimeText == b.createdTimeText && a.updatedTimeText == b.updatedTimeText
+           && a.createdDateTimeText == b.createdDateTimeText && a.updatedDateTimeText == b.updatedDateTimeText
+           && a.durationText == b.durationText && a.expiryDate == b.expiryDate && a.runner == b.runner
+           && a.reserved == b.reserved && a.orderTypeText == b.orderTypeText && a.message == b.message
+           && a.directionColor == b.directionColor && a.statusColor == b.statusColor
+           && a.modifyDisabled == b.modifyDisabled && a.cancelDisabled == b.cancelDisabled
+           && a.activeDisabled == b.activeDisabled && a.inactiveDisabled == b.inactiveDisabled
+           && a.securityInfoReady == b.securityInfoReady && a.simpleOrder == b.simpleOrder
+           && a.priceStepAllowed == b.priceStepAllowed;
+}
+
+inline bool operator==(const STGridTransData& a, const STGridTransData& b)
+{
+    return a.account == b.account && a.orderNo == b.orderNo && a.tradeNo == b.tradeNo && a.symbol == b.symbol
+           && a.symbolName == b.symbolName && a.directionText == b.directionText && a.priceText == b.priceText
+           && a.price == b.price && a.quantityText == b.quantityText && a.statusText == b.statusText
+           && a.timeText == b.timeText && a.dateTimeText == b.dateTimeText && a.directionColor == b.directionColor
+           && a.statusColor == b.statusColor && a.securityInfoReady == b.securityInfoReady;
+}
+
 } // namespace UIShowStruct
 
 // One filter condition of an order or trade list: kind 3 is "account

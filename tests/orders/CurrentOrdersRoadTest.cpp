@@ -18,6 +18,7 @@
 #include "OrderFormUpWidget.h"
 #include "OrderDataModelControl.h"
 #include "OrderModel.h"
+#include "TransOrderModel.h"
 #include "SandboxGateway.h"
 #include "TestSupport.h"
 #include "TestUi.h"
@@ -319,4 +320,69 @@ TEST_F(CurrentOrdersTest, HiddenPanelTakesNoHotKeyNorCancelAllButActivationStill
         UIShowStruct::STGridOrderData r;
         return grid().orderModel()->getRowData(rowOf(ordersA[Queued]), r) && r.cancelDisabled;
     }));
+}
+
+// The manager asks for the rows in view three times a second and they
+// mostly come back as they were: an untouched panel announces no change
+// and repaints nothing, while a change that does come in (a fill) is
+// announced on its own row.
+TEST_F(CurrentOrdersTest, PagesThatComeBackUnchangedAnnounceAndRepaintNothing)
+{
+    ASSERT_TRUE(rig->gateway.fillOrder(ordersA[Queued].toStdString(), 1));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return grid().transModel()->numberAt(0).size() > 0; }));
+    // Pages answered for this grid, counted on the GUI thread after the
+    // manager took them.
+    int answers = 0;
+    QObject context;
+    COrderDataModelControl* control = COrderDataModelControl::instance();
+    const auto count = [&](const QString& viewId) {
+        if (viewId == grid().getViewId())
+            ++answers;
+    };
+    QObject::connect(control, &COrderDataModelControl::outQueryOrderDataSignal, &context,
+                     [&](const QString& viewId, const QVariant&) { count(viewId); });
+    QObject::connect(control, &COrderDataModelControl::outQueryTransDataSignal, &context,
+                     [&](const QString& viewId, const QVariant&) { count(viewId); });
+    const auto answered = [&](int n) {
+        const int from = answers;
+        return testsupport::waitUntil([&] { return answers >= from + n; });
+    };
+    // The fill's own pages first.
+    ASSERT_TRUE(answered(4));
+
+    struct Watch : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } watch;
+    grid().orderTable()->viewport()->installEventFilter(&watch);
+    grid().transTable()->viewport()->installEventFilter(&watch);
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (QAbstractItemModel* model : {static_cast<QAbstractItemModel*>(grid().orderModel()),
+                                      static_cast<QAbstractItemModel*>(grid().transModel())}) {
+        spies.push_back(std::make_unique<QSignalSpy>(model, &QAbstractItemModel::dataChanged));
+        spies.push_back(std::make_unique<QSignalSpy>(model, &QAbstractItemModel::modelReset));
+        spies.push_back(std::make_unique<QSignalSpy>(model, &QAbstractItemModel::layoutChanged));
+    }
+    const auto changes = [&] {
+        int n = 0;
+        for (const auto& spy : spies)
+            n += int(spy->count());
+        return n;
+    };
+    ASSERT_TRUE(answered(12));  // six rounds of both tables
+    QApplication::processEvents();
+    EXPECT_EQ(changes(), 0);
+    EXPECT_EQ(watch.paints, 0);
+
+    // The rest of the order fills: its row alone is announced.
+    ASSERT_TRUE(rig->gateway.fillOrder(ordersA[Queued].toStdString(), -1));
+    const int row = rowOf(ordersA[Queued]);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return spies[0]->count() > 0; }));
+    for (const QList<QVariant>& signal : *spies[0])
+        EXPECT_EQ(signal.at(0).toModelIndex().row(), row);
 }

@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTableView>
 
+#include <functional>
+
 #include "HeaderTitles.h"
 #include "OrderModel.h"
 #include "TransOrderModel.h"
@@ -161,7 +163,7 @@ TEST(PagedOrderModel, OnlyACountChangeResetsAndPagesAnnounceTheirRows)
     const auto first = changes.at(0);
     EXPECT_EQ(0, first.at(0).toModelIndex().row());
     EXPECT_EQ(0, first.at(0).toModelIndex().column());
-    EXPECT_EQ(17, first.at(1).toModelIndex().column());
+    EXPECT_EQ(2, first.at(1).toModelIndex().column());  // number, symbol and name changed
     const auto roles = first.at(2).value<QList<int>>();
     EXPECT_TRUE(roles.contains(Qt::DisplayRole) && roles.contains(Qt::EditRole));
 
@@ -216,4 +218,89 @@ TEST(PagedOrderModel, ARowWithoutAnOrderNumberCountsAsNotLoaded)
     EXPECT_FALSE(model.index(0, 1).data().isValid());
     EXPECT_TRUE(model.rowsOfOrders({""}).isEmpty());
     EXPECT_EQ("B1", model.orderNoAt(1));
+}
+
+// The centre sends the rows in view again three times a second, mostly as
+// they were: a row is announced only when what it shows (or what a cell
+// delegate draws from) changed, over the cells that changed; rows come and
+// go with the count's reset.
+TEST(PagedOrderModel, AnnouncesOnlyTheRowsAndCellsWhoseShownDataChanged)
+{
+    struct Change
+    {
+        int row;
+        int firstColumn;
+        int lastColumn;
+        bool operator==(const Change& o) const
+        {
+            return row == o.row && firstColumn == o.firstColumn && lastColumn == o.lastColumn;
+        }
+    };
+    const auto with = [](int row, const std::function<void(STGridOrderData&)>& edit) {
+        QMap<int, STGridOrderData> rows = page(0, 10);
+        edit(rows[row]);
+        return rows;
+    };
+    const struct
+    {
+        const char* name;
+        int count;  // the count delivered before the page
+        QMap<int, STGridOrderData> page;
+        int resets;
+        QList<Change> changes;
+    } cases[] = {
+        {"the same page again", 10, page(0, 10), 0, {}},
+        {"one status text", 10, with(4, [](STGridOrderData& r) { r.statusText = "Filled"; }), 0, {{4, 6, 6}}},
+        {"quantity and status", 10,
+         with(7,
+              [](STGridOrderData& r) {
+                  r.quantityText = "200";
+                  r.statusText = "Part Fill";
+              }),
+         0, {{7, 4, 6}}},
+        {"the status colour alone", 10, with(2, [](STGridOrderData& r) { r.statusColor = QColor(Qt::red); }), 0,
+         {{2, 6, 6}}},
+        {"only what the buttons draw from", 10, with(5, [](STGridOrderData& r) { r.cancelDisabled = false; }), 0,
+         {{5, 0, 17}}},
+        {"a row past the count", 10, page(0, 12), 0, {}},
+        {"a row added", 11, page(0, 11), 1, {{10, 0, 17}}},
+        {"a row removed", 9, page(0, 9), 1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        COrderModel model(headerTitles(18));
+        model.setRowCount(10);
+        model.updateRows(page(0, 10));
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        model.setRowCount(c.count);
+        model.updateRows(c.page);
+        EXPECT_EQ(c.resets, resets.count());
+        QList<Change> seen;
+        for (const QList<QVariant>& signal : changes) {
+            const QModelIndex from = signal.at(0).toModelIndex();
+            const QModelIndex to = signal.at(1).toModelIndex();
+            EXPECT_EQ(from.row(), to.row());
+            seen.append({from.row(), from.column(), to.column()});
+        }
+        EXPECT_EQ(seen, c.changes);
+        for (int row = 0; row < model.rowCount(); ++row)
+            EXPECT_EQ(model.index(row, 6).data().toString(), c.page.value(row).statusText) << row;
+    }
+
+    // The fill grid alike.
+    CTransOrderModel fills(headerTitles(9));
+    STGridTransData fill;
+    fill.tradeNo = "T1";
+    fill.quantityText = "1";
+    fills.setRowCount(1);
+    fills.updateRows({{0, fill}});
+    QSignalSpy changes(&fills, &QAbstractItemModel::dataChanged);
+    fills.updateRows({{0, fill}});
+    EXPECT_EQ(0, changes.count());
+    fill.quantityText = "2";
+    fills.updateRows({{0, fill}});
+    ASSERT_EQ(1, changes.count());
+    EXPECT_EQ(4, changes.at(0).at(0).toModelIndex().column());
+    EXPECT_EQ(4, changes.at(0).at(1).toModelIndex().column());
 }
