@@ -109,6 +109,7 @@ public:
     QTimer* chartReadyTimer() { return &m_chartReadyTimer; }
     QTimer* symbolReadyTimer() { return &m_symbolReadyTimer; }
     QTimer* tradeRefreshTimer() const { return m_overlay->refreshTimer(); }
+    bool tradeChangePending() const { return m_overlay->changePending(); }
 
 public slots:
     void onUpdateSymbol(const QString& symbol);

@@ -134,11 +134,15 @@ void ChartOverlay::forgetAccount(bool orders)
     m_marked.clear();
     if (orders)
         m_orders.clear();
-    if (!m_host->overlayPageReady())
+    if (!m_host->overlayPageReady()) {
+        m_lineKnown = false;
         return;
+    }
     if (orders)
         sendMarks(true);
     sendClearLine();
+    m_sentLine.clear();
+    m_lineKnown = true;
 }
 
 void ChartOverlay::startRounds()
@@ -276,15 +280,33 @@ void ChartOverlay::sendClearLine()
 void ChartOverlay::sendPositionLine(bool refresh)
 {
     TVCommunicate* b = m_host->overlayBridge();
-    if (!m_host->overlayPageReady() || !b)
+    if (!m_host->overlayPageReady() || !b) {
+        m_lineKnown = false;  // what the page holds is unknown once it is back
         return;
-    sendClearLine();
+    }
     const auto it = m_positions.constFind(chartmarks::chartContract(m_host->overlaySymbol()));
-    if (it == m_positions.cend() || !chartmarks::drawsLine(*it))
+    const bool draws = it != m_positions.cend() && chartmarks::drawsLine(*it);
+    const QString label = draws ? m_host->overlayLabel(*it, refresh) : QString();
+    const int quantity = draws ? chartmarks::leadingInteger(it->netPosition) : 0;
+    const double pnl = draws ? chartmarks::numberOf(it->unrealizedPnl) : 0.0;
+    const int scale = draws ? m_host->overlayScale() : 0;
+    // The positions are asked for three times a second and mostly come back
+    // as they were: a change sends the line only when it differs from what
+    // the page shows (a round sends it all the same).
+    const QString line = draws ? QStringLiteral("%1|%2|%3|%4|%5")
+                                     .arg(label, it->avgPrice)
+                                     .arg(quantity)
+                                     .arg(pnl, 0, 'g', 17)
+                                     .arg(scale)
+                               : QString();
+    if (!refresh && m_lineKnown && line == m_sentLine)
         return;
-    emit b->setPositionSignal(m_viewId, m_host->overlayLabel(*it, refresh), it->avgPrice,
-                              chartmarks::leadingInteger(it->netPosition), chartmarks::numberOf(it->unrealizedPnl),
-                              m_host->overlayScale());
+    m_sentLine = line;
+    m_lineKnown = true;
+    sendClearLine();
+    if (!draws)
+        return;
+    emit b->setPositionSignal(m_viewId, label, it->avgPrice, quantity, pnl, scale);
     // Sent again with every position change, about once a second while
     // quotes move: Debug, not the operator's default view.
     if (!refresh)

@@ -69,7 +69,8 @@ public:
 // afterwards a change sends what changed once, gathered over 250 ms. A
 // round (and an account switch) clears the view's marks and sends the whole
 // set; a change sends only the marks that differ from what the page was
-// sent, or the whole set when a mark must go.
+// sent, or the whole set when a mark must go, and the line only when it
+// differs from the one sent.
 class ChartOverlay : public QObject
 {
     Q_OBJECT
@@ -98,6 +99,8 @@ public:
     void round();
 
     QTimer* refreshTimer() const { return m_refreshTimer; }
+    // A change is being gathered, to be sent when the gathering ends.
+    bool changePending() const { return m_changeTimer.isActive(); }
     QSet<QString> marked() const { return m_marked; }
     const QMap<QString, UIShowStruct::STOrderData>& orders() const { return m_orders; }
     const QMap<QString, UIShowStruct::STPositionInfo>& positions() const { return m_positions; }
@@ -119,6 +122,10 @@ private:
     // m_sentWhole: a whole set went since the page was last unready.
     QHash<QString, QString> m_sent;
     bool m_sentWhole = false;
+    // What the page was last sent of the position line (empty: none), valid
+    // while m_lineKnown.
+    QString m_sentLine;
+    bool m_lineKnown = false;
     QTimer* m_refreshTimer;
     int m_roundsLeft = kRefreshRounds;
     QTimer m_changeTimer;

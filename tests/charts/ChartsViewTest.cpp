@@ -430,6 +430,23 @@ TEST_F(ChartsViewTest, TheRefreshStopsAfterFiveRoundsAndAChangeAfterwardsSendsOn
     QTest::qWait(ChartsView::kChangeGatherMs * 2);
     EXPECT_EQ(2, lines.count());
     EXPECT_EQ(0, clears.count());
+
+    // The positions come back three times a second, mostly as they were:
+    // a reply that changes nothing of the line sends nothing, a changed
+    // profit sends the line.
+    lines.clear();
+    const auto reply = [&](const QString& pnl) {
+        view->onUpdatePositionAllData({QStringLiteral("C1001-A"),
+                                       {position(QStringLiteral("HSIZ6"), "1", pnl),
+                                        position(QStringLiteral("MHIZ6"), "2", pnl)}});
+        return waitUntil([&] { return !view->tradeChangePending(); });
+    };
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(reply("0"));
+    EXPECT_EQ(0, lines.count());
+    ASSERT_TRUE(reply("25"));
+    ASSERT_EQ(2, lines.count());
+    EXPECT_EQ(25.0, lines.at(1).at(4).toDouble());
 }
 
 // After a day of trades a push costs what it changed: the 201st fill sends
