@@ -16,6 +16,11 @@
 # IDLE_CPU_LOG=<file> keeps the program's output and its logs' last lines.
 # IDLE_CPU_PRELOAD=<library> is preloaded into the program alone (a probe
 # that counts paint and timer events, say).
+# IDLE_CPU_ORDERS=<n> gives the account a day's trading before it logs in:
+# n orders on IDLE_CPU_SYMBOL (the first HSI month by default), filled at the
+# market but every eighth left working (the sandbox's "day-orders"), so the
+# order, trade and position lists are full ("trade" shows Day Orders and
+# Position).
 # The clicks assume the first start's layout: simplified Chinese, 1600x1000.
 # BUILD names the build folder (build/release by default); the program and
 # sandbox_server must be built there. Uses the sandbox's own ports.
@@ -45,10 +50,20 @@ exec 3>&-
 for _ in $(seq 100); do [[ -s "$WORK/display" ]] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$WORK/display")"
 
-"$BUILD/bin/sandbox_server" >"$WORK/sandbox.log" 2>&1 &
+# Its standard input stays open for the book commands.
+mkfifo "$WORK/sandbox.in"
+exec 4<>"$WORK/sandbox.in"
+"$BUILD/bin/sandbox_server" <"$WORK/sandbox.in" >"$WORK/sandbox.log" 2>&1 &
 PIDS+=($!)
 for _ in $(seq 200); do grep -q "sandbox: ready" "$WORK/sandbox.log" && break; sleep 0.1; done
 grep -q "sandbox: ready" "$WORK/sandbox.log" || { echo "sandbox did not start" >&2; cat "$WORK/sandbox.log" >&2; exit 1; }
+if [[ "${IDLE_CPU_ORDERS:-0}" -gt 0 ]]; then
+  MONTHS=FGHJKMNQUVXZ
+  SYMBOL="${IDLE_CPU_SYMBOL:-HSI${MONTHS:$((10#$(date +%m) - 1)):1}$(($(date +%Y) % 10))}"
+  echo "day-orders demo $SYMBOL $IDLE_CPU_ORDERS" >&4
+  for _ in $(seq 300); do grep -q "sandbox: $IDLE_CPU_ORDERS orders" "$WORK/sandbox.log" && break; sleep 0.1; done
+  grep -q "sandbox: $IDLE_CPU_ORDERS orders" "$WORK/sandbox.log" || { echo "no orders placed" >&2; tail -5 "$WORK/sandbox.log" >&2; exit 1; }
+fi
 
 export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_DATA_HOME="$WORK/home/.local/share"
 export XDG_CACHE_HOME="$WORK/home/.cache" XDG_RUNTIME_DIR="$WORK/run" TMPDIR="$WORK/tmp"

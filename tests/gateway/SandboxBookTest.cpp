@@ -308,9 +308,22 @@ TEST_F(SandboxBook, StandardInputCommandsDriveTheBook)
               "sandbox: the next attached order is refused with 30020\n");
     // Wrong forms answer their usage and change nothing.
     for (const char* bad : {"autofill maybe", "fill", "fill X 0", "fill X -2", "fill X two", "refuse-attached x y",
-                            "refuse-attached 1"})
+                            "refuse-attached 1", "day-orders ACC-01 HHIH6", "day-orders ACC-01 HHIH6 0"})
         EXPECT_TRUE(run(bad).startsWith("sandbox: usage:")) << bad;
     EXPECT_EQ(run("books"), "(unknown)");
+
+    // A day's orders of another session: filled at the market, two buys to
+    // a sell, every eighth a buy limit working 5 % below it.
+    gateway.setMarketPrice("HHIH6", 7000);
+    EXPECT_EQ(run("day-orders ACC-01 HHIH6 16"), "sandbox: 16 orders of ACC-01 on HHIH6, 2 working\n");
+    double net = 0;
+    for (const sandbox::SandboxPosition& p : gateway.positions())
+        if (p.account == kAccount && p.symbol == "HHIH6")
+            net = p.quantity;
+    EXPECT_DOUBLE_EQ(net, 9 - 5);
+    const QString book = run("book");
+    EXPECT_EQ(book.count("book order"), 2) << book.toStdString();
+    EXPECT_EQ(book.count("symbol=HHIH6 side=0 price=6650 qty=1 filled=0 status=2"), 2) << book.toStdString();
 }
 
 } // namespace

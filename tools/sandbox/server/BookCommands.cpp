@@ -3,6 +3,7 @@
 #include "SandboxGateway.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace sandbox {
@@ -64,6 +65,42 @@ bool runBookCommand(const QList<QByteArray>& words, SandboxGateway& gateway, QTe
         else
             gateway.refuseNextAdd(code, text.toStdString());
         out << "sandbox: the next " << (attached ? "attached order" : "add") << " is refused with " << code << "\n";
+        return true;
+    }
+    if (command == "day-orders") {
+        bool ok = words.size() == 4;
+        const int n = ok ? words.at(3).toInt(&ok) : 0;
+        if (!ok || n < 1 || n > 10000) {
+            out << "sandbox: usage: day-orders <account> <symbol> <count 1-10000>\n";
+            return true;
+        }
+        // A day's trading of another session: market orders filled at the
+        // market (two buys to a sell, so a position stands), every eighth a
+        // buy limit well below the market, left working.
+        SandboxOrder order;
+        order.account = order.clientId = order.runner = words.at(1).toStdString();
+        order.symbol = words.at(2).toStdString();
+        order.quantity = 1;
+        double market = 0;
+        int working = 0;
+        for (int i = 0; i < n; ++i) {
+            order.orderNo.clear();
+            order.side = i % 3 == 2 ? 1 : 0;
+            const bool rests = i % 8 == 7 && market > 0;
+            order.side = rests ? 0 : order.side;
+            order.price = rests ? std::floor(market * 0.95) : 0;
+            const std::string no = gateway.seedBookOrder(order);
+            if (rests) {
+                ++working;
+                continue;
+            }
+            gateway.fillOrder(no, -1);
+            for (const SandboxOrder& o : gateway.bookOrders())
+                if (o.orderNo == no)
+                    market = o.avgPrice;
+        }
+        out << "sandbox: " << n << " orders of " << words.at(1) << " on " << words.at(2) << ", " << working
+            << " working\n";
         return true;
     }
     if (command == "book" && words.size() == 1) {

@@ -17,6 +17,11 @@
 //   refuse-add <code> <text...>
 //                              the next add order (one only) is refused with
 //                              that code and text ('N' + errResponse)
+//   day-orders <account> <symbol> <n>
+//                              n orders of the account on the symbol, as
+//                              another session would have placed them
+//                              today: filled at the market, every eighth
+//                              a buy limit left working below it
 //   book                       prints the working orders and the positions
 //                              (SandboxGateway::bookText), ending "book end"
 // Each answers one "sandbox: ..." line (book: its lines). With the program's
