@@ -1,6 +1,7 @@
 // The position view ("Position", ViewType 9): the accounts it subscribes to
 // on each change, shown and hidden, the records it lets through, the link
 // messages it sends and the restore before the account list.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -177,4 +178,54 @@ TEST_F(PositionViewTest, RestoredAccountWaitsForAListThatNamesIt)
     all.setViewParam({{"account", QCoreApplication::translate("AccountTittleView", "All")}});
     rig.accountList({kAccountA, kAccountB});
     EXPECT_EQ(all.currentAccount(), QCoreApplication::translate("AccountTittleView", "All"));
+}
+
+// The positions are asked for three times a second and mostly come back as
+// they were: a list that changes nothing announces nothing and repaints
+// nothing; a profit that moved repaints its own row.
+TEST_F(PositionViewTest, AListThatComesBackUnchangedAnnouncesAndRepaintsNothing)
+{
+    show();
+    QList<UIShowStruct::STPositionInfo> held;
+    for (const char* symbol : {"HSIZ6", "MHIZ6", "HHIZ6", "HSIF7"}) {
+        UIShowStruct::STPositionInfo p = position(kAccountA, symbol, "3");
+        p.dayLong = "3";
+        p.dayShort = "0";
+        p.avgPrice = "20,100";
+        p.unrealizedPnl = "150.00";
+        held << p;
+    }
+    rig.positionList(list(kAccountA, held));
+    ASSERT_EQ(rows(*view).size(), 4);
+    QApplication::processEvents();
+
+    CPositionViewModel* model = view->table()->model();
+    QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QSignalSpy layouts(model, &QAbstractItemModel::layoutChanged);
+    struct Paints : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            count += e->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    view->table()->tableView()->viewport()->installEventFilter(&paints);
+    std::vector<int> painted;
+    for (int round = 0; round < 6; ++round) {
+        rig.positionList(list(kAccountA, held));
+        QApplication::processEvents();
+        painted.push_back(paints.count);
+    }
+    EXPECT_EQ(changes.count() + resets.count() + layouts.count(), 0);
+    // The rows' first paint may still be on its way in the first round.
+    EXPECT_EQ(painted.back(), painted.front()) << painted.front();
+
+    held[2].unrealizedPnl = "175.00";
+    rig.positionList(list(kAccountA, held));
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(model->row(changes.at(0).at(0).toModelIndex().row()).symbol, "HHIZ6");
+    EXPECT_EQ(resets.count() + layouts.count(), 0);
 }
