@@ -308,8 +308,11 @@ TEST_F(BuiltInTemplatesTest, TheFuturesTemplateOnASmallPageKeepsEveryViewThatFit
     EXPECT_TRUE(wt::titlesReachable(frames, pageArea(), MiniCustomView::kTitleBarHeight));
     ASSERT_FALSE(runner->seen().isEmpty());
     EXPECT_EQ(runner->seen().last().objectName, "leftOutViewsBox");
-    EXPECT_EQ(runner->seen().last().content,
-              "The window is too small for the whole layout. Left out: K-line, Position.");
+    // As read: the names' word joiners draw nothing, their no-break spaces
+    // show as spaces.
+    QString note = runner->seen().last().content;
+    note.remove(QChar(0x2060)).replace(QChar(0x00A0), QLatin1Char(' '));
+    EXPECT_EQ(note, "The window is too small for the whole layout. Left out: K-line, Position.");
     clearTab();
 }
 
