@@ -30,18 +30,14 @@ using namespace programtest;
 
 namespace {
 
-class BracketPanelX11 : public ::testing::Test
+class BracketPanelX11 : public XServerTest
 {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs the xcb platform";
-        ASSERT_NE(mainWindow(), nullptr);
-        ASSERT_TRUE(device.ok()) << "no XTEST on this server";
-        answers().reset();
-        contract = futureContract(QStringLiteral("HSI"));
-        ASSERT_FALSE(contract.isEmpty()) << "no HSI month contract in the product master";
+        XServerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
     }
     void TearDown() override
     {
@@ -53,8 +49,6 @@ protected:
         setConfirmations(true);
     }
 
-    xinput::Device device;
-    QString contract;
 };
 
 } // namespace

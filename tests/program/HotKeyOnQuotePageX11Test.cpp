@@ -50,17 +50,14 @@ struct KeyCase
     int netAfter;     // the position after, as a multiple of the one before
 };
 
-class HotKeyOnQuotePageX11 : public ::testing::Test
+class HotKeyOnQuotePageX11 : public XServerTest
 {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs the xcb platform";
-        ASSERT_NE(mainWindow(), nullptr);
-        ASSERT_TRUE(device.ok()) << "no XTest on the display";
-        contract = futureContract(QStringLiteral("HSI"));
-        ASSERT_FALSE(contract.isEmpty()) << "no HSI month contract in the product master";
+        XServerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         CLoginDataManager* store = CLoginDataManager::instance();
         m_hotKeysOn = store->getViewParam(4);
         m_hotKeys = store->getShotcutKey();
@@ -90,8 +87,6 @@ protected:
         return false;
     }
 
-    xinput::Device device;
-    QString contract;
     QList<QPointer<MiniCustomView>> views;
     int m_hotKeysOn = 0;
     HotkeyCodeMap m_hotKeys;

@@ -298,6 +298,17 @@ void Answers::answer(QWidget* question, const Seen& s)
 
 // ------------------------------------------------------------- helpers ----
 
+void XServerTest::SetUp()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs the xcb platform";
+    ASSERT_NE(mainWindow(), nullptr);
+    ASSERT_TRUE(device.ok()) << "no XTest on the display";
+    answers().reset();
+    contract = futureContract(QStringLiteral("HSI"));
+    ASSERT_FALSE(contract.isEmpty()) << "no HSI month contract in the product master";
+}
+
 QString futureContract(const QString& series, int nth)
 {
     static const QRegularExpression month(QStringLiteral("^[A-Z]+[FGHJKMNQUVXZ]\\d$"));

@@ -19,6 +19,10 @@
 #include <functional>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "XInput.h"
+
 class CSubTradeWidget;
 class QPushButton;
 class MiniCustomView;
@@ -170,5 +174,17 @@ double buttonPrice(const QPushButton* button);
 // books it: two lots bought through Hit Buy when flat; the confirmations
 // are `confirm` afterwards.
 bool ensureColumnPosition(const QString& contract, bool confirm);
+
+// The X11 scenarios' start: the xcb platform, the running main window,
+// the X server's real pointer and keyboard (XTest), no question left from
+// before, and an HSI month contract to trade. A subclass's SetUp calls this
+// one first and stops when it skipped or failed.
+class XServerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    xinput::Device device;
+    QString contract;
+};
 
 } // namespace programtest

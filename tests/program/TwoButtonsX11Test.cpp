@@ -56,18 +56,14 @@ private:
     QPointer<QPushButton> m_button;
 };
 
-class TwoButtonsX11 : public ::testing::Test
+class TwoButtonsX11 : public XServerTest
 {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs the xcb platform";
-        ASSERT_NE(mainWindow(), nullptr);
-        ASSERT_TRUE(device.ok()) << "no XTEST on this server";
-        answers().reset();
-        contract = futureContract(QStringLiteral("HSI"));
-        ASSERT_FALSE(contract.isEmpty()) << "no HSI month contract in the product master";
+        XServerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         setConfirmations(false);
     }
     void TearDown() override
@@ -108,8 +104,6 @@ protected:
                && windowInFront();
     }
 
-    xinput::Device device;
-    QString contract;
     // Wide enough that a busy machine's slow double click stays one; the
     // two buttons' clicks come far inside it either way.
     testui::DoubleClickIntervalScope interval{2000};
