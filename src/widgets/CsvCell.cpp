@@ -139,6 +139,9 @@ QString askCsvPath(QWidget* parent, const SaveFileNameFunction& ask, const QStri
         // Its detail list shows the dates whole, not elided.
         if (auto* list = dialog.findChild<QTreeView*>())
             list->header()->setSectionResizeMode(kDateColumn, QHeaderView::ResizeToContents);
+        // Wide enough for the name, size, kind and a whole date side by side.
+        dialog.resize(qMax(dialog.sizeHint().width(), dialog.fontMetrics().averageCharWidth() * 110),
+                      dialog.sizeHint().height());
         if (dialog.exec() == QDialog::Accepted)
             path = dialog.selectedFiles().value(0);
     }
