@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
+#include <QStyle>
 #include <QTranslator>
 #include <QWidget>
 
@@ -35,6 +37,72 @@ const char* const kGroupColors[] = {"#FFA800", "#FF9CC4", "#FFD2E4", "#FF9B9C", 
 
 const char* const kRed = "#E24C65";
 const char* const kGreen = "#18B894";
+
+// Polishes, when it is next shown, a widget a theme switch passed over
+// while it was hidden (see UiData::applyTheme).
+class PolishOnShow : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Nothing to redo for a style it has not taken yet: it gets one
+        // style change when shown.
+        if (event->type() == QEvent::StyleChange)
+            return !static_cast<QWidget*>(watched)->testAttribute(Qt::WA_WState_Polished);
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            auto* widget = static_cast<QWidget*>(watched);
+            if (!widget->testAttribute(Qt::WA_WState_Polished)) {
+                widget->setAttribute(Qt::WA_WState_Polished);
+                widget->style()->polish(widget);
+                QEvent change(QEvent::StyleChange);
+                QCoreApplication::sendEvent(widget, &change);
+                widget->update();
+            }
+        }
+        return false;
+    }
+};
+
+// Applies the application's sheet. Replacing a sheet in place re-polishes
+// each widget once for every ancestor it has (about a dozen times over in
+// a full workspace); removing the sheet and setting the new one re-polishes
+// each widget once. The widgets hidden now (other tabs, pop-ups never
+// opened) are taken out of the style as Qt would take them and polished
+// under the new sheet when next shown: in a full workspace they are nine
+// widgets in ten.
+void applySheet(QApplication* app, const QString& sheet)
+{
+    if (app->styleSheet() == sheet)
+        return; // every widget has it already
+    if (!app->styleSheet().isEmpty()) {
+        static QPointer<PolishOnShow> polishOnShow;
+        if (!polishOnShow)
+            polishOnShow = new PolishOnShow(app);
+        const QWidgetList widgets = QApplication::allWidgets();
+        for (QWidget* widget : widgets) {
+            if (widget->isVisible() || widget->windowType() == Qt::Desktop
+                || !widget->testAttribute(Qt::WA_WState_Polished))
+                continue;
+            widget->style()->unpolish(widget);
+            widget->setAttribute(Qt::WA_WState_Polished, false);
+            widget->installEventFilter(polishOnShow);
+        }
+        // Qt drops its style sheet caches when no sheet is left anywhere,
+        // and a widget styled before keeps no link to the new ones (its
+        // entry outlives it): a widget with a sheet of its own keeps them
+        // over the moment without one.
+        QWidget keeper;
+        keeper.setStyleSheet(QStringLiteral("*{}"));
+        app->setStyleSheet(QString());
+        app->setStyleSheet(sheet);
+        return;
+    }
+    app->setStyleSheet(sheet);
+}
 
 QColor neutralColor(int theme)
 {
@@ -81,7 +149,7 @@ void UiData::applyTheme(int theme)
     // every change.
     if (!sheet.isEmpty()) {
         if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-            app->setStyleSheet(sheet);
+            applySheet(app, sheet);
     }
     LOG_INFO(LogModule::UI, QStringLiteral("[UiData] Theme %1 applied, style sheet %2")
                                 .arg(theme)

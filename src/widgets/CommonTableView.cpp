@@ -307,8 +307,16 @@ CCommonTableView::CCommonTableView(QWidget* parent)
     // so the sheet wraps it (a widget with its own style keeps the old one).
     // Once per switch: taken again on every style change as well, each
     // switch re-polished every table several times over.
-    connect(UiData::instance(), &UiData::themeChangedSignal, this, [this] { setStyle(m_style); },
-            Qt::QueuedConnection);
+    // A hidden table takes it when next shown.
+    connect(
+        UiData::instance(), &UiData::themeChangedSignal, this,
+        [this] {
+            if (isVisible())
+                setStyle(m_style);
+            else
+                m_restyleOnShow = true;
+        },
+        Qt::QueuedConnection);
 
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -1021,6 +1029,15 @@ void CCommonTableView::refitColumns()
     for (int c : shown)
         if (columnWidth(c) != widths[c])
             setColumnWidth(c, widths[c]);
+}
+
+void CCommonTableView::showEvent(QShowEvent* event)
+{
+    if (m_restyleOnShow) {
+        m_restyleOnShow = false;
+        setStyle(m_style);
+    }
+    QTableView::showEvent(event);
 }
 
 void CCommonTableView::resizeEvent(QResizeEvent* event)

@@ -205,6 +205,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void verticalScrollbarValueChanged(int value) override;
     void startDrag(Qt::DropActions supportedActions) override;
 
@@ -219,6 +220,7 @@ private:
 
     CCommonTableItemDelegate* m_delegate = nullptr;
     CCommonTableStyle* m_style = nullptr;
+    bool m_restyleOnShow = false; // a theme switch passed while hidden
     QList<int> m_sortIndicatorColumns;
     bool m_sortIndicatorFlag = true;
     int m_textMargin = 6;

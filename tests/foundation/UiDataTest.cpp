@@ -8,7 +8,17 @@
 #include "WidgetHelpers.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDateEdit>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
 #include <QFont>
 #include <QLabel>
 #include <QLocale>
@@ -144,6 +154,105 @@ TEST_F(UiDataFixture, EveryThemeChangeIsAnnouncedAndBlueThemesKeepTheSheet)
     EXPECT_EQ(QList<int>({0, 1, 3, 2}), received);
     ASSERT_EQ(4, spy.count());
     EXPECT_EQ(BaseConfig::Themes_White, spy.at(2).at(0).value<BaseConfig::ThemesType>());
+}
+
+namespace {
+
+// A window of two pages, the second hidden behind the first, with the kinds
+// of widgets the views hold and the pop-ups they open.
+struct TwoPages
+{
+    QStackedWidget window;
+    QWidget* hidden = new QWidget;
+    QComboBox* box = new QComboBox;
+    QDateEdit* date = new QDateEdit(QDate(2026, 12, 17));
+
+    TwoPages()
+    {
+        auto* front = new QWidget;
+        auto* frontLayout = new QVBoxLayout(front);
+        frontLayout->addWidget(new QLabel("front"));
+        frontLayout->addWidget(box);
+        box->addItems({"Limit", "Market", "Stop"});
+        auto* layout = new QVBoxLayout(hidden);
+        layout->addWidget(new QLabel("Symbol"));
+        layout->addWidget(new QPushButton("Buy"));
+        layout->addWidget(new QLineEdit("24328"));
+        layout->addWidget(new QCheckBox("Confirm"));
+        date->setCalendarPopup(true);
+        date->calendarWidget()->setSelectedDate(QDate(2026, 12, 17));
+        layout->addWidget(date);
+        auto* table = new QTableWidget(2, 2);
+        table->setItem(0, 0, new QTableWidgetItem("HSI"));
+        table->setItem(1, 1, new QTableWidgetItem("24285"));
+        layout->addWidget(table);
+        window.addWidget(front);
+        window.addWidget(hidden);
+        window.resize(360, 420);
+        window.show();
+        settle();
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    // The hidden page brought to the front, the combo's list and the date's
+    // calendar opened: the three as they look.
+    QList<QImage> shown()
+    {
+        window.setCurrentWidget(hidden);
+        settle();
+        QList<QImage> images{hidden->grab().toImage()};
+        window.setCurrentIndex(0);
+        box->showPopup();
+        settle();
+        images << box->view()->grab().toImage();
+        box->hidePopup();
+        QWidget* calendar = date->calendarWidget()->window();
+        calendar->show();
+        settle();
+        images << date->calendarWidget()->grab().toImage();
+        calendar->hide();
+        settle();
+        return images;
+    }
+};
+
+} // namespace
+
+TEST_F(UiDataFixture, WidgetsHiddenDuringASwitchShowTheNewThemeOnceShown)
+{
+    // The switch passes over what is hidden; shown afterwards it looks as it
+    // would built under the new theme, not as under the one before.
+    const int previous = ui->getThemesType();
+    for (const auto& [from, to] : {std::pair{0, 3}, std::pair{3, 0}}) {
+        ui->setThemes(from);
+        QList<QImage> before;
+        {
+            TwoPages old;
+            before = old.shown();
+        }
+        TwoPages switched;
+        switched.window.setCurrentIndex(0);
+        ui->setThemes(to);
+        TwoPages::settle();
+        const QList<QImage> after = switched.shown();
+        TwoPages fresh;
+        const QList<QImage> expected = fresh.shown();
+        const char* const names[] = {"hidden page", "combo list", "calendar"};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(expected[i], after[i]) << names[i] << " " << from << " -> " << to;
+            EXPECT_NE(before[i], after[i]) << names[i] << " " << from << " -> " << to;
+        }
+        // Hidden again, switched back and shown: the first look again.
+        ui->setThemes(from);
+        TwoPages::settle();
+        const QList<QImage> back = switched.shown();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(before[i], back[i]) << names[i] << " back to " << from;
+    }
+    ui->setThemes(previous);
 }
 
 TEST_F(UiDataFixture, LanguageInstallsItsTranslationBeforeAnnouncingIt)

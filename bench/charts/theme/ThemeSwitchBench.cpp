@@ -2,12 +2,13 @@
 // palette once) or 33 views over the six tabs, every tab shown once, the
 // first one in front; dark -> white -> dark. Each switch is timed from the
 // call to the end of the work it queued and the repaint of the shown tab
-// (median of the switches).
+// (median of the switches, and the first one apart).
 //   ours   UiData::setThemes as the program calls it;
-//   today  the road before: each view's border sheet on the frame that
-//          holds the whole view, set again by every view on every switch,
-//          and every table taking its style again on each style change it
-//          receives (the application's sheet applied the same way).
+//   today  the road before: the application's sheet replaced in place
+//          (which re-polishes every widget, hidden or not, once per
+//          ancestor), each view's border sheet on the frame that holds the
+//          whole view, set again by every view on every switch, and every
+//          table taking its style again on each style change it receives.
 // A table of both and their ratio follows.
 #include <benchmark/benchmark.h>
 
@@ -113,7 +114,12 @@ void timeSwitches(benchmark::State& state, const char* road, Workspace& workspac
     state.counters["views"] = views;
     state.counters["widgets"] = double(QApplication::allWidgets().size());
     state.counters["ms_per_switch"] = median(ms);
+    // The first switch of the workspace: ours then takes every hidden widget
+    // out of the style, once.
+    state.counters["ms_first_switch"] = ms.empty() ? 0 : ms.front();
     results().insert(QStringLiteral("%1 %2").arg(views).arg(QLatin1String(road)), median(ms));
+    results().insert(QStringLiteral("%1 %2 first").arg(views).arg(QLatin1String(road)),
+                     ms.empty() ? 0 : ms.front());
 }
 
 void BM_ThemeSwitchOurs(benchmark::State& state)
@@ -174,6 +180,9 @@ void BM_ThemeSwitchToday(benchmark::State& state)
     borders();
     settle();
     timeSwitches(state, "today", workspace, [&](int theme) {
+        // The sheet replaced in place first, as the road before did; the
+        // theme road then finds it set and only announces the change.
+        qApp->setStyleSheet(BaseConfig::instance()->getThemeStyleSheet(theme));
         UiData::instance()->setThemes(theme);
         borders();
     });
@@ -182,12 +191,16 @@ void BM_ThemeSwitchToday(benchmark::State& state)
 void printResults()
 {
     const QMap<QString, double>& r = results();
-    std::printf("\n%-8s %14s %14s %8s\n", "views", "today ms", "ours ms", "ratio");
+    std::printf("\n%-14s %14s %14s %8s\n", "views", "today ms", "ours ms", "ratio");
     for (int views : {18, 33}) {
-        const double today = r.value(QStringLiteral("%1 today").arg(views));
-        const double ours = r.value(QStringLiteral("%1 ours").arg(views));
-        if (today > 0 && ours > 0)
-            std::printf("%-8d %14.1f %14.1f %8.2f\n", views, today, ours, today / ours);
+        for (const char* which : {"", " first"}) {
+            const double today = r.value(QStringLiteral("%1 today%2").arg(views).arg(QLatin1String(which)));
+            const double ours = r.value(QStringLiteral("%1 ours%2").arg(views).arg(QLatin1String(which)));
+            if (today > 0 && ours > 0)
+                std::printf("%-14s %14.1f %14.1f %8.2f\n",
+                            QStringLiteral("%1%2").arg(views).arg(QLatin1String(which)).toLatin1().constData(),
+                            today, ours, today / ours);
+        }
     }
 }
 
