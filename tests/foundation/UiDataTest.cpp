@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QFont>
@@ -252,6 +253,27 @@ TEST_F(UiDataFixture, WidgetsHiddenDuringASwitchShowTheNewThemeOnceShown)
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(before[i], back[i]) << names[i] << " back to " << from;
     }
+    ui->setThemes(previous);
+}
+
+TEST_F(UiDataFixture, AWidgetStyledButNeverShownMayGoAfterASwitch)
+{
+    // A spin box asks the style while it is built, before any polish; gone
+    // after a switch, nothing of it may stay behind for the next sheet.
+    const int previous = ui->getThemesType();
+    ui->setThemes(0);
+    for (int i = 0; i < 50; ++i) {
+        auto* boxes = new QWidget;
+        for (int j = 0; j < 20; ++j)
+            new QSpinBox(boxes);
+        ui->setThemes(i % 2 ? 0 : 3);
+        delete boxes;
+        qApp->setStyleSheet(qApp->styleSheet() + " ");  // replaced in place
+    }
+    QSpinBox fresh;
+    fresh.show();
+    TwoPages::settle();
+    EXPECT_TRUE(fresh.isVisible());
     ui->setThemes(previous);
 }
 
