@@ -1,5 +1,6 @@
 #include "OrderDialogHooks.h"
 
+#include "FreshInput.h"
 #include "MiniCancelView.h"
 #include "MiniModifyOrderView.h"
 #include "UIOrderDataManage.h"
@@ -27,6 +28,9 @@ void registerOrderDialogs()
             delete dialog;
             return nullptr;
         }
+        // Its submit sends the change: the rest of the click that opened
+        // it (a double click's second click) does not.
+        takeOnlyFreshInput(dialog, FreshInputBox::Form);
         dialog->show();
         return dialog;
     });

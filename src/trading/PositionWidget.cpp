@@ -9,6 +9,7 @@
 
 #include "CCYAccountInfoWidget.h"
 #include "CurrentOrderViewB.h"
+#include "FreshInput.h"
 #include "HisOrderWidget.h"
 #include "LinkMsgs.h"
 #include "LogThread.h"
@@ -366,6 +367,9 @@ void CPositionWidget::onCreateModifyOrderView(UIShowStruct::STOrderData order)
         delete dialog;
         return;
     }
+    // Its submit sends the change: the rest of the click that opened it
+    // (a double click's second click) does not.
+    takeOnlyFreshInput(dialog, FreshInputBox::Form);
     dialog->exec();
 }
 

@@ -42,7 +42,8 @@ const char kRuleName[] = "freshInputRule";
 class FreshInputRule : public QObject
 {
 public:
-    explicit FreshInputRule(QWidget* box) : QObject(box), m_box(box), m_keys(HeldKeyFilter::AllKeys)
+    FreshInputRule(QWidget* box, FreshInputBox kind)
+        : QObject(box), m_box(box), m_form(kind == FreshInputBox::Form), m_keys(HeldKeyFilter::AllKeys)
     {
         setObjectName(QLatin1String(kRuleName));
         watchAll();
@@ -109,7 +110,7 @@ private:
         }
         const ulong interval = ulong(qMax(0, QApplication::doubleClickInterval()));
         const char* why = nullptr;
-        if (m_shown.isValid() && ulong(m_shown.elapsed()) < interval)
+        if (!m_form && m_shown.isValid() && ulong(m_shown.elapsed()) < interval)
             why = "within the double-click time of its appearance";
         const ulong t = e->timestamp();
         if (!why && t != 0 && m_pressBefore != 0 && t >= m_pressBefore && t - m_pressBefore < interval)
@@ -127,6 +128,7 @@ private:
     }
 
     QWidget* m_box;
+    bool m_form;
     HeldKeyFilter m_keys;
     QElapsedTimer m_shown;       // since the box last appeared
     ulong m_pressBefore = 0;     // the time of the last mouse press before that
@@ -140,11 +142,11 @@ private:
 
 } // namespace
 
-void takeOnlyFreshInput(QWidget* box)
+void takeOnlyFreshInput(QWidget* box, FreshInputBox kind)
 {
     if (!box || box->findChild<QObject*>(QLatin1String(kRuleName), Qt::FindDirectChildrenOnly))
         return;
     // The record of presses sees the clicks from now on.
     KeyPresses::instance();
-    new FreshInputRule(box);
+    new FreshInputRule(box, kind);
 }

@@ -36,4 +36,8 @@ private:
 // A double click on a send button thus never answers the question its
 // first click opened, whatever lies under the pointer. Set it before the
 // box is shown; setting it again changes nothing.
-void takeOnlyFreshInput(QWidget* box);
+// A form (a box filled in before its submit, such as the change dialog)
+// takes a click at once after it appeared, as its first field is clicked
+// into, but no more than a question the rest of a press begun before it.
+enum class FreshInputBox { Question, Form };
+void takeOnlyFreshInput(QWidget* box, FreshInputBox kind = FreshInputBox::Question);

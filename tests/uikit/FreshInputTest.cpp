@@ -38,6 +38,8 @@ struct Case
     // At the box's OK button.
     QList<Step> after;
     bool answered;
+    // A form (filled in before its submit) rather than a question.
+    FreshInputBox box = FreshInputBox::Question;
 };
 
 // Times far apart from case to case, and above those of other tests.
@@ -98,6 +100,15 @@ TEST(FreshInput, AQuestionTakesOnlyAClickOrKeyBegunAfterItAppeared)
         // Keys have no double-click time: a new press answers at once.
         {"Enter pressed after it, at once",
          {{Press, 0}, {Release, 60}}, false, {{EnterPress, 5000}, {EnterRelease, 5060}}, true},
+        // A form's submit: the double click that opened it sends nothing,
+        // a click of its own at once does.
+        {"a form: a double click's second click at once",
+         {{Press, 0}, {Release, 60}}, false, {{Press, 120}, {DoubleClickEvent, 120}, {Release, 180}}, false,
+         FreshInputBox::Form},
+        {"a form: a double-click event alone",
+         {{Press, 0}, {Release, 60}}, false, {{DoubleClickEvent, 120}, {Release, 180}}, false, FreshInputBox::Form},
+        {"a form: a click of its own at once",
+         {{Press, 0}, {Release, 60}}, false, {{Press, 5000}, {Release, 5060}}, true, FreshInputBox::Form},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,7 +117,7 @@ TEST(FreshInput, AQuestionTakesOnlyAClickOrKeyBegunAfterItAppeared)
         for (const Step& s : c.before)
             send(&send_, s, base);
         CommonMessageBox box(0, QStringLiteral("Confirm"), QStringLiteral("Send the order?"));
-        takeOnlyFreshInput(&box);
+        takeOnlyFreshInput(&box, c.box);
         auto* ok = box.findChild<QPushButton*>(QStringLiteral("OKBtn"));
         ASSERT_NE(ok, nullptr);
         bool openAfter = false;
