@@ -25,14 +25,6 @@ using namespace programtest;
 
 namespace {
 
-double number(QString text)
-{
-    text.remove(QLatin1Char(','));
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    return ok ? v : -1e300;
-}
-
 TEST(AccountLists, PositionsAndDayOrdersShowWhatTheBookHolds)
 {
     ASSERT_NE(mainWindow(), nullptr);
@@ -67,7 +59,7 @@ TEST(AccountLists, PositionsAndDayOrdersShowWhatTheBookHolds)
     double shown = -1e300;
     EXPECT_TRUE(testsupport::waitUntil([&] {
         const int row = model->findSymbolRow(contract);
-        shown = row < 0 ? -1e300 : number(model->data(model->index(row, CPositionViewModel::kNetColumn)).toString());
+        shown = row < 0 ? -1e300 : shownNumber(model->data(model->index(row, CPositionViewModel::kNetColumn)).toString());
         return shown == net;
     })) << "position view " << shown << ", book " << net;
 

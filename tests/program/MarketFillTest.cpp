@@ -58,14 +58,6 @@ using namespace programtest;
 
 namespace {
 
-double number(QString text)
-{
-    text.remove(QLatin1Char(','));
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    return ok ? v : -1e300;
-}
-
 // The sandbox's one market read ahead: the same path of the same data file,
 // a function of the clock.
 class MarketAhead
@@ -132,7 +124,7 @@ public:
     void onUpdateAccountInfo(const UIShowStruct::STPushAccountInfo& info) override
     {
         if (info.account == m_account)
-            cash = number(info.cashBalance);
+            cash = shownNumber(info.cashBalance);
     }
     double cash = -1e300;
 
@@ -325,7 +317,7 @@ protected:
             return -1e300;
         CPositionViewModel* model = positions->table()->model();
         const int row = model->findSymbolRow(contract);
-        return row < 0 ? 0 : number(model->data(model->index(row, CPositionViewModel::kNetColumn)).toString());
+        return row < 0 ? 0 : shownNumber(model->data(model->index(row, CPositionViewModel::kNetColumn)).toString());
     }
     // Everything the program shows of the filled order agrees with the book.
     void expectShownFilled(const QString& no, double quantity)
@@ -334,7 +326,7 @@ protected:
         EXPECT_TRUE(testsupport::waitUntil([&] {
             return dayOrdersRow(no, &row) && row.statusText == COrderConversion::statusText(4, 0);
         }, 15000)) << "Day Orders shows " << row.statusText.toStdString() << " for " << no.toStdString();
-        EXPECT_DOUBLE_EQ(number(row.filledQtyText), quantity);
+        EXPECT_DOUBLE_EQ(shownNumber(row.filledQtyText), quantity);
         const double net = programtest::sandbox().book().net(account, contract);
         double shown = 0;
         EXPECT_TRUE(testsupport::waitUntil([&] { return (shown = positionViewNet()) == net; }, 15000))

@@ -298,6 +298,14 @@ void Answers::answer(QWidget* question, const Seen& s)
 
 // ------------------------------------------------------------- helpers ----
 
+double shownNumber(QString text)
+{
+    text.remove(QLatin1Char(','));
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    return ok ? v : -1e300;
+}
+
 void XServerTest::SetUp()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -519,11 +527,8 @@ std::string describe(const QList<GatewayRequest>& requests)
 
 double buttonPrice(const QPushButton* button)
 {
-    QString word = button->text().section(QLatin1Char(' '), -1);
-    word.remove(QLatin1Char(','));
-    bool ok = false;
-    const double price = word.toDouble(&ok);
-    return ok ? price : -1;
+    const double price = shownNumber(button->text().section(QLatin1Char(' '), -1));
+    return price == -1e300 ? -1 : price;
 }
 
 bool ensureColumnPosition(const QString& contract, bool confirm)

@@ -167,6 +167,8 @@ QList<GatewayRequest> requestsAfter(int from, int expected);
 // The requests and the questions asked, for a failure's message.
 std::string describe(const QList<GatewayRequest>& requests);
 
+// A number as a view shows it ("24,157.5"); -1e300 when the text is none.
+double shownNumber(QString text);
 // The price a send button shows as its last word ("Hit Sell 24,157"); -1
 // when it shows none.
 double buttonPrice(const QPushButton* button);
