@@ -264,7 +264,7 @@ void CZeroMqMonitor::handleEvent(int event)
             LOG_INFO(LogModule::SESSION, QStringLiteral("[CZeroMqMonitor] %1 connected after %2 connect attempts in %3 s")
                                              .arg(m_strEndpoint)
                                              .arg(m_retries)
-                                             .arg(m_downSince.elapsed() / 1000));
+                                             .arg(m_outage.secondsDown()));
         resetRetries();
     }
     if (status != 0)
@@ -275,9 +275,7 @@ void CZeroMqMonitor::resetRetries()
 {
     m_seenRetryEvents = 0;
     m_retries = 0;
-    m_eventsSinceSummary = 0;
-    m_downSince.invalidate();
-    m_summary.invalidate();
+    m_outage.end();
 }
 
 void CZeroMqMonitor::logRetry(int event, const QString& line)
@@ -285,10 +283,8 @@ void CZeroMqMonitor::logRetry(int event, const QString& line)
     // The first event of each kind after a change of state is written at
     // INFO; its repeats only at TRACE, with a summary now and then while the
     // link stays down (about 6.5 lines a second otherwise).
-    if (!m_downSince.isValid()) {
-        m_downSince.start();
-        m_summary.start();
-    }
+    if (!m_outage.active())
+        m_outage.begin();
     if (event == ZMQ_EVENT_CONNECT_RETRIED)
         ++m_retries;
     // The event numbers are single bits.
@@ -298,15 +294,13 @@ void CZeroMqMonitor::logRetry(int event, const QString& line)
         return;
     }
     LOG_TRACE(LogModule::SESSION, line);
-    ++m_eventsSinceSummary;
-    if (m_summary.elapsed() >= m_summaryIntervalMs.load()) {
+    if (m_outage.repeatedIsSummaryDue(m_summaryIntervalMs.load())) {
         LOG_INFO(LogModule::SESSION, QStringLiteral("[CZeroMqMonitor] %1 still not connected: %2 connect attempts in "
                                                     "%3 s, %4 repeated events since the last line")
                                          .arg(m_strEndpoint)
                                          .arg(m_retries)
-                                         .arg(m_downSince.elapsed() / 1000)
-                                         .arg(m_eventsSinceSummary));
-        m_eventsSinceSummary = 0;
-        m_summary.start();
+                                         .arg(m_outage.secondsDown())
+                                         .arg(m_outage.countSinceSummary()));
+        m_outage.summarised();
     }
 }

@@ -31,6 +31,8 @@
 // way.
 
 #include <QElapsedTimer>
+
+#include "OutageSummary.h"
 #include <QObject>
 #include <QString>
 
@@ -98,7 +100,5 @@ private:
     // The worker's own: the current spell without a link.
     int m_seenRetryEvents = 0; // the kinds already written at INFO
     int m_retries = 0;
-    int m_eventsSinceSummary = 0;
-    QElapsedTimer m_downSince;
-    QElapsedTimer m_summary;
+    OutageSummary m_outage;
 };

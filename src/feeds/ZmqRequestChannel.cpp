@@ -39,7 +39,7 @@ bool ZmqRequestChannel::connectTo(const QString& ip, int port)
     // Another service: its outage, if any, is its own.
     m_unreachable = false;
     m_failedRequests = 0;
-    m_failedSinceSummary = 0;
+    m_outage.end();
     return connectNow();
 }
 
@@ -158,25 +158,21 @@ void ZmqRequestChannel::noConnection()
     if (!m_unreachable) {
         m_unreachable = true;
         m_failedRequests = 1;
-        m_failedSinceSummary = 0;
-        m_downSince.start();
-        m_summary.start();
+        m_outage.begin();
         LOG_WARN(LogModule::SESSION, QStringLiteral("[%1] %2 not reachable: no connection within %3 ms of the connect; "
                                                     "requests fail at once until it is back")
                                          .arg(m_tag, address, QString::number(m_options.connectWaitMs)));
         return;
     }
     ++m_failedRequests;
-    ++m_failedSinceSummary;
     LOG_TRACE(LogModule::SESSION, QStringLiteral("[%1] %2 not reachable: request failed").arg(m_tag, address));
-    if (m_summary.elapsed() >= m_options.outageSummaryMs) {
+    if (m_outage.repeatedIsSummaryDue(m_options.outageSummaryMs)) {
         LOG_INFO(LogModule::SESSION, QStringLiteral("[%1] %2 still not reachable: %3 requests failed in %4 s, %5 "
                                                     "since the last line")
                                          .arg(m_tag, address, QString::number(m_failedRequests),
-                                              QString::number(m_downSince.elapsed() / 1000),
-                                              QString::number(m_failedSinceSummary)));
-        m_failedSinceSummary = 0;
-        m_summary.start();
+                                              QString::number(m_outage.secondsDown()),
+                                              QString::number(m_outage.countSinceSummary())));
+        m_outage.summarised();
     }
 }
 
@@ -187,8 +183,9 @@ void ZmqRequestChannel::requestLeft()
         LOG_INFO(LogModule::SESSION, QStringLiteral("[%1] connect success ip(%2) port(%3): back after %4 failed "
                                                     "requests in %5 s")
                                          .arg(m_tag, m_ip, QString::number(m_port), QString::number(m_failedRequests),
-                                              QString::number(m_downSince.elapsed() / 1000)));
+                                              QString::number(m_outage.secondsDown())));
         m_failedRequests = 0;
+        m_outage.end();
         m_linked = true;
         return;
     }

@@ -27,6 +27,8 @@
 // services speak.
 #include <QByteArray>
 #include <QElapsedTimer>
+
+#include "OutageSummary.h"
 #include <QString>
 
 #include <atomic>
@@ -114,9 +116,7 @@ private:
     bool m_linked = false;       // a request left on this socket
     bool m_unreachable = false;
     qint64 m_failedRequests = 0;
-    qint64 m_failedSinceSummary = 0;
-    QElapsedTimer m_downSince;
-    QElapsedTimer m_summary;
+    OutageSummary m_outage;
     // Guards m_context between connects, disconnects and abort().
     std::mutex m_contextMutex;
 };
