@@ -273,6 +273,10 @@ TEST_F(SandboxSessionPush, AnEndedSessionIsForgotten)
         ASSERT_TRUE(waitUntil([&] { return live.lastStatusOf(no) == 4; }));
         if (passing)
             EXPECT_EQ(passing->trades(), 0) << "a logged-out session hears nothing more";
+        // The next round counts the gateway's connections: this round's
+        // closes first.
+        passing.reset();
+        ASSERT_TRUE(gateway.peer().waitForOpenConnections(1));
     }
     EXPECT_EQ(gateway.sessionConnections(kClient).size(), 1u);
 }
