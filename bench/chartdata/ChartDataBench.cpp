@@ -86,7 +86,7 @@ void BM_HistoryOf6000CachedBarsOverHttp(benchmark::State& state)
     for (int i = 0; i < 6000; ++i)
         bars.append(makeBar(QStringLiteral("HSIZ6"), 1, start + 60u * i));
     QSemaphore ready;
-    QMetaObject::invokeMethod(server, [&] {
+    QMetaObject::invokeMethod(provider, [&] {
         provider->_insertCacheBarData(QStringLiteral("1"), bars, start, false);
         ready.release();
     });

@@ -1,5 +1,6 @@
 #include "ChartHttpFront.h"
 
+#include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
@@ -53,6 +54,11 @@ struct ChartHttpFront::Connection : QObject
     QTimer* deadline;
     QByteArray buffer;
     bool closing = false;
+    // A route owes the answer to the last request read.
+    bool waiting = false;
+    // Inside the route's handler: an answer given there is served by the
+    // reading loop that called it.
+    bool inRoute = false;
 };
 
 ChartHttpFront::ChartHttpFront(Gate gate, QObject* parent) : ChartHttpFront(std::move(gate), Limits(), parent) {}
@@ -178,6 +184,16 @@ ChartHttpFront::~ChartHttpFront()
 
 void ChartHttpFront::route(const QString& pattern, Handler handler, qsizetype maxBody)
 {
+    routeDeferred(
+        pattern,
+        [handler = std::move(handler)](const HttpHead& head, const QByteArray& body, const Answer& answer) {
+            answer(handler(head, body));
+        },
+        maxBody);
+}
+
+void ChartHttpFront::routeDeferred(const QString& pattern, DeferredHandler handler, qsizetype maxBody)
+{
     Route r;
     r.pattern = QRegularExpression(QRegularExpression::anchoredPattern(pattern));
     r.handler = std::move(handler);
@@ -207,7 +223,8 @@ void ChartHttpFront::readFrom(Connection* c)
         const qsizetype room = cap - c->buffer.size();
         if (room > 0 && c->socket->bytesAvailable() > 0)
             c->buffer.append(c->socket->read(room));
-        if (c->buffer.isEmpty() || !serveOne(c))
+        // A request waiting for its answer holds back the next one.
+        if (c->waiting || c->buffer.isEmpty() || !serveOne(c))
             return;
     }
 }
@@ -261,12 +278,34 @@ bool ChartHttpFront::serveOne(Connection* c)
         return false; // the rest of the body is on its way
     const QByteArray body = c->buffer.mid(head.length, static_cast<qsizetype>(bodyLength));
     c->buffer.remove(0, head.length + static_cast<qsizetype>(bodyLength));
-    ChartHttpReply reply = route->handler(head, body);
+    const bool keepAlive = wantsKeepAlive(head);
+    // Until the answer the connection waits on us, not the other way round.
+    c->waiting = true;
+    c->deadline->stop();
+    c->inRoute = true;
+    const QPointer<Connection> guard(c);
+    auto given = std::make_shared<bool>(false);
+    route->handler(head, body, [this, guard, given, keepAlive](ChartHttpReply reply) {
+        if (*given || !guard)
+            return;
+        *given = true;
+        answerRoute(guard, std::move(reply), keepAlive);
+    });
+    if (!guard)
+        return false;
+    c->inRoute = false;
+    return !c->waiting && !c->closing;
+}
+
+void ChartHttpFront::answerRoute(Connection* c, ChartHttpReply reply, bool keepAlive)
+{
+    c->waiting = false;
     if (reply.status == 200 && m_after)
         m_after(reply);
-    const bool keepAlive = wantsKeepAlive(head);
     answer(c, reply, keepAlive);
-    return keepAlive;
+    // Answered later: what the page sent meanwhile is served now.
+    if (!c->inRoute && !c->closing)
+        readFrom(c);
 }
 
 void ChartHttpFront::answer(Connection* c, const ChartHttpReply& reply, bool keepAlive)

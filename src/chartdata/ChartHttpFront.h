@@ -91,6 +91,14 @@ public:
     // True when the head may be served (refused: 403, connection closed).
     using Gate = std::function<bool(const chartaccess::HttpHead&)>;
     using Handler = std::function<ChartHttpReply(const chartaccess::HttpHead&, const QByteArray& body)>;
+    // Gives a request's answer, once, on the front's thread, now or later;
+    // nothing happens when the connection is gone by then.
+    using Answer = std::function<void(ChartHttpReply)>;
+    // A route whose answer may come later (work done elsewhere): the
+    // connection waits for it, without the request time limit, and serves
+    // its next request only after it.
+    using DeferredHandler =
+        std::function<void(const chartaccess::HttpHead&, const QByteArray& body, Answer answer)>;
 
     explicit ChartHttpFront(Gate gate, QObject* parent = nullptr);
     ChartHttpFront(Gate gate, Limits limits, QObject* parent = nullptr);
@@ -100,6 +108,7 @@ public:
     // 0: the route takes no body, and a request that announces one is
     // refused unread (413). Routes added later are tried later.
     void route(const QString& pattern, Handler handler, qsizetype maxBody = 0);
+    void routeDeferred(const QString& pattern, DeferredHandler handler, qsizetype maxBody = 0);
     // Runs on every reply a route gave (not on refusals or 404).
     void setAfterRequest(std::function<void(ChartHttpReply&)> after) { m_after = std::move(after); }
 
@@ -107,7 +116,7 @@ private:
     struct Route
     {
         QRegularExpression pattern;
-        Handler handler;
+        DeferredHandler handler;
         qsizetype maxBody = 0;
     };
     struct Connection;
@@ -117,6 +126,8 @@ private:
     // False when the connection was closed.
     bool serveOne(Connection* c);
     void answer(Connection* c, const ChartHttpReply& reply, bool keepAlive);
+    // A route's reply to the request the connection waits on.
+    void answerRoute(Connection* c, ChartHttpReply reply, bool keepAlive);
     void refuse(Connection* c, int status);
 
     Gate m_gate;

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <utility>
 
 #include "ChartAccess.h"
 #include "ChartHttpFront.h"
@@ -173,8 +174,17 @@ TVCommunicate::TVCommunicate(CSessionManagement* sessions, QObject* parent)
     moveToThread(m_thread);
     connect(m_thread, &QThread::started, this, &TVCommunicate::httpServerInit);
     connect(this, &TVCommunicate::switchConnSignal, this, &TVCommunicate::switchConnSlot);
+    m_queryThread = new QThread();
+    m_queryThread->setObjectName(QStringLiteral("Chart Query Thread"));
     m_tradingViewInterface = new TradingViewInterface(sessions);
-    m_tradingViewInterface->moveToThread(m_thread);
+    m_tradingViewInterface->moveToThread(m_queryThread);
+    TradingViewInterface* provider = m_tradingViewInterface;
+    // First on the thread, before anything queued for the provider.
+    connect(m_queryThread, &QThread::started, provider, [this, provider] {
+        setThreadCrashHandlers();
+        if (stage() == Stage::Running)
+            provider->init();
+    }, Qt::DirectConnection);
 }
 
 TVCommunicate::~TVCommunicate()
@@ -186,6 +196,7 @@ TVCommunicate::~TVCommunicate()
         if (stage() == Stage::Running)
             shutDown(-1);
         m_thread->wait();
+        m_queryThread->wait();
     }
     delete m_printTimer;
     delete m_webSocketListener;
@@ -193,7 +204,10 @@ TVCommunicate::~TVCommunicate()
     delete m_httpFront;
     qDeleteAll(m_clientList);
     m_clientList.clear();
+    delete m_answers;
+    // Never started: nothing of it runs.
     delete m_tradingViewInterface;
+    delete m_queryThread;
     delete m_thread;
 }
 
@@ -212,6 +226,7 @@ void TVCommunicate::startUp()
         m_stage = Stage::Running;
     }
     LOG_INFO(LogModule::SESSION, QStringLiteral("[TVCommunicate] Start TVCommunicate thread"));
+    m_queryThread->start(QThread::InheritPriority);
     m_thread->start(QThread::InheritPriority);
 }
 
@@ -268,6 +283,21 @@ void TVCommunicate::teardown(QThread* target)
                             QStringLiteral("[TVCommunicate] destory this(%1)").arg(reinterpret_cast<quintptr>(this)));
         // Withdrawn only while newest, so a newer server's ports stay.
         BaseConfig::instance()->withdrawChartServer(m_generation);
+        // The provider goes on its own thread (its queries were aborted),
+        // after the work queued before; then what it sent back is dropped.
+        if (TradingViewInterface* provider = std::exchange(m_tradingViewInterface, nullptr)) {
+            if (m_queryThread->isRunning()) {
+                QMetaObject::invokeMethod(provider, [provider] {
+                    delete provider;
+                    QThread::currentThread()->quit();
+                }, Qt::QueuedConnection);
+                m_queryThread->wait();
+            } else {
+                delete provider; // never ran
+            }
+        }
+        delete m_answers;
+        m_answers = nullptr;
         if (m_printTimer) {
             m_printTimer->stop();
             delete m_printTimer;
@@ -284,8 +314,6 @@ void TVCommunicate::teardown(QThread* target)
         m_httpFront = nullptr;
         qDeleteAll(m_clientList);
         m_clientList.clear();
-        delete m_tradingViewInterface;
-        m_tradingViewInterface = nullptr;
     }
     moveToThread(target);
     m_thread->quit();
@@ -305,12 +333,29 @@ void TVCommunicate::switchConnection(int type, const QString& ip, int port)
 
 void TVCommunicate::switchConnSlot(int type, QString ip, int port)
 {
-    if (!m_tradingViewInterface)
+    TradingViewInterface* provider = m_tradingViewInterface;
+    if (!provider)
         return;
-    if (type == 0)
-        m_tradingViewInterface->switchQueryConnection(ip, port);
-    else if (type == 2)
-        m_tradingViewInterface->switchSubConnection(ip, port);
+    QMetaObject::invokeMethod(provider, [provider, type, ip, port] {
+        if (type == 0)
+            provider->switchQueryConnection(ip, port);
+        else if (type == 2)
+            provider->switchSubConnection(ip, port);
+    }, Qt::QueuedConnection);
+}
+
+template <typename T>
+void TVCommunicate::askProvider(std::function<T(TradingViewInterface*)> work, std::function<void(T)> done)
+{
+    TradingViewInterface* provider = m_tradingViewInterface;
+    QObject* back = m_answers;
+    if (!provider || !back)
+        return;
+    QMetaObject::invokeMethod(provider, [provider, back, work = std::move(work), done = std::move(done)] {
+        T result = work(provider);
+        // back lives until this thread has ended: see teardown.
+        QMetaObject::invokeMethod(back, [done, result] { done(result); }, Qt::QueuedConnection);
+    }, Qt::QueuedConnection);
 }
 
 void TVCommunicate::httpServerInit()
@@ -318,7 +363,7 @@ void TVCommunicate::httpServerInit()
     if (stage() != Stage::Running)
         return;
     setThreadCrashHandlers();
-    m_tradingViewInterface->init();
+    m_answers = new QObject();
     // The token, Host and Origin decide on the head, before any body is read.
     m_httpFront = new ChartHttpFront([this](const chartaccess::HttpHead& head) {
         return chartaccess::httpRequestAllowed(head.headers, head.rawQuery, m_httpPort, m_token);
@@ -433,19 +478,23 @@ void TVCommunicate::logSymbolMismatch(const QString& viewId, const QString& requ
                   .arg(viewId, m_viewSymbolMap.value(viewId), requested));
 }
 
-ChartHttpReply TVCommunicate::symbolsAnswer(const QString& viewId, const QByteArray& rawQuery)
+void TVCommunicate::symbolsAnswer(const QString& viewId, const QByteArray& rawQuery,
+                                  std::function<void(ChartHttpReply)> answer)
 {
     const QStringList parts = chartaccess::splitQuery(rawQuery);
     const QString symbol = chartaccess::queryValue(parts, QStringLiteral("symbol="));
     auto it = m_viewSymbolMap.constFind(viewId);
     if (it == m_viewSymbolMap.constEnd() || *it != symbol) {
         logSymbolMismatch(viewId, symbol);
-        return jsonResponse(QJsonObject());
+        answer(jsonResponse(QJsonObject()));
+        return;
     }
-    return jsonResponse(m_tradingViewInterface->onSymbols(symbol));
+    askProvider<QJsonObject>([symbol](TradingViewInterface* p) { return p->onSymbols(symbol); },
+                             [answer](const QJsonObject& o) { answer(jsonResponse(o)); });
 }
 
-ChartHttpReply TVCommunicate::historyAnswer(const QString& viewId, const QByteArray& rawQuery)
+void TVCommunicate::historyAnswer(const QString& viewId, const QByteArray& rawQuery,
+                                  std::function<void(ChartHttpReply)> answer)
 {
     QString symbol, resolution;
     quint32 from = 0, to = 0;
@@ -462,10 +511,13 @@ ChartHttpReply TVCommunicate::historyAnswer(const QString& viewId, const QByteAr
     auto it = m_viewSymbolMap.constFind(viewId);
     if (it == m_viewSymbolMap.constEnd() || *it != symbol) {
         logSymbolMismatch(viewId, symbol);
-        return jsonResponse(QJsonObject());
+        answer(jsonResponse(QJsonObject()));
+        return;
     }
     m_resolution = resolution;
-    return jsonResponse(m_tradingViewInterface->onHistory(symbol, resolution, from, to));
+    askProvider<QJsonObject>(
+        [symbol, resolution, from, to](TradingViewInterface* p) { return p->onHistory(symbol, resolution, from, to); },
+        [answer](const QJsonObject& o) { answer(jsonResponse(o)); });
 }
 
 void TVCommunicate::onInitRoute(const QString& viewId)
@@ -478,6 +530,7 @@ void TVCommunicate::onInitRoute(const QString& viewId)
     // takes a body.
     using chartaccess::HttpHead;
     const QString id = QRegularExpression::escape(viewId);
+    // The config and the clock are the provider's constants: answered here.
     m_httpFront->route(QStringLiteral("/api/%1/config?").arg(id), [this](const HttpHead&, const QByteArray&) {
         return jsonResponse(m_tradingViewInterface->onConfig());
     });
@@ -487,12 +540,16 @@ void TVCommunicate::onInitRoute(const QString& viewId)
         reply.body = m_tradingViewInterface->onTime().toUtf8();
         return reply;
     });
-    m_httpFront->route(QStringLiteral("/api/%1/symbols?").arg(id), [this, viewId](const HttpHead& head, const QByteArray&) {
-        return symbolsAnswer(viewId, head.rawQuery);
-    });
-    m_httpFront->route(QStringLiteral("/api/%1/history?").arg(id), [this, viewId](const HttpHead& head, const QByteArray&) {
-        return historyAnswer(viewId, head.rawQuery);
-    });
+    // What the provider knows of a symbol, and its bars, come from its thread.
+    using Answer = ChartHttpFront::Answer;
+    m_httpFront->routeDeferred(QStringLiteral("/api/%1/symbols?").arg(id),
+                               [this, viewId](const HttpHead& head, const QByteArray&, const Answer& answer) {
+                                   symbolsAnswer(viewId, head.rawQuery, answer);
+                               });
+    m_httpFront->routeDeferred(QStringLiteral("/api/%1/history?").arg(id),
+                               [this, viewId](const HttpHead& head, const QByteArray&, const Answer& answer) {
+                                   historyAnswer(viewId, head.rawQuery, answer);
+                               });
 }
 
 void TVCommunicate::onNewConnection()
@@ -603,9 +660,13 @@ void TVCommunicate::onSetSymbol(QString viewId, QVariant tradeDataItemVar)
     o.insert(QStringLiteral("timezone"), QStringLiteral("Asia/Shanghai"));
     o.insert(QStringLiteral("premium"), CSessionInfo::instance()->hasAuthority(22));
     c->sendObject(o);
-    if (flag && m_tradingViewInterface) {
-        m_tradingViewInterface->saveTradeDataItem(item);
-        m_tradingViewInterface->subSymbol(item.symbol, viewId);
+    // Queued before the page can ask for the symbol: the provider knows it
+    // by then.
+    if (TradingViewInterface* provider = flag ? m_tradingViewInterface : nullptr) {
+        QMetaObject::invokeMethod(provider, [provider, item, viewId] {
+            provider->saveTradeDataItem(item);
+            provider->subSymbol(item.symbol, viewId);
+        }, Qt::QueuedConnection);
     }
     m_viewSymbolMap[viewId] = item.symbol;
     LOG_INFO(LogModule::SESSION, QStringLiteral("[TVCommunicate] viewId:%1, onSetSymbol %2.").arg(viewId, item.symbol));
@@ -649,14 +710,28 @@ void TVCommunicate::onSetPosition(const QString& viewId, const QString& text, co
 void TVCommunicate::onSetPositionInfo(const QString& viewId, const QString& name, const double& dbTradeLimit,
                                       const double& dbContractSize)
 {
-    TVCommunicateClient* c = findClient(viewId);
-    if (!c || !m_viewSymbolMap.contains(viewId) || !m_tradingViewInterface)
+    if (!findClient(viewId) || !m_viewSymbolMap.contains(viewId))
         return;
     if (m_resolution.isEmpty())
         m_resolution = QStringLiteral("1");
-    QVector<Bar> bars;
-    if (!m_tradingViewInterface->queryLatestBars(m_viewSymbolMap.value(viewId).toUtf8(), m_resolution.toUtf8(), bars)
-        || bars.isEmpty())
+    const QByteArray symbol = m_viewSymbolMap.value(viewId).toUtf8();
+    const QByteArray resolution = m_resolution.toUtf8();
+    askProvider<QVector<Bar>>(
+        [symbol, resolution](TradingViewInterface* p) {
+            QVector<Bar> bars;
+            p->queryLatestBars(symbol, resolution, bars);
+            return bars;
+        },
+        [this, viewId, name, dbTradeLimit, dbContractSize](const QVector<Bar>& bars) {
+            sendPositionInfo(viewId, name, dbTradeLimit, dbContractSize, bars);
+        });
+}
+
+void TVCommunicate::sendPositionInfo(const QString& viewId, const QString& name, double dbTradeLimit,
+                                     double dbContractSize, const QVector<Bar>& bars)
+{
+    TVCommunicateClient* c = bars.isEmpty() ? nullptr : findClient(viewId);
+    if (!c)
         return;
     QJsonObject o;
     o.insert(QStringLiteral("function"), QStringLiteral("setPotionInfo"));
@@ -753,13 +828,32 @@ void TVCommunicate::onvisibleRangeChanged(const QString& viewId, uint beginTime,
 {
     if (!tradeDataItemVar.canConvert<market_quote::TradeDataItem>())
         return;
-    TVCommunicateClient* c = findClient(viewId);
-    if (!c || !m_viewSymbolMap.contains(viewId) || !m_tradingViewInterface)
+    if (!findClient(viewId) || !m_viewSymbolMap.contains(viewId))
         return;
-    Bar highBar, lowBar;
-    if (!m_tradingViewInterface->FindTheBarFromTheCache(m_viewSymbolMap.value(viewId), resolution, beginTime, endTime,
-                                                        highBar, lowBar))
-        return;
+    // On the provider's thread, after the history answers that wrote the
+    // bars it reads.
+    struct Marks
+    {
+        bool found = false;
+        Bar high, low;
+    };
+    const QString symbol = m_viewSymbolMap.value(viewId);
+    askProvider<Marks>(
+        [symbol, resolution, beginTime, endTime](TradingViewInterface* p) {
+            Marks m;
+            m.found = p->FindTheBarFromTheCache(symbol, resolution, beginTime, endTime, m.high, m.low);
+            return m;
+        },
+        [this, viewId, tradeDataItemVar](const Marks& m) {
+            TVCommunicateClient* c = m.found ? findClient(viewId) : nullptr;
+            if (c)
+                sendPriceRange(c, m.high, m.low, tradeDataItemVar);
+        });
+}
+
+void TVCommunicate::sendPriceRange(TVCommunicateClient* c, const Bar& highBar, const Bar& lowBar,
+                                   const QVariant& tradeDataItemVar)
+{
     QJsonObject o;
     o.insert(QStringLiteral("function"), QStringLiteral("getPriceRance"));
     o.insert(QStringLiteral("maxPriceStr"), formatItemPrice(highBar.high, tradeDataItemVar));

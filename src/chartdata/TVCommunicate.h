@@ -1,7 +1,10 @@
 #pragma once
 // The local chart server: an HTTP server (data routes per chart view) and a
 // WebSocket server (JSON messages with every chart page) on loopback ports
-// the system picks, on "TVCommunicate Thread" with the chart data provider.
+// the system picks, on "TVCommunicate Thread". The chart data provider lives
+// on a thread of its own ("Chart Query Thread"): a k-line service that is
+// slow or silent holds up the answers that need it, never the page socket
+// or the server's other answers.
 //
 // Only the terminal's own page gets in: every request carries the per-start
 // token as the query item "token" (the page reads it from its URL fragment),
@@ -17,10 +20,12 @@
 #include <QHash>
 #include <QPointer>
 #include <QVariant>
+#include <QVector>
 
 #include <functional>
 #include <mutex>
 
+#include "Bar.h"
 #include "BaseConfig.h"
 #include "ChartBridge.h"
 #include "STOrderData.h"
@@ -178,12 +183,23 @@ private:
     };
     Stage stage() const;
 
-    ChartHttpReply symbolsAnswer(const QString& viewId, const QByteArray& rawQuery);
-    ChartHttpReply historyAnswer(const QString& viewId, const QByteArray& rawQuery);
+    // Runs work with the provider on its thread, then done with the result
+    // on this server's thread; dropped when the server stops first.
+    template <typename T>
+    void askProvider(std::function<T(TradingViewInterface*)> work, std::function<void(T)> done);
+    void symbolsAnswer(const QString& viewId, const QByteArray& rawQuery, std::function<void(ChartHttpReply)> answer);
+    void historyAnswer(const QString& viewId, const QByteArray& rawQuery, std::function<void(ChartHttpReply)> answer);
+    void sendPositionInfo(const QString& viewId, const QString& name, double dbTradeLimit, double dbContractSize,
+                          const QVector<Bar>& bars);
+    void sendPriceRange(TVCommunicateClient* c, const Bar& highBar, const Bar& lowBar, const QVariant& tradeDataItemVar);
     QString formatItemPrice(double price, const QVariant& itemVar) const;
     void logSymbolMismatch(const QString& viewId, const QString& requested);
 
     QThread* m_thread = nullptr;
+    QThread* m_queryThread = nullptr;
+    // On the server's thread while it serves: where the provider's results
+    // come back to (freed at the teardown with what is still on its way).
+    QObject* m_answers = nullptr;
     QWebSocketServer* m_webSocketServer = nullptr;
     CappedTcpServer* m_webSocketListener = nullptr;
     QList<TVCommunicateClient*> m_clientList;

@@ -2,8 +2,9 @@
 // The chart data provider behind the local chart server: history bars from
 // the k-line database or the slow service, today's bars from its bar cache
 // or the fast service, pushed bars and quotes merged into the cache, refresh
-// notices, and the subscription link rebuilt after a break. Lives on the
-// chart server's thread; its k-line queries block that thread.
+// notices, and the subscription link rebuilt after a break. Lives on a
+// thread of its own beside the chart server's: its k-line queries wait
+// there, not on the thread that serves the pages.
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>

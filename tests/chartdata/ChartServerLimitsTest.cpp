@@ -778,4 +778,78 @@ TEST(ChartHttpFrontCap, OneConnectionOverTheCapIsClosedAtOnce)
     EXPECT_TRUE(served(*next));
 }
 
+// A route whose answer comes later: the connection waits for it past the
+// request time limit, the request behind it on the same connection is held
+// until then and answered after it, an answer given twice goes out once,
+// and one given after the page left is dropped.
+TEST(ChartHttpFrontDeferred, TheConnectionWaitsForTheAnswerAndKeepsTheOrder)
+{
+    ChartHttpFront::Limits limits;
+    limits.requestMs = 300;
+    ChartHttpFront front([](const chartaccess::HttpHead&) { return true; }, limits);
+    QList<ChartHttpFront::Answer> owed;
+    front.routeDeferred(QStringLiteral("/later"),
+                        [&](const chartaccess::HttpHead&, const QByteArray&, const ChartHttpFront::Answer& answer) {
+                            owed.append(answer);
+                        });
+    front.route(QStringLiteral("/now"), [](const chartaccess::HttpHead&, const QByteArray&) {
+        ChartHttpReply reply;
+        reply.body = "now";
+        return reply;
+    });
+    ASSERT_TRUE(front.listen(QHostAddress::LocalHost, 0));
+    const auto reply = [](const QByteArray& body) {
+        ChartHttpReply r;
+        r.body = body;
+        return r;
+    };
+    const QByteArray later = "GET /later HTTP/1.1\r\nHost: x\r\n\r\n";
+    const QByteArray now = "GET /now HTTP/1.1\r\nHost: x\r\n\r\n";
+
+    QTcpSocket page;
+    page.connectToHost(QStringLiteral("127.0.0.1"), front.serverPort());
+    page.write(later + now);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return owed.size() == 1; }));
+    // Three request times with nothing to read: still open, nothing answered.
+    QElapsedTimer quiet;
+    quiet.start();
+    testsupport::waitUntil([&] { return page.bytesAvailable() > 0 || quiet.elapsed() > 3 * limits.requestMs; });
+    EXPECT_EQ(page.bytesAvailable(), 0);
+    EXPECT_EQ(page.state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(owed.size(), 1);
+    owed.first()(reply("first"));
+    owed.first()(reply("again"));
+    QByteArray got;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        got += page.readAll();
+        return got.endsWith("now");
+    }));
+    EXPECT_EQ(got.count("HTTP/1.1 200 OK"), 2);
+    EXPECT_LT(got.indexOf("first"), got.indexOf("now"));
+    EXPECT_FALSE(got.contains("again"));
+
+    // The page leaves while its answer is owed: given afterwards, it goes nowhere.
+    page.write(later);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return owed.size() == 2; }));
+    page.abort();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return front.openConnections() == 0; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    owed.last()(reply("late"));
+
+    // A closing request is answered and then closed.
+    QTcpSocket closing;
+    closing.connectToHost(QStringLiteral("127.0.0.1"), front.serverPort());
+    closing.write("GET /later HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return owed.size() == 3; }));
+    owed.last()(reply("bye"));
+    QByteArray last;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        last += closing.readAll();
+        return closing.state() == QAbstractSocket::UnconnectedState;
+    }));
+    last += closing.readAll();
+    EXPECT_TRUE(last.startsWith("HTTP/1.1 200 OK")) << last.constData();
+    EXPECT_TRUE(last.endsWith("bye"));
+}
+
 } // namespace

@@ -434,6 +434,86 @@ TEST(ChartServerLifecycle, ThePageSocketAnswersWhileTheKlineServicesRefuse)
     CSessionInfo::instance()->reset();
 }
 
+// The k-line service takes a request and stays silent for two receive
+// times before it answers again. The queries wait on the provider's
+// thread: meanwhile the page socket answers pings, the clock route answers,
+// another chart gets its symbol, and once the service answers the waiting
+// history request and position line reach the page.
+TEST(ChartServerLifecycle, NothingButTheQueriesWaitOnASilentKlineService)
+{
+    LogCapture log;
+    sandbox::SandboxKlineService service;
+    ASSERT_TRUE(service.start());
+    // Two tries of a query go unanswered: 6 s.
+    for (int i = 0; i < 2; ++i)
+        service.pushScript({sandbox::SandboxKlineService::Script::Silence});
+    LoadBalanceInfo info;
+    info.klineSlowIp = info.klineFastIp = QStringLiteral("127.0.0.1");
+    info.klineSlowPort = info.klineFastPort = service.port();
+    CSessionInfo::instance()->setServerInfo(info);
+    {
+        ChartServerRig rig;
+        ASSERT_TRUE(rig.start());
+        auto page = rig.page(QStringLiteral("V"));
+        emit rig.server->initRouteSignal(QStringLiteral("V"));
+        emit rig.server->setSymbolSignal(QStringLiteral("V"), QVariant::fromValue(makeItem(QStringLiteral("HSIZ6"))));
+        ASSERT_FALSE(page->waitFor(QStringLiteral("setSymbol")).isEmpty());
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        QNetworkReply* history = rig.nam.get(QNetworkRequest(
+            QUrl(QStringLiteral("http://127.0.0.1:%1/api/V/history?symbol=HSIZ6&resolution=60&from=%2&to=%3&%4")
+                     .arg(rig.access.httpPort)
+                     .arg(now - 10 * 86400)
+                     .arg(now - 8 * 86400)
+                     .arg(rig.tokenQuery()))));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return service.requestCount() >= 1; }));
+        QElapsedTimer silent;
+        silent.start();
+        emit rig.server->setPositionInfoSignal(QStringLiteral("V"), QStringLiteral("HSIZ6"), 1000.0, 50.0);
+
+        int pongs = 0;
+        QObject::connect(&page->socket, &QWebSocket::pong, &rig.context, [&] { ++pongs; });
+        qint64 longest = 0;
+        const auto timed = [&](const std::function<bool()>& step) {
+            QElapsedTimer t;
+            t.start();
+            EXPECT_TRUE(step());
+            longest = std::max(longest, t.elapsed());
+        };
+        timed([&] {
+            const int before = pongs;
+            page->socket.ping();
+            return testsupport::waitUntil([&] { return pongs > before; });
+        });
+        timed([&] { return rig.get(QStringLiteral("/api/V/time?") + rig.tokenQuery()).status == 200; });
+        auto other = rig.page(QStringLiteral("W"));
+        timed([&] {
+            emit rig.server->initRouteSignal(QStringLiteral("W"));
+            emit rig.server->setSymbolSignal(QStringLiteral("W"),
+                                             QVariant::fromValue(makeItem(QStringLiteral("HSIZ6"))));
+            return !other->waitFor(QStringLiteral("setSymbol")).isEmpty();
+        });
+        timed([&] {
+            const int before = pongs;
+            page->socket.ping();
+            return testsupport::waitUntil([&] { return pongs > before; });
+        });
+        // All of it inside the service's silence (two receive times of 3 s),
+        // which held every one of them before.
+        EXPECT_LT(silent.elapsed(), 6000);
+        EXPECT_LT(longest, 1500);
+        EXPECT_FALSE(history->isFinished());
+
+        ASSERT_TRUE(testsupport::waitUntil([&] { return history->isFinished(); }, 20000));
+        EXPECT_EQ(history->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        const QJsonObject bars = QJsonDocument::fromJson(history->readAll()).object();
+        EXPECT_EQ(bars.value("s").toString(), QStringLiteral("ok"));
+        EXPECT_FALSE(bars.value("t").toArray().isEmpty());
+        EXPECT_FALSE(page->waitFor(QStringLiteral("setPotionInfo"), 20000).isEmpty());
+        history->deleteLater();
+    }
+    CSessionInfo::instance()->reset();
+}
+
 } // namespace
 
 #include <QCoreApplication>
