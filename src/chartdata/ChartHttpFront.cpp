@@ -300,6 +300,9 @@ bool ChartHttpFront::serveOne(Connection* c)
 void ChartHttpFront::answerRoute(Connection* c, ChartHttpReply reply, bool keepAlive)
 {
     c->waiting = false;
+    // The page left meanwhile; its socket goes with the next turn.
+    if (c->socket->state() != QAbstractSocket::ConnectedState)
+        return;
     if (reply.status == 200 && m_after)
         m_after(reply);
     answer(c, reply, keepAlive);
