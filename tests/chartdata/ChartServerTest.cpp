@@ -323,6 +323,34 @@ TEST(ChartServerLifecycle, NewestServerPublishesAndAStoppedNewestWithdraws)
 
 namespace {
 
+// The k-line query services at these ports for as long as it lives.
+class KlineServicesAt
+{
+public:
+    KlineServicesAt(quint16 fastPort, quint16 slowPort)
+    {
+        LoadBalanceInfo info;
+        info.klineSlowIp = info.klineFastIp = QStringLiteral("127.0.0.1");
+        info.klineFastPort = fastPort;
+        info.klineSlowPort = slowPort;
+        CSessionInfo::instance()->setServerInfo(info);
+    }
+    ~KlineServicesAt() { CSessionInfo::instance()->reset(); }
+    KlineServicesAt(const KlineServicesAt&) = delete;
+    KlineServicesAt& operator=(const KlineServicesAt&) = delete;
+};
+
+// A page of the view, routed and shown HSIZ6 (null when it never got it).
+std::unique_ptr<TestPage> pageShowingHsi(ChartServerRig& rig, const QString& viewId)
+{
+    auto page = rig.page(viewId);
+    emit rig.server->initRouteSignal(viewId);
+    emit rig.server->setSymbolSignal(viewId, QVariant::fromValue(makeItem(QStringLiteral("HSIZ6"))));
+    if (page->waitFor(QStringLiteral("setSymbol")).isEmpty())
+        return nullptr;
+    return page;
+}
+
 TEST(ChartServerLifecycle, ShutDownEndsAHistoryQueryWaitingOnASilentService)
 {
     LogCapture log;
@@ -330,17 +358,12 @@ TEST(ChartServerLifecycle, ShutDownEndsAHistoryQueryWaitingOnASilentService)
     ASSERT_TRUE(silent.start());
     for (int i = 0; i < 10; ++i)
         silent.pushScript({sandbox::SandboxKlineService::Script::Silence});
-    LoadBalanceInfo info;
-    info.klineSlowIp = info.klineFastIp = QStringLiteral("127.0.0.1");
-    info.klineSlowPort = info.klineFastPort = silent.port();
-    CSessionInfo::instance()->setServerInfo(info);
+    KlineServicesAt services(silent.port(), silent.port());
     {
         ChartServerRig rig;
         ASSERT_TRUE(rig.start());
-        auto page = rig.page(QStringLiteral("V"));
-        emit rig.server->initRouteSignal(QStringLiteral("V"));
-        emit rig.server->setSymbolSignal(QStringLiteral("V"), QVariant::fromValue(makeItem(QStringLiteral("HSIZ6"))));
-        ASSERT_FALSE(page->waitFor(QStringLiteral("setSymbol")).isEmpty());
+        auto page = pageShowingHsi(rig, QStringLiteral("V"));
+        ASSERT_TRUE(page);
         // A history range before today: the slow service is asked and stays silent.
         QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/api/V/history?symbol=HSIZ6&resolution=60"
                                                     "&from=1614560400&to=1614578400&%2")
@@ -358,30 +381,22 @@ TEST(ChartServerLifecycle, ShutDownEndsAHistoryQueryWaitingOnASilentService)
         reply->abort();
         reply->deleteLater();
     }
-    CSessionInfo::instance()->reset();
 }
 
-// The k-line query services refuse their ports. The chart server's thread
-// makes the k-line queries of the pages' history requests and also serves
-// the page socket: several history requests in a row are answered (with
-// nothing) at once, and a ping on the page socket meanwhile is answered
-// within a bound, not after every query's waits and tries.
+// The k-line query services refuse their ports: several history requests
+// in a row are answered (with nothing) at once, and a ping on the page
+// socket meanwhile is answered within a bound, not after every query's
+// waits and tries.
 TEST(ChartServerLifecycle, ThePageSocketAnswersWhileTheKlineServicesRefuse)
 {
     LogCapture log;
     testsupport::DeadPort fast, slow;
-    LoadBalanceInfo info;
-    info.klineSlowIp = info.klineFastIp = QStringLiteral("127.0.0.1");
-    info.klineFastPort = fast.port;
-    info.klineSlowPort = slow.port;
-    CSessionInfo::instance()->setServerInfo(info);
+    KlineServicesAt services(fast.port, slow.port);
     {
         ChartServerRig rig;
         ASSERT_TRUE(rig.start());
-        auto page = rig.page(QStringLiteral("V"));
-        emit rig.server->initRouteSignal(QStringLiteral("V"));
-        emit rig.server->setSymbolSignal(QStringLiteral("V"), QVariant::fromValue(makeItem(QStringLiteral("HSIZ6"))));
-        ASSERT_FALSE(page->waitFor(QStringLiteral("setSymbol")).isEmpty());
+        auto page = pageShowingHsi(rig, QStringLiteral("V"));
+        ASSERT_TRUE(page);
         // Ranges before today (the slow service) and up to now (the fast one).
         const qint64 now = QDateTime::currentSecsSinceEpoch();
         const QList<QPair<qint64, qint64>> ranges{
@@ -431,7 +446,6 @@ TEST(ChartServerLifecycle, ThePageSocketAnswersWhileTheKlineServicesRefuse)
                       1);
         EXPECT_EQ(log.count(QStringLiteral("connect success")), 0);
     }
-    CSessionInfo::instance()->reset();
 }
 
 // The k-line service takes a request and stays silent for two receive
@@ -447,17 +461,12 @@ TEST(ChartServerLifecycle, NothingButTheQueriesWaitOnASilentKlineService)
     // Two tries of a query go unanswered: 6 s.
     for (int i = 0; i < 2; ++i)
         service.pushScript({sandbox::SandboxKlineService::Script::Silence});
-    LoadBalanceInfo info;
-    info.klineSlowIp = info.klineFastIp = QStringLiteral("127.0.0.1");
-    info.klineSlowPort = info.klineFastPort = service.port();
-    CSessionInfo::instance()->setServerInfo(info);
+    KlineServicesAt services(service.port(), service.port());
     {
         ChartServerRig rig;
         ASSERT_TRUE(rig.start());
-        auto page = rig.page(QStringLiteral("V"));
-        emit rig.server->initRouteSignal(QStringLiteral("V"));
-        emit rig.server->setSymbolSignal(QStringLiteral("V"), QVariant::fromValue(makeItem(QStringLiteral("HSIZ6"))));
-        ASSERT_FALSE(page->waitFor(QStringLiteral("setSymbol")).isEmpty());
+        auto page = pageShowingHsi(rig, QStringLiteral("V"));
+        ASSERT_TRUE(page);
         const qint64 now = QDateTime::currentSecsSinceEpoch();
         QNetworkReply* history = rig.nam.get(QNetworkRequest(
             QUrl(QStringLiteral("http://127.0.0.1:%1/api/V/history?symbol=HSIZ6&resolution=60&from=%2&to=%3&%4")
@@ -485,13 +494,7 @@ TEST(ChartServerLifecycle, NothingButTheQueriesWaitOnASilentKlineService)
             return testsupport::waitUntil([&] { return pongs > before; });
         });
         timed([&] { return rig.get(QStringLiteral("/api/V/time?") + rig.tokenQuery()).status == 200; });
-        auto other = rig.page(QStringLiteral("W"));
-        timed([&] {
-            emit rig.server->initRouteSignal(QStringLiteral("W"));
-            emit rig.server->setSymbolSignal(QStringLiteral("W"),
-                                             QVariant::fromValue(makeItem(QStringLiteral("HSIZ6"))));
-            return !other->waitFor(QStringLiteral("setSymbol")).isEmpty();
-        });
+        timed([&] { return pageShowingHsi(rig, QStringLiteral("W")) != nullptr; });
         timed([&] {
             const int before = pongs;
             page->socket.ping();
@@ -511,7 +514,6 @@ TEST(ChartServerLifecycle, NothingButTheQueriesWaitOnASilentKlineService)
         EXPECT_FALSE(page->waitFor(QStringLiteral("setPotionInfo"), 20000).isEmpty());
         history->deleteLater();
     }
-    CSessionInfo::instance()->reset();
 }
 
 } // namespace
