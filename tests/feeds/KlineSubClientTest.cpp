@@ -25,6 +25,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -92,9 +93,12 @@ protected:
             return false;
         client->subKLine(symbol, resolution);
         const std::string topic = symbol.toStdString() + "_" + std::to_string(resolution);
+        // The publisher may see a subscription before the client's loop
+        // has written its line: both, so later line counts start after it.
+        const QString line = QStringLiteral("sub_kline result:ok, topic=") + QString::fromStdString(topic);
         const bool ok = testsupport::waitUntil([&] {
             return publisher.subscriptionCount("ZMQHeart") == 1 && publisher.subscriptionCount("KLine_Refresh") == 1
-                   && publisher.subscriptionCount(topic) == 1;
+                   && publisher.subscriptionCount(topic) == 1 && log.count(line, "kline") == 1;
         });
         if (!ok)
             ADD_FAILURE() << log.allText().toStdString();
@@ -337,6 +341,35 @@ TEST_F(KlineSubClientTest, StartRefusals)
     ASSERT_TRUE(startClient());
     client->stop();
     EXPECT_FALSE(client->isRunning());
+}
+
+// The publisher's subscription handler replaced while it runs: the
+// replacement waits for it, so the handler's owner may go once it returns.
+// (The k-line publisher's handler ran on inside its destroyed owner when a
+// client's unsubscriptions came during the fixture's teardown.)
+TEST(SandboxPublisherHandler, ReplacingItWaitsForTheRunningCall)
+{
+    sandbox::SandboxTickPublisher publisher;
+    ASSERT_TRUE(publisher.start());
+    std::atomic<bool> entered{false};
+    std::atomic<bool> finished{false};
+    publisher.setSubscriptionHandler([&](const sandbox::SandboxTickPublisher::SubscriptionEvent&) {
+        entered = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        finished = true;
+    });
+    void* context = zmq_ctx_new();
+    void* subscriber = zmq_socket(context, ZMQ_SUB);
+    const int linger = 0;
+    zmq_setsockopt(subscriber, ZMQ_LINGER, &linger, sizeof linger);
+    const std::string address = "tcp://127.0.0.1:" + std::to_string(publisher.port());
+    ASSERT_EQ(zmq_connect(subscriber, address.c_str()), 0);
+    zmq_setsockopt(subscriber, ZMQ_SUBSCRIBE, "HSImain_1", 9);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return entered.load(); }));
+    publisher.setSubscriptionHandler(nullptr);
+    EXPECT_TRUE(finished.load());
+    zmq_close(subscriber);
+    zmq_ctx_term(context);
 }
 
 } // namespace

@@ -31,13 +31,14 @@ SandboxKlineRealtime::SandboxKlineRealtime(SandboxTickPublisher& publisher) : m_
 
 SandboxKlineRealtime::~SandboxKlineRealtime()
 {
+    // First: once it returns no subscription reaches this object.
+    m_publisher.setSubscriptionHandler(nullptr);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stopping = true;
     }
     m_wake.notify_all();
     m_thread.join();
-    m_publisher.setSubscriptionHandler(nullptr);
 }
 
 void SandboxKlineRealtime::setHeartbeatInterval(int intervalMs)

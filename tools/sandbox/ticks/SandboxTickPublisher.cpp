@@ -111,7 +111,7 @@ void SandboxTickPublisher::setBasePrices(std::map<std::string, double> prices)
 
 void SandboxTickPublisher::setSubscriptionHandler(SubscriptionHandler handler)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_handlerMutex);
     m_handler = std::move(handler);
 }
 
@@ -141,15 +141,16 @@ void SandboxTickPublisher::run()
                 SubscriptionEvent event;
                 event.subscribe = data[0] == 1;
                 event.topic.assign(data + 1, zmq_msg_size(&msg) - 1);
-                SubscriptionHandler handler;
                 {
                     std::lock_guard<std::mutex> lock(m_mutex);
                     m_events.push_back(event);
                     m_counts[event.topic] += event.subscribe ? 1 : -1;
-                    handler = m_handler;
                 }
-                if (handler)
-                    handler(event);
+                // Called under its own lock: a handler being replaced (its
+                // owner going) is either done or never started.
+                std::lock_guard<std::mutex> lock(m_handlerMutex);
+                if (m_handler)
+                    m_handler(event);
             }
             zmq_msg_close(&msg);
         }

@@ -80,6 +80,8 @@ public:
     // service does when its day begins again.
     void scriptOutOfOrderAndRestart(const std::string& symbol);
 
+    // Once it returns, the handler it replaced is not running and is never
+    // called again: its owner may go.
     void setSubscriptionHandler(SubscriptionHandler handler);
 
     std::vector<SubscriptionEvent> subscriptionEvents() const;
@@ -106,6 +108,9 @@ private:
     std::deque<std::vector<std::string>> m_outgoing;
     std::vector<SubscriptionEvent> m_events;
     std::map<std::string, int> m_counts;
+    // Held while the handler is replaced or runs (apart from m_mutex, which
+    // the handler may need through publish()).
+    std::mutex m_handlerMutex;
     SubscriptionHandler m_handler;
     std::map<std::string, double> m_basePrices;
     std::set<std::string> m_restarts;
