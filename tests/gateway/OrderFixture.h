@@ -5,7 +5,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <string>
 
 #include "DuvMsgId.h"
 #include "DuvParseMsg.h"
@@ -24,6 +26,19 @@ using testsupport::waitUntil;
 constexpr char kClient[] = "C1001";
 constexpr char kPassword[] = "Pw-S3cret!x";
 constexpr char kAccount[] = "ACC-01";
+
+// The sandbox program's market rule on one symbol: a limit order works
+// until the market, read from `market` at each look, reaches its price.
+inline void fillAtMarket(SandboxGateway& gateway, const std::string& symbol, const std::atomic<double>& market)
+{
+    gateway.setPriceSource([symbol, &market](const std::string& asked, double& price) {
+        if (asked != symbol)
+            return false;
+        price = market.load();
+        return true;
+    });
+    gateway.setFillAtMarket(true);
+}
 
 struct OrderFixture : ::testing::Test
 {

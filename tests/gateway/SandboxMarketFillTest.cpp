@@ -22,16 +22,7 @@ struct SandboxMarketFill : OrderFixture
 {
     std::atomic<double> market{20000};
 
-    void useMarket()
-    {
-        gateway.setPriceSource([this](const std::string& symbol, double& price) {
-            if (symbol != kSymbol)
-                return false;
-            price = market.load();
-            return true;
-        });
-        gateway.setFillAtMarket(true);
-    }
+    void useMarket() { fillAtMarket(gateway, kSymbol, market); }
     int trades() const { return got->of(DuvMsgId::MSG_ID_PUSH_TRANS_INFO).size(); }
     STTransItem lastTrade() const
     {

@@ -18,6 +18,7 @@
 #include "DuvSession.h"
 #include "GatewayTestSupport.h"
 #include "MsgPkg.h"
+#include "OrderFixture.h"
 #include "SandboxCustomerCenter.h"
 #include "SandboxGateway.h"
 #include "ScriptedUsers.h"
@@ -130,13 +131,7 @@ struct SandboxSessionPush : ::testing::Test
         gateway.addTradingAccount(hkd);
         // The market rule of the sandbox program: a limit order works until
         // the market reaches its price.
-        gateway.setPriceSource([this](const std::string& symbol, double& price) {
-            if (symbol != kSymbol)
-                return false;
-            price = market.load();
-            return true;
-        });
-        gateway.setFillAtMarket(true);
+        ordertest::fillAtMarket(gateway, kSymbol, market);
         ASSERT_TRUE(gateway.start());
         ASSERT_TRUE(ccs.start());
     }
