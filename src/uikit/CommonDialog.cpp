@@ -70,6 +70,11 @@ CommonDialog::CommonDialog(QWidget* parent)
     m_maximizeButton->setProperty("SelectedWidget", QStringLiteral("false"));
     repolishWidget(m_maximizeButton);
     m_closeButton->setCursor(Qt::PointingHandCursor);
+    // The title's buttons take no focus: a dialog opens with its content's
+    // focus (an OK button takes Return), never on the close button, where
+    // Return would close it as if answered. Escape closes it.
+    m_maximizeButton->setFocusPolicy(Qt::NoFocus);
+    m_closeButton->setFocusPolicy(Qt::NoFocus);
 
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);

@@ -1,6 +1,7 @@
 // The "Cancel Order" dialog end to end against the sandbox book, and the
 // hooks through which the order bridges open both order dialogs.
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
@@ -16,6 +17,7 @@
 #include "ModifyInputView.h"
 #include "OrderDialogHooks.h"
 #include "OrderDialogRig.h"
+#include "PriceLines.h"
 #include "SessionInfo.h"
 #include "TestSupport.h"
 #include "UIOrderDataManage.h"
@@ -135,6 +137,69 @@ TEST_F(CancelTest, AGateRefusalKeepsTheDialogOpenForAnotherTry)
     QTest::mouseClick(cancelOk, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return amend.isNull() && cancel.isNull(); }));
     EXPECT_TRUE(waitUntil([&] { return requests(300002).size() == 1 && requests(kCancel).size() == 1; }));
+}
+
+// Keys on either order dialog as it opens: the focus is never on the
+// title's close button; Return sends the dialog's request once (the change
+// dialog's Return walks its fields to its OK, as on every order input),
+// Escape closes it and sends nothing.
+TEST_F(CancelTest, ReturnInEitherOrderDialogSendsItsRequestAndEscapeCloses)
+{
+    struct Case
+    {
+        const char* name;
+        bool amend;
+        Qt::Key key;
+        uint32_t request;  // 0: none
+    };
+    const Case cases[] = {
+        {"cancel, Return", false, Qt::Key_Return, kCancel},
+        {"cancel, Enter", false, Qt::Key_Enter, kCancel},
+        {"cancel, Escape", false, Qt::Key_Escape, 0},
+        {"change, Return", true, Qt::Key_Return, 300002},
+        {"change, Escape", true, Qt::Key_Escape, 0},
+    };
+    std::vector<sandbox::SandboxOrder> book;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        book.push_back(bookOrder(int(i % 2)));
+    const QStringList numbers = load(book);
+    BoxWatcher boxes;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        rig->gateway.clearRequestLogs();
+        QPointer<QDialog> dialog;
+        if (c.amend) {
+            auto amend = openAmend(numbers[int(i)]);
+            ASSERT_TRUE(amend);
+            amend->inputView()->priceLine(CModifyInputView::Line::Price)->getLineEdit()->setText("20004");
+            dialog = amend.data();
+        } else {
+            dialog = openCancel(record(numbers[int(i)])).data();
+        }
+        ASSERT_TRUE(dialog);
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        // Each key where the keyboard's focus is, until the dialog has acted.
+        for (int presses = 0; presses < 12 && dialog && dialog->isVisible(); ++presses) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            ASSERT_NE(focus->objectName(), QStringLiteral("commonPushButtonClose"));
+            QTest::keyClick(focus, c.key);
+            if (c.request && waitUntil([&] { return !requests(c.request).empty(); }, 200))
+                break;
+        }
+        EXPECT_TRUE(waitUntil([&] { return dialog.isNull() || !dialog->isVisible(); })) << "still open";
+        if (c.request) {
+            ASSERT_TRUE(waitUntil([&] { return requests(c.request).size() == 1; }));
+            EXPECT_EQ(requests(c.request).front().orderNo, numbers[int(i)].toStdString());
+        }
+        // Nothing else goes out.
+        EXPECT_FALSE(waitUntil([&] { return rig->gateway.requestLog(kClient).size() > (c.request ? 1u : 0u); }, 300));
+        if (dialog)
+            delete dialog.data();
+    }
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
 }
 
 // The order bridges open the dialogs through the hooks the program registers;

@@ -19,9 +19,12 @@
 #include "PriceLines.h"
 #include "TestSupport.h"
 #include "TradeInputView2.h"
+#include "XInput.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QTest>
 #include <QContextMenuEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -227,6 +230,54 @@ TEST_F(DayOrdersTest, TheChangeDialogSendsTheTypedPriceOnce)
         })) << "booked at the new price";
         if (QPointer<CMiniModifyOrderView> open = shownDialog<CMiniModifyOrderView>())
             open->close();
+    }
+}
+
+// The cancel dialog under the X server's own keyboard: it opens with the
+// focus on its OK, never on the title's close button; Return cancels the
+// order once, Escape closes the dialog and cancels nothing.
+TEST_F(DayOrdersTest, ReturnInTheCancelDialogCancelsAndEscapeClosesItX11)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs the xcb platform";
+    xinput::Device device;
+    ASSERT_TRUE(device.ok()) << "no XTest on the display";
+    setConfirmations(true);
+    QWidget* window = grid()->window();
+    window->raise();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    struct Case
+    {
+        Qt::Key key;
+        bool cancels;
+    };
+    const Case cases[] = {{Qt::Key_Escape, false}, {Qt::Key_Return, true}};
+    const QString no = working.at(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cancels ? "Return" : "Escape");
+        answers().reset();
+        const QPoint at = square(no, Cancel);
+        ASSERT_FALSE(at.isNull());
+        device.clickAt(grid()->orderTable()->viewport()->mapToGlobal(at));
+        QPointer<CMiniCancelView> dialog;
+        ASSERT_TRUE(testsupport::waitUntil([&] { return (dialog = shownDialog<CMiniCancelView>()) != nullptr; }));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), dialog->inputView()->okButton());
+        const int from = sandbox().requests().size();
+        device.tapKey(c.key);
+        EXPECT_TRUE(testsupport::waitUntil([&] { return dialog.isNull() || !dialog->isVisible(); }))
+            << "the dialog stayed open";
+        const QList<GatewayRequest> got = requestsAfter(from, c.cancels ? 1 : 0);
+        ASSERT_EQ(got.size(), c.cancels ? 1 : 0) << describe(got);
+        if (c.cancels) {
+            EXPECT_EQ(got[0].type, "cancel");
+            EXPECT_EQ(got[0].order, no);
+            EXPECT_TRUE(testsupport::waitUntil([&] { return !sandbox().book().order(no); })) << "still working";
+        } else {
+            EXPECT_TRUE(sandbox().book().order(no)) << "cancelled by Escape";
+        }
     }
 }
 

@@ -2,20 +2,26 @@
 // no-focus check box.
 #include "CheckBox.h"
 #include "CommonDialog.h"
+#include "CommonMessageBox.h"
 #include "CommonToolTip.h"
 #include "FollowWindows.h"
+#include "TradeConfirmDialog.h"
 #include "TestSupport.h"
 #include "TestUi.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,6 +86,80 @@ TEST(CommonDialogTest, ReturnAndEnterOnTheCloseButtonClose)
         EXPECT_TRUE(testsupport::waitUntil([&] { return dialog.isNull(); }, 3000));
         delete dialog.data();
     }
+}
+
+// The dialogs an order waits on, as they open: the focus is never on the
+// frame's close button, Return (sent where the keyboard's focus is) does
+// what the dialog's OK says and Escape closes it without an answer.
+TEST(CommonDialogTest, ReturnAnswersWithTheOkOfEveryOrderDialogAndEscapeCloses)
+{
+    struct Opened
+    {
+        QPointer<QDialog> dialog;
+        QPointer<QPushButton> ok;
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<Opened()> open;
+    };
+    // A frame around a form like the cancel dialog's: two read-only lines, a
+    // check box and its OK.
+    auto frame = [] {
+        auto* dialog = new CommonDialog();
+        auto* form = new QWidget();
+        auto* layout = new QVBoxLayout(form);
+        for (int i = 0; i < 2; ++i) {
+            auto* line = new QLineEdit(form);
+            line->setEnabled(false);
+            layout->addWidget(line);
+        }
+        layout->addWidget(new CCheckBox(form));
+        auto* ok = new QPushButton(QStringLiteral("OK"), form);
+        layout->addWidget(ok);
+        dialog->setContentWidget(form);
+        QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+        return Opened{dialog, ok};
+    };
+    auto box = [](int type) {
+        auto* dialog = new CommonMessageBox(type, QStringLiteral("Warning"), QStringLiteral("Sure?"));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        return Opened{dialog, dialog->findChild<QPushButton*>(QStringLiteral("OKBtn"))};
+    };
+    auto confirmation = [](QDialog* dialog) {
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        QPushButton* ok = nullptr;
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->isDefault())
+                ok = b;
+        return Opened{dialog, ok};
+    };
+    const QList<Case> cases = {
+        {"dialog frame with a form", frame},
+        {"question box", [&] { return box(0); }},
+        {"OK box", [&] { return box(1); }},
+        {"order confirmation", [&] { return confirmation(new CTradeConfirmDialog()); }},
+        {"combo confirmation", [&] { return confirmation(new CComboTradeConfirmDialog()); }},
+    };
+    for (const Case& c : cases)
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            SCOPED_TRACE(std::string(c.name) + ", key " + std::to_string(int(key)));
+            Opened opened = c.open();
+            ASSERT_TRUE(opened.dialog && opened.ok);
+            QSignalSpy clicked(opened.ok.data(), &QPushButton::clicked);
+            QSignalSpy finished(opened.dialog.data(), &QDialog::finished);
+            opened.dialog->show();
+            opened.dialog->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(opened.dialog));
+            QWidget* focus = QApplication::focusWidget();
+            EXPECT_NE(focus ? focus->objectName() : QString(), QStringLiteral("commonPushButtonClose"));
+            QTest::keyClick(focus ? focus : opened.dialog.data(), key);
+            const bool answers = key != Qt::Key_Escape;
+            EXPECT_EQ(clicked.size(), answers ? 1 : 0);
+            ASSERT_TRUE(testsupport::waitUntil([&] { return !finished.isEmpty(); }, 3000)) << "still open";
+            EXPECT_EQ(finished.first().first().toInt(), answers ? QDialog::Accepted : QDialog::Rejected);
+            delete opened.dialog.data();
+        }
 }
 
 TEST(CommonDialogTest, DragStartsOnlyStrictlyInsideTheStripWithTheLeftButton)
