@@ -737,6 +737,22 @@
 <context>
     <name>PositionOperate</name>
     <message>
+        <source>%1 Nothing was sent.</source>
+        <translation>%1未发送任何订单。</translation>
+    </message>
+    <message>
+        <source>The symbol or account changed while the question was open (%1, account %2; now %3, account %4).</source>
+        <translation>询问期间代码或账户已改变（%1，账户 %2；现为 %3，账户 %4）。</translation>
+    </message>
+    <message>
+        <source>The position in %1 changed while the question was open: it was %2, it is now %3. A new press is sized from the position now.</source>
+        <translation>询问期间 %1 的持仓已改变：原为%2，现为%3。再次操作将按当前持仓下单。</translation>
+    </message>
+    <message>
+        <source>flat</source>
+        <translation>无持仓</translation>
+    </message>
+    <message>
         <source>Error</source>
         <translation>错误</translation>
     </message>
@@ -2939,6 +2955,10 @@ Are you sure to %5 current position?</source>
 </context>
 <context>
     <name>PositionViewA</name>
+    <message>
+        <source>No position in %1 is held now.</source>
+        <translation>当前已无 %1 的持仓。</translation>
+    </message>
     <message>
         <location filename="../work/main/src/widgets/PositionViewA.cpp" line="244"/>
         <source>Account</source>
@@ -6851,6 +6871,10 @@ Position</source>
 <context>
     <name>ComboTradeInputView</name>
     <message>
+        <source>The account, a leg&apos;s symbol or a leg&apos;s quote changed while the question was open (%1 %2/%3; now %4 %5/%6).</source>
+        <translation>询问期间账户、某一腿的代码或行情已改变（%1 %2/%3；现为 %4 %5/%6）。</translation>
+    </message>
+    <message>
         <source>Form</source>
         <translation>Form</translation>
     </message>
@@ -7662,6 +7686,18 @@ Position</source>
 </context>
 <context>
     <name>CBuySellWidget</name>
+    <message>
+        <source>%1 emptied while the question was open.</source>
+        <translation>询问期间%1已无挂单。</translation>
+    </message>
+    <message>
+        <source>Sell 1</source>
+        <translation>卖一</translation>
+    </message>
+    <message>
+        <source>Buy 1</source>
+        <translation>买一</translation>
+    </message>
     <message>
         <source>Form</source>
         <translation>Form</translation>

@@ -737,6 +737,22 @@
 <context>
     <name>PositionOperate</name>
     <message>
+        <source>%1 Nothing was sent.</source>
+        <translation>%1未發送任何訂單。</translation>
+    </message>
+    <message>
+        <source>The symbol or account changed while the question was open (%1, account %2; now %3, account %4).</source>
+        <translation>詢問期間代碼或賬戶已改變（%1，賬戶 %2；現為 %3，賬戶 %4）。</translation>
+    </message>
+    <message>
+        <source>The position in %1 changed while the question was open: it was %2, it is now %3. A new press is sized from the position now.</source>
+        <translation>詢問期間 %1 的持倉已改變：原為%2，現為%3。再次操作將按當前持倉下單。</translation>
+    </message>
+    <message>
+        <source>flat</source>
+        <translation>無持倉</translation>
+    </message>
+    <message>
         <source>Error</source>
         <translation>錯誤</translation>
     </message>
@@ -2939,6 +2955,10 @@ Are you sure to %5 current position?</source>
 </context>
 <context>
     <name>PositionViewA</name>
+    <message>
+        <source>No position in %1 is held now.</source>
+        <translation>當前已無 %1 的持倉。</translation>
+    </message>
     <message>
         <location filename="../work/main/src/widgets/PositionViewA.cpp" line="244"/>
         <source>Account</source>
@@ -6851,6 +6871,10 @@ Position</source>
 <context>
     <name>ComboTradeInputView</name>
     <message>
+        <source>The account, a leg&apos;s symbol or a leg&apos;s quote changed while the question was open (%1 %2/%3; now %4 %5/%6).</source>
+        <translation>詢問期間賬戶、某一腿的代碼或行情已改變（%1 %2/%3；現為 %4 %5/%6）。</translation>
+    </message>
+    <message>
         <source>Form</source>
         <translation>Form</translation>
     </message>
@@ -7662,6 +7686,18 @@ Position</source>
 </context>
 <context>
     <name>CBuySellWidget</name>
+    <message>
+        <source>%1 emptied while the question was open.</source>
+        <translation>詢問期間%1已無掛單。</translation>
+    </message>
+    <message>
+        <source>Sell 1</source>
+        <translation>賣一</translation>
+    </message>
+    <message>
+        <source>Buy 1</source>
+        <translation>買一</translation>
+    </message>
     <message>
         <source>Form</source>
         <translation>Form</translation>

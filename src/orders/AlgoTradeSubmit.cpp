@@ -24,6 +24,7 @@
 #include "OrderConversion.h"
 #include "OrderMsgAnalysisManage.h"
 #include "OrderSelectors.h"
+#include "PositionOperate.h"
 #include "PriceLines.h"
 #include "Rights.h"
 #include "RightsHelpers.h"
@@ -261,12 +262,9 @@ void CAlgoTradeView::press(int side)
     }
     if (!m_notification->notify(1, in.styleText, QVariant::fromValue(info)))
         return;
-    if (m_symbol != in.symbol || getAccount() != in.account) {
-        LOG_ERROR("ui", QStringLiteral("[CAlgoTradeView] symbol or account changed during the question "
-                                       "(%1/%2 -> %3/%4): nothing sent")
-                            .arg(in.symbol, in.account, m_symbol, getAccount()));
+    if (!PositionOperate::sameTargetAfterQuestion("CAlgoTradeView", "confirmation", in.symbol, in.account, m_symbol,
+                                                  getAccount()))
         return;
-    }
     emit addOrderSignal(QVariant::fromValue(requests));
 }
 

@@ -12,6 +12,7 @@
 #include "OrderInputRules.h"
 #include "OrderMsgAnalysisManage.h"
 #include "OrderNoticeRecords.h"
+#include "PositionOperate.h"
 #include "SingleTradeInputView.h"
 #include "SymbolInputs.h"
 #include "SymbolPriceMsg.h"
@@ -267,10 +268,12 @@ bool ComboTradeInputView::stillCurrent(const PressState& press, const char* step
     if (now.account == press.account && now.leftSymbol == press.leftSymbol && now.rightSymbol == press.rightSymbol &&
         now.leftData == press.leftData && now.rightData == press.rightData)
         return true;
-    uiLog(QStringLiteral("account, a leg's symbol or its trade data changed during the %1 (%2 %3/%4 -> %5 %6/%7), "
-                         "nothing sent")
-              .arg(QLatin1String(step), press.account, press.leftSymbol, press.rightSymbol, now.account,
-                   now.leftSymbol, now.rightSymbol));
+    PositionOperate::tellNothingSent("ComboTradeInputView",
+                                     tr("The account, a leg's symbol or a leg's quote changed while the question was "
+                                        "open (%1 %2/%3; now %4 %5/%6).")
+                                         .arg(press.account, press.leftSymbol, press.rightSymbol, now.account,
+                                              now.leftSymbol, now.rightSymbol),
+                                     step);
     return false;
 }
 

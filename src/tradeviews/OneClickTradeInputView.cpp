@@ -22,6 +22,7 @@
 #include "OrderNoticeRecords.h"
 #include "OrderRecords.h"
 #include "PositionDisplayRecords.h"
+#include "PositionOperate.h"
 #include "PriceLines.h"
 #include "RightsHelpers.h"
 #include "SecurityBaseInfoManage.h"
@@ -442,11 +443,8 @@ void COneClickTradeInputView::tip(const QString& text)
 
 bool COneClickTradeInputView::stillCurrent(const QString& symbol, const QString& account, const char* step) const
 {
-    if (symbol == m_symbol && account == getAccount())
-        return true;
-    uiLog(QStringLiteral("symbol or account changed during the %1 (%2/%3 -> %4/%5), nothing sent")
-              .arg(QLatin1String(step), symbol, account, m_symbol, getAccount()));
-    return false;
+    return PositionOperate::sameTargetAfterQuestion("COneClickTradeInputView", step, symbol, account, m_symbol,
+                                                    getAccount());
 }
 
 namespace {

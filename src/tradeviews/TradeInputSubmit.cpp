@@ -17,6 +17,7 @@
 #include "OrderConversion.h"
 #include "OrderNoticeRecords.h"
 #include "OrderSelectors.h"
+#include "PositionOperate.h"
 #include "PriceLines.h"
 #include "RightsHelpers.h"
 #include "SecurityBaseInfoManage.h"
@@ -75,13 +76,8 @@ void CTradeInputView2::tip(const QString& text)
 
 bool CTradeInputView2::pressStillCurrent(const char* step) const
 {
-    if (m_pressSymbol == m_widgetSymbol->getSymbol() && m_pressAccount == m_widgetAccount->getAccount())
-        return true;
-    LOG_WARN("ui", QStringLiteral("[CTradeInputView2] symbol or account changed during the %1 (%2/%3 -> %4/%5), "
-                                  "nothing sent")
-                       .arg(QLatin1String(step), m_pressSymbol, m_pressAccount, m_widgetSymbol->getSymbol(),
-                            m_widgetAccount->getAccount()));
-    return false;
+    return PositionOperate::sameTargetAfterQuestion("CTradeInputView2", step, m_pressSymbol, m_pressAccount,
+                                                    m_widgetSymbol->getSymbol(), m_widgetAccount->getAccount());
 }
 
 void CTradeInputView2::placeOrder(bool isBuy)

@@ -16,6 +16,7 @@
 #include "OrderConversion.h"
 #include "OrderMsgAnalysisManage.h"
 #include "OrderNoticeRecords.h"
+#include "PositionOperate.h"
 #include "PriceLines.h"
 #include "RightsHelpers.h"
 #include "SecurityBaseInfoManage.h"
@@ -376,9 +377,10 @@ void CBuySellWidget::placeOrder(int side, double price)
         // The side emptied while the warning was open: the press's price
         // has no order left against it, so nothing is sent.
         if (!opposite(m_tradeData, side)) {
-            LOG_WARN("ui", QStringLiteral("[CBuySellWidget] %1 level emptied during the quantity warning, nothing "
-                                          "sent")
-                               .arg(side == 0 ? QStringLiteral("sell 1") : QStringLiteral("buy 1")));
+            PositionOperate::tellNothingSent("CBuySellWidget",
+                                             tr("%1 emptied while the question was open.")
+                                                 .arg(side == 0 ? tr("Sell 1") : tr("Buy 1")),
+                                             "quantity warning");
             return;
         }
     }

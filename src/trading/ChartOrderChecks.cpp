@@ -3,6 +3,7 @@
 #include "CommonMessageBox.h"
 #include "LogThread.h"
 #include "OrderMsgAnalysisManage.h"
+#include "PositionOperate.h"
 #include "UIConnectServerManage.h"
 #include "UIDataManage.h"
 #include "UiMsgNotification.h"
@@ -31,13 +32,8 @@ void errorBox(QWidget* parent, const char* owner, const QString& title, const QS
 bool sameTarget(const char* owner, const char* road, const QString& symbolAtPress, const QString& accountAtPress,
                 const QString& symbolNow, const QString& accountNow)
 {
-    if (symbolAtPress == symbolNow && accountAtPress == accountNow)
-        return true;
-    LOG_WARN("ui", QStringLiteral("[%1] %2: symbol or account changed during a question (%3/%4 -> %5/%6), nothing "
-                                  "sent")
-                       .arg(QLatin1String(owner), QLatin1String(road), symbolAtPress, accountAtPress, symbolNow,
-                            accountNow));
-    return false;
+    return PositionOperate::sameTargetAfterQuestion(owner, road, symbolAtPress, accountAtPress, symbolNow,
+                                                    accountNow);
 }
 
 } // namespace chartorder

@@ -17,7 +17,7 @@ void tip(const char* owner, const QString& text);
 // A refusal as an OK-only box titled `title` over `parent`, in its font size.
 void errorBox(QWidget* parent, const char* owner, const QString& title, const QString& text);
 // Whether the symbol and account are still those of the press; after a
-// question that let them change nothing is sent (WARN line).
+// question that let them change nothing is sent and the trader is told.
 bool sameTarget(const char* owner, const char* road, const QString& symbolAtPress, const QString& accountAtPress,
                 const QString& symbolNow, const QString& accountNow);
 

@@ -283,11 +283,9 @@ void CDrawTradingTradeWdgt::handleCachedOrders(const QList<UIShowStruct::STOrder
         return;
     if (!sameTarget(pending.symbol, pending.account, "position operation"))
         return;
-    if (std::fabs(m_positionQuantity - position) > kZero) {
-        LOG_WARN("ui", QStringLiteral("[CDrawTradingTradeWdgt] net position changed during the question, nothing "
-                                      "sent"));
+    if (!PositionOperate::samePositionAfterQuestion("CDrawTradingTradeWdgt", request.symbol, position,
+                                                    m_positionQuantity))
         return;
-    }
     if (!PositionOperate::getClosePrice(pending.operation, request, data, position, getAfterHoursFlag(), this))
         return;
     PositionOperate::confirmAndSendOrder(request, data, [this, &pending] {

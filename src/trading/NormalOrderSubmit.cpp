@@ -16,6 +16,7 @@
 #include "NormalOrderWidget.h"
 #include "OrderConversion.h"
 #include "OrderMsgAnalysisManage.h"
+#include "PositionOperate.h"
 #include "PriceLines.h"
 #include "RightsHelpers.h"
 #include "SecurityBaseInfoManage.h"
@@ -74,12 +75,8 @@ bool CNormalOrderWidget::askWarning(const QString& text)
 
 bool CNormalOrderWidget::stillSameTarget(const QString& symbol, const QString& account) const
 {
-    if (m_host->getCurSymbol() == symbol && m_host->getCurAccount() == account)
-        return true;
-    LOG_ERROR("ui", QStringLiteral("[CNormalOrderWidget] symbol or account changed during the question "
-                                   "(%1/%2 -> %3/%4): nothing sent")
-                        .arg(symbol, account, m_host->getCurSymbol(), m_host->getCurAccount()));
-    return false;
+    return PositionOperate::sameTargetAfterQuestion("CNormalOrderWidget", "question", symbol, account,
+                                                    m_host->getCurSymbol(), m_host->getCurAccount());
 }
 
 void CNormalOrderWidget::onBtnBuyClickedSlot()

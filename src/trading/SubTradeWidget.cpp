@@ -883,10 +883,9 @@ bool CSubTradeWidget::checkAndFillRequest(STAddOrderRequest& request)
     snapshot.tradeData = m_tradeData;
     if (!PositionOperate::checkLoginAndRight(request, snapshot.tradeData.securityInfo, snapshot.account, this))
         return false;
-    if (snapshot.symbol != m_symbol || snapshot.account != m_widgetAccount->getAccount()) {
-        LOG_ERROR("ui", QStringLiteral("[CSubTradeWidget] symbol or account changed during the checks, nothing sent"));
+    if (!PositionOperate::sameTargetAfterQuestion("CSubTradeWidget", "checks", snapshot.symbol, snapshot.account,
+                                                  m_symbol, m_widgetAccount->getAccount()))
         return false;
-    }
     snapshot.valid = true;
     m_snapshot = snapshot;
     return true;
@@ -901,13 +900,8 @@ bool CSubTradeWidget::snapshotStillCurrent(const char* road) const
 {
     if (!m_snapshot.valid)
         return true;
-    if (m_snapshot.symbol == m_symbol && m_snapshot.account == m_widgetAccount->getAccount())
-        return true;
-    LOG_ERROR("ui", QStringLiteral("[CSubTradeWidget] %1: symbol or account changed during a question (%2/%3 -> "
-                                   "%4/%5), nothing sent")
-                        .arg(QLatin1String(road), m_snapshot.symbol, m_snapshot.account, m_symbol,
-                             m_widgetAccount->getAccount()));
-    return false;
+    return PositionOperate::sameTargetAfterQuestion("CSubTradeWidget", road, m_snapshot.symbol, m_snapshot.account,
+                                                    m_symbol, m_widgetAccount->getAccount());
 }
 
 bool CSubTradeWidget::submitOrder(const STAddOrderRequest& request, QWidget* sender)
@@ -1026,13 +1020,8 @@ void CSubTradeWidget::handleCachedOrders(const QList<UIShowStruct::STOrderData>&
     const market_quote::TradeDataItem data = m_tradeData;
     if (!PositionOperate::confirmOpenOrders(pending.operation, list, positionKey(), position, this))
         return;
-    if (std::fabs(m_netPosition - position) > 1e-9) {
-        LOG_WARN("ui", QStringLiteral("[CSubTradeWidget] net position changed from %1 to %2 during the question, "
-                                      "nothing sent")
-                           .arg(position)
-                           .arg(m_netPosition));
+    if (!PositionOperate::samePositionAfterQuestion("CSubTradeWidget", positionKey(), position, m_netPosition))
         return;
-    }
     if (!snapshotStillCurrent("position operation"))
         return;
     const int flag = getAfterHoursFlag();

@@ -6,6 +6,7 @@
 
 #include "CommonMessageBox.h"
 #include "FreshInput.h"
+#include "LogThread.h"
 #include "LoginRecords.h"
 #include "OrderConversion.h"
 #include "OrderMsgAnalysisManage.h"
@@ -18,6 +19,8 @@
 #include "ValueFormat.h"
 
 namespace {
+
+constexpr int kTipNotice = 14;
 
 // A modal one-button box titled "Error".
 void showError(const QString& text, QWidget* parent)
@@ -172,4 +175,43 @@ bool PositionOperate::closeOrReversePosition(STAddOrderRequest& request, const m
         && !ask(tr("Warning"), warning, nullptr))
         return false;
     return confirmAndSendOrder(request, tradeData);
+}
+
+void PositionOperate::tellNothingSent(const char* owner, const QString& whatChanged, const char* step)
+{
+    const QString text = tr("%1 Nothing was sent.").arg(whatChanged);
+    LOG_WARN("ui", QStringLiteral("[%1] %2: %3")
+                       .arg(QLatin1String(owner), QLatin1String(step ? step : "after a question"), text));
+    COrderMsgAnalysisManage::instance()->notifier()->notify(kTipNotice, text, QVariant());
+}
+
+bool PositionOperate::sameTargetAfterQuestion(const char* owner, const char* step, const QString& symbolAtPress,
+                                              const QString& accountAtPress, const QString& symbolNow,
+                                              const QString& accountNow)
+{
+    if (symbolAtPress == symbolNow && accountAtPress == accountNow)
+        return true;
+    tellNothingSent(owner,
+                    tr("The symbol or account changed while the question was open (%1, account %2; now %3, account "
+                       "%4).")
+                        .arg(symbolAtPress, accountAtPress, symbolNow, accountNow),
+                    step);
+    return false;
+}
+
+bool PositionOperate::samePositionAfterQuestion(const char* owner, const QString& symbol, double asked, double now)
+{
+    if (std::fabs(now - asked) <= 1e-9)
+        return true;
+    tellNothingSent(owner, tr("The position in %1 changed while the question was open: it was %2, it is now %3. A "
+                              "new press is sized from the position now.")
+                               .arg(symbol, positionText(asked), positionText(now)));
+    return false;
+}
+
+QString PositionOperate::positionText(double net)
+{
+    if (std::fabs(net) <= 1e-9)
+        return tr("flat");
+    return QStringLiteral("%1 %2").arg(net > 0 ? tr("long") : tr("short"), QString::number(std::fabs(net), 'g', 12));
 }

@@ -43,4 +43,21 @@ public:
                               double position, int afterHoursFlag, QWidget* parent);
     // Checks the price against the user's alert, then confirms and sends.
     static bool closeOrReversePosition(STAddOrderRequest& request, const market_quote::TradeDataItem& tradeData);
+
+    // After the trader answered a question, what the order stood on may have
+    // changed while it was open. Then nothing is sent and one box (the order
+    // gate's tip, which takes only input begun after it appeared) says what
+    // changed and that nothing was sent. Every order road reports it here.
+    static void tellNothingSent(const char* owner, const QString& whatChanged, const char* step = nullptr);
+    // True when the symbol and account of the press are still the input's;
+    // otherwise the box names both and false.
+    static bool sameTargetAfterQuestion(const char* owner, const char* step, const QString& symbolAtPress,
+                                        const QString& accountAtPress, const QString& symbolNow,
+                                        const QString& accountNow);
+    // True when the net position the question was about still stands;
+    // otherwise (a fill meanwhile, the row gone: `now` 0) the box names the
+    // position then and now, so that a new press is sized from it.
+    static bool samePositionAfterQuestion(const char* owner, const QString& symbol, double asked, double now);
+    // "long 10", "short 2", "flat".
+    static QString positionText(double net);
 };

@@ -637,8 +637,11 @@ void PositionViewA::runPositionOperation(const QJsonObject& request, const QList
         if (m_model->row(i).account == account && m_model->row(i).symbol == symbol)
             row = i;
     }
-    if (row < 0)
+    if (row < 0) {
+        PositionOperate::tellNothingSent("PositionViewA", tr("No position in %1 is held now.").arg(symbol),
+                                         "order-list answer");
         return;
+    }
     const UIShowStruct::STPositionInfo record = m_model->row(row);
     const double x = quantityOf(record.netPosition);
     QString error;
@@ -655,12 +658,9 @@ void PositionViewA::runPositionOperation(const QJsonObject& request, const QList
             || !PositionOperate::confirmOpenOrders(type, orders, symbol, x, this))
             return;
         const int now = m_model->findRow(account, symbol);
-        if (now < 0 || quantityOf(m_model->row(now).netPosition) != x) {
-            LOG_WARN("ui", QStringLiteral("[PositionViewA] operation %1 on %2 not sent: the position changed from "
-                                          "%3 during the question")
-                               .arg(QString::number(type), symbol, QString::number(x, 'g', 12)));
+        if (!PositionOperate::samePositionAfterQuestion("PositionViewA", symbol, x,
+                                                        now < 0 ? 0 : quantityOf(m_model->row(now).netPosition)))
             return;
-        }
         if (PositionOperate::getClosePrice(type, order, item, x, afht, this))
             PositionOperate::closeOrReversePosition(order, item);
     }

@@ -15,8 +15,12 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <memory>
+
 #include <gtest/gtest.h>
 
+#include "DrawTradingTradeWidget.h"
 #include "LightOrderWidget.h"
 #include "NormalOrderWidget.h"
 #include "OrderNoticeRecords.h"
@@ -271,6 +275,11 @@ TEST_F(PanelTest, ASymbolOrAccountChangeDuringTheConfirmationSendsNothing)
             road.press(panel.get());
             ASSERT_TRUE(testsupport::waitUntil([&] { return !confirmations().isEmpty(); }));
             EXPECT_TRUE(sent.isEmpty());
+            // The trader is told, in one tip naming what the press was for.
+            const QStringList told = notifier().tips().filter("changed while the question was open");
+            ASSERT_EQ(told.size(), 1) << notifier().tips().join('|').toStdString();
+            EXPECT_TRUE(told[0].contains("HSIZ6, account C1001-A")) << told[0].toStdString();
+            EXPECT_TRUE(told[0].endsWith("Nothing was sent.")) << told[0].toStdString();
             notifier().during = nullptr;
             panel.reset();
         }
@@ -371,6 +380,10 @@ TEST_F(PanelTest, CloseAllThenItsHotKeyRightAfterAreTwoOrders)
     EXPECT_EQ(sent.size(), 2);
 }
 
+// A fill while Close All's or Reverse's question about the working orders is
+// open: OK sends nothing and one tip names the position then and now; the
+// next press is sized from the position now. On the quote column's panel
+// and on Chart Trade's column.
 TEST_F(PanelTest, PositionChangedDuringTheWorkingOrdersQuestionSendsNothing)
 {
     openPanel();
@@ -386,20 +399,84 @@ TEST_F(PanelTest, PositionChangedDuringTheWorkingOrdersQuestionSendsNothing)
     ASSERT_TRUE(gatewayGot(1));
     // The order cache knows the working order once it is pushed.
     ASSERT_TRUE(testsupport::waitUntil([&] { return !today.pushes.isEmpty(); }));
-    sent.clear();
-    panel->onUpdatePosition(position(kAccount, "HSIZ6", "3"));
-    BoxAnswerer boxes;
-    boxes.during = [&](CommonMessageBox*) { panel->onUpdatePosition(position(kAccount, "HSIZ6", "5")); };
-    QTest::mouseClick(panel->closeAllButton(), Qt::LeftButton);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !boxes.texts.isEmpty() && !panel->orderInProgress(); }));
-    EXPECT_TRUE(boxes.texts[0].startsWith("Current position:long 3."));
-    EXPECT_TRUE(sent.isEmpty());
-    // Asked again with the position standing, yes sends one order of 5.
-    BoxAnswerer yes;
-    QTest::mouseClick(panel->closeAllButton(), Qt::LeftButton);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !sent.isEmpty(); }));
-    EXPECT_DOUBLE_EQ(sent[0].quantity, 5);
-    EXPECT_EQ(sent[0].orderType, 1);
+
+    std::unique_ptr<CDrawTradingTradeWdgt> chart;
+    auto openChart = [&] {
+        chart = std::make_unique<CDrawTradingTradeWdgt>();
+        chart->onUpdateAccountList({kAccount, kOtherAccount});
+        chart->setAccount(kAccount);
+        chart->setSymbol("HSIZ6");
+        chart->show();
+        chart->updateTradeData(tradeData("HSIZ6", 20000, 20002));
+        return QTest::qWaitForWindowExposed(chart.get());
+    };
+    struct Road
+    {
+        const char* name;
+        bool chart;
+        bool reverse;
+        const char* asked;  // the net the question is about
+        const char* filled; // the net a fill leaves while it is open
+        const char* tip;
+    };
+    const QList<Road> roads = {
+        {"column close all", false, false, "3", "5", "it was long 3, it is now long 5"},
+        {"column reverse", false, true, "-2", "-1", "it was short 2, it is now short 1"},
+        {"chart close all", true, false, "4", "0", "it was long 4, it is now flat"},
+        {"chart reverse", true, true, "2", "3", "it was long 2, it is now long 3"},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        ASSERT_TRUE(road.chart ? openChart() : (openPanel(), true));
+        auto setNet = [&](const char* net) {
+            if (road.chart)
+                chart->updatePositionItemData(position(kAccount, "HSIZ6", net));
+            else
+                panel->onUpdatePosition(position(kAccount, "HSIZ6", net));
+        };
+        auto button = [&] {
+            if (road.chart)
+                return road.reverse ? chart->reverseButton() : chart->closeAllButton();
+            return road.reverse ? panel->reverseButton() : panel->closeAllButton();
+        };
+        auto busy = [&] {
+            return road.chart ? chart->positionOperationPending() || !button()->isEnabled()
+                              : panel->orderInProgress();
+        };
+        sent.clear();
+        notifier().notices.clear();
+        setNet(road.asked);
+        BoxAnswerer boxes;
+        boxes.during = [&](CommonMessageBox*) { setNet(road.filled); };
+        QTest::mouseClick(button(), Qt::LeftButton);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !boxes.texts.isEmpty() && !busy(); }));
+        EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("Current position:%1 %2.")
+                                                  .arg(QString(road.asked).startsWith('-') ? "short" : "long")
+                                                  .arg(QString(road.asked).remove('-'))))
+            << boxes.texts[0].toStdString();
+        EXPECT_TRUE(sent.isEmpty());
+        ASSERT_EQ(notifier().tips().size(), 1);
+        const QString tip = notifier().tips().first();
+        EXPECT_TRUE(tip.startsWith("The position in HSIZ6 changed while the question was open")) << tip.toStdString();
+        EXPECT_TRUE(tip.contains(road.tip)) << tip.toStdString();
+        EXPECT_TRUE(tip.endsWith("Nothing was sent.")) << tip.toStdString();
+        const double now = QString(road.filled).toDouble();
+        if (now == 0) {
+            chart.reset();
+            continue;
+        }
+        // Asked again with the position standing, yes sends one order sized
+        // from the position now.
+        boxes.during = nullptr;
+        QTest::mouseClick(button(), Qt::LeftButton);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !sent.isEmpty(); }));
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_DOUBLE_EQ(sent[0].quantity, std::abs(now) * (road.reverse ? 2 : 1));
+        EXPECT_EQ(sent[0].orderType, now > 0 ? 1 : 0);
+        EXPECT_EQ(notifier().tips().size(), 1);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !busy(); }));
+        chart.reset();
+    }
 }
 
 TEST_F(PanelTest, TPlusOneFollowsTheHongKongDaySessionAndItsBoundaries)

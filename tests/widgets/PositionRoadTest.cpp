@@ -33,9 +33,16 @@
 
 namespace {
 
+// Accepts every confirmation; keeps the tips.
 struct YesNotifier : KyMsgNotification::IUiMsgNotification
 {
-    bool notify(int, const QString&, const QVariant&) override { return true; }
+    QStringList tips;
+    bool notify(int type, const QString& text, const QVariant&) override
+    {
+        if (type == 14)
+            tips << text;
+        return true;
+    }
 };
 
 market_quote::SecurityInfo future(const QString& symbol)
@@ -259,3 +266,56 @@ TEST_F(PositionRoadTest, EveryBarButtonIsAnOrderOfItsOwnThroughTheTablesOneGate)
 }
 
 } // namespace
+
+// A fill while the question about the working orders is open: OK sends
+// nothing and one tip names the position then and now (the row gone when
+// the fill left it flat); the next press is sized from the position now.
+TEST_F(PositionRoadTest, APositionChangedDuringTheQuestionSendsNothingAndSaysSo)
+{
+    struct Case
+    {
+        const char* symbol;
+        bool reverse;
+        const char* filled;  // the net a fill leaves while the question is open
+        const char* tip;
+        double next;  // the quantity of the next press; 0: no row to press
+    };
+    const QList<Case> cases = {
+        {"HSIZ6", false, "1", "The position in HSIZ6 changed while the question was open: it was long 2, it is now "
+                              "long 1.", 1},
+        {"MHIZ6", true, "3", "it was long 1, it is now long 3.", 6},
+    };
+    testui::BoxAnswerer boxes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.symbol) + (c.reverse ? " Reverse" : " Close"));
+        // A first Close leaves a working order, which the next press asks about.
+        size_t wanted = adds().size() + 1;
+        QTest::mouseClick(bar(c.symbol)->closeButton(), Qt::LeftButton);
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return adds().size() == wanted && view->pendingOperations() == 0; }, 10000));
+        boxes.texts.clear();
+        notifier.tips.clear();
+        boxes.during = [&](CommonMessageBox*) {
+            UIShowStruct::STPositionInfo p = view->model()->row(view->model()->findRow("C1001-A", c.symbol));
+            p.netPosition = p.dayLong = c.filled;
+            view->updatePosition(p);
+        };
+        COrderPositionOperWidget* b = bar(c.symbol);
+        QTest::mouseClick(c.reverse ? b->reverseButton() : b->closeButton(), Qt::LeftButton);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !boxes.texts.isEmpty() && view->pendingOperations() == 0; }));
+        ASSERT_EQ(notifier.tips.size(), 1);
+        EXPECT_TRUE(notifier.tips[0].contains(c.tip)) << notifier.tips[0].toStdString();
+        EXPECT_TRUE(notifier.tips[0].endsWith("Nothing was sent.")) << notifier.tips[0].toStdString();
+        boxes.during = nullptr;
+        b = bar(c.symbol);
+        ASSERT_NE(b, nullptr);
+        ++wanted;
+        QTest::mouseClick(c.reverse ? b->reverseButton() : b->closeButton(), Qt::LeftButton);
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return adds().size() == wanted && view->pendingOperations() == 0; }, 10000));
+        EXPECT_EQ(adds().back().symbol, c.symbol);
+        EXPECT_DOUBLE_EQ(adds().back().quantity, c.next);
+        EXPECT_EQ(notifier.tips.size(), 1);
+    }
+    ASSERT_TRUE(fenceReached("FENCE-3"));
+}
