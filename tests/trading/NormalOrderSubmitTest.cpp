@@ -364,7 +364,7 @@ TEST_F(SubmitTest, OnePressOneRequestAndNothingForAnotherSymbolOrAccount)
             EXPECT_EQ(sent.front().symbol, "HSIZ6");
         }
         if (c.sent == 0)
-            EXPECT_EQ(log.count("changed during the question", "ui"), 1);
+            EXPECT_EQ(log.count("changed while the question was open", "ui"), 1);
     }
 }
 

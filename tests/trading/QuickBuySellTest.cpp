@@ -397,7 +397,8 @@ TEST_F(QuickWindowTest, OnePressGivesOneRequest)
 }
 
 // What changes while a question is open: the symbol, the account or the
-// level the press took its price from. Nothing is sent, nothing crashes.
+// level the press took its price from. Nothing is sent, nothing crashes, and
+// the trader is told.
 TEST_F(QuickWindowTest, ChangesUnderAQuestionSendNothing)
 {
     struct Case
@@ -432,7 +433,11 @@ TEST_F(QuickWindowTest, ChangesUnderAQuestionSendNothing)
         const int handed = sent.size();
         press(0);
         EXPECT_EQ(boxes.texts.size(), c.underWarning ? 1 : 0);
-        EXPECT_EQ(notifier().tips(), QStringList());
+        // One tip says what changed and that nothing was sent.
+        ASSERT_EQ(notifier().tips().size(), 1);
+        const QString tip = notifier().tips()[0];
+        EXPECT_TRUE(tip.contains("while the question was open") && tip.endsWith("Nothing was sent."))
+            << tip.toStdString();
         EXPECT_EQ(sent.size(), handed);
         notifier().during = nullptr;
         window.reset();

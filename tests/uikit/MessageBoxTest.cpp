@@ -211,12 +211,20 @@ TEST(MessageBoxGrabs, VariantsAndCascadePerTheme)
             int type;
             bool purchase;
             bool checkBox;
+            const char* text = "Set all order Active?";
         };
+        // The longest tips of the order roads, in English and in Chinese.
+        const char* movedEn = "The position in HSIZ6 changed while the question was open: it was long 10, it is now "
+                              "long 9. A new press is sized from the position now. Nothing was sent.";
+        const char* movedZh = "询问期间 HSIZ6 的持仓已改变：原为多头 10，现为多头 9。再次操作将按当前持仓下单。"
+                              "未发送任何订单。";
         for (const Variant& v : {Variant{"box_one_button", 1, false, false},
                                  Variant{"box_two_buttons", 0, false, false},
                                  Variant{"box_dont_show_again", 0, false, true},
-                                 Variant{"box_purchase", 0, true, false}}) {
-            CommonMessageBox box(v.type, "title", "Set all order Active?", nullptr, v.purchase);
+                                 Variant{"box_purchase", 0, true, false},
+                                 Variant{"box_nothing_sent_en", 1, false, false, movedEn},
+                                 Variant{"box_nothing_sent_zh", 1, false, false, movedZh}}) {
+            CommonMessageBox box(v.type, "title", QString::fromUtf8(v.text), nullptr, v.purchase);
             box.setCheckBoxHidden(!v.checkBox);
             testui::grabForReview(&box, "uikit", v.name, theme);
         }
