@@ -737,6 +737,10 @@
 <context>
     <name>PositionOperate</name>
     <message>
+        <source>The working orders of %1 could not be read in time.</source>
+        <translation>未能及时读取 %1 的挂单。</translation>
+    </message>
+    <message>
         <source>%1 Nothing was sent.</source>
         <translation>%1未发送任何订单。</translation>
     </message>

@@ -737,6 +737,10 @@
 <context>
     <name>PositionOperate</name>
     <message>
+        <source>The working orders of %1 could not be read in time.</source>
+        <translation>未能及時讀取 %1 的掛單。</translation>
+    </message>
+    <message>
         <source>%1 Nothing was sent.</source>
         <translation>%1未發送任何訂單。</translation>
     </message>

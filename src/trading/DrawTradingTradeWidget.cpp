@@ -90,7 +90,9 @@ CDrawTradingTradeWdgt::CDrawTradingTradeWdgt(QWidget* parent) : TradeBaseWidget(
     connect(&m_pendingTimer, &QTimer::timeout, this, [this] {
         LOG_WARN("ui", QStringLiteral("[CDrawTradingTradeWdgt] no order-cache answer within 10 s, position "
                                       "operation dropped"));
+        const QString symbol = m_pending.symbol;
         clearPending(QStringLiteral("time-out"));
+        PositionOperate::tellNoOrdersAnswer("CDrawTradingTradeWdgt", symbol);
     });
 
     connect(m_btnBuy, &QPushButton::clicked, this, &CDrawTradingTradeWdgt::OnBtnBuyClicked);

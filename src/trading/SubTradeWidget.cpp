@@ -145,7 +145,9 @@ CSubTradeWidget::CSubTradeWidget(QWidget* parent) : CSubTradeWidgetBase(parent)
     connect(&m_pendingTimer, &QTimer::timeout, this, [this] {
         LOG_WARN("ui", QStringLiteral("[CSubTradeWidget] no order-cache answer within 10 s, position operation "
                                       "dropped"));
+        const QString symbol = m_pending.symbol;
         clearPending(QStringLiteral("time-out"));
+        PositionOperate::tellNoOrdersAnswer("CSubTradeWidget", symbol);
     });
     m_dayBoundaryTimer.setSingleShot(true);
     connect(&m_dayBoundaryTimer, &QTimer::timeout, this, &CSubTradeWidget::onDayBoundary);

@@ -209,6 +209,12 @@ bool PositionOperate::samePositionAfterQuestion(const char* owner, const QString
     return false;
 }
 
+void PositionOperate::tellNoOrdersAnswer(const char* owner, const QString& symbol)
+{
+    tellNothingSent(owner, tr("The working orders of %1 could not be read in time.").arg(symbol),
+                    "order-list question");
+}
+
 QString PositionOperate::positionText(double net)
 {
     if (std::fabs(net) <= 1e-9)

@@ -58,6 +58,9 @@ public:
     // otherwise (a fill meanwhile, the row gone: `now` 0) the box names the
     // position then and now, so that a new press is sized from it.
     static bool samePositionAfterQuestion(const char* owner, const QString& symbol, double asked, double now);
+    // A Close All or Reverse asked for the working orders and no answer came
+    // in time: nothing is sent and the box says so.
+    static void tellNoOrdersAnswer(const char* owner, const QString& symbol);
     // "long 10", "short 2", "flat".
     static QString positionText(double net);
 };

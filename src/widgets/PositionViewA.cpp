@@ -334,7 +334,9 @@ PositionViewA::PositionViewA(int mode, QWidget* parent)
     m_operationTimer->setSingleShot(true);
     m_operationTimer->setInterval(kOperationAnswerTimeoutMs);
     connect(m_operationTimer, &QTimer::timeout, this, [this] {
-        dropPendingOperation("no order-list answer in time");
+        const QString symbol = m_operation.value(QStringLiteral("symbol")).toString();
+        if (dropPendingOperation("no order-list answer in time"))
+            PositionOperate::tellNoOrdersAnswer("PositionViewA", symbol);
     });
     connect(m_table, &QAbstractItemView::clicked, this, &PositionViewA::tableViewSingleClicked);
     connect(m_table, &QAbstractItemView::doubleClicked, this, &PositionViewA::tableViewDoubleClicked);
@@ -586,11 +588,11 @@ void PositionViewA::onOperateSlot(int type, QString account, QString symbol, int
         o->queryOrderByCache(m_viewId, account, 0, QString());
 }
 
-void PositionViewA::dropPendingOperation(const char* why)
+bool PositionViewA::dropPendingOperation(const char* why)
 {
     // A running operation is the user's (its questions are open): it ends by itself.
     if (m_operation.isEmpty() || m_press.busy())
-        return;
+        return false;
     m_operationTimer->stop();
     LOG_WARN("ui", QStringLiteral("[PositionViewA] operation %1 on %2 dropped: %3")
                        .arg(QString::number(m_operation.value(QStringLiteral("type")).toInt()),
@@ -598,6 +600,7 @@ void PositionViewA::dropPendingOperation(const char* why)
     m_operation = QJsonObject();
     setOperationBarsEnabled(true);
     ++m_droppedAnswers;
+    return true;
 }
 
 void PositionViewA::onOrderListByCache(const QString& viewId, int, const QList<UIShowStruct::STOrderData>& orders)

@@ -145,7 +145,8 @@ private:
     CUIOrderDataManage* orderManager() const;
     UIShowStruct::STPositionInfo withTradeData(const UIShowStruct::STPositionInfo& record) const;
     void runPositionOperation(const QJsonObject& request, const QList<UIShowStruct::STOrderData>& orders);
-    void dropPendingOperation(const char* why);
+    // True when a waiting operation was dropped.
+    bool dropPendingOperation(const char* why);
     // Every row's Close/Reverse bar: off while a press is pending.
     void setOperationBarsEnabled(bool enabled);
     // Widens the Close/Reverse column to what its bars need in this font.

@@ -467,11 +467,14 @@ TEST(PositionTableTest, APendingCloseOrReverseIgnoresPressesAndIsDroppedAtTheTim
     EXPECT_EQ(close.account, "C1001-A");
     EXPECT_EQ(view.pendingOperations(), 0);
 
-    // A press whose answer does not come in time is dropped; its late answer
-    // runs neither it nor the press made after it.
+    // A press whose answer does not come in time is dropped, and the trader
+    // is told; its late answer runs neither it nor the press made after it.
     view.setOperationAnswerTimeout(50);
+    road.notifier.seen.clear();
     view.onOperateSlot(4, "C1001-A", "HSIZ6", 0);
     ASSERT_TRUE(testsupport::waitUntil([&] { return view.pendingOperations() == 0; }));
+    EXPECT_EQ(road.notifier.seen,
+              QStringList("14:The working orders of HSIZ6 could not be read in time. Nothing was sent."));
     view.onOperateSlot(3, "C1001-A", "HSIZ6", 1);
     view.setOperationAnswerTimeout(PositionViewA::kOperationAnswerTimeoutMs);
     view.onOrderListByCache(view.viewId(), 0, {});  // the dropped press's answer
