@@ -7495,6 +7495,22 @@ Position</source>
 <context>
     <name>CandlestickChartWidget</name>
     <message>
+        <source>Order %1 can no longer be changed.</source>
+        <translation>订单 %1 已不能改单。</translation>
+    </message>
+    <message>
+        <source>Order %1 can no longer be cancelled.</source>
+        <translation>订单 %1 已不能撤单。</translation>
+    </message>
+    <message>
+        <source>Order %1 can no longer be activated.</source>
+        <translation>订单 %1 已不能生效。</translation>
+    </message>
+    <message>
+        <source>Order %1 can no longer be deactivated.</source>
+        <translation>订单 %1 已不能失效。</translation>
+    </message>
+    <message>
         <source> long </source>
         <translation> 多 </translation>
     </message>

@@ -7495,6 +7495,22 @@ Position</source>
 <context>
     <name>CandlestickChartWidget</name>
     <message>
+        <source>Order %1 can no longer be changed.</source>
+        <translation>訂單 %1 已不能改單。</translation>
+    </message>
+    <message>
+        <source>Order %1 can no longer be cancelled.</source>
+        <translation>訂單 %1 已不能撤單。</translation>
+    </message>
+    <message>
+        <source>Order %1 can no longer be activated.</source>
+        <translation>訂單 %1 已不能生效。</translation>
+    </message>
+    <message>
+        <source>Order %1 can no longer be deactivated.</source>
+        <translation>訂單 %1 已不能失效。</translation>
+    </message>
+    <message>
         <source> long </source>
         <translation> 多 </translation>
     </message>

@@ -263,7 +263,7 @@ void CAlgoTradeView::press(int side)
     if (!m_notification->notify(1, in.styleText, QVariant::fromValue(info)))
         return;
     if (!PositionOperate::sameTargetAfterQuestion("CAlgoTradeView", "confirmation", in.symbol, in.account, m_symbol,
-                                                  getAccount()))
+                                                  getAccount(), m_notification))
         return;
     emit addOrderSignal(QVariant::fromValue(requests));
 }

@@ -273,7 +273,7 @@ bool ComboTradeInputView::stillCurrent(const PressState& press, const char* step
                                         "open (%1 %2/%3; now %4 %5/%6).")
                                          .arg(press.account, press.leftSymbol, press.rightSymbol, now.account,
                                               now.leftSymbol, now.rightSymbol),
-                                     step);
+                                     step, m_notify);
     return false;
 }
 

@@ -444,7 +444,7 @@ void COneClickTradeInputView::tip(const QString& text)
 bool COneClickTradeInputView::stillCurrent(const QString& symbol, const QString& account, const char* step) const
 {
     return PositionOperate::sameTargetAfterQuestion("COneClickTradeInputView", step, symbol, account, m_symbol,
-                                                    getAccount());
+                                                    getAccount(), m_notifier);
 }
 
 namespace {

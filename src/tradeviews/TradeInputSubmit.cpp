@@ -77,7 +77,8 @@ void CTradeInputView2::tip(const QString& text)
 bool CTradeInputView2::pressStillCurrent(const char* step) const
 {
     return PositionOperate::sameTargetAfterQuestion("CTradeInputView2", step, m_pressSymbol, m_pressAccount,
-                                                    m_widgetSymbol->getSymbol(), m_widgetAccount->getAccount());
+                                                    m_widgetSymbol->getSymbol(), m_widgetAccount->getAccount(),
+                                                    m_notify);
 }
 
 void CTradeInputView2::placeOrder(bool isBuy)

@@ -15,6 +15,7 @@
 #include "LogThread.h"
 #include "LoginDataManager.h"
 #include "OrderMsgAnalysisManage.h"
+#include "PositionOperate.h"
 #include "SecurityBaseInfoManage.h"
 #include "SessionInfo.h"
 #include "TVCommunicate.h"
@@ -487,6 +488,15 @@ void CandlestickChartWidget::orderAction(const QString& function, const QString&
     if (refusal) {
         LOG_WARN("ui", QStringLiteral("[CandlestickChartWidget] %1 of order %2 refused: %3, %4")
                            .arg(function, orderNo, QLatin1String(refusal), logTag()));
+        // The trader chose it on a mark: the chart says why nothing went out.
+        QString text;
+        switch (action->controlType) {
+        case 1: text = tr("Order %1 can no longer be changed.").arg(orderNo); break;
+        case 2: text = tr("Order %1 can no longer be cancelled.").arg(orderNo); break;
+        case 3: text = tr("Order %1 can no longer be activated.").arg(orderNo); break;
+        default: text = tr("Order %1 can no longer be deactivated.").arg(orderNo); break;
+        }
+        PositionOperate::tellNothingSent("CandlestickChartWidget", text, action->function);
         return;
     }
     CUIDataManage::instance()->getUIOrderDataManage()->gridOrderControl(action->controlType, {orderNo}, true);

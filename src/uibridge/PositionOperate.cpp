@@ -177,17 +177,18 @@ bool PositionOperate::closeOrReversePosition(STAddOrderRequest& request, const m
     return confirmAndSendOrder(request, tradeData);
 }
 
-void PositionOperate::tellNothingSent(const char* owner, const QString& whatChanged, const char* step)
+void PositionOperate::tellNothingSent(const char* owner, const QString& whatChanged, const char* step,
+                                      Notifier* notifier)
 {
     const QString text = tr("%1 Nothing was sent.").arg(whatChanged);
     LOG_WARN("ui", QStringLiteral("[%1] %2: %3")
                        .arg(QLatin1String(owner), QLatin1String(step ? step : "after a question"), text));
-    COrderMsgAnalysisManage::instance()->notifier()->notify(kTipNotice, text, QVariant());
+    (notifier ? notifier : COrderMsgAnalysisManage::instance()->notifier())->notify(kTipNotice, text, QVariant());
 }
 
 bool PositionOperate::sameTargetAfterQuestion(const char* owner, const char* step, const QString& symbolAtPress,
                                               const QString& accountAtPress, const QString& symbolNow,
-                                              const QString& accountNow)
+                                              const QString& accountNow, Notifier* notifier)
 {
     if (symbolAtPress == symbolNow && accountAtPress == accountNow)
         return true;
@@ -195,7 +196,7 @@ bool PositionOperate::sameTargetAfterQuestion(const char* owner, const char* ste
                     tr("The symbol or account changed while the question was open (%1, account %2; now %3, account "
                        "%4).")
                         .arg(symbolAtPress, accountAtPress, symbolNow, accountNow),
-                    step);
+                    step, notifier);
     return false;
 }
 

@@ -13,6 +13,9 @@
 #include "STOrderData.h"
 
 class QWidget;
+namespace KyMsgNotification {
+class IUiMsgNotification;
+}
 
 class PositionOperate
 {
@@ -45,15 +48,19 @@ public:
     static bool closeOrReversePosition(STAddOrderRequest& request, const market_quote::TradeDataItem& tradeData);
 
     // After the trader answered a question, what the order stood on may have
-    // changed while it was open. Then nothing is sent and one box (the order
-    // gate's tip, which takes only input begun after it appeared) says what
-    // changed and that nothing was sent. Every order road reports it here.
-    static void tellNothingSent(const char* owner, const QString& whatChanged, const char* step = nullptr);
+    // changed while it was open. Then nothing is sent and one box (the tip,
+    // notice 14, which takes only input begun after it appeared) says what
+    // changed and that nothing was sent. Every order road reports it here,
+    // through the input's own notifier when it has one, else the order
+    // gate's.
+    using Notifier = KyMsgNotification::IUiMsgNotification;
+    static void tellNothingSent(const char* owner, const QString& whatChanged, const char* step = nullptr,
+                                Notifier* notifier = nullptr);
     // True when the symbol and account of the press are still the input's;
     // otherwise the box names both and false.
     static bool sameTargetAfterQuestion(const char* owner, const char* step, const QString& symbolAtPress,
                                         const QString& accountAtPress, const QString& symbolNow,
-                                        const QString& accountNow);
+                                        const QString& accountNow, Notifier* notifier = nullptr);
     // True when the net position the question was about still stands;
     // otherwise (a fill meanwhile, the row gone: `now` 0) the box names the
     // position then and now, so that a new press is sized from it.

@@ -563,7 +563,9 @@ TEST_F(AlgoInputTest, APressWhileAQuestionIsOpenOrAfterATargetChangeSendsNothing
         r.choose(CAlgoTradeView::MO);
         r.setQuantity(1);
     }
-    EXPECT_EQ(log.count(QStringLiteral("changed during the question"), "ui"), 2);
+    // Each time one tip says so.
+    EXPECT_EQ(r.notifier.tips.filter(QStringLiteral("changed while the question was open")).size(), 2)
+        << r.notifier.tips.join('|').toStdString();
 }
 
 // A symbol of the link group arriving while the confirmation box is open
@@ -577,12 +579,13 @@ TEST_F(AlgoInputTest, GroupSymbolDeliveredInsideTheConfirmationSendsNothing)
     r.notifier.modal = true;
     testui::ModalDriver driver(QStringLiteral("OKBtn"));
     driver.setOnOpen([&](QWidget*) { r.view.setSymbol(QStringLiteral("HHIZ6")); });
-    LogCapture log;
     r.press(1);
     EXPECT_TRUE(driver.answered());
     EXPECT_EQ(r.view.getSymbol(), "HHIZ6");
     EXPECT_TRUE(r.presses.isEmpty());
-    EXPECT_EQ(log.count(QStringLiteral("symbol or account changed during the question"), "ui"), 1);
+    EXPECT_EQ(r.notifier.tips,
+              QStringList("The symbol or account changed while the question was open (HSIZ6, account C1001-A; "
+                          "now HHIZ6, account C1001-A). Nothing was sent."));
 }
 
 TEST_F(AlgoInputTest, DeclinedConfirmationKeepsTheLines)

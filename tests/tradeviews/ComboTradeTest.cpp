@@ -508,10 +508,14 @@ TEST_F(ComboRoadTest, ChangesInsideTheConfirmationSendNothing)
         notifier.modal = true;
         testui::ModalDriver driver(QStringLiteral("OKBtn"));
         driver.setOnOpen([&](QWidget*) { c.change(); });
-        LogCapture log;
+        notifier.notices.clear();
         submit();
         EXPECT_TRUE(driver.answered());
-        EXPECT_EQ(log.count(QStringLiteral("changed during the confirmation"), "ui"), 1);
+        // One tip says what changed and that nothing was sent.
+        const QList<Notice> tips = notifier.ofType(14);
+        ASSERT_EQ(tips.size(), 1);
+        EXPECT_TRUE(tips[0].text.contains(QStringLiteral("changed while the question was open")));
+        EXPECT_TRUE(tips[0].text.endsWith(QStringLiteral("Nothing was sent.")));
         notifier.modal = false;
     }
     addsAfter(0, 0);

@@ -12,7 +12,9 @@
 #include "ChartBridgeRig.h"
 #include "ChartPage.h"
 #include "LogCapture.h"
+#include "OrderBridgeSupport.h"
 #include "OrderDataModelControl.h"
+#include "OrderMsgAnalysisManage.h"
 #include "SessionInfo.h"
 #include "TestSupport.h"
 
@@ -207,7 +209,8 @@ TEST_F(ChartWidgetTest, PositionLineOfTheChartsContract)
 }
 
 // A menu action acts only on an order marked last, once the page is ready,
-// and only when the order rules allow it; every refusal is a WARN line.
+// and only when the order rules allow it; every refusal is a WARN line and
+// one tip that nothing was sent.
 TEST_F(ChartWidgetTest, OrderActionsOnlyForMarkedOrdersTheRulesAllow)
 {
     struct Case
@@ -228,16 +231,27 @@ TEST_F(ChartWidgetTest, OrderActionsOnlyForMarkedOrdersTheRulesAllow)
     w->overlay()->round();
     ASSERT_EQ(w->markedOrders(), (QSet<QString>{"Q1", "I1"}));
     QSignalSpy controls(COrderDataModelControl::instance(), &COrderDataModelControl::gridOrderControlSignal);
+    RecordingNotifier notifier;
+    COrderMsgAnalysisManage::instance()->setNotifier(&notifier);
+    struct Restore
+    {
+        ~Restore() { COrderMsgAnalysisManage::instance()->setNotifier(nullptr); }
+    } restore;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.function) + " " + c.orderNo);
         controls.clear();
+        notifier.notices.clear();
         LogCapture log;
         send(*w, QString::fromLatin1(c.function), {{QStringLiteral("orderNo"), QString::fromLatin1(c.orderNo)}});
         if (c.controlType == 0) {
             EXPECT_EQ(controls.count(), 0);
             EXPECT_EQ(log.count(QStringLiteral("refused"), "ui"), 1);
+            ASSERT_EQ(notifier.tips().size(), 1);
+            EXPECT_TRUE(notifier.tips()[0].startsWith(QStringLiteral("Order %1 can no longer be ").arg(c.orderNo)));
+            EXPECT_TRUE(notifier.tips()[0].endsWith(QStringLiteral(". Nothing was sent.")));
             continue;
         }
+        EXPECT_TRUE(notifier.tips().isEmpty());
         ASSERT_EQ(controls.count(), 1);
         EXPECT_EQ(controls.at(0).at(0).toInt(), c.controlType);
         EXPECT_EQ(controls.at(0).at(1).toStringList(), QStringList{QString::fromLatin1(c.orderNo)});
