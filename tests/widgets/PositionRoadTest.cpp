@@ -166,6 +166,39 @@ protected:
         return out;
     }
     size_t addFrames() const { return rig->gateway.peer().framesOf(300001).size(); }
+    // Waits until the order cache the table asks from lists a working order
+    // of the symbol.
+    bool cacheHasWorkingOrder(const QString& symbol)
+    {
+        struct Probe : UiOrderDataCallback
+        {
+            QList<UIShowStruct::STOrderData> listed;
+            bool answered = false;
+            void onOrderDataByCache(const QString&, int, const UIShowStruct::STOrderData&) override {}
+            void onOrderListByCache(const QString&, int, const QList<UIShowStruct::STOrderData>& orders) override
+            {
+                listed = orders;
+                answered = true;
+            }
+            void onOrderDataByCacheEmpty(const QString&, int) override { answered = true; }
+        } probe;
+        manage->addOrderDataCallback("probe", &probe);
+        bool asked = false;
+        const bool found = testsupport::waitUntil([&] {
+            if (probe.answered) {
+                for (const UIShowStruct::STOrderData& o : probe.listed)
+                    if (o.symbol == symbol && (o.status == 2 || o.status == 3))
+                        return true;
+                probe.answered = asked = false;
+            }
+            if (!asked)
+                manage->queryOrderByCache("probe", "C1001-A", 0, QString());
+            asked = true;
+            return false;
+        }, 10000);
+        manage->removeOrderDataCallback("probe");
+        return found;
+    }
     // A cancel sent behind the presses: once it is at the gateway, any order
     // they had sent is there too.
     bool fenceReached(const char* number)
@@ -293,6 +326,7 @@ TEST_F(PositionRoadTest, APositionChangedDuringTheQuestionSendsNothingAndSaysSo)
         QTest::mouseClick(bar(c.symbol)->closeButton(), Qt::LeftButton);
         ASSERT_TRUE(testsupport::waitUntil(
             [&] { return adds().size() == wanted && view->pendingOperations() == 0; }, 10000));
+        ASSERT_TRUE(cacheHasWorkingOrder(c.symbol));
         boxes.texts.clear();
         notifier.tips.clear();
         boxes.during = [&](CommonMessageBox*) {
