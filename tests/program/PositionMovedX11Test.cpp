@@ -1,8 +1,8 @@
 // Close All of the quote column through the X server while the market moves
 // the position under its question: long with a working sell, the question
 // about the working orders open, the sell filled meanwhile (the sandbox's
-// "fill"); OK sends nothing and one box names the position now; a new press
-// closes that size.
+// "fill", the market running); OK sends nothing and one box names the
+// position now; a new press closes that size.
 #include "ProgramRig.h"
 
 #include "CurrentOrderViewB.h"
@@ -85,8 +85,9 @@ TEST_F(PositionMovedX11, AFillUnderCloseAllsQuestionSendsNothingAndTheNextPressC
     })) << "no long position";
     const double net = panel->netPosition();
 
-    // A sell of one lot above the market, left working.
-    sandbox().ask("autofill off", "sandbox: autofill off");
+    // The market as it runs (limits fill when it reaches them), and a sell of
+    // one lot far above it, left working.
+    sandbox().ask("autofill on", "sandbox: autofill on");
     const double above = lastPrice(contract) + 300;
     ASSERT_GT(above, 300);
     panel->normalPageButton()->click();
@@ -158,8 +159,8 @@ TEST_F(PositionMovedX11, AFillUnderCloseAllsQuestionSendsNothingAndTheNextPressC
         boxes += s.text == told ? 1 : 0;
     EXPECT_EQ(boxes, 1) << told.toStdString() << "\n" << describe(got);
 
-    // No working order is left: a new press closes what is held now.
-    sandbox().ask("autofill at-once", "sandbox: autofill at-once");
+    // No working order is left: a new press closes what is held now, and
+    // the market fills it.
     answers().reset();
     from = sandbox().requests().size();
     device.click(closeAll);
