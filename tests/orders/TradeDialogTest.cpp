@@ -1,6 +1,7 @@
 // The "Algo" trade dialog: prefill for an OCO close, positions of its one
 // account only, the position subscription following the account and the
 // dialog's visibility, and closing only after a full send.
+#include <QApplication>
 #include <QComboBox>
 #include <QSignalSpy>
 #include <QTest>
@@ -178,6 +179,27 @@ TEST_F(TradeDialogTest, ClosesOnlyAfterAFullSend)
             EXPECT_EQ(arrived[0].quantity, 3);
             EXPECT_EQ(arrived[0].side, 1);
         }
+    }
+}
+
+// A key from the keyboard's focus as the dialog opens: the focus is in the
+// inputs, never on the title's close button, so Return there moves along
+// the inputs and neither closes the dialog nor sends; Escape closes it.
+TEST_F(TradeDialogTest, ReturnAtOpeningStaysInTheInputsAndEscapeCloses)
+{
+    COrderMsgAnalysisManage::instance()->setOrderDataManage(manage.get());
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        SCOPED_TRACE(int(key));
+        openForClose();
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(dialog->input()->isAncestorOf(focus)) << focus->objectName().toStdString();
+        const size_t before = adds().size();
+        QTest::keyClick(focus, key);
+        EXPECT_EQ(dialog->isVisible(), key != Qt::Key_Escape);
+        EXPECT_TRUE(addsAfter(before, 0).empty());
     }
 }
 
