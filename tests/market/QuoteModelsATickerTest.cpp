@@ -95,6 +95,13 @@ struct TickerRig
         t.price = price;
         t.volume = 1;
         t.tradeSide = 2;
+        // A trade a second: the feed's and the history's trades are told
+        // apart by their times as well.
+        const qint64 second = seq % 86400;
+        t.timeText = QStringLiteral("%1:%2:%3")
+                         .arg(second / 3600, 2, 10, QLatin1Char('0'))
+                         .arg(second / 60 % 60, 2, 10, QLatin1Char('0'))
+                         .arg(second % 60, 2, 10, QLatin1Char('0'));
         return t;
     }
     void live(int kind, qint64 seq)
