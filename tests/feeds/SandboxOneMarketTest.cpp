@@ -122,13 +122,21 @@ TEST_F(OneMarket, TheBookNeverCrossesOverALongWalk)
 // around the index, the mini's main swinging across it.
 TEST_F(OneMarket, TheAliasAndItsMonthGiveTheSameQuote)
 {
-    for (const char* main : {"HSImain", "MHImain", "CUSmain"}) {
+    // Every exchange's main symbols, those the market block names and those
+    // only the product master lists.
+    for (const char* main :
+         {"HSImain", "MHImain", "CUSmain", "HHImain", "ESmain", "GCmain", "ZCmain", "CLmain", "CNmain", "Bmain"}) {
         SCOPED_TRACE(main);
         const std::string month = contractOf(main);
         ASSERT_FALSE(month.empty());
         const sandbox::QuoteFeedSymbol* c = market.find(month);
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->series, market.find(main)->series);
+        EXPECT_EQ(c->exchange, market.find(main)->exchange);
+        const auto image = fieldsOf(lines.image(main));
+        EXPECT_EQ(image.at(3), fieldsOf(lines.image(month)).at(3));
+        EXPECT_NEAR(number(image, 3), c->basePrice, c->basePrice * 0.03) << "at its month's level";
+        EXPECT_EQ(image.at(22), "2") << "a future";
         for (int64_t t = kNow; t < kNow + 600; t += 7) {
             path->setNow(t);
             EXPECT_EQ(path->priceAt(main, t), path->priceAt(month, t));
