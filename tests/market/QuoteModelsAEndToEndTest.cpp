@@ -71,9 +71,9 @@ void openTicker(Answers& quotation, int tickerMode)
     quotation.post(change);
 }
 
-// The seq numbers of the "ticker" view's rows from position 0, as the view
-// asks on its timer; empty when no answer came.
-QList<qint64> tickerSeqs(Answers& quotation, Centre& c, int count)
+// The "ticker" view's rows from position 0, as the view asks on its timer;
+// empty when no answer came.
+QList<Quotation::TradeTickerItem> tickerRows(Answers& quotation, Centre& c, int count)
 {
     auto r = std::make_shared<ST_IMsg_Quotetion_QueryTradeTickerData_In>();
     r->msgType = IMsg_Quotetion_QueryTradeTickerData;
@@ -85,11 +85,19 @@ QList<qint64> tickerSeqs(Answers& quotation, Centre& c, int count)
     quotation.post(r);
     c.sync(); // then the answer, if any, is already queued to this thread
     waitUntil([&] { return quotation.all.size() > before; }, 50);
-    QList<qint64> out;
+    QList<Quotation::TradeTickerItem> out;
     for (int i = before; i < quotation.all.size(); ++i)
         if (quotation.all.at(i)->msgType == IMsg_Quotetion_QueryTradeTickerData_Out)
-            for (const auto& row : imsgCast<ST_IMsg_Quotetion_QueryTradeTickerData_Out>(quotation.all.at(i))->rows)
-                out.append(row.seq);
+            out += imsgCast<ST_IMsg_Quotetion_QueryTradeTickerData_Out>(quotation.all.at(i))->rows.values();
+    return out;
+}
+
+// The seq numbers of those rows.
+QList<qint64> tickerSeqs(Answers& quotation, Centre& c, int count)
+{
+    QList<qint64> out;
+    for (const Quotation::TradeTickerItem& row : tickerRows(quotation, c, count))
+        out.append(row.seq);
     return out;
 }
 
@@ -346,22 +354,7 @@ TEST(QuoteModelsAEndToEnd, FeedTickerMeetsTheHistoryOnceAcrossAnOutage)
 
         // The rows from position 0 as the view shows them.
         QList<Quotation::TradeTickerItem> rows;
-        const auto read = [&](int count) {
-            auto r = std::make_shared<ST_IMsg_Quotetion_QueryTradeTickerData_In>();
-            r->msgType = IMsg_Quotetion_QueryTradeTickerData;
-            r->viewId = QStringLiteral("ticker");
-            r->symbol = QStringLiteral("HSIZ6");
-            r->tickOffset = 0;
-            r->tickCount = count;
-            const int before = quotation.all.size();
-            quotation.post(r);
-            c.sync();
-            waitUntil([&] { return quotation.all.size() > before; }, 50);
-            rows.clear();
-            for (int i = before; i < quotation.all.size(); ++i)
-                if (quotation.all.at(i)->msgType == IMsg_Quotetion_QueryTradeTickerData_Out)
-                    rows = imsgCast<ST_IMsg_Quotetion_QueryTradeTickerData_Out>(quotation.all.at(i))->rows.values();
-        };
+        const auto read = [&](int count) { rows = tickerRows(quotation, c, count); };
         // Every second from `newest` down, once each, as the market traded it.
         const auto expected = [&](int64_t newest, int count) {
             QStringList times;
