@@ -18,6 +18,7 @@
 #include "TestSupport.h"
 #include "WexoClientMainWindow.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -73,5 +74,10 @@ TEST(FuturesRegions, EachRegionOpensTheColumnOnItsListWithItsOwnPrices)
         if (r.region != 0)
             EXPECT_NE(trigger->getLineEdit()->text(), QString::number(beforePrice, 'f', 0))
                 << "the trigger box keeps the last symbol's price";
+        const QString grabs = qEnvironmentVariable("TERMINAL_SCREENSHOT_DIR");
+        if (!grabs.isEmpty()) {
+            QDir().mkpath(grabs + QStringLiteral("/program"));
+            mainWindow()->grab().save(grabs + QStringLiteral("/program/futures_region_%1.png").arg(r.region));
+        }
     }
 }
