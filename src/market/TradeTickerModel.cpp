@@ -302,6 +302,8 @@ void TradeTickerModel::updateHistoryTradeTicker(const QString& symbol, const QLi
         m_joinPending = true;
         joinLiveToHistory();
     }
+    if (m_refreshPending)
+        refreshLive();
 }
 
 void TradeTickerModel::collectLiveRows(int position, int count, QList<market_quote::TradeTickerItem>& list) const
@@ -330,6 +332,9 @@ bool TradeTickerModel::queryTradeTickerData(const QString& symbol, int position,
 {
     if (symbol != m_symbol)
         return false;
+    // The newest trades first: the ones an outage missed.
+    if (m_refreshPending && canQuery())
+        refreshLive();
     QList<market_quote::TradeTickerItem> live;
     collectLiveRows(position, count, live);
     const qint64 missing = qint64(count) - live.size();
@@ -353,10 +358,6 @@ bool TradeTickerModel::queryTradeTickerData(const QString& symbol, int position,
         if (c - missing < m_historyMinSeq && canQuery() && m_historyMinSeq > 1)
             sendQuery(qMax<qint64>(m_historyMinSeq - 500, 1), m_historyMinSeq, 0);
     } else if (!rangeKnown && canQuery()) {
-        sendQuery(0, 0, 500);
-    }
-    if (m_refreshPending && canQuery()) {
-        m_refreshPending = false;
         sendQuery(0, 0, 500);
     }
     buildTradeTickerItems(position, live + history, firstOut, lastOut, rows);
