@@ -136,7 +136,9 @@ bool ScriptedMarket::load(const std::string& path, const QDate& today)
         }
     }
 
-    // Options: the chains as listed, priced at their intrinsic value plus time.
+    // Options: the chains as listed. The market path prices them from the
+    // index (SandboxMarketPath); the base price here (intrinsic value plus
+    // time) is only for a peer without the path.
     {
         std::string body;
         PMS::SupportedOptionsResponse rsp;
