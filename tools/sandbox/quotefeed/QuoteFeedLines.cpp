@@ -462,7 +462,7 @@ std::string QuoteFeedLines::pathImage(const QuoteFeedSymbol& s)
     const int64_t now = m_path->now();
     const double last = m_path->priceAt(s.symbol, now);
     const Day& day = dayOf(s.symbol, now, last);
-    const double previousClose = m_path->priceAt(s.symbol, day.start - 1);
+    const double previousClose = m_path->previousSettlement(s.symbol, now);
     const bool futures = s.securityType == 2;
     const int decimals = priceDecimals(s, 3);
     std::string line = "image|" + s.symbol + "|";
@@ -481,7 +481,7 @@ std::string QuoteFeedLines::pathImage(const QuoteFeedSymbol& s)
         field(line, 505, s.nameGb);
     field(line, 73, s.spreadCode);
     // The day's open and the last day's settlement: the same all day.
-    field(line, 133, number(m_path->priceAt(s.symbol, day.start), decimals));
+    field(line, 133, number(m_path->dayOpen(s.symbol, now), decimals));
     field(line, 137, number(previousClose, decimals));
     field(line, 141, s.currency);
     field(line, 327, futures ? "120000" : "0");

@@ -520,6 +520,16 @@ int64_t SandboxMarketPath::dayStart(int64_t secs)
     return secs - (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
 }
 
+double SandboxMarketPath::dayOpen(const std::string& symbol, int64_t secs) const
+{
+    return priceAt(symbol, dayStart(secs));
+}
+
+double SandboxMarketPath::previousSettlement(const std::string& symbol, int64_t secs) const
+{
+    return priceAt(symbol, dayStart(secs) - 1);
+}
+
 SandboxMarketPath::Touch SandboxMarketPath::touchAt(const std::string& symbol, int64_t secs) const
 {
     Touch touch;

@@ -69,6 +69,11 @@ public:
     // The local midnight the trading day of a second began at (the market
     // trades around the clock).
     static int64_t dayStart(int64_t secs);
+    // The day's open, the price at its start (the day bar's open, its first
+    // tick), and the previous settlement, the last day's close (the day
+    // bar's before): the same at every second of the day.
+    double dayOpen(const std::string& symbol, int64_t secs) const;
+    double previousSettlement(const std::string& symbol, int64_t secs) const;
 
     // The best bid and ask after the trade of a second: a trade above the
     // second before took the ask (and prints at it), one below hit the bid,
