@@ -157,6 +157,7 @@ void MarketDataCenter::connectFeed(MarketDataThread* feed)
         disconnect(c);
     m_feedConnections.clear();
     m_feedIdentity = feed;
+    m_feedWasDown = false;
     std::shared_ptr<QuoteMailbox> mailbox = feed ? feed->mailbox() : nullptr;
     // The old worker's records still waiting are dropped with its mailbox;
     // the same worker again keeps what waits.
@@ -501,6 +502,10 @@ void MarketDataCenter::outQuoteServerStatusChange(bool bConnected)
 {
     if (!fromCurrentFeed())
         return;
+    // Trades sent while the feed was away reach no ticker: the history has them.
+    if (bConnected && m_feedWasDown && m_quotation)
+        m_quotation->refreshTradeTickers();
+    m_feedWasDown = !bConnected;
     emit outUpdateQuoteServerStatusSignal(bConnected);
 }
 

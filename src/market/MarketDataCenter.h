@@ -165,6 +165,8 @@ private:
     FeedAccess m_feedAccess;
     // The worker whose records are taken; compared with sender(), never called.
     const QObject* m_feedIdentity = nullptr;
+    // The feed in use was reported down: its next connect is a reconnect.
+    bool m_feedWasDown = false;
     QList<QMetaObject::Connection> m_feedConnections;
     std::shared_ptr<QuoteMailbox> m_mailbox; // of the worker in use
     QuoteMailbox::Batch m_batch;             // its room kept up to a working size

@@ -637,6 +637,12 @@ void CQuotationModel::resetTradeTickers()
         model->reset();
 }
 
+void CQuotationModel::refreshTradeTickers()
+{
+    for (TradeTickerModel* model : qAsConst(m_tradeTickerModels))
+        model->refreshLive();
+}
+
 void CQuotationModel::clearLevelQuots()
 {
     ++m_levelClears;

@@ -42,6 +42,9 @@ public:
     void distributeZmqTicker(const market_quote::TradeTickerItem& trade);
     void updateHistoryTick(const QString& viewId, const QString& symbol, const QList<market_quote::TradeTickerItem>& list);
     void resetTradeTickers();
+    // The quote feed came back after an outage: the feed's tickers ask the
+    // history for what they missed.
+    void refreshTradeTickers();
     void clearLevelQuots();
 
     // Symbols of the open trade tickers, each once, in view-id order: they

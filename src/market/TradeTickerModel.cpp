@@ -30,6 +30,21 @@ int clampSeq(qint64 v)
     return int(qBound<qint64>(qint64(INT_MIN), v, qint64(INT_MAX)));
 }
 
+// The same trade told by the feed and by the history service.
+bool sameTrade(const market_quote::TradeTickerItem& a, const market_quote::TradeTickerItem& b)
+{
+    return a.timeText == b.timeText && qAbs(a.price - b.price) < 1e-9 && qAbs(a.volume - b.volume) < 1e-9;
+}
+
+// -1, 0 or 1 as the trade time a is before, at or after b; 0 also when the
+// texts are not of one form ("hh:mm:ss" both), which tells nothing.
+int timeOrder(const QString& a, const QString& b)
+{
+    if (a.size() != b.size() || a.isEmpty())
+        return 0;
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
 } // namespace
 
 qint64 TickServices::now() const
@@ -116,8 +131,47 @@ void TradeTickerModel::reset()
     m_historyMinSeq = -1;
     m_historyMaxSeq = -1;
     m_historyTicks.clear();
+    m_joinPending = false;
+    m_refreshPending = false;
     m_querying = false;
     m_topRow = TradeTickerItem();
+}
+
+void TradeTickerModel::refreshLive()
+{
+    if (m_kind != 0 || m_symbol.isEmpty())
+        return;
+    m_refreshPending = true;
+    if (canQuery()) {
+        m_refreshPending = false;
+        sendQuery(0, 0, 500);
+    }
+}
+
+void TradeTickerModel::joinLiveToHistory()
+{
+    if (m_kind != 0 || !m_joinPending || m_historyTicks.isEmpty() || m_liveTicks.isEmpty())
+        return;
+    const market_quote::TradeTickerItem& newest = m_historyTicks.last();
+    qint64 cut = -1;
+    bool met = false;
+    for (auto it = m_liveTicks.cbegin(); it != m_liveTicks.cend(); ++it) {
+        const int order = timeOrder(it->timeText, newest.timeText);
+        if (sameTrade(*it, newest)) {
+            cut = it.key();
+            met = true;
+        } else if (order < 0) {
+            cut = it.key();
+        } else if (order > 0) {
+            met = true;
+        }
+    }
+    while (!m_liveTicks.isEmpty() && m_liveTicks.firstKey() <= cut)
+        m_liveTicks.erase(m_liveTicks.begin());
+    m_firstLiveSeq = m_liveTicks.isEmpty() ? -1 : m_liveTicks.firstKey();
+    if (m_liveTicks.isEmpty())
+        m_lastLiveSeq = -1;
+    m_joinPending = !met;
 }
 
 bool TradeTickerModel::canQuery() const
@@ -185,6 +239,9 @@ void TradeTickerModel::updateTicker(const QString& symbol, const market_quote::T
     m_liveTicks.insert(tick.sequence, tick);
     if (m_lastLiveSeq == -1 || tick.sequence > m_lastLiveSeq)
         m_lastLiveSeq = tick.sequence;
+    if (m_firstLiveSeq == -1 || tick.sequence < m_firstLiveSeq)
+        m_firstLiveSeq = tick.sequence;
+    joinLiveToHistory();
 }
 
 void TradeTickerModel::updateZmqTradeTickerData(const QString& symbol, const market_quote::TradeTickerItem& tick)
@@ -213,8 +270,23 @@ void TradeTickerModel::updateHistoryTradeTicker(const QString& symbol, const QLi
     m_querying = false;
     if (symbol != m_symbol)
         return;
+    if (m_kind == 0 && !ticks.isEmpty()) {
+        qint64 oldest = ticks.first().sequence;
+        for (const market_quote::TradeTickerItem& tick : ticks)
+            oldest = qMin(oldest, tick.sequence);
+        // Newer trades that do not reach the ones held (an outage between):
+        // the held ones go, the older pages are asked again as the rows
+        // reach them.
+        if (m_historyMaxSeq != -1 && oldest > m_historyMaxSeq + 1) {
+            m_historyTicks.clear();
+            m_historyMinSeq = m_historyMaxSeq = -1;
+        }
+    }
+    const qint64 newestBefore = m_historyMaxSeq;
     for (const market_quote::TradeTickerItem& tick : ticks) {
-        if (m_lastLiveSeq == -1 || tick.sequence <= m_lastLiveSeq) {
+        // The feed's live ticks carry the program's numbers, not the
+        // service's: they meet the history by their trades.
+        if (m_kind == 0 || m_lastLiveSeq == -1 || tick.sequence <= m_lastLiveSeq) {
             if (m_historyMinSeq == -1 || tick.sequence < m_historyMinSeq)
                 m_historyMinSeq = tick.sequence;
             if (m_historyMaxSeq == -1 || tick.sequence > m_historyMaxSeq)
@@ -226,6 +298,12 @@ void TradeTickerModel::updateHistoryTradeTicker(const QString& symbol, const QLi
     }
     if (m_liveTicks.isEmpty() && !ticks.isEmpty() && m_stopUpdate && m_frozenTopSeq == -1)
         m_frozenTopSeq = ticks.first().sequence;
+    if (m_kind == 0 && m_historyMaxSeq != newestBefore) {
+        m_joinPending = true;
+        joinLiveToHistory();
+    }
+    if (m_refreshPending)
+        refreshLive();
 }
 
 void TradeTickerModel::collectLiveRows(int position, int count, QList<market_quote::TradeTickerItem>& list) const
@@ -254,6 +332,9 @@ bool TradeTickerModel::queryTradeTickerData(const QString& symbol, int position,
 {
     if (symbol != m_symbol)
         return false;
+    // The newest trades first: the ones an outage missed.
+    if (m_refreshPending && canQuery())
+        refreshLive();
     QList<market_quote::TradeTickerItem> live;
     collectLiveRows(position, count, live);
     const qint64 missing = qint64(count) - live.size();

@@ -1,7 +1,11 @@
 #pragma once
 // The trade ticks of one symbol for one ticker view: history pages merged
-// with the live ticks by sequence number, cut into row windows counted from
-// the newest. Lives on the market data centre's thread; not a QObject.
+// with the live ticks, cut into row windows counted from the newest. Live
+// ticks of the tick service carry its numbers and meet the history by them;
+// the quote feed's are numbered by the program, so they meet the history
+// where a live trade is the history's newest (its time, price and size):
+// what the history holds is shown from it, once. Lives on the market data
+// centre's thread; not a QObject.
 #include <QMap>
 #include <QString>
 
@@ -64,6 +68,9 @@ public:
     void updateTicker(const QString& symbol, const market_quote::TradeTickerItem& tick);
     void updateZmqTradeTickerData(const QString& symbol, const market_quote::TradeTickerItem& tick);
     void reset();
+    // The live feed came back after an outage: the trades it missed are
+    // asked from the history (feed tickers only).
+    void refreshLive();
 
     int kind() const { return m_kind; }
     QString symbol() const { return m_symbol; }
@@ -73,6 +80,9 @@ private:
     void buildTradeTickerItems(int position, const QList<market_quote::TradeTickerItem>& ticks, int& firstOut,
                                int& lastOut, QMap<int, TradeTickerItem>& rows);
     bool canQuery() const;
+    // Drops the feed's live ticks the history holds: those up to its newest
+    // trade, or older than it.
+    void joinLiveToHistory();
     void sendQuery(qint64 begin, qint64 end, int size);
 
     int m_kind = 0;
@@ -85,6 +95,9 @@ private:
     qint64 m_historyMinSeq = -1;
     qint64 m_historyMaxSeq = -1;
     QMap<qint64, market_quote::TradeTickerItem> m_historyTicks;
+    // No live tick has met the history's newest yet.
+    bool m_joinPending = false;
+    bool m_refreshPending = false;
     bool m_querying = false;
     qint64 m_queryingSince = 0;
     bool m_stopUpdate = false;

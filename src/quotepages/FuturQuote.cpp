@@ -1,5 +1,7 @@
 #include "FuturQuote.h"
 
+#include "QuoteDisplayModle.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -82,6 +84,21 @@ CFuturQuote::CFuturQuote(QWidget* parent, UiMarketDataManage* manager)
     connect(m_condit, &CQuoteCondit::ConditDataSignals, this, &CFuturQuote::ConditDataSlot);
     connect(m_mainList, &CQuoteDisplayView::clickedSymbolSignal, this, &CFuturQuote::on_displayQuoteoffer);
     connect(m_relatedList, &CQuoteDisplayView::clickedSymbolSignal, this, &CFuturQuote::on_displayQuoteoffer);
+    connect(m_mainList->model(), &QAbstractItemModel::modelReset, this, &CFuturQuote::reportListedSymbol);
+    connect(m_mainList->model(), &QAbstractItemModel::layoutChanged, this, &CFuturQuote::reportListedSymbol);
+    connect(m_mainList->model(), &QAbstractItemModel::dataChanged, this, &CFuturQuote::reportListedSymbol);
+    connect(m_mainList->model(), &QAbstractItemModel::rowsInserted, this, &CFuturQuote::reportListedSymbol);
+}
+
+void CFuturQuote::reportListedSymbol()
+{
+    if (!isRegion(m_region) || m_listedRegion == m_region || m_mainList->model()->rowCount() == 0)
+        return;
+    const QString symbol = m_mainList->getCellText(0, 1);
+    if (symbol.isEmpty())
+        return;
+    m_listedRegion = m_region;
+    emit listedSymbolSignal(symbol, currentViewId());
 }
 
 CFuturQuote::~CFuturQuote()
@@ -247,6 +264,7 @@ void CFuturQuote::onBtnUKFuturesClicked()
 
 void CFuturQuote::selectRegion(int region)
 {
+    m_listedRegion = -1;
     m_condit->setRegionId(region);
     m_mainList->stopRefresh();
     m_mainList->clearData();
@@ -304,6 +322,8 @@ void CFuturQuote::ConditDataSlot(quotModel::FilterStruct filterOptions)
 void CFuturQuote::updataRegionIdSlot(ProducMaster::ERegionId id)
 {
     m_series.clear();
+    if (id != m_region)
+        m_listedRegion = -1;
     m_region = id;
     updateRegionButtons(id);
     if (isVisible())

@@ -42,6 +42,9 @@ public:
 signals:
     void displayTradeLaoutSignal(QVariant var);
     void displayQuoteSignal(QVariant var, ky_quote::QuoteViewId viewID);
+    // The first symbol of the region's main list, once a region's list
+    // shows one: the quote column's symbol until the trader picks another.
+    void listedSymbolSignal(QString symbol, ky_quote::QuoteViewId viewID);
 
 public slots:
     void onBtnHKFutureClicked();
@@ -97,5 +100,8 @@ private:
     QMap<int, QString> m_regionCodes;
     int m_region = -1; // none until the filter strip first reports one
     bool m_expanded = false;
+    // The region whose list's first symbol went out (listedSymbolSignal).
+    int m_listedRegion = -1;
+    void reportListedSymbol();
     UiMarketDataManage* m_manager = nullptr;
 };

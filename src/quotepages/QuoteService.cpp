@@ -62,10 +62,11 @@ CQuoteService::CQuoteService(QWidget* parent, UiMarketDataManage* market, CUIPos
     setAttribute(Qt::WA_StyledBackground);
     initView();
 
-    m_symbols = {{ky_quote::NoneView, QStringLiteral("HSImain")},     {ky_quote::WatchListView, QStringLiteral("HSImain")},
-                 {ky_quote::FuturesHkView, QStringLiteral("HSImain")}, {ky_quote::FuturesUsView, QStringLiteral("6Amain")},
-                 {ky_quote::FuturesSgView, QStringLiteral("CNmain")},  {ky_quote::FuturesCnView, QStringLiteral("IFmain")},
-                 {ky_quote::FuturesUkView, QStringLiteral("BRNmain")}};
+    // The other regions' futures start on the first symbol their list shows
+    // (slotListedSymbol): a fixed name may be on no list of the broker's.
+    m_symbols = {{ky_quote::NoneView, QStringLiteral("HSImain")},
+                 {ky_quote::WatchListView, QStringLiteral("HSImain")},
+                 {ky_quote::FuturesHkView, QStringLiteral("HSImain")}};
 
     connect(m_btnFutur, &QPushButton::clicked, this, &CQuoteService::onBtnFuturClicked);
     connect(m_btnCustomize, &QPushButton::clicked, this, &CQuoteService::onBtnCustomizeClicked);
@@ -111,6 +112,7 @@ CQuoteService::CQuoteService(QWidget* parent, UiMarketDataManage* market, CUIPos
 
     connect(m_customizeQuote, &CcustomizeQuote::displayQuoteSignal, this, &CQuoteService::slotdisplayQuoteOffer);
     connect(m_futurQuote, &CFuturQuote::displayQuoteSignal, this, &CQuoteService::slotdisplayQuoteOffer);
+    connect(m_futurQuote, &CFuturQuote::listedSymbolSignal, this, &CQuoteService::slotListedSymbol);
     connect(m_optionQuote, &COptionQuote::displayQuoteSelectSignal, this, &CQuoteService::slotdisplayQuoteOffer);
     connect(m_sockQuote, &CSockQuote::displayQuoteSelectSignal, this, &CQuoteService::slotdisplayQuoteOffer);
 }
@@ -330,7 +332,19 @@ void CQuoteService::slotdisplayQuoteOffer(QVariant var, ky_quote::QuoteViewId vi
         showSymbol(symbol);
         return;
     }
-    showSymbol(m_symbols.value(viewID));
+    // A region whose list has not shown a symbol yet keeps the column as it
+    // is until it does.
+    if (m_symbols.contains(viewID) || !ky_quote::isFuturesView(viewID))
+        showSymbol(m_symbols.value(viewID));
+}
+
+void CQuoteService::slotListedSymbol(QString symbol, ky_quote::QuoteViewId viewID)
+{
+    if (symbol.isEmpty() || m_symbols.contains(viewID))
+        return;
+    m_symbols.insert(viewID, symbol);
+    if (m_currentPage == m_futurQuote && m_futurQuote->currentViewId() == viewID)
+        showSymbol(symbol);
 }
 
 void CQuoteService::showSymbol(const QString& symbol)

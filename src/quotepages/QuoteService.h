@@ -65,6 +65,8 @@ public slots:
     void displayTradeLaout(QVariant var);
     void slotOptionDefaultSymbol(QString symbol);
     void slotdisplayQuoteOffer(QVariant var, ky_quote::QuoteViewId viewID);
+    // The first symbol a futures region's list shows.
+    void slotListedSymbol(QString symbol, ky_quote::QuoteViewId viewID);
     void updateViewParamSlot(int type);
     void onRightQuoteWidgeHideSlot();
 

@@ -18,6 +18,12 @@ enum QuoteViewId : int {
     OptionView = 9,
 };
 
+// A region of the futures page.
+inline bool isFuturesView(QuoteViewId id)
+{
+    return id >= FuturesHkView && id <= FuturesUkView;
+}
+
 } // namespace ky_quote
 
 QT_DECL_METATYPE_EXTERN_TAGGED(ky_quote::QuoteViewId, ky_quote_QuoteViewId, )

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,7 +77,7 @@ struct OneMarket : ::testing::Test
 };
 
 // Ten levels a side, every update: bids fall and asks rise from the price,
-// the best bid under the price and the best ask over it, over hours of a
+// the best bid at or under the price and the best ask at or over it, over hours of a
 // seeded walk, on ladders of one tick and of many bands, for an index, a
 // main contract, a stock and a warrant at a tenth of a dollar.
 TEST_F(OneMarket, TheBookNeverCrossesOverALongWalk)
@@ -92,8 +93,10 @@ TEST_F(OneMarket, TheBookNeverCrossesOverALongWalk)
             const auto f = fieldsOf(step == 0 ? lines.image(symbol) : lines.update(symbol));
             const double last = number(f, 3);
             ASSERT_GT(last, 0);
-            ASSERT_LT(number(f, bidPrice[0]), last) << "step " << step;
-            ASSERT_GT(number(f, askPrice[0]), last) << "step " << step;
+            // The last trade at the best price it took, or between them.
+            ASSERT_LE(number(f, bidPrice[0]), last) << "step " << step;
+            ASSERT_GE(number(f, askPrice[0]), last) << "step " << step;
+            ASSERT_LT(number(f, bidPrice[0]), number(f, askPrice[0])) << "step " << step;
             for (int i = 1; i < 10; ++i) {
                 ASSERT_LT(number(f, bidPrice[i]), number(f, bidPrice[i - 1])) << "step " << step << " level " << i;
                 ASSERT_GT(number(f, askPrice[i]), number(f, askPrice[i - 1])) << "step " << step << " level " << i;
@@ -119,13 +122,21 @@ TEST_F(OneMarket, TheBookNeverCrossesOverALongWalk)
 // around the index, the mini's main swinging across it.
 TEST_F(OneMarket, TheAliasAndItsMonthGiveTheSameQuote)
 {
-    for (const char* main : {"HSImain", "MHImain", "CUSmain"}) {
+    // Every exchange's main symbols, those the market block names and those
+    // only the product master lists.
+    for (const char* main :
+         {"HSImain", "MHImain", "CUSmain", "HHImain", "ESmain", "GCmain", "ZCmain", "CLmain", "CNmain", "Bmain"}) {
         SCOPED_TRACE(main);
         const std::string month = contractOf(main);
         ASSERT_FALSE(month.empty());
         const sandbox::QuoteFeedSymbol* c = market.find(month);
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->series, market.find(main)->series);
+        EXPECT_EQ(c->exchange, market.find(main)->exchange);
+        const auto image = fieldsOf(lines.image(main));
+        EXPECT_EQ(image.at(3), fieldsOf(lines.image(month)).at(3));
+        EXPECT_NEAR(number(image, 3), c->basePrice, c->basePrice * 0.03) << "at its month's level";
+        EXPECT_EQ(image.at(22), "2") << "a future";
         for (int64_t t = kNow; t < kNow + 600; t += 7) {
             path->setNow(t);
             EXPECT_EQ(path->priceAt(main, t), path->priceAt(month, t));
@@ -295,6 +306,171 @@ TEST_F(OneMarket, ABarHoldsEveryPriceQuotedInIt)
             lastHigh = forming.back().high;
             lastLow = forming.back().low;
         }
+    }
+}
+
+// The day's open is the price at the day's start and the previous
+// settlement the last day's close, the same at every login of the day (a
+// generator of its own each) and after midnight the next day's: as the
+// day bars open and close and as the day's first tick trades.
+TEST_F(OneMarket, OpenAndPreviousSettlementHoldAllDayOnEveryRoad)
+{
+    const int64_t dayStart = sandbox::SandboxMarketPath::dayStart(kNow);
+    const QDate day = QDateTime::fromSecsSinceEpoch(dayStart).date();
+    for (const char* symbol : {"HSI", "HSImain", "00700"}) {
+        SCOPED_TRACE(symbol);
+        const std::vector<sandbox::SandboxBar> days = sandbox::marketBars(
+            *path, symbol, MarketPROTO::Day, QDateTime(day.addDays(-1), QTime(0, 0)), QDateTime(day, QTime(0, 0)), kNow);
+        ASSERT_EQ(days.size(), 2u);
+        const double open = days[1].open;
+        const double settlement = days[0].close;
+        EXPECT_DOUBLE_EQ(sandbox::marketTicks(*path, symbol, dayStart, 1).front().price, open);
+        for (const int64_t at : {dayStart + 1, dayStart + 3600, kNow, kNow + 5, dayStart + 86399}) {
+            path->setNow(at);
+            sandbox::QuoteFeedLines login{uint32_t(at)};
+            login.setSymbols(symbols);
+            login.setMarketPath(path);
+            const auto image = fieldsOf(login.image(symbol));
+            EXPECT_DOUBLE_EQ(number(image, 133), open) << "at " << at;
+            EXPECT_DOUBLE_EQ(number(image, 137), settlement) << "at " << at;
+            EXPECT_DOUBLE_EQ(number(image, 31), settlement) << "at " << at;
+        }
+        path->setNow(dayStart + 86400 + 60);
+        const auto next = fieldsOf(lines.image(symbol));
+        EXPECT_DOUBLE_EQ(number(next, 137), path->priceAt(symbol, dayStart + 86399));
+        EXPECT_DOUBLE_EQ(number(next, 133), path->priceAt(symbol, dayStart + 86400));
+    }
+}
+
+// The day's volume is the sum of the trades the sandbox prints: it grows by
+// the sizes of the feed's trade lines between two updates, and equals the
+// day bar's volume and the sum of the day's one-minute bars and ticks.
+TEST_F(OneMarket, TheDayVolumeIsTheSumOfItsTrades)
+{
+    const int64_t dayStart = sandbox::SandboxMarketPath::dayStart(kNow);
+    const QDateTime midnight = QDateTime::fromSecsSinceEpoch(dayStart);
+    for (const char* symbol : {"HSImain", "00700"}) {
+        SCOPED_TRACE(symbol);
+        path->setNow(kNow);
+        const int64_t before = int64_t(number(fieldsOf(lines.update(symbol)), 17));
+        int64_t sent = kNow;
+        int64_t traded = 0;
+        const int64_t now = kNow + 90;
+        for (int64_t t = kNow + 1; t <= now; t = t == now ? now + 1 : std::min(now, t + 1 + t % 4)) {
+            path->setNow(t);
+            std::string trades;
+            ASSERT_TRUE(lines.trades(symbol, sent, trades));
+            for (size_t from = 0, lf; (lf = trades.find('\n', from)) != std::string::npos; from = lf + 1)
+                traded += int64_t(number(fieldsOf(trades.substr(from, lf - from)), 4));
+        }
+        const int64_t after = int64_t(number(fieldsOf(lines.update(symbol)), 17));
+        EXPECT_EQ(after - before, traded);
+        EXPECT_GT(traded, 90) << "a trade a second of 1 to 20";
+        EXPECT_LE(traded, 90 * 20);
+
+        int64_t bars = 0;
+        for (const sandbox::SandboxBar& b :
+             sandbox::marketBars(*path, symbol, MarketPROTO::Min1, midnight, QDateTime::fromSecsSinceEpoch(now), now))
+            bars += b.volume;
+        EXPECT_EQ(bars, after);
+        const std::vector<sandbox::SandboxBar> dayBar =
+            sandbox::marketBars(*path, symbol, MarketPROTO::Day, midnight, midnight, now);
+        ASSERT_EQ(dayBar.size(), 1u);
+        EXPECT_EQ(dayBar[0].volume, after);
+        int64_t ticks = 0;
+        for (const sandbox::SandboxTick& tick : sandbox::marketTicks(*path, symbol, now, 2000))
+            ticks += tick.volume;
+        EXPECT_EQ(ticks, path->volumeOf(symbol, now - 1999, now));
+        // A fresh login reads the same day volume.
+        sandbox::QuoteFeedLines login{99};
+        login.setSymbols(symbols);
+        login.setMarketPath(path);
+        EXPECT_EQ(int64_t(number(fieldsOf(login.image(symbol)), 17)), after);
+    }
+}
+
+// The options of a month priced from the index on the path: calls worth less
+// and puts more as the strike rises, far strikes worth next to nothing,
+// calls' delta in (0, 1) and puts' in (-1, 0) falling with the strike, a
+// smile of volatilities, put and call at a strike a forward apart; the
+// option's bars close at the price the feed quotes.
+TEST_F(OneMarket, OptionsArePricedByStrikeFromTheIndex)
+{
+    struct Row
+    {
+        double strike = 0;
+        std::string symbol;
+        double price = 0, delta = 0, volatility = 0;
+    };
+    std::map<std::string, std::map<double, Row>> chains;  // "C" / "P" of the first expiry
+    std::string expiry;
+    for (const sandbox::QuoteFeedSymbol& s : symbols)
+        if (s.securityType == 3 && s.series == "HSI" && (expiry.empty() || s.expiry < expiry))
+            expiry = s.expiry;
+    ASSERT_FALSE(expiry.empty());
+    const double index = path->priceAt("HSI", kNow);
+    for (const sandbox::QuoteFeedSymbol& s : symbols) {
+        if (s.securityType != 3 || s.series != "HSI" || s.expiry != expiry)
+            continue;
+        const auto f = fieldsOf(lines.image(s.symbol));
+        chains[s.putCall][s.strike] = Row{s.strike, s.symbol, number(f, 3), number(f, 511), number(f, 171)};
+        const auto u = fieldsOf(lines.update(s.symbol));
+        EXPECT_EQ(u.at(511), f.at(511)) << s.symbol << ": the update carries the same figures";
+    }
+    ASSERT_GE(chains["C"].size(), 20u);
+    ASSERT_EQ(chains["C"].size(), chains["P"].size());
+    std::set<std::string> volatilities;
+    const Row* previousCall = nullptr;
+    const Row* previousPut = nullptr;
+    for (const auto& [strike, call] : chains["C"]) {
+        SCOPED_TRACE(call.symbol);
+        const Row& put = chains["P"].at(strike);
+        EXPECT_GT(call.delta, 0);
+        EXPECT_LT(call.delta, 1);
+        EXPECT_GT(put.delta, -1);
+        EXPECT_LT(put.delta, 0);
+        EXPECT_NEAR(call.delta - put.delta, 1, 0.01) << "parity of the deltas";
+        EXPECT_NEAR(call.price - put.price, index - strike, 0.02 * index) << "parity of the prices";
+        if (previousCall) {
+            EXPECT_LE(call.price, previousCall->price);
+            EXPECT_LT(call.delta, previousCall->delta);
+            EXPECT_GE(put.price, previousPut->price);
+            EXPECT_LT(put.delta, previousPut->delta);
+        }
+        volatilities.insert(std::to_string(call.volatility));
+        previousCall = &call;
+        previousPut = &put;
+        const double away = std::abs(strike - index) / index;
+        if (away > 0.1) {
+            const Row& outOfTheMoney = strike > index ? call : put;
+            EXPECT_LE(outOfTheMoney.price, 15) << "far from the money, next to nothing";
+            EXPECT_LT(std::abs(outOfTheMoney.delta), 0.05);
+        }
+    }
+    EXPECT_GT(volatilities.size(), 5u) << "a smile, not one volatility";
+    // Nearest the money a call costs a few hundred points, more than the far ones.
+    const auto atTheMoney = chains["C"].lower_bound(index);
+    ASSERT_NE(atTheMoney, chains["C"].end());
+    EXPECT_GT(atTheMoney->second.price, 100);
+    EXPECT_NEAR(atTheMoney->second.delta, 0.5, 0.15);
+
+    const std::string& option = atTheMoney->second.symbol;
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(kNow);
+    const std::vector<sandbox::SandboxBar> bars =
+        sandbox::marketBars(*path, option, MarketPROTO::Min1, at.addSecs(-3600), at, kNow);
+    ASSERT_GT(bars.size(), 50u);
+    EXPECT_DOUBLE_EQ(bars.back().close, number(fieldsOf(lines.update(option)), 3));
+    for (const sandbox::SandboxBar& b : bars) {
+        const int64_t start = QDateTime::fromString(QString::fromStdString(b.tradeTime), QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                                  .toSecsSinceEpoch();
+        double high = -1;
+        double low = 1e300;
+        for (int64_t t = start; t < start + 60 && t <= kNow; ++t) {
+            high = std::max(high, path->priceAt(option, t));
+            low = std::min(low, path->priceAt(option, t));
+        }
+        ASSERT_DOUBLE_EQ(b.high, high) << b.tradeTime;
+        ASSERT_DOUBLE_EQ(b.low, low) << b.tradeTime;
     }
 }
 

@@ -13,12 +13,16 @@
 #include "ProductMasterMessages.h"
 #include "QuoteModelAnswersA.h"
 #include "SandboxHistoryTicker.h"
+#include "SandboxMarketPath.h"
 #include "SandboxTickPublisher.h"
 #include "ScriptedMarket.h"
 #include "SecurityBaseInfoManage.h"
 #include "SpreadTableManage.h"
 #include "QueryTickSession.h"
 #include "TickDataSession.h"
+#include "TickCodec.h"
+
+#include <ctime>
 
 using namespace markettest;
 using sandbox::SandboxHistoryTicker;
@@ -67,9 +71,9 @@ void openTicker(Answers& quotation, int tickerMode)
     quotation.post(change);
 }
 
-// The seq numbers of the "ticker" view's rows from position 0, as the view
-// asks on its timer; empty when no answer came.
-QList<qint64> tickerSeqs(Answers& quotation, Centre& c, int count)
+// The "ticker" view's rows from position 0, as the view asks on its timer;
+// empty when no answer came.
+QList<Quotation::TradeTickerItem> tickerRows(Answers& quotation, Centre& c, int count)
 {
     auto r = std::make_shared<ST_IMsg_Quotetion_QueryTradeTickerData_In>();
     r->msgType = IMsg_Quotetion_QueryTradeTickerData;
@@ -81,11 +85,19 @@ QList<qint64> tickerSeqs(Answers& quotation, Centre& c, int count)
     quotation.post(r);
     c.sync(); // then the answer, if any, is already queued to this thread
     waitUntil([&] { return quotation.all.size() > before; }, 50);
-    QList<qint64> out;
+    QList<Quotation::TradeTickerItem> out;
     for (int i = before; i < quotation.all.size(); ++i)
         if (quotation.all.at(i)->msgType == IMsg_Quotetion_QueryTradeTickerData_Out)
-            for (const auto& row : imsgCast<ST_IMsg_Quotetion_QueryTradeTickerData_Out>(quotation.all.at(i))->rows)
-                out.append(row.seq);
+            out += imsgCast<ST_IMsg_Quotetion_QueryTradeTickerData_Out>(quotation.all.at(i))->rows.values();
+    return out;
+}
+
+// The seq numbers of those rows.
+QList<qint64> tickerSeqs(Answers& quotation, Centre& c, int count)
+{
+    QList<qint64> out;
+    for (const Quotation::TradeTickerItem& row : tickerRows(quotation, c, count))
+        out.append(row.seq);
     return out;
 }
 
@@ -291,6 +303,108 @@ TEST(QuoteModelsAEndToEnd, LiveTickerMergesTheSubscriptionService)
     ASSERT_TRUE(waitUntil([&] { return seqs(3) == QList<qint64>{1}; }));
     c.centre.reset();
     ticks.reset();
+}
+
+// The feed's trades and the history's meet where the history answer ends:
+// in the second of the first live trade (whichever of the two arrives first),
+// and again after an outage of the feed, whose trades the history fills in.
+// Every second's trade shows once, in order, on the side the history tells.
+TEST(QuoteModelsAEndToEnd, FeedTickerMeetsTheHistoryOnceAcrossAnOutage)
+{
+    const int64_t start = QDateTime(QDate::currentDate(), QTime(11, 0)).toSecsSinceEpoch();
+    auto path = std::make_shared<sandbox::SandboxMarketPath>();
+    path->add("HSIZ6", 24150, "100000,1");
+    path->setNow(start);
+    for (const bool historyFirst : {true, false}) {
+        SCOPED_TRACE(historyFirst ? "the history answers first" : "the live trade comes first");
+        int64_t now = start + (historyFirst ? 0 : 100);
+        path->setNow(now);
+        SandboxQuoteFeed feed;
+        feed.setMarketPath(path);
+        // History first: the feed holds its trades until the history answered.
+        feed.setUpdateInterval(std::chrono::milliseconds(historyFirst ? 0 : 20));
+        feed.setAnswerSubscriptions(!historyFirst);
+        ASSERT_TRUE(feed.start());
+        SandboxHistoryTicker history;
+        history.setMarketPath(path);
+        if (!historyFirst)
+            history.pushScript(SandboxHistoryTicker::Script::Delay, 600);
+        ASSERT_TRUE(history.start());
+        auto ticks = historyTicksAt(history.port());
+        ASSERT_TRUE(ticks);
+        FeedWorker worker(feed.port());
+        Centre c({worker.worker.data(), ticks.get()});
+        knowHkfeFuture(QStringLiteral("HSIZ6"), QStringLiteral("HSI"));
+        Answers quotation(QuotationChannel);
+        auto sub = std::make_shared<ST_IMsg_Quotetion_In>();
+        sub->msgType = IMsg_Quotetion_Sub;
+        sub->viewId = QStringLiteral("ticker");
+        sub->symbol = QStringLiteral("HSIZ6");
+        quotation.post(sub);
+        openTicker(quotation, 0);
+        ASSERT_TRUE(waitUntil([&] { return feed.openTopics().count("TICKER_HSIZ6") == 1; }));
+        if (historyFirst) {
+            ASSERT_TRUE(waitUntil([&] { return history.answeredCount() >= 1; }));
+            sandbox::QuoteFeedLines lines;
+            lines.setMarketPath(path);
+            ASSERT_TRUE(feed.sendRaw(lines.image("HSIZ6") + "\n"));
+            feed.setAnswerSubscriptions(true);
+            feed.setUpdateInterval(std::chrono::milliseconds(20));
+        }
+
+        // The rows from position 0 as the view shows them.
+        QList<Quotation::TradeTickerItem> rows;
+        const auto read = [&](int count) { rows = tickerRows(quotation, c, count); };
+        // Every second from `newest` down, once each, as the market traded it.
+        const auto expected = [&](int64_t newest, int count) {
+            QStringList times;
+            for (int64_t t = newest; t > newest - count; --t)
+                times.append(QString::fromStdString(sandbox::marketTick(*path, "HSIZ6", t).strTime));
+            return times;
+        };
+        const auto timesOf = [&] {
+            QStringList times;
+            for (const Quotation::TradeTickerItem& row : rows)
+                times.append(row.time);
+            return times;
+        };
+        const auto seen = [&] {
+            QString text;
+            for (const Quotation::TradeTickerItem& row : rows)
+                text += QStringLiteral("%1@%2 ").arg(row.time).arg(row.seq);
+            return text.toStdString();
+        };
+        const auto shows = [&](int64_t newest, int count) {
+            return waitUntil([&] {
+                read(count);
+                return timesOf() == expected(newest, count);
+            });
+        };
+        ASSERT_TRUE(shows(now, 6)) << seen();
+        for (int i = 0; i < 3; ++i) {
+            path->setNow(++now);
+            ASSERT_TRUE(shows(now, 8)) << seen();
+        }
+        // The trade the subscription was answered with is not sent again.
+        EXPECT_EQ(worker.tickers(), 4);
+
+        // The feed down for five seconds of trading, then back.
+        feed.refuseFor(std::chrono::milliseconds(400));
+        feed.dropConnections();
+        ASSERT_TRUE(waitUntil([&] { return feed.openConnectionCount() == 0; }));
+        now += 5;
+        path->setNow(now);
+        ASSERT_TRUE(waitUntil([&] { return feed.openTopics().count("TICKER_HSIZ6") == 1; }));
+        path->setNow(++now);
+        ASSERT_TRUE(shows(now, 20)) << seen();
+        // The side a trade took, whichever road brought it.
+        for (int i = 0; i < rows.size(); ++i) {
+            const sandbox::SandboxTick tick = sandbox::marketTick(*path, "HSIZ6", now - i);
+            EXPECT_EQ(rows.at(i).tradeSide, TickCodec::tradeSideOf(tick.baDir)) << tick.strTime;
+        }
+        c.centre.reset();
+        ticks.reset();
+    }
 }
 
 TEST(QuoteModelsAEndToEnd, QuoteChangesStartTheTickerViewsOver)

@@ -95,6 +95,13 @@ struct TickerRig
         t.price = price;
         t.volume = 1;
         t.tradeSide = 2;
+        // A trade a second: the feed's and the history's trades are told
+        // apart by their times as well.
+        const qint64 second = seq % 86400;
+        t.timeText = QStringLiteral("%1:%2:%3")
+                         .arg(second / 3600, 2, 10, QLatin1Char('0'))
+                         .arg(second / 60 % 60, 2, 10, QLatin1Char('0'))
+                         .arg(second % 60, 2, 10, QLatin1Char('0'));
         return t;
     }
     void live(int kind, qint64 seq)
@@ -299,5 +306,111 @@ TEST(TradeTickerModel, ALineOfMergedTradesIsMarkedAndCarriesItsCount)
         const Quotation::TradeTickerItem row = Quotation::makeTickerRow(context, t, 0);
         EXPECT_EQ(row.time, QString::fromUtf8(c.time)) << c.merged;
         EXPECT_EQ(row.merged, c.merged);
+    }
+}
+
+// The quote feed's trades carry the program's numbers (from 1000000), the
+// history's the service's (the second of the day + 1): they meet by what
+// both tell of a trade, its time, price and size. Whichever comes first,
+// each trade shows once and in order; a trade of the history's last second
+// that the history does not hold (another price) stays; and after the
+// feed's reconnect the history is asked again and fills the outage.
+TEST(TradeTickerModel, FeedTradesMeetTheHistoryByTheirTrades)
+{
+    ViewParams params{{11, 0}};
+    addSecurity(security(kSym, QStringLiteral("HKFE")));
+    // A trade a second at 10:00:00 + n (service number 36001 + n), its price by n.
+    const auto trade = [](int n, double price = 0) {
+        market_quote::TradeTickerItem t = TickerRig::tick(36001 + n, price > 0 ? price : 24000 + n % 7);
+        t.timeText = QStringLiteral("10:%1:%2").arg(n / 60, 2, 10, QLatin1Char('0')).arg(n % 60, 2, 10, QLatin1Char('0'));
+        return t;
+    };
+    const struct
+    {
+        const char* name;
+        int historyTo;      // the history answer's newest trade
+        int liveFrom;       // the feed's first trade
+        bool liveFirst;     // the feed's trades come before the answer
+        double extraPrice;  // a second trade in the history's last second, live only
+        QStringList top;    // the newest rows' times
+    } cases[] = {
+        {"the answer ends in the second of the first live trade", 20, 20, false, 0,
+         {"10:00:23", "10:00:22", "10:00:21", "10:00:20", "10:00:19"}},
+        {"the same, the live trades first", 20, 20, true, 0,
+         {"10:00:23", "10:00:22", "10:00:21", "10:00:20", "10:00:19"}},
+        {"live trades older than the answer's end", 20, 17, true, 0,
+         {"10:00:23", "10:00:22", "10:00:21", "10:00:20", "10:00:19"}},
+        {"no overlap", 20, 21, false, 0, {"10:00:23", "10:00:22", "10:00:21", "10:00:20", "10:00:19"}},
+        {"another trade of the last second stays", 20, 20, false, 99999,
+         {"10:00:23", "10:00:22", "10:00:21", "10:00:20", "10:00:20"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TickerRig rig;
+        rig.create(0);
+        rig.viewMsg(IMsg_Quotetion_ChangeTradeTickerSymbol, kSym);
+        qint64 liveSeq = 1000000;
+        const auto live = [&](const market_quote::TradeTickerItem& t) {
+            market_quote::TradeTickerItem l = t;
+            l.sequence = liveSeq++;
+            rig.model.distributeTicker(l);
+        };
+        const auto answer = [&](int from, int to) {
+            QList<market_quote::TradeTickerItem> list;
+            for (int n = from; n <= to; ++n)
+                list.append(trade(n));
+            rig.model.updateHistoryTick(QStringLiteral("t1"), kSym, list);
+        };
+        const auto feed = [&](int from, int to) {
+            for (int n = from; n <= to; ++n) {
+                live(trade(n));
+                if (n == c.historyTo && c.extraPrice > 0)
+                    live(trade(n, c.extraPrice));
+            }
+        };
+        if (c.liveFirst) {
+            feed(c.liveFrom, c.historyTo);
+            answer(0, c.historyTo);
+            feed(c.historyTo + 1, 23);
+        } else {
+            answer(0, c.historyTo);
+            feed(c.liveFrom, 23);
+        }
+        const auto times = [&](int count) {
+            QStringList out;
+            auto m = std::make_shared<ST_IMsg_Quotetion_QueryTradeTickerData_In>();
+            m->msgType = IMsg_Quotetion_QueryTradeTickerData;
+            m->viewId = QStringLiteral("t1");
+            m->symbol = kSym;
+            m->tickOffset = 0;
+            m->tickCount = count;
+            const int before = rig.out.answers.size();
+            rig.post(m);
+            if (rig.out.answers.size() > before)
+                for (const auto& r : imsgCast<ST_IMsg_Quotetion_QueryTradeTickerData_Out>(rig.out.answers.last())->rows)
+                    out.append(r.time);
+            return out;
+        };
+        EXPECT_EQ(times(5), c.top);
+        // The whole run: every second once (the extra trade aside).
+        const QStringList all = times(30);
+        EXPECT_EQ(all.size(), 24 + (c.extraPrice > 0 ? 1 : 0));
+        EXPECT_EQ(all.last(), QStringLiteral("10:00:00"));
+
+        // The feed away for 10:00:24 to :28, back at :29: the history is asked
+        // again and holds the outage.
+        // Paging back asked the older trades: the newest are asked once
+        // that answer is in.
+        const int asked = rig.queries.size();
+        rig.model.refreshTradeTickers();
+        EXPECT_EQ(rig.queries.size(), asked);
+        rig.model.updateHistoryTick(QStringLiteral("t1"), kSym, {});
+        ASSERT_EQ(rig.queries.size(), asked + 1);
+        EXPECT_EQ(rig.queries.last().dataSize, 500);
+        live(trade(29));
+        answer(0, 29);
+        live(trade(30));
+        EXPECT_EQ(times(8), (QStringList{"10:00:30", "10:00:29", "10:00:28", "10:00:27", "10:00:26", "10:00:25",
+                                         "10:00:24", "10:00:23"}));
     }
 }

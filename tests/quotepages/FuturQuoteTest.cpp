@@ -130,6 +130,29 @@ TEST(FuturQuote, RelatedContractsCaptionInEveryLanguage)
     }
 }
 
+// Each region tells the quote column the first symbol its main list shows,
+// once per region picked, as its rows arrive.
+TEST(FuturQuote, EachRegionReportsTheFirstSymbolItsListShows)
+{
+    PageRig rig;
+    QSignalSpy listed(rig.page.get(), &CFuturQuote::listedSymbolSignal);
+    rig.report(0);
+    rig.model.answerRows(0, 3, futuresRows(0, 3, "HSImain"));
+    ASSERT_TRUE(waitUntil([&] { return listed.count() == 1; }));
+    EXPECT_EQ(listed.at(0).at(0).toString(), "HSImain0");
+    EXPECT_EQ(listed.at(0).at(1).value<ky_quote::QuoteViewId>(), ky_quote::FuturesHkView);
+    rig.model.answerRows(0, 3, futuresRows(0, 3, "HHImain"));
+    ASSERT_TRUE(waitUntil([&] { return rig.page->mainList()->getCellText(0, 1) == "HHImain0"; }));
+    EXPECT_EQ(listed.count(), 1) << "once per region";
+
+    rig.page->regionButton(1)->click();
+    EXPECT_EQ(listed.count(), 1) << "no list shown yet";
+    rig.model.answerRows(0, 2, {{0, futuresRow(0, "ESmain")}, {1, futuresRow(1, "ZCmain")}});
+    ASSERT_TRUE(waitUntil([&] { return listed.count() == 2; }));
+    EXPECT_EQ(listed.at(1).at(0).toString(), "ESmain");
+    EXPECT_EQ(listed.at(1).at(1).value<ky_quote::QuoteViewId>(), ky_quote::FuturesUsView);
+}
+
 TEST(FuturQuote, RegionSeriesAndFilterChangesClearAndPost)
 {
     PageRig rig;

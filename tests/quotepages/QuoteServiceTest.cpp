@@ -177,28 +177,40 @@ TEST(QuoteService, PageButtonsSwitchAndLog)
 TEST(QuoteService, RemembersTheLastSymbolPerPageAndRegion)
 {
     ServiceRig rig;
+    // A futures region starts on the first symbol its list shows, never on
+    // a name of its own that may be on no list; until its list shows one
+    // the column stays as it is.
     const struct
     {
         const char* symbol;
         ky_quote::QuoteViewId id;
+        const char* listed;  // the region's list's first symbol, shown after the step
         const char* shown;
     } steps[] = {
-        {"", ky_quote::FuturesUsView, "6Amain"},  // the region's start symbol
-        {"ESZ6", ky_quote::FuturesUsView, "ESZ6"},
-        {"", ky_quote::FuturesHkView, "HSImain"},
-        {"", ky_quote::FuturesUsView, "ESZ6"},  // the clicked contract kept
-        {"", ky_quote::FuturesSgView, "CNmain"},
-        {"", ky_quote::FuturesCnView, "IFmain"},
-        {"", ky_quote::FuturesUkView, "BRNmain"},
-        {"", ky_quote::StockHkView, ""},  // no stock clicked yet
-        {"", ky_quote::OptionView, ""},
-        {"00700", ky_quote::StockHkView, "00700"},
-        {"", ky_quote::StockUsView, ""},
-        {"", ky_quote::StockHkView, "00700"},
+        {"", ky_quote::FuturesHkView, nullptr, "HSImain"},
+        {"", ky_quote::FuturesUsView, nullptr, "HSImain"},  // no list yet
+        {"", ky_quote::FuturesUsView, "ESmain", "ESmain"},  // the region's start symbol
+        {"ESZ6", ky_quote::FuturesUsView, nullptr, "ESZ6"},
+        {"", ky_quote::FuturesHkView, "HHImain", "HSImain"},  // the region's own start symbol kept
+        {"", ky_quote::FuturesUsView, "ZCmain", "ESZ6"},  // the clicked contract kept
+        {"", ky_quote::FuturesSgView, "CNmain", "CNmain"},
+        {"", ky_quote::FuturesUkView, "Bmain", "Bmain"},
+        {"", ky_quote::StockHkView, nullptr, ""},  // no stock clicked yet
+        {"", ky_quote::OptionView, nullptr, ""},
+        {"00700", ky_quote::StockHkView, nullptr, "00700"},
+        {"", ky_quote::StockUsView, nullptr, ""},
+        {"", ky_quote::StockHkView, nullptr, "00700"},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(step.symbol).arg(int(step.id)).toStdString());
+        if (ky_quote::isFuturesView(step.id)) {
+            // The region as the trader picks it: its button (asking for its symbol).
+            rig.service->futuresPage()->regionButton(int(step.id) - int(ky_quote::FuturesHkView))->click();
+            ASSERT_EQ(rig.service->futuresPage()->currentViewId(), step.id);
+        }
         rig.display(step.symbol, step.id);
+        if (step.listed)
+            emit rig.service->futuresPage()->listedSymbolSignal(QString::fromLatin1(step.listed), step.id);
         EXPECT_EQ(rig.shown(), QString::fromLatin1(step.shown));
     }
     // A variant that holds no symbol record shows the id's remembered one.

@@ -154,8 +154,8 @@ std::vector<SandboxBar> marketBars(const SandboxMarketPath& path, const std::str
     // bar only widens as the clock runs, and a bar's extremes are those of
     // the shorter bars within it.
     const auto add = [&](qint64 start, qint64 length, std::string text) {
-        const SandboxMarketPath::Range r = path.range(symbol, start, std::min<qint64>(start + length - 1, now));
-        uint32_t h = seedOf(symbol, start);
+        const qint64 last = std::min<qint64>(start + length - 1, now);
+        const SandboxMarketPath::Range r = path.range(symbol, start, last);
         SandboxBar bar;
         bar.symbol = symbol;
         bar.tradeTime = std::move(text);
@@ -163,7 +163,8 @@ std::vector<SandboxBar> marketBars(const SandboxMarketPath& path, const std::str
         bar.high = r.high;
         bar.low = r.low;
         bar.close = r.close;
-        bar.volume = 100 + (h >> 4) % 5000;
+        // The trades of its seconds, as the feed and the tick history print them.
+        bar.volume = path.volumeOf(symbol, start, last);
         bars.push_back(std::move(bar));
     };
     if (step >= 86400) {

@@ -40,7 +40,8 @@ std::vector<SandboxBar> generateBars(const std::string& symbol, int resolution, 
 // start lies in [from, to] and not after `now` (seconds since the epoch).
 // Intraday bars start on whole steps of the local day; a bar opens at the
 // path's price at its start and closes at its price at its last second, or
-// at `now` for the bar still forming, which so ends at the live quote.
+// at `now` for the bar still forming, which so ends at the live quote; its
+// volume is the sum of its seconds' trades.
 std::vector<SandboxBar> marketBars(const SandboxMarketPath& path, const std::string& symbol, int resolution,
                                    const QDateTime& from, const QDateTime& to, int64_t now);
 

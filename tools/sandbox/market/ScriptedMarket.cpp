@@ -136,7 +136,9 @@ bool ScriptedMarket::load(const std::string& path, const QDate& today)
         }
     }
 
-    // Options: the chains as listed, priced at their intrinsic value plus time.
+    // Options: the chains as listed. The market path prices them from the
+    // index (SandboxMarketPath); the base price here (intrinsic value plus
+    // time) is only for a peer without the path.
     {
         std::string body;
         PMS::SupportedOptionsResponse rsp;
@@ -201,6 +203,34 @@ bool ScriptedMarket::load(const std::string& path, const QDate& today)
         s.walk = o.value(QLatin1String("walk")).toBool(false);
         s.follows = text(o, "follows");
         m_symbols.push_back(std::move(s));
+    }
+
+    // Every series on an exchange's list has its main symbol, as the product
+    // master lists it (a listed mini's too), quoted as its first contract;
+    // the market block may give one its own figures.
+    for (const QJsonValue& v : root.value(QLatin1String("series")).toArray()) {
+        const QJsonObject o = v.toObject();
+        std::vector<std::string> listedSeries{text(o, "series")};
+        const QJsonObject mini = o.value(QLatin1String("mini")).toObject();
+        if (mini.value(QLatin1String("listed")).toBool(false))
+            listedSeries.push_back(text(mini, "series"));
+        for (const std::string& series : listedSeries) {
+            const std::string mainSymbol = series + "main";
+            if (find(mainSymbol))
+                continue;
+            const auto first = std::find_if(m_symbols.begin(), m_symbols.end(), [&](const QuoteFeedSymbol& c) {
+                return c.securityType == 2 && c.series == series && !c.expiry.empty();
+            });
+            if (first == m_symbols.end())
+                continue;
+            QuoteFeedSymbol main = *first;
+            main.symbol = mainSymbol;
+            main.name = latin1(text(series == text(o, "series") ? o : mini, "engName"));
+            main.expiry.clear();
+            main.depthBids.clear();
+            main.depthAsks.clear();
+            m_symbols.push_back(std::move(main));
+        }
     }
 
     // A main symbol stands for its series' first listed contract (the

@@ -330,7 +330,7 @@ std::string QuoteFeedLines::ticker(const std::string& symbol)
 {
     const QuoteFeedSymbol s = info(symbol);
     if (m_path && m_path->has(symbol))
-        return pathTicker(s);
+        return pathTicker(s, m_path->now());
     const std::string price = number(jitter(s.basePrice, s.basePrice * 0.005), 3);
     // The scripted time draws after the volume and the number, as it always did.
     return tickerLine(symbol, price, [this] { return "10:15:" + std::to_string(10 + next() % 50); });
@@ -393,22 +393,28 @@ std::string QuoteFeedLines::depth(const std::string& symbol, int levels)
 
 QuoteFeedLines::Day& QuoteFeedLines::dayOf(const std::string& symbol, int64_t now, double last)
 {
-    const int64_t start = now - secondOfDay(now);
+    const int64_t start = SandboxMarketPath::dayStart(now);
     Day& d = m_days[symbol];
-    if (d.start != start) {
+    if (d.start != start || now < d.volumeTo) {
         // Today's extremes so far, of every second's price as the day's
-        // bars hold them, then every price the feed sends.
+        // bars hold them, then every price the feed sends; its volume,
+        // every trade so far.
         const SandboxMarketPath::Range r = m_path->range(symbol, start, now);
         d.start = start;
         d.high = r.high;
         d.low = r.low;
+        d.volume = m_path->dayVolume(symbol, now);
+        d.volumeTo = now;
+    } else if (now > d.volumeTo) {
+        d.volume += m_path->volumeOf(symbol, d.volumeTo + 1, now);
+        d.volumeTo = now;
     }
     d.high = std::max(d.high, last);
     d.low = std::min(d.low, last);
     return d;
 }
 
-void QuoteFeedLines::pathLevels(std::string& line, const QuoteFeedSymbol& s, double last, int decimals)
+void QuoteFeedLines::pathLevels(std::string& line, const QuoteFeedSymbol& s, int64_t now, int decimals)
 {
     static const int bidPrice[10] = {1, 81, 82, 83, 84, 3180, 3181, 3182, 3183, 3184};
     static const int askPrice[10] = {2, 91, 92, 93, 94, 3190, 3191, 3192, 3193, 3194};
@@ -416,13 +422,16 @@ void QuoteFeedLines::pathLevels(std::string& line, const QuoteFeedSymbol& s, dou
     static const int askVolume[10] = {19, 61, 62, 63, 64, 3165, 3166, 3167, 3168, 3169};
     static const int bidCount[10] = {55, 56, 57, 58, 59, 3136, 3137, 3138, 3139, 3140};
     static const int askCount[10] = {65, 66, 67, 68, 69, 3146, 3147, 3148, 3149, 3150};
-    // Every level steps away from the price on its ladder, so the whole book
-    // moves with the price and a bid never reaches an ask.
-    double bid = last;
-    double ask = last;
+    // Every level steps away from the best prices on its ladder, so the
+    // whole book moves with the price and a bid never reaches an ask.
+    const SandboxMarketPath::Touch touch = m_path->touchAt(s.symbol, now);
+    double bid = touch.bid;
+    double ask = touch.ask;
     for (int i = 0; i < 10; ++i) {
-        bid -= m_path->tickAt(s.symbol, bid - 1e-9);
-        ask += m_path->tickAt(s.symbol, ask);
+        if (i > 0) {
+            bid -= m_path->tickAt(s.symbol, bid - 1e-9);
+            ask += m_path->tickAt(s.symbol, ask);
+        }
         const bool zero = s.zeroPriceLevel == i + 1 || bid <= 0;
         field(line, bidPrice[i], number(zero ? 0 : bid, decimals));
         field(line, askPrice[i], number(ask, decimals));
@@ -433,13 +442,27 @@ void QuoteFeedLines::pathLevels(std::string& line, const QuoteFeedSymbol& s, dou
     }
 }
 
+void QuoteFeedLines::pathRatios(std::string& line, const QuoteFeedSymbol& s, int64_t now)
+{
+    SandboxMarketPath::Greeks g;
+    if (!m_path->greeksAt(s.symbol, now, g)) {
+        ratioFields(line, s);
+        return;
+    }
+    field(line, 171, number(g.volatility, 4));
+    field(line, 511, number(g.delta, 4));
+    field(line, 516, number(g.gamma, 6));
+    field(line, 517, number(g.theta, 4));
+    field(line, 515, number(g.vega, 4));
+    field(line, 518, number(g.rho, 4));
+}
+
 std::string QuoteFeedLines::pathImage(const QuoteFeedSymbol& s)
 {
     const int64_t now = m_path->now();
     const double last = m_path->priceAt(s.symbol, now);
     const Day& day = dayOf(s.symbol, now, last);
-    const double previousClose = m_path->priceAt(s.symbol, day.start - 1);
-    const double tick = m_path->tickAt(s.symbol, last);
+    const double previousClose = m_path->previousSettlement(s.symbol, now);
     const bool futures = s.securityType == 2;
     const int decimals = priceDecimals(s, 3);
     std::string line = "image|" + s.symbol + "|";
@@ -457,8 +480,9 @@ std::string QuoteFeedLines::pathImage(const QuoteFeedSymbol& s)
     if (!s.nameGb.empty())
         field(line, 505, s.nameGb);
     field(line, 73, s.spreadCode);
-    field(line, 133, number(last - tick, decimals));
-    field(line, 137, number(last + tick, decimals));
+    // The day's open and the last day's settlement: the same all day.
+    field(line, 133, number(m_path->dayOpen(s.symbol, now), decimals));
+    field(line, 137, number(previousClose, decimals));
     field(line, 141, s.currency);
     field(line, 327, futures ? "120000" : "0");
     const std::string contractSize = number(s.contractSize, 0);
@@ -469,15 +493,15 @@ std::string QuoteFeedLines::pathImage(const QuoteFeedSymbol& s)
     field(line, 3, number(last, decimals));
     field(line, 37, number(day.high, decimals));
     field(line, 32, number(day.low, decimals));
-    field(line, 17, std::to_string(m_volume));
-    field(line, 38, number(double(m_volume) * last, 2));
+    field(line, 17, std::to_string(day.volume));
+    field(line, 38, number(double(day.volume) * last, 2));
     field(line, 18, futures ? "121000" : "0");
     field(line, 3225, futures ? "1000" : "0");
-    pathLevels(line, s, last, decimals);
+    pathLevels(line, s, now, decimals);
     field(line, 33, clockText(now));
     field(line, 120, s.bidBrokers);
     field(line, 121, s.askBrokers);
-    ratioFields(line, s);
+    pathRatios(line, s, now);
     return line;
 }
 
@@ -486,40 +510,60 @@ std::string QuoteFeedLines::pathUpdate(const QuoteFeedSymbol& s)
     const int64_t now = m_path->now();
     const double last = m_path->priceAt(s.symbol, now);
     const Day& day = dayOf(s.symbol, now, last);
-    m_volume += 1 + next() % 500;
     const int decimals = priceDecimals(s, 3);
     std::string line = "update|" + s.symbol + "|";
     field(line, 3, number(last, decimals));
-    field(line, 17, std::to_string(m_volume));
-    field(line, 38, number(double(m_volume) * last, 2));
+    field(line, 17, std::to_string(day.volume));
+    field(line, 38, number(double(day.volume) * last, 2));
     field(line, 37, number(day.high, decimals));
     field(line, 32, number(day.low, decimals));
-    pathLevels(line, s, last, decimals);
+    pathLevels(line, s, now, decimals);
     if (s.exchange == "SEHK")
         field(line, 120, s.bidBrokers);
+    if (s.securityType == 3)
+        pathRatios(line, s, now);
     field(line, 33, clockText(now));
     return line;
 }
 
-std::string QuoteFeedLines::pathTicker(const QuoteFeedSymbol& s)
+std::string QuoteFeedLines::pathTicker(const QuoteFeedSymbol& s, int64_t secs)
 {
+    // The trade of the second, as the tick history tells it.
+    return tickerLine(s.symbol, number(m_path->priceAt(s.symbol, secs), priceDecimals(s, 3)),
+                      [secs] { return clockText(secs); }, m_path->volumeAt(s.symbol, secs));
+}
+
+bool QuoteFeedLines::trades(const std::string& symbol, int64_t& lastSent, std::string& lines)
+{
+    if (!m_path || !m_path->has(symbol))
+        return false;
+    const QuoteFeedSymbol s = info(symbol);
     const int64_t now = m_path->now();
-    // The trade of this second, as the tick history tells it.
-    return tickerLine(s.symbol, number(m_path->priceAt(s.symbol, now), priceDecimals(s, 3)),
-                      [now] { return clockText(now); }, m_path->volumeAt(s.symbol, now));
+    // Each second's trade once; a stalled writer catches up a minute at most.
+    int64_t from = lastSent > 0 ? std::max(lastSent + 1, now - kTradeCatchUpSecs + 1) : now;
+    if (lastSent > now)
+        from = now;  // the clock was set back (tests)
+    for (int64_t t = from; t <= now; ++t) {
+        lines += pathTicker(s, t);
+        lines += '\n';
+    }
+    lastSent = now;
+    return true;
 }
 
 std::string QuoteFeedLines::pathDepth(const QuoteFeedSymbol& s, int levels)
 {
-    const double last = m_path->priceAt(s.symbol, m_path->now());
+    const SandboxMarketPath::Touch touch = m_path->touchAt(s.symbol, m_path->now());
     const int decimals = priceDecimals(s, 2);
     std::string bids;
     std::string asks;
-    double bid = last;
-    double ask = last;
+    double bid = touch.bid;
+    double ask = touch.ask;
     for (int i = 0; i < levels; ++i) {
-        bid -= m_path->tickAt(s.symbol, bid - 1e-9);
-        ask += m_path->tickAt(s.symbol, ask);
+        if (i > 0) {
+            bid -= m_path->tickAt(s.symbol, bid - 1e-9);
+            ask += m_path->tickAt(s.symbol, ask);
+        }
         if (bid > 0)
             bids += std::to_string(i + 1) + ":" + std::to_string(100 + next() % 900) + ":" + number(bid, decimals)
                     + ":" + std::to_string(1 + next() % 9) + ",";

@@ -90,6 +90,12 @@ public:
     // "image|TICKER_<symbol>|..." in the numeric or the alphanumeric form,
     // by the symbol's first character.
     std::string ticker(const std::string& symbol);
+    // The trade lines (each ending in LF) of a symbol of the market path
+    // since the second `lastSent` (0: none yet, so this second's only), each
+    // second's once, `lastSent` moved on; false for a symbol off the path
+    // (its ticker() line is then the one to send).
+    bool trades(const std::string& symbol, int64_t& lastSent, std::string& lines);
+    static constexpr int64_t kTradeCatchUpSecs = 60;
     std::string depth(const std::string& symbol, int levels = 20);
     std::string spread(const std::string& code);
 
@@ -124,10 +130,13 @@ private:
         int64_t start = 0;
         double high = 0;
         double low = 0;
+        // Every trade of the day up to the second volumeTo.
+        int64_t volume = 0;
+        int64_t volumeTo = 0;
     };
     std::string pathImage(const QuoteFeedSymbol& s);
     std::string pathUpdate(const QuoteFeedSymbol& s);
-    std::string pathTicker(const QuoteFeedSymbol& s);
+    std::string pathTicker(const QuoteFeedSymbol& s, int64_t secs);
     // A trade line of the symbol at the price, its time text made where the
     // line reaches it; of `quantity` when given, else of a drawn one.
     std::string tickerLine(const std::string& symbol, const std::string& price,
@@ -135,7 +144,10 @@ private:
     std::string pathDepth(const QuoteFeedSymbol& s, int levels);
     // Today's high and low so far, the price now taken in.
     Day& dayOf(const std::string& symbol, int64_t now, double last);
-    void pathLevels(std::string& line, const QuoteFeedSymbol& s, double last, int decimals);
+    void pathLevels(std::string& line, const QuoteFeedSymbol& s, int64_t now, int decimals);
+    // An option's volatility and sensitivities at the second; the fixed
+    // ratios of the other kinds.
+    void pathRatios(std::string& line, const QuoteFeedSymbol& s, int64_t now);
     std::shared_ptr<const SandboxMarketPath> m_path;
     std::map<std::string, Day> m_days;
 

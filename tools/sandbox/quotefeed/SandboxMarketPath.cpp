@@ -4,8 +4,10 @@
 #include <chrono>
 #include <climits>
 #include <charconv>
+#include <cstdio>
 #include <system_error>
 #include <cmath>
+#include <ctime>
 #include <functional>
 
 namespace sandbox {
@@ -29,6 +31,55 @@ static_assert(sizeof kOctaves / sizeof kOctaves[0] <= 7, "SandboxMarketPath::Cel
 // A follower's swing: 20 ticks either side, there and back in two minutes.
 constexpr double kSwingTicks = 20;
 constexpr int64_t kSwingPeriodSecs = 120;
+
+// Options: the rate money earns, and the smile of the volatility over the
+// strike's distance from the underlying (m = ln(strike / price)): a floor
+// at the money, dearer wings, puts below dearer than calls above.
+constexpr double kRate = 0.03;
+constexpr double kAtTheMoneyVolatility = 0.21;
+constexpr double kSmileCurve = 0.8;
+constexpr double kSmileSkew = -0.15;
+// Options expire at the close of their expiry day, local time.
+constexpr int kExpiryHour = 16;
+
+double normalCdf(double x)
+{
+    return 0.5 * std::erfc(-x / std::sqrt(2.0));
+}
+
+double normalPdf(double x)
+{
+    return std::exp(-0.5 * x * x) / std::sqrt(2.0 * M_PI);
+}
+
+// Seconds since the epoch of a local "yyyy-MM-dd" at the expiry hour; 0 when
+// the text is none.
+int64_t expiryOf(const std::string& day)
+{
+    std::tm local{};
+    if (day.size() < 10 || std::sscanf(day.c_str(), "%d-%d-%d", &local.tm_year, &local.tm_mon, &local.tm_mday) != 3)
+        return 0;
+    local.tm_year -= 1900;
+    local.tm_mon -= 1;
+    local.tm_hour = kExpiryHour;
+    local.tm_isdst = -1;
+    return int64_t(std::mktime(&local));
+}
+
+uint32_t volumeSeed(const std::string& contract)
+{
+    uint32_t h = 2166136261u;
+    for (unsigned char c : contract)
+        h = (h ^ c) * 16777619u;
+    return h;
+}
+
+inline int64_t volumeFrom(uint32_t seed, int64_t secs)
+{
+    uint32_t h = seed ^ (static_cast<uint32_t>(secs) * 2654435761u);
+    h ^= h >> 15;
+    return 1 + static_cast<int64_t>(h % 20);
+}
 
 // Stretches of a bar shorter than this are read second by second.
 constexpr int64_t kLeafSecs = 32;
@@ -147,6 +198,9 @@ void SandboxMarketPath::link()
         Instrument& s = entry.second;
         const Instrument* followed = s.follows.empty() ? nullptr : find(s.follows);
         s.followed = followed == &s ? nullptr : followed;
+        const Instrument* underlying = s.underlying.empty() ? nullptr : find(s.underlying);
+        // Priced from a walk of its own kind only: no option of an option.
+        s.underlyingOf = underlying == &s || (underlying && underlying->underlyingOf) ? nullptr : underlying;
     }
 }
 
@@ -168,6 +222,20 @@ void SandboxMarketPath::setSymbols(const std::vector<QuoteFeedSymbol>& symbols)
         // The main symbol's walk is its contract's.
         if (!s.follows.empty() && m_symbols[s.contract].follows.empty())
             m_symbols[s.contract].follows = s.follows;
+    }
+    // An option of a series the market quotes (the index named as the
+    // series) is priced from it.
+    for (const QuoteFeedSymbol& s : symbols) {
+        if (s.securityType != 3 || s.strike <= 0 || (s.putCall != "C" && s.putCall != "P"))
+            continue;
+        const std::string& underlying = s.underlier.empty() ? s.series : s.underlier;
+        if (m_symbols.find(resolve(underlying)) == m_symbols.end())
+            continue;
+        Instrument& option = m_symbols[s.symbol];
+        option.underlying = underlying;
+        option.strike = s.strike;
+        option.put = s.putCall == "P";
+        option.expiry = expiryOf(s.expiry);
     }
     // A futures contract on an index the market quotes trades around it
     // (its base's distance from the index's, and the swing).
@@ -226,8 +294,54 @@ double SandboxMarketPath::onLadder(const Instrument& s, double price) const
     return std::round(on * 1e8) / 1e8;
 }
 
+double SandboxMarketPath::optionValue(const Instrument& s, double spot, int64_t secs, Greeks* greeks) const
+{
+    const double k = s.strike;
+    const double years = double(s.expiry - secs) / (365.0 * 86400.0);
+    const double m = std::log(k / spot);
+    const double vol = std::clamp(kAtTheMoneyVolatility + kSmileCurve * m * m + kSmileSkew * m, 0.08, 1.5);
+    if (greeks)
+        *greeks = Greeks{vol, 0, 0, 0, 0, 0};
+    if (years <= 0 || spot <= 0 || k <= 0) {
+        // Expired: what exercise is worth.
+        const double intrinsic = std::max(0.0, s.put ? k - spot : spot - k);
+        if (greeks && intrinsic > 0)
+            greeks->delta = s.put ? -1 : 1;
+        return intrinsic;
+    }
+    const double root = vol * std::sqrt(years);
+    const double d1 = (std::log(spot / k) + (kRate + vol * vol / 2) * years) / root;
+    const double d2 = d1 - root;
+    const double discounted = k * std::exp(-kRate * years);
+    const double value = s.put ? discounted * normalCdf(-d2) - spot * normalCdf(-d1)
+                               : spot * normalCdf(d1) - discounted * normalCdf(d2);
+    if (greeks) {
+        const double decay = -spot * normalPdf(d1) * vol / (2 * std::sqrt(years));
+        greeks->delta = s.put ? normalCdf(d1) - 1 : normalCdf(d1);
+        greeks->gamma = normalPdf(d1) / (spot * root);
+        greeks->vega = spot * normalPdf(d1) * std::sqrt(years) / 100;
+        greeks->theta = (s.put ? decay + kRate * discounted * normalCdf(-d2) : decay - kRate * discounted * normalCdf(d2))
+                        / 365;
+        greeks->rho = (s.put ? -discounted * years * normalCdf(-d2) : discounted * years * normalCdf(d2)) / 100;
+    }
+    return std::max(0.0, value);
+}
+
+bool SandboxMarketPath::greeksAt(const std::string& symbol, int64_t secs, Greeks& out) const
+{
+    const Instrument* s = find(symbol);
+    if (!s || !s->underlyingOf)
+        return false;
+    optionValue(*s, onLadder(*s->underlyingOf, rawAt(*s->underlyingOf, secs, 1)), secs, &out);
+    return true;
+}
+
 double SandboxMarketPath::rawAt(const Instrument& s, int64_t secs, int depth, Cells* cells) const
 {
+    if (s.underlyingOf && depth < 4) {
+        const Instrument& u = *s.underlyingOf;
+        return optionValue(s, onLadder(u, rawAt(u, secs, depth + 1, cells ? cells->followed : nullptr)), secs);
+    }
     if (s.followed && depth < 4) {
         const Instrument& followed = *s.followed;
         const double there = onLadder(followed, rawAt(followed, secs, depth + 1, cells ? cells->followed : nullptr));
@@ -307,6 +421,27 @@ void SandboxMarketPath::ladderBounds(const Instrument& s, double& lo, double& hi
 
 void SandboxMarketPath::rawBounds(const Instrument& s, int64_t a, int64_t b, int depth, double& lo, double& hi) const
 {
+    if (s.underlyingOf && depth < 4) {
+        // The value moves with the underlying one way (the smile bends it
+        // a little) and with time: its corners, with room to spare.
+        const Instrument& u = *s.underlyingOf;
+        double spotLo = 0;
+        double spotHi = 0;
+        rawBounds(u, a, b, depth + 1, spotLo, spotHi);
+        ladderBounds(u, spotLo, spotHi);
+        lo = 1e300;
+        hi = -1e300;
+        for (double spot : {spotLo, spotHi})
+            for (int64_t t : {a, b}) {
+                const double v = optionValue(s, spot, t);
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
+        const double room = 0.05 * hi + tickOf(s, hi);
+        lo = std::max(0.0, lo - room);
+        hi += room;
+        return;
+    }
     if (s.followed && depth < 4) {
         const Instrument& followed = *s.followed;
         double thereLo = 0;
@@ -360,12 +495,56 @@ void SandboxMarketPath::rawBounds(const Instrument& s, int64_t a, int64_t b, int
 
 int64_t SandboxMarketPath::volumeAt(const std::string& symbol, int64_t secs) const
 {
-    uint32_t h = 2166136261u;
-    for (unsigned char c : resolve(symbol))
-        h = (h ^ c) * 16777619u;
-    h ^= static_cast<uint32_t>(secs) * 2654435761u;
-    h ^= h >> 15;
-    return 1 + static_cast<int64_t>(h % 20);
+    return volumeFrom(volumeSeed(resolve(symbol)), secs);
+}
+
+int64_t SandboxMarketPath::volumeOf(const std::string& symbol, int64_t from, int64_t to) const
+{
+    const uint32_t seed = volumeSeed(resolve(symbol));
+    int64_t sum = 0;
+    for (int64_t t = from; t <= to; ++t)
+        sum += volumeFrom(seed, t);
+    return sum;
+}
+
+int64_t SandboxMarketPath::dayVolume(const std::string& symbol, int64_t secs) const
+{
+    return volumeOf(symbol, dayStart(secs), secs);
+}
+
+int64_t SandboxMarketPath::dayStart(int64_t secs)
+{
+    const std::time_t t = static_cast<std::time_t>(secs);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return secs - (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+}
+
+double SandboxMarketPath::dayOpen(const std::string& symbol, int64_t secs) const
+{
+    return priceAt(symbol, dayStart(secs));
+}
+
+double SandboxMarketPath::previousSettlement(const std::string& symbol, int64_t secs) const
+{
+    return priceAt(symbol, dayStart(secs) - 1);
+}
+
+SandboxMarketPath::Touch SandboxMarketPath::touchAt(const std::string& symbol, int64_t secs) const
+{
+    Touch touch;
+    const Instrument* s = find(symbol);
+    if (!s)
+        return touch;
+    const double price = onLadder(*s, rawAt(*s, secs, 0));
+    const double before = onLadder(*s, rawAt(*s, secs - 1, 0));
+    touch.direction = price > before ? 0 : (price < before ? 1 : 2);
+    touch.bid = touch.direction == 1 ? price : price - tickOf(*s, price - 1e-9);
+    touch.ask = touch.direction == 0 ? price : price + tickOf(*s, price);
+    // Whole ticks without the binary fraction's tail.
+    touch.bid = std::round(touch.bid * 1e8) / 1e8;
+    touch.ask = std::round(touch.ask * 1e8) / 1e8;
+    return touch;
 }
 
 SandboxMarketPath::Range SandboxMarketPath::range(const std::string& symbol, int64_t from, int64_t to) const

@@ -13,6 +13,10 @@
 // price plus their base prices' distance, swinging 20 ticks above and below
 // it every two minutes or so, so it crosses it.
 //
+// An option of an underlying the market quotes is priced from it: Black and
+// Scholes on the underlying's price of the second, the option's strike,
+// type and expiry, at a volatility with a smile.
+//
 // Built once before the peers start, then only read: safe to share
 // between their threads.
 #include <atomic>
@@ -56,6 +60,46 @@ public:
     // and its contract: the feed's ticker and the tick history tell the
     // same trade alike.
     int64_t volumeAt(const std::string& symbol, int64_t secs) const;
+    // The sizes of the trades of the seconds [from, to] added up: the
+    // volume a bar or a day holds.
+    int64_t volumeOf(const std::string& symbol, int64_t from, int64_t to) const;
+    // The day's volume up to a second: every trade since the local midnight
+    // before it.
+    int64_t dayVolume(const std::string& symbol, int64_t secs) const;
+    // The local midnight the trading day of a second began at (the market
+    // trades around the clock).
+    static int64_t dayStart(int64_t secs);
+    // The day's open, the price at its start (the day bar's open, its first
+    // tick), and the previous settlement, the last day's close (the day
+    // bar's before): the same at every second of the day.
+    double dayOpen(const std::string& symbol, int64_t secs) const;
+    double previousSettlement(const std::string& symbol, int64_t secs) const;
+
+    // The best bid and ask after the trade of a second: a trade above the
+    // second before took the ask (and prints at it), one below hit the bid,
+    // one at the same price lies between them.
+    struct Touch
+    {
+        double bid = 0;
+        double ask = 0;
+        // As the tick services send it: 0 rise, 1 fall, 2 unchanged.
+        int direction = 2;
+    };
+    Touch touchAt(const std::string& symbol, int64_t secs) const;
+
+    // An option's volatility and sensitivities at a second: theta per day,
+    // vega and rho per point of volatility or rate. False for a symbol
+    // that is no option of the market.
+    struct Greeks
+    {
+        double volatility = 0;
+        double delta = 0;
+        double gamma = 0;
+        double theta = 0;
+        double vega = 0;
+        double rho = 0;
+    };
+    bool greeksAt(const std::string& symbol, int64_t secs, Greeks& out) const;
     // Open (at `from`), close (at `to`), high and low of [from, to]: the
     // extremes of the prices of every second in it, as the feed quotes them.
     Range range(const std::string& symbol, int64_t from, int64_t to) const;
@@ -78,7 +122,16 @@ private:
         uint32_t seed = 0;
         // A higher price never rounds to a lower one on the ladder.
         bool monotone = true;
+        // An option: its underlying's instrument (linked as symbols are
+        // added), strike, type and expiry.
+        std::string underlying;
+        const Instrument* underlyingOf = nullptr;
+        double strike = 0;
+        bool put = false;
+        int64_t expiry = 0;
     };
+    // Black and Scholes at the underlying's price `spot` and a second.
+    double optionValue(const Instrument& s, double spot, int64_t secs, Greeks* greeks = nullptr) const;
     void link();
     // The smooth noise's values at the ends of each period's current cell,
     // kept while a range walks through them.

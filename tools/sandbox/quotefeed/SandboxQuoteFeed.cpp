@@ -380,6 +380,17 @@ std::string SandboxQuoteFeed::lineFor(const std::string& topic, bool image)
     return image ? m_lines.image(topic) : m_lines.update(topic);
 }
 
+std::string SandboxQuoteFeed::linesFor(Connection& conn, const std::string& topic, bool image)
+{
+    if (topic.rfind("TICKER_", 0) == 0) {
+        std::lock_guard<std::mutex> lock(m_generatorMutex);
+        std::string lines;
+        if (m_lines.trades(topic.substr(7), conn.tradeSent[topic], lines))
+            return lines;
+    }
+    return lineFor(topic, image) + "\n";
+}
+
 void SandboxQuoteFeed::handleLine(const ConnectionPtr& conn, const std::string& line)
 {
     bool answer = false;
@@ -401,10 +412,11 @@ void SandboxQuoteFeed::handleLine(const ConnectionPtr& conn, const std::string& 
             m_topicEvents.push_back({true, parts[2]});
         }
         if (answer)
-            writeAll(conn, lineFor(parts[2], true) + "\n");
+            writeAll(conn, linesFor(*conn, parts[2], true));
     } else if (parts.size() >= 2 && parts[0] == "close") {
         std::lock_guard<std::mutex> lock(m_mutex);
         conn->topics.erase(parts[1]);
+        conn->tradeSent.erase(parts[1]);
         m_topicEvents.push_back({false, parts[1]});
     }
 }
@@ -446,7 +458,7 @@ void SandboxQuoteFeed::sendUpdates()
         }
         std::string all;
         for (const std::string& t : topics)
-            all += lineFor(t, false) + "\n";
+            all += linesFor(*c, t, false);
         if (!all.empty())
             writeAll(c, all);
     }

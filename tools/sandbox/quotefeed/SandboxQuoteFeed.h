@@ -3,7 +3,9 @@
 // protocol. It records every line a client writes (without CR LF) and
 // answers subscriptions as the feed does:
 //   "open|S|S|mode|both|"               an image of S, then updates
-//   "open|TICKER_S|TICKER_S|mode|both|" ticker lines (numeric or alphanumeric)
+//   "open|TICKER_S|TICKER_S|mode|both|" ticker lines (numeric or alphanumeric);
+//                                       of a symbol of the market, each
+//                                       second's trade once per connection
 //   "open|ORDDP_S|ORDDP_S|mode|both|"   order-depth lines
 //   "close|S|"                          stops what S opened
 // Updates of every open topic are written every update interval (0: only
@@ -98,6 +100,9 @@ private:
         std::mutex writeMutex;
         std::string inbox;
         std::set<std::string> topics;
+        // The last second whose trade went out, by ticker topic (the feed's
+        // thread only): each trade is sent once.
+        std::map<std::string, int64_t> tradeSent;
     };
     using ConnectionPtr = std::shared_ptr<Connection>;
 
@@ -111,6 +116,9 @@ private:
     int sendStream(std::chrono::steady_clock::time_point now);
     bool writeAll(const ConnectionPtr& conn, const std::string& bytes);
     std::string lineFor(const std::string& topic, bool image);
+    // The lines a topic has for a connection now, each ending in LF: a
+    // market symbol's ticker gives the trades it has not sent yet.
+    std::string linesFor(Connection& conn, const std::string& topic, bool image);
     std::vector<ConnectionPtr> connections() const;
 
     mutable std::mutex m_mutex;

@@ -121,10 +121,11 @@ SandboxTick marketTick(const SandboxMarketPath& path, const std::string& symbol,
 {
     SandboxTick tick;
     tick.price = path.priceAt(symbol, secs);
-    const double before = path.priceAt(symbol, secs - 1);
-    tick.bid = tick.price - path.tickAt(symbol, tick.price - 1e-9);
-    tick.ask = tick.price + path.tickAt(symbol, tick.price);
-    tick.baDir = tick.price > before ? 0 : (tick.price < before ? 1 : 2);
+    // The book the feed quotes after the trade, and the side it took.
+    const SandboxMarketPath::Touch touch = path.touchAt(symbol, secs);
+    tick.bid = touch.bid;
+    tick.ask = touch.ask;
+    tick.baDir = touch.direction;
     tick.volume = path.volumeAt(symbol, secs);
     tick.seq = secondOfDay(secs, &tick.strTime) + 1;
     tick.type = 32;

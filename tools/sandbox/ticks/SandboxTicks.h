@@ -36,8 +36,9 @@ std::string tickTopic(const std::string& symbol);
 // at most, seq counts up by one, time text from the local clock).
 SandboxTick nextWalkTick(const SandboxTick& last, uint32_t& randomState, double step = 0.5);
 
-// The trade tick of the market path at a second: its price then, a tick
-// either side as bid and ask, the direction from the second before, a
+// The trade tick of the market path at a second: its price then, the book's
+// best bid and ask after it (SandboxMarketPath::touchAt), the direction
+// from the second before, a
 // volume of the symbol and second, and the number of the second in its
 // local day (from 1), so every peer makes the same tick of a second and the
 // numbers start over when the day does.
