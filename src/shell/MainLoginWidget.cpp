@@ -166,6 +166,10 @@ CMainLoginWidget::CMainLoginWidget(QWidget* parent)
 
     // 2. the client-id box, its saved-user list and the password field
     m_cmbUserName->setEditable(true);
+    // No inline completion: it wrote a saved id over what was being typed
+    // ("d" became "dEMO-EXPIRING"). The saved ids stay in the list and one
+    // is taken only when picked there.
+    m_cmbUserName->setCompleter(nullptr);
     m_userList = new QListWidget(this);
     m_cmbUserName->setModel(m_userList->model());
     m_cmbUserName->setView(m_userList);
