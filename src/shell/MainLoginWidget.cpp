@@ -322,6 +322,13 @@ void CMainLoginWidget::loadUserSettings()
 {
     UiData* ui = UiData::instance();
     if (m_cmbUserName->currentText().isEmpty()) {
+        if (m_keepAppearance) {
+            // The box emptied for an account switch: the last user's
+            // language, theme and font stay, as does their settings record
+            // (the texts of the login's answers follow it).
+            updateAgreementText();
+            return;
+        }
         m_languageType = BaseConfig::getSystemLanguageType();
         ui->applyUserAppearance(0, m_languageType, 1);
         updateAgreementText();
@@ -465,7 +472,9 @@ void CMainLoginWidget::clearPassword()
 
 void CMainLoginWidget::clearAccount()
 {
+    m_keepAppearance = true;
     m_cmbUserName->setEditText(QString());
+    m_keepAppearance = false;
 }
 
 void CMainLoginWidget::saveLoginInfo()

@@ -5,6 +5,7 @@
 #include "BaseConfig.h"
 #include "CheckBox.h"
 #include "LoginDialog.h"
+#include "LoginDataManager.h"
 #include "MainLoginWidget.h"
 #include "SessionInfo.h"
 #include "ShellTestSupport.h"
@@ -412,6 +413,7 @@ TEST_F(LoginDialogFixture, AutoLoginOnceAndNotAfterASwitch)
     BaseConfig::instance()->setCurrentUser("DEMO");
     BaseConfig::instance()->setAutoLoginEnable(1);
     BaseConfig::instance()->setHaveReadEnable(1);
+    BaseConfig::instance()->setLanguageType(2);  // the user chose English
     for (bool switched : {false, true}) {
         SCOPED_TRACE(switched);
         requests.clear();
@@ -426,6 +428,12 @@ TEST_F(LoginDialogFixture, AutoLoginOnceAndNotAfterASwitch)
         if (switched) {
             EXPECT_EQ(BaseConfig::instance()->getSwitchAccountFlag(), 0);
             EXPECT_TRUE(dialog->mainPage()->getAccount().isEmpty());
+            // The emptied box keeps the language the user chose, not the
+            // system's: the dialog and its answers speak it.
+            EXPECT_EQ(UiData::instance()->languageType(), 2);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+            EXPECT_EQ(dialog->findChild<QPushButton*>("btnLogin")->text(), "Log in");
+            EXPECT_EQ(CLoginDataManager::instance()->getViewParam(3), 2);
         }
         dialog.reset();
     }

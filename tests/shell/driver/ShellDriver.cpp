@@ -26,6 +26,7 @@
 #include "UIDataManage.h"
 #include "UILoginManage.h"
 #include "UiStartManage.h"
+#include "UiData.h"
 #include "LocalDataManage.h"
 #include "Sqlite3LocalDataClient.h"
 #include "Ccustomtradelist.h"
@@ -72,6 +73,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -656,6 +658,48 @@ int runChild(int argc, char** argv, const QString& scenario)
                      return true;
                  }
               << answerBox();
+    } else if (scenario == QLatin1String("switch")) {
+        // English chosen in the settings window, then "ClientID Switch"
+        // from the main menu: its question answered, the program restarts.
+        steps << typeLogin(QStringLiteral("demo"), QStringLiteral("demo123"))
+              << waitMainWindow(QStringLiteral("main window"))
+              << answerBox(QString::fromUtf8("过期")) << run([] {
+                     mainWindow()->findChild<MainMenu*>()->onSystemSteting();
+                 })
+              << [] {
+                     SettingWidget* window = nullptr;
+                     for (QWidget* w : QApplication::topLevelWidgets())
+                         if (auto* s = qobject_cast<SettingWidget*>(w); s && s->isVisible())
+                             window = s;
+                     if (!window)
+                         return false;
+                     BasicSetView* basic = window->basicSetView();
+                     basic->on_languageBtSetClicked();
+                     basic->findChild<QRadioButton*>(QStringLiteral("btEnglish"))->click();
+                     basic->findChild<QPushButton*>(QStringLiteral("btOk"))->click();
+                     return true;
+                 }
+              << [] { return UiData::instance()->languageType() == 2; }
+              << run([] {
+                     say(QStringLiteral("english chosen"));
+                     // Queued: the question runs its own loop.
+                     QMetaObject::invokeMethod(mainWindow()->findChild<MainMenu*>(), "onChangeAccount",
+                                               Qt::QueuedConnection);
+                 })
+              << answerBox();
+    } else if (scenario == QLatin1String("after-switch")) {
+        // The start after the switch: the client id emptied, the texts in
+        // the language chosen before it.
+        steps << onPage(0) << [] { return BaseConfig::instance()->getSwitchAccountFlag() == 0; } << [] {
+            CLoginDialog* dialog = loginDialog();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+            auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("cmbUserName"));
+            say(QStringLiteral("after the switch id \"%1\" button \"%2\" language %3")
+                    .arg(combo->currentText(), dialog->findChild<QPushButton*>(QStringLiteral("btnLogin"))->text())
+                    .arg(UiData::instance()->languageType()));
+            testui::grabForReview(dialog, QStringLiteral("shell"), QStringLiteral("login_after_switch"), 0);
+            return true;
+        } << click("btnQuit");
     } else if (scenario == QLatin1String("quotepage")) {
         steps << typeLogin(QStringLiteral("demo"), QStringLiteral("demo123"))
               << waitMainWindow(QStringLiteral("main window")) << quotePageSteps() << closeMain;
@@ -1011,6 +1055,17 @@ int runParent(const QString& scenario)
                  QStringLiteral("log order"));
         c.expect(!logs.contains("No logout signal sent") && !logs.contains("No session to log out"),
                  QStringLiteral("logout sent"));
+    } else if (scenario == QLatin1String("switch")) {
+        run = parent.finish(parent.start(scenario));
+        c.expect(run.code == 6, QStringLiteral("exit 6"));
+        c.expect(run.output.contains("driver: english chosen"), QStringLiteral("English chosen"));
+        c.expect(run.output.contains("driver: box \"Do you want to switch clientID?\""),
+                 QStringLiteral("the switch question in English"));
+        const Run next = parent.finish(parent.start(QStringLiteral("after-switch")));
+        run.output += "\n--- after the switch ---\n" + next.output;
+        c.expect(next.code == 0, QStringLiteral("the next start exits 0"));
+        c.expect(next.output.contains("driver: after the switch id \"\" button \"Log in\" language 2"),
+                 QStringLiteral("the dialog after the switch in English"));
     } else if (scenario == QLatin1String("quotepage")) {
         run = parent.finish(parent.start(scenario));
         c.expect(run.code == 0, QStringLiteral("exit 0"));
