@@ -141,9 +141,18 @@ void CAccountDataView::clear()
 void CAccountDataView::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
-        m_model->setHorizontalHeaderLabels(headerTexts());
+        const QStringList headers = headerTexts();
+        m_model->setHorizontalHeaderLabels(headers);
         if (QStandardItem* first = m_model->horizontalHeaderItem(0))
             first->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // The widths follow the new headers (English ones are far wider than
+        // the Chinese, and were cut), and still hold the figures shown.
+        for (int c = 1; c < headers.size() && c < m_minColumnWidths.size(); ++c) {
+            m_minColumnWidths[c] = textWidth(headers.at(c)) + kHeaderMargin;
+            const QStandardItem* item = m_model->item(0, c);
+            const int figure = item && !item->text().isEmpty() ? textWidth(item->text()) + kCellAllowance : 0;
+            m_accountTableView->setColumnWidth(c, qMax(m_minColumnWidths.at(c), figure));
+        }
         return;
     }
     QWidget::changeEvent(event);

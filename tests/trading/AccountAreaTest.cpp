@@ -2,6 +2,7 @@
 // table's widths and texts, the tab switching, the trade dialog's life and
 // link messages, the hot keys, and a position double click that opens
 // nothing until the account's full list merged into the shown table.
+#include <QApplication>
 #include <QHeaderView>
 #include <QJsonDocument>
 #include <QPushButton>
@@ -10,6 +11,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "AccountDataView.h"
 #include "BaseConfig.h"
@@ -22,6 +25,7 @@
 #include "PositionWidget.h"
 #include "SymbolMsg.h"
 #include "TestSupport.h"
+#include "TestUi.h"
 #include "TradeDialog.h"
 #include "TransOrderWidget.h"
 
@@ -97,6 +101,39 @@ TEST(AccountFundsTable, WidthsFollowANewAccountOnlyAndClearingKeepsThem)
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     EXPECT_EQ(view.model()->headerData(1, Qt::Horizontal).toString(), "Net Asset value");
+}
+
+// Headers a user reads whole: after a switch from Chinese to English (the
+// widths were the Chinese headers') and at the larger fonts, with the
+// figures of an account shown.
+TEST(AccountFundsTable, HeadersAndFiguresFitAfterALanguageSwitchAndAtEveryFont)
+{
+    const QFont before = QApplication::font();
+    for (int pixels : {12, 14}) {
+        SCOPED_TRACE(pixels);
+        QFont font = before;
+        font.setPixelSize(pixels);
+        QApplication::setFont(font);
+        std::unique_ptr<CAccountDataView> view;
+        {
+            testui::LanguageScope chinese(0);
+            view = std::make_unique<CAccountDataView>();
+            view->resize(2400, 85);
+            view->show();
+            view->updateAccountInfo(funds("C1001-A", "1,750,000.00"));
+        }
+        testui::LanguageScope english(2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        ASSERT_EQ(view->model()->headerData(1, Qt::Horizontal).toString(), "Net Asset value");
+        QHeaderView* header = view->tableView()->horizontalHeader();
+        const QFontMetrics fm(header->font());
+        for (int c = 1; c < CAccountDataView::kColumnCount; ++c) {
+            const QString text = view->model()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_GE(header->sectionSize(c), fm.horizontalAdvance(text) + 4) << text.toStdString();
+        }
+        testui::expectTextFits(testui::itemTextFitFaults(view->tableView()), QStringLiteral("figures"));
+    }
+    QApplication::setFont(before);
 }
 
 UIShowStruct::STAccountPositionInfo held(const QString& account, const QString& net)
