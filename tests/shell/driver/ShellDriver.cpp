@@ -519,6 +519,26 @@ CCustomTabWidget* shownWorkspace()
     return window ? window->workspace() : nullptr;
 }
 
+// Logged in as demo, the expired watch-list question answered (it comes a
+// second after the main window shows, and on a slow machine would land on
+// top of a later box), the settings window opened from the main menu:
+// `edit` acts on the window once it shows.
+QList<Robot::Step> editSettings(const std::function<void(SettingWidget*)>& edit)
+{
+    QList<Robot::Step> steps;
+    steps << typeLogin(QStringLiteral("demo"), QStringLiteral("demo123")) << waitMainWindow(QStringLiteral("main window"))
+          << answerBox(QString::fromUtf8("过期"))
+          << run([] { mainWindow()->findChild<MainMenu*>()->onSystemSteting(); }) << [edit] {
+                 for (QWidget* w : QApplication::topLevelWidgets())
+                     if (auto* window = qobject_cast<SettingWidget*>(w); window && window->isVisible()) {
+                         edit(window);
+                         return true;
+                     }
+                 return false;
+             };
+    return steps;
+}
+
 int runChild(int argc, char** argv, const QString& scenario)
 {
     // As the program's entry does; the web engine's own sandbox is off as
@@ -629,57 +649,30 @@ int runChild(int argc, char** argv, const QString& scenario)
         // The settings window from the main menu: a counted setting and
         // another font size, committed with OK; the font question accepted
         // restarts the program.
-        // The user's watch list holds an expired contract: its question comes
-        // a second after the main window shows and is answered first, or on a
-        // slow machine it lands on top of the font question.
-        steps << typeLogin(QStringLiteral("demo"), QStringLiteral("demo123"))
-              << waitMainWindow(QStringLiteral("main window"))
-              << answerBox(QString::fromUtf8("过期")) << run([] {
-                     mainWindow()->findChild<MainMenu*>()->onSystemSteting();
-                 })
-              << [] {
-                     SettingWidget* window = nullptr;
-                     for (QWidget* w : QApplication::topLevelWidgets())
-                         if (auto* s = qobject_cast<SettingWidget*>(w); s && s->isVisible())
-                             window = s;
-                     if (!window)
-                         return false;
-                     BasicSetView* basic = window->basicSetView();
-                     basic->on_fontBtSetClicked();
-                     auto* font = basic->findChild<QComboBox*>(QStringLiteral("comboBox"));
-                     font->setCurrentIndex((font->currentIndex() + 1) % 4);
-                     basic->on_loginBtSetClicked();
-                     basic->findChild<QCheckBox*>(QStringLiteral("m_chkBoxPositionSet"))->click();
-                     testui::grabForReview(window, QStringLiteral("shell"), QStringLiteral("driver_settings"), 0);
-                     say(QStringLiteral("settings staged"));
-                     // Queued: the font question runs its own loop.
-                     QMetaObject::invokeMethod(basic->findChild<QPushButton*>(QStringLiteral("btOk")), "click",
-                                               Qt::QueuedConnection);
-                     return true;
-                 }
-              << answerBox();
+        steps << editSettings([](SettingWidget* window) {
+            BasicSetView* basic = window->basicSetView();
+            basic->on_fontBtSetClicked();
+            auto* font = basic->findChild<QComboBox*>(QStringLiteral("comboBox"));
+            font->setCurrentIndex((font->currentIndex() + 1) % 4);
+            basic->on_loginBtSetClicked();
+            basic->findChild<QCheckBox*>(QStringLiteral("m_chkBoxPositionSet"))->click();
+            testui::grabForReview(window, QStringLiteral("shell"), QStringLiteral("driver_settings"), 0);
+            say(QStringLiteral("settings staged"));
+            // Queued: the font question runs its own loop.
+            QMetaObject::invokeMethod(basic->findChild<QPushButton*>(QStringLiteral("btOk")), "click",
+                                      Qt::QueuedConnection);
+        });
+        steps << answerBox();
     } else if (scenario == QLatin1String("switch")) {
         // English chosen in the settings window, then "ClientID Switch"
         // from the main menu: its question answered, the program restarts.
-        steps << typeLogin(QStringLiteral("demo"), QStringLiteral("demo123"))
-              << waitMainWindow(QStringLiteral("main window"))
-              << answerBox(QString::fromUtf8("过期")) << run([] {
-                     mainWindow()->findChild<MainMenu*>()->onSystemSteting();
-                 })
-              << [] {
-                     SettingWidget* window = nullptr;
-                     for (QWidget* w : QApplication::topLevelWidgets())
-                         if (auto* s = qobject_cast<SettingWidget*>(w); s && s->isVisible())
-                             window = s;
-                     if (!window)
-                         return false;
-                     BasicSetView* basic = window->basicSetView();
-                     basic->on_languageBtSetClicked();
-                     basic->findChild<QRadioButton*>(QStringLiteral("btEnglish"))->click();
-                     basic->findChild<QPushButton*>(QStringLiteral("btOk"))->click();
-                     return true;
-                 }
-              << [] { return UiData::instance()->languageType() == 2; }
+        steps << editSettings([](SettingWidget* window) {
+            BasicSetView* basic = window->basicSetView();
+            basic->on_languageBtSetClicked();
+            basic->findChild<QRadioButton*>(QStringLiteral("btEnglish"))->click();
+            basic->findChild<QPushButton*>(QStringLiteral("btOk"))->click();
+        });
+        steps << [] { return UiData::instance()->languageType() == 2; }
               << run([] {
                      say(QStringLiteral("english chosen"));
                      // Queued: the question runs its own loop.
