@@ -118,9 +118,13 @@ TEST(AccountFundsTable, HeadersAndFiguresFitAfterALanguageSwitchAndAtEveryFont)
         {
             testui::LanguageScope chinese(0);
             view = std::make_unique<CAccountDataView>();
-            view->resize(2400, 85);
+            view->resize(1600, 85);
             view->show();
             view->updateAccountInfo(funds("C1001-A", "1,750,000.00"));
+            for (int theme : testui::reviewThemes()) {
+                testui::ThemeFixture sheet(theme);
+                testui::grabForReview(view.get(), "trading", QStringLiteral("account_funds_zh_CN_%1px").arg(pixels), theme);
+            }
         }
         testui::LanguageScope english(2);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
@@ -131,7 +135,13 @@ TEST(AccountFundsTable, HeadersAndFiguresFitAfterALanguageSwitchAndAtEveryFont)
             const QString text = view->model()->headerData(c, Qt::Horizontal).toString();
             EXPECT_GE(header->sectionSize(c), fm.horizontalAdvance(text) + 4) << text.toStdString();
         }
+        const QRect cell = view->tableView()->visualRect(view->model()->index(0, 3));
+        ASSERT_TRUE(view->tableView()->viewport()->rect().contains(cell)) << "the figures row is in view";
         testui::expectTextFits(testui::itemTextFitFaults(view->tableView()), QStringLiteral("figures"));
+        for (int theme : testui::reviewThemes()) {
+            testui::ThemeFixture sheet(theme);
+            testui::grabForReview(view.get(), "trading", QStringLiteral("account_funds_en_%1px").arg(pixels), theme);
+        }
     }
     QApplication::setFont(before);
 }
