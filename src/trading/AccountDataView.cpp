@@ -109,7 +109,6 @@ int CAccountDataView::textWidth(const QString& text) const
 
 void CAccountDataView::updateAccountInfo(const UIShowStruct::STPushAccountInfo& record)
 {
-    const bool newAccount = record.account != m_account;
     for (int c = 0; c < m_model->columnCount(); ++c) {
         QStandardItem* item = m_model->item(0, c);
         if (!item) {
@@ -118,9 +117,11 @@ void CAccountDataView::updateAccountInfo(const UIShowStruct::STPushAccountInfo& 
             m_model->setItem(0, c, item);
         }
         const QString text = fieldText(record, c);
-        if (newAccount && c < m_minColumnWidths.size()) {
-            // Widths follow a new account's figures; they never shrink here.
-            // The delegate's text margins on both sides come on top.
+        if (c < m_minColumnWidths.size()) {
+            // Widths follow the figures, a new account's and the same
+            // account's as they grow (a live P/L was cut to "1,75…"); they
+            // never shrink here. The delegate's text margins on both sides
+            // come on top.
             const int width = textWidth(text) + kCellAllowance;
             if (width > m_minColumnWidths.at(c) && width > m_accountTableView->columnWidth(c))
                 m_accountTableView->setColumnWidth(c, width);

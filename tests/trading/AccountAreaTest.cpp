@@ -59,9 +59,11 @@ QList<int> widths(const CAccountDataView& view)
     return out;
 }
 
-TEST(AccountFundsTable, WidthsFollowANewAccountOnlyAndClearingKeepsThem)
+TEST(AccountFundsTable, WidthsGrowWithTheFiguresAndClearingKeepsThem)
 {
     CAccountDataView view;
+    view.resize(2400, 85);
+    view.show();
     ASSERT_EQ(view.model()->columnCount(), 15);
     ASSERT_EQ(view.model()->rowCount(), 1);
     EXPECT_EQ(view.model()->headerData(1, Qt::Horizontal).toString(), "Net Asset value");
@@ -72,12 +74,15 @@ TEST(AccountFundsTable, WidthsFollowANewAccountOnlyAndClearingKeepsThem)
     const QString longFigure = "99,999,999.99";
     view.updateAccountInfo(funds("C1001-A", "1"));
     EXPECT_EQ(widths(view), start) << "short texts widen nothing";
+    // The same account's figures grow (a live P/L): the columns follow.
     view.updateAccountInfo(funds("C1001-A", longFigure));
     EXPECT_EQ(rowTexts(view).at(1), longFigure);
-    EXPECT_EQ(widths(view), start) << "the same account never widens";
-
-    view.updateAccountInfo(funds("C1001-B", longFigure));
     const QList<int> widened = widths(view);
+    ASSERT_TRUE(view.tableView()->viewport()->rect().contains(
+        view.tableView()->visualRect(view.model()->index(0, 14))));
+    testui::expectTextFits(testui::itemTextFitFaults(view.tableView()), QStringLiteral("grown figures"));
+    view.updateAccountInfo(funds("C1001-B", "1"));
+    EXPECT_EQ(widths(view), widened) << "columns never shrink";
     int grew = 0;
     for (int c = 1; c < 15; ++c) {
         EXPECT_GE(widened.at(c), start.at(c));
