@@ -62,6 +62,13 @@
     </message>
 </context>
 <context>
+    <name>CHistoryQueryCondit</name>
+    <message>
+        <source>Save Historyorder</source>
+        <translation>Save History Orders</translation>
+    </message>
+</context>
+<context>
     <name>CHKSockModle</name>
     <message>
         <source>Volumn %</source>
@@ -106,6 +113,10 @@
 </context>
 <context>
     <name>COrderFormUpWidget</name>
+    <message>
+        <source>Cancel Selected</source>
+        <translation>Select None</translation>
+    </message>
     <message>
         <source> Inative-algo</source>
         <translation> Inactive-algo</translation>
@@ -194,6 +205,28 @@
     <message>
         <source>Font Size：</source>
         <translation>Font Size:</translation>
+    </message>
+</context>
+<context>
+    <name>CandlestickChartWidget</name>
+    <message>
+        <source> hand</source>
+        <translation> lot</translation>
+    </message>
+    <message>
+        <source>hand</source>
+        <translation> lot</translation>
+    </message>
+</context>
+<context>
+    <name>ChartsView</name>
+    <message>
+        <source> hand</source>
+        <translation> lot</translation>
+    </message>
+    <message>
+        <source>hand</source>
+        <translation> lot</translation>
     </message>
 </context>
 </TS>

@@ -20,7 +20,7 @@ bool GridOrderDataModel::formatOrderRow(UIShowStruct::STGridOrderData& row)
 {
     const auto before = std::make_tuple(row.symbolName, row.priceText, row.avgPriceText);
     row.symbolName = getSecurityNameBySymbol(row.symbol, userLanguage());
-    row.priceText = formatPriceBySymbol(row.symbol, row.price, 0);
+    row.priceText = orderPriceText(row.symbol, row.price, row.avgPrice);
     row.avgPriceText = formatPriceBySymbol(row.symbol, row.avgPrice, 2);
     row.securityInfoReady = COrderConversion::isSecurityInfoReady(row.symbol);
     return before != std::make_tuple(row.symbolName, row.priceText, row.avgPriceText);
@@ -30,7 +30,8 @@ bool GridOrderDataModel::formatTransRow(UIShowStruct::STGridTransData& row)
 {
     const auto before = std::make_tuple(row.symbolName, row.priceText);
     row.symbolName = getSecurityNameBySymbol(row.symbol, userLanguage());
-    row.priceText = formatPriceBySymbol(row.symbol, row.price, 2);
+    // A fill's price in the symbol's format, as the row was first written.
+    row.priceText = formatPriceBySymbol(row.symbol, row.price, 0);
     row.securityInfoReady = COrderConversion::isSecurityInfoReady(row.symbol);
     return before != std::make_tuple(row.symbolName, row.priceText);
 }

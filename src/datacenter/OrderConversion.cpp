@@ -330,7 +330,7 @@ UIShowStruct::STGridOrderData COrderConversion::toGridOrderData(const UIShowStru
     r.directionText = o.direction == 0 ? tr("Long") : tr("Short");
     r.quantityText = wholeNumber(o.quantity);
     r.price = o.price;
-    r.priceText = formatPriceBySymbol(o.symbol, o.price, 0);
+    r.priceText = orderPriceText(o.symbol, o.price, o.avgPrice);
     r.statusText = statusText(o.status, o.instruction1);
     r.avgPrice = o.avgPrice;
     r.avgPriceText = formatPriceBySymbol(o.symbol, o.avgPrice, 2);
@@ -392,6 +392,12 @@ QString formatPriceBySymbol(const QString& symbol, double price, int extraDecima
     CSpreadTable table;
     CSpreadTableManage::instance()->getSpreadTable(symbol, table);
     return formatPriceBySecurity(security, table, price, qMin(extraDecimals, 8));
+}
+
+QString orderPriceText(const QString& symbol, double price, double avgPrice)
+{
+    const bool unpriced = qFuzzyIsNull(price) && avgPrice > 0;
+    return formatPriceBySymbol(symbol, unpriced ? avgPrice : price, 0);
 }
 
 QString getSecurityNameBySymbol(const QString& symbol, int language)

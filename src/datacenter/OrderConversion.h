@@ -52,6 +52,9 @@ public:
 // The price with the symbol's spread-table decimals plus extraDecimals; a
 // plain number for a symbol the security store does not know.
 QString formatPriceBySymbol(const QString& symbol, double price, int extraDecimals);
+// An order's price text: its price, or for an order without one (a market
+// order) that has fills, the average fill price; in the symbol's format.
+QString orderPriceText(const QString& symbol, double price, double avgPrice);
 // Price alert of order entry from the user's trade limits: true with the
 // question in text when the order price breaks it, else false and empty.
 bool checkPriceDeviation(const QByteArray& symbol, double orderPrice, double marketPrice,

@@ -5,6 +5,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -49,7 +50,22 @@ GeneralSetView::GeneralSetView(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("GeneralSetView"));
     resize(416, 319);
     setMaximumHeight(375);
-    auto* outer = new QVBoxLayout(this);
+    // The groups scroll inside the page: at the larger fonts they need more
+    // height than the settings window gives, and the last lines were cut.
+    auto* pageLayout = new QVBoxLayout(this);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("generalScrollArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("generalScrollContent"));
+    content->setAutoFillBackground(false);
+    scroll->setWidget(content);
+    pageLayout->addWidget(scroll);
+    auto* outer = new QVBoxLayout(content);
     outer->setSpacing(2);
     outer->setContentsMargins(0, 0, 0, 0);
 
@@ -106,7 +122,9 @@ GeneralSetView::GeneralSetView(QWidget* parent) : QWidget(parent)
     editRow->setContentsMargins(0, 0, 0, 0);
     m_lineEditMinute = new QLineEdit(m_widget4);
     m_lineEditMinute->setObjectName(QStringLiteral("m_lineEditMinute"));
-    m_lineEditMinute->setFixedSize(50, 20);
+    // Its height follows the font (a fixed 20 cut the digits at 14 px).
+    m_lineEditMinute->setFixedWidth(50);
+    m_lineEditMinute->setMinimumHeight(20);
     m_lineEditMinute->setAlignment(Qt::AlignCenter);
     m_labelMinute = new QLabel(m_widget4);
     m_labelMinute->setObjectName(QStringLiteral("m_labelMinute"));

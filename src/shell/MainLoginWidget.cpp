@@ -166,6 +166,10 @@ CMainLoginWidget::CMainLoginWidget(QWidget* parent)
 
     // 2. the client-id box, its saved-user list and the password field
     m_cmbUserName->setEditable(true);
+    // No inline completion: it wrote a saved id over what was being typed
+    // ("d" became "dEMO-EXPIRING"). The saved ids stay in the list and one
+    // is taken only when picked there.
+    m_cmbUserName->setCompleter(nullptr);
     m_userList = new QListWidget(this);
     m_cmbUserName->setModel(m_userList->model());
     m_cmbUserName->setView(m_userList);
@@ -318,6 +322,13 @@ void CMainLoginWidget::loadUserSettings()
 {
     UiData* ui = UiData::instance();
     if (m_cmbUserName->currentText().isEmpty()) {
+        if (m_keepAppearance) {
+            // The box emptied for an account switch: the last user's
+            // language, theme and font stay, as does their settings record
+            // (the texts of the login's answers follow it).
+            updateAgreementText();
+            return;
+        }
         m_languageType = BaseConfig::getSystemLanguageType();
         ui->applyUserAppearance(0, m_languageType, 1);
         updateAgreementText();
@@ -461,7 +472,9 @@ void CMainLoginWidget::clearPassword()
 
 void CMainLoginWidget::clearAccount()
 {
+    m_keepAppearance = true;
     m_cmbUserName->setEditText(QString());
+    m_keepAppearance = false;
 }
 
 void CMainLoginWidget::saveLoginInfo()

@@ -96,5 +96,6 @@ private:
     QListWidget* m_userList = nullptr;
     QString m_lastUserText;
     int m_languageType = 0;
+    bool m_keepAppearance = false;  // while clearAccount empties the box
     QLabel* m_secondAgreementLabel = nullptr;  // owned, no parent while unused
 };

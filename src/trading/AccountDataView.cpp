@@ -109,7 +109,6 @@ int CAccountDataView::textWidth(const QString& text) const
 
 void CAccountDataView::updateAccountInfo(const UIShowStruct::STPushAccountInfo& record)
 {
-    const bool newAccount = record.account != m_account;
     for (int c = 0; c < m_model->columnCount(); ++c) {
         QStandardItem* item = m_model->item(0, c);
         if (!item) {
@@ -118,9 +117,11 @@ void CAccountDataView::updateAccountInfo(const UIShowStruct::STPushAccountInfo& 
             m_model->setItem(0, c, item);
         }
         const QString text = fieldText(record, c);
-        if (newAccount && c < m_minColumnWidths.size()) {
-            // Widths follow a new account's figures; they never shrink here.
-            // The delegate's text margins on both sides come on top.
+        if (c < m_minColumnWidths.size()) {
+            // Widths follow the figures, a new account's and the same
+            // account's as they grow (a live P/L was cut to "1,75…"); they
+            // never shrink here. The delegate's text margins on both sides
+            // come on top.
             const int width = textWidth(text) + kCellAllowance;
             if (width > m_minColumnWidths.at(c) && width > m_accountTableView->columnWidth(c))
                 m_accountTableView->setColumnWidth(c, width);
@@ -141,9 +142,18 @@ void CAccountDataView::clear()
 void CAccountDataView::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
-        m_model->setHorizontalHeaderLabels(headerTexts());
+        const QStringList headers = headerTexts();
+        m_model->setHorizontalHeaderLabels(headers);
         if (QStandardItem* first = m_model->horizontalHeaderItem(0))
             first->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // The widths follow the new headers (English ones are far wider than
+        // the Chinese, and were cut), and still hold the figures shown.
+        for (int c = 1; c < headers.size() && c < m_minColumnWidths.size(); ++c) {
+            m_minColumnWidths[c] = textWidth(headers.at(c)) + kHeaderMargin;
+            const QStandardItem* item = m_model->item(0, c);
+            const int figure = item && !item->text().isEmpty() ? textWidth(item->text()) + kCellAllowance : 0;
+            m_accountTableView->setColumnWidth(c, qMax(m_minColumnWidths.at(c), figure));
+        }
         return;
     }
     QWidget::changeEvent(event);

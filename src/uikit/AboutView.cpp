@@ -58,7 +58,9 @@ CAboutView::CAboutView(QWidget* parent)
     m_docUrlButton->setMinimumSize(133, 25);
     layout->addLayout(centredRow(m_docUrlButton, 0, 14, 0));
     m_closeButton = new QPushButton(this);
-    m_closeButton->setObjectName(QStringLiteral("closeButton"));
+    // Not "closeButton": that is the title bars' cross icon, which the
+    // sheets would draw over this button's text.
+    m_closeButton->setObjectName(QStringLiteral("aboutCloseButton"));
     m_closeButton->setFixedSize(100, 34);
     layout->addLayout(centredRow(m_closeButton, 6, 18, 26));
     setWindowTitle(tr("Dialog"));

@@ -144,6 +144,22 @@ void CommonMessageBox::onLinkActived()
     emit linkActivedSignal();
 }
 
+void CommonMessageBox::setVisible(bool visible)
+{
+    // The width is fixed, so a longer text (or a larger font) needs more
+    // lines: the box grows to hold them all instead of cutting the last
+    // (before it is placed, so it stays centred on its parent).
+    if (QLayout* box = visible && !isVisible() ? layout() : nullptr) {
+        ensurePolished();  // the sheet's fonts, which the lines are measured in
+        box->activate();
+        const int needed = box->hasHeightForWidth() ? box->totalHeightForWidth(width())
+                                                    : box->totalSizeHint().height();
+        if (needed > height())
+            resize(width(), needed);
+    }
+    QDialog::setVisible(visible);
+}
+
 void CommonMessageBox::mousePressEvent(QMouseEvent* event)
 {
     m_drag.press(event);

@@ -21,6 +21,7 @@ public:
     ~CommonMessageBox() override;
 
     void setCheckBoxHidden(bool hidden);
+    void setVisible(bool visible) override;
 
     // The notice type the box was opened for (set by the notification
     // manager; -1 when unset): a confirmation switches off its own setting.

@@ -1,6 +1,7 @@
 #include "CustomTabWidget.h"
 
 #include "CustomTabPage.h"
+#include "CustomTabPopup.h"
 #include "DialogRunner.h"
 #include "CustomTool.h"
 #include "LogThread.h"
@@ -26,6 +27,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QSet>
 
 namespace {
 
@@ -151,7 +153,7 @@ CCustomTabPage* CCustomTabWidget::addTemplateTab(const QString& name)
     }
     const int templateId = m_templateIdCounter++;
     m_currentTemplateId = templateId;
-    const QString tabName = name.isEmpty() ? QStringLiteral("Module %1").arg(templateId) : name;
+    const QString tabName = name.isEmpty() ? unusedModuleName(templateId) : name;
     auto* page = new CCustomTabPage(templateId, this);
     page->setAttribute(Qt::WA_DeleteOnClose);
     page->setWindowTitle(tabName);
@@ -165,6 +167,23 @@ CCustomTabPage* CCustomTabWidget::addTemplateTab(const QString& name)
     ++m_tabCount;
     CMiniViewManage::instance()->setCurrentTemplateId(templateId);
     return page;
+}
+
+QString CCustomTabWidget::unusedModuleName(int from) const
+{
+    // Restored and renamed tabs keep names of their own ("Module 5" from an
+    // earlier run): the next free number, so no two tabs share a name.
+    QSet<QString> taken;
+    for (int i = 0; i < m_tabBar->count(); ++i)
+        taken.insert(m_tabBar->tabData(i).toString());
+    for (CCustomTabPopup* popup : floatingWindows())
+        if (QWidget* page = popup->getContentWidget())
+            taken.insert(page->windowTitle());
+    for (int n = qMax(0, from);; ++n) {
+        const QString name = QStringLiteral("Module %1").arg(n);
+        if (!taken.contains(name))
+            return name;
+    }
 }
 
 void CCustomTabWidget::on_btnAddTemplate()

@@ -170,6 +170,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // "Module <n>" with the first n from `from` on that no tab is named.
+    QString unusedModuleName(int from) const;
     // True when the current tab has no view or the user agrees to replace them.
     bool overrideConfirmed();
     // A view of the kind from the palette: created, stamped with the current

@@ -119,13 +119,14 @@ struct Generator
 
 // Late formatting as the page query states it: the name in the user's
 // language, the price texts of the symbol (orders: the price with no extra
-// decimals, the average with two; trades: the price with two), then the
-// ready flag.
+// decimals, or the average fill price for an order without a price; the
+// average with two; trades: the price with none, as the first text), then
+// the ready flag.
 void formatOrderRowLate(STGridOrderData& row)
 {
     const int language = CLoginDataManager::instance()->getViewParam(3);
     row.symbolName = getSecurityNameBySymbol(row.symbol, language);
-    row.priceText = formatPriceBySymbol(row.symbol, row.price, 0);
+    row.priceText = formatPriceBySymbol(row.symbol, row.price == 0 && row.avgPrice > 0 ? row.avgPrice : row.price, 0);
     row.avgPriceText = formatPriceBySymbol(row.symbol, row.avgPrice, 2);
     row.securityInfoReady = COrderConversion::isSecurityInfoReady(row.symbol);
 }
@@ -134,7 +135,7 @@ void formatTransRowLate(STGridTransData& row)
 {
     const int language = CLoginDataManager::instance()->getViewParam(3);
     row.symbolName = getSecurityNameBySymbol(row.symbol, language);
-    row.priceText = formatPriceBySymbol(row.symbol, row.price, 2);
+    row.priceText = formatPriceBySymbol(row.symbol, row.price, 0);
     row.securityInfoReady = COrderConversion::isSecurityInfoReady(row.symbol);
 }
 

@@ -7,8 +7,11 @@
 #include "GridOrderDataModel.h"
 #include "LogCapture.h"
 #include "OrderDataModelControl.h"
+#include "SecurityBaseInfoManage.h"
+#include "SpreadTableManage.h"
 
 using UIShowStruct::STGridOrderData;
+using UIShowStruct::STGridTransData;
 using UIShowStruct::STOrderData;
 
 namespace {
@@ -172,3 +175,65 @@ TEST_F(OrderGridModelTest, LiveUpdatesBatchesDeletesAndTheNewestRow)
     orders["A"] = {order("A", "5", 4), order("A", "6", 2)};
     EXPECT_EQ(QStringList({"0:6"}), query("v", 0, 10));
 }
+
+namespace {
+
+// A fill reads one text in the order and fill lists, first and after the
+// late formatting: the symbol's price format (a one-point tick, no
+// decimals). An order without a price (a market order) shows what it was
+// filled at; the average keeps its two extra decimals.
+TEST(OrderGridPriceTexts, OneTextPerFillAndAFilledMarketOrderShowsItsFillPrice)
+{
+    market_quote::SecurityInfo info;
+    info.symbol = "HSIZ6";
+    info.exchange = "HKFE";
+    info.is_product_master_init = true;
+    info.is_quote_init = true;
+    info.spread_code = "T";
+    SecurityBaseInfoManage::instance()->updateSecurityInfo(info);
+    CSpreadTableManage::instance()->setSpreadTableMap({{"T", "100000,1"}});
+    CSpreadTableManage::instance()->initSpreadTable(info, CSpreadTableManage::LiveData);
+    COrderConversion conversion;
+    const struct
+    {
+        const char* what;
+        double price;
+        double avgPrice;
+        const char* priceText;
+        const char* avgText;
+    } cases[] = {
+        {"limit order filled", 24276, 24277, "24276", "24277.00"},
+        {"market order filled", 0, 24277, "24277", "24277.00"},
+        {"market order not filled", 0, 0, "0", "0.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        STOrderData o;
+        o.kind = 1;
+        o.orderNo = "1";
+        o.symbol = "HSIZ6";
+        o.quantity = 1;
+        o.price = c.price;
+        o.avgPrice = c.avgPrice;
+        o.filledQty = c.avgPrice > 0 ? 1 : 0;
+        o.status = c.avgPrice > 0 ? 4 : 2;
+        STGridOrderData row = conversion.toGridOrderData(o);
+        for (int pass = 0; pass < 2; ++pass) {
+            EXPECT_EQ(row.priceText, c.priceText) << pass;
+            EXPECT_EQ(row.avgPriceText, c.avgText) << pass;
+            GridOrderDataModel::formatOrderRow(row);
+        }
+        if (c.avgPrice > 0) {
+            STGridTransData fill = conversion.toGridTransData(o);
+            for (int pass = 0; pass < 2; ++pass) {
+                EXPECT_EQ(fill.priceText, "24277") << pass;
+                GridOrderDataModel::formatTransRow(fill);
+            }
+        }
+    }
+    SecurityBaseInfoManage::instance()->clear();
+    CSpreadTableManage::instance()->clear();
+}
+
+} // namespace
+

@@ -366,6 +366,12 @@ TEST_F(UiDataFixture, TheEnglishCatalogueCorrectsTheMisspeltTextsOnScreen)
         {"SkinSetView", "Dark Bule", "Dark Blue"},
         {"SkinSetView", "Light Bule", "Light Blue"},
         {"SettingWidget", "The two inputed passwords are inconsistent!", "The two passwords entered do not match!"},
+        {"COrderFormUpWidget", "Cancel Selected", "Select None"},
+        {"CHistoryQueryCondit", "Save Historyorder", "Save History Orders"},
+        {"ChartsView", "hand", " lot"},
+        {"ChartsView", " hand", " lot"},
+        {"CandlestickChartWidget", "hand", " lot"},
+        {"CandlestickChartWidget", " hand", " lot"},
         {"TradeInputSet", "Auto\u00a0clear\u00a0order\u00a0containt\u00a0after\u00a0order placed",
          "Auto\u00a0clear\u00a0order\u00a0content\u00a0after\u00a0order placed"},
     };

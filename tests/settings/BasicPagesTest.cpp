@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -380,6 +381,44 @@ TEST(TempSystemSet, AStagingFileRemovedMeanwhileComesBackOwnerOnly)
         EXPECT_EQ(QFile::permissions(scope.stagingPath()) & all, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     EXPECT_EQ(scope.stagedValue(QStringLiteral("General/AutoLoginEnable")).toString(), QString());
+}
+
+// The General page at the settings window's size: at the larger fonts its
+// groups scroll, and every line of them can be read whole (the screen-lock
+// note's last line and the minutes' digits were cut at 14 px).
+TEST(GeneralSetView, EveryLineFitsAtTheLargerFonts)
+{
+    SettingsTestScope scope({{0, 1}, {3, 2}, {5, 2}, {6, 1}, {7, 0}, {9, 10}});
+    const QFont before = QApplication::font();
+    for (int pixels : {12, 14, 16}) {
+        QFont font = before;
+        font.setPixelSize(pixels);
+        QApplication::setFont(font);
+        testui::forEachThemeAndLanguage([&](int theme, int language) {
+            BasicSetView page(nullptr);
+            page.setAttribute(Qt::WA_DeleteOnClose, false);
+            page.resize(527, 375);
+            page.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+            const QString where = QStringLiteral("%1 px %2 %3").arg(pixels).arg(testui::ThemeFixture::themeName(theme),
+                                                                            testui::LanguageScope::languageName(language));
+            auto* general = page.findChild<GeneralSetView*>();
+            testui::expectTextFits(general, where);
+            // Scrolled to its end, the note's last line is in view.
+            auto* note = general->findChild<QLabel*>("m_labelScreemLockInfo");
+            auto* area = general->findChild<QScrollArea*>();
+            ASSERT_TRUE(note && area);
+            area->ensureWidgetVisible(note, 0, 0);
+            QCoreApplication::processEvents();
+            const QRect shown = QRect(note->mapTo(area->viewport(), QPoint(0, 0)), note->size());
+            EXPECT_TRUE(area->viewport()->rect().contains(shown)) << where.toStdString();
+            EXPECT_GE(note->height(), note->heightForWidth(note->width())) << where.toStdString();
+            if (pixels == 14)
+                testui::grabForReview(&page, QStringLiteral("settings"),
+                                      "basic_general_font14_" + testui::LanguageScope::languageName(language), theme);
+        });
+    }
+    QApplication::setFont(before);
 }
 
 TEST(BasicPagesReviewGrabs, EverySubPage)

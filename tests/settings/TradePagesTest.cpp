@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -19,6 +20,7 @@
 #include "SettingsPagesSupport.h"
 #include "TradeAlertSet.h"
 #include "TradeSetView.h"
+#include "TestUi.h"
 
 using namespace pagestest;
 
@@ -284,6 +286,38 @@ TEST_F(TradePages, AlertShowsTheTradeLimitRecordClamped)
         EXPECT_TRUE(staged().isEmpty());
         // Reading the record leaves it as stored.
         EXPECT_TRUE(CLoginDataManager::instance()->getTradeLimit() == c.limit);
+    }
+}
+
+// The alert spin boxes show an up and a down arrow at their right in both
+// themes (the sheet styled their field alone, and the arrows went).
+TEST_F(TradePages, AlertSpinBoxesShowTheirStepArrowsInBothThemes)
+{
+    for (int theme : testui::reviewThemes()) {
+        testui::ThemeFixture fixture(theme);
+        const QColor arrow(theme == 0 ? "#C8CAE6" : "#546484");
+        TradeAlertSet page;
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        const AlertInputs in = alertInputs(&page);
+        for (QAbstractSpinBox* box : {static_cast<QAbstractSpinBox*>(in.price), static_cast<QAbstractSpinBox*>(in.option),
+                                      static_cast<QAbstractSpinBox*>(in.quantity)}) {
+            SCOPED_TRACE(testui::ThemeFixture::themeName(theme).toStdString() + " " + box->property("key").toString().toStdString());
+            const QImage image = box->grab().toImage();
+            // Pixels of the arrow colour in the right 18 pixels, upper and
+            // lower half.
+            int upper = 0;
+            int lower = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = qMax(0, image.width() - 18); x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (qAbs(c.red() - arrow.red()) + qAbs(c.green() - arrow.green()) + qAbs(c.blue() - arrow.blue()) < 40)
+                        (y < image.height() / 2 ? upper : lower) += 1;
+                }
+            EXPECT_GE(upper, 3) << "no up arrow";
+            EXPECT_GE(lower, 3) << "no down arrow";
+        }
+        testui::grabForReview(&page, "settings", "trade_alert_spin_arrows", theme);
     }
 }
 

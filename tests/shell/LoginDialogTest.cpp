@@ -5,6 +5,7 @@
 #include "BaseConfig.h"
 #include "CheckBox.h"
 #include "LoginDialog.h"
+#include "LoginDataManager.h"
 #include "MainLoginWidget.h"
 #include "SessionInfo.h"
 #include "ShellTestSupport.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -411,6 +413,7 @@ TEST_F(LoginDialogFixture, AutoLoginOnceAndNotAfterASwitch)
     BaseConfig::instance()->setCurrentUser("DEMO");
     BaseConfig::instance()->setAutoLoginEnable(1);
     BaseConfig::instance()->setHaveReadEnable(1);
+    BaseConfig::instance()->setLanguageType(2);  // the user chose English
     for (bool switched : {false, true}) {
         SCOPED_TRACE(switched);
         requests.clear();
@@ -425,9 +428,61 @@ TEST_F(LoginDialogFixture, AutoLoginOnceAndNotAfterASwitch)
         if (switched) {
             EXPECT_EQ(BaseConfig::instance()->getSwitchAccountFlag(), 0);
             EXPECT_TRUE(dialog->mainPage()->getAccount().isEmpty());
+            // The emptied box keeps the language the user chose, not the
+            // system's: the dialog and its answers speak it.
+            EXPECT_EQ(UiData::instance()->languageType(), 2);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+            EXPECT_EQ(dialog->findChild<QPushButton*>("btnLogin")->text(), "Log in");
+            EXPECT_EQ(CLoginDataManager::instance()->getViewParam(3), 2);
         }
         dialog.reset();
     }
+}
+
+// What the trader types stays in the box as typed: a saved id that starts
+// with it is offered in the list and taken only when picked there.
+TEST_F(LoginDialogFixture, TheTypedIdStaysAsTypedAndASavedOneIsTakenWhenPicked)
+{
+    {
+        CUserLoginInfo saved("DEMO-EXPIRING");
+        saved.setRememberPwd(true);
+        saved.setPassword("Newpass123");
+        ASSERT_TRUE(saved.saveLoginInfo());
+    }
+    CUserLoginInfo::getUserList().clear();
+    open();
+    auto* combo = dialog->findChild<QComboBox*>("cmbUserName");
+    auto* password = dialog->findChild<QLineEdit*>("edtPwd");
+    // Typed as a trader types: into the box with the keyboard focus.
+    dialog->activateWindow();
+    QApplication::setActiveWindow(dialog.get());
+    combo->lineEdit()->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return combo->lineEdit()->hasFocus(); }));
+    for (const char* typed : {"d", "demo"}) {
+        SCOPED_TRACE(typed);
+        combo->lineEdit()->clear();
+        QTest::keyClicks(combo->lineEdit(), typed);
+        EXPECT_EQ(combo->lineEdit()->text(), typed);
+        EXPECT_EQ(combo->lineEdit()->selectedText(), QString());
+        EXPECT_EQ(password->text(), QString()) << "no saved user's password";
+    }
+    useEnglish();
+    password->setText("demo123");
+    clickLogin();
+    EXPECT_EQ(requests, QStringList({"login:DEMO|demo123"}));
+    dialog->showPage(0);
+
+    // Picked in the list, the saved id and its remembered password come in.
+    testui::DoubleClickIntervalScope quick(1);
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(waitUntil([&] { return list->isVisible(); }));
+    const QModelIndex row = combo->model()->index(combo->findText("DEMO-EXPIRING"), 0);
+    ASSERT_TRUE(row.isValid());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+    ASSERT_TRUE(waitUntil([&] { return !list->isVisible(); }));
+    EXPECT_EQ(combo->currentText(), "DEMO-EXPIRING");
+    EXPECT_EQ(password->text(), "Newpass123");
 }
 
 TEST_F(LoginDialogFixture, ReviewGrabsOfTheMainPage)

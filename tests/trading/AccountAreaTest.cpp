@@ -2,6 +2,7 @@
 // table's widths and texts, the tab switching, the trade dialog's life and
 // link messages, the hot keys, and a position double click that opens
 // nothing until the account's full list merged into the shown table.
+#include <QApplication>
 #include <QHeaderView>
 #include <QJsonDocument>
 #include <QPushButton>
@@ -10,6 +11,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "AccountDataView.h"
 #include "BaseConfig.h"
@@ -22,6 +25,7 @@
 #include "PositionWidget.h"
 #include "SymbolMsg.h"
 #include "TestSupport.h"
+#include "TestUi.h"
 #include "TradeDialog.h"
 #include "TransOrderWidget.h"
 
@@ -55,9 +59,11 @@ QList<int> widths(const CAccountDataView& view)
     return out;
 }
 
-TEST(AccountFundsTable, WidthsFollowANewAccountOnlyAndClearingKeepsThem)
+TEST(AccountFundsTable, WidthsGrowWithTheFiguresAndClearingKeepsThem)
 {
     CAccountDataView view;
+    view.resize(2400, 85);
+    view.show();
     ASSERT_EQ(view.model()->columnCount(), 15);
     ASSERT_EQ(view.model()->rowCount(), 1);
     EXPECT_EQ(view.model()->headerData(1, Qt::Horizontal).toString(), "Net Asset value");
@@ -68,12 +74,15 @@ TEST(AccountFundsTable, WidthsFollowANewAccountOnlyAndClearingKeepsThem)
     const QString longFigure = "99,999,999.99";
     view.updateAccountInfo(funds("C1001-A", "1"));
     EXPECT_EQ(widths(view), start) << "short texts widen nothing";
+    // The same account's figures grow (a live P/L): the columns follow.
     view.updateAccountInfo(funds("C1001-A", longFigure));
     EXPECT_EQ(rowTexts(view).at(1), longFigure);
-    EXPECT_EQ(widths(view), start) << "the same account never widens";
-
-    view.updateAccountInfo(funds("C1001-B", longFigure));
     const QList<int> widened = widths(view);
+    ASSERT_TRUE(view.tableView()->viewport()->rect().contains(
+        view.tableView()->visualRect(view.model()->index(0, 14))));
+    testui::expectTextFits(testui::itemTextFitFaults(view.tableView()), QStringLiteral("grown figures"));
+    view.updateAccountInfo(funds("C1001-B", "1"));
+    EXPECT_EQ(widths(view), widened) << "columns never shrink";
     int grew = 0;
     for (int c = 1; c < 15; ++c) {
         EXPECT_GE(widened.at(c), start.at(c));
@@ -97,6 +106,49 @@ TEST(AccountFundsTable, WidthsFollowANewAccountOnlyAndClearingKeepsThem)
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     EXPECT_EQ(view.model()->headerData(1, Qt::Horizontal).toString(), "Net Asset value");
+}
+
+// Headers a user reads whole: after a switch from Chinese to English (the
+// widths were the Chinese headers') and at the larger fonts, with the
+// figures of an account shown.
+TEST(AccountFundsTable, HeadersAndFiguresFitAfterALanguageSwitchAndAtEveryFont)
+{
+    const QFont before = QApplication::font();
+    for (int pixels : {12, 14}) {
+        SCOPED_TRACE(pixels);
+        QFont font = before;
+        font.setPixelSize(pixels);
+        QApplication::setFont(font);
+        std::unique_ptr<CAccountDataView> view;
+        {
+            testui::LanguageScope chinese(0);
+            view = std::make_unique<CAccountDataView>();
+            view->resize(1600, 85);
+            view->show();
+            view->updateAccountInfo(funds("C1001-A", "1,750,000.00"));
+            for (int theme : testui::reviewThemes()) {
+                testui::ThemeFixture sheet(theme);
+                testui::grabForReview(view.get(), "trading", QStringLiteral("account_funds_zh_CN_%1px").arg(pixels), theme);
+            }
+        }
+        testui::LanguageScope english(2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        ASSERT_EQ(view->model()->headerData(1, Qt::Horizontal).toString(), "Net Asset value");
+        QHeaderView* header = view->tableView()->horizontalHeader();
+        const QFontMetrics fm(header->font());
+        for (int c = 1; c < CAccountDataView::kColumnCount; ++c) {
+            const QString text = view->model()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_GE(header->sectionSize(c), fm.horizontalAdvance(text) + 4) << text.toStdString();
+        }
+        const QRect cell = view->tableView()->visualRect(view->model()->index(0, 3));
+        ASSERT_TRUE(view->tableView()->viewport()->rect().contains(cell)) << "the figures row is in view";
+        testui::expectTextFits(testui::itemTextFitFaults(view->tableView()), QStringLiteral("figures"));
+        for (int theme : testui::reviewThemes()) {
+            testui::ThemeFixture sheet(theme);
+            testui::grabForReview(view.get(), "trading", QStringLiteral("account_funds_en_%1px").arg(pixels), theme);
+        }
+    }
+    QApplication::setFont(before);
 }
 
 UIShowStruct::STAccountPositionInfo held(const QString& account, const QString& net)

@@ -12,7 +12,9 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QImage>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -52,11 +54,27 @@ TEST(CAboutViewTest, TextsByEdition)
                   premium ? QStringLiteral("《CorvuPro Document》") : QStringLiteral("《CorvuLite Document》"));
         EXPECT_EQ(about.findChild<QLabel*>("versionLabel")->text(),
                   "Version: " + QCoreApplication::applicationVersion());
-        EXPECT_EQ(about.findChild<QPushButton*>("closeButton")->text(), "close");
+        QPushButton* close = nullptr;
+        for (QPushButton* b : about.findChildren<QPushButton*>())
+            if (b->text() == "close")
+                close = b;
+        ASSERT_TRUE(close);
+        EXPECT_EQ(close->text(), "close");
         EXPECT_EQ(about.width(), 360);
         for (int theme : testui::reviewThemes()) {
             testui::ThemeFixture fixture(theme);
             testui::grabForReview(&about, "uikit", premium ? "about_pro" : "about_lite", theme);
+            // Without its text the button is one flat colour: no title-bar
+            // cross is drawn over it by the sheet.
+            about.show();
+            close->setText(QString());
+            const QImage bare = close->grab().toImage();
+            close->setText("close");
+            QSet<QRgb> colours;
+            for (int y = 6; y < bare.height() - 6; ++y)
+                for (int x = 6; x < bare.width() - 6; ++x)
+                    colours.insert(bare.pixel(x, y));
+            EXPECT_EQ(colours.size(), 1) << testui::ThemeFixture::themeName(theme).toStdString();
         }
     }
 }

@@ -199,6 +199,36 @@ TEST(CPromptBoxTest, OffsetsAndEveryKindOfCloseCounted)
     EXPECT_EQ(closed.count(), 3);
 }
 
+// The width is fixed: a long question at the largest fonts takes more
+// lines, and the box grows to show the last one whole, in both themes.
+TEST(MessageBoxFit, ALongQuestionIsShownWholeAtEveryFontSize)
+{
+    const QFont before = QApplication::font();
+    const QString question = QStringLiteral(
+        "Do you want to delete Groups?After the group is deleted, the self selection in the group will only "
+        "exist in the default group");
+    for (int theme : testui::reviewThemes()) {
+        testui::ThemeFixture fixture(theme);
+        for (int pixels : {12, 14, 16}) {
+            SCOPED_TRACE(pixels);
+            QFont font = before;
+            font.setPixelSize(pixels);
+            QApplication::setFont(font);
+            CommonMessageBox box(0, "Question", question);
+            box.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+            auto* content = box.findChild<QLabel*>("contentLabel");
+            EXPECT_GE(content->height(), content->heightForWidth(content->width()))
+                << "the question's last line is cut";
+            EXPECT_EQ(box.width(), 360);
+            testui::expectTextFits(&box, QStringLiteral("%1 px").arg(pixels));
+            if (pixels == 14)
+                testui::grabForReview(&box, "uikit", "box_long_question_font14", theme);
+        }
+    }
+    QApplication::setFont(before);
+}
+
 TEST(MessageBoxGrabs, VariantsAndCascadePerTheme)
 {
     testsupport::ReviewGrabFolder grabs;  // a temporary folder unless grabs are asked for

@@ -6,6 +6,7 @@
 // account list reaching the groups, the palette's placement, the tab
 // backup written and restored, and the note of the views left out.
 #include "CustomTabPage.h"
+#include "CustomTabPopup.h"
 #include "CustomTabWidget.h"
 #include "CustomTool.h"
 #include "FakeDialogRunner.h"
@@ -448,6 +449,24 @@ TEST_F(TabWidgetTest, TheBackupOfTheTabsRestoresTheSameTabsAndViews)
     for (MiniCustomView* v : viewsOf(first))
         placed << QStringLiteral("%1@%2,%3").arg(v->getViewType()).arg(v->x()).arg(v->y());
     EXPECT_EQ(placed, QStringList({"14@20,10", "14@400,250"}));
+}
+
+// Tabs restored or popped out keep names from an earlier run: a new tab's
+// default name is one no tab (docked or floating) has.
+TEST_F(TabWidgetTest, ANewTabIsNamedWithAModuleNumberNoTabHas)
+{
+    make(1);
+    workspace->loadTemplateViews(templateOf("Module 2", {clockView(10, 20, 1)}), false);
+    workspace->addTabButton()->click();
+    workspace->loadTemplateViews(templateOf("Module 3", {clockView(10, 20, 1)}), false);
+    workspace->popOutTab(workspace->currentPage(), QRect(80, 80, 400, 300));
+    for (int i = 0; i < 3; ++i)
+        workspace->addTabButton()->click();
+    QStringList names = tabNames();
+    for (CCustomTabPopup* popup : workspace->floatingWindows())
+        names << popup->getContentWidget()->windowTitle();
+    names.sort();
+    EXPECT_EQ(names, QStringList({"Module 2", "Module 3", "Module 4", "Module 5", "Module 6"}));
 }
 
 TEST_F(TabWidgetTest, ABackupOfMoreThanSixTabsKeepsSixAndNeverMergesARefusedEntry)

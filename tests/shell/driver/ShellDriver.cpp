@@ -26,6 +26,7 @@
 #include "UIDataManage.h"
 #include "UILoginManage.h"
 #include "UiStartManage.h"
+#include "UiData.h"
 #include "LocalDataManage.h"
 #include "Sqlite3LocalDataClient.h"
 #include "Ccustomtradelist.h"
@@ -72,6 +73,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -517,6 +519,26 @@ CCustomTabWidget* shownWorkspace()
     return window ? window->workspace() : nullptr;
 }
 
+// Logged in as demo, the expired watch-list question answered (it comes a
+// second after the main window shows, and on a slow machine would land on
+// top of a later box), the settings window opened from the main menu:
+// `edit` acts on the window once it shows.
+QList<Robot::Step> editSettings(const std::function<void(SettingWidget*)>& edit)
+{
+    QList<Robot::Step> steps;
+    steps << typeLogin(QStringLiteral("demo"), QStringLiteral("demo123")) << waitMainWindow(QStringLiteral("main window"))
+          << answerBox(QString::fromUtf8("过期"))
+          << run([] { mainWindow()->findChild<MainMenu*>()->onSystemSteting(); }) << [edit] {
+                 for (QWidget* w : QApplication::topLevelWidgets())
+                     if (auto* window = qobject_cast<SettingWidget*>(w); window && window->isVisible()) {
+                         edit(window);
+                         return true;
+                     }
+                 return false;
+             };
+    return steps;
+}
+
 int runChild(int argc, char** argv, const QString& scenario)
 {
     // As the program's entry does; the web engine's own sandbox is off as
@@ -627,35 +649,50 @@ int runChild(int argc, char** argv, const QString& scenario)
         // The settings window from the main menu: a counted setting and
         // another font size, committed with OK; the font question accepted
         // restarts the program.
-        // The user's watch list holds an expired contract: its question comes
-        // a second after the main window shows and is answered first, or on a
-        // slow machine it lands on top of the font question.
-        steps << typeLogin(QStringLiteral("demo"), QStringLiteral("demo123"))
-              << waitMainWindow(QStringLiteral("main window"))
-              << answerBox(QString::fromUtf8("过期")) << run([] {
-                     mainWindow()->findChild<MainMenu*>()->onSystemSteting();
-                 })
-              << [] {
-                     SettingWidget* window = nullptr;
-                     for (QWidget* w : QApplication::topLevelWidgets())
-                         if (auto* s = qobject_cast<SettingWidget*>(w); s && s->isVisible())
-                             window = s;
-                     if (!window)
-                         return false;
-                     BasicSetView* basic = window->basicSetView();
-                     basic->on_fontBtSetClicked();
-                     auto* font = basic->findChild<QComboBox*>(QStringLiteral("comboBox"));
-                     font->setCurrentIndex((font->currentIndex() + 1) % 4);
-                     basic->on_loginBtSetClicked();
-                     basic->findChild<QCheckBox*>(QStringLiteral("m_chkBoxPositionSet"))->click();
-                     testui::grabForReview(window, QStringLiteral("shell"), QStringLiteral("driver_settings"), 0);
-                     say(QStringLiteral("settings staged"));
-                     // Queued: the font question runs its own loop.
-                     QMetaObject::invokeMethod(basic->findChild<QPushButton*>(QStringLiteral("btOk")), "click",
+        steps << editSettings([](SettingWidget* window) {
+            BasicSetView* basic = window->basicSetView();
+            basic->on_fontBtSetClicked();
+            auto* font = basic->findChild<QComboBox*>(QStringLiteral("comboBox"));
+            font->setCurrentIndex((font->currentIndex() + 1) % 4);
+            basic->on_loginBtSetClicked();
+            basic->findChild<QCheckBox*>(QStringLiteral("m_chkBoxPositionSet"))->click();
+            testui::grabForReview(window, QStringLiteral("shell"), QStringLiteral("driver_settings"), 0);
+            say(QStringLiteral("settings staged"));
+            // Queued: the font question runs its own loop.
+            QMetaObject::invokeMethod(basic->findChild<QPushButton*>(QStringLiteral("btOk")), "click",
+                                      Qt::QueuedConnection);
+        });
+        steps << answerBox();
+    } else if (scenario == QLatin1String("switch")) {
+        // English chosen in the settings window, then "ClientID Switch"
+        // from the main menu: its question answered, the program restarts.
+        steps << editSettings([](SettingWidget* window) {
+            BasicSetView* basic = window->basicSetView();
+            basic->on_languageBtSetClicked();
+            basic->findChild<QRadioButton*>(QStringLiteral("btEnglish"))->click();
+            basic->findChild<QPushButton*>(QStringLiteral("btOk"))->click();
+        });
+        steps << [] { return UiData::instance()->languageType() == 2; }
+              << run([] {
+                     say(QStringLiteral("english chosen"));
+                     // Queued: the question runs its own loop.
+                     QMetaObject::invokeMethod(mainWindow()->findChild<MainMenu*>(), "onChangeAccount",
                                                Qt::QueuedConnection);
-                     return true;
-                 }
+                 })
               << answerBox();
+    } else if (scenario == QLatin1String("after-switch")) {
+        // The start after the switch: the client id emptied, the texts in
+        // the language chosen before it.
+        steps << onPage(0) << [] { return BaseConfig::instance()->getSwitchAccountFlag() == 0; } << [] {
+            CLoginDialog* dialog = loginDialog();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+            auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("cmbUserName"));
+            say(QStringLiteral("after the switch id \"%1\" button \"%2\" language %3")
+                    .arg(combo->currentText(), dialog->findChild<QPushButton*>(QStringLiteral("btnLogin"))->text())
+                    .arg(UiData::instance()->languageType()));
+            testui::grabForReview(dialog, QStringLiteral("shell"), QStringLiteral("login_after_switch"), 0);
+            return true;
+        } << click("btnQuit");
     } else if (scenario == QLatin1String("quotepage")) {
         steps << typeLogin(QStringLiteral("demo"), QStringLiteral("demo123"))
               << waitMainWindow(QStringLiteral("main window")) << quotePageSteps() << closeMain;
@@ -1011,6 +1048,17 @@ int runParent(const QString& scenario)
                  QStringLiteral("log order"));
         c.expect(!logs.contains("No logout signal sent") && !logs.contains("No session to log out"),
                  QStringLiteral("logout sent"));
+    } else if (scenario == QLatin1String("switch")) {
+        run = parent.finish(parent.start(scenario));
+        c.expect(run.code == 6, QStringLiteral("exit 6"));
+        c.expect(run.output.contains("driver: english chosen"), QStringLiteral("English chosen"));
+        c.expect(run.output.contains("driver: box \"Do you want to switch clientID?\""),
+                 QStringLiteral("the switch question in English"));
+        const Run next = parent.finish(parent.start(QStringLiteral("after-switch")));
+        run.output += "\n--- after the switch ---\n" + next.output;
+        c.expect(next.code == 0, QStringLiteral("the next start exits 0"));
+        c.expect(next.output.contains("driver: after the switch id \"\" button \"Log in\" language 2"),
+                 QStringLiteral("the dialog after the switch in English"));
     } else if (scenario == QLatin1String("quotepage")) {
         run = parent.finish(parent.start(scenario));
         c.expect(run.code == 0, QStringLiteral("exit 0"));
