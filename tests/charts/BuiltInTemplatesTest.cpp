@@ -101,6 +101,19 @@ protected:
 
     QSize pageArea() const { return workspace->currentPage()->mdiArea()->viewport()->size(); }
 
+    // A new workspace of the size, given the stored tab backup and shown.
+    void restoreInto(const QSize& size)
+    {
+        workspace.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        workspace = std::make_unique<CCustomTabWidget>(nullptr);
+        workspace->setDialogRunner(runner);
+        workspace->resize(size);
+        workspace->restoreTabsLayout();
+        workspace->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(workspace.get()));
+    }
+
     // The current tab's views from the bottom of the stack to its top.
     QList<QMdiSubWindow*> stacked() const
     {
@@ -219,16 +232,8 @@ TEST_F(BuiltInTemplatesTest, ASavedTabOpensOnASmallerPageAndComesBackWholeOnTheL
         QJsonObject backup;  // none: the built-in layout
     } cases[] = {{"the default Futures tab", {}}, {"five views", QJsonObject{{"0", fiveViews}}}};
     // The backup opened on a workspace of the size; the views' frames.
-    int mark = 0;  // the boxes shown before the last opening
     const auto open = [&](const QSize& size) {
-        workspace.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        workspace = std::make_unique<CCustomTabWidget>(nullptr);
-        workspace->setDialogRunner(runner);
-        workspace->resize(size);
-        workspace->restoreTabsLayout();
-        workspace->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(workspace.get()));
+        restoreInto(size);
         const QSize area = pageArea();
         EXPECT_TRUE(testsupport::waitUntil([&] {
             QRect extent;
@@ -300,6 +305,8 @@ TEST_F(BuiltInTemplatesTest, AStackOfPaletteViewsComesBackAsSavedOnTheSameSizeAn
     const int ccsCode = store->getCcsRetCode();
     store->setCcsRetCode(0);  // the store writes
     CLoginDataManager::instance()->setViewParam(5, 1);
+    // The views at their styled sizes (and the review grabs in the theme).
+    testui::UiThemeScope theme(BaseConfig::Themes_Dark);
     const int kinds[] = {1, 6, 13, 21, 2, 16, 10, 27, 26, 22, 4, 5, 8, 9, 23, 14};
     make(kSizes[0].workspace);
     workspace->refreshToolBoxKinds();
@@ -319,6 +326,7 @@ TEST_F(BuiltInTemplatesTest, AStackOfPaletteViewsComesBackAsSavedOnTheSameSizeAn
     };
     const QList<QRect> built = frames();
     ASSERT_EQ(built.size(), int(std::size(kinds)));
+    testui::grabForReview(workspace.get(), "templates", "palette_stack_built_1600x1000", BaseConfig::Themes_Dark);
     ASSERT_FALSE(wt::titlesFree(built, MiniCustomView::kTitleBarHeight)) << "the views lie over one another";
     // The kind and frame of each view of the stored tab (a view's own
     // settings, a watch list's column widths, follow its size).
@@ -342,15 +350,8 @@ TEST_F(BuiltInTemplatesTest, AStackOfPaletteViewsComesBackAsSavedOnTheSameSizeAn
 
     int mark = 0;  // the boxes shown before the last opening
     const auto open = [&](const QSize& size) {
-        workspace.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         mark = int(runner->seen().size());
-        workspace = std::make_unique<CCustomTabWidget>(nullptr);
-        workspace->setDialogRunner(runner);
-        workspace->resize(size);
-        workspace->restoreTabsLayout();
-        workspace->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(workspace.get()));
+        restoreInto(size);
         // The deferred layout of a page restored before it was shown.
         for (int i = 0; i < 3; ++i) {
             QApplication::processEvents();
@@ -367,6 +368,7 @@ TEST_F(BuiltInTemplatesTest, AStackOfPaletteViewsComesBackAsSavedOnTheSameSizeAn
     };
     EXPECT_EQ(open(kSizes[0].workspace), built);
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join(" | ").toStdString();
+    testui::grabForReview(workspace.get(), "templates", "palette_stack_restored_1600x1000", BaseConfig::Themes_Dark);
     workspace->saveTabsLayout(false);
     EXPECT_EQ(storedFrames(), stored);
 
@@ -375,11 +377,13 @@ TEST_F(BuiltInTemplatesTest, AStackOfPaletteViewsComesBackAsSavedOnTheSameSizeAn
     ASSERT_GE(small.size(), 1);
     EXPECT_EQ(small.size() < built.size(), !boxes().isEmpty()) << boxes().join(" | ").toStdString();
     EXPECT_TRUE(wt::titlesReachable(small, pageArea(), MiniCustomView::kTitleBarHeight));
+    testui::grabForReview(workspace.get(), "templates", "palette_stack_restored_1024x700", BaseConfig::Themes_Dark);
     workspace->saveTabsLayout(false);
     EXPECT_EQ(storedFrames(), stored);
 
     EXPECT_EQ(open(kSizes[0].workspace), built);
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join(" | ").toStdString();
+    testui::grabForReview(workspace.get(), "templates", "palette_stack_back_1600x1000", BaseConfig::Themes_Dark);
     clearTab();
     store->setCustomTradeConfig(QJsonObject());
     store->setCcsRetCode(ccsCode);
