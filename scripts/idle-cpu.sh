@@ -14,6 +14,7 @@
 # stored configuration (a newer one than the customer centre's) holds
 # THEME_VIEWS views (33 by default) over six tabs, each tab's views stacked
 # at its corner as the palette stacks them, kinds in the palette's order;
+# (THEME_VIEWS=0: none stored, the first start's Futures tab of four);
 # once they are shown the theme is picked from the title bar's theme menu
 # THEME_SWITCHES times (6), white and dark in turn, each measured over a
 # window of [seconds] (8 by default). Prints one line per switch and a
@@ -92,7 +93,7 @@ LOGIN=""
 for _ in $(seq 300); do LOGIN="$(windows | head -1)"; [[ -n "$LOGIN" ]] && break; sleep 0.1; done
 [[ -n "$LOGIN" ]] || { echo "no login window" >&2; cat "$WORK/terminal.log" >&2; exit 1; }
 sleep 2
-if [[ "$CASE" == theme ]]; then
+if [[ "$CASE" == theme && "${THEME_VIEWS:-33}" -gt 0 ]]; then
   # The program's data folder holds its logs from the start; the user's
   # folder in it is named as the customer centre names the account.
   DATA="$(dirname "$(find "$XDG_DATA_HOME" -maxdepth 2 -type d -name logs | head -1)")"
@@ -182,7 +183,8 @@ if [[ "$CASE" == theme ]]; then
       printf "switch %d theme=%d busy=%.2fs settled=%.1fs\n", $1, $2, busy, $5 / 10 }' "$WORK/switches" | tee "$WORK/report"
   median() { sed -n "s/.* $1=\([0-9.]*\)s.*/\1/p" "$WORK/report" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
   most() { sed -n "s/.* $1=\([0-9.]*\)s.*/\1/p" "$WORK/report" | sort -n | tail -1; }
-  echo "theme views=$(( ${THEME_VIEWS:-33} - LEFT )) left-out=$LEFT idle=$(awk -v i="$IDLE" -v h="$TICK" 'BEGIN { printf "%.1f", i * 100 / h / 5 }')%" \
+  VIEWS=${THEME_VIEWS:-33}; [[ $VIEWS -gt 0 ]] || VIEWS=4
+  echo "theme views=$(( VIEWS - LEFT )) left-out=$LEFT idle=$(awk -v i="$IDLE" -v h="$TICK" 'BEGIN { printf "%.1f", i * 100 / h / 5 }')%" \
     "median busy=$(median busy)s max busy=$(most busy)s median settled=$(median settled)s"
   [[ -n "${THEME_SHOT:-}" ]] && import -window root "$THEME_SHOT"
   exit 0

@@ -106,16 +106,16 @@ enum class Drawn { BoundingBox, FromOrigin };
 // (opensAsSaved) is only scaled up from the origin by the ratio of the two
 // pages, its overlaps and any view the user left running past the page's
 // end kept as they were; on the same size it comes back frame for frame.
-// Otherwise every view keeps its size bounds: a grid line moves right
-// (down) as far as the views ending at it need, and back left (up) so the
-// last one ends on the page; a view narrower than its slot (a fixed width) leaves a
-// gap. Where the views' minimum sizes do not fit on the page along an axis,
-// each view takes its minimum there, the grid starts at the page's corner
-// and runs past the page's end (the page scrolls to it): no view is laid
-// over another. Only slots that overlap in the template itself can meet;
-// then a view that would lie over the title bar of one before it (in the
-// given order) is moved down under that bar, so every link badge, lock and
-// close button stays reachable.
+// Every view keeps its size bounds: a grid line moves right (down) as far
+// as the views ending at it need and, but for such a tab, back left (up)
+// so the last one ends on the page; a view narrower than its slot (a fixed
+// width) leaves a gap. Where the views' minimum sizes do not fit on the
+// page along an axis, each view takes its minimum there, the grid starts at
+// the page's corner and runs past the page's end (the page scrolls to it):
+// no view is laid over another. Only slots that overlap in the template
+// itself can meet; then, but for such a tab, a view that would lie over the
+// title bar of one before it (in the given order) is moved down under that
+// bar, so every link badge, lock and close button stays reachable.
 QList<QRect> arrange(const QList<Slot>& views, const QSize& page, int titleHeight,
                      Drawn drawn = Drawn::BoundingBox, const QSize& drawnOn = QSize());
 
