@@ -34,6 +34,7 @@
 #include "MiniCustomView.h"
 #include "MiniViewCreators.h"
 #include "MiniViewManage.h"
+#include "PaletteSupport.h"
 #include "SessionInfo.h"
 #include "TestSupport.h"
 #include "TestUi.h"
@@ -102,17 +103,7 @@ protected:
     QSize pageArea() const { return workspace->currentPage()->mdiArea()->viewport()->size(); }
 
     // A new workspace of the size, given the stored tab backup and shown.
-    void restoreInto(const QSize& size)
-    {
-        workspace.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        workspace = std::make_unique<CCustomTabWidget>(nullptr);
-        workspace->setDialogRunner(runner);
-        workspace->resize(size);
-        workspace->restoreTabsLayout();
-        workspace->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(workspace.get()));
-    }
+    void restoreInto(const QSize& size) { EXPECT_TRUE(palettetest::restoreInto(workspace, size, runner)); }
 
     // The current tab's views from the bottom of the stack to its top.
     QList<QMdiSubWindow*> stacked() const
