@@ -4,12 +4,25 @@
 # demo123), shows one page, lets it settle and then reads the CPU time the
 # program (and, separately, its web-engine children) used while untouched.
 #
-#   scripts/idle-cpu.sh quote|trade|charts [seconds] [settle seconds]
+#   scripts/idle-cpu.sh quote|trade|charts|theme [seconds] [settle seconds]
 #
 # quote: the Quote page; trade: the Trade page's first tab; charts: the Trade
 # page's "Multi Charts" tab (four k-line charts). Prints one line:
 #   <case> terminal=<% of a core> web=<%> load=<1-min load before> <after>
 #   seconds=<window> log=<bytes the program logged in the window>
+# theme: the cost of a theme switch with the workspace full. The user's
+# stored configuration (a newer one than the customer centre's) holds
+# THEME_VIEWS views (33 by default) over six tabs, each tab's views stacked
+# at its corner as the palette stacks them, kinds in the palette's order;
+# (THEME_VIEWS=0: none stored, the first start's Futures tab of four);
+# once they are shown the theme is picked from the title bar's theme menu
+# THEME_SWITCHES times (6), white and dark in turn, each measured over a
+# window of [seconds] (8 by default). Prints one line per switch and a
+# summary:
+#   switch <n> theme=<0|3> busy=<main-thread CPU seconds, idle rate taken
+#   off> settled=<seconds from the pick to the last busy tenth of a second>
+#   theme views=<views> median busy=<s> max busy=<s> median settled=<s>
+# THEME_SHOT=<file.png> keeps a screenshot after the last switch.
 # and, with IDLE_CPU_THREADS=1, the terminal's busiest threads by name.
 # IDLE_CPU_PERF=<file> records a call-graph profile of the window with perf.
 # IDLE_CPU_SHOT=<file.png> keeps a screenshot of the measured screen.
@@ -28,7 +41,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${BUILD:-$ROOT/build/release}"
 CASE="${1:?quote|trade|charts}"
-SECONDS_WANTED="${2:-60}"
+SECONDS_WANTED="${2:-$([[ $CASE == theme ]] && echo 8 || echo 60)}"
 SETTLE="${3:-20}"
 
 WORK="$(mktemp -d /tmp/idle-cpu.XXXXXX)"
@@ -80,6 +93,30 @@ LOGIN=""
 for _ in $(seq 300); do LOGIN="$(windows | head -1)"; [[ -n "$LOGIN" ]] && break; sleep 0.1; done
 [[ -n "$LOGIN" ]] || { echo "no login window" >&2; cat "$WORK/terminal.log" >&2; exit 1; }
 sleep 2
+if [[ "$CASE" == theme && "${THEME_VIEWS:-33}" -gt 0 ]]; then
+  # The program's data folder holds its logs from the start; the user's
+  # folder in it is named as the customer centre names the account.
+  DATA="$(dirname "$(find "$XDG_DATA_HOME" -maxdepth 2 -type d -name logs | head -1)")"
+  mkdir -p "$DATA/Users/DEMO"
+  python3 - "${THEME_VIEWS:-33}" >"$DATA/Users/DEMO/ClientConfig.data" <<'PY'
+import json, sys
+views = int(sys.argv[1])
+kinds = [1, 6, 13, 21, 2, 16, 10, 27, 26, 22, 4, 5, 8, 9, 28, 23, 14, 24]
+tabs, made = {}, 0
+per_tab = (views + 5) // 6
+for tab in range(6):
+    stack = []
+    for _ in range(per_tab):
+        if made == views:
+            break
+        # top, bottom, left, right: 1200 x 560 at the page's corner
+        stack.append({"ViewType": kinds[made % len(kinds)], "groupId": 1, "geometry": [0, 559, 0, 1199]})
+        made += 1
+    tabs[str(tab)] = {"templateName": "Module %d" % (tab + 1), "templateRemark": "customView_backup",
+                      "templateView": stack, "datetime": "2026-01-01 00:00:00"}
+print(json.dumps({"UpdateTime": "2099-01-01 00:00:00", "version": "1", "CustomTrade": tabs}))
+PY
+fi
 xdotool mousemove --window "$LOGIN" 334 131 click 1 type --delay 30 demo
 xdotool mousemove --window "$LOGIN" 332 175 click 1 type --delay 30 demo123
 xdotool mousemove --window "$LOGIN" 226 354 click 1
@@ -102,7 +139,7 @@ sleep 2
 
 case "$CASE" in
   quote) xdotool mousemove 25 128 click 1 ;;                # the page bar's Quote button
-  trade) ;;                                                 # the Trade page opens first
+  trade|theme) ;;                                           # the Trade page opens first
   charts)
     xdotool mousemove 192 65 click 1; sleep 1               # a new tab
     xdotool mousemove 238 65 click 1; sleep 1               # its template menu
@@ -115,6 +152,43 @@ sleep "$SETTLE"
 [[ -n "${IDLE_CPU_SHOT:-}" ]] && import -window root "$IDLE_CPU_SHOT"
 
 TICK=$(getconf CLK_TCK)
+if [[ "$CASE" == theme ]]; then
+  # The main thread (its id is the process's): user + system ticks.
+  mainticks() { awk '{print $14 + $15}' /proc/"$TERMINAL"/task/"$TERMINAL"/stat; }
+  I0=$(mainticks); sleep 5; IDLE=$(( $(mainticks) - I0 ))   # ticks in 5 s untouched
+  SAMPLES=$(awk -v s="$SECONDS_WANTED" 'BEGIN { print int(s * 10) }')
+  THEME=0
+  : >"$WORK/switches"
+  for n in $(seq "${THEME_SWITCHES:-6}"); do
+    # The title bar's theme button, then its menu's second (White) or first
+    # (Dark) line; the pointer then off every view.
+    xdotool mousemove 1461 21 click 1; sleep 0.7
+    if [[ $THEME == 0 ]]; then THEME=3; ITEM_Y=68; else THEME=0; ITEM_Y=46; fi
+    T0=$(mainticks)
+    xdotool mousemove 1480 "$ITEM_Y" click 1 mousemove 400 10
+    # One sample a tenth of a second: the last one with the thread busy
+    # over a fifth of it is when the switch settled.
+    LAST=0; PREV=$T0
+    for k in $(seq "$SAMPLES"); do
+      sleep 0.1; NOW=$(mainticks)
+      (( NOW - PREV > TICK / 50 )) && LAST=$k
+      PREV=$NOW
+    done
+    echo "$n $THEME $T0 $PREV $LAST" >>"$WORK/switches"
+  done
+  # Views the page could not hold (none expected) are logged one a line.
+  LEFT=$(cat $(find "$WORK/home" -name ui.log) | grep -c "left out" || true)
+  awk -v h="$TICK" -v idle="$IDLE" -v s="$SECONDS_WANTED" '
+    { busy = ($4 - $3 - idle * s / 5) / h; if (busy < 0) busy = 0
+      printf "switch %d theme=%d busy=%.2fs settled=%.1fs\n", $1, $2, busy, $5 / 10 }' "$WORK/switches" | tee "$WORK/report"
+  median() { sed -n "s/.* $1=\([0-9.]*\)s.*/\1/p" "$WORK/report" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+  most() { sed -n "s/.* $1=\([0-9.]*\)s.*/\1/p" "$WORK/report" | sort -n | tail -1; }
+  VIEWS=${THEME_VIEWS:-33}; [[ $VIEWS -gt 0 ]] || VIEWS=4
+  echo "theme views=$(( VIEWS - LEFT )) left-out=$LEFT idle=$(awk -v i="$IDLE" -v h="$TICK" 'BEGIN { printf "%.1f", i * 100 / h / 5 }')%" \
+    "median busy=$(median busy)s max busy=$(most busy)s median settled=$(median settled)s"
+  [[ -n "${THEME_SHOT:-}" ]] && import -window root "$THEME_SHOT"
+  exit 0
+fi
 descendants() { local c; for c in $(cat /proc/"$1"/task/*/children 2>/dev/null); do echo "$c"; descendants "$c"; done; }
 cputime() { awk '{print $14 + $15}' /proc/"$1"/stat 2>/dev/null || echo 0; }
 # Threads come and go (thread pools): one that ended meanwhile is skipped.

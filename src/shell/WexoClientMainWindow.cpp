@@ -172,13 +172,12 @@ void WexoClientMainWindow::setupForm()
     setWindowTitle(QStringLiteral("MainWindow"));
     m_centralWidget = new QWidget(this);
     m_centralWidget->setObjectName(QStringLiteral("centralwidget"));
-    // The window's own layout makes a geometry animation for its central
-    // widget on every pass whenever the style names an animation duration,
-    // even with animation off and no dock to move; a new text anywhere in
-    // the pages (a price, the clock) is such a pass, so the animation timer
-    // woke several times a second at idle. Without a duration the layout
-    // sets the geometry at once. The rule matches this widget alone.
-    m_centralWidget->setStyleSheet(QStringLiteral("QWidget#centralwidget { widget-animation-duration: 0; }"));
+    // The theme sheets give this widget (by its name) no animation duration:
+    // the window's layout then sets its geometry at once instead of making an
+    // animation on every pass (each woke the animation timer at idle). A
+    // sheet of its own here would put a style sheet's style on every widget
+    // below it, and a theme switch polished each of them again for every
+    // such ancestor.
     auto* horizontal = new QHBoxLayout(m_centralWidget);
     horizontal->setObjectName(QStringLiteral("horizontalLayout"));
     horizontal->setSpacing(0);

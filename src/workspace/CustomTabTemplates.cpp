@@ -81,6 +81,8 @@ using LeftOutTip = std::function<void(const QStringList& kinds)>;
 // views' minimums do not all fit the page, each view that does not fit
 // beside the ones before it (in the template's order) is left out, closed
 // and named (leftOut): the rest lie on the page, no scroll bar. A saved
+// layout opened on a page no smaller than the one it was saved on keeps
+// every view where the user put it (wt::opensAsSaved). A saved
 // layout's record on the page (CCustomTabPage::OpenedLayout) learns which
 // views it kept and the frames they were given.
 void arrangeViews(CCustomTabPage* page, const QList<PlacedView>& placed, bool fill, const QSize& savedOn,
@@ -126,11 +128,16 @@ void arrangeViews(CCustomTabPage* page, const QList<PlacedView>& placed, bool fi
         return frames;
     };
     const QRect onPage(QPoint(0, 0), whole);
+    const bool asSaved = wt::opensAsSaved(drawn, whole, savedOn);
     QList<MiniCustomView*> views;
     QList<wt::Slot> bounds;
     QList<QRect> frames;
     QList<MiniCustomView*> dropped;
-    for (int i = 0; i < candidates.size(); ++i) {
+    if (asSaved) {
+        views = candidates;
+        frames = layOut(offered);
+    }
+    for (int i = 0; !asSaved && i < candidates.size(); ++i) {
         QList<wt::Slot> tried = bounds;
         tried.append(offered[i]);
         QList<QRect> triedFrames = layOut(tried);

@@ -170,8 +170,10 @@ struct Span
 
 // The new start and extent of every span on an axis of the given length
 // (none when length <= 0): the template's grid lines scaled, then moved as
-// the extent bounds need (see arrange).
-QVector<QPair<int, int>> solveAxis(const QVector<Span>& spans, int length, bool fromOrigin, int drawnLength)
+// the extent bounds need (see arrange). asDrawn: the lines scaled from the
+// origin by length / drawnLength alone, none moved back onto the page.
+QVector<QPair<int, int>> solveAxis(const QVector<Span>& spans, int length, bool fromOrigin, int drawnLength,
+                                   bool asDrawn)
 {
     QVector<qint64> lines;
     for (const Span& s : spans)
@@ -183,8 +185,8 @@ QVector<QPair<int, int>> solveAxis(const QVector<Span>& spans, int length, bool 
         lines << 0 << (drawnLength > 0 ? drawnLength : std::max(length, 1));
     std::sort(lines.begin(), lines.end());
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
-    const qint64 origin = lines.first();
-    const qint64 extent = lines.last() - origin;
+    const qint64 origin = asDrawn ? 0 : lines.first();
+    const qint64 extent = asDrawn ? drawnLength : lines.last() - origin;
     const double scale = length > 0 && extent > 0 ? double(length) / double(extent) : 1.0;
     QVector<qint64> pos;
     for (qint64 line : lines)
@@ -199,7 +201,7 @@ QVector<QPair<int, int>> solveAxis(const QVector<Span>& spans, int length, bool 
                 pos[k] = std::max(pos[k], pos[index(s.lo)] + s.minExtent);
     }
     // Back left (up) so the last view ends on the page.
-    if (length > 0 && pos.last() > length) {
+    if (!asDrawn && length > 0 && pos.last() > length) {
         QVector<qint64> back = pos;
         for (int k = int(back.size()) - 1; k >= 0; --k) {
             back[k] = std::min<qint64>(back[k], k + 1 < back.size() ? back[k + 1] : length);
@@ -242,12 +244,14 @@ QList<QRect> arrange(const QList<Slot>& views, const QSize& page, int titleHeigh
         down.append({s.frame.top(), qint64(s.frame.bottom()) + 1, s.minSize.height(), s.maxSize.height()});
     }
     const bool fromOrigin = drawn == Drawn::FromOrigin;
-    const QVector<QPair<int, int>> x = solveAxis(across, page.width(), fromOrigin, drawnOn.width());
-    const QVector<QPair<int, int>> y = solveAxis(down, page.height(), fromOrigin, drawnOn.height());
+    const bool asDrawn = opensAsSaved(drawn, page, drawnOn);
+    const QVector<QPair<int, int>> x = solveAxis(across, page.width(), fromOrigin, drawnOn.width(), asDrawn);
+    const QVector<QPair<int, int>> y = solveAxis(down, page.height(), fromOrigin, drawnOn.height(), asDrawn);
     QList<QRect> grid;
     for (int i = 0; i < views.size(); ++i)
         grid.append(QRect(x[i].first, y[i].first, x[i].second, y[i].second));
-    if (titlesFree(grid, titleHeight))
+    // The user laid those overlaps out on a page no larger than this one.
+    if (asDrawn || titlesFree(grid, titleHeight))
         return grid;
 
     // Slots that overlap in the template itself: each view moved down under
@@ -268,6 +272,12 @@ QList<QRect> arrange(const QList<Slot>& views, const QSize& page, int titleHeigh
             moved[j].setHeight(std::max(views[j].minSize.height(), page.height() - moved[j].top()));
     }
     return moved;
+}
+
+bool opensAsSaved(Drawn drawn, const QSize& page, const QSize& drawnOn)
+{
+    return drawn == Drawn::FromOrigin && drawnOn.isValid() && !drawnOn.isEmpty() &&
+           page.width() >= drawnOn.width() && page.height() >= drawnOn.height();
 }
 
 bool titlesFree(const QList<QRect>& frames, int titleHeight)

@@ -102,18 +102,27 @@ enum class Drawn { BoundingBox, FromOrigin };
 // template's edges are scaled as one grid whose drawn area (see Drawn)
 // takes the whole page: a tab saved on a large page and opened on a small
 // one, or the reverse, keeps its views' order and proportions.
-// Every view then keeps its size bounds: a grid line moves right (down) as
-// far as the views ending at it need, and back left (up) so the last one
-// ends on the page; a view narrower than its slot (a fixed width) leaves a
-// gap. Where the views' minimum sizes do not fit on the page along an axis,
-// each view takes its minimum there, the grid starts at the page's corner
-// and runs past the page's end (the page scrolls to it): no view is laid
-// over another. Only slots that overlap in the template itself can meet;
-// then a view that would lie over the title bar of one before it (in the
-// given order) is moved down under that bar, so every link badge, lock and
-// close button stays reachable.
+// A saved tab opened on a page at least as large as the one it was saved on
+// (opensAsSaved) is only scaled up from the origin by the ratio of the two
+// pages, its overlaps and any view the user left running past the page's
+// end kept as they were; on the same size it comes back frame for frame.
+// Every view keeps its size bounds: a grid line moves right (down) as far
+// as the views ending at it need and, but for such a tab, back left (up)
+// so the last one ends on the page; a view narrower than its slot (a fixed
+// width) leaves a gap. Where the views' minimum sizes do not fit on the
+// page along an axis, each view takes its minimum there, the grid starts at
+// the page's corner and runs past the page's end (the page scrolls to it):
+// no view is laid over another. Only slots that overlap in the template
+// itself can meet; then, but for such a tab, a view that would lie over the
+// title bar of one before it (in the given order) is moved down under that
+// bar, so every link badge, lock and close button stays reachable.
 QList<QRect> arrange(const QList<Slot>& views, const QSize& page, int titleHeight,
                      Drawn drawn = Drawn::BoundingBox, const QSize& drawnOn = QSize());
+
+// True for a saved tab (drawnOn stored) opened on a page no smaller than the
+// one it was saved on along either axis: it is laid out as drawn, with no
+// view moved under a title bar or left out.
+bool opensAsSaved(Drawn drawn, const QSize& page, const QSize& drawnOn);
 
 // True when no frame lies over the title bar (the top titleHeight rows) of
 // a frame before it.

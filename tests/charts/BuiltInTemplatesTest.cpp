@@ -16,11 +16,13 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "BaseConfig.h"
 #include "BuySellWidget.h"
 #include "CandlestickChartWidget.h"
+#include "CustomTool.h"
 #include "ChartViews.h"
 #include "CustomTabPage.h"
 #include "CustomTabWidget.h"
@@ -32,6 +34,7 @@
 #include "MiniCustomView.h"
 #include "MiniViewCreators.h"
 #include "MiniViewManage.h"
+#include "PaletteSupport.h"
 #include "SessionInfo.h"
 #include "TestSupport.h"
 #include "TestUi.h"
@@ -98,6 +101,9 @@ protected:
     }
 
     QSize pageArea() const { return workspace->currentPage()->mdiArea()->viewport()->size(); }
+
+    // A new workspace of the size, given the stored tab backup and shown.
+    void restoreInto(const QSize& size) { EXPECT_TRUE(palettetest::restoreInto(workspace, size, runner)); }
 
     // The current tab's views from the bottom of the stack to its top.
     QList<QMdiSubWindow*> stacked() const
@@ -218,14 +224,7 @@ TEST_F(BuiltInTemplatesTest, ASavedTabOpensOnASmallerPageAndComesBackWholeOnTheL
     } cases[] = {{"the default Futures tab", {}}, {"five views", QJsonObject{{"0", fiveViews}}}};
     // The backup opened on a workspace of the size; the views' frames.
     const auto open = [&](const QSize& size) {
-        workspace.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        workspace = std::make_unique<CCustomTabWidget>(nullptr);
-        workspace->setDialogRunner(runner);
-        workspace->resize(size);
-        workspace->restoreTabsLayout();
-        workspace->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(workspace.get()));
+        restoreInto(size);
         const QSize area = pageArea();
         EXPECT_TRUE(testsupport::waitUntil([&] {
             QRect extent;
@@ -280,6 +279,103 @@ TEST_F(BuiltInTemplatesTest, ASavedTabOpensOnASmallerPageAndComesBackWholeOnTheL
         EXPECT_EQ(again, first) << describe(again) << " against " << describe(first);
         clearTab();
     }
+    store->setCustomTradeConfig(QJsonObject());
+    store->setCcsRetCode(ccsCode);
+}
+
+// A tab built as a user builds it: sixteen views opened from the palette,
+// each at the page's centre over the ones before it, at 1600 x 1000. Saved
+// and opened on the same size it comes back frame for frame, every view
+// kept, no box; opened at 1024 x 700 it lies on the page (the views that do
+// not fit named) and, saved there untouched, comes back at 1600 as first
+// saved. (The same-size restart moved each view below the title bars it
+// covered, ran off the page and left out Chart Trade and Combo Trade.)
+TEST_F(BuiltInTemplatesTest, AStackOfPaletteViewsComesBackAsSavedOnTheSameSizeAndAfterASmallerOne)
+{
+    CLoginDataManager* store = CLoginDataManager::instance();
+    const int ccsCode = store->getCcsRetCode();
+    store->setCcsRetCode(0);  // the store writes
+    CLoginDataManager::instance()->setViewParam(5, 1);
+    // The views at their styled sizes (and the review grabs in the theme).
+    testui::UiThemeScope theme(BaseConfig::Themes_Dark);
+    const int kinds[] = {1, 6, 13, 21, 2, 16, 10, 27, 26, 22, 4, 5, 8, 9, 23, 14};
+    make(kSizes[0].workspace);
+    workspace->refreshToolBoxKinds();
+    CustomTool* tool = workspace->toolBox();
+    ASSERT_TRUE(tool);
+    for (int kind : kinds) {
+        QToolButton* button = tool->buttonForViewType(kind);
+        ASSERT_TRUE(button && button->isEnabled()) << kind;
+        button->click();
+    }
+    QApplication::processEvents();
+    const auto frames = [&] {
+        QList<QRect> list;
+        for (auto* v : CMiniViewManage::instance()->getTemplateViews(uint(workspace->currentTemplateId())))
+            list << v->geometry();
+        return list;
+    };
+    const QList<QRect> built = frames();
+    ASSERT_EQ(built.size(), int(std::size(kinds)));
+    testui::grabForReview(workspace.get(), "templates", "palette_stack_built_1600x1000", BaseConfig::Themes_Dark);
+    ASSERT_FALSE(wt::titlesFree(built, MiniCustomView::kTitleBarHeight)) << "the views lie over one another";
+    // The kind and frame of each view of the stored tab (a view's own
+    // settings, a watch list's column widths, follow its size).
+    const auto storedFrames = [&] {
+        QStringList list;
+        for (const QJsonValue& v : store->getCustomTradeConfig().value("0").toObject().value("templateView").toArray()) {
+            wt::Edges e;
+            EXPECT_TRUE(wt::readEdges(v.toObject().value("geometry"), e));
+            list << QStringLiteral("%1 (%2,%3)-(%4,%5)")
+                        .arg(v.toObject().value("ViewType").toInt())
+                        .arg(e.left)
+                        .arg(e.top)
+                        .arg(e.right)
+                        .arg(e.bottom);
+        }
+        return list;
+    };
+    workspace->saveTabsLayout(false);
+    const QStringList stored = storedFrames();
+    ASSERT_EQ(stored.size(), built.size());
+
+    int mark = 0;  // the boxes shown before the last opening
+    const auto open = [&](const QSize& size) {
+        mark = int(runner->seen().size());
+        restoreInto(size);
+        // The deferred layout of a page restored before it was shown.
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        return frames();
+    };
+    // The boxes the last opening showed.
+    const auto boxes = [&] {
+        QStringList shown;
+        for (int i = mark; i < runner->seen().size(); ++i)
+            shown << runner->seen()[i].objectName + ": " + runner->seen()[i].content;
+        return shown;
+    };
+    EXPECT_EQ(open(kSizes[0].workspace), built);
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(" | ").toStdString();
+    testui::grabForReview(workspace.get(), "templates", "palette_stack_restored_1600x1000", BaseConfig::Themes_Dark);
+    workspace->saveTabsLayout(false);
+    EXPECT_EQ(storedFrames(), stored);
+
+    runner->queue({"OKBtn"});  // the views left out
+    const QList<QRect> small = open(kSizes[1].workspace);
+    ASSERT_GE(small.size(), 1);
+    EXPECT_EQ(small.size() < built.size(), !boxes().isEmpty()) << boxes().join(" | ").toStdString();
+    EXPECT_TRUE(wt::titlesReachable(small, pageArea(), MiniCustomView::kTitleBarHeight));
+    testui::grabForReview(workspace.get(), "templates", "palette_stack_restored_1024x700", BaseConfig::Themes_Dark);
+    workspace->saveTabsLayout(false);
+    EXPECT_EQ(storedFrames(), stored);
+
+    EXPECT_EQ(open(kSizes[0].workspace), built);
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(" | ").toStdString();
+    testui::grabForReview(workspace.get(), "templates", "palette_stack_back_1600x1000", BaseConfig::Themes_Dark);
+    clearTab();
     store->setCustomTradeConfig(QJsonObject());
     store->setCcsRetCode(ccsCode);
 }

@@ -22,6 +22,7 @@
 #include <QChildEvent>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QHash>
 #include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -650,6 +651,64 @@ TEST(MainWindowFrameTest, ALayoutPassMakesNoAnimation)
         EXPECT_EQ(counter.added, 0);
         w->centralWidget()->removeEventFilter(&counter);
     }
+}
+
+// Counts the style changes each shown widget receives.
+class StyleChangeCounter : public QObject
+{
+public:
+    QHash<QObject*, int> changes;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::StyleChange && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isVisible())
+            ++changes[watched];
+        return false;
+    }
+};
+
+// A theme switch restyles each shown widget of the main window as often as
+// the window itself. No
+// ancestor of the pages carries a style sheet of its own: under one (the
+// central widget had its own), every widget below took a style sheet's
+// style of its own and was polished again for each such ancestor, and a
+// switch froze the program for seconds with a full workspace.
+TEST(MainWindowFrameTest, AThemeSwitchRestylesEachWidgetOnce)
+{
+    // The theme's sheets as the program reads them, beside it.
+    BaseConfig::instance()->setApplicationDir(testsupport::sourcePath(QStringLiteral("resources")));
+    {
+        testui::UiThemeScope theme(BaseConfig::Themes_Dark);
+        MainWindowRig rig;
+        W* w = rig.make();
+        w->setGeometry(0, 0, 1280, 760);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        QApplication::processEvents();
+        for (QWidget* widget = w->workspace(); widget; widget = widget->parentWidget())
+            EXPECT_TRUE(widget->styleSheet().isEmpty()) << widget->objectName().toStdString();
+        StyleChangeCounter counter;
+        qApp->installEventFilter(&counter);
+        UiData::instance()->setThemes(BaseConfig::Themes_White);
+        QApplication::processEvents();
+        qApp->removeEventFilter(&counter);
+        // Each as often as the window itself (the sheet's removal and the
+        // new one).
+        const int once = counter.changes.value(w);
+        EXPECT_GE(once, 1);
+        EXPECT_GT(counter.changes.size(), 30);
+        QStringList often;
+        for (auto it = counter.changes.cbegin(); it != counter.changes.cend(); ++it)
+            if (it.value() > once)
+                often << QStringLiteral("%1 %2: %3")
+                             .arg(QLatin1String(it.key()->metaObject()->className()), it.key()->objectName())
+                             .arg(it.value());
+        EXPECT_TRUE(often.isEmpty()) << often.size() << " of " << counter.changes.size() << ": "
+                                     << often.mid(0, 12).join(", ").toStdString();
+    }
+    BaseConfig::instance()->setApplicationDir(QString());
 }
 
 TEST(MainWindowFrameTest, ReviewGrabs)

@@ -16,6 +16,7 @@
 #include "LoginDataManager.h"
 #include "MiniCustomView.h"
 #include "MiniViewGeometry.h"
+#include "PaletteSupport.h"
 #include "SandboxCustomerCenter.h"
 #include "TabTestSupport.h"
 #include "TemplateDialogs.h"
@@ -438,12 +439,7 @@ TEST_F(TemplateWorkspaceTest, ATabOpenedOnASmallerPageFitsItAndComesBackWholeOnT
     // Opens the backup on a workspace of the size; the views' frames once
     // laid out.
     const auto open = [&](const QSize& size, int expectedViews) {
-        workspace = std::make_unique<CCustomTabWidget>(nullptr);
-        workspace->setDialogRunner(runner);
-        workspace->resize(size);
-        workspace->restoreTabsLayout();
-        workspace->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(workspace.get()));
+        EXPECT_TRUE(palettetest::restoreInto(workspace, size, runner));
         const QSize page = workspace->currentPage()->mdiArea()->viewport()->size();
         EXPECT_TRUE(testsupport::waitUntil([&] {
             QRect extent;

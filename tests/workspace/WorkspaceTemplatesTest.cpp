@@ -241,6 +241,58 @@ TEST(WorkspaceTemplatesTest, TemplatesAreLaidOutOnThePageWithEveryTitleBarFree)
     EXPECT_FALSE(wt::titlesReachable(oneByOne, small, kTitle));
 }
 
+// A saved tab (drawn from the page's origin on a page of a stored size):
+// three views stacked at the page's centre as the palette opens them, and
+// one the user dragged half past the page's right edge. On a page at least
+// as large as the one it was saved on it is only scaled, overlaps and all
+// (the same-size restart used to move each view under the title bars it
+// covered, 2 x 28 px down for the third); on a page smaller along either
+// axis every title bar is freed and the views lie on it.
+TEST(WorkspaceTemplatesTest, ASavedTabComesBackAsDrawnUnlessThePageIsSmaller)
+{
+    constexpr int kTitle = 28;
+    const QSize any(100, 100), big(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QSize saved(1543, 891);
+    const QList<wt::Slot> stacked{{QRect(471, 295, 600, 300), any, big},
+                                  {QRect(521, 320, 500, 250), any, big},
+                                  {QRect(471, 295, 600, 300), any, big}};
+    const QList<wt::Slot> pastTheEdge{{QRect(0, 0, 700, 891), any, big}, {QRect(1200, 100, 500, 400), any, big}};
+    const auto framesOf = [](const QList<wt::Slot>& layout) {
+        QList<QRect> frames;
+        for (const wt::Slot& s : layout)
+            frames << s.frame;
+        return frames;
+    };
+    const struct
+    {
+        const char* name;
+        const QList<wt::Slot>* layout;
+        QSize page;
+        QList<QRect> expected;  // empty: fitted (title bars free, on the page)
+    } cases[] = {
+        {"stacked, the same page", &stacked, saved, framesOf(stacked)},
+        {"stacked, a page twice as large", &stacked, saved * 2,
+         {QRect(942, 590, 1200, 600), QRect(1042, 640, 1000, 500), QRect(942, 590, 1200, 600)}},
+        {"past the edge, the same page", &pastTheEdge, saved, framesOf(pastTheEdge)},
+        {"stacked, a smaller page", &stacked, QSize(968, 630), {}},
+        {"stacked, wider but less tall", &stacked, QSize(1800, 700), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<QRect> frames = wt::arrange(*c.layout, c.page, kTitle, wt::Drawn::FromOrigin, saved);
+        EXPECT_EQ(wt::opensAsSaved(wt::Drawn::FromOrigin, c.page, saved), !c.expected.isEmpty());
+        if (!c.expected.isEmpty()) {
+            EXPECT_EQ(frames, c.expected);
+            continue;
+        }
+        EXPECT_TRUE(wt::titlesReachable(frames, c.page, kTitle));
+    }
+    // A built-in layout, or a save that stored no page size, is fitted.
+    EXPECT_FALSE(wt::opensAsSaved(wt::Drawn::BoundingBox, saved, saved));
+    EXPECT_FALSE(wt::opensAsSaved(wt::Drawn::FromOrigin, saved, QSize()));
+    EXPECT_TRUE(wt::titlesFree(wt::arrange(stacked, saved, kTitle, wt::Drawn::FromOrigin), kTitle));
+}
+
 TEST(WorkspaceTemplatesTest, FloatingWindowsLandOnAnAvailableScreen)
 {
     const QList<QRect> screens{QRect(0, 0, 1920, 1040), QRect(1920, 0, 1280, 984)};

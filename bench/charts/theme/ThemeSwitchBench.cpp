@@ -1,19 +1,27 @@
 // A theme switch with the workspace full of views: 18 (each kind of the
 // palette once) or 33 views over the six tabs, every tab shown once, the
-// first one in front; dark -> white -> dark. Each switch is timed from the
-// call to the end of the work it queued and the repaint of the shown tab
-// (median of the switches, and the first one apart).
-//   ours   UiData::setThemes as the program calls it;
-//   today  the road before: the application's sheet replaced in place
-//          (which re-polishes every widget, hidden or not, once per
-//          ancestor), each view's border sheet on the frame that holds the
-//          whole view, set again by every view on every switch, and every
-//          table taking its style again on each style change it receives.
-// A table of both and their ratio follows.
+// first one in front; dark -> white -> dark. The workspace lies in a main
+// window as the program's does (its central widget named "centralwidget",
+// the navigation column beside it). Each switch is timed from the call to
+// the end of the work it queued and the repaint of the shown tab (median of
+// the switches, and the first one apart).
+//   ours    UiData::setThemes as the program calls it;
+//   before  the same, with the central widget's rule in a sheet of its own
+//           (as the main window set it): every widget below it then takes a
+//           style sheet's style of its own, and each subtree is polished
+//           again for every such ancestor;
+//   older   the road before that too: the application's sheet replaced in
+//           place (which re-polishes every widget, hidden or not, once per
+//           ancestor), each view's border sheet on the frame that holds the
+//           whole view, set again by every view on every switch, and every
+//           table taking its style again on each style change it receives.
+// A table of the three and the ratio of before to ours follows.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QMainWindow>
 #include <QMap>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -54,15 +62,35 @@ void settle()
     }
 }
 
+// The main window's central-widget rule, as the window once set it on the
+// widget itself.
+const char kCentralSheet[] = "QWidget#centralwidget { widget-animation-duration: 0; }";
+
 struct Workspace
 {
-    std::unique_ptr<CCustomTabWidget> tabs;
+    std::unique_ptr<QMainWindow> window;
+    CCustomTabWidget* tabs = nullptr;
 
-    explicit Workspace(int views)
+    // sheetedCentral: the central widget carries kCentralSheet itself.
+    Workspace(int views, bool sheetedCentral)
     {
-        tabs = std::make_unique<CCustomTabWidget>(nullptr);
-        tabs->resize(1544, 930); // the Trade page of a 1600 x 1000 window
-        tabs->show();
+        window = std::make_unique<QMainWindow>();
+        window->setObjectName(QStringLiteral("WexoClientMainWindow"));
+        auto* central = new QWidget(window.get());
+        central->setObjectName(QStringLiteral("centralwidget"));
+        if (sheetedCentral)
+            central->setStyleSheet(QLatin1String(kCentralSheet));
+        auto* row = new QHBoxLayout(central);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        auto* navigation = new QWidget(central);
+        navigation->setFixedWidth(52);
+        row->addWidget(navigation);
+        tabs = new CCustomTabWidget(central);
+        row->addWidget(tabs);
+        window->setCentralWidget(central);
+        window->resize(1600, 1000);
+        window->show();
         settle();
         const int perTab = (views + CCustomTabWidget::kMaxTabs - 1) / CCustomTabWidget::kMaxTabs;
         int made = 0;
@@ -81,7 +109,7 @@ struct Workspace
     }
     ~Workspace()
     {
-        tabs.reset();
+        window.reset();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     QList<MiniCustomView*> views() const { return tabs->findChildren<MiniCustomView*>(); }
@@ -124,8 +152,14 @@ void timeSwitches(benchmark::State& state, const char* road, Workspace& workspac
 
 void BM_ThemeSwitchOurs(benchmark::State& state)
 {
-    Workspace workspace(int(state.range(0)));
+    Workspace workspace(int(state.range(0)), false);
     timeSwitches(state, "ours", workspace, [](int theme) { UiData::instance()->setThemes(theme); });
+}
+
+void BM_ThemeSwitchBefore(benchmark::State& state)
+{
+    Workspace workspace(int(state.range(0)), true);
+    timeSwitches(state, "before", workspace, [](int theme) { UiData::instance()->setThemes(theme); });
 }
 
 // The border sheet each view used to set on its frame (the widget that
@@ -167,9 +201,9 @@ private:
     bool m_busy = false;
 };
 
-void BM_ThemeSwitchToday(benchmark::State& state)
+void BM_ThemeSwitchOlder(benchmark::State& state)
 {
-    Workspace workspace(int(state.range(0)));
+    Workspace workspace(int(state.range(0)), true);
     for (CCommonTableView* table : workspace.tabs->findChildren<CCommonTableView*>())
         new RestyleOnStyleChange(table);
     const QList<MiniCustomView*> views = workspace.views();
@@ -179,7 +213,7 @@ void BM_ThemeSwitchToday(benchmark::State& state)
     };
     borders();
     settle();
-    timeSwitches(state, "today", workspace, [&](int theme) {
+    timeSwitches(state, "older", workspace, [&](int theme) {
         // The sheet replaced in place first, as the road before did; the
         // theme road then finds it set and only announces the change.
         qApp->setStyleSheet(BaseConfig::instance()->getThemeStyleSheet(theme));
@@ -191,22 +225,25 @@ void BM_ThemeSwitchToday(benchmark::State& state)
 void printResults()
 {
     const QMap<QString, double>& r = results();
-    std::printf("\n%-14s %14s %14s %8s\n", "views", "today ms", "ours ms", "ratio");
+    std::printf("\n%-14s %12s %12s %12s %14s\n", "views", "older ms", "before ms", "ours ms", "before/ours");
     for (int views : {18, 33}) {
         for (const char* which : {"", " first"}) {
-            const double today = r.value(QStringLiteral("%1 today%2").arg(views).arg(QLatin1String(which)));
-            const double ours = r.value(QStringLiteral("%1 ours%2").arg(views).arg(QLatin1String(which)));
-            if (today > 0 && ours > 0)
-                std::printf("%-14s %14.1f %14.1f %8.2f\n",
+            const auto ms = [&](const char* road) {
+                return r.value(QStringLiteral("%1 %2%3").arg(views).arg(QLatin1String(road), QLatin1String(which)));
+            };
+            const double ours = ms("ours");
+            if (ours > 0)
+                std::printf("%-14s %12.1f %12.1f %12.1f %14.2f\n",
                             QStringLiteral("%1%2").arg(views).arg(QLatin1String(which)).toLatin1().constData(),
-                            today, ours, today / ours);
+                            ms("older"), ms("before"), ours, ms("before") / ours);
         }
     }
 }
 
 } // namespace
 
-BENCHMARK(BM_ThemeSwitchToday)->Arg(18)->Arg(33)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ThemeSwitchOlder)->Arg(18)->Arg(33)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ThemeSwitchBefore)->Arg(18)->Arg(33)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ThemeSwitchOurs)->Arg(18)->Arg(33)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
