@@ -155,7 +155,7 @@ struct SandboxSessionPush : ::testing::Test
         ASSERT_TRUE(recordOf<STErrResponse>(link.got->of(DuvMsgId::MSG_ID_VERIFY_SESSION).last()).result);
     }
     // The gateway's own login on the link.
-    void openByLogin(Link& link)
+    void openByLogin(Link& link, const char* client = kClient)
     {
         const int open = gateway.peer().openConnectionCount();
         ASSERT_TRUE(link.session->startUp());
@@ -163,7 +163,7 @@ struct SandboxSessionPush : ::testing::Test
         ASSERT_TRUE(link.got->waitForStatuses(1));
         ASSERT_TRUE(gateway.peer().waitForOpenConnections(open + 1));
         STLoginReq req;
-        req.account = kClient;
+        req.account = client;
         req.password = kPassword;
         link.onSendThread([&link, req] { link.send()->inLoginSlot(QVariant::fromValue(req)); });
         ASSERT_TRUE(link.got->waitFor(DuvMsgId::MSG_ID_LOGIN));
@@ -274,6 +274,52 @@ TEST_F(SandboxSessionPush, AnEndedSessionIsForgotten)
         ASSERT_TRUE(gateway.peer().waitForOpenConnections(1));
     }
     EXPECT_EQ(gateway.sessionConnections(kClient).size(), 1u);
+}
+
+// A fill of an order whose client has no session open reaches no one
+// else's session (the newest connection is another client's): it is booked,
+// and the client's next query shows it. Once the client has a session the
+// fill reaches it, and still no other client.
+TEST_F(SandboxSessionPush, AFillReachesItsOwnClientOnly)
+{
+    constexpr char kOther[] = "C2002";
+    sandbox::GatewayAccount g;
+    g.account = kOther;
+    g.password = kPassword;
+    gateway.addAccount(g);
+    const auto seeded = [&] {
+        sandbox::SandboxOrder o;
+        o.account = kAccount;
+        o.clientId = kClient;
+        o.symbol = kSymbol;
+        o.quantity = 1;
+        o.price = 19000;
+        return gateway.seedBookOrder(o);
+    };
+    Link other;
+    openByLogin(other, kOther);
+    ASSERT_EQ(gateway.sessionConnections(kClient).size(), 0u);
+
+    const std::string unheard = seeded();
+    EXPECT_FALSE(gateway.fillOrder(unheard, -1)) << "no session of the client took it";
+    EXPECT_EQ(gateway.positions().size(), 1u) << "booked all the same";
+
+    Link own;
+    openByLogin(own);
+    const std::string heard = seeded();
+    EXPECT_TRUE(gateway.fillOrder(heard, -1));
+    ASSERT_TRUE(own.got->waitFor(DuvMsgId::MSG_ID_PUSH_TRANS_INFO));
+    ASSERT_TRUE(waitUntil([&] { return own.lastStatusOf(QString::fromStdString(heard)) == 4; }));
+    EXPECT_EQ(own.lastStatusOf(QString::fromStdString(unheard)), -9) << "the earlier fill was not pushed to it";
+    emit own.send()->inQueryTodayTransItemSignal(kAccount, kClient);
+    ASSERT_TRUE(own.got->waitFor(DuvMsgId::MSG_ID_QUERY_TODAY_TRANS));
+    EXPECT_EQ(recordOf<STTransItems>(own.got->of(DuvMsgId::MSG_ID_QUERY_TODAY_TRANS).first()).transItems.size(), 2)
+        << "the query shows both fills";
+    // The other client's session heard nothing of either (its own login
+    // reply aside); its link is still open and would have taken them.
+    EXPECT_EQ(other.got->of(DuvMsgId::MSG_ID_PUSH_TRANS_INFO).size(), 0);
+    EXPECT_EQ(other.got->of(DuvMsgId::MSG_ID_PUSH_ORDER).size(), 0);
+    EXPECT_EQ(other.got->of(DuvMsgId::MSG_ID_PUSH_ACCOUNT_INFO).size(), 0);
 }
 
 } // namespace

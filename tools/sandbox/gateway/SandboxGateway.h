@@ -190,7 +190,9 @@ struct SandboxTrade
     int side = 0;
     double quantity = 0;
     double price = 0;
-    std::string status = "4";  // decimal text in replies; a number in the push
+    // The order's status once the trade is booked: 4 when it completed the
+    // order, 3 when some is left. Decimal text in replies; a number in the push.
+    std::string status = "4";
     std::string created;
 };
 
@@ -374,10 +376,10 @@ public:
     bool pushOrder(const SandboxOrder& order, uint32_t cmd = 400000);
     // Fills part of a live book order (all of what is left when quantity is
     // negative or larger): the trade, the order (3 or 4), position and
-    // account pushes, to every session of the order's client (the newest
-    // connection when none holds one). False when no live book order has
-    // the number, for a quantity of 0 (no exchange reports an empty trade),
-    // or when no connection took the pushes.
+    // account pushes, to every session of the order's client and no other
+    // connection. False when no live book order has the number, for a
+    // quantity of 0 (no exchange reports an empty trade), or when no session
+    // of the client took the pushes (the fill is booked all the same).
     bool fillOrder(const std::string& orderNo, double quantity);
     // A live (working) order: not filled, cancelled or rejected.
     static bool isLive(const SandboxOrder& order);

@@ -477,16 +477,13 @@ bool SandboxGateway::fillOrder(const std::string& orderNo, double quantity)
             }
         }
     }
-    // Every session of the order's client; a link on which nobody logged
-    // in or verified a session (a test's bare link) gets them on the newest
-    // connection, as scripted pushes do.
+    // Every session of the order's client, and no other: with none open the
+    // fill is booked and the client's next query shows it.
     std::vector<int> to;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         to = sessionsLocked(clientId);
     }
-    if (to.empty())
-        to.push_back(-1);
     if (out.empty())
         return false;
     bool reached = false;
@@ -610,13 +607,16 @@ void SandboxGateway::fillLocked(SandboxOrder& order, std::vector<Frame>& out, do
     trade.quantity = fill;
     trade.price = price > 0 ? price : fillPriceLocked(order);
     trade.created = nowLocked();
+    // The trade says what it left of its order: filled (4) when it completed
+    // it, partly filled (3) while some is still working.
+    trade.status = order.filled + fill >= order.quantity ? "4" : "3";
     m_bookTrades.push_back(trade);
     out.push_back(makeFrame(kPushTrade, 0, 'Y', toTradeInfo(trade).SerializeAsString()));
 
     // The order's average over all its fills.
     order.avgPrice = (order.avgPrice * order.filled + trade.price * fill) / (order.filled + fill);
     order.filled += fill;
-    order.status = order.filled >= order.quantity ? "4" : "3";
+    order.status = trade.status;
     order.modified = nowLocked();
     out.push_back(makeFrame(kPushOrder, 0, 'Y', orderPushBody(order)));
 

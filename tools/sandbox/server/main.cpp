@@ -241,8 +241,9 @@ int main(int argc, char** argv)
     sandbox::GatewayAccount gatewayAccount;
     gatewayAccount.account = account;
     gatewayAccount.password = password;
-    // The account may trade the market's stocks as well as its futures.
-    const std::string entitlement = "OE.AHFT,TRADE.HKFE,TRADE.SEHK";
+    // An ordinary client's rights: the market's stocks as well as its
+    // futures, and the order lists' bulk actions.
+    const std::string entitlement = sandbox::kClientEntitlement;
     gatewayAccount.entitlement = entitlement;
     gateway.addAccount(gatewayAccount);
     // The client's trading account holds money in three currencies: the
