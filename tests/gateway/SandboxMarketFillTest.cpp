@@ -176,4 +176,58 @@ TEST_F(SandboxMarketFill, FundsFollowFillsAndTheMarketWithTheMultiplier)
     EXPECT_DOUBLE_EQ(funds.dEquity, equity + 10000);
 }
 
+// A future holds margin instead of its value: its fills leave cash alone
+// until they realize P/L, the required and maintenance margins follow the
+// net held (through flat and beyond), the trading limit gives up what the
+// margin holds, and equity stays cash plus what the position has not yet
+// realized.
+TEST_F(SandboxMarketFill, FuturesHoldMarginAndMoveCashByWhatTheyRealize)
+{
+    connectAndLogIn();
+    useMarket();
+    constexpr double kMultiplier = 50;
+    constexpr double kInitial = 134000;
+    constexpr double kMaintenance = 107200;
+    gateway.setContractMultiplier(kSymbol, kMultiplier);
+    gateway.setContractMargin(kSymbol, kInitial, kMaintenance);
+    const double cash0 = 1000000;
+    const double limit0 = 2000000;
+    const struct
+    {
+        const char* label;
+        double market;  // where the market stands when the order goes in
+        int side;
+        double qty;
+        double realized;  // by this fill
+        double net;       // after it
+        double unrealized;
+    } steps[] = {
+        {"buy 2 at 20000", 20000, 0, 2, 0, 2, 0},
+        {"sell 1 at 20100", 20100, 1, 1, 1 * 100 * kMultiplier, 1, 1 * 100 * kMultiplier},
+        {"sell 2 at 20050: through flat to short 1", 20050, 1, 2, 1 * 50 * kMultiplier, -1, 0},
+        {"buy 1 at 19950: flat", 19950, 0, 1, 1 * 100 * kMultiplier, 0, 0},
+    };
+    double cash = cash0;
+    double equityOverCash = -1e300;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.label);
+        market = step.market;
+        const int pushes = got->of(DuvMsgId::MSG_ID_PUSH_ACCOUNT_INFO).size();
+        add(step.side, step.market, step.qty);
+        ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_PUSH_ACCOUNT_INFO, pushes + 1));
+        const STPushAccountInfo funds = lastFunds();
+        cash += step.realized;
+        EXPECT_DOUBLE_EQ(funds.dCashBalance, cash) << "cash moves by the realized P/L only";
+        EXPECT_DOUBLE_EQ(funds.dRequiredMargin, std::abs(step.net) * kInitial);
+        EXPECT_DOUBLE_EQ(funds.dMaintenanceMargin, std::abs(step.net) * kMaintenance);
+        EXPECT_DOUBLE_EQ(funds.dTradeLimit, limit0 - std::abs(step.net) * kInitial);
+        EXPECT_DOUBLE_EQ(funds.dUnrealizedPNL, step.unrealized);
+        // Equity is cash plus the open P/L, whatever it started at.
+        if (equityOverCash == -1e300)
+            equityOverCash = funds.dEquity - funds.dCashBalance;
+        EXPECT_DOUBLE_EQ(funds.dEquity - funds.dCashBalance - funds.dUnrealizedPNL, equityOverCash);
+    }
+    EXPECT_DOUBLE_EQ(cash, cash0 + 12500);
+}
+
 } // namespace

@@ -74,7 +74,9 @@
 // P/L comes from the sandbox's market: unrealized = net x (market price -
 // average) x contract multiplier, PNL = realized (of the closing fills) +
 // unrealized; without a market price of the symbol the last fill's price
-// marks it.
+// marks it. The funds row follows: a stock's fill moves cash by its money,
+// a future's (setContractMargin) holds margin and moves cash by what it
+// realizes; equity moves by the book's P/L.
 
 #include <QString>
 
@@ -104,6 +106,7 @@ struct SandboxAccountFigures
     double bodTradeLimit = 0;
     double equity = 0;
     double requiredMargin = 0;
+    double maintenanceMargin = 0;
     double exchangeRate = 1;
     // Of the account's book positions, in its first currency's figures
     // (which hold its cash): P/L, unrealized P/L and market value at the
@@ -111,6 +114,11 @@ struct SandboxAccountFigures
     double pnl = 0;
     double unrealizedPnl = 0;
     double marketValue = 0;
+    // The initial and maintenance margin the book's margined positions hold
+    // (not on the wire): the required and maintenance margins and the
+    // trading limit move by its changes.
+    double heldMargin = 0;
+    double heldMaintenance = 0;
 };
 
 // A live position of the order book.
@@ -481,6 +489,13 @@ public:
     void refuseNextAttached(int code, const std::string& text);
     // Units of price per contract in P/L (1 unless set).
     void setContractMultiplier(const std::string& symbol, double multiplier);
+    // A margined contract (a future), with its initial and maintenance
+    // margin per contract in money. Its fills move no cash by their value:
+    // the account's required and maintenance margins follow the net held
+    // (|net| x the margin), the trading limit falls by the margin held, and
+    // cash moves by the P/L each closing fill realizes. Symbols without a
+    // margin (stocks, options) move cash by each fill's money.
+    void setContractMargin(const std::string& symbol, double initial, double maintenance);
     // The book orders whose command carries this "Group", in order of arrival.
     std::vector<SandboxOrder> groupOrders(const std::string& group) const;
 
@@ -571,6 +586,18 @@ private:
     // Unrealized and total P/L of a position at the market. Under the lock.
     void markLocked(SandboxPosition& position) const;
     double multiplierLocked(const std::string& symbol) const;
+    struct Margin
+    {
+        double initial = 0;
+        double maintenance = 0;
+    };
+    // The margin a contract holds per lot; null for a symbol without one.
+    const Margin* marginLocked(const std::string& symbol) const;
+    // What a fill of the symbol moves the account's cash by: its money for
+    // a symbol without a margin, the P/L it realized for a margined one.
+    double cashMoveLocked(const std::string& symbol, int side, double value, double realized) const;
+    // The initial and maintenance margin the account's book positions hold.
+    Margin heldMarginLocked(const std::string& account) const;
     // The request line of a request handled just now (requestLine's form);
     // empty for a command that prints none.
     std::string requestLine(const Frame& request);
@@ -579,6 +606,7 @@ private:
     bool m_fillAtMarket = false;
     bool m_autoFillAtOnce = false;
     std::map<std::string, double> m_multipliers;   // by symbol
+    std::map<std::string, Margin> m_margins;       // by symbol
     // The price of the last fill of a symbol the market has no price of.
     std::map<std::string, double> m_lastFillPrices;
     bool m_refuseNextAdd = false;

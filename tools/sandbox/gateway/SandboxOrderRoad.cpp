@@ -160,6 +160,7 @@ void fillAccount(const SandboxAccountFigures& f, corvu::duv::AcctInfoResponse& m
     m.set_tradelimit(f.tradeLimit);
     m.set_cashbalance(f.cashBalance);
     m.set_requiredmargin(f.requiredMargin);
+    m.set_maintenancemagrin(f.maintenanceMargin);
     m.set_equity(f.equity);
     m.set_pnl(f.pnl);
     m.set_unrealizedpnl(f.unrealizedPnl);
@@ -626,7 +627,9 @@ void SandboxGateway::fillLocked(SandboxOrder& order, std::vector<Frame>& out, do
     pos.symbol = order.symbol;
     // Money: the contract multiplier's worth of each price point.
     const double value = trade.quantity * trade.price * multiplierLocked(order.symbol);
+    const double realizedBefore = pos.realizedPnl;
     bookFillLocked(pos, order.side, trade.quantity, trade.price);
+    const double cash = cashMoveLocked(order.symbol, order.side, value, pos.realizedPnl - realizedBefore);
     corvu::duv::PositionInfoResponse position;
     fillPosition(pos, position);
     out.push_back(makeFrame(kPushPosition, 0, 'Y', position.SerializeAsString()));
@@ -634,7 +637,7 @@ void SandboxGateway::fillLocked(SandboxOrder& order, std::vector<Frame>& out, do
     for (auto& f : m_figures) {
         if (f.account != order.account)
             continue;
-        f.cashBalance += order.side == 0 ? -value : value;
+        f.cashBalance += cash;
         fundsLocked(f);
         corvu::duv::AcctInfoResponse account;
         fillAccount(f, account);

@@ -83,6 +83,7 @@
 
 #include "BookCommands.h"
 #include "CrashHandler.h"
+#include "FuturesMargins.h"
 #include "PmsSandboxServer.h"
 #include "SandboxCustomerCenter.h"
 #include "SandboxKlineRealtime.h"
@@ -220,6 +221,9 @@ int main(int argc, char** argv)
         if (multiplier > 0)
             gateway.setContractMultiplier(s.symbol, multiplier);
     }
+    // Futures hold margin (the product's per contract) and move cash by
+    // what they realize; stocks and options move it by their money.
+    sandbox::setFuturesMargins(gateway, market);
     if (!gateway.start(fixed(kGatewayPort)))
         return portTaken(out, fixed(kGatewayPort));
     if (!productMaster.start(fixed(kProductMasterPort)))
