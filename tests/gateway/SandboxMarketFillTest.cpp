@@ -230,4 +230,59 @@ TEST_F(SandboxMarketFill, FuturesHoldMarginAndMoveCashByWhatTheyRealize)
     EXPECT_DOUBLE_EQ(cash, cash0 + 12500);
 }
 
+// Stops and one-cancels-other orders under the market rule: each works
+// until the market's price fires it, then fills at the market (a stop
+// limit becomes a limit at its price); a trailing stop waits for a test.
+TEST_F(SandboxMarketFill, ConditionalOrdersFireWhenTheMarketReachesThem)
+{
+    connectAndLogIn();
+    useMarket();
+    const struct
+    {
+        const char* label;
+        int side;
+        double price;
+        const char* command;
+        std::vector<double> waits;  // markets that leave it working
+        double fires;               // the market that fills it (0: none does)
+        double fillPrice;
+    } cases[] = {
+        {"stop on a rise", 0, 0, R"({"Mode":0,"StopPrice":20050,"Toler":2,"Type":"SO"})", {20040}, 20060, 20060},
+        {"stop on a fall", 1, 0, R"({"Mode":1,"StopPrice":19950,"Toler":2,"Type":"SO"})", {19960}, 19940, 19940},
+        {"stop market of a buy", 0, 0, R"({"StopPrice":20050,"Type":"SMO"})", {20049}, 20055, 20055},
+        {"stop limit of a sell: fired at 19945, a limit at 19948", 1, 19948, R"({"StopPrice":19950,"Type":"SLO"})",
+         {19955, 19945, 19947}, 19949, 19949},
+        {"OCO at its stop", 1, 20100, R"({"StopGain":20100,"StopLoss":19900,"Toler":2,"Type":"OCO"})", {20000, 19901},
+         19890, 19890},
+        {"OCO at its profit", 1, 20100, R"({"StopGain":20100,"StopLoss":19900,"Toler":2,"Type":"OCO"})", {20099},
+         20120, 20120},
+        {"trailing stop", 1, 0, R"({"PriceStep":5,"StopPrice":19950,"Toler":2,"Type":"TSO"})", {19900, 20100}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        market = 20000;
+        STAddOrderRequest r = order(kSymbol, c.side, 1, c.price);
+        r.instruction1 = 0x8000000;
+        r.algocommand = QString::fromLatin1(c.command);
+        const int pushes = orderPushes().size();
+        sendOrder(&CDuvSendSession::inAddOrderSlot, r);
+        ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_PUSH_ORDER, pushes + 1));
+        const std::string no = gateway.bookOrders().back().orderNo;
+        EXPECT_EQ(statusOf(no), "2");
+        for (double m : c.waits) {
+            market = m;
+            gateway.matchWorkingOrders();
+            EXPECT_EQ(statusOf(no), "2") << m;
+        }
+        if (c.fires == 0)
+            continue;
+        const int before = trades();
+        market = c.fires;
+        gateway.matchWorkingOrders();
+        ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_PUSH_TRANS_INFO, before + 1));
+        EXPECT_DOUBLE_EQ(lastTrade().price, c.fillPrice);
+        EXPECT_EQ(statusOf(no), "4");
+    }
+}
+
 } // namespace

@@ -188,6 +188,56 @@ struct SandboxSessionPush : ::testing::Test
         EXPECT_EQ(booked.status, "2");
         return QString::fromStdString(booked.orderNo);
     }
+    // A bracket sent on the link as the order inputs send one: the entry
+    // (a limit, side 0) and its attached take-profit and stop (side 1);
+    // the book numbers of both.
+    std::pair<QString, QString> bracket(Link& link, const QString& group, double entry, double profit, double loss)
+    {
+        STAddOrderRequest e;
+        e.account = kAccount;
+        e.clientId = kClient;
+        e.runner = kClient;
+        e.symbol = kSymbol;
+        e.exchange = "HKFE";
+        e.orderType = 0;
+        e.quantity = 1;
+        e.price = entry;
+        e.instruction1 = 0x8000000;
+        e.algocommand = QStringLiteral("{\"Group\":\"%1\",\"Trigger\":1,\"Type\":\"BBO\"}").arg(group);
+        STAddOrderRequest a = e;
+        a.orderType = 1;
+        a.price = profit;
+        a.algocommand = QStringLiteral("{\"Group\":\"%1\",\"StopGain\":%2,\"StopLoss\":%3,\"Toler\":2,"
+                                       "\"Trigger\":0,\"Type\":\"BBO\"}")
+                            .arg(group)
+                            .arg(profit)
+                            .arg(loss);
+        const size_t before = gateway.bookOrders().size();
+        link.onSendThread([&link, e, a] {
+            link.send()->inAddOrderSlot(QVariant::fromValue(e));
+            link.send()->inAddOrderSlot(QVariant::fromValue(a));
+        });
+        EXPECT_TRUE(waitUntil([&] { return gateway.bookOrders().size() >= before + 2; }));
+        const std::vector<sandbox::SandboxOrder> book = gateway.bookOrders();
+        if (book.size() < before + 2)
+            return {};
+        return {QString::fromStdString(book[before].orderNo), QString::fromStdString(book[before + 1].orderNo)};
+    }
+    std::string bookStatus(const QString& no) const
+    {
+        for (const sandbox::SandboxOrder& o : gateway.bookOrders())
+            if (o.orderNo == no.toStdString())
+                return o.status;
+        return "?";
+    }
+    double bookAverage(const QString& no) const
+    {
+        for (const sandbox::SandboxOrder& o : gateway.bookOrders())
+            if (o.orderNo == no.toStdString())
+                return o.avgPrice;
+        return -1;
+    }
+
     // The market falls through the price and the gateway matches.
     void marketReaches(double price)
     {
@@ -320,6 +370,78 @@ TEST_F(SandboxSessionPush, AFillReachesItsOwnClientOnly)
     EXPECT_EQ(other.got->of(DuvMsgId::MSG_ID_PUSH_TRANS_INFO).size(), 0);
     EXPECT_EQ(other.got->of(DuvMsgId::MSG_ID_PUSH_ORDER).size(), 0);
     EXPECT_EQ(other.got->of(DuvMsgId::MSG_ID_PUSH_ACCOUNT_INFO).size(), 0);
+}
+
+// A bracket at the market: its entry fills as any limit does (at once when
+// marketable, else when the market comes to it); its attached order works
+// only once the entry filled, then fills at its take-profit (a limit) or
+// at the market when the market's price reaches its stop, whichever comes
+// first, and nothing more. Both sessions hear each fill.
+TEST_F(SandboxSessionPush, ABracketFillsItsEntryThenItsTakeProfitOrItsStop)
+{
+    struct Step
+    {
+        double market;
+        const char* entry;     // the entry's status after the gateway matched
+        const char* attached;  // the attached order's
+    };
+    const struct
+    {
+        const char* name;
+        double entry;
+        std::vector<Step> path;
+        double attachedFill;  // the attached order's fill price
+    } cases[] = {
+        {"marketable entry, then the take-profit",
+         20010,
+         {{20000, "4", "2"}, {20090, "4", "2"}, {20105, "4", "4"}, {19800, "4", "4"}},
+         20105},
+        {"resting entry, then the stop",
+         19950,
+         {{19960, "4", "2"}, {19899, "4", "4"}, {20200, "4", "4"}},
+         19899},
+    };
+    Link first;
+    Link second;
+    openByVerification(first);
+    openByVerification(second);
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        market = 20000;
+        const int firstTrades = first.trades();
+        const int secondTrades = second.trades();
+        const std::pair<QString, QString> numbers =
+            bracket(first, QStringLiteral("{G%1}").arg(round++), c.entry, 20100, 19900);
+        const QString entry = numbers.first;
+        const QString attached = numbers.second;
+        ASSERT_FALSE(attached.isEmpty());
+        if (c.entry < market) {
+            EXPECT_EQ(bookStatus(entry), "2") << "a resting entry works";
+            // Past the take-profit while the entry works: the attached
+            // order waits for its entry.
+            market = 20150;
+            gateway.matchWorkingOrders();
+            EXPECT_EQ(bookStatus(attached), "2");
+            market = c.entry;  // the market comes to the entry
+            gateway.matchWorkingOrders();
+        }
+        for (const Step& step : c.path) {
+            market = step.market;
+            gateway.matchWorkingOrders();
+            EXPECT_EQ(bookStatus(entry), step.entry) << step.market;
+            EXPECT_EQ(bookStatus(attached), step.attached) << step.market;
+        }
+        EXPECT_DOUBLE_EQ(bookAverage(attached), c.attachedFill);
+        for (Link* link : {&first, &second}) {
+            ASSERT_TRUE(waitUntil([&] { return link->lastStatusOf(attached) == 4; })) << "the attached fill heard";
+            EXPECT_EQ(link->lastStatusOf(entry), 4);
+        }
+        EXPECT_EQ(first.trades(), firstTrades + 2) << "one fill each, no more";
+        EXPECT_TRUE(waitUntil([&] { return second.trades() == secondTrades + 2; }));
+        for (const sandbox::SandboxPosition& p : gateway.positions())
+            EXPECT_EQ(p.quantity, 0) << "the bracket leaves the account flat";
+    }
 }
 
 } // namespace

@@ -56,7 +56,9 @@
 // it arrived, refused ones included.
 //
 // Conditional and algorithmic adds (instruction1 0x8000000 with an
-// algocommand) stay working (2) until a test triggers them with fillOrder;
+// algocommand) work (2) until the market rule fills them as the market
+// reaches them (triggeredFillLocked: bracket entries, take-profits and
+// stops, OCOs, stops and stop limits) or a test fills them with fillOrder;
 // an "MO" command is a market order and fills at once. An order without a
 // limit price (AO, MO, a triggered stop) fills at the sandbox's price of its
 // symbol (setMarketPrice). A bracket's two requests are linked by the
@@ -85,6 +87,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -564,6 +567,20 @@ private:
     // Whether the market rule holds an accepted order back; `price` gets the
     // fill's price when it does not. Under the lock.
     bool holdsLocked(const SandboxOrder& order, double& price) const;
+    // Whether a limit on that side is marketable at the market's price;
+    // `price` gets the better of the two for the order when it is.
+    static bool marketable(int side, double limit, double market, double& price);
+    // Under the market rule (auto fill on, not at once): whether the market
+    // fills a conditional order now, and at what price. A bracket's entry
+    // is a limit; its attached order works once the entry filled, as a
+    // take-profit limit (its StopGain) and a stop (StopLoss) the market's
+    // price fires, filled at the market; an OCO is such a pair on its own.
+    // A stop (SO by its Mode, SMO by its side) fills at the market once
+    // fired, a stop limit (SLO) becomes a limit at its price. Trailing stops
+    // and the algorithms wait for fillOrder. Under the lock.
+    bool triggeredFillLocked(SandboxOrder& order, double& price);
+    // Whether the entry of the bracket group has filled. Under the lock.
+    bool entryFilledLocked(const QString& group) const;
     // P/L, market value and equity of the account's cash figures from its
     // positions. Under the lock.
     void fundsLocked(SandboxAccountFigures& figures) const;
@@ -607,6 +624,7 @@ private:
     bool m_autoFillAtOnce = false;
     std::map<std::string, double> m_multipliers;   // by symbol
     std::map<std::string, Margin> m_margins;       // by symbol
+    std::set<std::string> m_triggered;             // fired stop limits, by order number
     // The price of the last fill of a symbol the market has no price of.
     std::map<std::string, double> m_lastFillPrices;
     bool m_refuseNextAdd = false;

@@ -656,13 +656,14 @@ void SandboxGateway::matchWorkingOrders()
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_autoFill && m_fillAtMarket) {
             for (SandboxOrder& o : m_book) {
-                // Working limit orders only: not inactive (6), pending or
-                // waiting for a trigger.
-                if ((o.status != "2" && o.status != "3") || waitsForTrigger(o) || o.price <= 1e-9)
+                // Working orders only: not inactive (6) or pending; limit
+                // orders and the conditional ones the market fires.
+                if (o.status != "2" && o.status != "3")
                     continue;
                 double price = 0;
                 double market = 0;
-                if (marketPriceLocked(o.symbol, market) && !holdsLocked(o, price))
+                if (waitsForTrigger(o) ? triggeredFillLocked(o, price)
+                                       : o.price > 1e-9 && marketPriceLocked(o.symbol, market) && !holdsLocked(o, price))
                     fillLocked(o, out[upperId(o.clientId)], -1, price);
             }
         }
@@ -770,7 +771,7 @@ void SandboxGateway::doAddOrder(const Frame& request)
                 o.status = "2";
                 out.push_back(makeFrame(kPushOrder, 0, 'Y', orderPushBody(o)));
                 double price = 0;
-                if (m_autoFill && !waitsForTrigger(o) && !holdsLocked(o, price))
+                if (waitsForTrigger(o) ? triggeredFillLocked(o, price) : m_autoFill && !holdsLocked(o, price))
                     fillLocked(o, out, -1, price);
             }
             m_lastAddNo = o.orderNo;
