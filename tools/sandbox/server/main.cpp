@@ -46,10 +46,11 @@
 //
 // The order book on standard input (BookCommands.h): "autofill
 // on|off|at-once" (on, the start: an accepted limit order fills when the
-// market reaches its price, at once when marketable, at the better price;
-// off: orders stay working; at-once: every accepted order fills at once at
-// its own price, for tests), "fill <order
-// no> [qty]" (all or part of a working order, with the gateway's pushes),
+// market reaches its price, at once when marketable, at the better price,
+// and conditional orders as the market fires them; off: orders stay
+// working; at-once: every accepted plain order fills at once at its own
+// price, for tests), "fill <order no> [qty]" (all or part of a working
+// order, with the gateway's pushes to its client's sessions),
 // "refuse-attached <code> <text>" (the next bracket's attached order is
 // refused once its entry is booked), "refuse-add <code> <text>" (the next
 // add is refused) and "book" (one line per working order
@@ -57,7 +58,8 @@
 //   book order <no> account=<a> symbol=<s> side=<0|1> price=<p> qty=<q> filled=<f> status=<st>
 //   book position account=<a> symbol=<s> net=<n> avg=<p> pnl=<x> unrealized=<u>
 // Positions are netted per account and symbol (net: long positive, short
-// negative) and their P/L priced at the sandbox's market.
+// negative) and their P/L priced at the sandbox's market; futures hold the
+// product's margin (FuturesMargins.h).
 // "--print-requests" prints one line per order request the gateway takes,
 // once it has handled it:
 //   request <type> account=<a> symbol=<s> side=<n> price=<p> qty=<q> order=<no>
