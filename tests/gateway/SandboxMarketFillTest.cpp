@@ -38,11 +38,14 @@ struct SandboxMarketFill : OrderFixture
         }
         return last;
     }
-    // Sends the order and waits for its first push; its book number.
+    // Sends the order and waits for its first push; its book number. (A
+    // push of an earlier fill may still be on its way: the book tells.)
     std::string add(int side, double price, double qty = 1)
     {
         const int before = orderPushes().size();
+        const size_t booked = gateway.bookOrders().size();
         sendOrder(&CDuvSendSession::inAddOrderSlot, order(kSymbol, side, qty, price));
+        EXPECT_TRUE(waitUntil([&] { return gateway.bookOrders().size() > booked; }));
         EXPECT_TRUE(got->waitFor(DuvMsgId::MSG_ID_PUSH_ORDER, before + 1));
         return gateway.bookOrders().back().orderNo;
     }
@@ -264,9 +267,9 @@ TEST_F(SandboxMarketFill, ConditionalOrdersFireWhenTheMarketReachesThem)
         STAddOrderRequest r = order(kSymbol, c.side, 1, c.price);
         r.instruction1 = 0x8000000;
         r.algocommand = QString::fromLatin1(c.command);
-        const int pushes = orderPushes().size();
+        const size_t booked = gateway.bookOrders().size();
         sendOrder(&CDuvSendSession::inAddOrderSlot, r);
-        ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_PUSH_ORDER, pushes + 1));
+        ASSERT_TRUE(waitUntil([&] { return gateway.bookOrders().size() > booked; }));
         const std::string no = gateway.bookOrders().back().orderNo;
         EXPECT_EQ(statusOf(no), "2");
         for (double m : c.waits) {

@@ -380,6 +380,11 @@ public:
     // Auto fill at once at the order's own price even under the market rule
     // (tests that want every order filled whatever the market does).
     void setAutoFillAtOnce(bool atOnce);
+    // On (the default, for in-process tests whose link logs in nowhere):
+    // while no connection holds a session, fillOrder pushes on the newest
+    // connection. Off (the sandbox program): to the order's client's
+    // sessions only, whoever else is connected.
+    void setBareLinkPushes(bool on);
     // The time text of what the book creates ("yyyy-MM-dd hh:mm:ss"); empty:
     // the local clock at the moment (the sandbox program's).
     void setNow(const std::string& now);
@@ -388,9 +393,10 @@ public:
     // Fills part of a live book order (all of what is left when quantity is
     // negative or larger): the trade, the order (3 or 4), position and
     // account pushes, to every session of the order's client and no other
-    // connection. False when no live book order has the number, for a
-    // quantity of 0 (no exchange reports an empty trade), or when no session
-    // of the client took the pushes (the fill is booked all the same).
+    // connection (while no connection holds any session, to the newest one:
+    // setBareLinkPushes). False when no live book order has the number, for
+    // a quantity of 0 (no exchange reports an empty trade), or when no
+    // connection took the pushes (the fill is booked all the same).
     bool fillOrder(const std::string& orderNo, double quantity);
     // A live (working) order: not filled, cancelled or rejected.
     static bool isLive(const SandboxOrder& order);
@@ -622,6 +628,7 @@ private:
     PriceSource m_priceSource;
     bool m_fillAtMarket = false;
     bool m_autoFillAtOnce = false;
+    bool m_bareLinkPushes = true;
     std::map<std::string, double> m_multipliers;   // by symbol
     std::map<std::string, Margin> m_margins;       // by symbol
     std::set<std::string> m_triggered;             // fired stop limits, by order number

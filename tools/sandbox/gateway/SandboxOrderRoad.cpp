@@ -314,6 +314,12 @@ void SandboxGateway::setFillAtMarket(bool on)
     m_fillAtMarket = on;
 }
 
+void SandboxGateway::setBareLinkPushes(bool on)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_bareLinkPushes = on;
+}
+
 void SandboxGateway::setAutoFillAtOnce(bool atOnce)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -479,11 +485,16 @@ bool SandboxGateway::fillOrder(const std::string& orderNo, double quantity)
         }
     }
     // Every session of the order's client, and no other: with none open the
-    // fill is booked and the client's next query shows it.
+    // fill is booked and the client's next query shows it. A link on which
+    // nobody at all holds a session (an in-process test's bare link) gets
+    // them on the newest connection, as scripted pushes do, unless bare
+    // links are off.
     std::vector<int> to;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         to = sessionsLocked(clientId);
+        if (to.empty() && m_connClients.empty() && m_bareLinkPushes)
+            to.push_back(-1);
     }
     if (out.empty())
         return false;

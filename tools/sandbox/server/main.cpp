@@ -217,6 +217,9 @@ int main(int argc, char** argv)
         return true;
     });
     gateway.setFillAtMarket(true);
+    // A fill reaches its client's sessions and nobody else, however many
+    // connections are open.
+    gateway.setBareLinkPushes(false);
     gateway.setNow(std::string());
     for (const sandbox::QuoteFeedSymbol& s : market.symbols()) {
         const double multiplier = s.contractMultiplier > 0 ? s.contractMultiplier : s.contractSize;
