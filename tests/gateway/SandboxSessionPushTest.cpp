@@ -172,15 +172,7 @@ struct SandboxSessionPush : ::testing::Test
     // A buy below the market sent on the link: it works; its number.
     QString restingBuy(Link& link, double price)
     {
-        STAddOrderRequest r;
-        r.account = kAccount;
-        r.clientId = kClient;
-        r.runner = kClient;
-        r.symbol = kSymbol;
-        r.exchange = "HKFE";
-        r.orderType = 0;
-        r.quantity = 2;
-        r.price = price;
+        const STAddOrderRequest r = ordertest::orderRequest(kSymbol, 0, 2, price);
         const size_t before = gateway.bookOrders().size();
         link.onSendThread([&link, r] { link.send()->inAddOrderSlot(QVariant::fromValue(r)); });
         EXPECT_TRUE(waitUntil([&] { return gateway.bookOrders().size() > before; }));
@@ -193,15 +185,7 @@ struct SandboxSessionPush : ::testing::Test
     // the book numbers of both.
     std::pair<QString, QString> bracket(Link& link, const QString& group, double entry, double profit, double loss)
     {
-        STAddOrderRequest e;
-        e.account = kAccount;
-        e.clientId = kClient;
-        e.runner = kClient;
-        e.symbol = kSymbol;
-        e.exchange = "HKFE";
-        e.orderType = 0;
-        e.quantity = 1;
-        e.price = entry;
+        STAddOrderRequest e = ordertest::orderRequest(kSymbol, 0, 1, entry);
         e.instruction1 = 0x8000000;
         e.algocommand = QStringLiteral("{\"Group\":\"%1\",\"Trigger\":1,\"Type\":\"BBO\"}").arg(group);
         STAddOrderRequest a = e;
