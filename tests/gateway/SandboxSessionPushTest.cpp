@@ -330,6 +330,16 @@ TEST_F(SandboxSessionPush, AFillReachesItsOwnClientOnly)
         o.price = 19000;
         return gateway.seedBookOrder(o);
     };
+    // The sandbox program's gateway: a link that holds no session at all
+    // hears nothing either.
+    gateway.setBareLinkPushes(false);
+    Link bare;
+    ASSERT_TRUE(bare.session->startUp());
+    bare.session->connectDuv(gateway.host(), gateway.port());
+    ASSERT_TRUE(bare.got->waitForStatuses(1));
+    ASSERT_TRUE(gateway.peer().waitForOpenConnections(1));
+    EXPECT_FALSE(gateway.fillOrder(seeded(), -1));
+
     Link other;
     openByLogin(other, kOther);
     ASSERT_EQ(gateway.sessionConnections(kClient).size(), 0u);
@@ -347,13 +357,14 @@ TEST_F(SandboxSessionPush, AFillReachesItsOwnClientOnly)
     EXPECT_EQ(own.lastStatusOf(QString::fromStdString(unheard)), -9) << "the earlier fill was not pushed to it";
     emit own.send()->inQueryTodayTransItemSignal(kAccount, kClient);
     ASSERT_TRUE(own.got->waitFor(DuvMsgId::MSG_ID_QUERY_TODAY_TRANS));
-    EXPECT_EQ(recordOf<STTransItems>(own.got->of(DuvMsgId::MSG_ID_QUERY_TODAY_TRANS).first()).transItems.size(), 2)
-        << "the query shows both fills";
+    EXPECT_EQ(recordOf<STTransItems>(own.got->of(DuvMsgId::MSG_ID_QUERY_TODAY_TRANS).first()).transItems.size(), 3)
+        << "the query shows every fill";
     // The other client's session heard nothing of either (its own login
     // reply aside); its link is still open and would have taken them.
     EXPECT_EQ(other.got->of(DuvMsgId::MSG_ID_PUSH_TRANS_INFO).size(), 0);
     EXPECT_EQ(other.got->of(DuvMsgId::MSG_ID_PUSH_ORDER).size(), 0);
     EXPECT_EQ(other.got->of(DuvMsgId::MSG_ID_PUSH_ACCOUNT_INFO).size(), 0);
+    EXPECT_EQ(bare.got->of(DuvMsgId::MSG_ID_PUSH_TRANS_INFO).size(), 0);
 }
 
 // A bracket at the market: its entry fills as any limit does (at once when
