@@ -6,6 +6,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QUrl>
 
 namespace testsupport {
 
@@ -24,6 +26,29 @@ bool failed(QByteArray* error, const QString& why)
 }
 
 } // namespace
+
+QHash<QString, QString> shippedServerConfig(QString* error)
+{
+    QFile enc(source(QStringLiteral("resources/conf/serverConfig.enc")));
+    QFile key(source(QStringLiteral("resources/conf/serverConfig_key.pem")));
+    if (!enc.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("the shipped configuration or its key is not readable");
+        return {};
+    }
+    QByteArray plain;
+    if (!ServerConfigCipher::decrypt(key.readAll(), enc.readAll(), plain, error))
+        return {};
+    QHash<QString, QString> values = ServerConfigCipher::parseIni(plain);
+    ServerConfigCipher::wipe(plain);
+    return values;
+}
+
+bool isWebPageKey(const QString& key)
+{
+    return key == QLatin1String("buy_service") || key.startsWith(QLatin1String("PrivacyPolicy/"))
+           || key.startsWith(QLatin1String("ServiceAgreement/")) || key.startsWith(QLatin1String("ProgramDocument/"));
+}
 
 bool writeSandboxProgramDir(const QString& appDir, int offset, QByteArray* error)
 {
@@ -46,7 +71,7 @@ bool writeSandboxProgramDir(const QString& appDir, int offset, QByteArray* error
     QString why;
     if (!ServerConfigCipher::generateKeyPair(2048, privatePem, publicPem, &why))
         return failed(error, QStringLiteral("key pair: ") + why);
-    const QByteArray ini = QStringLiteral("[LoadBalance_server]\nip=127.0.0.1\nport=%1\n"
+    QByteArray ini = QStringLiteral("[LoadBalance_server]\nip=127.0.0.1\nport=%1\n"
                                           "[CustomerCenter_server]\nip=127.0.0.1\nport=%2\nhttpPort=%3\n"
                                           "[KlineFile_server]\nip=127.0.0.1\nport=%4\n"
                                           "[QuertHisTick_server]\nip=127.0.0.1\nport=%5\n"
@@ -60,6 +85,28 @@ bool writeSandboxProgramDir(const QString& appDir, int offset, QByteArray* error
                                .arg(17081 + offset)
                                .arg(17011 + offset)
                                .toUtf8();
+    // The shipped web pages, on the sandbox's HTTP port of this offset.
+    const QHash<QString, QString> shipped = shippedServerConfig(&why);
+    if (shipped.isEmpty())
+        return failed(error, QStringLiteral("shipped configuration: ") + why);
+    QByteArray pages;
+    QMap<QString, QMap<QString, QString>> groups;
+    for (auto it = shipped.cbegin(); it != shipped.cend(); ++it) {
+        if (!isWebPageKey(it.key()))
+            continue;
+        QUrl url(it.value());
+        url.setPort(url.port() + offset);
+        const int slash = it.key().indexOf(QLatin1Char('/'));
+        groups[slash < 0 ? QString() : it.key().left(slash)][it.key().mid(slash + 1)] = url.toString();
+    }
+    // Keys of no group come first.
+    for (auto g = groups.cbegin(); g != groups.cend(); ++g) {
+        if (!g.key().isEmpty())
+            pages += "[" + g.key().toUtf8() + "]\n";
+        for (auto k = g.value().cbegin(); k != g.value().cend(); ++k)
+            pages += k.key().toUtf8() + "=" + k.value().toUtf8() + "\n";
+    }
+    ini.prepend(pages);
     QByteArray enciphered;
     if (!ServerConfigCipher::encrypt(publicPem, ini, enciphered, &why))
         return failed(error, QStringLiteral("encipher: ") + why);

@@ -4,13 +4,23 @@
 // server configuration enciphered for the sandbox's port offset) and an
 // isolated home, so a test's start touches none of the user's files.
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 namespace testsupport {
 
 // Writes the program directory `appDir` for a sandbox started with
-// `--port-offset offset`. False with the reason in `error`.
+// `--port-offset offset`: the services' ports and the web pages of the
+// shipped configuration moved by the offset. False with the reason in `error`.
 bool writeSandboxProgramDir(const QString& appDir, int offset, QByteArray* error = nullptr);
+
+// The shipped server configuration (resources/conf/serverConfig.enc read
+// with the key beside it), its keys as "group/key"; empty when unreadable.
+QHash<QString, QString> shippedServerConfig(QString* error = nullptr);
+
+// The keys of the configuration that name web pages: the purchase page,
+// the privacy policy, the service agreement and the program guides.
+bool isWebPageKey(const QString& key);
 
 // Makes `home` with the folders a start uses (data, config, tmp and a
 // run folder of the owner's only).

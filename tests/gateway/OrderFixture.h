@@ -40,6 +40,21 @@ inline void fillAtMarket(SandboxGateway& gateway, const std::string& symbol, con
     gateway.setFillAtMarket(true);
 }
 
+// An add of the client's first account as the data centre sends one.
+inline STAddOrderRequest orderRequest(const QString& symbol, int side, double qty, double price)
+{
+    STAddOrderRequest r;
+    r.account = kAccount;
+    r.clientId = kClient;
+    r.runner = kClient;
+    r.symbol = symbol;
+    r.exchange = "HKFE";
+    r.orderType = side;
+    r.quantity = qty;
+    r.price = price;
+    return r;
+}
+
 struct OrderFixture : ::testing::Test
 {
     LogCapture log;
@@ -106,16 +121,7 @@ struct OrderFixture : ::testing::Test
     }
     STAddOrderRequest order(const QString& symbol, int side, double qty, double price)
     {
-        STAddOrderRequest r;
-        r.account = kAccount;
-        r.clientId = kClient;
-        r.runner = kClient;
-        r.symbol = symbol;
-        r.exchange = "HKFE";
-        r.orderType = side;
-        r.quantity = qty;
-        r.price = price;
-        return r;
+        return orderRequest(symbol, side, qty, price);
     }
     // Outcomes of one signal, in order of arrival.
     QList<Outcome> named(const QString& signal) const

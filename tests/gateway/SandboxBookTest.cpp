@@ -152,7 +152,8 @@ TEST_F(SandboxBook, ProfitAndLossComeFromTheMarket)
 }
 
 // With auto fill off an order works until filled; each part brings the trade,
-// the order (partly, then fully filled), the position and the account.
+// the order (partly, then fully filled), the position and the account. Each
+// trade, pushed and queried, says whether it completed its order.
 TEST_F(SandboxBook, OrdersWorkUntilFilledInParts)
 {
     connectAndLogIn();
@@ -172,6 +173,7 @@ TEST_F(SandboxBook, OrdersWorkUntilFilledInParts)
         sequence << QString::number(got->outcomes[i].msgType);
     EXPECT_EQ(sequence, QStringList({"500002", "400000", "490001", "490000"}));
     EXPECT_EQ(recordOf<STTransItem>(got->of(DuvMsgId::MSG_ID_PUSH_TRANS_INFO).last()).quantity, 2);
+    EXPECT_EQ(recordOf<STTransItem>(got->of(DuvMsgId::MSG_ID_PUSH_TRANS_INFO).last()).status, 3);
     EXPECT_EQ(orderPushes().last().status, 3);
     EXPECT_EQ(orderPushes().last().filled, 2);
     EXPECT_DOUBLE_EQ(lastPush(kAccount, "HSIH6").dQuantity, 2);
@@ -179,11 +181,18 @@ TEST_F(SandboxBook, OrdersWorkUntilFilledInParts)
     ASSERT_TRUE(gateway.fillOrder(no, -1));  // the rest
     ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_PUSH_ACCOUNT_INFO, 2));
     EXPECT_EQ(recordOf<STTransItem>(got->of(DuvMsgId::MSG_ID_PUSH_TRANS_INFO).last()).quantity, 3);
+    EXPECT_EQ(recordOf<STTransItem>(got->of(DuvMsgId::MSG_ID_PUSH_TRANS_INFO).last()).status, 4);
     EXPECT_EQ(orderPushes().last().status, 4);
     EXPECT_EQ(orderPushes().last().filled, 5);
     EXPECT_DOUBLE_EQ(lastPush(kAccount, "HSIH6").dQuantity, 5);
     EXPECT_EQ(gateway.bookText(),
               "book position account=ACC-01 symbol=HSIH6 net=5 avg=20000 pnl=0 unrealized=0\nbook end\n");
+    emit send->inQueryTodayTransItemSignal(kAccount, kClient);
+    ASSERT_TRUE(got->waitFor(DuvMsgId::MSG_ID_QUERY_TODAY_TRANS));
+    const auto trades = recordOf<STTransItems>(got->of(DuvMsgId::MSG_ID_QUERY_TODAY_TRANS).first()).transItems;
+    ASSERT_EQ(trades.size(), 2);
+    EXPECT_EQ(trades[0].status, 3);
+    EXPECT_EQ(trades[1].status, 4);
 
     // A filled order fills no more; no exchange reports an empty trade.
     EXPECT_FALSE(gateway.fillOrder(no, 1));

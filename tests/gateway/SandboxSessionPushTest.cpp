@@ -155,7 +155,7 @@ struct SandboxSessionPush : ::testing::Test
         ASSERT_TRUE(recordOf<STErrResponse>(link.got->of(DuvMsgId::MSG_ID_VERIFY_SESSION).last()).result);
     }
     // The gateway's own login on the link.
-    void openByLogin(Link& link)
+    void openByLogin(Link& link, const char* client = kClient)
     {
         const int open = gateway.peer().openConnectionCount();
         ASSERT_TRUE(link.session->startUp());
@@ -163,7 +163,7 @@ struct SandboxSessionPush : ::testing::Test
         ASSERT_TRUE(link.got->waitForStatuses(1));
         ASSERT_TRUE(gateway.peer().waitForOpenConnections(open + 1));
         STLoginReq req;
-        req.account = kClient;
+        req.account = client;
         req.password = kPassword;
         link.onSendThread([&link, req] { link.send()->inLoginSlot(QVariant::fromValue(req)); });
         ASSERT_TRUE(link.got->waitFor(DuvMsgId::MSG_ID_LOGIN));
@@ -172,15 +172,7 @@ struct SandboxSessionPush : ::testing::Test
     // A buy below the market sent on the link: it works; its number.
     QString restingBuy(Link& link, double price)
     {
-        STAddOrderRequest r;
-        r.account = kAccount;
-        r.clientId = kClient;
-        r.runner = kClient;
-        r.symbol = kSymbol;
-        r.exchange = "HKFE";
-        r.orderType = 0;
-        r.quantity = 2;
-        r.price = price;
+        const STAddOrderRequest r = ordertest::orderRequest(kSymbol, 0, 2, price);
         const size_t before = gateway.bookOrders().size();
         link.onSendThread([&link, r] { link.send()->inAddOrderSlot(QVariant::fromValue(r)); });
         EXPECT_TRUE(waitUntil([&] { return gateway.bookOrders().size() > before; }));
@@ -188,6 +180,48 @@ struct SandboxSessionPush : ::testing::Test
         EXPECT_EQ(booked.status, "2");
         return QString::fromStdString(booked.orderNo);
     }
+    // A bracket sent on the link as the order inputs send one: the entry
+    // (a limit, side 0) and its attached take-profit and stop (side 1);
+    // the book numbers of both.
+    std::pair<QString, QString> bracket(Link& link, const QString& group, double entry, double profit, double loss)
+    {
+        STAddOrderRequest e = ordertest::orderRequest(kSymbol, 0, 1, entry);
+        e.instruction1 = 0x8000000;
+        e.algocommand = QStringLiteral("{\"Group\":\"%1\",\"Trigger\":1,\"Type\":\"BBO\"}").arg(group);
+        STAddOrderRequest a = e;
+        a.orderType = 1;
+        a.price = profit;
+        a.algocommand = QStringLiteral("{\"Group\":\"%1\",\"StopGain\":%2,\"StopLoss\":%3,\"Toler\":2,"
+                                       "\"Trigger\":0,\"Type\":\"BBO\"}")
+                            .arg(group)
+                            .arg(profit)
+                            .arg(loss);
+        const size_t before = gateway.bookOrders().size();
+        link.onSendThread([&link, e, a] {
+            link.send()->inAddOrderSlot(QVariant::fromValue(e));
+            link.send()->inAddOrderSlot(QVariant::fromValue(a));
+        });
+        EXPECT_TRUE(waitUntil([&] { return gateway.bookOrders().size() >= before + 2; }));
+        const std::vector<sandbox::SandboxOrder> book = gateway.bookOrders();
+        if (book.size() < before + 2)
+            return {};
+        return {QString::fromStdString(book[before].orderNo), QString::fromStdString(book[before + 1].orderNo)};
+    }
+    std::string bookStatus(const QString& no) const
+    {
+        for (const sandbox::SandboxOrder& o : gateway.bookOrders())
+            if (o.orderNo == no.toStdString())
+                return o.status;
+        return "?";
+    }
+    double bookAverage(const QString& no) const
+    {
+        for (const sandbox::SandboxOrder& o : gateway.bookOrders())
+            if (o.orderNo == no.toStdString())
+                return o.avgPrice;
+        return -1;
+    }
+
     // The market falls through the price and the gateway matches.
     void marketReaches(double price)
     {
@@ -274,6 +308,135 @@ TEST_F(SandboxSessionPush, AnEndedSessionIsForgotten)
         ASSERT_TRUE(gateway.peer().waitForOpenConnections(1));
     }
     EXPECT_EQ(gateway.sessionConnections(kClient).size(), 1u);
+}
+
+// A fill of an order whose client has no session open reaches no one
+// else's session (the newest connection is another client's): it is booked,
+// and the client's next query shows it. Once the client has a session the
+// fill reaches it, and still no other client.
+TEST_F(SandboxSessionPush, AFillReachesItsOwnClientOnly)
+{
+    constexpr char kOther[] = "C2002";
+    sandbox::GatewayAccount g;
+    g.account = kOther;
+    g.password = kPassword;
+    gateway.addAccount(g);
+    const auto seeded = [&] {
+        sandbox::SandboxOrder o;
+        o.account = kAccount;
+        o.clientId = kClient;
+        o.symbol = kSymbol;
+        o.quantity = 1;
+        o.price = 19000;
+        return gateway.seedBookOrder(o);
+    };
+    // The sandbox program's gateway: a link that holds no session at all
+    // hears nothing either.
+    gateway.setBareLinkPushes(false);
+    Link bare;
+    ASSERT_TRUE(bare.session->startUp());
+    bare.session->connectDuv(gateway.host(), gateway.port());
+    ASSERT_TRUE(bare.got->waitForStatuses(1));
+    ASSERT_TRUE(gateway.peer().waitForOpenConnections(1));
+    EXPECT_FALSE(gateway.fillOrder(seeded(), -1));
+
+    Link other;
+    openByLogin(other, kOther);
+    ASSERT_EQ(gateway.sessionConnections(kClient).size(), 0u);
+
+    const std::string unheard = seeded();
+    EXPECT_FALSE(gateway.fillOrder(unheard, -1)) << "no session of the client took it";
+    EXPECT_EQ(gateway.positions().size(), 1u) << "booked all the same";
+
+    Link own;
+    openByLogin(own);
+    const std::string heard = seeded();
+    EXPECT_TRUE(gateway.fillOrder(heard, -1));
+    ASSERT_TRUE(own.got->waitFor(DuvMsgId::MSG_ID_PUSH_TRANS_INFO));
+    ASSERT_TRUE(waitUntil([&] { return own.lastStatusOf(QString::fromStdString(heard)) == 4; }));
+    EXPECT_EQ(own.lastStatusOf(QString::fromStdString(unheard)), -9) << "the earlier fill was not pushed to it";
+    emit own.send()->inQueryTodayTransItemSignal(kAccount, kClient);
+    ASSERT_TRUE(own.got->waitFor(DuvMsgId::MSG_ID_QUERY_TODAY_TRANS));
+    EXPECT_EQ(recordOf<STTransItems>(own.got->of(DuvMsgId::MSG_ID_QUERY_TODAY_TRANS).first()).transItems.size(), 3)
+        << "the query shows every fill";
+    // The other client's session heard nothing of either (its own login
+    // reply aside); its link is still open and would have taken them.
+    EXPECT_EQ(other.got->of(DuvMsgId::MSG_ID_PUSH_TRANS_INFO).size(), 0);
+    EXPECT_EQ(other.got->of(DuvMsgId::MSG_ID_PUSH_ORDER).size(), 0);
+    EXPECT_EQ(other.got->of(DuvMsgId::MSG_ID_PUSH_ACCOUNT_INFO).size(), 0);
+    EXPECT_EQ(bare.got->of(DuvMsgId::MSG_ID_PUSH_TRANS_INFO).size(), 0);
+}
+
+// A bracket at the market: its entry fills as any limit does (at once when
+// marketable, else when the market comes to it); its attached order works
+// only once the entry filled, then fills at its take-profit (a limit) or
+// at the market when the market's price reaches its stop, whichever comes
+// first, and nothing more. Both sessions hear each fill.
+TEST_F(SandboxSessionPush, ABracketFillsItsEntryThenItsTakeProfitOrItsStop)
+{
+    struct Step
+    {
+        double market;
+        const char* entry;     // the entry's status after the gateway matched
+        const char* attached;  // the attached order's
+    };
+    const struct
+    {
+        const char* name;
+        double entry;
+        std::vector<Step> path;
+        double attachedFill;  // the attached order's fill price
+    } cases[] = {
+        {"marketable entry, then the take-profit",
+         20010,
+         {{20000, "4", "2"}, {20090, "4", "2"}, {20105, "4", "4"}, {19800, "4", "4"}},
+         20105},
+        {"resting entry, then the stop",
+         19950,
+         {{19960, "4", "2"}, {19899, "4", "4"}, {20200, "4", "4"}},
+         19899},
+    };
+    Link first;
+    Link second;
+    openByVerification(first);
+    openByVerification(second);
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        market = 20000;
+        const int firstTrades = first.trades();
+        const int secondTrades = second.trades();
+        const std::pair<QString, QString> numbers =
+            bracket(first, QStringLiteral("{G%1}").arg(round++), c.entry, 20100, 19900);
+        const QString entry = numbers.first;
+        const QString attached = numbers.second;
+        ASSERT_FALSE(attached.isEmpty());
+        if (c.entry < market) {
+            EXPECT_EQ(bookStatus(entry), "2") << "a resting entry works";
+            // Past the take-profit while the entry works: the attached
+            // order waits for its entry.
+            market = 20150;
+            gateway.matchWorkingOrders();
+            EXPECT_EQ(bookStatus(attached), "2");
+            market = c.entry;  // the market comes to the entry
+            gateway.matchWorkingOrders();
+        }
+        for (const Step& step : c.path) {
+            market = step.market;
+            gateway.matchWorkingOrders();
+            EXPECT_EQ(bookStatus(entry), step.entry) << step.market;
+            EXPECT_EQ(bookStatus(attached), step.attached) << step.market;
+        }
+        EXPECT_DOUBLE_EQ(bookAverage(attached), c.attachedFill);
+        for (Link* link : {&first, &second}) {
+            ASSERT_TRUE(waitUntil([&] { return link->lastStatusOf(attached) == 4; })) << "the attached fill heard";
+            EXPECT_EQ(link->lastStatusOf(entry), 4);
+        }
+        EXPECT_EQ(first.trades(), firstTrades + 2) << "one fill each, no more";
+        EXPECT_TRUE(waitUntil([&] { return second.trades() == secondTrades + 2; }));
+        for (const sandbox::SandboxPosition& p : gateway.positions())
+            EXPECT_EQ(p.quantity, 0) << "the bracket leaves the account flat";
+    }
 }
 
 } // namespace

@@ -13,12 +13,15 @@
 #include "MiniModifyOrderView.h"
 #include "MiniTradingView.h"
 #include "ModifyInputView.h"
+#include "OrderFormUpWidget.h"
 #include "OrderMenus.h"
+#include "OrderConversion.h"
 #include "OrderModel.h"
 #include "OrderView.h"
 #include "PriceLines.h"
 #include "TestSupport.h"
 #include "TradeInputView2.h"
+#include "TransOrderModel.h"
 #include "XInput.h"
 
 #include <QAction>
@@ -71,7 +74,7 @@ protected:
         ASSERT_TRUE(
             testsupport::waitUntil([&] { return input->getSymbol() == contract && input->isTradeDataReady(); }));
         input->styleCombo()->setCurrentIndex(input->styleCombo()->findData(CTradeInputView2::LO));
-        input->quantityLine()->getLineEdit()->setText(QStringLiteral("1"));
+        input->quantityLine()->getLineEdit()->setText(QStringLiteral("2"));
         for (int i = 0; i < 3; ++i) {
             const int from = sandbox().requests().size();
             input->priceLine()->getLineEdit()->setText(QString::number(base - 200 - i));
@@ -123,6 +126,21 @@ protected:
         if (!b)
             return QPoint();
         return (which == Change ? b->change : which == Cancel ? b->cancel : b->activation).rect.center();
+    }
+
+    // The status the fill table shows on the trade of the order, newest
+    // first ("" while none is listed); its rows load as they come into sight.
+    QStringList tradeStatuses(const QString& orderNo) const
+    {
+        CTransOrderModel* fills = grid()->transModel();
+        QStringList out;
+        for (int r = 0; r < fills->rowCount(); ++r) {
+            grid()->transTable()->scrollTo(fills->index(r, 0));
+            testsupport::waitUntil([&] { return !fills->data(fills->index(r, 0)).toString().isEmpty(); }, 2000);
+            if (fills->data(fills->index(r, 8)).toString() == orderNo)
+                out << fills->data(fills->index(r, 6)).toString();
+        }
+        return out;
     }
 
     QString contract;
@@ -328,6 +346,63 @@ TEST_F(DayOrdersTest, TheMenuCancelsTheSelectedOrdersOnce)
     EXPECT_EQ(cancelled, wanted);
     EXPECT_EQ(answers().seen.size(), 1);
     EXPECT_TRUE(rowOf(working.at(1)) >= 0);
+}
+
+// A fill that leaves part of its order working says so in the fill table;
+// the one that completes it says filled.
+TEST_F(DayOrdersTest, EachFillSaysWhetherItCompletedItsOrder)
+{
+    const QString no = working.at(0);
+    const QString partly = COrderConversion::statusText(3, 0);
+    const QString filled = COrderConversion::statusText(4, 0);
+    ASSERT_NE(partly, filled);
+    sandbox().ask(QByteArray("fill ") + no.toUtf8() + " 1", "sandbox: filled");
+    // A view opened now lists every fill of the day (an open one inserts a
+    // new fill above its loaded rows without reloading them).
+    const auto reopen = [&] {
+        closeView(view);
+        view = qobject_cast<COrderView*>(openView(4));
+        ASSERT_NE(view, nullptr);
+    };
+    QStringList shown;
+    reopen();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return (shown = tradeStatuses(no)).size() == 1; }))
+        << shown.join('|').toStdString();
+    EXPECT_EQ(shown.value(0), partly) << "1 of 2 filled";
+    sandbox().ask(QByteArray("fill ") + no.toUtf8(), "sandbox: filled");
+    reopen();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return (shown = tradeStatuses(no)).size() == 2; }))
+        << shown.join('|').toStdString();
+    EXPECT_TRUE(shown.contains(partly) && shown.contains(filled)) << shown.join('|').toStdString();
+}
+
+// The sandbox's user has an ordinary client's rights: All Cancel asks once
+// and cancels every working order of the account, with no refusal.
+TEST_F(DayOrdersTest, AllCancelCancelsEveryWorkingOrder)
+{
+    setConfirmations(true);
+    const int from = sandbox().requests().size();
+    press(view->panel()->filterBar()->cancelAllButton(), Press::Click);
+    const QList<GatewayRequest> got = requestsAfter(from, working.size());
+    QStringList cancelled;
+    for (const GatewayRequest& r : got) {
+        EXPECT_EQ(r.type, "cancel");
+        cancelled << r.order;
+    }
+    cancelled.sort();
+    QStringList wanted = working;
+    wanted.sort();
+    EXPECT_EQ(cancelled, wanted) << describe(got);
+    const QString refusal = QCoreApplication::translate("Currentorderviewb", "No cancel all order permission!");
+    for (const Answers::Seen& seen : answers().seen)
+        EXPECT_NE(seen.text, refusal);
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        const Book b = sandbox().book();
+        for (const QString& no : working)
+            if (b.order(no))
+                return false;
+        return true;
+    })) << "still working";
 }
 
 } // namespace

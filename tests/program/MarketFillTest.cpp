@@ -123,10 +123,13 @@ public:
     }
     void onUpdateAccountInfo(const UIShowStruct::STPushAccountInfo& info) override
     {
-        if (info.account == m_account)
-            cash = shownNumber(info.cashBalance);
+        if (info.account != m_account)
+            return;
+        cash = shownNumber(info.cashBalance);
+        margin = shownNumber(info.requiredMargin);
     }
     double cash = -1e300;
+    double margin = -1e300;
 
 private:
     QString m_account;
@@ -404,7 +407,12 @@ void MarketFillTest::restingLimitFilledLaterByTheMarket()
     FundsWatch funds(account);
     ASSERT_TRUE(testsupport::waitUntil([&] { return funds.cash > -1e300; }, 10000)) << "no funds shown";
     const double cashBefore = funds.cash;
+    const double marginBefore = funds.margin;
     const double netBefore = programtest::sandbox().book().net(account, contract);
+    double avgBefore = 0;
+    for (const BookPosition& p : programtest::sandbox().book().positions)
+        if (p.account.compare(account, Qt::CaseInsensitive) == 0 && p.symbol == contract)
+            avgBefore = p.avg;
 
     MarketAhead::Plan plan;
     ASSERT_TRUE(ahead.plan(contract, 4, 120, &plan)) << "the market reaches no price within two minutes";
@@ -421,14 +429,21 @@ void MarketFillTest::restingLimitFilledLaterByTheMarket()
     EXPECT_EQ(net, netBefore + (plan.side == 0 ? 1 : -1));
     expectShownFilled(no, 1);
 
-    // The fill's money left (or reached) the cash, in contract units.
+    // A future's fill leaves its value at the exchange: cash moves by the
+    // P/L it realized against the position's average (none when it opened),
+    // the margin by the product's per lot for the change of the net held.
     UIShowStruct::STGridOrderData row;
     ASSERT_TRUE(dayOrdersRow(no, &row));
     ASSERT_GT(row.avgPrice, 0);
-    const double money = row.avgPrice * multiplier();
+    const bool closing = netBefore != 0 && (netBefore > 0) != (plan.side == 0);
+    const double realized = closing ? (row.avgPrice - avgBefore) * (netBefore > 0 ? 1 : -1) * multiplier() : 0;
+    market_quote::SecurityInfo product;
+    ASSERT_TRUE(SecurityBaseInfoManage::instance()->getSecurityInfo(contract, product));
+    const double margin = marginBefore + (std::abs(net) - std::abs(netBefore)) * product.init_margin;
     EXPECT_TRUE(testsupport::waitUntil([&] {
-        return std::abs(funds.cash - (cashBefore + (plan.side == 0 ? -money : money))) < 0.01;
-    }, 10000)) << "cash " << funds.cash << ", before " << cashBefore << ", fill " << money;
+        return std::abs(funds.cash - (cashBefore + realized)) < 0.01 && std::abs(funds.margin - margin) < 0.01;
+    }, 10000)) << "cash " << funds.cash << ", before " << cashBefore << ", realized " << realized << "; margin "
+               << funds.margin << ", expected " << margin;
 
     // The other session heard the fill too.
     EXPECT_TRUE(testsupport::waitUntil([&] { return other.orderStatus.value(no) == 4; }));

@@ -17,6 +17,9 @@
 #include "CheckBox.h"
 #include "CommonMessageBox.h"
 #include "CommonComboBox.h"
+#include "CommonTableView.h"
+#include "CurrentOrderViewB.h"
+#include "Gridorderview.h"
 #include "ComboTradeInputView.h"
 #include "Ccustomtradelist.h"
 #include "LevelQuoteViewC.h"
@@ -29,10 +32,15 @@
 #include "MiniCustomView.h"
 #include "MiniFlashOrderView.h"
 #include "MiniOneClickTradeView.h"
+#include "MiniPositionView.h"
 #include "MiniTradingView.h"
 #include "NavigateBar.h"
 #include "NormalOrderWidget.h"
 #include "OneClickTradeInputView.h"
+#include "OrderConversion.h"
+#include "OrderModel.h"
+#include "OrderView.h"
+#include "PositionViewA.h"
 #include "PriceLines.h"
 #include "QuoteService.h"
 #include "SingleTradeInputView.h"
@@ -787,6 +795,69 @@ TEST_F(AlgoBracketTest, ARefusedEntryNamesTheAttachedOrderThatStands)
     for (const Answers::Seen& q : answers().seen)
         texts << q.text;
     EXPECT_EQ(texts.filter(QStringLiteral("entry refused by the sandbox")).size(), 1) << texts.join(" / ").toStdString();
+}
+
+// Under the sandbox's market rule (auto fill on, as a new user meets it) a
+// bracket whose entry buys above the market fills its entry at once, at the
+// market; its take-profit and stop work: the position view holds one lot
+// more, Day Orders list the entry filled and the attached order working.
+TEST_F(AlgoBracketTest, TheMarketFillsAMarketableEntryAndItsAttachedOrderWorks)
+{
+    ASSERT_TRUE(prepare());
+    type(input()->priceLine(), m_last + 400);
+    type(input()->profitLine(), m_last + 3000);
+    type(input()->lossLine(), m_last - 3000);
+    setConfirmations(false);
+    const QString account = input()->getAccount();
+    ASSERT_TRUE(sandbox().ask("autofill on", "sandbox: autofill on").contains("autofill on"));
+    const double netBefore = sandbox().book().net(account, contract);
+    const int from = sandbox().requests().size();
+    press(sendButton(), Press::Click);
+    const QList<GatewayRequest> got = requestsAfter(from, 2);
+    ASSERT_EQ(got.size(), 2) << describe(got);
+    const QString entry = got[0].order;
+    const QString attached = got[1].order;
+    EXPECT_TRUE(testsupport::waitUntil([&] { return sandbox().book().net(account, contract) == netBefore + 1; }))
+        << "the entry did not fill";
+    const Book book = sandbox().book();
+    EXPECT_EQ(book.order(entry), nullptr) << "the entry still works";
+    ASSERT_NE(book.order(attached), nullptr) << "the attached order does not work";
+    EXPECT_EQ(book.order(attached)->status, "2");
+
+    // The program follows: a position view and Day Orders opened now.
+    auto* positions = qobject_cast<MiniPositionView*>(open<MiniCustomView>(9));
+    ASSERT_NE(positions, nullptr);
+    CPositionViewModel* model = positions->table()->model();
+    double shown = -1e300;
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        const int row = model->findSymbolRow(contract);
+        shown = row < 0 ? 0 : shownNumber(model->data(model->index(row, CPositionViewModel::kNetColumn)).toString());
+        return shown == netBefore + 1;
+    })) << "position view " << shown;
+    auto* dayOrders = qobject_cast<COrderView*>(open<MiniCustomView>(4));
+    ASSERT_NE(dayOrders, nullptr);
+    CGridorderview* grid = dayOrders->panel()->grid();
+    COrderModel* rows = grid->orderModel();
+    const auto statusOf = [&](const QString& no) {
+        for (int r = 0; r < rows->rowCount(); ++r) {
+            grid->orderTable()->scrollTo(rows->index(r, 0));
+            testsupport::waitUntil([&] { return !rows->orderNoAt(r).isEmpty(); }, 2000);
+            UIShowStruct::STGridOrderData row;
+            if (rows->orderNoAt(r) == no && rows->getRowData(r, row))
+                return row.statusText;
+        }
+        return QString();
+    };
+    QString entryShown;
+    EXPECT_TRUE(testsupport::waitUntil([&] { return (entryShown = statusOf(entry)) == COrderConversion::statusText(4, 0); }))
+        << "Day Orders shows the entry " << entryShown.toStdString();
+    EXPECT_FALSE(statusOf(attached).isEmpty()) << "the attached order is not listed";
+    EXPECT_NE(statusOf(attached), COrderConversion::statusText(4, 0));
+
+    // What the bracket left goes: its attached order closes the lot.
+    sandbox().ask(QByteArray("fill ") + attached.toUtf8(), "sandbox: filled");
+    sandbox().ask("autofill at-once", "sandbox: autofill at-once");  // as the suite runs
+    EXPECT_TRUE(testsupport::waitUntil([&] { return sandbox().book().net(account, contract) == netBefore; }));
 }
 
 // -------------------------------------------------- the ComboTrade view ----

@@ -207,10 +207,22 @@ TEST_F(LoginEndToEndTest, ScriptedUsersAnswerAsTheirScriptsSay)
     const qint64 days = QDateTime::currentDateTime().daysTo(expiring.pwdExpiryTime);
     EXPECT_TRUE(days >= 1 && days <= 2) << days;
 
-    EXPECT_EQ("3", send("DEMO-SHORT", "demo123").expireTime);
-    // A user who may not trade after hours: the gateway refuses its 0x200 orders.
-    EXPECT_FALSE(send("DEMO-NOAHFT", "demo123").entitlement.split(',').contains("OE.AHFT"));
-    EXPECT_EQ("TRADE.HKFE", rig->gateway.entitlementOf("DEMO-NOAHFT"));
+    const STLoginInfo shortSession = send("DEMO-SHORT", "demo123");
+    EXPECT_EQ("3", shortSession.expireTime);
+    // The scripted users have an ordinary client's rights, less the ones
+    // their script takes away: after-hours trading (the gateway refuses
+    // 0x200 orders) or the order lists' bulk actions.
+    const QStringList bulk{"ORDER.ACTIVEALL", "ORDER.CANCELALL", "ORDER.INACTIVEALL"};
+    const QStringList ordinary = shortSession.entitlement.split(',');
+    for (const QString& right : bulk + QStringList{"OE.AHFT", "TRADE.HKFE", "TRADE.SEHK"})
+        EXPECT_TRUE(ordinary.contains(right)) << right.toStdString();
+    const QStringList noAfterHours = send("DEMO-NOAHFT", "demo123").entitlement.split(',');
+    EXPECT_FALSE(noAfterHours.contains("OE.AHFT"));
+    EXPECT_TRUE(noAfterHours.contains("ORDER.CANCELALL"));
+    const QStringList noBulk = send("DEMO-NOBULK", "demo123").entitlement.split(',');
+    for (const QString& right : bulk)
+        EXPECT_FALSE(noBulk.contains(right)) << right.toStdString();
+    EXPECT_TRUE(noBulk.contains("OE.AHFT"));
 
     const STLoginInfo change = send("DEMO-CHANGE", "demo123");
     EXPECT_EQ(2, change.status);

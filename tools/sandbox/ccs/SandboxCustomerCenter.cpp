@@ -31,6 +31,53 @@ QJsonObject codeOnly(int code, const QString& message)
     return QJsonObject{{QStringLiteral("code"), code}, {QStringLiteral("message"), message}};
 }
 
+// A page of the broker's web site as the sandbox stands in for it: the
+// title and one line in the address's language (simplified or traditional
+// Chinese), then the same in English.
+struct WebPage
+{
+    const char* path;
+    const char* title;    // UTF-8
+    const char* line;     // UTF-8
+    const char* english;  // title
+    const char* lang;     // the html lang attribute
+};
+
+constexpr WebPage kWebPages[] = {
+    {"/privacy_sc.html", "隐私政策", "这是本地沙盒的隐私政策页面：沙盒不收集、不上传任何个人数据。",
+     "Privacy Policy", "zh-Hans"},
+    {"/privacy_tc.html", "私隱政策", "這是本地沙盒的私隱政策頁面：沙盒不收集、不上傳任何個人數據。",
+     "Privacy Policy", "zh-Hant"},
+    {"/agreement_sc.html", "服务协议", "这是本地沙盒的服务协议页面：沙盒的行情与成交均为模拟，不构成任何交易。",
+     "Service Agreement", "zh-Hans"},
+    {"/agreement_tc.html", "服務協議", "這是本地沙盒的服務協議頁面：沙盒的行情與成交均為模擬，不構成任何交易。",
+     "Service Agreement", "zh-Hant"},
+    {"/guide_pro_sc.html", "使用指南（专业版）", "这是本地沙盒的使用指南页面：用户 demo / demo123 登录沙盒。",
+     "Program Guide (premium)", "zh-Hans"},
+    {"/guide_pro_tc.html", "使用指南（專業版）", "這是本地沙盒的使用指南頁面：用戶 demo / demo123 登錄沙盒。",
+     "Program Guide (premium)", "zh-Hant"},
+    {"/guide_lite_sc.html", "使用指南（简易版）", "这是本地沙盒的使用指南页面：用户 demo / demo123 登录沙盒。",
+     "Program Guide (lite)", "zh-Hans"},
+    {"/guide_lite_tc.html", "使用指南（簡易版）", "這是本地沙盒的使用指南頁面：用戶 demo / demo123 登錄沙盒。",
+     "Program Guide (lite)", "zh-Hant"},
+    {"/buy", "购买服务", "这是本地沙盒的购买页面：沙盒的服务无需购买。", "Purchase", "zh-Hans"},
+};
+
+HttpAnswer webPageAnswer(const WebPage& page)
+{
+    const QString title = QString::fromUtf8(page.title);
+    const QString english = QString::fromLatin1(page.english);
+    HttpAnswer answer;
+    answer.contentType = "text/html; charset=utf-8";
+    answer.body = QStringLiteral("<!DOCTYPE html>\n<html lang=\"%1\"><head><meta charset=\"utf-8\">"
+                                 "<title>%2 · %3 (sandbox)</title></head>\n<body><h1>%2</h1><p>%4</p>"
+                                 "<h2>%3</h2><p>This is the local sandbox's page, standing in for the broker's: "
+                                 "nothing here is a real policy, agreement or offer.</p></body></html>\n")
+                      .arg(QString::fromLatin1(page.lang), title, english, QString::fromUtf8(page.line))
+                      .toUtf8();
+    return answer;
+}
+
 } // namespace
 
 SandboxCustomerCenter::SandboxCustomerCenter()
@@ -39,6 +86,10 @@ SandboxCustomerCenter::SandboxCustomerCenter()
     for (const char* path : {kOwnDataReq, kHotSymbolReq, kOwnDataUpdate}) {
         const QString p = QString::fromLatin1(path);
         m_http.setHandler(p, [this, p](const HttpRequest& r) { return onHttp(p, r); });
+    }
+    for (const WebPage& page : kWebPages) {
+        const HttpAnswer answer = webPageAnswer(page);
+        m_http.setHandler(QString::fromLatin1(page.path), [answer](const HttpRequest&) { return answer; });
     }
 }
 

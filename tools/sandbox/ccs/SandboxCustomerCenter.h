@@ -164,6 +164,10 @@ public:
     quint16 httpPort() const { return m_http.port(); }
     QString host() const { return QString::fromLatin1(FramedPeer::kHost); }
     FramedPeer& peer() { return m_peer; }
+    // The HTTP port also serves the web pages the shipped server
+    // configuration names there (privacy policy, service agreement, program
+    // guides, purchase page): each a short page in its address's language
+    // saying it is the sandbox's, to any method and session, as text/html.
     HttpPeer& http() { return m_http; }
 
     // ---- TCP ----

@@ -125,19 +125,96 @@ bool SandboxGateway::marketPriceLocked(const std::string& symbol, double& price)
     return true;
 }
 
+bool SandboxGateway::marketable(int side, double limit, double market, double& price)
+{
+    // A buy at or above the market, a sell at or below it; the fill takes
+    // the better price for the order.
+    constexpr double kEps = 1e-9;
+    const bool buy = side == 0;
+    if (buy ? limit + kEps < market : limit - kEps > market)
+        return false;
+    price = buy ? std::min(limit, market) : std::max(limit, market);
+    return true;
+}
+
 bool SandboxGateway::holdsLocked(const SandboxOrder& order, double& price) const
 {
     price = 0;
     double market = 0;
     if (!m_fillAtMarket || m_autoFillAtOnce || order.price <= 1e-9 || !marketPriceLocked(order.symbol, market))
         return false;
-    // Marketable: a buy at or above the market, a sell at or below it; the
-    // fill takes the better price for the order.
+    return !marketable(order.side, order.price, market, price);
+}
+
+bool SandboxGateway::triggeredFillLocked(SandboxOrder& order, double& price)
+{
+    price = 0;
+    double market = 0;
+    // The market rule alone fills conditional orders: with it off, or every
+    // order filling at once at its own price (tests), they wait for fillOrder.
+    if (!m_autoFill || !m_fillAtMarket || m_autoFillAtOnce || !waitsForTrigger(order)
+        || !marketPriceLocked(order.symbol, market))
+        return false;
     constexpr double kEps = 1e-9;
     const bool buy = order.side == 0;
-    if (buy ? order.price + kEps < market : order.price - kEps > market)
+    // A stop of a buy fires when the market rises to it, of a sell when it
+    // falls to it.
+    const auto stopReached = [&](double stop) { return stop > kEps && (buy ? market + kEps >= stop : market - kEps <= stop); };
+    const QJsonObject command = commandOf(order);
+    const QString type = command.value(QStringLiteral("Type")).toString();
+    if (type == QLatin1String("BBO") && command.value(QStringLiteral("Trigger")).toInt() == 1)
+        return order.price > kEps && marketable(order.side, order.price, market, price);  // the entry: a limit
+    if (type == QLatin1String("BBO") || type == QLatin1String("OCO")) {
+        // A bracket's take-profit and stop work once its entry has filled:
+        // the take-profit a limit, the stop fired by the market's price;
+        // whichever fills first takes the whole order, so the other is gone.
+        if (type == QLatin1String("BBO") && !entryFilledLocked(command.value(QStringLiteral("Group")).toString()))
+            return false;
+        const double gain = command.value(QStringLiteral("StopGain")).toDouble(order.price);
+        if (gain > kEps && marketable(order.side, gain, market, price))
+            return true;
+        if (!stopReached(command.value(QStringLiteral("StopLoss")).toDouble()))
+            return false;
+        price = market;
         return true;
-    price = buy ? std::min(order.price, market) : std::max(order.price, market);
+    }
+    if (type == QLatin1String("SO")) {
+        // Mode 0 fires on a rise to the stop price, 1 on a fall to it.
+        const double stop = command.value(QStringLiteral("StopPrice")).toDouble();
+        const bool rise = command.value(QStringLiteral("Mode")).toInt() == 0;
+        if (stop <= kEps || (rise ? market + kEps < stop : market - kEps > stop))
+            return false;
+        price = market;
+        return true;
+    }
+    if (type == QLatin1String("SMO")) {
+        if (!stopReached(command.value(QStringLiteral("StopPrice")).toDouble()))
+            return false;
+        price = market;
+        return true;
+    }
+    if (type == QLatin1String("SLO")) {
+        // Fired, it stays a limit at its own price until the market reaches it.
+        if (!m_triggered.count(order.orderNo)) {
+            if (!stopReached(command.value(QStringLiteral("StopPrice")).toDouble()))
+                return false;
+            m_triggered.insert(order.orderNo);
+        }
+        return order.price > kEps && marketable(order.side, order.price, market, price);
+    }
+    return false;  // a trailing stop and the algorithms wait for fillOrder
+}
+
+bool SandboxGateway::entryFilledLocked(const QString& group) const
+{
+    if (group.isEmpty())
+        return false;
+    for (const SandboxOrder& o : m_book) {
+        const QJsonObject command = commandOf(o);
+        if (command.value(QStringLiteral("Group")).toString() == group
+            && command.value(QStringLiteral("Trigger")).toInt() == 1)
+            return o.status == "4";
+    }
     return false;
 }
 

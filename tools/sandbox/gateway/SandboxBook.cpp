@@ -60,6 +60,39 @@ double SandboxGateway::multiplierLocked(const std::string& symbol) const
     return it == m_multipliers.end() || it->second <= 0 ? 1.0 : it->second;
 }
 
+void SandboxGateway::setContractMargin(const std::string& symbol, double initial, double maintenance)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_margins[symbol] = Margin{initial, maintenance};
+}
+
+const SandboxGateway::Margin* SandboxGateway::marginLocked(const std::string& symbol) const
+{
+    const auto it = m_margins.find(symbol);
+    return it == m_margins.end() || it->second.initial <= 0 ? nullptr : &it->second;
+}
+
+double SandboxGateway::cashMoveLocked(const std::string& symbol, int side, double value, double realized) const
+{
+    if (marginLocked(symbol))
+        return realized;  // a future's value stays at the exchange: margin holds it
+    return side == 0 ? -value : value;
+}
+
+SandboxGateway::Margin SandboxGateway::heldMarginLocked(const std::string& account) const
+{
+    Margin held;
+    for (const auto& entry : m_positions) {
+        const SandboxPosition& p = entry.second;
+        const Margin* perLot = p.account == account ? marginLocked(p.symbol) : nullptr;
+        if (!perLot)
+            continue;
+        held.initial += std::abs(p.quantity) * perLot->initial;
+        held.maintenance += std::abs(p.quantity) * perLot->maintenance;
+    }
+    return held;
+}
+
 void SandboxGateway::bookFillLocked(SandboxPosition& pos, int side, double quantity, double price)
 {
     const double signedQty = side == 0 ? quantity : -quantity;
@@ -124,9 +157,16 @@ void SandboxGateway::fundsLocked(SandboxAccountFigures& f) const
         const double multiplier = multiplierLocked(p.symbol);
         value += p.quantity * p.avgPrice * multiplier + p.unrealizedPnl;
     }
-    // Equity moves by what the book gains or loses.
+    // Equity moves by what the book gains or loses; the margins by what its
+    // futures hold, which the trading limit no longer offers.
     f.equity += pnl - f.pnl;
     f.pnl = pnl;
+    const Margin held = heldMarginLocked(f.account);
+    f.requiredMargin += held.initial - f.heldMargin;
+    f.maintenanceMargin += held.maintenance - f.heldMaintenance;
+    f.tradeLimit -= held.initial - f.heldMargin;
+    f.heldMargin = held.initial;
+    f.heldMaintenance = held.maintenance;
     f.unrealizedPnl = unrealized;
     f.marketValue = value;
 }

@@ -56,7 +56,9 @@
 // it arrived, refused ones included.
 //
 // Conditional and algorithmic adds (instruction1 0x8000000 with an
-// algocommand) stay working (2) until a test triggers them with fillOrder;
+// algocommand) work (2) until the market rule fills them as the market
+// reaches them (triggeredFillLocked: bracket entries, take-profits and
+// stops, OCOs, stops and stop limits) or a test fills them with fillOrder;
 // an "MO" command is a market order and fills at once. An order without a
 // limit price (AO, MO, a triggered stop) fills at the sandbox's price of its
 // symbol (setMarketPrice). A bracket's two requests are linked by the
@@ -74,7 +76,9 @@
 // P/L comes from the sandbox's market: unrealized = net x (market price -
 // average) x contract multiplier, PNL = realized (of the closing fills) +
 // unrealized; without a market price of the symbol the last fill's price
-// marks it.
+// marks it. The funds row follows: a stock's fill moves cash by its money,
+// a future's (setContractMargin) holds margin and moves cash by what it
+// realizes; equity moves by the book's P/L.
 
 #include <QString>
 
@@ -83,6 +87,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -104,6 +109,7 @@ struct SandboxAccountFigures
     double bodTradeLimit = 0;
     double equity = 0;
     double requiredMargin = 0;
+    double maintenanceMargin = 0;
     double exchangeRate = 1;
     // Of the account's book positions, in its first currency's figures
     // (which hold its cash): P/L, unrealized P/L and market value at the
@@ -111,6 +117,11 @@ struct SandboxAccountFigures
     double pnl = 0;
     double unrealizedPnl = 0;
     double marketValue = 0;
+    // The initial and maintenance margin the book's margined positions hold
+    // (not on the wire): the required and maintenance margins and the
+    // trading limit move by its changes.
+    double heldMargin = 0;
+    double heldMaintenance = 0;
 };
 
 // A live position of the order book.
@@ -190,7 +201,9 @@ struct SandboxTrade
     int side = 0;
     double quantity = 0;
     double price = 0;
-    std::string status = "4";  // decimal text in replies; a number in the push
+    // The order's status once the trade is booked: 4 when it completed the
+    // order, 3 when some is left. Decimal text in replies; a number in the push.
+    std::string status = "4";
     std::string created;
 };
 
@@ -367,6 +380,11 @@ public:
     // Auto fill at once at the order's own price even under the market rule
     // (tests that want every order filled whatever the market does).
     void setAutoFillAtOnce(bool atOnce);
+    // On (the default, for in-process tests whose link logs in nowhere):
+    // while no connection holds a session, fillOrder pushes on the newest
+    // connection. Off (the sandbox program): to the order's client's
+    // sessions only, whoever else is connected.
+    void setBareLinkPushes(bool on);
     // The time text of what the book creates ("yyyy-MM-dd hh:mm:ss"); empty:
     // the local clock at the moment (the sandbox program's).
     void setNow(const std::string& now);
@@ -374,10 +392,11 @@ public:
     bool pushOrder(const SandboxOrder& order, uint32_t cmd = 400000);
     // Fills part of a live book order (all of what is left when quantity is
     // negative or larger): the trade, the order (3 or 4), position and
-    // account pushes, to every session of the order's client (the newest
-    // connection when none holds one). False when no live book order has
-    // the number, for a quantity of 0 (no exchange reports an empty trade),
-    // or when no connection took the pushes.
+    // account pushes, to every session of the order's client and no other
+    // connection (while no connection holds any session, to the newest one:
+    // setBareLinkPushes). False when no live book order has the number, for
+    // a quantity of 0 (no exchange reports an empty trade), or when no
+    // connection took the pushes (the fill is booked all the same).
     bool fillOrder(const std::string& orderNo, double quantity);
     // A live (working) order: not filled, cancelled or rejected.
     static bool isLive(const SandboxOrder& order);
@@ -479,6 +498,13 @@ public:
     void refuseNextAttached(int code, const std::string& text);
     // Units of price per contract in P/L (1 unless set).
     void setContractMultiplier(const std::string& symbol, double multiplier);
+    // A margined contract (a future), with its initial and maintenance
+    // margin per contract in money. Its fills move no cash by their value:
+    // the account's required and maintenance margins follow the net held
+    // (|net| x the margin), the trading limit falls by the margin held, and
+    // cash moves by the P/L each closing fill realizes. Symbols without a
+    // margin (stocks, options) move cash by each fill's money.
+    void setContractMargin(const std::string& symbol, double initial, double maintenance);
     // The book orders whose command carries this "Group", in order of arrival.
     std::vector<SandboxOrder> groupOrders(const std::string& group) const;
 
@@ -547,6 +573,20 @@ private:
     // Whether the market rule holds an accepted order back; `price` gets the
     // fill's price when it does not. Under the lock.
     bool holdsLocked(const SandboxOrder& order, double& price) const;
+    // Whether a limit on that side is marketable at the market's price;
+    // `price` gets the better of the two for the order when it is.
+    static bool marketable(int side, double limit, double market, double& price);
+    // Under the market rule (auto fill on, not at once): whether the market
+    // fills a conditional order now, and at what price. A bracket's entry
+    // is a limit; its attached order works once the entry filled, as a
+    // take-profit limit (its StopGain) and a stop (StopLoss) the market's
+    // price fires, filled at the market; an OCO is such a pair on its own.
+    // A stop (SO by its Mode, SMO by its side) fills at the market once
+    // fired, a stop limit (SLO) becomes a limit at its price. Trailing stops
+    // and the algorithms wait for fillOrder. Under the lock.
+    bool triggeredFillLocked(SandboxOrder& order, double& price);
+    // Whether the entry of the bracket group has filled. Under the lock.
+    bool entryFilledLocked(const QString& group) const;
     // P/L, market value and equity of the account's cash figures from its
     // positions. Under the lock.
     void fundsLocked(SandboxAccountFigures& figures) const;
@@ -569,6 +609,18 @@ private:
     // Unrealized and total P/L of a position at the market. Under the lock.
     void markLocked(SandboxPosition& position) const;
     double multiplierLocked(const std::string& symbol) const;
+    struct Margin
+    {
+        double initial = 0;
+        double maintenance = 0;
+    };
+    // The margin a contract holds per lot; null for a symbol without one.
+    const Margin* marginLocked(const std::string& symbol) const;
+    // What a fill of the symbol moves the account's cash by: its money for
+    // a symbol without a margin, the P/L it realized for a margined one.
+    double cashMoveLocked(const std::string& symbol, int side, double value, double realized) const;
+    // The initial and maintenance margin the account's book positions hold.
+    Margin heldMarginLocked(const std::string& account) const;
     // The request line of a request handled just now (requestLine's form);
     // empty for a command that prints none.
     std::string requestLine(const Frame& request);
@@ -576,7 +628,10 @@ private:
     PriceSource m_priceSource;
     bool m_fillAtMarket = false;
     bool m_autoFillAtOnce = false;
+    bool m_bareLinkPushes = true;
     std::map<std::string, double> m_multipliers;   // by symbol
+    std::map<std::string, Margin> m_margins;       // by symbol
+    std::set<std::string> m_triggered;             // fired stop limits, by order number
     // The price of the last fill of a symbol the market has no price of.
     std::map<std::string, double> m_lastFillPrices;
     bool m_refuseNextAdd = false;

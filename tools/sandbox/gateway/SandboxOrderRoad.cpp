@@ -160,6 +160,7 @@ void fillAccount(const SandboxAccountFigures& f, corvu::duv::AcctInfoResponse& m
     m.set_tradelimit(f.tradeLimit);
     m.set_cashbalance(f.cashBalance);
     m.set_requiredmargin(f.requiredMargin);
+    m.set_maintenancemagrin(f.maintenanceMargin);
     m.set_equity(f.equity);
     m.set_pnl(f.pnl);
     m.set_unrealizedpnl(f.unrealizedPnl);
@@ -311,6 +312,12 @@ void SandboxGateway::setFillAtMarket(bool on)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_fillAtMarket = on;
+}
+
+void SandboxGateway::setBareLinkPushes(bool on)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_bareLinkPushes = on;
 }
 
 void SandboxGateway::setAutoFillAtOnce(bool atOnce)
@@ -477,16 +484,18 @@ bool SandboxGateway::fillOrder(const std::string& orderNo, double quantity)
             }
         }
     }
-    // Every session of the order's client; a link on which nobody logged
-    // in or verified a session (a test's bare link) gets them on the newest
-    // connection, as scripted pushes do.
+    // Every session of the order's client, and no other: with none open the
+    // fill is booked and the client's next query shows it. A link on which
+    // nobody at all holds a session (an in-process test's bare link) gets
+    // them on the newest connection, as scripted pushes do, unless bare
+    // links are off.
     std::vector<int> to;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         to = sessionsLocked(clientId);
+        if (to.empty() && m_connClients.empty() && m_bareLinkPushes)
+            to.push_back(-1);
     }
-    if (to.empty())
-        to.push_back(-1);
     if (out.empty())
         return false;
     bool reached = false;
@@ -610,13 +619,16 @@ void SandboxGateway::fillLocked(SandboxOrder& order, std::vector<Frame>& out, do
     trade.quantity = fill;
     trade.price = price > 0 ? price : fillPriceLocked(order);
     trade.created = nowLocked();
+    // The trade says what it left of its order: filled (4) when it completed
+    // it, partly filled (3) while some is still working.
+    trade.status = order.filled + fill >= order.quantity ? "4" : "3";
     m_bookTrades.push_back(trade);
     out.push_back(makeFrame(kPushTrade, 0, 'Y', toTradeInfo(trade).SerializeAsString()));
 
     // The order's average over all its fills.
     order.avgPrice = (order.avgPrice * order.filled + trade.price * fill) / (order.filled + fill);
     order.filled += fill;
-    order.status = order.filled >= order.quantity ? "4" : "3";
+    order.status = trade.status;
     order.modified = nowLocked();
     out.push_back(makeFrame(kPushOrder, 0, 'Y', orderPushBody(order)));
 
@@ -626,7 +638,9 @@ void SandboxGateway::fillLocked(SandboxOrder& order, std::vector<Frame>& out, do
     pos.symbol = order.symbol;
     // Money: the contract multiplier's worth of each price point.
     const double value = trade.quantity * trade.price * multiplierLocked(order.symbol);
+    const double realizedBefore = pos.realizedPnl;
     bookFillLocked(pos, order.side, trade.quantity, trade.price);
+    const double cash = cashMoveLocked(order.symbol, order.side, value, pos.realizedPnl - realizedBefore);
     corvu::duv::PositionInfoResponse position;
     fillPosition(pos, position);
     out.push_back(makeFrame(kPushPosition, 0, 'Y', position.SerializeAsString()));
@@ -634,7 +648,7 @@ void SandboxGateway::fillLocked(SandboxOrder& order, std::vector<Frame>& out, do
     for (auto& f : m_figures) {
         if (f.account != order.account)
             continue;
-        f.cashBalance += order.side == 0 ? -value : value;
+        f.cashBalance += cash;
         fundsLocked(f);
         corvu::duv::AcctInfoResponse account;
         fillAccount(f, account);
@@ -653,13 +667,14 @@ void SandboxGateway::matchWorkingOrders()
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_autoFill && m_fillAtMarket) {
             for (SandboxOrder& o : m_book) {
-                // Working limit orders only: not inactive (6), pending or
-                // waiting for a trigger.
-                if ((o.status != "2" && o.status != "3") || waitsForTrigger(o) || o.price <= 1e-9)
+                // Working orders only: not inactive (6) or pending; limit
+                // orders and the conditional ones the market fires.
+                if (o.status != "2" && o.status != "3")
                     continue;
                 double price = 0;
                 double market = 0;
-                if (marketPriceLocked(o.symbol, market) && !holdsLocked(o, price))
+                if (waitsForTrigger(o) ? triggeredFillLocked(o, price)
+                                       : o.price > 1e-9 && marketPriceLocked(o.symbol, market) && !holdsLocked(o, price))
                     fillLocked(o, out[upperId(o.clientId)], -1, price);
             }
         }
@@ -767,7 +782,7 @@ void SandboxGateway::doAddOrder(const Frame& request)
                 o.status = "2";
                 out.push_back(makeFrame(kPushOrder, 0, 'Y', orderPushBody(o)));
                 double price = 0;
-                if (m_autoFill && !waitsForTrigger(o) && !holdsLocked(o, price))
+                if (waitsForTrigger(o) ? triggeredFillLocked(o, price) : m_autoFill && !holdsLocked(o, price))
                     fillLocked(o, out, -1, price);
             }
             m_lastAddNo = o.orderNo;

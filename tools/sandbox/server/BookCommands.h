@@ -4,9 +4,11 @@
 //   autofill on|off|at-once    on (the start): accepted orders fill as the
 //                              market's rule has it (at once when
 //                              marketable, else when the market reaches
-//                              them; SandboxGateway::setFillAtMarket); off:
-//                              they stay working until filled; at-once:
-//                              every one fills at once at its own price
+//                              them; conditional orders as the market
+//                              fires them, SandboxGateway::setFillAtMarket);
+//                              off: they stay working until filled;
+//                              at-once: every plain order fills at once at
+//                              its own price, conditional ones wait
 //   fill <order no> [qty]      fills a working order, all of what is left or
 //                              qty of it, with the pushes a gateway sends
 //                              (trade, order 3 or 4, position, account)

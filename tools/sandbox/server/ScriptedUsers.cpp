@@ -18,7 +18,7 @@ struct Script
     int loginErrorCode = 0;
     const char* loginErrorText = "";
     const char* expireTime = "1800";
-    const char* entitlement = nullptr;  // null: the gateway's default list
+    const char* entitlement = kClientEntitlement;
 };
 
 } // namespace
@@ -44,7 +44,8 @@ void addScriptedUsers(SandboxGateway& gateway, SandboxCustomerCenter& customerCe
         {"-expired", 0, 0, 0, 200020, "The password has expired"},
         {"-unpaid", 0, 0, 0, 600001, "The service has not been purchased"},
         {"-short", 0, 0, 0, 0, "", "3"},
-        {"-noahft", 0, 0, 0, 0, "", "1800", "TRADE.HKFE"},
+        {"-noahft", 0, 0, 0, 0, "", "1800", "ORDER.ACTIVEALL,ORDER.CANCELALL,ORDER.INACTIVEALL,TRADE.HKFE,TRADE.SEHK"},
+        {"-nobulk", 0, 0, 0, 0, "", "1800", "OE.AHFT,TRADE.HKFE,TRADE.SEHK"},
     };
     for (const Script& s : scripts) {
         const std::string id = account + s.suffix;
@@ -63,8 +64,7 @@ void addScriptedUsers(SandboxGateway& gateway, SandboxCustomerCenter& customerCe
         g.loginErrorCode = s.loginErrorCode;
         g.loginErrorText = s.loginErrorText;
         g.expireTime = s.expireTime;
-        if (s.entitlement)
-            g.entitlement = s.entitlement;
+        g.entitlement = s.entitlement;
         g.token = "123456";
         g.checkMsg = id + "@example.com";
         gateway.addAccount(g);
@@ -77,8 +77,7 @@ void addScriptedUsers(SandboxGateway& gateway, SandboxCustomerCenter& customerCe
         c.loginErrorCode = s.loginErrorCode;
         c.loginErrorText = s.loginErrorText;
         c.expireTime = s.expireTime;
-        if (s.entitlement)
-            c.entitlement = s.entitlement;
+        c.entitlement = s.entitlement;
         c.token = "123456";
         c.checkMsg = id + "@example.com";
         customerCenter.addAccount(c);

@@ -11,6 +11,13 @@ namespace sandbox {
 class SandboxCustomerCenter;
 class SandboxGateway;
 
+// The rights of the sandbox's account, a broker's ordinary client's:
+// after-hours trading, the order lists' activate-all, deactivate-all and
+// cancel-all, HKFE futures and SEHK stocks. The scripted users have them
+// unless their line below takes one away.
+inline constexpr char kClientEntitlement[] =
+    "OE.AHFT,ORDER.ACTIVEALL,ORDER.CANCELALL,ORDER.INACTIVEALL,TRADE.HKFE,TRADE.SEHK";
+
 // One broker: the customer centre shares the gateway's sessions, and a
 // password changed at either is changed at both.
 void linkPeers(SandboxGateway& gateway, SandboxCustomerCenter& customerCenter);
@@ -22,8 +29,11 @@ void linkPeers(SandboxGateway& gateway, SandboxCustomerCenter& customerCenter);
 //   <account>-expired   refused with 200020 (password expired)
 //   <account>-unpaid    refused with 600001 (service not purchased)
 //   <account>-short     session time-out "3" seconds
-//   <account>-noahft    entitlement without "OE.AHFT": after-hours orders
+//   <account>-noahft    without "OE.AHFT": after-hours orders
 //                       (instruction2 0x200) are refused by the gateway
+//   <account>-nobulk    without "ORDER.ACTIVEALL", "ORDER.CANCELALL" and
+//                       "ORDER.INACTIVEALL": the order lists refuse their
+//                       activate-all, deactivate-all and cancel-all
 // Each can reset its password with "<id>@example.com".
 void addScriptedUsers(SandboxGateway& gateway, SandboxCustomerCenter& customerCenter, const std::string& account,
                       const std::string& password);

@@ -46,10 +46,11 @@
 //
 // The order book on standard input (BookCommands.h): "autofill
 // on|off|at-once" (on, the start: an accepted limit order fills when the
-// market reaches its price, at once when marketable, at the better price;
-// off: orders stay working; at-once: every accepted order fills at once at
-// its own price, for tests), "fill <order
-// no> [qty]" (all or part of a working order, with the gateway's pushes),
+// market reaches its price, at once when marketable, at the better price,
+// and conditional orders as the market fires them; off: orders stay
+// working; at-once: every accepted plain order fills at once at its own
+// price, for tests), "fill <order no> [qty]" (all or part of a working
+// order, with the gateway's pushes to its client's sessions),
 // "refuse-attached <code> <text>" (the next bracket's attached order is
 // refused once its entry is booked), "refuse-add <code> <text>" (the next
 // add is refused) and "book" (one line per working order
@@ -57,7 +58,8 @@
 //   book order <no> account=<a> symbol=<s> side=<0|1> price=<p> qty=<q> filled=<f> status=<st>
 //   book position account=<a> symbol=<s> net=<n> avg=<p> pnl=<x> unrealized=<u>
 // Positions are netted per account and symbol (net: long positive, short
-// negative) and their P/L priced at the sandbox's market.
+// negative) and their P/L priced at the sandbox's market; futures hold the
+// product's margin (FuturesMargins.h).
 // "--print-requests" prints one line per order request the gateway takes,
 // once it has handled it:
 //   request <type> account=<a> symbol=<s> side=<n> price=<p> qty=<q> order=<no>
@@ -83,6 +85,7 @@
 
 #include "BookCommands.h"
 #include "CrashHandler.h"
+#include "FuturesMargins.h"
 #include "PmsSandboxServer.h"
 #include "SandboxCustomerCenter.h"
 #include "SandboxKlineRealtime.h"
@@ -214,12 +217,18 @@ int main(int argc, char** argv)
         return true;
     });
     gateway.setFillAtMarket(true);
+    // A fill reaches its client's sessions and nobody else, however many
+    // connections are open.
+    gateway.setBareLinkPushes(false);
     gateway.setNow(std::string());
     for (const sandbox::QuoteFeedSymbol& s : market.symbols()) {
         const double multiplier = s.contractMultiplier > 0 ? s.contractMultiplier : s.contractSize;
         if (multiplier > 0)
             gateway.setContractMultiplier(s.symbol, multiplier);
     }
+    // Futures hold margin (the product's per contract) and move cash by
+    // what they realize; stocks and options move it by their money.
+    sandbox::setFuturesMargins(gateway, market);
     if (!gateway.start(fixed(kGatewayPort)))
         return portTaken(out, fixed(kGatewayPort));
     if (!productMaster.start(fixed(kProductMasterPort)))
@@ -241,8 +250,9 @@ int main(int argc, char** argv)
     sandbox::GatewayAccount gatewayAccount;
     gatewayAccount.account = account;
     gatewayAccount.password = password;
-    // The account may trade the market's stocks as well as its futures.
-    const std::string entitlement = "OE.AHFT,TRADE.HKFE,TRADE.SEHK";
+    // An ordinary client's rights: the market's stocks as well as its
+    // futures, and the order lists' bulk actions.
+    const std::string entitlement = sandbox::kClientEntitlement;
     gatewayAccount.entitlement = entitlement;
     gateway.addAccount(gatewayAccount);
     // The client's trading account holds money in three currencies: the
