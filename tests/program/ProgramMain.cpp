@@ -95,10 +95,54 @@ void typeLoginWhenReady(QTimer* robot)
     robot->start(50);
 }
 
+// A start of the program of its own, the child of a scenario that restarts
+// the program (kChildEnv names its job): the home, the program directory and
+// the sandbox are the parent's, given in the environment. It logs in as the
+// suite does, answers the boxes, runs its job once the main window shows and
+// ends as the program always ends.
+int runChild(int argc, char** argv)
+{
+    setProcessCrashHandlers();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    CSingleApplication app(argc, argv);
+    programparts::registerProgramParts();
+    CUiStartManage* start = CUiStartManage::instance();
+    CUiStartManage::Seams seams;
+    seams.programDir = qEnvironmentVariable(programtest::kChildAppDirEnv);
+    seams.restartLauncher = [](const QString&) { return true; };
+    start->setSeams(seams);
+    QTimer robot;
+    typeLoginWhenReady(&robot);
+    if (start->init() != 0) {
+        say(QStringLiteral("child: no login"));
+        CLogThread::instance()->stopLogThread();
+        return 1;
+    }
+    int result = 1;
+    programtest::Answers answers;
+    programtest::g_answers = &answers;
+    QTimer::singleShot(0, [&] {
+        if (testsupport::waitUntil([] { return programtest::mainWindow() != nullptr; }, 30000))
+            result = programtest::runChildJob(qEnvironmentVariable(programtest::kChildEnv));
+        else
+            say(QStringLiteral("child: no main window"));
+        if (QWidget* window = programtest::mainWindow())
+            window->close();
+        else
+            QCoreApplication::exit(0);
+    });
+    const int code = start->startUi();
+    programtest::g_answers = nullptr;
+    CLogThread::instance()->stopLogThread();
+    return result != 0 ? result : (code == 0 ? 0 : 1);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsSet(programtest::kChildEnv))
+        return runChild(argc, argv);
     // Test discovery runs the binary at build time: list without Qt. Read
     // before InitGoogleTest, which takes its flags out of argv.
     bool listOnly = false;
