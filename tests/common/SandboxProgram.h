@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QProcessEnvironment;
+
 namespace testsupport {
 
 // Writes the program directory `appDir` for a sandbox started with
@@ -15,5 +17,10 @@ bool writeSandboxProgramDir(const QString& appDir, int offset, QByteArray* error
 // Makes `home` with the folders a start uses (data, config, tmp and a
 // run folder of the owner's only).
 void makeIsolatedHome(const QString& home);
+
+// The environment of a program started below such a home: this process's,
+// with the home's folders, the offscreen platform and no server
+// configuration key of the user's.
+QProcessEnvironment isolatedEnvironment(const QString& home);
 
 } // namespace testsupport

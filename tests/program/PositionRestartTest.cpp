@@ -212,16 +212,10 @@ TEST(PositionsAcrossRestarts, EveryStartShowsEveryPositionTheBrokerReportsWithIt
     QByteArray error;
     ASSERT_TRUE(testsupport::writeSandboxProgramDir(appDir, sandbox().offset(), &error)) << error.toStdString();
     testsupport::makeIsolatedHome(home);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = testsupport::isolatedEnvironment(home);
     env.insert(QString::fromLatin1(kChildEnv), QString::fromLatin1(kJob));
     env.insert(QString::fromLatin1(kChildAppDirEnv), appDir);
     env.insert(QString::fromLatin1(kExpectEnv), expected.join(QLatin1Char(',')));
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
-    env.insert(QStringLiteral("TMPDIR"), home + QStringLiteral("/tmp"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
     QStringList failures;
     for (int start = 0; start < kStarts; ++start) {
