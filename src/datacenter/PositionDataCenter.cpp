@@ -2,6 +2,7 @@
 #include "CentreThread.h"
 
 #include <QThread>
+#include <QTimer>
 
 #include "CrashHandler.h"
 #include "DuvParseMsg.h"
@@ -103,6 +104,8 @@ void CPositionDataCenter::init()
     }
     connect(this, &CPositionDataCenter::inQueryAccountPositionSignal, this,
             &CPositionDataCenter::outQueryAccountPositionSlot);
+    connect(this, &CPositionDataCenter::inRefreshAccountPositionSignal, this,
+            &CPositionDataCenter::outRefreshAccountPositionSlot);
     connect(this, &CPositionDataCenter::inPosCloseOrderSignal, this, &CPositionDataCenter::outPosCloseOrderSlot);
     emit initFinishedSignal();
 }
@@ -119,9 +122,22 @@ void CPositionDataCenter::outQueryPositionSlot(uint msgType, QVariant varAccount
 
 void CPositionDataCenter::distributionAccountPosition(const QVariant& var)
 {
-    STPushAccountPositions reply;
-    if (!takeReply(var, kQueryPosition, "STPushAccountPositions", reply))
+    if (!holds<STPushAccountPositions>(var)) {
+        LOG_ERROR("center", QStringLiteral("[CPositionDataCenter] msgtype(%1) message error").arg(kQueryPosition));
         return;
+    }
+    const QString asked = m_asking.isEmpty() ? QString() : m_asking.takeFirst();
+    STPushAccountPositions reply;
+    if (!takeReply(var, kQueryPosition, "STPushAccountPositions", reply)) {
+        // A failure, not an empty account: asked again.
+        if (!asked.isEmpty())
+            scheduleRetry(asked);
+        return;
+    }
+    if (!asked.isEmpty()) {
+        m_answered.insert(asked);
+        m_failures.remove(asked);
+    }
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     for (auto acc = reply.mapAccountPosition.cbegin(); acc != reply.mapAccountPosition.cend(); ++acc) {
         UIShowStruct::STAccountPositionInfo info;
@@ -131,8 +147,9 @@ void CPositionDataCenter::distributionAccountPosition(const QVariant& var)
         for (auto it = acc->cbegin(); it != acc->cend(); ++it) {
             if (pushed.contains(it.key()))
                 continue; // pushed after the query went out: newer than this reply
-            // Anything stored before the query (a re-query after a restored
-            // link) is older than the reply; it keeps its first arrival time.
+            // Anything stored before the query (a push before it, a re-query
+            // after a restored link) is older than the reply; it keeps its
+            // first arrival time.
             auto old = stored.constFind(it.key());
             STPushAccountPosition copy = it.value();
             copy.nCreateTime = old != stored.cend() ? old->nCreateTime : now;
@@ -172,35 +189,76 @@ void CPositionDataCenter::distributionPushAccountPosition(const QVariant& var)
     emit outUpdateAccountPositionDataSignal(QVariant::fromValue(p));
 }
 
-void CPositionDataCenter::outQueryAccountPositionSlot(QStringList subAccount, QStringList unsubAccount)
+QString CPositionDataCenter::loggedInClientId()
 {
     STLoginInfo login;
-    QString clientId;
-    if (CSessionInfo::instance()->getLoginInfo(login))
-        clientId = login.clientId;
-    else
-        LOG_ERROR("center", QStringLiteral("[CPositionDataCenter] Query Account Position error, strClientId is null"));
+    if (CSessionInfo::instance()->getLoginInfo(login) && !login.clientId.isEmpty())
+        return login.clientId;
+    LOG_ERROR("center", QStringLiteral("[CPositionDataCenter] Query Account Position error, strClientId is null"));
+    return QString();
+}
+
+void CPositionDataCenter::outQueryAccountPositionSlot(QStringList subAccount, QStringList unsubAccount)
+{
     for (const QString& account : unsubAccount) {
         auto it = subscribedAccounts.find(account);
         if (it != subscribedAccounts.end() && --it.value() <= 0)
             subscribedAccounts.erase(it);
     }
+    if (subAccount.isEmpty())
+        return;
     for (const QString& account : subAccount)
         ++subscribedAccounts[account];
-    for (const QString& account : subAccount) {
-        if (positionTable.contains(account)) {
-            distributionStoredAccountPosition(account);
-        } else if (!clientId.isEmpty() && !queriedAccounts.contains(account) && m_duv) {
-            queryAccount(account, clientId);
-        }
+    outRefreshAccountPositionSlot(subAccount);
+}
+
+void CPositionDataCenter::outRefreshAccountPositionSlot(QStringList accounts)
+{
+    for (const QString& account : accounts) {
+        if (!subscribedAccounts.contains(account))
+            continue;
+        // What is stored shows at once (pushes before the answer included);
+        // the answer fills in the rest.
+        distributionStoredAccountPosition(account);
+        askIfNeeded(account);
     }
+}
+
+void CPositionDataCenter::askIfNeeded(const QString& account)
+{
+    if (!m_duv || m_answered.contains(account) || m_asking.contains(account) || m_retrying.contains(account))
+        return;
+    const QString clientId = loggedInClientId();
+    if (!clientId.isEmpty())
+        queryAccount(account, clientId);
 }
 
 void CPositionDataCenter::queryAccount(const QString& account, const QString& clientId)
 {
-    queriedAccounts.insert(account);
+    m_asking.append(account);
     pushedSinceQuery.remove(account);
     emit m_duv->getDuvSendSession()->inQueryAccountPositionSignal(account, clientId);
+}
+
+void CPositionDataCenter::scheduleRetry(const QString& account)
+{
+    const int failures = ++m_failures[account];
+    const int waitMs = int(qMin<qint64>(qint64(m_links.retryFirstMs) << qMin(failures - 1, 16), kRetryMaxMs));
+    LOG_WARN("center", QStringLiteral("[CPositionDataCenter] position query of %1 failed (%2 in a row), asked again "
+                                      "in %3 ms")
+                           .arg(account)
+                           .arg(failures)
+                           .arg(waitMs));
+    m_retrying.insert(account);
+    const int session = m_session;
+    QTimer::singleShot(waitMs, this, [this, account, session] {
+        if (session != m_session)
+            return; // the restored link's re-query asked already
+        m_retrying.remove(account);
+        // Nobody shows it now: the next view to show it asks.
+        if (subscribedAccounts.contains(account))
+            askIfNeeded(account);
+    });
 }
 
 void CPositionDataCenter::outResendverifySessionSlot()
@@ -212,15 +270,27 @@ void CPositionDataCenter::outReQueryPositionSlot(uint msgType, QVariant varLogin
 {
     if (!m_reQuery.takeVerified(msgType, varLoginInfo) || !m_duv)
         return;
-    STLoginInfo login;
-    if (!CSessionInfo::instance()->getLoginInfo(login) || login.clientId.isEmpty()) {
-        LOG_ERROR("center", QStringLiteral("[CPositionDataCenter] Query Account Position error, strClientId is null"));
+    const QString clientId = loggedInClientId();
+    if (clientId.isEmpty())
         return;
-    }
-    QStringList accounts(queriedAccounts.cbegin(), queriedAccounts.cend());
-    accounts.sort();
-    for (const QString& account : accounts)
-        queryAccount(account, login.clientId);
+    // A new session: what the old one answered, asked or was to ask again is
+    // asked anew, with every account a view shows. Answers still out went
+    // with the old link.
+    QSet<QString> accounts = m_answered;
+    for (const QString& account : std::as_const(m_asking))
+        accounts.insert(account);
+    accounts.unite(m_retrying);
+    for (auto it = subscribedAccounts.cbegin(); it != subscribedAccounts.cend(); ++it)
+        accounts.insert(it.key());
+    m_answered.clear();
+    m_asking.clear();
+    m_retrying.clear();
+    m_failures.clear();
+    ++m_session;
+    QStringList sorted(accounts.cbegin(), accounts.cend());
+    sorted.sort();
+    for (const QString& account : sorted)
+        queryAccount(account, clientId);
 }
 
 void CPositionDataCenter::distributionStoredAccountPosition(const QString& account)

@@ -4,6 +4,7 @@
 // symbol, the working close order of each position, display records for
 // subscribed accounts and the raw tables for the order and market centres.
 #include <QDateTime>
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QSet>
@@ -34,7 +35,11 @@ public:
     struct Links
     {
         CDuvSession* duv = nullptr; // the session manager's when null
+        // A failed query is asked again after this, doubled after each
+        // further failure up to kRetryMaxMs.
+        int retryFirstMs = 1000;
     };
+    static constexpr int kRetryMaxMs = 30000;
 
     CPositionDataCenter();
     ~CPositionDataCenter() override;
@@ -46,7 +51,11 @@ public:
     QThread* workerThread() const { return m_thread; }
 
 signals:
+    // Views that start or stop showing accounts: each counts once per view.
     void inQueryAccountPositionSignal(QStringList subAccount, QStringList unsubAccount);
+    // The views' regular refresh of the accounts they show: re-sends the
+    // stored rows and asks an account not asked yet; counts nothing.
+    void inRefreshAccountPositionSignal(QStringList accounts);
     // A close order of a position, forwarded by the order data centre.
     void inPosCloseOrderSignal(QVariant orderData);
     void outUpdatePositionAllDataSignal(QVariant varAccountPositionList);
@@ -58,10 +67,12 @@ signals:
 
 public slots:
     void outQueryAccountPositionSlot(QStringList subAccount, QStringList unsubAccount);
+    void outRefreshAccountPositionSlot(QStringList accounts);
     void outQueryPositionSlot(uint msgType, QVariant varAccountPositionInfos);
     void outPosCloseOrderSlot(QVariant orderData);
-    // A restored link's session is to be verified; once it is, the queried
-    // accounts are asked again (pushes sent while the link was down are lost).
+    // A restored link's session is to be verified; once it is, every account
+    // asked or shown is asked again (pushes sent while the link was down are
+    // lost).
     void outResendverifySessionSlot();
     void outReQueryPositionSlot(uint msgType, QVariant varLoginInfo);
 
@@ -74,15 +85,30 @@ private:
     void distributionPushAccountPosition(const QVariant& var);
     void distributionStoredAccountPosition(const QString& account);
     UIShowStruct::STPositionInfo buildPositionInfo(const STPushAccountPosition& p) const;
+    // Asks the account unless this session answered it, its query is out or
+    // its next ask is already timed.
+    void askIfNeeded(const QString& account);
     void queryAccount(const QString& account, const QString& clientId);
+    void scheduleRetry(const QString& account);
+    static QString loggedInClientId();
 
     QThread* m_thread;
     Links m_links;
     CDuvSession* m_duv = nullptr;
-    // Accounts asked of the gateway, one by one: an account subscribed after
-    // the first reply is still asked once, and every one again after a
-    // restored link.
-    QSet<QString> queriedAccounts;
+    // Accounts whose query this session answered. Pushes alone never make an
+    // account known: the gateway marks positions as soon as a session is
+    // verified, before any view asks, and one pushed row is not the account.
+    QSet<QString> m_answered;
+    // Queries sent and not answered yet, oldest first: the gateway answers a
+    // link's queries in order, and a failed answer names no account.
+    QList<QString> m_asking;
+    // Accounts whose failed query is asked again once their timer runs out,
+    // and their failures in a row (the wait doubles with each).
+    QSet<QString> m_retrying;
+    QMap<QString, int> m_failures;
+    // Raised by every re-query after a restored link: a retry timed before it
+    // is void.
+    int m_session = 0;
     // Symbols pushed since the account's last query was sent: newer than
     // its reply, which replaces every other stored position of the account.
     QMap<QString, QSet<QString>> pushedSinceQuery;

@@ -17,6 +17,11 @@ public:
     QList<int> rowsOfOrders(const QSet<QString>& orderNos) const { return rowsOfNumbers(orderNos); }
 
 protected:
+    bool controlsChanged(const UIShowStruct::STGridOrderData& before,
+                         const UIShowStruct::STGridOrderData& after) const override
+    {
+        return !UIShowStruct::sameControls(before, after);
+    }
     bool givesText(int role) const override { return role == Qt::DisplayRole || role == Qt::EditRole; }
     QString cellText(const UIShowStruct::STGridOrderData& row, int column) const override;
     // The full date and time behind the two time-of-day columns.

@@ -39,6 +39,8 @@ void OrderPriceDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const QRect& r = option.rect;
     PriceCellButtons& cell = m_buttons[row.orderNo];
     if (!steppable(row)) {
+        // No stepper: no zones either.
+        cell = PriceCellButtons();
         cell.text.rect = r.adjusted(m, 0, -m, 0);
         style->drawItemText(painter, cell.text.rect, Qt::AlignRight | Qt::AlignHCenter | Qt::AlignVCenter, palette,
                             true, text, QPalette::Text);

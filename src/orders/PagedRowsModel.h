@@ -45,7 +45,9 @@ public:
     // stays. The centre sends the rows in view again every few hundred
     // milliseconds, mostly as they were: a row is announced only when its
     // record changed, over the columns whose look changed, or whole when
-    // only what the cell delegates draw from did (buttons, price steps).
+    // what the cell delegates draw from did (buttons, price steps), with or
+    // without its texts: a fill changes the status and takes the stepper off
+    // the price cell.
     void updateRows(const QMap<int, Row>& rows)
     {
         const int last = columnCount() - 1;
@@ -58,13 +60,15 @@ public:
             if (known && stored.value() == it.value())
                 continue;
             const bool shown = row < m_count && last >= 0;
+            const bool controls = known && controlsChanged(stored.value(), it.value());
             const RowLook before = shown && known ? rowLook(*this, row) : RowLook();
             m_rows.insert(row, it.value());
             if (!shown)
                 continue;
             const QVector<int> changed = changedColumns(before, rowLook(*this, row));
-            const int first = changed.isEmpty() ? 0 : changed.first();
-            const int end = changed.isEmpty() ? last : changed.last();
+            const bool whole = changed.isEmpty() || controls;
+            const int first = whole ? 0 : changed.first();
+            const int end = whole ? last : changed.last();
             emit dataChanged(index(row, first), index(row, end), {Qt::DisplayRole, Qt::EditRole});
         }
     }
@@ -122,6 +126,8 @@ public:
     }
 
 protected:
+    // What a cell delegate draws from besides the texts changed.
+    virtual bool controlsChanged(const Row&, const Row&) const { return false; }
     virtual bool givesText(int role) const = 0;
     virtual QString cellText(const Row& row, int column) const = 0;
     virtual QVariant toolTip(const Row& row, int column) const = 0;

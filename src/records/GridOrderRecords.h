@@ -65,6 +65,15 @@ struct STGridTransData
     bool securityInfoReady = false;
 };
 
+// What the cell delegates of an order row draw from besides its texts: the
+// operation squares and the price stepper.
+inline bool sameControls(const STGridOrderData& a, const STGridOrderData& b)
+{
+    return a.modifyDisabled == b.modifyDisabled && a.cancelDisabled == b.cancelDisabled
+           && a.activeDisabled == b.activeDisabled && a.inactiveDisabled == b.inactiveDisabled
+           && a.simpleOrder == b.simpleOrder && a.priceStepAllowed == b.priceStepAllowed;
+}
+
 // Every field: the grids' cell delegates draw from more than the texts.
 inline bool operator==(const STGridOrderData& a, const STGridOrderData& b)
 {
@@ -77,10 +86,7 @@ inline bool operator==(const STGridOrderData& a, const STGridOrderData& b)
            && a.durationText == b.durationText && a.expiryDate == b.expiryDate && a.runner == b.runner
            && a.reserved == b.reserved && a.orderTypeText == b.orderTypeText && a.message == b.message
            && a.directionColor == b.directionColor && a.statusColor == b.statusColor
-           && a.modifyDisabled == b.modifyDisabled && a.cancelDisabled == b.cancelDisabled
-           && a.activeDisabled == b.activeDisabled && a.inactiveDisabled == b.inactiveDisabled
-           && a.securityInfoReady == b.securityInfoReady && a.simpleOrder == b.simpleOrder
-           && a.priceStepAllowed == b.priceStepAllowed;
+           && a.securityInfoReady == b.securityInfoReady && sameControls(a, b);
 }
 
 inline bool operator==(const STGridTransData& a, const STGridTransData& b)

@@ -72,8 +72,9 @@ void CUIPositionDataManage::outRegularUpdatePositionInfoSlot()
         for (const QString& account : accounts)
             if (!all.contains(account))
                 all << account;
+    // A refresh, not a subscription: the centre counts views.
     if (m_positionDataCenter)
-        emit m_positionDataCenter->inQueryAccountPositionSignal(all, QStringList());
+        emit m_positionDataCenter->inRefreshAccountPositionSignal(all);
 }
 
 void CUIPositionDataManage::outUpdatePositionAllDataSlot(const QVariant& var)

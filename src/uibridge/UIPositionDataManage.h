@@ -1,6 +1,6 @@
 #pragma once
 // Positions from the position data centre to the views on the GUI thread.
-// Watched accounts are asked again every 300 ms while any view watches.
+// Watched accounts are refreshed every 300 ms while any view watches.
 #include <QMap>
 #include <QObject>
 #include <QStringList>

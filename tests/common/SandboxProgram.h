@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QString>
 
+class QProcessEnvironment;
+
 namespace testsupport {
 
 // Writes the program directory `appDir` for a sandbox started with
@@ -25,5 +27,10 @@ bool isWebPageKey(const QString& key);
 // Makes `home` with the folders a start uses (data, config, tmp and a
 // run folder of the owner's only).
 void makeIsolatedHome(const QString& home);
+
+// The environment of a program started below such a home: this process's,
+// with the home's folders, the offscreen platform and no server
+// configuration key of the user's.
+QProcessEnvironment isolatedEnvironment(const QString& home);
 
 } // namespace testsupport

@@ -1,7 +1,9 @@
 // The position data centre against the sandbox gateway: subscriptions and
 // queries account by account, display rows for subscribed accounts and raw
 // tables for everyone, the first arrival time kept across pushes, pushes
-// before replies, close orders and the beginning-of-day reply.
+// before replies and before the first subscription, failed queries asked
+// again, close orders and the beginning-of-day reply.
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <atomic>
@@ -53,6 +55,9 @@ struct PositionCentreTest : UserFolderTest
     QList<STPushAccountPosition> raw;
     QList<PositionTable> rawAll;
     int bodTables = 0;
+    // What a view merging every row it is sent shows: account -> symbol -> net.
+    QMap<QString, QMap<QString, QString>> shown;
+    static constexpr int kRetryMs = 250;
 
     void SetUp() override
     {
@@ -60,13 +65,20 @@ struct PositionCentreTest : UserFolderTest
         rig = std::make_unique<CentreRig>();
         rig->start();
         centre = std::make_unique<CPositionDataCenter>();
-        centre->setLinks({rig->duv.get()});
+        centre->setLinks({rig->duv.get(), kRetryMs});
         bool ran = false;
         QObject::connect(centre.get(), &CPositionDataCenter::initFinishedSignal, &context, [&ran] { ran = true; });
         QObject::connect(centre.get(), &CPositionDataCenter::outUpdatePositionAllDataSignal, &context,
-                         [this](QVariant v) { allRows << v.value<STAccountPositionInfo>(); });
+                         [this](QVariant v) {
+                             allRows << v.value<STAccountPositionInfo>();
+                             for (const STPositionInfo& r : allRows.last().positions)
+                                 shown[r.account][r.symbol] = r.netPosition;
+                         });
         QObject::connect(centre.get(), &CPositionDataCenter::outUpdatePositionDataSignal, &context,
-                         [this](QVariant v) { oneRows << v.value<STPositionInfo>(); });
+                         [this](QVariant v) {
+                             oneRows << v.value<STPositionInfo>();
+                             shown[oneRows.last().account][oneRows.last().symbol] = oneRows.last().netPosition;
+                         });
         QObject::connect(centre.get(), &CPositionDataCenter::outUpdateAccountPositionDataSignal, &context,
                          [this](QVariant v) { raw << v.value<STPushAccountPosition>(); });
         QObject::connect(centre.get(), &CPositionDataCenter::outUpdateAccountAllPositionDataSignal, &context,
@@ -83,6 +95,15 @@ struct PositionCentreTest : UserFolderTest
         centre.reset();
         rig.reset();
         UserFolderTest::TearDown();
+    }
+    // "symbol net" per row the view shows, in symbol order.
+    QString shownText(const QString& account) const
+    {
+        QStringList rows;
+        const QMap<QString, QString> symbols = shown.value(account);
+        for (auto it = symbols.cbegin(); it != symbols.cend(); ++it)
+            rows << it.key() + " " + it.value();
+        return rows.join(", ");
     }
     void invoke(uint msgType, const QVariant& v)
     {
@@ -246,4 +267,85 @@ TEST_F(PositionCentreTest, RestoredLinkReQueriesTheQueriedAccountsOnceTheSession
     ASSERT_TRUE(testsupport::waitUntil([&] { return allRows.size() == 3; }));
     EXPECT_EQ(2u, peer.framesOf(300201).size());
     QObject::disconnect(answers);
+}
+
+// The gateway marks a client's positions as soon as its session is verified,
+// before any view asks: the pushed row is merged into the account's answer,
+// never taken for the account. Later views and the refreshes ask nothing.
+TEST_F(PositionCentreTest, APushBeforeTheFirstSubscriptionIsMergedIntoTheAccountsAnswer)
+{
+    rig->gateway.setPosition(sandboxPosition("C1001-A", "HSI24200L6", 3));
+    rig->gateway.setPosition(sandboxPosition("C1001-A", "HSI24200X6", 2));
+    rig->gateway.setPosition(sandboxPosition("C1001-A", "HSIZ6", 1));
+    ASSERT_TRUE(rig->gateway.pushPosition(sandboxPosition("C1001-A", "HSIZ6", 1)));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return raw.size() == 1; }));
+    EXPECT_TRUE(oneRows.isEmpty());  // nobody shows the account yet
+
+    emit centre->inQueryAccountPositionSignal({"C1001-A"}, {});
+    auto& peer = rig->gateway.peer();
+    ASSERT_TRUE(peer.waitForFramesOf(300201, 1));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !rawAll.isEmpty(); }));
+    EXPECT_EQ(QStringList({"HSI24200L6", "HSI24200X6", "HSIZ6"}), rawAll.last()["C1001-A"].keys());
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return shownText("C1001-A") == "HSI24200L6 3, HSI24200X6 2, HSIZ6 1"; }))
+        << shownText("C1001-A").toStdString();
+
+    // A second view and a refresh re-send what is stored; nothing is asked.
+    const int sent = allRows.size();
+    emit centre->inQueryAccountPositionSignal({"C1001-A"}, {});
+    emit centre->inRefreshAccountPositionSignal({"C1001-A"});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return allRows.size() == sent + 2; }));
+    EXPECT_EQ(3, allRows.last().positions.size());
+    EXPECT_EQ(1u, peer.framesOf(300201).size());
+}
+
+// A failed answer is a failure, not an empty account: the account is asked
+// again, each wait twice the one before, until an answer comes; then nothing
+// more is asked. A failure while no view shows the account waits for one.
+TEST_F(PositionCentreTest, AFailedQueryIsAskedAgainWithGrowingWaitsUntilAnswered)
+{
+    LogCapture log;
+    rig->gateway.setPosition(sandboxPosition("C1001-A", "00700", 400));
+    rig->gateway.setReply(300201, sandbox::SandboxGateway::Reply::ErrorWithBody, 30001, "busy");
+    auto& peer = rig->gateway.peer();
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> asked;
+    const auto waitForAsk = [&](size_t n) {
+        const bool ok = testsupport::waitUntil([&] { return peer.framesOf(300201).size() >= n; });
+        asked << clock.elapsed();
+        return ok;
+    };
+    emit centre->inQueryAccountPositionSignal({"C1001-A"}, {});
+    ASSERT_TRUE(waitForAsk(1));
+    ASSERT_TRUE(waitForAsk(2));
+    ASSERT_TRUE(waitForAsk(3));
+    // Lower bounds only: a busy machine stretches the waits, never shortens them.
+    EXPECT_GE(asked[1] - asked[0], kRetryMs * 9 / 10);
+    EXPECT_GE(asked[2] - asked[1], 2 * kRetryMs * 9 / 10);
+    EXPECT_TRUE(shown.isEmpty());
+
+    rig->gateway.setReply(300201, sandbox::SandboxGateway::Reply::Normal);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shownText("C1001-A") == "00700 400"; }));
+    const size_t answeredAfter = peer.framesOf(300201).size();
+    const int sent = allRows.size();
+    emit centre->inRefreshAccountPositionSignal({"C1001-A"});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return allRows.size() == sent + 1; }));
+    EXPECT_EQ(answeredAfter, peer.framesOf(300201).size());
+    EXPECT_TRUE(log.text("center").contains("position query of C1001-A failed (2 in a row), asked again in 500 ms"))
+        << log.text("center").toStdString();
+
+    // B fails while its only view leaves: it is asked again once a view shows it.
+    rig->gateway.setReply(300201, sandbox::SandboxGateway::Reply::ErrorWithBody, 30001, "busy");
+    emit centre->inQueryAccountPositionSignal({"C1001-B"}, {});
+    ASSERT_TRUE(peer.waitForFramesOf(300201, answeredAfter + 1));
+    emit centre->inQueryAccountPositionSignal({}, {"C1001-B"});
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return log.text("center").contains("position query of C1001-B failed (1 in a row)"); }));
+    rig->gateway.setReply(300201, sandbox::SandboxGateway::Reply::Normal);
+    rig->gateway.setPosition(sandboxPosition("C1001-B", "00005", 20));
+    EXPECT_FALSE(testsupport::waitUntil([&] { return peer.framesOf(300201).size() > answeredAfter + 1; },
+                                        4 * kRetryMs));
+    emit centre->inQueryAccountPositionSignal({"C1001-B"}, {});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shownText("C1001-B") == "00005 20"; }));
 }

@@ -1,7 +1,8 @@
 // Today's order grid fed page by page: the rows it asks for, the headers
 // that sort on the server, what its menu offers and sends (and on which
 // rows, while pages keep arriving), the selection that follows order
-// numbers, unloaded rows, hot keys and visibility.
+// numbers, unloaded rows, hot keys, visibility, and the price stepper that
+// leaves a finished order's row.
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QApplication>
@@ -15,7 +16,9 @@
 #include "CommonTableView.h"
 #include "Gridorderview.h"
 #include "GridRig.h"
+#include "OrderConversion.h"
 #include "OrderModel.h"
+#include "OrderPriceDelegate.h"
 #include "TestSupport.h"
 
 using namespace gridtest;
@@ -398,4 +401,50 @@ TEST_F(GridTest, HoverOverASquareShowsItsTipAndTheHandUntilThePointerLeaves)
     QApplication::sendEvent(table->viewport(), &leave);
     EXPECT_EQ(grid->cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(controls->isEmpty());
+}
+
+// A filled, cancelled or refused order has nothing left to change: once its
+// row comes again the price cell no longer draws the "- +" the working order
+// showed (the status changed with it, in other cells), and a press where the
+// + was sends nothing. The rows are made by the order centre's own rule.
+TEST_F(GridTest, AFinishedOrderLosesItsPriceStepperAsSoonAsItsRowComes)
+{
+    show();
+    CCommonTableView* table = grid->orderTable();
+    COrderConversion conversion;
+    UIShowStruct::STOrderData order;
+    order.kind = 1;
+    order.account = kAccountA;
+    order.orderNo = "O1";
+    order.symbol = kSymbol;
+    order.quantity = 4;
+    order.price = 20000;
+    order.status = 2;
+    const UIShowStruct::STGridOrderData working = conversion.toGridOrderData(order);
+    ASSERT_FALSE(working.modifyDisabled);
+    ASSERT_TRUE(working.simpleOrder && working.priceStepAllowed);
+    const auto plusZone = [&] {
+        const OrderPriceDelegate::PriceCellButtons* zones = grid->priceDelegate()->cellButtons("O1");
+        return zones ? zones->plus.rect : QRect();
+    };
+    const struct
+    {
+        const char* name;
+        int status;
+        double filled;
+    } cases[] = {{"filled", 4, 4}, {"cancelled", 5, 0}, {"refused", -1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        deliver(1, {working});
+        table->viewport()->repaint();
+        const QRect plus = plusZone();
+        ASSERT_FALSE(plus.isEmpty());
+        UIShowStruct::STOrderData finished = order;
+        finished.status = c.status;
+        finished.filledQty = c.filled;
+        deliver(1, {conversion.toGridOrderData(finished)});
+        EXPECT_TRUE(testsupport::waitUntil([&] { return plusZone().isEmpty(); }, 2000));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, plus.center());
+        EXPECT_TRUE(controls->isEmpty());
+    }
 }

@@ -262,6 +262,14 @@ TEST(PagedOrderModel, AnnouncesOnlyTheRowsAndCellsWhoseShownDataChanged)
          {{2, 6, 6}}},
         {"only what the buttons draw from", 10, with(5, [](STGridOrderData& r) { r.cancelDisabled = false; }), 0,
          {{5, 0, 17}}},
+        {"texts and what the price stepper draws from", 10,
+         with(3,
+              [](STGridOrderData& r) {
+                  r.statusText = "Part Fill";
+                  r.filledQtyText = "50";
+                  r.simpleOrder = true;
+              }),
+         0, {{3, 0, 17}}},
         {"a row past the count", 10, page(0, 12), 0, {}},
         {"a row added", 11, page(0, 11), 1, {{10, 0, 17}}},
         {"a row removed", 9, page(0, 9), 1, {}},

@@ -31,6 +31,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace programtest {
@@ -95,10 +96,70 @@ void typeLoginWhenReady(QTimer* robot)
     robot->start(50);
 }
 
+// The program's start sequence with the robot typing the login: `job` runs
+// inside the program's loop once the main window shows (its result is the
+// run's), then the main window closes and the program ends as it always
+// does. `noLogin` says why when no login came.
+int runProgram(const QString& programDir, const std::function<int()>& job, const std::function<QString()>& noLogin)
+{
+    programparts::registerProgramParts();
+    CUiStartManage* start = CUiStartManage::instance();
+    CUiStartManage::Seams seams;
+    seams.programDir = programDir;
+    // Another start must not follow an exit 6 here.
+    seams.restartLauncher = [](const QString&) { return true; };
+    start->setSeams(seams);
+
+    QTimer robot;
+    typeLoginWhenReady(&robot);
+    if (start->init() != 0) {
+        say(noLogin());
+        return 1;
+    }
+
+    int result = 1;
+    programtest::Answers answers;
+    programtest::g_answers = &answers;
+    QTimer::singleShot(0, [&] {
+        if (!testsupport::waitUntil([] { return programtest::mainWindow() != nullptr; }, 30000))
+            say(QStringLiteral("no main window"));
+        else
+            result = job();
+        answers.reset();
+        if (QWidget* window = programtest::mainWindow())
+            window->close();
+        else
+            QCoreApplication::exit(0);
+    });
+    const int code = start->startUi();
+    if (code != 0)
+        say(QStringLiteral("the program ended with %1").arg(code));
+    programtest::g_answers = nullptr;
+    return result != 0 ? result : (code == 0 ? 0 : 1);
+}
+
+// A start of the program of its own, the child of a scenario that restarts
+// the program (kChildEnv names its job): the home, the program directory and
+// the sandbox are the parent's, given in the environment.
+int runChild(int argc, char** argv)
+{
+    setProcessCrashHandlers();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    CSingleApplication app(argc, argv);
+    const int result = runProgram(
+        qEnvironmentVariable(programtest::kChildAppDirEnv),
+        [] { return programtest::runChildJob(qEnvironmentVariable(programtest::kChildEnv)); },
+        [] { return QStringLiteral("child: no login"); });
+    CLogThread::instance()->stopLogThread();
+    return result;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsSet(programtest::kChildEnv))
+        return runChild(argc, argv);
     // Test discovery runs the binary at build time: list without Qt. Read
     // before InitGoogleTest, which takes its flags out of argv.
     bool listOnly = false;
@@ -137,49 +198,18 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    programparts::registerProgramParts();
-    CUiStartManage* start = CUiStartManage::instance();
-    CUiStartManage::Seams seams;
-    seams.programDir = appDir;
-    // Another start must not follow an exit 6 here.
-    seams.restartLauncher = [](const QString&) { return true; };
-    start->setSeams(seams);
-
-    QTimer robot;
-    typeLoginWhenReady(&robot);
-    if (start->init() != 0) {
-        say(QStringLiteral("no login; the sandbox said:\n") + QString::fromUtf8(sandbox.output()));
-        sandbox.stop();
-        CLogThread::instance()->stopLogThread();
-        return 1;
-    }
-
-    int result = 1;
-    programtest::Answers answers;
-    programtest::g_answers = &answers;
-    // The tests run inside the program's loop once its main window shows.
-    QTimer::singleShot(0, [&] {
-        if (!testsupport::waitUntil([] { return programtest::mainWindow() != nullptr; }, 30000)) {
-            say(QStringLiteral("no main window"));
-        } else {
+    const int result = runProgram(
+        appDir,
+        [] {
             // The sandbox's user keeps an expired contract in a watch list:
             // the question to delete it comes about a second after the main
             // window shows. It is answered before the first test presses.
-            testsupport::waitUntil([&] { return !answers.seen.isEmpty(); }, 5000);
-            answers.reset();
-            result = RUN_ALL_TESTS();
-        }
-        answers.reset();
-        if (QWidget* window = programtest::mainWindow())
-            window->close();
-        else
-            QCoreApplication::exit(0);
-    });
-    const int code = start->startUi();
-    if (code != 0)
-        say(QStringLiteral("the program ended with %1").arg(code));
-    programtest::g_answers = nullptr;
+            testsupport::waitUntil([] { return !programtest::answers().seen.isEmpty(); }, 5000);
+            programtest::answers().reset();
+            return RUN_ALL_TESTS();
+        },
+        [&sandbox] { return QStringLiteral("no login; the sandbox said:\n") + QString::fromUtf8(sandbox.output()); });
     sandbox.stop();
     CLogThread::instance()->stopLogThread();
-    return result != 0 ? result : (code == 0 ? 0 : 1);
+    return result;
 }

@@ -177,6 +177,15 @@ double buttonPrice(const QPushButton* button);
 // are `confirm` afterwards.
 bool ensureColumnPosition(const QString& contract, bool confirm);
 
+// A scenario that restarts the program runs the suite's binary as a child
+// program: kChildEnv names the child's job, kChildAppDirEnv its program
+// directory (written for the suite's sandbox); the parent gives it a home
+// of its own. The child logs in, runs the job once its main window shows
+// (its result is the child's exit code) and closes the main window.
+constexpr const char* kChildEnv = "TERMINAL_PROGRAM_CHILD";
+constexpr const char* kChildAppDirEnv = "TERMINAL_PROGRAM_CHILD_APPDIR";
+int runChildJob(const QString& job);
+
 // The X11 scenarios' start: the xcb platform, the running main window,
 // the X server's real pointer and keyboard (XTest), no question left from
 // before, and an HSI month contract to trade. A subclass's SetUp calls this

@@ -528,13 +528,15 @@ TEST(PositionBridge, SubscriptionsTimerAndDistribution)
     EXPECT_EQ(pairs(queries), QStringList({"A,B|", "B,A|A,B", "A|", "C,C|"}));
     EXPECT_TRUE(manage.isRefreshing());
 
-    // Each tick asks for the union of the watched accounts once.
+    // Each tick refreshes the union of the watched accounts once, and
+    // subscribes nothing: the centre counts views.
     queries.clear();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !queries.isEmpty(); }, 3000));
-    QStringList unionAccounts = queries[0].at(0).toStringList();
+    QSignalSpy refreshes(&centre, &CPositionDataCenter::inRefreshAccountPositionSignal);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !refreshes.isEmpty(); }, 3000));
+    QStringList unionAccounts = refreshes[0].at(0).toStringList();
     std::sort(unionAccounts.begin(), unionAccounts.end());
     EXPECT_EQ(unionAccounts, QStringList({"A", "B", "C"}));
-    EXPECT_TRUE(queries[0].at(1).toStringList().isEmpty());
+    EXPECT_TRUE(queries.isEmpty());
 
     UIShowStruct::STPositionInfo position;
     position.account = "A";

@@ -294,3 +294,46 @@ TEST_F(OrderRoadEndToEndTest, GridActionsReachTheSandbox)
     orders->unsubscribeThatDayOrder(&today);
     orders->unsubscribeThatDayTrans(&today);
 }
+
+// A subscription counts views, not the manager's refreshes: however often
+// the views were refreshed, the account's rows stop with the last view
+// while its raw records still reach the other centres; the account was
+// asked once for all of it.
+TEST_F(OrderRoadEndToEndTest, PositionRowsStopWithTheLastViewHoweverOftenTheViewsWereRefreshed)
+{
+    sandbox::SandboxPosition held;
+    held.clientId = kClient;
+    held.account = kAccount;
+    held.symbol = "00700";
+    held.quantity = 400;
+    rig->gateway.setPosition(held);
+    QObject context;
+    int lists = 0;
+    int rows = 0;
+    int raw = 0;
+    QObject::connect(positionCentre.get(), &CPositionDataCenter::outUpdatePositionAllDataSignal, &context,
+                     [&lists] { ++lists; });
+    QObject::connect(positionCentre.get(), &CPositionDataCenter::outUpdatePositionDataSignal, &context,
+                     [&rows] { ++rows; });
+    QObject::connect(positionCentre.get(), &CPositionDataCenter::outUpdateAccountPositionDataSignal, &context,
+                     [&raw] { ++raw; });
+    PositionView first, second;
+    positions->subscribePosition({kAccount}, &first);
+    positions->subscribePosition({kAccount}, &second);
+    // The answer, then refreshes of both views.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return lists >= 5; }));
+    EXPECT_EQ(1u, framesOf(300201));
+
+    const auto push = [&](double quantity) {
+        held.quantity = quantity;
+        const int before = raw;
+        return rig->gateway.pushPosition(held) && testsupport::waitUntil([&] { return raw == before + 1; });
+    };
+    positions->unsubscribePosition(&second);
+    ASSERT_TRUE(push(500));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return first.calls.contains("one:C1001-A:00700"); }));
+    EXPECT_EQ(1, rows);
+    positions->unsubscribePosition(&first);
+    ASSERT_TRUE(push(600));
+    EXPECT_EQ(1, rows);
+}

@@ -848,16 +848,9 @@ public:
 
     QProcessEnvironment environment(const QString& scenario) const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = testsupport::isolatedEnvironment(m_home);
         env.insert(QString::fromLatin1(kChildEnv), scenario);
         env.insert(QString::fromLatin1(kAppDirEnv), m_appDir);
-        env.insert(QStringLiteral("HOME"), m_home);
-        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home + QStringLiteral("/data"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home + QStringLiteral("/config"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home + QStringLiteral("/run"));
-        env.insert(QStringLiteral("TMPDIR"), m_home + QStringLiteral("/tmp"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.remove(QStringLiteral("TERMINAL_SERVER_CONFIG_KEY"));
         return env;
     }
 
