@@ -254,11 +254,11 @@ protected:
         ASSERT_TRUE(ahead.has(contract)) << contract.toStdString();
         answers().reset();
         setConfirmations(false);
-        // The sandbox as it starts: limit orders fill as the market reaches them.
-        ASSERT_TRUE(programtest::sandbox().ask("autofill on", "sandbox: autofill on").contains("autofill on"));
         ASSERT_TRUE(showColumn(contract));
         panel = columnPanel();
         account = panel->getCurAccount();
+        // The sandbox as it starts: limit orders fill as the market reaches them.
+        ASSERT_TRUE(programtest::sandbox().marketRuleOn(account));
         panel->normalPageButton()->click();
     }
     void TearDown() override

@@ -809,7 +809,7 @@ TEST_F(AlgoBracketTest, TheMarketFillsAMarketableEntryAndItsAttachedOrderWorks)
     type(input()->lossLine(), m_last - 3000);
     setConfirmations(false);
     const QString account = input()->getAccount();
-    ASSERT_TRUE(sandbox().ask("autofill on", "sandbox: autofill on").contains("autofill on"));
+    ASSERT_TRUE(sandbox().marketRuleOn(account));
     const double netBefore = sandbox().book().net(account, contract);
     const int from = sandbox().requests().size();
     press(sendButton(), Press::Click);

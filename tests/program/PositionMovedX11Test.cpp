@@ -87,7 +87,7 @@ TEST_F(PositionMovedX11, AFillUnderCloseAllsQuestionSendsNothingAndTheNextPressC
 
     // The market as it runs (limits fill when it reaches them), and a sell of
     // one lot far above it, left working.
-    sandbox().ask("autofill on", "sandbox: autofill on");
+    ASSERT_TRUE(sandbox().marketRuleOn(account));
     const double above = lastPrice(contract) + 300;
     ASSERT_GT(above, 300);
     panel->normalPageButton()->click();

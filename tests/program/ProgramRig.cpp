@@ -139,6 +139,12 @@ QByteArray Sandbox::ask(const QByteArray& line, const QByteArray& until)
     return m_output.mid(from);
 }
 
+bool Sandbox::marketRuleOn(const QString& account)
+{
+    return ask("cancel-working " + account.toUtf8(), "working orders of").contains("sandbox: cancelled")
+        && ask("autofill on", "sandbox: autofill on").contains("autofill on");
+}
+
 QList<GatewayRequest> Sandbox::requests() const
 {
     const_cast<Sandbox*>(this)->read();

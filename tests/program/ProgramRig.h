@@ -87,6 +87,11 @@ public:
     void command(const QByteArray& line);
     // Writes the line and returns what the sandbox printed until `until`.
     QByteArray ask(const QByteArray& line, const QByteArray& until);
+    // The market's rule on (autofill on) over a clean book of the account:
+    // the stops, OCOs and brackets earlier scenarios left working (they wait
+    // under the suite's at-once rule) are cancelled first, or the market
+    // fires them inside the scenario. False when either is not answered.
+    bool marketRuleOn(const QString& account);
     // Every request line so far, oldest first.
     QList<GatewayRequest> requests() const;
     Book book();

@@ -398,6 +398,9 @@ public:
     // a quantity of 0 (no exchange reports an empty trade), or when no
     // connection took the pushes (the fill is booked all the same).
     bool fillOrder(const std::string& orderNo, double quantity);
+    // Cancels every working order of the account, with the order pushes a
+    // bulk cancel sends, to every session of its client; how many.
+    int cancelWorking(const std::string& account);
     // A live (working) order: not filled, cancelled or rejected.
     static bool isLive(const SandboxOrder& order);
     // The positions of the book, ordered by account and symbol.
@@ -547,6 +550,10 @@ private:
     void doChangeOrder(const Frame& request);
     void doCancelOrder(const Frame& request);
     void doBulkCancel(const Frame& request);
+    // Cancels the account's working orders that `matches` takes, their
+    // pushes added to out; the client of the last one. Under the lock.
+    std::string cancelWorkingLocked(const std::string& account, const std::function<bool(const SandboxOrder&)>& matches,
+                                    std::vector<Frame>& out);
     void doActivation(const Frame& request, bool activate);
     void amendOrder(const Frame& request, const std::string& orderNo, const char* refusal,
                     const std::function<int(SandboxOrder&)>& change);

@@ -854,17 +854,43 @@ void SandboxGateway::doBulkCancel(const Frame& request)
     std::vector<Frame> out;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        for (auto& o : m_book) {
+        cancelWorkingLocked(req.account(), [&req](const SandboxOrder& o) {
             const bool sideMatches = req.ordertype() == corvu::duv::ORDER_TYPE_BOTH || o.side == req.ordertype();
-            if (o.account != req.account() || isFinished(o) || !sideMatches
-                || (!req.symbol().empty() && o.symbol != req.symbol()))
-                continue;
-            o.status = "5";
-            o.modified = nowLocked();
-            out.push_back(makeFrame(kPushOrder, 0, 'Y', orderPushBody(o)));
-        }
+            return sideMatches && (req.symbol().empty() || o.symbol == req.symbol());
+        }, out);
     }
     sendAll(request.connId, out, req.clientid());
+}
+
+std::string SandboxGateway::cancelWorkingLocked(const std::string& account,
+                                                const std::function<bool(const SandboxOrder&)>& matches,
+                                                std::vector<Frame>& out)
+{
+    std::string clientId;
+    for (auto& o : m_book) {
+        if (o.account != account || isFinished(o) || !matches(o))
+            continue;
+        o.status = "5";
+        o.modified = nowLocked();
+        out.push_back(makeFrame(kPushOrder, 0, 'Y', orderPushBody(o)));
+        clientId = o.clientId;
+    }
+    return clientId;
+}
+
+int SandboxGateway::cancelWorking(const std::string& account)
+{
+    std::vector<Frame> out;
+    std::vector<int> to;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const std::string clientId = cancelWorkingLocked(account, [](const SandboxOrder&) { return true; }, out);
+        to = sessionsLocked(clientId);
+    }
+    for (int connId : to)
+        for (const Frame& f : out)
+            m_peer.sendFrame(connId, f);
+    return int(out.size());
 }
 
 void SandboxGateway::doActivation(const Frame& request, bool activate)

@@ -103,6 +103,15 @@ bool runBookCommand(const QList<QByteArray>& words, SandboxGateway& gateway, QTe
             << " working\n";
         return true;
     }
+    if (command == "cancel-working") {
+        if (words.size() != 2) {
+            out << "sandbox: usage: cancel-working <account>\n";
+            return true;
+        }
+        const int n = gateway.cancelWorking(words.at(1).toStdString());
+        out << "sandbox: cancelled " << n << " working orders of " << words.at(1) << "\n";
+        return true;
+    }
     if (command == "book" && words.size() == 1) {
         out << QString::fromStdString(gateway.bookText());
         return true;

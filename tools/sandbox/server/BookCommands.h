@@ -24,6 +24,9 @@
 //                              another session would have placed them
 //                              today: filled at the market, every eighth
 //                              a buy limit left working below it
+//   cancel-working <account>   cancels every working order of the
+//                              account, with a bulk cancel's pushes (a
+//                              test's clean book before the market rule)
 //   book                       prints the working orders and the positions
 //                              (SandboxGateway::bookText), ending "book end"
 // Each answers one "sandbox: ..." line (book: its lines). With the program's

@@ -56,6 +56,7 @@ QString serverUsage()
         "  refuse-add <code> <text>   the next add is refused\n"
         "  refuse-attached <code> <text>\n"
         "                             the next bracket's attached order is refused once its entry is booked\n"
+        "  cancel-working <account>   cancels every working order of the account, with the pushes to its client\n"
         "  book                       the working orders and the positions, one line each, then \"book end\"\n"
         "  day-orders <account> <symbol> <count>\n"
         "                             a day's trading of that many orders for the account (filled market\n"
