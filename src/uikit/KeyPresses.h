@@ -53,8 +53,9 @@ public:
     // of a double click begun before it.
     ulong lastMousePress() const { return m_lastMousePress; }
     // The latest press of a mouse button (a double-click event included) or
-    // a key (a new physical press): its number, growing with each such
-    // press, and its time (0: made without one).
+    // a key (a new physical press): its number, growing by one with each
+    // such press (a double click's second press and its double-click event
+    // are one), and its time (0: made without one).
     struct PressMark
     {
         quint64 number = 0;

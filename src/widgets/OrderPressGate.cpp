@@ -24,15 +24,16 @@ struct OrderPressGate::Hold::State
 
 namespace {
 
-// The second press of one physical double click: measured from the first
-// press's own time, never from the end of its order or of its question (a
-// press after the question was answered is a press of its own).
+// The second press of one physical double click: the press right after the
+// first, within the double-click time of the first's own time, never of the
+// end of its order or of its question. A press after a click or key that
+// answered the question is a press of its own, however soon it comes.
 bool secondOfDoubleClick(const KeyPresses::PressMark& last, const QElapsedTimer& lastTaken,
                          const KeyPresses::PressMark& now)
 {
     const qint64 interval = qApp->doubleClickInterval();
     if (now.number != last.number && now.time != 0 && last.time != 0)
-        return now.time >= last.time && qint64(now.time - last.time) < interval;
+        return now.number == last.number + 1 && now.time >= last.time && qint64(now.time - last.time) < interval;
     // No press of its own since the last one (made in code), or no times.
     return lastTaken.elapsed() < interval;
 }

@@ -82,20 +82,26 @@ TEST(OrderPressGate, OnlyTheSecondPressOfOneDoubleClickIsDropped)
         const char* name;
         Input first;
         ulong answeredAt;  // a click on the question's Yes (0: no question)
+        Input answer;
         bool slowOrder;    // the first press's order holds past the double-click time
         Input second;
         ulong secondAt;
         bool taken;
     };
     const Case cases[] = {
-        {"Enter again 350 ms after a click answered its question", Input::Enter, 550, false, Input::Enter, 900,
-         true},
-        {"a click again 350 ms after a click answered its question", Input::Click, 550, false, Input::Click, 900,
-         true},
-        {"a double click with the confirmations off", Input::Click, 0, false, Input::SecondClick, 150, false},
-        {"a double click whose second press is read after a slow first order", Input::Click, 0, true,
+        {"Enter again 350 ms after a click answered its question", Input::Enter, 550, Input::Click, false,
+         Input::Enter, 900, true},
+        {"a click again 350 ms after a click answered its question", Input::Click, 550, Input::Click, false,
+         Input::Click, 900, true},
+        // Keys answer at once: all three within the double-click time.
+        {"Enter again right after Enter answered its question", Input::Enter, 150, Input::Enter, false,
+         Input::Enter, 300, true},
+        {"a double click with the confirmations off", Input::Click, 0, Input::Click, false, Input::SecondClick, 150,
+         false},
+        {"a double click whose second press is read after a slow first order", Input::Click, 0, Input::Click, true,
          Input::SecondClick, 150, false},
-        {"two presses of Enter within the double-click time", Input::Enter, 0, false, Input::Enter, 200, false},
+        {"two presses of Enter within the double-click time", Input::Enter, 0, Input::Click, false, Input::Enter,
+         200, false},
     };
     static ulong base = 700000000;
     QPushButton button(QStringLiteral("Buy"));
@@ -111,7 +117,7 @@ TEST(OrderPressGate, OnlyTheSecondPressOfOneDoubleClickIsDropped)
             const OrderPressGate::Press first = gate.press("Buy");
             ASSERT_TRUE(first);
             if (c.answeredAt)
-                sendInput(&yes, Input::Click, t + c.answeredAt);
+                sendInput(&yes, c.answer, t + c.answeredAt);
             if (c.slowOrder) {
                 QElapsedTimer order;
                 order.start();
