@@ -404,6 +404,17 @@ double lastPrice(const QString& symbol)
     return showColumn(symbol) ? columnPanel()->m_tradeData.lastPrice : 0;
 }
 
+QPushButton* okButtonOf(QWidget* question)
+{
+    for (QPushButton* b : question->findChildren<QPushButton*>()) {
+        const QString name = b->objectName();
+        if (b->isVisible() && !name.contains(QLatin1String("ancel")) && !name.contains(QLatin1String("lose"))
+            && (b->isDefault() || name == QLatin1String("OKBtn")))
+            return b;
+    }
+    return nullptr;
+}
+
 // -------------------------------------------------------------- presses ----
 
 QString pressName(Press how)

@@ -154,6 +154,9 @@ bool showColumn(const QString& symbol);
 // The symbol's last price as the column's trade data has it (0: none).
 double lastPrice(const QString& symbol);
 
+// The button of a question that answers it yes (OK, its default).
+QPushButton* okButtonOf(QWidget* question);
+
 // Presses as a user makes them on a send button.
 enum class Press { Click, DoubleClick, TwoQuickClicks, HeldEnter };
 QString pressName(Press press);
