@@ -316,7 +316,8 @@ void LevelQuoteViewC::releaseRows()
         updatePriceTip();
 }
 
-// Pointing at the pressed cell, above it when there is room.
+// Pointing at the pressed cell, above it when there is room, and inside the
+// ladder whatever its size.
 void LevelQuoteViewC::tellPriceMoved(const QModelIndex& index)
 {
     if (!m_movedTip) {
@@ -327,21 +328,20 @@ void LevelQuoteViewC::tellPriceMoved(const QModelIndex& index)
         connect(m_movedTipTimer, &QTimer::timeout, m_movedTip, &QWidget::hide);
         connect(m_movedTip, &CCommonToolTip::clickSignal, m_movedTip, &QWidget::hide);
     }
-    const QString text = tr("The price moved,\nnothing was sent");
-    m_movedTip->setText(text);
-    const QFontMetrics metrics(m_movedTip->font());
-    int textWidth = 0;
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        textWidth = qMax(textWidth, metrics.horizontalAdvance(line));
-    const QSize size(textWidth + 28, 2 * metrics.lineSpacing() + 28);
+    m_movedTip->setText(tr("The price moved,\nnothing was sent"));
+    // Both arrow sides take the same height; the box it paints is its
+    // label's area, so the text gets room of its own around it.
+    m_movedTip->setArrowDirection(3);
+    m_movedTip->ensurePolished();
+    const QSize size = (m_movedTip->sizeHint() + QSize(16, 10)).boundedTo(this->size());
     QRect cell = m_table->visualRect(index);
     cell.moveTopLeft(m_table->viewport()->mapTo(this, cell.topLeft()));
     const bool above = cell.top() - size.height() >= 0;
     const int x = qBound(0, cell.center().x() - size.width() / 2, qMax(0, width() - size.width()));
-    const int y = above ? cell.top() - size.height() : qMin(cell.bottom(), height() - size.height());
-    m_movedTip->setGeometry(QRect(QPoint(x, y), size));
+    const int y = qBound(0, above ? cell.top() - size.height() : cell.bottom(), qMax(0, height() - size.height()));
     m_movedTip->setArrowDirection(above ? 3 : 2);
-    m_movedTip->setArrowOffset(qBound(4, cell.center().x() - x - 4, size.width() - 12));
+    m_movedTip->setArrowOffset(qBound(4, cell.center().x() - x - 4, qMax(4, size.width() - 12)));
+    m_movedTip->setGeometry(QRect(QPoint(x, y), size));
     m_movedTip->show();
     m_movedTip->raise();
     m_movedTipTimer->start(kMovedTipMs);

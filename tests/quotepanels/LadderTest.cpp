@@ -713,3 +713,44 @@ TEST(Ladder, ReviewGrabs)
         panelstest::grab(&fine.view, QStringLiteral("ladder_no_table"), theme);
     }
 }
+
+// The tip of a press whose price moved, in every theme and language: its
+// text whole, inside the ladder, at the cell pressed.
+TEST(Ladder, ThePriceMovedTipInEveryThemeAndLanguage)
+{
+    testsupport::ReviewGrabFolder grabs;  // a temporary folder unless grabs are asked for
+    testui::DoubleClickIntervalScope interval(50);
+    testui::forEachThemeAndLanguage([&](int theme, int language) {
+        Ladder ladder(unitTable());
+        ladder.view.setDoubleClickTrade(false);
+        Levels asks, bids;
+        for (int i = 0; i < 10; ++i) {
+            asks.push_back({24001.0 + i, 3 + i * 7});
+            bids.push_back({24000.0 - i, 5 + i * 11});
+        }
+        ASSERT_TRUE(ladder.quote(asks, bids, 24000.0, 23990.0));
+        const int row = ladder.view.rowOfPrice(24000);
+        // Every row in view.
+        ladder.view.resize(413, 580);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return rowVisible(ladder.view, row); }));
+        const QPoint pos = ladder.cellCentre(row, 1);
+        QWidget* viewport = ladder.view.tableView()->viewport();
+        sendMouse(viewport, QEvent::MouseButtonPress, pos);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !ladder.view.rowsHeld(); }));
+        // The market a tick up: every row relabelled.
+        for (auto& level : asks)
+            level.first += 1;
+        for (auto& level : bids)
+            level.first += 1;
+        ASSERT_TRUE(ladder.quote(asks, bids, 24001.0, 23990.0));
+        ASSERT_DOUBLE_EQ(ladder.view.rowPrices().value(row), 24001);
+        ASSERT_EQ(ladder.view.tableView()->indexAt(pos).row(), row);
+        sendMouse(viewport, QEvent::MouseButtonRelease, pos);
+        ASSERT_NE(ladder.view.movedTip(), nullptr);
+        ASSERT_TRUE(ladder.view.movedTip()->isVisible());
+        EXPECT_TRUE(ladder.view.rect().contains(ladder.view.movedTip()->geometry()));
+        testui::expectTextFits(&ladder.view, QStringLiteral("the ladder's price-moved tip"));
+        panelstest::grab(&ladder.view, QStringLiteral("ladder_price_moved_%1").arg(testui::LanguageScope::languageName(language)),
+                         theme);
+    });
+}
