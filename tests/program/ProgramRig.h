@@ -154,6 +154,21 @@ bool showColumn(const QString& symbol);
 // The symbol's last price as the column's trade data has it (0: none).
 double lastPrice(const QString& symbol);
 
+// The hot keys on, with the given table (key code to function), for the
+// scope's life; the settings before are put back after.
+class HotKeysScope
+{
+public:
+    explicit HotKeysScope(const QMap<int, int>& keys);
+    ~HotKeysScope();
+    HotKeysScope(const HotKeysScope&) = delete;
+    HotKeysScope& operator=(const HotKeysScope&) = delete;
+
+private:
+    int m_on = 0;
+    QMap<int, int> m_keys;
+};
+
 // The button of a question that answers it yes (OK, its default).
 QPushButton* okButtonOf(QWidget* question);
 

@@ -10,7 +10,6 @@
 
 #include "LightOrderWidget.h"
 #include "PriceLines.h"
-#include "LoginDataManager.h"
 #include "SubTradeWidget.h"
 #include "TestSupport.h"
 #include "TestUi.h"
@@ -24,6 +23,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -98,11 +99,7 @@ protected:
         XServerTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        CLoginDataManager* store = CLoginDataManager::instance();
-        m_hotKeysOn = store->getViewParam(4);
-        m_hotKeys = store->getShotcutKey();
-        store->setViewParam(4, 1);
-        store->setShotcutKey({{int(Qt::Key_F7), 7}});  // Hit Buy
+        m_hotKeys = std::make_unique<HotKeysScope>(QMap<int, int>{{int(Qt::Key_F7), 7}});  // Hit Buy
         setConfirmations(true);
     }
     void TearDown() override
@@ -110,9 +107,7 @@ protected:
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             return;
         answers().reset();
-        CLoginDataManager* store = CLoginDataManager::instance();
-        store->setViewParam(4, m_hotKeysOn);
-        store->setShotcutKey(m_hotKeys);
+        m_hotKeys.reset();
     }
 
     // The quote column's Flash page on the contract, one lot, in front; the
@@ -143,8 +138,7 @@ protected:
     }
 
     testui::DoubleClickIntervalScope interval{kDoubleClickMs};
-    int m_hotKeysOn = 0;
-    HotkeyCodeMap m_hotKeys;
+    std::unique_ptr<HotKeysScope> m_hotKeys;
 };
 
 } // namespace
