@@ -12,6 +12,7 @@
 #include "OneClickTradeInputView.h"
 #include "PriceLines.h"
 #include "TestSupport.h"
+#include "TestUi.h"
 #include "WexoClientMainWindow.h"
 #include "XInput.h"
 
@@ -29,8 +30,10 @@ using namespace programtest;
 namespace {
 
 constexpr int kPresses = 10;
-// Between the two clicks: a human double click.
+// Between the two clicks: a human double click, well inside a double-click
+// time wide enough for a busy machine.
 constexpr int kGapMs = 250;
+constexpr int kDoubleClickMs = 1000;
 
 class OneClickLadderX11 : public XServerTest
 {
@@ -72,6 +75,7 @@ protected:
 
     QPointer<miniOneCliceTradeView> m_view;
     double m_last = 0;
+    testui::DoubleClickIntervalScope interval{kDoubleClickMs};
 };
 
 } // namespace

@@ -273,6 +273,8 @@ TEST_F(OneClickTest, AFractionPriceShowsAsWholeAndNumeratorInTheConfirmation)
 // price pressed is asked and sent, and the ladder shows the quote after.
 TEST_F(OneClickTest, AQuoteBetweenThePressesOfADoubleClickWaitsForItsEnd)
 {
+    // Wide enough that a busy machine keeps the quote inside the hold.
+    testui::DoubleClickIntervalScope interval(2000);
     open();
     QElapsedTimer sinceLast;
     for (bool pressDelivered : {false, true}) {
