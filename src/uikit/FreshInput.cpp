@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include "KeyPresses.h"
@@ -58,7 +59,7 @@ public:
             break;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-            return m_keys.eventFilter(watched, event);
+            return madeBefore(static_cast<QKeyEvent*>(event)) || m_keys.eventFilter(watched, event);
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseButtonRelease: {
@@ -95,8 +96,26 @@ private:
         m_tookPress = false;
         m_last = nullptr;
         m_keys.holdPressesSoFar();
+        m_keysBefore.clear();
         // Children made since the rule was set.
         watchAll();
+    }
+
+    // A key pressed before the box appeared and read after it (the program
+    // was busy) answers nothing, nor do its repeats and its release.
+    bool madeBefore(const QKeyEvent* e)
+    {
+        KeyPresses& presses = KeyPresses::instance();
+        const quint64 serial = presses.serialOf(e);
+        if (m_keysBefore.contains(serial))
+            return true;
+        const ulong t = e->timestamp();
+        if (e->type() != QEvent::KeyPress || t == 0 || m_shownAt == 0 || t >= m_shownAt || !presses.isNewPress(e))
+            return false;
+        m_keysBefore.insert(serial);
+        LOG_INFO("ui", QStringLiteral("[%1] key ignored: pressed before it appeared")
+                           .arg(QLatin1String(m_box->metaObject()->className())));
+        return true;
     }
 
     bool takes(const QMouseEvent* e)
@@ -143,6 +162,7 @@ private:
     HeldKeyFilter m_keys;
     QElapsedTimer m_shown;       // since the box last appeared
     ulong m_shownAt = 0;         // then, on the events' clock (0: unknown)
+    QSet<quint64> m_keysBefore;  // key presses made before that, read after
     ulong m_pressBefore = 0;     // the time of the last mouse press before that
     Qt::MouseButtons m_down;     // buttons whose press it took, not yet released
     bool m_tookPress = false;

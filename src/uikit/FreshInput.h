@@ -27,7 +27,8 @@ private:
 };
 
 // From each time `box` is shown, it and its children take only:
-// - keys whose physical press began after it appeared;
+// - keys whose physical press began after it appeared (also by the time it
+//   was made: one made before and read after answers nothing);
 // - mouse presses that begin a click after it appeared, by the time each
 //   was made (however late it is delivered): not within the double-click
 //   time of its appearance, not the second click of a double click whose

@@ -111,6 +111,9 @@ TEST(FreshInput, AQuestionTakesOnlyAClickOrKeyBegunAfterItAppeared)
         // Keys have no double-click time: a new press answers at once.
         {"Enter pressed after it, at once",
          {{Press, 0}, {Release, 60}}, false, {{EnterPress, 5000}, {EnterRelease, 5060}}, true},
+        // Pressed while the program was busy opening it, read after.
+        {"Enter pressed before it appeared, read after",
+         {{Press, 0}, {Release, 60}}, false, {{EnterPress, 30}, {EnterRelease, 90}}, false},
         // A form's submit: the double click that opened it sends nothing,
         // a click of its own at once does.
         {"a form: a double click's second click at once",
