@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
@@ -455,6 +456,8 @@ void LevelQuoteViewC::on_tableWidgetLevelQuot_doubleClicked(const QModelIndex& i
         return;
     }
     const QString key = m_model->rows().at(row).key;
+    // What the signals run (a question's own loop) may close the ladder.
+    const QPointer<LevelQuoteViewC> self(this);
     switch (index.column()) {
     case 1:
         emit PriceClickedSignal(0, price, 0);
@@ -481,7 +484,8 @@ void LevelQuoteViewC::on_tableWidgetLevelQuot_doubleClicked(const QModelIndex& i
         break;
     }
     // The press has acted: what came meanwhile shows now.
-    releaseRows();
+    if (self)
+        releaseRows();
 }
 
 void LevelQuoteViewC::onCancellAllOrder(int column)
