@@ -1703,6 +1703,12 @@ Are you sure to %5 current position?</source>
         <source>Form</source>
         <translation>Form</translation>
     </message>
+    <message>
+        <source>The price moved,
+nothing was sent</source>
+        <translation>价格已变动，
+未下单</translation>
+    </message>
 </context>
 <context>
     <name>QAbstractFileIconProvider</name>

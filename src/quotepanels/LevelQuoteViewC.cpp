@@ -8,19 +8,24 @@
 #include "UiData.h"
 #include "ValueFormat.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr double kEps = 1e-9;
+// How long the tip of a press that sent nothing stays.
+constexpr int kMovedTipMs = 4000;
 
 } // namespace
 
@@ -63,6 +68,9 @@ LevelQuoteViewC::LevelQuoteViewC(QWidget* parent)
     m_table->installEventFilter(this);
     m_doubleClickTrade = false;
     setDoubleClickTrade(true);
+    m_rowsHold = new QTimer(this);
+    m_rowsHold->setSingleShot(true);
+    connect(m_rowsHold, &QTimer::timeout, this, &LevelQuoteViewC::releaseRows);
     connect(UiData::instance(), &UiData::quoteColorChangeSignal, this, &LevelQuoteViewC::onQuoteColorChange);
 }
 
@@ -248,6 +256,12 @@ bool LevelQuoteViewC::computeDepth(const market_quote::LevelQuot& levelQuot)
 // rows whose price stays.
 void LevelQuoteViewC::refreshRows()
 {
+    // A row relabelled between the two clicks of a double click would send
+    // nothing (its price is not the one pressed): the change waits.
+    if (rowsHeld()) {
+        m_rowsPending = true;
+        return;
+    }
     QVector<LadderRow> rows;
     rows.reserve(m_levels.size());
     for (auto level = m_levels.cbegin(); level != m_levels.cend(); ++level) {
@@ -279,6 +293,59 @@ void LevelQuoteViewC::refreshRows()
     if (m_keepCenter)
         scrollToBestAsk();
     setHeaderTexts(m_buyQuantity, m_sellQuantity);
+}
+
+bool LevelQuoteViewC::rowsHeld() const
+{
+    return m_rowsHold->isActive();
+}
+
+void LevelQuoteViewC::holdRows()
+{
+    ++m_holdNumber;
+    m_rowsHold->start(qMax(0, QApplication::doubleClickInterval()));
+}
+
+void LevelQuoteViewC::releaseRows()
+{
+    m_rowsHold->stop();
+    if (!m_rowsPending)
+        return;
+    m_rowsPending = false;
+    refreshRows();
+    if (m_bestAskSeen)
+        updatePriceTip();
+}
+
+// Pointing at the pressed cell, above it when there is room, and inside the
+// ladder whatever its size.
+void LevelQuoteViewC::tellPriceMoved(const QModelIndex& index)
+{
+    if (!m_movedTip) {
+        m_movedTip = new CCommonToolTip(this);
+        m_movedTip->setObjectName(QStringLiteral("priceMovedTip"));
+        m_movedTipTimer = new QTimer(this);
+        m_movedTipTimer->setSingleShot(true);
+        connect(m_movedTipTimer, &QTimer::timeout, m_movedTip, &QWidget::hide);
+        connect(m_movedTip, &CCommonToolTip::clickSignal, m_movedTip, &QWidget::hide);
+    }
+    m_movedTip->setText(tr("The price moved,\nnothing was sent"));
+    // Both arrow sides take the same height; the box it paints is its
+    // label's area, so the text gets room of its own around it.
+    m_movedTip->setArrowDirection(3);
+    m_movedTip->ensurePolished();
+    const QSize size = (m_movedTip->sizeHint() + QSize(16, 10)).boundedTo(this->size());
+    QRect cell = m_table->visualRect(index);
+    cell.moveTopLeft(m_table->viewport()->mapTo(this, cell.topLeft()));
+    const bool above = cell.top() - size.height() >= 0;
+    const int x = qBound(0, cell.center().x() - size.width() / 2, qMax(0, width() - size.width()));
+    const int y = qBound(0, above ? cell.top() - size.height() : cell.bottom(), qMax(0, height() - size.height()));
+    m_movedTip->setArrowDirection(above ? 3 : 2);
+    m_movedTip->setArrowOffset(qBound(4, cell.center().x() - x - 4, qMax(4, size.width() - 12)));
+    m_movedTip->setGeometry(QRect(QPoint(x, y), size));
+    m_movedTip->show();
+    m_movedTip->raise();
+    m_movedTipTimer->start(kMovedTipMs);
 }
 
 bool LevelQuoteViewC::updateOrders(const QList<UIShowStruct::STOrderData>& orders)
@@ -331,6 +398,8 @@ bool LevelQuoteViewC::clearData()
     m_sellOrderNumbers.clear();
     m_press = Press();
     m_firstPress = Press();
+    m_rowsHold->stop();
+    m_rowsPending = false;
     return true;
 }
 
@@ -374,13 +443,21 @@ void LevelQuoteViewC::on_tableWidgetLevelQuot_doubleClicked(const QModelIndex& i
         return press.valid && press.row == row && std::fabs(price - press.price) < kEps;
     };
     const bool samePrice = matches(m_press) && (!m_doubleClickTrade || matches(m_firstPress));
+    // No press of its own: the second click of a double click in click
+    // mode, whose first click acted.
+    const bool pressed = m_press.valid;
     m_press = Press();
     m_firstPress = Press();
     if (!samePrice) {
         LOG_INFO(LogModule::UI, QStringLiteral("[LevelQuoteViewC] rows moved under the cursor, nothing sent"));
+        if (pressed)
+            tellPriceMoved(index);
+        releaseRows();
         return;
     }
     const QString key = m_model->rows().at(row).key;
+    // What the signals run (a question's own loop) may close the ladder.
+    const QPointer<LevelQuoteViewC> self(this);
     switch (index.column()) {
     case 1:
         emit PriceClickedSignal(0, price, 0);
@@ -406,6 +483,9 @@ void LevelQuoteViewC::on_tableWidgetLevelQuot_doubleClicked(const QModelIndex& i
     default:
         break;
     }
+    // The press has acted: what came meanwhile shows now.
+    if (self)
+        releaseRows();
 }
 
 void LevelQuoteViewC::onCancellAllOrder(int column)
@@ -487,20 +567,66 @@ bool LevelQuoteViewC::eventFilter(QObject* watched, QEvent* event)
         // after a release, or (on some platforms) as a press followed by a
         // double-click event while the button is still down: one press each.
         // In click mode it is no press: a double click there is one click.
+        const bool isMouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
+                             || type == QEvent::MouseButtonRelease;
+        const auto* mouse = isMouse ? static_cast<QMouseEvent*>(event) : nullptr;
         const bool newPress = type == QEvent::MouseButtonPress
                               || (type == QEvent::MouseButtonDblClick && m_doubleClickTrade && !m_buttonDown);
         if (newPress) {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
             const int row = m_table->indexAt(mouse->position().toPoint()).row();
             m_firstPress = m_press;
             m_press.valid = row >= 0 && row < m_model->rowCount();
             m_press.row = m_press.valid ? row : -1;
             m_press.price = m_press.valid ? m_model->rows().at(row).price : 0;
+            if (m_movedTip)
+                m_movedTip->hide();
+            holdRows();
         }
-        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+        // The row pressed holds another price when the click or the double
+        // click ends (the hold ran out): the table may not act on it at all
+        // (rows came or went), so the trader is told here. A release or a
+        // second press on another row is no click of that row.
+        const auto changedUnder = [&](const Press& press, int row) {
+            return press.valid && row == press.row && row < m_model->rowCount()
+                   && std::fabs(m_model->rows().at(row).price - press.price) > kEps;
+        };
+        const bool clickEnds = !m_doubleClickTrade && type == QEvent::MouseButtonRelease;
+        const bool doubleClickEnds = m_doubleClickTrade && type == QEvent::MouseButtonDblClick;
+        if ((clickEnds || doubleClickEnds) && m_press.valid) {
+            const QModelIndex at = m_table->indexAt(mouse->position().toPoint());
+            const bool moved = clickEnds ? changedUnder(m_press, at.row())
+                                         : at.row() == m_press.row && changedUnder(m_firstPress, m_press.row);
+            if (moved) {
+                LOG_INFO(LogModule::UI, QStringLiteral("[LevelQuoteViewC] rows moved under the cursor, nothing sent"));
+                tellPriceMoved(at);
+                m_press = Press();
+                m_firstPress = Press();
+            }
+        }
+        // A press begins a click: the release of an earlier double click
+        // may never have come (a box it opened blocked the window).
+        if (type == QEvent::MouseButtonPress)
+            m_secondPressDown = false;
+        else if (type == QEvent::MouseButtonDblClick)
+            m_secondPressDown = true;
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
             m_buttonDown = true;
-        else if (type == QEvent::MouseButtonRelease)
+        } else if (type == QEvent::MouseButtonRelease) {
             m_buttonDown = false;
+            // The click (in double-click mode, the double click) ends with
+            // this release, once the table has acted on it.
+            if (!m_doubleClickTrade || m_secondPressDown) {
+                const int hold = m_holdNumber;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, hold] {
+                        if (hold == m_holdNumber)
+                            releaseRows();
+                    },
+                    Qt::QueuedConnection);
+            }
+            m_secondPressDown = false;
+        }
         return false;
     }
     if (watched == m_table) {

@@ -16,6 +16,7 @@
 
 class QModelIndex;
 class QTableView;
+class QTimer;
 class CCommonToolTip;
 
 struct LadderLevel
@@ -53,6 +54,13 @@ public:
     QTableView* tableView() const { return m_table; }
     LadderRowModel* model() const { return m_model; }
     CCommonToolTip* priceTip() const { return m_tip; }
+    // The tip telling that a press sent nothing because its price moved
+    // (null until the first such press).
+    CCommonToolTip* movedTip() const { return m_movedTip; }
+    // The rows stand still under a press until its click or double click
+    // ends, at most the double-click time: a quote or order change meanwhile
+    // shows after it.
+    bool rowsHeld() const;
     const QMap<QString, LadderLevel>& levelMap() const { return m_levels; }
     const QMap<QString, LadderOrderEntry>& orderMap() const { return m_orders; }
     QMap<int, double> rowPrices() const;
@@ -83,6 +91,9 @@ private:
     QString tipText(double lastPrice) const;
     bool computeDepth(const market_quote::LevelQuot& levelQuot);
     void refreshRows();
+    void holdRows();
+    void releaseRows();
+    void tellPriceMoved(const QModelIndex& index);
     void placeTip(int y, int side);
     void scrollToBestAsk();
     void updatePriceTip();
@@ -120,6 +131,15 @@ private:
     Press m_press;       // the latest press
     Press m_firstPress;  // the one before it (the first of a double click)
     bool m_buttonDown = false;
+    bool m_secondPressDown = false;  // the double click's second press, until its release
+    // Rows held under a press: the hold (running while held), its number
+    // (a release queued for an earlier press ends no later one) and whether
+    // a change waits for its end.
+    QTimer* m_rowsHold = nullptr;
+    int m_holdNumber = 0;
+    bool m_rowsPending = false;
+    CCommonToolTip* m_movedTip = nullptr;
+    QTimer* m_movedTipTimer = nullptr;
     LadderCellDelegate* m_delegate = nullptr;
     // Columns 1 to 3 fit their contents: the width each header title asks
     // for, measured again when the title, font or style changes.

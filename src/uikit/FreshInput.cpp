@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include "KeyPresses.h"
@@ -58,7 +59,7 @@ public:
             break;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-            return m_keys.eventFilter(watched, event);
+            return madeBefore(static_cast<QKeyEvent*>(event)) || m_keys.eventFilter(watched, event);
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseButtonRelease: {
@@ -89,13 +90,32 @@ private:
     void appeared()
     {
         m_shown.start();
+        m_shownAt = KeyPresses::instance().eventClockNow();
         m_pressBefore = KeyPresses::instance().lastMousePress();
         m_down = Qt::NoButton;
         m_tookPress = false;
         m_last = nullptr;
         m_keys.holdPressesSoFar();
+        m_keysBefore.clear();
         // Children made since the rule was set.
         watchAll();
+    }
+
+    // A key pressed before the box appeared and read after it (the program
+    // was busy) answers nothing, nor do its repeats and its release.
+    bool madeBefore(const QKeyEvent* e)
+    {
+        KeyPresses& presses = KeyPresses::instance();
+        const quint64 serial = presses.serialOf(e);
+        if (m_keysBefore.contains(serial))
+            return true;
+        const ulong t = e->timestamp();
+        if (e->type() != QEvent::KeyPress || t == 0 || m_shownAt == 0 || t >= m_shownAt || !presses.isNewPress(e))
+            return false;
+        m_keysBefore.insert(serial);
+        LOG_INFO("ui", QStringLiteral("[%1] key ignored: pressed before it appeared")
+                           .arg(QLatin1String(m_box->metaObject()->className())));
+        return true;
     }
 
     bool takes(const QMouseEvent* e)
@@ -108,14 +128,24 @@ private:
             }
             return false;
         }
-        const ulong interval = ulong(qMax(0, QApplication::doubleClickInterval()));
+        const qint64 interval = qMax(0, QApplication::doubleClickInterval());
         const char* why = nullptr;
-        if (!m_form && m_shown.isValid() && ulong(m_shown.elapsed()) < interval)
+        // A press is judged by when it was made, not when it is delivered:
+        // one made within the double-click time of the box's appearance
+        // never answers, however late the program reads it, and one made
+        // after it answers also when the platform calls it a double click
+        // (its first click came too soon).
+        const qint64 t = qint64(e->timestamp());
+        const bool timed = t != 0 && m_shownAt != 0;
+        if (!m_form && timed && t - qint64(m_shownAt) < interval)
+            why = "begun within the double-click time of its appearance";
+        if (!m_form && !timed && m_shown.isValid() && m_shown.elapsed() < interval)
             why = "within the double-click time of its appearance";
-        const ulong t = e->timestamp();
-        if (!why && t != 0 && m_pressBefore != 0 && t >= m_pressBefore && t - m_pressBefore < interval)
+        if (!why && t != 0 && m_pressBefore != 0 && t >= qint64(m_pressBefore) && t - qint64(m_pressBefore) < interval)
             why = "the second click of a double click begun before it";
-        if (!why && e->type() == QEvent::MouseButtonDblClick && !m_tookPress)
+        // Without a time only a press it took tells a double click begun
+        // after it from the end of one begun before.
+        if (!why && t == 0 && e->type() == QEvent::MouseButtonDblClick && !m_tookPress)
             why = "a double click begun before it";
         if (why) {
             LOG_INFO("ui", QStringLiteral("[%1] click ignored: %2")
@@ -131,6 +161,8 @@ private:
     bool m_form;
     HeldKeyFilter m_keys;
     QElapsedTimer m_shown;       // since the box last appeared
+    ulong m_shownAt = 0;         // then, on the events' clock (0: unknown)
+    QSet<quint64> m_keysBefore;  // key presses made before that, read after
     ulong m_pressBefore = 0;     // the time of the last mouse press before that
     Qt::MouseButtons m_down;     // buttons whose press it took, not yet released
     bool m_tookPress = false;

@@ -27,12 +27,14 @@ private:
 };
 
 // From each time `box` is shown, it and its children take only:
-// - keys whose physical press began after it appeared;
-// - mouse presses that begin a click after it appeared: not within the
-//   double-click time of its appearance, not the second click of a double
-//   click whose first click came before it (the box opened under the
-//   pointer), and the releases and double-click events of those presses
-//   only.
+// - keys whose physical press began after it appeared (also by the time it
+//   was made: one made before and read after answers nothing);
+// - mouse presses that begin a click after it appeared, by the time each
+//   was made (however late it is delivered): not within the double-click
+//   time of its appearance, not the second click of a double click whose
+//   first click came before it (the box opened under the pointer), and the
+//   releases of those presses only. Such a press answers also when the
+//   platform delivers it as a double click (its first click came too soon).
 // A double click on a send button thus never answers the question its
 // first click opened, whatever lies under the pointer. Set it before the
 // box is shown; setting it again changes nothing.

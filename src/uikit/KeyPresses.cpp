@@ -5,11 +5,21 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+
 namespace {
 
 // Deliveries of one event to its receiver's parents and to other filters
 // come before the next few events; older ones are forgotten.
 constexpr int kRecent = 16;
+
+// The events that read the events' clock: the latest few, and of those only
+// the ones delivered within the last seconds (two clocks drift apart over
+// hours). A time far before the latest is another clock (the X server's
+// wrapped, or events made inside the program with times of their own).
+constexpr int kTicks = 32;
+constexpr qint64 kTickAgeMs = 10000;
+constexpr qint64 kClockBackMs = 1000;
 
 quint64 keyId(const QKeyEvent* e)
 {
@@ -37,17 +47,58 @@ KeyPresses& KeyPresses::instance()
     return *self;
 }
 
-KeyPresses::KeyPresses() = default;
+KeyPresses::KeyPresses()
+{
+    m_clock.start();
+}
 
 bool KeyPresses::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->isInputEvent())
+        noteTime(static_cast<QInputEvent*>(event)->timestamp());
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         classify(static_cast<QKeyEvent*>(event));
     } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-        if (const ulong time = static_cast<QInputEvent*>(event)->timestamp())
-            m_lastMousePress = time;
+        // Its deliveries to the parents are the same press.
+        const ulong time = static_cast<QInputEvent*>(event)->timestamp();
+        if (time == 0 || time != m_lastMousePress) {
+            if (time)
+                m_lastMousePress = time;
+            notePress(time);
+        }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void KeyPresses::notePress(ulong time)
+{
+    ++m_lastPress.number;
+    m_lastPress.time = time;
+}
+
+void KeyPresses::noteTime(ulong time)
+{
+    if (time == 0)
+        return;
+    const Tick tick{qint64(time), m_clock.elapsed()};
+    if (!m_ticks.isEmpty() && tick.time < m_ticks.constLast().time - kClockBackMs)
+        m_ticks.clear();
+    m_ticks.append(tick);
+    while (m_ticks.size() > kTicks)
+        m_ticks.removeFirst();
+}
+
+ulong KeyPresses::eventClockNow() const
+{
+    if (m_ticks.isEmpty())
+        return 0;
+    const qint64 now = m_clock.elapsed();
+    qint64 ahead = m_ticks.constLast().time - m_ticks.constLast().delivered;
+    for (const Tick& tick : m_ticks) {
+        if (now - tick.delivered <= kTickAgeMs)
+            ahead = std::max(ahead, tick.time - tick.delivered);
+    }
+    return ulong(std::max<qint64>(1, now + ahead));
 }
 
 bool KeyPresses::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
@@ -118,6 +169,8 @@ const KeyPresses::Seen& KeyPresses::classify(const QKeyEvent* e)
             k.seenStart = !repeat;
         }
         seen.began = !repeat;
+        if (seen.began)
+            notePress(time);
         k.down = true;
     } else {
         if (k.serial == 0) {

@@ -22,6 +22,7 @@
 // gives the same answer. Events made inside Qt without a time (0) carry
 // only their flag.
 #include <QAbstractNativeEventFilter>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -51,6 +52,22 @@ public:
     // what a question box reads when it appears, to tell the second click
     // of a double click begun before it.
     ulong lastMousePress() const { return m_lastMousePress; }
+    // The latest press of a mouse button (a double-click event included) or
+    // a key (a new physical press): its number, growing by one with each
+    // such press (a double click's second press and its double-click event
+    // are one), and its time (0: made without one).
+    struct PressMark
+    {
+        quint64 number = 0;
+        ulong time = 0;
+    };
+    PressMark lastPress() const { return m_lastPress; }
+    // Now on the clock of the events' times (the X server's), 0 while no
+    // timed event was seen. Each event happened no later than it was
+    // delivered, so the one delivered soonest after it happened reads the
+    // clock best: a box judges a click by when it was made against this
+    // reading at its appearance, however late the click is delivered.
+    ulong eventClockNow() const;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The X server's key releases ("xcb_generic_event_t"), whichever window
@@ -80,10 +97,22 @@ private:
         bool seenStart = false;
     };
     const Seen& classify(const QKeyEvent* event);
+    void notePress(ulong time);
+    void noteTime(ulong time);
 
     QHash<quint64, Key> m_keys;  // by X keycode (scan code) when given, else Qt key
     QList<Seen> m_recent;        // the latest events, newest last
     quint64 m_serial = 0;
     ulong m_lastMousePress = 0;
+    PressMark m_lastPress;
+    // Timed events lately: their time and when they were delivered (ms of
+    // m_clock).
+    struct Tick
+    {
+        qint64 time = 0;
+        qint64 delivered = 0;
+    };
+    QList<Tick> m_ticks;
+    QElapsedTimer m_clock;
     QHash<quint32, ulong> m_serverReleases;  // the X server's last release time by keycode
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
+#include "KeyPresses.h"
 #include "LogThread.h"
 #include "TradeBaseWidget.h"
 
@@ -10,13 +11,34 @@ struct OrderPressGate::Hold::State
 {
     const char* owner = "";
     bool busy = false;
-    QElapsedTimer lastEnd;  // invalid until a press ended
-    // The road of the last user press: only a press on the same road within
+    // The last press taken: its road (only a press on the same road within
     // the double-click time is its second click; a press on another button
-    // is an order of its own.
+    // is an order of its own), the mouse or key press it came from, and when
+    // the gate took it (for a press made in code, with no such press of its
+    // own).
     QByteArray lastRoad;
+    KeyPresses::PressMark lastMark;
+    QElapsedTimer lastTaken;  // invalid until a press was taken
     HeldKeyFilter filter;
 };
+
+namespace {
+
+// The second press of one physical double click: the press right after the
+// first, within the double-click time of the first's own time, never of the
+// end of its order or of its question. A press after a click or key that
+// answered the question is a press of its own, however soon it comes.
+bool secondOfDoubleClick(const KeyPresses::PressMark& last, const QElapsedTimer& lastTaken,
+                         const KeyPresses::PressMark& now)
+{
+    const qint64 interval = qApp->doubleClickInterval();
+    if (now.number != last.number && now.time != 0 && last.time != 0)
+        return now.number == last.number + 1 && now.time >= last.time && qint64(now.time - last.time) < interval;
+    // No press of its own since the last one (made in code), or no times.
+    return lastTaken.elapsed() < interval;
+}
+
+} // namespace
 
 OrderPressGate::OrderPressGate(const char* owner) : m_state(std::make_shared<Hold::State>())
 {
@@ -32,10 +54,13 @@ bool OrderPressGate::busy() const
 
 OrderPressGate::Press OrderPressGate::press(const char* road)
 {
-    const bool doubleClick = m_state->lastEnd.isValid() && m_state->lastEnd.elapsed() < qApp->doubleClickInterval()
-                             && m_state->lastRoad == road;
+    const KeyPresses::PressMark mark = KeyPresses::instance().lastPress();
+    const bool doubleClick = m_state->lastTaken.isValid() && m_state->lastRoad == road
+                             && secondOfDoubleClick(m_state->lastMark, m_state->lastTaken, mark);
     if (!m_state->busy && !doubleClick) {
         m_state->lastRoad = road;
+        m_state->lastMark = mark;
+        m_state->lastTaken.start();
         return Press(new Hold(m_state));
     }
     LOG_INFO("ui", QStringLiteral("[%1] %2 ignored: %3")
@@ -67,5 +92,4 @@ OrderPressGate::Hold::~Hold()
 {
     qApp->removeEventFilter(&m_state->filter);
     m_state->busy = false;
-    m_state->lastEnd.start();
 }

@@ -5,9 +5,11 @@
 // A press is taken only when no earlier press of the input is still in its
 // checks and questions (their boxes run nested event loops, so buttons, keys
 // and hot keys stay live) and, for a press on the same road (button, key) as
-// the last, the double-click time since the end of that one has passed: with
+// the last, it is not the second press of that one's double click: made
+// within the double-click time of that press's own mouse or key press (with
 // confirmations off the first press of a double click has already sent its
-// order when the second arrives, and the second is the same order. While a
+// order when the second arrives, and the second is the same order). A press
+// after a question was answered is a press of its own. While a
 // press is held, Enter/Return/Space of a physical press begun before it
 // (KeyPresses) are dropped for the whole application, so a held key answers
 // none of the press's boxes, whichever window shows them. A held key is not
@@ -44,8 +46,8 @@ public:
 
     // A user's press on `road`: null (logged) while an order of the input is
     // in progress, or when it is the second click on the same road within the
-    // double-click time after the last one ended (a continuation of that
-    // press ending later counts as its end).
+    // double-click time of the last press taken (by the times of the mouse or
+    // key presses they came from; for a press made in code, of the calls).
     Press press(const char* road);
     // The continuation of an earlier press, such as the answer it asked for:
     // null (logged) only while an order is in progress.

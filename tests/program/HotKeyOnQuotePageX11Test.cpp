@@ -10,7 +10,6 @@
 
 #include "CustomTabWidget.h"
 #include "LightOrderWidget.h"
-#include "LoginDataManager.h"
 #include "MiniChartTradeView.h"
 #include "MiniCustomView.h"
 #include "MiniFlashOrderView.h"
@@ -58,11 +57,7 @@ protected:
         XServerTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        CLoginDataManager* store = CLoginDataManager::instance();
-        m_hotKeysOn = store->getViewParam(4);
-        m_hotKeys = store->getShotcutKey();
-        store->setViewParam(4, 1);
-        store->setShotcutKey({{int(Qt::Key_F5), 11}, {int(Qt::Key_F6), 12}});
+        m_hotKeys = std::make_unique<HotKeysScope>(QMap<int, int>{{int(Qt::Key_F5), 11}, {int(Qt::Key_F6), 12}});
         answers().reset();
         setConfirmations(true);
     }
@@ -72,9 +67,7 @@ protected:
             return;
         answers().reset();
         setConfirmations(true);
-        CLoginDataManager* store = CLoginDataManager::instance();
-        store->setViewParam(4, m_hotKeysOn);
-        store->setShotcutKey(m_hotKeys);
+        m_hotKeys.reset();
         for (const QPointer<MiniCustomView>& view : views)
             closeView(view);
     }
@@ -88,8 +81,7 @@ protected:
     }
 
     QList<QPointer<MiniCustomView>> views;
-    int m_hotKeysOn = 0;
-    HotkeyCodeMap m_hotKeys;
+    std::unique_ptr<HotKeysScope> m_hotKeys;
 };
 
 } // namespace

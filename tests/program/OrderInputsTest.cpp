@@ -103,16 +103,6 @@ public:
     QPointer<QWidget> question;  // the first one shown
     QPointer<QPushButton> ok;
 
-    static QPushButton* okOf(QWidget* question)
-    {
-        for (QPushButton* b : question->findChildren<QPushButton*>()) {
-            const QString name = b->objectName();
-            if (b->isVisible() && !name.contains(QLatin1String("ancel")) && !name.contains(QLatin1String("lose"))
-                && (b->isDefault() || name == QLatin1String("OKBtn")))
-                return b;
-        }
-        return nullptr;
-    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -123,7 +113,7 @@ protected:
                  || qobject_cast<CommonMessageBox*>(w)))
             return false;
         // Laid out and placed by now, not yet on the screen.
-        if (QPushButton* button = okOf(w)) {
+        if (QPushButton* button = okButtonOf(w)) {
             w->move(w->pos() + m_at - button->mapToGlobal(button->rect().center()));
             question = w;
             ok = button;

@@ -410,6 +410,33 @@ double lastPrice(const QString& symbol)
     return showColumn(symbol) ? columnPanel()->m_tradeData.lastPrice : 0;
 }
 
+HotKeysScope::HotKeysScope(const QMap<int, int>& keys)
+{
+    CLoginDataManager* store = CLoginDataManager::instance();
+    m_on = store->getViewParam(4);
+    m_keys = store->getShotcutKey();
+    store->setViewParam(4, 1);
+    store->setShotcutKey(keys);
+}
+
+HotKeysScope::~HotKeysScope()
+{
+    CLoginDataManager* store = CLoginDataManager::instance();
+    store->setViewParam(4, m_on);
+    store->setShotcutKey(m_keys);
+}
+
+QPushButton* okButtonOf(QWidget* question)
+{
+    for (QPushButton* b : question->findChildren<QPushButton*>()) {
+        const QString name = b->objectName();
+        if (b->isVisible() && !name.contains(QLatin1String("ancel")) && !name.contains(QLatin1String("lose"))
+            && (b->isDefault() || name == QLatin1String("OKBtn")))
+            return b;
+    }
+    return nullptr;
+}
+
 // -------------------------------------------------------------- presses ----
 
 QString pressName(Press how)

@@ -159,6 +159,24 @@ bool showColumn(const QString& symbol);
 // The symbol's last price as the column's trade data has it (0: none).
 double lastPrice(const QString& symbol);
 
+// The hot keys on, with the given table (key code to function), for the
+// scope's life; the settings before are put back after.
+class HotKeysScope
+{
+public:
+    explicit HotKeysScope(const QMap<int, int>& keys);
+    ~HotKeysScope();
+    HotKeysScope(const HotKeysScope&) = delete;
+    HotKeysScope& operator=(const HotKeysScope&) = delete;
+
+private:
+    int m_on = 0;
+    QMap<int, int> m_keys;
+};
+
+// The button of a question that answers it yes (OK, its default).
+QPushButton* okButtonOf(QWidget* question);
+
 // Presses as a user makes them on a send button.
 enum class Press { Click, DoubleClick, TwoQuickClicks, HeldEnter };
 QString pressName(Press press);

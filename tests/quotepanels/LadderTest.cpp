@@ -4,6 +4,7 @@
 #include "LadderTestSupport.h"
 #include "LogCapture.h"
 #include "TestSupport.h"
+#include "TestUi.h"
 #include "PanelsTestSupport.h"
 #include "SecurityBaseInfoManage.h"
 #include "CommonToolTip.h"
@@ -485,80 +486,99 @@ TEST(Ladder, DoubleClickInClickModeSendsOneOrder)
 
 // A quote that moves rows between press and activation must not send the
 // price that now lies under the cursor; when the pressed price is still in
-// that row the order goes out.
+// that row the order goes out. The rows hold still under a press for the
+// double-click time: here the quote comes after that (a press held long).
 TEST(Ladder, RowsMovingUnderTheCursorSendOnlyThePressedPrice)
 {
+    testui::DoubleClickIntervalScope interval(50);
     for (bool doubleClickMode : {false, true}) {
         Ladder ladder(unitTable());
         ladder.view.setDoubleClickTrade(doubleClickMode);
         QSignalSpy placed(&ladder.view, &LevelQuoteViewC::PriceClickedSignal);
         QWidget* viewport = ladder.view.tableView()->viewport();
-        const QPoint pos = ladder.cellCentre(2, 1);
-        auto gesture = [&](const Levels& asksBetween) {
-            sendMouse(viewport, QEvent::MouseButtonPress, pos);
+        auto gesture = [&](const QPoint& at, const Levels& asksBetween) {
+            sendMouse(viewport, QEvent::MouseButtonPress, at);
             if (doubleClickMode)
-                sendMouse(viewport, QEvent::MouseButtonRelease, pos);
+                sendMouse(viewport, QEvent::MouseButtonRelease, at);
+            ASSERT_TRUE(testsupport::waitUntil([&] { return !ladder.view.rowsHeld(); }));
             ASSERT_TRUE(ladder.quote(asksBetween, {{100, 8}}));
             if (doubleClickMode)
-                sendMouse(viewport, QEvent::MouseButtonDblClick, pos);
-            sendMouse(viewport, QEvent::MouseButtonRelease, pos);
+                sendMouse(viewport, QEvent::MouseButtonDblClick, at);
+            sendMouse(viewport, QEvent::MouseButtonRelease, at);
         };
         ASSERT_TRUE(ladder.quote({{101, 5}, {102, 6}}, {{100, 8}}));
         ASSERT_DOUBLE_EQ(ladder.view.rowPrices().value(2), 100);
+        const QPoint pos = ladder.cellCentre(2, 1);
         // A new ask on top pushes 100 one row down: row 2 is now 101.
-        gesture({{101, 5}, {102, 6}, {103, 1}});
+        gesture(pos, {{101, 5}, {102, 6}, {103, 1}});
         ASSERT_DOUBLE_EQ(ladder.view.rowPrices().value(2), 101);
         EXPECT_EQ(placed.count(), 0) << doubleClickMode;
+        // The trader is told, at the cell pressed.
+        ASSERT_NE(ladder.view.movedTip(), nullptr);
+        EXPECT_TRUE(ladder.view.movedTip()->isVisible());
+        EXPECT_EQ(ladder.view.movedTip()->text(), LevelQuoteViewC::tr("The price moved,\nnothing was sent"));
+        const QRect tip = ladder.view.movedTip()->geometry();
+        const QPoint cell = viewport->mapTo(&ladder.view, pos);
+        EXPECT_TRUE(tip.left() <= cell.x() && cell.x() <= tip.right())
+            << "the tip stands over another cell: " << tip.left() << ".." << tip.right() << ", cell " << cell.x();
+        EXPECT_TRUE(ladder.view.rect().contains(tip)) << tip.top() << " " << tip.bottom() << " " << tip.width();
         // 103 replaced by 104 above: row 3 keeps 100 and is the one sent.
-        const QPoint keep = ladder.cellCentre(3, 1);
-        sendMouse(viewport, QEvent::MouseButtonPress, keep);
-        if (doubleClickMode)
-            sendMouse(viewport, QEvent::MouseButtonRelease, keep);
-        ASSERT_TRUE(ladder.quote({{101, 5}, {102, 6}, {104, 1}}, {{100, 8}}));
+        gesture(ladder.cellCentre(3, 1), {{101, 5}, {102, 6}, {104, 1}});
         ASSERT_DOUBLE_EQ(ladder.view.rowPrices().value(3), 100);
-        if (doubleClickMode)
-            sendMouse(viewport, QEvent::MouseButtonDblClick, keep);
-        sendMouse(viewport, QEvent::MouseButtonRelease, keep);
         ASSERT_EQ(placed.count(), 1) << doubleClickMode;
         EXPECT_EQ(placed.at(0), QVariantList({0, 100.0, 0.0}));
+        EXPECT_FALSE(ladder.view.movedTip()->isVisible()) << "a new press keeps the old tip";
     }
 }
 
-// A double click is two presses and the ladder can move between them (a
-// quote re-centres it): both presses must hit the same row holding the same
-// price, whichever way the platform delivers the second press (a
-// double-click event after the release, or a press and a double-click event).
+// A double click is two presses and the ladder's rows hold still under them
+// until the double click ends (at most the double-click time): a quote that
+// re-centres it between them shows after, and the price pressed is sent,
+// whichever way the platform delivers the second press (a double-click event
+// after the release, or a press and a double-click event). A quote after
+// the hold (a slow second press) sends nothing but a tip. A click in click
+// mode holds the same way until its release.
 TEST(Ladder, ADoubleClickSendsOnlyWhenBothPressesHitTheSamePrice)
 {
     using Step = QEvent::Type;
+    enum Quote { None, DuringTheHold, AfterTheHold };
     struct Case
     {
         const char* name;
+        bool doubleClickMode;
         std::vector<Step> secondPress;
-        bool moveBetween;
+        Quote quote;
         int orders;
     };
     const std::vector<Step> widgetOrder = {QEvent::MouseButtonDblClick};
     const std::vector<Step> pressOrder = {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick};
     const Case cases[] = {
-        {"double-click event, rows kept", widgetOrder, false, 1},
-        {"press and double-click event, rows kept", pressOrder, false, 1},
-        {"double-click event, rows moved", widgetOrder, true, 0},
-        {"press and double-click event, rows moved", pressOrder, true, 0},
+        {"double-click event, rows kept", true, widgetOrder, None, 1},
+        {"press and double-click event, rows kept", true, pressOrder, None, 1},
+        {"double-click event, a quote between the presses", true, widgetOrder, DuringTheHold, 1},
+        {"press and double-click event, a quote between the presses", true, pressOrder, DuringTheHold, 1},
+        {"double-click event after the hold, rows moved", true, widgetOrder, AfterTheHold, 0},
+        {"press and double-click event after the hold, rows moved", true, pressOrder, AfterTheHold, 0},
+        {"click mode, a quote between press and release", false, {}, DuringTheHold, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        testui::DoubleClickIntervalScope interval(c.quote == AfterTheHold ? 50 : 60000);
         Ladder ladder(unitTable());
+        ladder.view.setDoubleClickTrade(c.doubleClickMode);
         ASSERT_TRUE(ladder.quote({{101, 5}, {102, 6}}, {{100, 8}}));
         QSignalSpy placed(&ladder.view, &LevelQuoteViewC::PriceClickedSignal);
         QWidget* viewport = ladder.view.tableView()->viewport();
         const QPoint pos = ladder.cellCentre(2, 1);
         sendMouse(viewport, QEvent::MouseButtonPress, pos);
-        sendMouse(viewport, QEvent::MouseButtonRelease, pos);
-        if (c.moveBetween) {
-            // A new best ask on top: the row under the cursor now holds 101.
+        if (c.doubleClickMode)
+            sendMouse(viewport, QEvent::MouseButtonRelease, pos);
+        if (c.quote == AfterTheHold)
+            ASSERT_TRUE(testsupport::waitUntil([&] { return !ladder.view.rowsHeld(); }));
+        if (c.quote != None) {
+            // A new best ask on top: row 2 would hold 101.
             ASSERT_TRUE(ladder.quote({{101, 5}, {102, 6}, {103, 1}}, {{100, 8}}));
-            ASSERT_DOUBLE_EQ(ladder.view.rowPrices().value(2), 101);
+            ASSERT_DOUBLE_EQ(ladder.view.rowPrices().value(2), c.quote == DuringTheHold ? 100 : 101);
         }
         for (Step step : c.secondPress)
             sendMouse(viewport, step, pos);
@@ -566,6 +586,11 @@ TEST(Ladder, ADoubleClickSendsOnlyWhenBothPressesHitTheSamePrice)
         ASSERT_EQ(placed.count(), c.orders);
         if (c.orders)
             EXPECT_EQ(placed.at(0), QVariantList({0, 100.0, 0.0}));
+        EXPECT_EQ(ladder.view.movedTip() && ladder.view.movedTip()->isVisible(), c.orders == 0);
+        // Once the press ended, the ladder shows the book.
+        EXPECT_TRUE(testsupport::waitUntil([&] { return !ladder.view.rowsHeld(); }));
+        if (c.quote != None)
+            EXPECT_DOUBLE_EQ(ladder.view.rowPrices().value(2), 101);
     }
 }
 
@@ -687,4 +712,45 @@ TEST(Ladder, ReviewGrabs)
         fine.view.updateOrders({order("B1", QStringLiteral("EURUSD"), 0, 1.0851, 2)});
         panelstest::grab(&fine.view, QStringLiteral("ladder_no_table"), theme);
     }
+}
+
+// The tip of a press whose price moved, in every theme and language: its
+// text whole, inside the ladder, at the cell pressed.
+TEST(Ladder, ThePriceMovedTipInEveryThemeAndLanguage)
+{
+    testsupport::ReviewGrabFolder grabs;  // a temporary folder unless grabs are asked for
+    testui::DoubleClickIntervalScope interval(50);
+    testui::forEachThemeAndLanguage([&](int theme, int language) {
+        Ladder ladder(unitTable());
+        ladder.view.setDoubleClickTrade(false);
+        Levels asks, bids;
+        for (int i = 0; i < 10; ++i) {
+            asks.push_back({24001.0 + i, 3 + i * 7});
+            bids.push_back({24000.0 - i, 5 + i * 11});
+        }
+        ASSERT_TRUE(ladder.quote(asks, bids, 24000.0, 23990.0));
+        const int row = ladder.view.rowOfPrice(24000);
+        // Every row in view.
+        ladder.view.resize(413, 580);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return rowVisible(ladder.view, row); }));
+        const QPoint pos = ladder.cellCentre(row, 1);
+        QWidget* viewport = ladder.view.tableView()->viewport();
+        sendMouse(viewport, QEvent::MouseButtonPress, pos);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !ladder.view.rowsHeld(); }));
+        // The market a tick up: every row relabelled.
+        for (auto& level : asks)
+            level.first += 1;
+        for (auto& level : bids)
+            level.first += 1;
+        ASSERT_TRUE(ladder.quote(asks, bids, 24001.0, 23990.0));
+        ASSERT_DOUBLE_EQ(ladder.view.rowPrices().value(row), 24001);
+        ASSERT_EQ(ladder.view.tableView()->indexAt(pos).row(), row);
+        sendMouse(viewport, QEvent::MouseButtonRelease, pos);
+        ASSERT_NE(ladder.view.movedTip(), nullptr);
+        ASSERT_TRUE(ladder.view.movedTip()->isVisible());
+        EXPECT_TRUE(ladder.view.rect().contains(ladder.view.movedTip()->geometry()));
+        testui::expectTextFits(&ladder.view, QStringLiteral("the ladder's price-moved tip"));
+        panelstest::grab(&ladder.view, QStringLiteral("ladder_price_moved_%1").arg(testui::LanguageScope::languageName(language)),
+                         theme);
+    });
 }

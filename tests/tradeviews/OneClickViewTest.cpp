@@ -2,14 +2,16 @@
 // orders and cancels sent through the real order gate and centre to the
 // sandbox gateway: the price sent is the one recorded for the pressed row
 // (also while a question is open and quotes move), a double click counts
-// only when both presses hit that price, the bid and the ask column are
+// only when both presses hit that price (the rows hold still under them), the bid and the ask column are
 // inputs of their own, order marks and cancels stay with
 // the current account, and the T+1 flag follows the clock, the right and the
 // compact layout at the click.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QJsonObject>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QLineEdit>
@@ -40,6 +42,7 @@
 #include "SymbolMsg.h"
 #include "TestUi.h"
 #include "TradeMiniViews.h"
+#include "TestSupport.h"
 #include "TradeViewsTestSupport.h"
 
 namespace {
@@ -266,27 +269,42 @@ TEST_F(OneClickTest, AFractionPriceShowsAsWholeAndNumeratorInTheConfirmation)
 }
 
 // Between the two presses of a double click a quote re-centres the ladder:
-// the second press lands on another price and nothing is sent.
-TEST_F(OneClickTest, AQuoteThatMovesTheLadderBetweenThePressesOfADoubleClickSendsNothing)
+// the rows under the presses hold still until the double click ends, the
+// price pressed is asked and sent, and the ladder shows the quote after.
+TEST_F(OneClickTest, AQuoteBetweenThePressesOfADoubleClickWaitsForItsEnd)
 {
+    // Wide enough that a busy machine keeps the quote inside the hold.
+    testui::DoubleClickIntervalScope interval(2000);
     open();
+    QElapsedTimer sinceLast;
     for (bool pressDelivered : {false, true}) {
         SCOPED_TRACE(pressDelivered ? "second press as press and double click" : "second press as double click");
+        // The earlier round's double click is out of the double-click time.
+        if (sinceLast.isValid())
+            testsupport::waitUntil([&] { return sinceLast.elapsed() > QApplication::doubleClickInterval(); });
+        const int asked = questions.count(9);
         view->updateLevelQuot(book(kFuture, 20000));
+        ASSERT_FALSE(ladder()->rowsHeld());
         const int row = rowOf(20000);
         const QPoint pos = cell(row, 1);
         sendMouse(viewport(), QEvent::MouseButtonPress, pos);
         sendMouse(viewport(), QEvent::MouseButtonRelease, pos);
-        // The market moves up one tick: the row under the cursor is 20001.
+        // The market moves up one tick: row `row` would show 20001.
         view->updateLevelQuot(book(kFuture, 20001));
-        ASSERT_DOUBLE_EQ(ladder()->rowPrices().value(row), 20001);
+        EXPECT_DOUBLE_EQ(ladder()->rowPrices().value(row), 20000);
         if (pressDelivered)
             sendMouse(viewport(), QEvent::MouseButtonPress, pos);
         sendMouse(viewport(), QEvent::MouseButtonDblClick, pos);
         sendMouse(viewport(), QEvent::MouseButtonRelease, pos);
-        EXPECT_EQ(questions.count(9), 0);
+        sinceLast.start();
+        ASSERT_EQ(questions.count(9), asked + 1);
+        EXPECT_DOUBLE_EQ(questions.lastConfirmation().price.remove(QLatin1Char(',')).toDouble(), 20000);
+        EXPECT_TRUE(testsupport::waitUntil([&] { return ladder()->rowPrices().value(row) == 20001; }));
     }
-    EXPECT_TRUE(addsAfter(0, 0).empty());
+    const auto got = addsAfter(0, 2);
+    ASSERT_EQ(got.size(), 2u);
+    for (const auto& add : got)
+        EXPECT_DOUBLE_EQ(add.price, 20000);
 }
 
 // While the confirmation is open, quotes move the ladder and further clicks

@@ -2,7 +2,8 @@
 // events of a double click whose first click opened the box (in the order
 // and with the times the platform gives them) answer nothing, however late
 // they are delivered; a click made after it, past the double-click time,
-// answers it.
+// answers it, whatever the platform calls it. Each click is judged by the
+// time it was made, not by when it is delivered.
 #include "CommonMessageBox.h"
 #include "FreshInput.h"
 #include "KeyPresses.h"
@@ -20,7 +21,9 @@
 
 namespace {
 
-enum Kind { Press, DoubleClickEvent, Release, EnterPress, EnterRelease };
+// Pause: the program busy until the box has been shown for twice the
+// double-click time (what comes after it is delivered that late).
+enum Kind { Press, DoubleClickEvent, Release, EnterPress, EnterRelease, Pause };
 
 struct Step
 {
@@ -88,10 +91,18 @@ TEST(FreshInput, AQuestionTakesOnlyAClickOrKeyBegunAfterItAppeared)
         {"a double click's second click delivered late",
          {{Press, 0}, {Release, 60}}, true, {{Press, 120}, {DoubleClickEvent, 120}, {Release, 180}}, false},
         {"a double-click event delivered late alone",
-         {{Press, 0}, {Release, 60}}, true, {{DoubleClickEvent, 5000}, {Release, 5060}}, false},
+         {{Press, 0}, {Release, 60}}, true, {{DoubleClickEvent, 120}, {Release, 180}}, false},
         // Another button pressed right after the one that asked.
         {"a quick click within the double-click time of its appearance",
-         {{Press, 0}, {Release, 60}}, false, {{Press, 5000}, {Release, 5060}}, false},
+         {{Press, 0}, {Release, 60}}, false, {{Press, 330}, {Release, 390}}, false},
+        // Made as quickly, read when the program is no longer busy.
+        {"a quick click delivered past the double-click time of its appearance",
+         {{Press, 0}, {Release, 60}}, true, {{Press, 330}, {Release, 390}}, false},
+        // Refused as too soon, the trader clicks again: the platform makes
+        // the second click a double click, begun after the refusal time.
+        {"a click past the double-click time that the platform calls a double click",
+         {{Press, 0}, {Release, 60}}, false,
+         {{Press, 300}, {Release, 360}, {Pause, 0}, {DoubleClickEvent, 640}, {Release, 700}}, true},
         {"a click made after it, past the double-click time",
          {{Press, 0}, {Release, 60}}, true, {{Press, 5000}, {Release, 5060}}, true},
         {"a double click made after it",
@@ -100,6 +111,9 @@ TEST(FreshInput, AQuestionTakesOnlyAClickOrKeyBegunAfterItAppeared)
         // Keys have no double-click time: a new press answers at once.
         {"Enter pressed after it, at once",
          {{Press, 0}, {Release, 60}}, false, {{EnterPress, 5000}, {EnterRelease, 5060}}, true},
+        // Pressed while the program was busy opening it, read after.
+        {"Enter pressed before it appeared, read after",
+         {{Press, 0}, {Release, 60}}, false, {{EnterPress, 30}, {EnterRelease, 90}}, false},
         // A form's submit: the double click that opened it sends nothing,
         // a click of its own at once does.
         {"a form: a double click's second click at once",
@@ -122,15 +136,18 @@ TEST(FreshInput, AQuestionTakesOnlyAClickOrKeyBegunAfterItAppeared)
         ASSERT_NE(ok, nullptr);
         bool openAfter = false;
         QTimer::singleShot(0, &box, [&] {
-            if (c.late) {
-                QElapsedTimer shown;
-                shown.start();
-                testsupport::waitUntil([&] { return shown.elapsed() > 2 * kIntervalMs; });
-            }
+            QElapsedTimer shown;
+            shown.start();
+            const auto pause = [&] { testsupport::waitUntil([&] { return shown.elapsed() > 2 * kIntervalMs; }); };
+            if (c.late)
+                pause();
             for (const Step& s : c.after) {
                 if (!box.isVisible())
                     break;
-                send(ok, s, base);
+                if (s.kind == Pause)
+                    pause();
+                else
+                    send(ok, s, base);
             }
             openAfter = box.isVisible();
             if (box.isVisible())
@@ -159,6 +176,9 @@ TEST(FreshInput, HoldsFromEachAppearance)
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         const ulong base = nextBase();
+        // The trader's last event before the box appears sets the events' clock.
+        QPushButton before;
+        send(&before, {Release, 0}, base);
         bool openAfter = false;
         QTimer::singleShot(0, &box, [&] {
             send(ok, {Press, 0}, base);

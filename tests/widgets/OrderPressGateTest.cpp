@@ -3,13 +3,17 @@
 // passed, answers an earlier press asked for taken then, and held
 // Enter/Return/Space dropped for the whole application while a press holds.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "CommonMessageBox.h"
+#include "KeyPresses.h"
 #include "LogCapture.h"
 #include "OrderPressGate.h"
 #include "TestSupport.h"
@@ -38,7 +42,92 @@ void sendKey(QWidget* target, int key, bool autoRepeat)
     QApplication::sendEvent(target, &event);
 }
 
+// A mouse button or key press as the platform delivers it, with its time,
+// and its release.
+enum class Input { Click, SecondClick, Enter };
+
+void sendInput(QWidget* target, Input input, ulong time)
+{
+    if (input == Input::Enter) {
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent e(type, Qt::Key_Return, Qt::NoModifier, 36, 0, 0, QStringLiteral("\r"));
+            e.setTimestamp(time);
+            QApplication::sendEvent(target, &e);
+        }
+        return;
+    }
+    const QPointF pos = QRectF(target->rect()).center();
+    const QEvent::Type press = input == Input::Click ? QEvent::MouseButtonPress : QEvent::MouseButtonDblClick;
+    for (QEvent::Type type : {press, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, pos, target->mapToGlobal(pos), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        e.setTimestamp(type == QEvent::MouseButtonRelease ? time + 60 : time);
+        QApplication::sendEvent(target, &e);
+    }
+}
+
 } // namespace
+
+// Only the second press of one physical double click is dropped: measured
+// from the first press's own time, not from the end of its order or of the
+// question it asked (a press right after the answer is an order of its own),
+// nor from when the program got round to it.
+TEST(OrderPressGate, OnlyTheSecondPressOfOneDoubleClickIsDropped)
+{
+    constexpr int kIntervalMs = 400;
+    testui::DoubleClickIntervalScope interval(kIntervalMs);
+    KeyPresses::instance();
+    struct Case
+    {
+        const char* name;
+        Input first;
+        ulong answeredAt;  // a click on the question's Yes (0: no question)
+        Input answer;
+        bool slowOrder;    // the first press's order holds past the double-click time
+        Input second;
+        ulong secondAt;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"Enter again 350 ms after a click answered its question", Input::Enter, 550, Input::Click, false,
+         Input::Enter, 900, true},
+        {"a click again 350 ms after a click answered its question", Input::Click, 550, Input::Click, false,
+         Input::Click, 900, true},
+        // Keys answer at once: all three within the double-click time.
+        {"Enter again right after Enter answered its question", Input::Enter, 150, Input::Enter, false,
+         Input::Enter, 300, true},
+        {"a double click with the confirmations off", Input::Click, 0, Input::Click, false, Input::SecondClick, 150,
+         false},
+        {"a double click whose second press is read after a slow first order", Input::Click, 0, Input::Click, true,
+         Input::SecondClick, 150, false},
+        {"two presses of Enter within the double-click time", Input::Enter, 0, Input::Click, false, Input::Enter,
+         200, false},
+    };
+    static ulong base = 700000000;
+    QPushButton button(QStringLiteral("Buy"));
+    QPushButton yes(QStringLiteral("Yes"));
+    button.show();
+    yes.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ulong t = (base += 1000000);
+        OrderPressGate gate("TestInput");
+        sendInput(&button, c.first, t);
+        {
+            const OrderPressGate::Press first = gate.press("Buy");
+            ASSERT_TRUE(first);
+            if (c.answeredAt)
+                sendInput(&yes, c.answer, t + c.answeredAt);
+            if (c.slowOrder) {
+                QElapsedTimer order;
+                order.start();
+                testsupport::waitUntil([&] { return order.elapsed() > 2 * kIntervalMs; });
+            }
+        }
+        sendInput(&button, c.second, t + c.secondAt);
+        EXPECT_EQ(bool(gate.press("Buy")), c.taken);
+    }
+}
 
 TEST(OrderPressGate, APressIsIgnoredWhileOneRunsAndForTheDoubleClickTimeAfter)
 {
