@@ -7,6 +7,7 @@
 #include "ChartPage.h"
 #include "ChartsView.h"
 #include "CommonComboBox.h"
+#include "InfoBridges.h"
 #include "MiniTickChartView.h"
 #include "MiniTradingView.h"
 #include "MiniViewManage.h"
@@ -15,6 +16,7 @@
 #include "TestUi.h"
 #include "TickChartView.h"
 #include "TradeInputView2.h"
+#include "UIOrderDataManage.h"
 #include "UiData.h"
 #include "ValueFormat.h"
 #include "WexoClientMainWindow.h"
@@ -338,4 +340,115 @@ TEST(KLineCharts, ADaysTradesLeaveTheLogPerOrderAndTheIdleCostFlat)
     for (const QPointer<MiniCustomView>& view : views)
         closeView(view);
     setConfirmations(true);
+}
+
+// The chart's working list against the broker's book: orders placed,
+// refused, part filled, filled, changed and cancelled through the
+// program's order road; the list holds exactly the orders the book has
+// working in the contract, each at its booked price (a cancelled order
+// stayed listed as working, and a part-filled one was missing).
+TEST(KLineCharts, TheWorkingListHoldsWhatTheBookHasWorking)
+{
+    ASSERT_NE(mainWindow(), nullptr);
+    const QString contract = futureContract(QStringLiteral("HSI"));
+    ASSERT_FALSE(contract.isEmpty());
+    const double base = lastPrice(contract);
+    ASSERT_GT(base, 0);
+    setConfirmations(false);
+    answers().reset();
+    sandbox().ask("autofill off", "sandbox: autofill off");
+    QPointer<miniTradingView> trading = qobject_cast<miniTradingView*>(openView(miniTradingView::kViewType));
+    ASSERT_NE(trading, nullptr);
+    trading->setGroupId(1);
+    chooseSymbol(contract);
+    CTradeInputView2* input = trading->panel();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return input->getSymbol() == contract && input->isTradeDataReady(); }));
+    QPointer<ChartsView> chart = qobject_cast<ChartsView*>(openView(CMiniViewManage::kWebChartViewType));
+    ASSERT_NE(chart, nullptr);
+    chart->setGroupId(1);
+    chooseSymbol(contract);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        const QJsonObject st = pageState(chart);
+        return chart->currentAccount() == input->getAccount() && chart->symbol() == contract
+               && st.value("symbol").toString() == contract && st.value("drawn").toBool();
+    }, 30000));
+    const QString account = input->getAccount();
+    input->styleCombo()->setCurrentIndex(input->styleCombo()->findData(CTradeInputView2::LO));
+    input->quantityLine()->getLineEdit()->setText(QStringLiteral("2"));
+
+    // Each order off the market, so only the sandbox's commands fill it.
+    auto place = [&](bool buy, double price) {
+        const int from = sandbox().requests().size();
+        input->priceLine()->getLineEdit()->setText(QString::number(price));
+        (buy ? input->buyButton() : input->sellButton())->click();
+        const QList<GatewayRequest> got = requestsAfter(from, 1);
+        return got.size() == 1 ? got[0].order : QString();
+    };
+    const QString changed = place(false, base + 300);
+    const QString cancelled = place(false, base + 310);
+    const QString partFilled = place(true, base - 300);
+    const QString filled = place(true, base - 310);
+    const QString kept = place(true, base - 320);
+    sandbox().ask("refuse-add 1001 refused by the test", "is refused");
+    place(false, base + 320);
+    for (const QString& no : {changed, cancelled, partFilled, filled, kept})
+        ASSERT_FALSE(no.isEmpty() || no == QLatin1String("-"));
+    sandbox().ask(QByteArray("fill ") + partFilled.toUtf8() + " 1", "sandbox: filled");
+    sandbox().ask(QByteArray("fill ") + filled.toUtf8(), "sandbox: filled");
+    // A change and a cancel through the order road the Day Orders rows use.
+    auto booked = [&](const QString& no) {
+        UIShowStruct::STOrderData o;
+        const Book b = sandbox().book();
+        if (const BookOrder* e = b.order(no)) {
+            o.orderNo = no;
+            o.account = e->account;
+            o.symbol = e->symbol;
+            o.price = e->price;
+            o.quantity = e->quantity;
+            o.side = e->side;
+            o.status = 2;
+        }
+        return QList<UIShowStruct::STOrderData>{o};
+    };
+    infoviews::orderBridge()->UiGridOrderControlSlot(6, QVariant::fromValue(booked(changed)), false);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        const Book b = sandbox().book();
+        return b.order(changed) && b.order(changed)->price > base + 300;
+    })) << "the change is booked";
+    infoviews::orderBridge()->UiGridOrderControlSlot(2, QVariant::fromValue(booked(cancelled)), false);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !sandbox().book().order(cancelled); })) << "the cancel is booked";
+
+    // The book's working orders in the contract: order number and price.
+    auto bookWorking = [&] {
+        QMap<QString, double> out;
+        for (const BookOrder& o : sandbox().book().orders)
+            if (o.account == account && o.symbol == contract)
+                out.insert(o.order, o.price);
+        return out;
+    };
+    auto chartWorking = [&] {
+        QMap<QString, double> out;
+        for (const QJsonValue& v : pageState(chart).value("marks").toArray())
+            if (v.toObject().value("corner").toBool())
+                out.insert(v.toObject().value("orderNo").toString(),
+                           shownNumber(v.toObject().value("priceText").toString()));
+        return out;
+    };
+    const QMap<QString, double> wanted = bookWorking();
+    EXPECT_TRUE(wanted.contains(changed) && wanted.contains(partFilled) && wanted.contains(kept)
+                && !wanted.contains(cancelled) && !wanted.contains(filled))
+        << QStringList(wanted.keys()).join(QLatin1Char(' ')).toStdString();
+    QMap<QString, double> shown;
+    EXPECT_TRUE(testsupport::waitUntil([&] { return (shown = chartWorking()) == wanted; }, 10000))
+        << "chart: " << QStringList(shown.keys()).join(QLatin1Char(' ')).toStdString()
+        << "; book: " << QStringList(wanted.keys()).join(QLatin1Char(' ')).toStdString()
+        << "; changed " << changed.toStdString() << " at " << shown.value(changed) << " / " << wanted.value(changed);
+
+    for (const QString& no : bookWorking().keys())
+        sandbox().ask(QByteArray("fill ") + no.toUtf8(), "sandbox: filled");
+    sandbox().command("autofill at-once");  // as the suite runs
+    closeView(chart);
+    closeView(trading);
+    setConfirmations(true);
+    answers().reset();
 }

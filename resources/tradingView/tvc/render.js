@@ -386,7 +386,10 @@ TVC.render = (function () {
 
   // Marks of fills sit at their bar and price. Only the plot shows them: a
   // price outside the plot's range would put an arrow over the header or the
-  // time axis, and a press there would open the order's menu.
+  // time axis, and a press there would open the order's menu. The working
+  // list holds the orders the terminal says work at the broker, whatever
+  // filled of them; an order cancelled or refused without a fill is in
+  // neither.
   function drawMarks(g, p, pal) {
     var corner = [];
     var bottom = g.top + g.plotH;
@@ -395,10 +398,10 @@ TVC.render = (function () {
     ctx.rect(0, g.top, g.plotW, g.plotH);
     ctx.clip();
     p.marks.forEach(function (m) {
-      if (!(m.price > 0)) {
+      if (m.working)
         corner.push(m);
+      if (!(m.price > 0))
         return;
-      }
       var i = M.barIndexAt(p.bars, m.time);
       if (i < g.first || i > g.last)
         return;

@@ -237,7 +237,7 @@ TEST_F(PageBoot, GrabTradingPageDrawn)
     push({{"function", "addExchTrade"}, {"orderNo", "1001"}, {"dir", 0}, {"price", 301.5}, {"quantity", 200},
           {"time", t}, {"text", "orderNo:1001, buy, quantity:200, filled:200, price:301.50"}, {"operType", 3},
           {"premium", true}});
-    push({{"function", "addExchTrade"}, {"orderNo", "1002"}, {"dir", 1}, {"price", 0}, {"quantity", 100},
+    push({{"function", "addExchTrade"}, {"orderNo", "1002"}, {"dir", 1}, {"price", 0}, {"working", true}, {"quantity", 100},
           {"time", kNow}, {"text", "orderNo:1002, sell, quantity:100, filled:0, price:--"}, {"operType", 3},
           {"premium", true}});
     push({{"function", "position"}, {"positionText", "299.80 long 200 hand"}, {"PNL", 340.0}, {"price", "299.80"},

@@ -539,7 +539,7 @@
     // Marks, line and max/min as the terminal sends them.
     push({ function: 'addExchTrade', orderNo: 'A1', dir: 0, price: 101.5, quantity: 2, time: NOW - 600,
            text: 'orderNo:A1, buy', operType: 2, premium: false });
-    push({ function: 'addExchTrade', orderNo: 'W1', dir: 1, price: 0, quantity: 1, time: NOW - 60,
+    push({ function: 'addExchTrade', orderNo: 'W1', dir: 1, price: 0, working: true, quantity: 1, time: NOW - 60,
            text: 'orderNo:W1, sell', operType: 3, premium: true });
     push({ function: 'addExchTrade', orderNo: 'A1', dir: 0, price: 101.6, quantity: 2, time: NOW - 600,
            text: 'orderNo:A1, buy', operType: 2, premium: false });
@@ -761,7 +761,7 @@
     check(G, 'an action for another order or right is refused',
           TVC.interact.act('C1', 'orderCancel') === false && TVC.interact.act('ZZ', 'orderBook') === false, '');
 
-    push({ function: 'addExchTrade', orderNo: 'C2', dir: 0, price: 0, quantity: 1, time: t, text: 'orderNo:C2',
+    push({ function: 'addExchTrade', orderNo: 'C2', dir: 0, price: 0, working: true, quantity: 1, time: t, text: 'orderNo:C2',
            operType: 1, premium: true });
     await drawnNow();
     h = markHit('C2');
@@ -905,8 +905,8 @@
     push({ function: 'UpdateStopLossProfitPrice', name: 'long_position', limitPrice: 100.26, stopLossPrice: 50,
            stopProfitPrice: 150, scale: 2 });
     push({ function: 'clearExchTrade' });
-    push({ function: 'addExchTrade', orderNo: 'W9', dir: 0, price: 0, quantity: 1, time: firstShown, text: 'orderNo:W9',
-           operType: 1, premium: true });
+    push({ function: 'addExchTrade', orderNo: 'W9', dir: 0, price: 0, working: true, quantity: 1, time: firstShown,
+           text: 'orderNo:W9', operType: 1, premium: true });
     await drawnNow();
     g = TVC.render.geometry();
     h = markHit('W9');
@@ -973,7 +973,8 @@
     push({ function: 'getPriceRance', maxPrice: bars[hi].high, maxPriceTime: bars[hi].time, maxPriceStr: 'max ' + bars[hi].high,
            minPrice: bars[lo].low, minPriceTime: bars[lo].time, minPriceStr: 'min ' + bars[lo].low });
     for (var k = 0; k < 4; ++k)
-      push({ function: 'addExchTrade', orderNo: 'L' + k, dir: k % 2, price: 0, quantity: 1, time: bars[hi].time,
+      push({ function: 'addExchTrade', orderNo: 'L' + k, dir: k % 2, price: 0, working: true, quantity: 1,
+             time: bars[hi].time,
              text: 'orderNo:L' + k + ', buy 1 @ working', operType: 1, premium: false });
     // The position on the last close, where the last-price tag is.
     var last = bars[bars.length - 1];
@@ -1025,7 +1026,8 @@
     // a corner of at most a third of the plot, none over another.
     push({ function: 'clearExchTrade' });
     for (k = 0; k < 12; ++k)
-      push({ function: 'addExchTrade', orderNo: 'W' + k, dir: k % 2, price: 0, quantity: 2, time: bars[hi].time,
+      push({ function: 'addExchTrade', orderNo: 'W' + k, dir: k % 2, price: 0, working: true, quantity: 2,
+             time: bars[hi].time,
              text: 'orderNo:W' + k + ', buy, quantity:2, filled:0, price:24,100.00, date:2026-12-15 09:30:00',
              priceText: '24,100.00', operType: 1, premium: false });
     await drawnNow();
@@ -1043,6 +1045,43 @@
       });
     });
     eq(G, 'no text covers another with a long list', clashes, []);
+
+    // The day's orders as the terminal sends them: the working list holds
+    // exactly the orders working at the broker, a fill is an arrow at its
+    // price, and an order cancelled or refused without a fill is neither
+    // (a cancelled one stayed listed as working for the rest of the day).
+    push({ function: 'clearExchTrade' });
+    var fillAt = bars[hi].low;
+    var orders = [
+      // orderNo, fill price, working, operType, listed, arrow
+      ['queued', 0, true, 3, true, false],
+      ['part filled', fillAt, true, 3, true, true],
+      ['filled', fillAt, false, 0, false, true],
+      ['cancelled', 0, false, 16, false, false],
+      ['cancelled after a fill', fillAt, false, 0, false, true],
+      ['refused', 0, false, 16, false, false]
+    ];
+    orders.forEach(function (o, n) {
+      push({ function: 'addExchTrade', orderNo: o[0], dir: n % 2, price: o[1], working: o[2], quantity: 2,
+             time: bars[hi].time, text: 'orderNo:' + o[0], priceText: '24,100.00', operType: o[3], premium: false });
+    });
+    await drawnNow();
+    var drawnAs = function (corner) {
+      return TVC.render.hits().filter(function (h) { return !!h.corner === corner; })
+        .map(function (h) { return h.orderNo; }).sort();
+    };
+    eq(G, 'the working list holds the working orders', drawnAs(true),
+       orders.filter(function (o) { return o[4]; }).map(function (o) { return o[0]; }).sort());
+    eq(G, 'the fills are marked at their price', drawnAs(false),
+       orders.filter(function (o) { return o[5]; }).map(function (o) { return o[0]; }).sort());
+    eq(G, 'the state lists the same orders as working',
+       TVC.state().marks.filter(function (m) { return m.corner; }).map(function (m) { return m.orderNo; }).sort(),
+       drawnAs(true));
+    // Cancelled at the broker: the next send says so and the row goes.
+    push({ function: 'addExchTrade', orderNo: 'queued', dir: 0, price: 0, working: false, quantity: 2,
+           time: bars[hi].time, text: 'orderNo:queued', priceText: '24,100.00', operType: 16, premium: false });
+    await drawnNow();
+    eq(G, 'a cancel takes the order off the list', drawnAs(true), ['part filled']);
     push({ function: 'clearExchTrade' });
     push({ function: 'position', positionText: '', PNL: 0, price: '', position: 0, scale: 2 });
     push({ function: 'getPriceRance' });
