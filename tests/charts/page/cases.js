@@ -364,6 +364,8 @@
   function history(q) {
     if (server.refuse || q.symbol !== server.symbol)
       return {};
+    if (server.down)
+      return { s: 'error', errmsg: 'k-line service not answering' };
     var len = M.SECONDS[q.resolution];
     var from = Number(q.from), to = Math.min((Math.floor(Number(q.to) / len) + 1) * len, NOW);
     if (server.liveOnly)
@@ -683,6 +685,40 @@
     await TVC.feed.refreshTail(2);
     check(G, 'a poll fills an empty chart', TVC.state().bars > 0 && TVC.state().notice === '',
           TVC.state().bars + ' bars, notice ' + TVC.state().notice);
+
+    // The k-line services down at a symbol change, back later: a failed
+    // answer is no "no data"; the next poll asks for the newest bars whole
+    // and the chart fills without a hole (it kept the live bars alone).
+    server.down = true;
+    await showSymbol('DOWN.X');
+    var downAsked = routes('history').length;
+    await TVC.feed.refreshTail(2);
+    eq(G, 'an outage at the symbol change is no No data',
+       [TVC.state().bars, TVC.state().notice, routes('history').length > downAsked], [0, 'loading', true]);
+    server.down = false;
+    await TVC.feed.refreshTail(2);
+    var gaps = function () {
+      var b = TVC.page.bars, n = 0;
+      for (var i = 1; i < b.length; ++i)
+        n += b[i].time - b[i - 1].time !== 60;
+      return n;
+    };
+    check(G, 'back, the next poll fills the newest bars whole',
+          TVC.state().bars >= 300 && TVC.page.bars[TVC.page.bars.length - 1].time === NOW && gaps() === 0 &&
+          TVC.state().notice === '', TVC.state().bars + ' bars, ' + gaps() + ' gaps, ' + TVC.state().notice);
+    // Older pages failing while the view reaches back: history is not
+    // ended, and once back the left edge fills further.
+    TVC.page.view.barSpacing = 1;
+    server.down = true;
+    TVC.interact.pan(0);
+    await sleep(50);
+    var heldDown = TVC.page.bars.length;
+    server.down = false;
+    await TVC.feed.refreshTail(2);
+    check(G, 'an older page not answered is asked again once back',
+          await until(function () { return TVC.page.bars.length > heldDown; }) && gaps() === 0,
+          heldDown + ' → ' + TVC.page.bars.length + ' bars, ' + gaps() + ' gaps');
+    TVC.page.view.barSpacing = 8;
 
     // No quote right: nothing fetched, the notice shown, still confirmed.
     var m = server.requests.length;
