@@ -71,13 +71,22 @@ TVC.render = (function () {
     return { w: w, h: h };
   }
 
+  // The empty bars right of the newest: the offset's bars at the page's
+  // own spacing, as many pixels at most when zoomed in, so the live bar
+  // stays at the right edge (five bars at 60 px left the right half of a
+  // chart saved zoomed in empty).
+  var OPENING = TVC.newPage({}).view;
+  function rightRoom(v) {
+    return Math.min(v.rightOffset, v.rightOffset * OPENING.barSpacing / v.barSpacing);
+  }
+
   // Where bars and prices sit on screen for the current state.
   function geometry(p, w, h) {
     var n = p.bars.length;
     var v = p.view;
     var plotW = Math.max(10, w - AXIS_W), plotH = Math.max(10, h - TIME_H - TOP);
     var sp = v.barSpacing;
-    var shift = n - 1 + v.rightOffset - v.scroll;     // the (fractional) index at the right edge
+    var shift = n - 1 + rightRoom(v) - v.scroll;      // the (fractional) index at the right edge
     var indexAt = function (x) { return shift - ((plotW - x) / sp - 0.5); };
     var xOf = function (i) { return plotW - (shift - i + 0.5) * sp; };
     var first = Math.max(0, Math.floor(indexAt(0)));

@@ -599,6 +599,20 @@
     }, 4000);
     check(G, 'a zoomed-out layout fills its left side', filled && TVC.page.bars.length > heldBars,
           heldBars + ' → ' + TVC.page.bars.length + ' bars, first at x ' + TVC.render.geometry().xOf(0));
+    // A layout saved zoomed in opens on the newest bars at its spacing,
+    // the live bar at the right edge (five empty bars at 60 px left the
+    // right half empty), and keeps it there as the view is redrawn.
+    [8, 12, 30, 60].forEach(function (spacing) {
+      TVC.page.view.scroll = 0;
+      loadUserCfg(JSON.stringify({ v: 1, barSpacing: spacing, rightOffset: 5 }));
+      TVC.render.draw();
+      var g = TVC.render.geometry();
+      var empty = g.plotW - (g.xOf(TVC.page.bars.length - 1) + spacing / 2);
+      var candles = g.last - g.first + 1;
+      check(G, 'a layout at ' + spacing + ' px a bar shows the newest bars up to the right edge',
+            g.last === TVC.page.bars.length - 1 && empty <= 40 + 1e-6 && candles >= Math.floor((g.plotW - 40) / spacing),
+            JSON.stringify({ empty: empty, candles: candles, plotW: g.plotW }));
+    });
     loadUserCfg(JSON.stringify({ v: 1, barSpacing: 9 }));
 
     // Resolutions.
