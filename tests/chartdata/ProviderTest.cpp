@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <iostream>
 #include <ctime>
 
 #include "ChartResolution.h"
@@ -756,6 +757,8 @@ TEST_F(ProviderTest, ASilentServiceIsToldAsOneOutageNotLinesPerTry)
                   silentMs / 2000 + 1);
     }
     EXPECT_EQ(log.count(QStringLiteral("connect success")), 0);
+    std::cout << "[ measure ] shipped log lines in the silence: " << during << " for "
+              << fast.requestCount() + slow.requestCount() << " requests" << std::endl;
     EXPECT_LT(during, 100) << qPrintable(log.allText());
 
     fast.setSilent(false);

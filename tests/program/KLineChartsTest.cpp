@@ -7,7 +7,9 @@
 #include "ChartPage.h"
 #include "ChartsView.h"
 #include "CommonComboBox.h"
+#include "CandlestickChartWidget.h"
 #include "InfoBridges.h"
+#include "MiniChartTradeView.h"
 #include "MiniTickChartView.h"
 #include "MiniTradingView.h"
 #include "MiniViewManage.h"
@@ -16,6 +18,7 @@
 #include "TestUi.h"
 #include "TickChartView.h"
 #include "TradeInputView2.h"
+#include "UpQuoteMainPage.h"
 #include "UIOrderDataManage.h"
 #include "UiData.h"
 #include "ValueFormat.h"
@@ -47,18 +50,28 @@ using namespace programtest;
 
 namespace {
 
+// A JSON text the page's script gives, read as an object (empty when none).
+QJsonObject pageObject(ChartPage* page, const QString& script)
+{
+    auto object = std::make_shared<QJsonObject>();
+    auto done = std::make_shared<bool>(false);
+    page->page()->runJavaScript(script, [object, done](const QVariant& v) {
+        *object = QJsonDocument::fromJson(v.toString().toUtf8()).object();
+        *done = true;
+    });
+    testsupport::waitUntil([&] { return *done; }, 5000);
+    return *object;
+}
+
 // What the chart's page shows, from its read-only TVC.state().
+QJsonObject pageState(ChartPage* page)
+{
+    return pageObject(page, QStringLiteral("JSON.stringify(window.TVC && TVC.state ? TVC.state() : {})"));
+}
+
 QJsonObject pageState(ChartsView* chart)
 {
-    auto state = std::make_shared<QJsonObject>();
-    auto done = std::make_shared<bool>(false);
-    chart->page()->page()->runJavaScript(QStringLiteral("JSON.stringify(window.TVC && TVC.state ? TVC.state() : {})"),
-                                         [state, done](const QVariant& v) {
-                                             *state = QJsonDocument::fromJson(v.toString().toUtf8()).object();
-                                             *done = true;
-                                         });
-    testsupport::waitUntil([&] { return *done; }, 5000);
-    return *state;
+    return pageState(chart->page());
 }
 
 // Four charts of the contract opened one after another, each waited for
@@ -85,6 +98,44 @@ QList<int> openCharts(const QString& contract, int wanted, QList<QPointer<MiniCu
         bars << state.value("bars").toInt();
     }
     return bars;
+}
+
+// The Trading view in link group 1 on the contract, its trade data in
+// (null when it never got there); the group's charts mark its orders.
+QPointer<miniTradingView> linkedTradingView(const QString& contract)
+{
+    QPointer<miniTradingView> trading = qobject_cast<miniTradingView*>(openView(miniTradingView::kViewType));
+    if (!trading)
+        return nullptr;
+    trading->setGroupId(1);
+    chooseSymbol(contract);
+    CTradeInputView2* input = trading->panel();
+    if (!testsupport::waitUntil([&] { return input->getSymbol() == contract && input->isTradeDataReady(); })) {
+        closeView(trading);
+        return nullptr;
+    }
+    return trading;
+}
+
+// The book's working orders of the account in the contract: order number
+// and price.
+QMap<QString, double> workingInBook(const QString& account, const QString& contract)
+{
+    QMap<QString, double> out;
+    for (const BookOrder& o : sandbox().book().orders)
+        if (o.account == account && o.symbol == contract)
+            out.insert(o.order, o.price);
+    return out;
+}
+
+// The chart's working list: order number and the price its row reads.
+QMap<QString, double> workingOnChart(ChartPage* page)
+{
+    QMap<QString, double> out;
+    for (const QJsonValue& v : pageState(page).value("marks").toArray())
+        if (v.toObject().value("corner").toBool())
+            out.insert(v.toObject().value("orderNo").toString(), shownNumber(v.toObject().value("priceText").toString()));
+    return out;
 }
 
 // CPU time of the main thread (the program's GUI thread), in milliseconds.
@@ -275,12 +326,9 @@ TEST(KLineCharts, ADaysTradesLeaveTheLogPerOrderAndTheIdleCostFlat)
     sandbox().ask("autofill at-once", "sandbox: autofill at-once");
     // The Trading view and the charts in one link group, as a user links
     // them: the charts take the group's account and mark its orders.
-    QPointer<miniTradingView> trading = qobject_cast<miniTradingView*>(openView(miniTradingView::kViewType));
+    QPointer<miniTradingView> trading = linkedTradingView(contract);
     ASSERT_NE(trading, nullptr);
-    trading->setGroupId(1);
-    chooseSymbol(contract);
     CTradeInputView2* input = trading->panel();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return input->getSymbol() == contract && input->isTradeDataReady(); }));
     QList<QPointer<MiniCustomView>> views;
     ASSERT_EQ(openCharts(contract, 30, views).size(), 4);
     for (const QPointer<MiniCustomView>& view : views) {
@@ -357,12 +405,9 @@ TEST(KLineCharts, TheWorkingListHoldsWhatTheBookHasWorking)
     setConfirmations(false);
     answers().reset();
     sandbox().ask("autofill off", "sandbox: autofill off");
-    QPointer<miniTradingView> trading = qobject_cast<miniTradingView*>(openView(miniTradingView::kViewType));
+    QPointer<miniTradingView> trading = linkedTradingView(contract);
     ASSERT_NE(trading, nullptr);
-    trading->setGroupId(1);
-    chooseSymbol(contract);
     CTradeInputView2* input = trading->panel();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return input->getSymbol() == contract && input->isTradeDataReady(); }));
     QPointer<ChartsView> chart = qobject_cast<ChartsView*>(openView(CMiniViewManage::kWebChartViewType));
     ASSERT_NE(chart, nullptr);
     chart->setGroupId(1);
@@ -418,22 +463,8 @@ TEST(KLineCharts, TheWorkingListHoldsWhatTheBookHasWorking)
     infoviews::orderBridge()->UiGridOrderControlSlot(2, QVariant::fromValue(booked(cancelled)), false);
     ASSERT_TRUE(testsupport::waitUntil([&] { return !sandbox().book().order(cancelled); })) << "the cancel is booked";
 
-    // The book's working orders in the contract: order number and price.
-    auto bookWorking = [&] {
-        QMap<QString, double> out;
-        for (const BookOrder& o : sandbox().book().orders)
-            if (o.account == account && o.symbol == contract)
-                out.insert(o.order, o.price);
-        return out;
-    };
-    auto chartWorking = [&] {
-        QMap<QString, double> out;
-        for (const QJsonValue& v : pageState(chart).value("marks").toArray())
-            if (v.toObject().value("corner").toBool())
-                out.insert(v.toObject().value("orderNo").toString(),
-                           shownNumber(v.toObject().value("priceText").toString()));
-        return out;
-    };
+    auto bookWorking = [&] { return workingInBook(account, contract); };
+    auto chartWorking = [&] { return workingOnChart(chart->page()); };
     const QMap<QString, double> wanted = bookWorking();
     EXPECT_TRUE(wanted.contains(changed) && wanted.contains(partFilled) && wanted.contains(kept)
                 && !wanted.contains(cancelled) && !wanted.contains(filled))
@@ -448,6 +479,92 @@ TEST(KLineCharts, TheWorkingListHoldsWhatTheBookHasWorking)
         sandbox().ask(QByteArray("fill ") + no.toUtf8(), "sandbox: filled");
     sandbox().command("autofill at-once");  // as the suite runs
     closeView(chart);
+    closeView(trading);
+    setConfirmations(true);
+    answers().reset();
+}
+
+// Through the X server, on the Chart Trade view: a row of the working list
+// is an order the broker has working; pressed, it opens the order's menu,
+// whose Cancel cancels it at the broker once, and the row goes with it (a
+// cancelled order stayed listed, and its row opened a menu for an order
+// the broker no longer had).
+TEST(KLineChartsX11, AWorkingRowsCancelTakesTheOrderOffTheBookAndTheList)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (platform xcb)";
+    xinput::Device mouse;
+    if (!mouse.ok())
+        GTEST_SKIP() << "no XTEST extension";
+    ASSERT_NE(mainWindow(), nullptr);
+    const QString contract = futureContract(QStringLiteral("HSI"));
+    ASSERT_FALSE(contract.isEmpty());
+    const double base = lastPrice(contract);
+    ASSERT_GT(base, 0);
+    setConfirmations(false);
+    answers().reset();
+    sandbox().ask("autofill off", "sandbox: autofill off");
+    QPointer<miniTradingView> trading = linkedTradingView(contract);
+    ASSERT_NE(trading, nullptr);
+    CTradeInputView2* input = trading->panel();
+    QPointer<CMiniChartTradeView> trade =
+        qobject_cast<CMiniChartTradeView*>(openView(CMiniChartTradeView::kViewType));
+    ASSERT_NE(trade, nullptr);
+    trade->setGroupId(1);
+    chooseSymbol(contract);
+    ChartPage* page = trade->page()->chart()->page();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        const QJsonObject st = pageState(page);
+        return st.value("symbol").toString() == contract && st.value("drawn").toBool();
+    }, 30000));
+    const QString account = input->getAccount();
+    input->styleCombo()->setCurrentIndex(input->styleCombo()->findData(CTradeInputView2::LO));
+    input->quantityLine()->getLineEdit()->setText(QStringLiteral("1"));
+    input->priceLine()->getLineEdit()->setText(QString::number(base + 300));
+    int from = sandbox().requests().size();
+    input->sellButton()->click();
+    QList<GatewayRequest> got = requestsAfter(from, 1);
+    ASSERT_EQ(got.size(), 1);
+    const QString no = got[0].order;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return workingOnChart(page).contains(no); }, 10000));
+
+    // A point of the page (CSS pixels of the canvas or the document) on the screen.
+    auto onScreen = [&](double x, double y) { return page->mapToGlobal(QPoint(qRound(x), qRound(y))); };
+    const QString rowScript = QStringLiteral(
+        "JSON.stringify((function () { TVC.render.draw(); var c = document.getElementById('chart')"
+        ".getBoundingClientRect(); var h = TVC.render.hits().filter(function (x) { return x.corner && x.orderNo === '%1'; })[0];"
+        "return h ? {x: c.left + (h.x0 + h.x1) / 2, y: c.top + (h.y0 + h.y1) / 2} : {}; })())")
+                                  .arg(no);
+    const QJsonObject row = pageObject(page, rowScript);
+    ASSERT_TRUE(row.contains("x")) << "the order has no row in the working list";
+    mouse.clickAt(onScreen(row.value("x").toDouble(), row.value("y").toDouble()));
+    mouse.flush(50);
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return pageState(page).value("menu").toObject().value("orderNo").toString() == no; }))
+        << "the row opens no menu";
+    const QJsonObject item = pageObject(
+        page, QStringLiteral("JSON.stringify((function () { var b = document.querySelector('#menu button[data-fn=\"orderCancel\"]');"
+                             "if (!b) return {}; var r = b.getBoundingClientRect();"
+                             "return {x: r.left + r.width / 2, y: r.top + r.height / 2}; })())"));
+    ASSERT_TRUE(item.contains("x")) << "the working order's menu has no Cancel";
+    from = sandbox().requests().size();
+    mouse.clickAt(onScreen(item.value("x").toDouble(), item.value("y").toDouble()));
+    mouse.flush(50);
+    got = requestsAfter(from, 1);
+    ASSERT_EQ(got.size(), 1) << describe(got);
+    EXPECT_EQ(got[0].type, "cancel");
+    EXPECT_EQ(got[0].order, no);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !sandbox().book().order(no); })) << "the cancel is booked";
+    QMap<QString, double> shown;
+    EXPECT_TRUE(testsupport::waitUntil([&] { return (shown = workingOnChart(page)) == workingInBook(account, contract); },
+                                       10000))
+        << "chart: " << QStringList(shown.keys()).join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(shown.contains(no));
+
+    for (const QString& left : workingInBook(account, contract).keys())
+        sandbox().ask(QByteArray("fill ") + left.toUtf8(), "sandbox: filled");
+    sandbox().command("autofill at-once");  // as the suite runs
+    closeView(trade);
     closeView(trading);
     setConfirmations(true);
     answers().reset();
