@@ -390,54 +390,109 @@ TEST(KLineCharts, ADaysTradesLeaveTheLogPerOrderAndTheIdleCostFlat)
     setConfirmations(true);
 }
 
-// The chart's working list against the broker's book: orders placed,
-// refused, part filled, filled, changed and cancelled through the
-// program's order road; the list holds exactly the orders the book has
-// working in the contract, each at its booked price (a cancelled order
-// stayed listed as working, and a part-filled one was missing).
-TEST(KLineCharts, TheWorkingListHoldsWhatTheBookHasWorking)
+// The chart's working list against the broker's book (autofill off): the
+// Trading view in the charts' link group places limit orders off the
+// market, so only the sandbox's commands fill them; what is left working
+// is filled at the end.
+class ChartWorkingList : public ::testing::Test
 {
-    ASSERT_NE(mainWindow(), nullptr);
-    const QString contract = futureContract(QStringLiteral("HSI"));
-    ASSERT_FALSE(contract.isEmpty());
-    const double base = lastPrice(contract);
-    ASSERT_GT(base, 0);
-    setConfirmations(false);
-    answers().reset();
-    sandbox().ask("autofill off", "sandbox: autofill off");
-    QPointer<miniTradingView> trading = linkedTradingView(contract);
-    ASSERT_NE(trading, nullptr);
-    CTradeInputView2* input = trading->panel();
-    QPointer<ChartsView> chart = qobject_cast<ChartsView*>(openView(CMiniViewManage::kWebChartViewType));
-    ASSERT_NE(chart, nullptr);
-    chart->setGroupId(1);
-    chooseSymbol(contract);
-    ASSERT_TRUE(testsupport::waitUntil([&] {
-        const QJsonObject st = pageState(chart);
-        return chart->currentAccount() == input->getAccount() && chart->symbol() == contract
-               && st.value("symbol").toString() == contract && st.value("drawn").toBool();
-    }, 30000));
-    const QString account = input->getAccount();
-    input->styleCombo()->setCurrentIndex(input->styleCombo()->findData(CTradeInputView2::LO));
-    input->quantityLine()->getLineEdit()->setText(QStringLiteral("2"));
-
-    // Each order off the market, so only the sandbox's commands fill it.
-    auto place = [&](bool buy, double price) {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(mainWindow(), nullptr);
+        contract = futureContract(QStringLiteral("HSI"));
+        ASSERT_FALSE(contract.isEmpty());
+        base = lastPrice(contract);
+        ASSERT_GT(base, 0);
+        setConfirmations(false);
+        answers().reset();
+        sandbox().ask("autofill off", "sandbox: autofill off");
+        trading = linkedTradingView(contract);
+        ASSERT_NE(trading, nullptr);
+        input = trading->panel();
+        account = input->getAccount();
+        input->styleCombo()->setCurrentIndex(input->styleCombo()->findData(CTradeInputView2::LO));
+    }
+    void TearDown() override
+    {
+        for (const QString& no : workingInBook(account, contract).keys())
+            sandbox().ask(QByteArray("fill ") + no.toUtf8(), "sandbox: filled");
+        sandbox().command("autofill at-once");  // as the suite runs
+        closeView(chart);
+        closeView(trading);
+        setConfirmations(true);
+        answers().reset();
+    }
+    // A view of the kind opened in the link group on the contract, its page
+    // drawn; the page (null when it never drew).
+    ChartPage* openChart(int viewType, const std::function<ChartPage*(MiniCustomView*)>& pageOf)
+    {
+        chart = openView(viewType);
+        if (!chart)
+            return nullptr;
+        chart->setGroupId(1);
+        chooseSymbol(contract);
+        ChartPage* page = pageOf(chart);
+        const bool drawn = testsupport::waitUntil([&] {
+            const QJsonObject st = pageState(page);
+            return st.value("symbol").toString() == contract && st.value("drawn").toBool();
+        }, 30000);
+        return drawn ? page : nullptr;
+    }
+    // The order number the sandbox booked for a limit order of `quantity`
+    // at `price` (empty when none came).
+    QString place(bool buy, double price, int quantity)
+    {
         const int from = sandbox().requests().size();
+        input->quantityLine()->getLineEdit()->setText(QString::number(quantity));
         input->priceLine()->getLineEdit()->setText(QString::number(price));
         (buy ? input->buyButton() : input->sellButton())->click();
         const QList<GatewayRequest> got = requestsAfter(from, 1);
-        return got.size() == 1 ? got[0].order : QString();
-    };
-    const QString changed = place(false, base + 300);
-    const QString cancelled = place(false, base + 310);
-    const QString partFilled = place(true, base - 300);
-    const QString filled = place(true, base - 310);
-    const QString kept = place(true, base - 320);
+        return got.size() == 1 && got[0].order != QLatin1String("-") ? got[0].order : QString();
+    }
+    // The chart's list equals the book's working orders, within a while.
+    ::testing::AssertionResult listMatchesBook(ChartPage* page)
+    {
+        QMap<QString, double> shown, booked;
+        if (testsupport::waitUntil(
+                [&] { return (shown = workingOnChart(page)) == (booked = workingInBook(account, contract)); }, 10000))
+            return ::testing::AssertionSuccess();
+        QStringList text;
+        for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+            text << it.key() + QLatin1Char('@') + QString::number(it.value(), 'g', 12);
+        text << QStringLiteral("| book:");
+        for (auto it = booked.cbegin(); it != booked.cend(); ++it)
+            text << it.key() + QLatin1Char('@') + QString::number(it.value(), 'g', 12);
+        return ::testing::AssertionFailure() << "chart: " << text.join(QLatin1Char(' ')).toStdString();
+    }
+
+    QString contract;
+    QString account;
+    double base = 0;
+    QPointer<miniTradingView> trading;
+    CTradeInputView2* input = nullptr;
+    QPointer<MiniCustomView> chart;
+};
+
+// Orders placed, refused, part filled, filled, changed and cancelled
+// through the program's order road: the list holds exactly the orders the
+// book has working in the contract, each at its booked price (a cancelled
+// order stayed listed as working, and a part-filled one was missing).
+TEST_F(ChartWorkingList, HoldsWhatTheBookHasWorking)
+{
+    ChartPage* page = openChart(CMiniViewManage::kWebChartViewType,
+                                [](MiniCustomView* v) { return qobject_cast<ChartsView*>(v)->page(); });
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return qobject_cast<ChartsView*>(chart.data())->currentAccount() == account; }));
+    const QString changed = place(false, base + 300, 2);
+    const QString cancelled = place(false, base + 310, 2);
+    const QString partFilled = place(true, base - 300, 2);
+    const QString filled = place(true, base - 310, 2);
+    const QString kept = place(true, base - 320, 2);
     sandbox().ask("refuse-add 1001 refused by the test", "is refused");
-    place(false, base + 320);
+    EXPECT_TRUE(place(false, base + 320, 2).isEmpty()) << "the refused add";
     for (const QString& no : {changed, cancelled, partFilled, filled, kept})
-        ASSERT_FALSE(no.isEmpty() || no == QLatin1String("-"));
+        ASSERT_FALSE(no.isEmpty());
     sandbox().ask(QByteArray("fill ") + partFilled.toUtf8() + " 1", "sandbox: filled");
     sandbox().ask(QByteArray("fill ") + filled.toUtf8(), "sandbox: filled");
     // A change and a cancel through the order road the Day Orders rows use.
@@ -463,25 +518,11 @@ TEST(KLineCharts, TheWorkingListHoldsWhatTheBookHasWorking)
     infoviews::orderBridge()->UiGridOrderControlSlot(2, QVariant::fromValue(booked(cancelled)), false);
     ASSERT_TRUE(testsupport::waitUntil([&] { return !sandbox().book().order(cancelled); })) << "the cancel is booked";
 
-    auto bookWorking = [&] { return workingInBook(account, contract); };
-    auto chartWorking = [&] { return workingOnChart(chart->page()); };
-    const QMap<QString, double> wanted = bookWorking();
+    const QMap<QString, double> wanted = workingInBook(account, contract);
     EXPECT_TRUE(wanted.contains(changed) && wanted.contains(partFilled) && wanted.contains(kept)
                 && !wanted.contains(cancelled) && !wanted.contains(filled))
         << QStringList(wanted.keys()).join(QLatin1Char(' ')).toStdString();
-    QMap<QString, double> shown;
-    EXPECT_TRUE(testsupport::waitUntil([&] { return (shown = chartWorking()) == wanted; }, 10000))
-        << "chart: " << QStringList(shown.keys()).join(QLatin1Char(' ')).toStdString()
-        << "; book: " << QStringList(wanted.keys()).join(QLatin1Char(' ')).toStdString()
-        << "; changed " << changed.toStdString() << " at " << shown.value(changed) << " / " << wanted.value(changed);
-
-    for (const QString& no : bookWorking().keys())
-        sandbox().ask(QByteArray("fill ") + no.toUtf8(), "sandbox: filled");
-    sandbox().command("autofill at-once");  // as the suite runs
-    closeView(chart);
-    closeView(trading);
-    setConfirmations(true);
-    answers().reset();
+    EXPECT_TRUE(listMatchesBook(page));
 }
 
 // Through the X server, on the Chart Trade view: a row of the working list
@@ -489,55 +530,33 @@ TEST(KLineCharts, TheWorkingListHoldsWhatTheBookHasWorking)
 // whose Cancel cancels it at the broker once, and the row goes with it (a
 // cancelled order stayed listed, and its row opened a menu for an order
 // the broker no longer had).
-TEST(KLineChartsX11, AWorkingRowsCancelTakesTheOrderOffTheBookAndTheList)
+TEST_F(ChartWorkingList, ARowsCancelThroughTheXServerTakesItOffX11)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs an X server (platform xcb)";
     xinput::Device mouse;
     if (!mouse.ok())
         GTEST_SKIP() << "no XTEST extension";
-    ASSERT_NE(mainWindow(), nullptr);
-    const QString contract = futureContract(QStringLiteral("HSI"));
-    ASSERT_FALSE(contract.isEmpty());
-    const double base = lastPrice(contract);
-    ASSERT_GT(base, 0);
-    setConfirmations(false);
-    answers().reset();
-    sandbox().ask("autofill off", "sandbox: autofill off");
-    QPointer<miniTradingView> trading = linkedTradingView(contract);
-    ASSERT_NE(trading, nullptr);
-    CTradeInputView2* input = trading->panel();
-    QPointer<CMiniChartTradeView> trade =
-        qobject_cast<CMiniChartTradeView*>(openView(CMiniChartTradeView::kViewType));
-    ASSERT_NE(trade, nullptr);
-    trade->setGroupId(1);
-    chooseSymbol(contract);
-    ChartPage* page = trade->page()->chart()->page();
-    ASSERT_TRUE(testsupport::waitUntil([&] {
-        const QJsonObject st = pageState(page);
-        return st.value("symbol").toString() == contract && st.value("drawn").toBool();
-    }, 30000));
-    const QString account = input->getAccount();
-    input->styleCombo()->setCurrentIndex(input->styleCombo()->findData(CTradeInputView2::LO));
-    input->quantityLine()->getLineEdit()->setText(QStringLiteral("1"));
-    input->priceLine()->getLineEdit()->setText(QString::number(base + 300));
-    int from = sandbox().requests().size();
-    input->sellButton()->click();
-    QList<GatewayRequest> got = requestsAfter(from, 1);
-    ASSERT_EQ(got.size(), 1);
-    const QString no = got[0].order;
+    ChartPage* page = openChart(CMiniChartTradeView::kViewType, [](MiniCustomView* v) {
+        return qobject_cast<CMiniChartTradeView*>(v)->page()->chart()->page();
+    });
+    ASSERT_NE(page, nullptr);
+    const QString no = place(false, base + 300, 1);
+    ASSERT_FALSE(no.isEmpty());
     ASSERT_TRUE(testsupport::waitUntil([&] { return workingOnChart(page).contains(no); }, 10000));
 
-    // A point of the page (CSS pixels of the canvas or the document) on the screen.
-    auto onScreen = [&](double x, double y) { return page->mapToGlobal(QPoint(qRound(x), qRound(y))); };
-    const QString rowScript = QStringLiteral(
-        "JSON.stringify((function () { TVC.render.draw(); var c = document.getElementById('chart')"
-        ".getBoundingClientRect(); var h = TVC.render.hits().filter(function (x) { return x.corner && x.orderNo === '%1'; })[0];"
-        "return h ? {x: c.left + (h.x0 + h.x1) / 2, y: c.top + (h.y0 + h.y1) / 2} : {}; })())")
-                                  .arg(no);
-    const QJsonObject row = pageObject(page, rowScript);
+    // A point of the page (CSS pixels of the document) on the screen.
+    auto onScreen = [&](const QJsonObject& at) {
+        return page->mapToGlobal(QPoint(qRound(at.value("x").toDouble()), qRound(at.value("y").toDouble())));
+    };
+    const QJsonObject row = pageObject(
+        page, QStringLiteral("JSON.stringify((function () { TVC.render.draw(); var c = document.getElementById('chart')"
+                             ".getBoundingClientRect(); var h = TVC.render.hits().filter(function (x) {"
+                             " return x.corner && x.orderNo === '%1'; })[0];"
+                             "return h ? {x: c.left + (h.x0 + h.x1) / 2, y: c.top + (h.y0 + h.y1) / 2} : {}; })())")
+                  .arg(no));
     ASSERT_TRUE(row.contains("x")) << "the order has no row in the working list";
-    mouse.clickAt(onScreen(row.value("x").toDouble(), row.value("y").toDouble()));
+    mouse.clickAt(onScreen(row));
     mouse.flush(50);
     ASSERT_TRUE(testsupport::waitUntil(
         [&] { return pageState(page).value("menu").toObject().value("orderNo").toString() == no; }))
@@ -547,25 +566,14 @@ TEST(KLineChartsX11, AWorkingRowsCancelTakesTheOrderOffTheBookAndTheList)
                              "if (!b) return {}; var r = b.getBoundingClientRect();"
                              "return {x: r.left + r.width / 2, y: r.top + r.height / 2}; })())"));
     ASSERT_TRUE(item.contains("x")) << "the working order's menu has no Cancel";
-    from = sandbox().requests().size();
-    mouse.clickAt(onScreen(item.value("x").toDouble(), item.value("y").toDouble()));
+    const int from = sandbox().requests().size();
+    mouse.clickAt(onScreen(item));
     mouse.flush(50);
-    got = requestsAfter(from, 1);
+    const QList<GatewayRequest> got = requestsAfter(from, 1);
     ASSERT_EQ(got.size(), 1) << describe(got);
     EXPECT_EQ(got[0].type, "cancel");
     EXPECT_EQ(got[0].order, no);
     EXPECT_TRUE(testsupport::waitUntil([&] { return !sandbox().book().order(no); })) << "the cancel is booked";
-    QMap<QString, double> shown;
-    EXPECT_TRUE(testsupport::waitUntil([&] { return (shown = workingOnChart(page)) == workingInBook(account, contract); },
-                                       10000))
-        << "chart: " << QStringList(shown.keys()).join(QLatin1Char(' ')).toStdString();
-    EXPECT_FALSE(shown.contains(no));
-
-    for (const QString& left : workingInBook(account, contract).keys())
-        sandbox().ask(QByteArray("fill ") + left.toUtf8(), "sandbox: filled");
-    sandbox().command("autofill at-once");  // as the suite runs
-    closeView(trade);
-    closeView(trading);
-    setConfirmations(true);
-    answers().reset();
+    EXPECT_TRUE(listMatchesBook(page));
+    EXPECT_FALSE(workingOnChart(page).contains(no));
 }
