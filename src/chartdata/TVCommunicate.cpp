@@ -779,12 +779,15 @@ void TVCommunicate::onAddExchTrade(const QString& viewId, const QString& priceSt
     o.insert(QStringLiteral("function"), QStringLiteral("addExchTrade"));
     o.insert(QStringLiteral("orderNo"), order.orderNo);
     o.insert(QStringLiteral("dir"), order.side);
-    o.insert(QStringLiteral("price"), order.filledPrice);
+    // The fill's price places the mark (0: nothing filled); the working
+    // list takes the orders the broker has working, whatever filled.
+    o.insert(QStringLiteral("price"), order.filledQuantity > 1e-9 ? order.filledPrice : 0.0);
+    o.insert(QStringLiteral("working"), UIShowStruct::isWorking(order));
     o.insert(QStringLiteral("quantity"), order.quantity);
     o.insert(QStringLiteral("time"), when.isValid() ? when.toSecsSinceEpoch() : 0);
     o.insert(QStringLiteral("text"), label);
-    // The price as the label reads it, for the page's short row of a
-    // working order.
+    // The price as the label reads it: a working order's own price, for the
+    // page's short row of it.
     o.insert(QStringLiteral("priceText"), priceStr);
     o.insert(QStringLiteral("operType"), operType);
     o.insert(QStringLiteral("premium"), CSessionInfo::instance()->hasAuthority(22));

@@ -162,6 +162,7 @@ KlineQueryClient* TradingViewInterface::makeQueryClient(const QString& label, co
     auto* client = new KlineQueryClient();
     client->setClientId(label);
     client->setReceiveTimeoutMs(m_queryTimeoutMs);
+    client->setOutageSummaryMs(m_outageSummaryMs);
     client->init(ip, port);
     if (m_aborted.load())
         client->abort();
@@ -212,6 +213,7 @@ bool TradingViewInterface::switchQueryConnection(const QString& ip, int port)
     auto* client = new KlineQueryClient();
     client->setClientId(QStringLiteral("WexoKY_sub"));
     client->setReceiveTimeoutMs(m_queryTimeoutMs);
+    client->setOutageSummaryMs(m_outageSummaryMs);
     const bool ok = client->init(ip, port);
     QMutexLocker lock(&m_clientMutex);
     delete m_pFastQueryClient;
@@ -298,9 +300,11 @@ quint32 TradingViewInterface::_getRealBarStartTime(const QString& resolution, co
 }
 
 bool TradingViewInterface::_getHistoryBarData(const QString& symbol, const QString& resolution, quint32 fromTime,
-                                              quint32 toTime, QVector<Bar>& bars, quint32& nextTime)
+                                              quint32 toTime, QVector<Bar>& bars, quint32& nextTime, bool* failed)
 {
     nextTime = 0;
+    if (failed)
+        *failed = false;
     if (blank(symbol) || resolution.isEmpty() || fromTime == 0 || toTime == 0)
         return false;
     if (!m_symbolInfos.contains(symbol))
@@ -329,8 +333,11 @@ bool TradingViewInterface::_getHistoryBarData(const QString& symbol, const QStri
         return true;
     }
     nextTime = 0;
-    if (m_aborted.load() || !m_pHistoryQueryClient)
+    if (m_aborted.load() || !m_pHistoryQueryClient) {
+        if (failed)
+            *failed = true;
         return false;
+    }
     MarketPROTO::QueryKLineDataRequest request;
     request.set_instruction("QryData");
     request.set_symbol(symbol.toStdString());
@@ -339,7 +346,11 @@ bool TradingViewInterface::_getHistoryBarData(const QString& symbol, const QStri
     request.set_endtime(toText.toStdString());
     request.set_datasize(-1);
     QVector<Bar> answer;
-    m_pHistoryQueryClient->QrySymbolKlineData(request, answer);
+    if (m_pHistoryQueryClient->QrySymbolKlineData(request, answer) != 0) {
+        if (failed)
+            *failed = true;
+        return false;
+    }
     if (!answer.isEmpty()) {
         LOG_INFO(LogModule::KLINE,
                  QStringLiteral("[TradingViewInterface] query slow service: symbol(%1), resolution(%2), "
@@ -360,8 +371,11 @@ bool TradingViewInterface::_getHistoryBarData(const QString& symbol, const QStri
     second.set_endtime(fromText.toStdString());
     second.set_datasize(1);
     QVector<Bar> latest;
-    if (!m_aborted.load())
-        m_pHistoryQueryClient->QrySymbolKlineData(second, latest);
+    if (m_aborted.load() || m_pHistoryQueryClient->QrySymbolKlineData(second, latest) != 0) {
+        if (failed)
+            *failed = true;
+        return false;
+    }
     if (latest.isEmpty()) {
         LOG_INFO(LogModule::KLINE,
                  QStringLiteral("[TradingViewInterface] query slow service:: lastest trade datetime not lastest "
@@ -392,8 +406,10 @@ QVector<Bar> TradingViewInterface::keptTodayBars(const QVector<Bar>& today, quin
 }
 
 bool TradingViewInterface::_getRealBarData(const QString& symbol, const QString& resolution, quint32 fromTime,
-                                           quint32 toTime, QVector<Bar>& bars)
+                                           quint32 toTime, QVector<Bar>& bars, bool* failed)
 {
+    if (failed)
+        *failed = false;
     if (blank(symbol) || resolution.isEmpty() || fromTime == 0 || toTime == 0)
         return false;
     if (!m_symbolInfos.contains(symbol))
@@ -411,8 +427,14 @@ bool TradingViewInterface::_getRealBarData(const QString& symbol, const QString&
     request.set_preday(-1);
     request.set_resolution(code);
     QVector<Bar> today;
-    if (!m_aborted.load() && m_pFastQueryClient)
-        m_pFastQueryClient->QrySymbolPreBarData(request, today);
+    // A service that did not answer said nothing of the range: it stays
+    // unfetched, so the next request asks again (recorded as empty, the
+    // chart never asked again after an outage).
+    if (m_aborted.load() || !m_pFastQueryClient || m_pFastQueryClient->QrySymbolPreBarData(request, today) != 0) {
+        if (failed)
+            *failed = true;
+        return false;
+    }
     const quint32 boundary = _getRealBarStartTime(resolution, m_symbolInfos.value(symbol).securityInfo.exchange);
     const QVector<Bar> kept = keptTodayBars(today, boundary);
     if (kept.isEmpty()) {
@@ -718,17 +740,32 @@ QJsonObject TradingViewInterface::onHistory(const QString& symbol, const QString
     QVector<Bar> history;
     QVector<Bar> today;
     quint32 nextTime = 0;
+    bool todayFailed = false;
+    bool historyFailed = false;
     if (start >= boundary) {
-        _getRealBarData(symbol, resolution, start, to, today);
+        _getRealBarData(symbol, resolution, start, to, today, &todayFailed);
         if (today.size() == 1)
             _addPreviousCacheBar(symbol, resolution, today);
         if (today.isEmpty())
             nextTime = start;
     } else if (to < boundary) {
-        _getHistoryBarData(symbol, resolution, start, to, history, nextTime);
+        _getHistoryBarData(symbol, resolution, start, to, history, nextTime, &historyFailed);
     } else {
-        _getRealBarData(symbol, resolution, boundary, to, today);
-        _getHistoryBarData(symbol, resolution, start, boundary, history, nextTime);
+        _getRealBarData(symbol, resolution, boundary, to, today, &todayFailed);
+        if (!todayFailed)
+            _getHistoryBarData(symbol, resolution, start, boundary, history, nextTime, &historyFailed);
+    }
+    // A part the services did not answer is a failure, not "no data": the
+    // page asks again rather than drawing a hole or ending its history.
+    if (todayFailed || historyFailed) {
+        LOG_DEBUG(LogModule::KLINE,
+                  QStringLiteral("[TradingViewInterface] kline query failed, symbol(%1), resolution(%2), "
+                                 "requestFromTime(%3), requestEndTime(%4)")
+                      .arg(symbol, resolution, timeText(start), timeText(to)));
+        QJsonObject failedAnswer;
+        failedAnswer.insert(QStringLiteral("s"), QStringLiteral("error"));
+        failedAnswer.insert(QStringLiteral("errmsg"), QStringLiteral("k-line service not answering"));
+        return failedAnswer;
     }
     QVector<Bar> result = history;
     for (const Bar& b : today)
@@ -952,10 +989,14 @@ void TradingViewInterface::onRefreshData(const MarketPROTO::ListRefreshData& lis
                 }
                 QVector<Bar> today;
                 // After a query without answer the service is taken as gone
-                // for the rest of this notice: one time-out per notice.
-                if (!m_refreshFrozen && !m_aborted.load() && m_pFastQueryClient) {
-                    if (m_pFastQueryClient->QrySymbolPreBarData(request, today) != 0)
-                        m_refreshFrozen = true;
+                // for the rest of this notice: one time-out per notice. What
+                // was not answered keeps what the cache held, unfetched
+                // where it was, so a page's next request asks again.
+                if (m_refreshFrozen || m_aborted.load() || !m_pFastQueryClient)
+                    continue;
+                if (m_pFastQueryClient->QrySymbolPreBarData(request, today) != 0) {
+                    m_refreshFrozen = true;
+                    continue;
                 }
                 const quint32 boundary = _getRealBarStartTime(text, exchange);
                 const QVector<Bar> kept = keptTodayBars(today, boundary);

@@ -62,6 +62,7 @@ public:
     void setClock(Clock clock) { m_clock = std::move(clock); }
     void setDatabases(CSqlite3Client* kline, CSqlite3TmpDataClient* scratch);
     void setQueryTimeoutMs(int ms) { m_queryTimeoutMs = ms; }
+    void setOutageSummaryMs(int ms) { m_outageSummaryMs = ms; }
 
     bool init();
     bool switchQueryConnection(const QString& ip, int port);
@@ -72,10 +73,12 @@ public:
     // so a stopping chart thread ends at once.
     void abortQueries();
 
+    // `failed` (when given) is set when a k-line service did not answer: the
+    // range is then not known, neither empty nor recorded as fetched.
     bool _getHistoryBarData(const QString& symbol, const QString& resolution, quint32 fromTime, quint32 toTime,
-                            QVector<Bar>& bars, quint32& nextTime);
+                            QVector<Bar>& bars, quint32& nextTime, bool* failed = nullptr);
     bool _getRealBarData(const QString& symbol, const QString& resolution, quint32 fromTime, quint32 toTime,
-                         QVector<Bar>& bars);
+                         QVector<Bar>& bars, bool* failed = nullptr);
     quint32 _getRealBarStartTime(const QString& resolution, const QString& exchange) const;
     QVector<Bar> _getCacheBarData(const QString& resolution, const QString& symbol, quint32 fromTime,
                                   quint32 toTime, bool& needQuery);
@@ -173,6 +176,7 @@ private:
     CSqlite3Client* m_klineDb = nullptr;
     CSqlite3TmpDataClient* m_scratchDb = nullptr;
     int m_queryTimeoutMs = 3000;
+    int m_outageSummaryMs = 60000;
     std::atomic<bool> m_aborted{false};
     // Held while a query client is replaced or freed, and by abortQueries
     // (called from the stopping thread).

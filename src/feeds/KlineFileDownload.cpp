@@ -123,10 +123,11 @@ bool CKlineFileDownload::query(int cmdId, const std::string* business, std::vect
                                      .arg(QString::number(cmdId), QString::number(reply.error),
                                           QString::fromUtf8(zmq_strerror(reply.error)), QString::number(attempt),
                                           QString::number(kAttempts));
-            if (m_channel.unreachable())
-                LOG_DEBUG(LogModule::KLINE_DOWNLOAD, text);
-            else if (last && stopping())
+            // A service that is away or silent is the channel's to tell, once.
+            if (last && stopping())
                 LOG_INFO(LogModule::KLINE_DOWNLOAD, text + QStringLiteral(", stopping"));
+            else if (m_channel.inOutage())
+                LOG_DEBUG(LogModule::KLINE_DOWNLOAD, text);
             else if (last)
                 LOG_ERROR(LogModule::KLINE_DOWNLOAD, text);
             else
@@ -180,7 +181,7 @@ bool CKlineFileDownload::QryKLineDataFile(const MarketPROTO::QueryKLineFileReque
         text = QStringLiteral("[CKlineFileDownload] Failed to send %1 request, %2").arg(50014).arg(text);
         if (stopping())
             LOG_INFO(LogModule::KLINE_DOWNLOAD, text + QStringLiteral(" (stopping)"));
-        else if (unreachable())
+        else if (m_channel.inOutage())
             LOG_DEBUG(LogModule::KLINE_DOWNLOAD, text);
         else
             LOG_ERROR(LogModule::KLINE_DOWNLOAD, text);
@@ -195,7 +196,7 @@ bool CKlineFileDownload::QryKlineVesion(int& version)
 {
     std::vector<QByteArray> frames;
     const bool ok = query(50016, nullptr, frames) && decodeVersionFrames(frames, version);
-    if (!ok && unreachable())
+    if (!ok && m_channel.inOutage())
         LOG_DEBUG(LogModule::KLINE_DOWNLOAD, QStringLiteral("[CKlineFileDownload] Failed to recv %1 request").arg(50016));
     else if (!ok)
         LOG_ERROR(LogModule::KLINE_DOWNLOAD, QStringLiteral("[CKlineFileDownload] Failed to recv %1 request").arg(50016));

@@ -71,6 +71,15 @@ bool KlineQueryClient::disconnect()
     return true;
 }
 
+void KlineQueryClient::requestLine(const QString& text) const
+{
+    // Inside an outage each request fails: the channel's lines tell it.
+    if (m_channel.inOutage())
+        LOG_DEBUG(LogModule::KLINE, text);
+    else
+        LOG_INFO(LogModule::KLINE, text);
+}
+
 bool KlineQueryClient::ask(const std::string& envelope, int frames, ZmqRequestChannel::Reply& reply,
                            const char* query, const QString& what)
 {
@@ -86,8 +95,8 @@ bool KlineQueryClient::ask(const std::string& envelope, int frames, ZmqRequestCh
                                      .arg(QLatin1String(query),
                                           QLatin1String(failed == ZmqRequestChannel::Result::SendFailed ? "send" : "recv"),
                                           what);
-            // A service that is away is the channel's to tell, once.
-            if (m_channel.unreachable())
+            // A service that is away or silent is the channel's to tell, once.
+            if (m_channel.inOutage())
                 LOG_DEBUG(LogModule::KLINE, text);
             else if (last)
                 LOG_ERROR(LogModule::KLINE, text);
@@ -107,10 +116,10 @@ int KlineQueryClient::QrySymbolKlineData(const MarketPROTO::QueryKLineDataReques
     const QString beginTime = utf8(request.begintime());
     const QString endTime = utf8(request.endtime());
     const QString instruction = utf8(request.instruction());
-    LOG_INFO(LogModule::KLINE, QStringLiteral("[KlineQueryClient] QrySymbolKlineData request instruction(%1), "
-                                              "symbol(%2), resolution(%3), datasize(%4), begintime(%5), endtime(%6)")
-                                   .arg(instruction, symbol, QString::number(request.resolution()),
-                                        QString::number(request.datasize()), beginTime, endTime));
+    requestLine(QStringLiteral("[KlineQueryClient] QrySymbolKlineData request instruction(%1), symbol(%2), "
+                               "resolution(%3), datasize(%4), begintime(%5), endtime(%6)")
+                    .arg(instruction, symbol, QString::number(request.resolution()),
+                         QString::number(request.datasize()), beginTime, endTime));
     const std::string envelope = envelopeOf(50010, m_clientId, request);
     ZmqRequestChannel::Reply reply;
     if (!ask(envelope, 1, reply, "QrySymbolKlineData",
@@ -140,11 +149,11 @@ int KlineQueryClient::QrySymbolPreBarData(const MarketPROTO::SubKLineDataRequest
     bars.resize(0); // keeps the capacity
     const QString symbol = utf8(request.symbol());
     const QString instruction = utf8(request.instruction());
-    LOG_INFO(LogModule::KLINE, QStringLiteral("[KlineQueryClient] QrySymbolKlineData request instruction(%1), "
-                                              "symbol(%2), resolution(%3), preday(%4)")
-                                   .arg(instruction, symbol, QString::number(request.resolution()),
-                                        QString::number(request.preday())));
     QMutexLocker lock(&m_mutex);
+    requestLine(QStringLiteral("[KlineQueryClient] QrySymbolKlineData request instruction(%1), symbol(%2), "
+                               "resolution(%3), preday(%4)")
+                    .arg(instruction, symbol, QString::number(request.resolution()),
+                         QString::number(request.preday())));
     if (!m_channel.isConnected())
         return -1;
     const std::string envelope = envelopeOf(50006, m_clientId, request);

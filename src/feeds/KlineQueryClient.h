@@ -55,6 +55,8 @@ private:
     // the log lines.
     bool ask(const std::string& envelope, int frames, ZmqRequestChannel::Reply& reply, const char* query,
              const QString& what);
+    // A request's line: at Debug while the service is in an outage.
+    void requestLine(const QString& text) const;
 
     QMutex m_mutex;
     QString m_ip;

@@ -143,8 +143,8 @@ void CQueryTickSession::outQueryHisTickSlot(QString viewId, QVariant queryReq)
     if (result == ZmqRequestChannel::Result::SendFailed) {
         const QString text = QStringLiteral("[CQueryTickSession] send query %1 his tick fail: error(%2) errorstr(%3)")
                                  .arg(symbol, QString::number(reply.error), zmqErrorText(reply.error));
-        // A service that is away is the channel's to tell, once.
-        if (m_channel.unreachable())
+        // A service that is away or silent is the channel's to tell, once.
+        if (m_channel.inOutage())
             LOG_DEBUG(LogModule::SESSION, text);
         else
             LOG_ERROR(LogModule::SESSION, text);

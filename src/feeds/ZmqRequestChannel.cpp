@@ -46,7 +46,13 @@ bool ZmqRequestChannel::connectTo(const QString& ip, int port)
 bool ZmqRequestChannel::reconnect()
 {
     disconnect();
-    LOG_INFO(LogModule::SESSION, QStringLiteral("[%1] Re-establish connection after disconnection").arg(m_tag));
+    // Inside an outage every failed request reconnects: the outage's lines
+    // tell it.
+    const QString text = QStringLiteral("[%1] Re-establish connection after disconnection").arg(m_tag);
+    if (m_outage.active())
+        LOG_DEBUG(LogModule::SESSION, text);
+    else
+        LOG_INFO(LogModule::SESSION, text);
     return connectNow();
 }
 
@@ -154,22 +160,36 @@ ZmqRequestChannel::Result ZmqRequestChannel::failed(Result result, Reply& reply)
 
 void ZmqRequestChannel::noConnection()
 {
+    m_unreachable = true;
+    requestFailed(QStringLiteral("not reachable: no connection within %1 ms of the connect; requests fail at once "
+                                 "until it is back")
+                      .arg(m_options.connectWaitMs),
+                  QStringLiteral("not reachable"));
+}
+
+void ZmqRequestChannel::noAnswer()
+{
+    requestFailed(QStringLiteral("not answering: no reply within %1 ms; each request is tried on a new connection "
+                                 "until one is answered")
+                      .arg(m_options.receiveTimeoutMs),
+                  QStringLiteral("not answering"));
+}
+
+void ZmqRequestChannel::requestFailed(const QString& beginText, const QString& stillText)
+{
     const QString address = QStringLiteral("ip(%1) port(%2)").arg(m_ip, QString::number(m_port));
-    if (!m_unreachable) {
-        m_unreachable = true;
+    if (!m_outage.active()) {
         m_failedRequests = 1;
         m_outage.begin();
-        LOG_WARN(LogModule::SESSION, QStringLiteral("[%1] %2 not reachable: no connection within %3 ms of the connect; "
-                                                    "requests fail at once until it is back")
-                                         .arg(m_tag, address, QString::number(m_options.connectWaitMs)));
+        LOG_WARN(LogModule::SESSION, QStringLiteral("[%1] %2 %3").arg(m_tag, address, beginText));
         return;
     }
     ++m_failedRequests;
-    LOG_TRACE(LogModule::SESSION, QStringLiteral("[%1] %2 not reachable: request failed").arg(m_tag, address));
+    LOG_TRACE(LogModule::SESSION, QStringLiteral("[%1] %2 %3: request failed").arg(m_tag, address, stillText));
     if (m_outage.repeatedIsSummaryDue(m_options.outageSummaryMs)) {
-        LOG_INFO(LogModule::SESSION, QStringLiteral("[%1] %2 still not reachable: %3 requests failed in %4 s, %5 "
-                                                    "since the last line")
-                                         .arg(m_tag, address, QString::number(m_failedRequests),
+        LOG_INFO(LogModule::SESSION, QStringLiteral("[%1] %2 still %3: %4 requests failed in %5 s, %6 since the "
+                                                    "last line")
+                                         .arg(m_tag, address, stillText, QString::number(m_failedRequests),
                                               QString::number(m_outage.secondsDown()),
                                               QString::number(m_outage.countSinceSummary())));
         m_outage.summarised();
@@ -178,8 +198,13 @@ void ZmqRequestChannel::noConnection()
 
 void ZmqRequestChannel::requestLeft()
 {
-    if (m_unreachable) {
-        m_unreachable = false;
+    // A connection is up; whether the service is back its answer tells.
+    m_unreachable = false;
+}
+
+void ZmqRequestChannel::answered()
+{
+    if (m_outage.active()) {
         LOG_INFO(LogModule::SESSION, QStringLiteral("[%1] connect success ip(%2) port(%3): back after %4 failed "
                                                     "requests in %5 s")
                                          .arg(m_tag, m_ip, QString::number(m_port), QString::number(m_failedRequests),
@@ -255,6 +280,9 @@ ZmqRequestChannel::Result ZmqRequestChannel::exchange(const QByteArray& request,
         if (zmq_msg_recv(&msg, m_socket, 0) < 0) {
             reply.error = zmq_errno();
             zmq_msg_close(&msg);
+            // The wait ran out: the service took the request and is silent.
+            if (reply.error == EAGAIN && !m_aborted.load())
+                noAnswer();
             return failed(Result::ReceiveFailed, reply);
         }
         more = zmq_msg_more(&msg) != 0;
@@ -266,6 +294,7 @@ ZmqRequestChannel::Result ZmqRequestChannel::exchange(const QByteArray& request,
             reply.frames.emplace_back(static_cast<const char*>(zmq_msg_data(&msg)), static_cast<qsizetype>(size));
         zmq_msg_close(&msg);
     }
+    answered();
     if (tooLarge) {
         reply.frames.clear();
         return Result::TooLarge;

@@ -19,10 +19,12 @@
 //    counted from the connect; finding none, it fails at once and the
 //    socket is kept (libzmq goes on connecting in the background). From
 //    then until a request leaves again the service is unreachable: its
-//    requests fail without waiting and without further tries, and the log
-//    gets one line when it goes, a summary every outageSummaryMs while it
-//    stays away and one line when it is back. "connect success" is written
-//    when a request first leaves on a connection, never at the connect.
+//    requests fail without waiting and without further tries;
+//  - a service that is unreachable, or takes requests and lets their
+//    replies time out, is in an outage: the log gets one line when it
+//    begins, a summary every outageSummaryMs while it lasts and one line
+//    when the service answers again. "connect success" is written when the
+//    first reply comes on a connection, never at the connect or the send.
 // Not thread-safe, except abort(). The transport is plaintext TCP, as the
 // services speak.
 #include <QByteArray>
@@ -77,6 +79,9 @@ public:
     // The last request found no connection to the service (an outage): the
     // failure is the channel's to log, once, not each caller's.
     bool unreachable() const { return m_unreachable; }
+    // The service is unreachable or has not answered since its last reply
+    // timed out: its failures are the channel's to tell, not each try's.
+    bool inOutage() const { return m_outage.active(); }
 
     // `frames`: how many frames of the reply the caller reads (0: all).
     Result exchange(const QByteArray& request, int frames, Reply& reply);
@@ -101,9 +106,13 @@ public:
 private:
     bool connectNow();
     Result failed(Result result, Reply& reply);
-    // A request found no connection / left on one: the outage's lines.
+    // A request found no connection / its reply timed out / it left on a
+    // connection / its reply came: the outage's lines.
     void noConnection();
+    void noAnswer();
+    void requestFailed(const QString& beginText, const QString& stillText);
     void requestLeft();
+    void answered();
 
     QString m_tag;
     QString m_ip;
@@ -113,7 +122,7 @@ private:
     void* m_socket = nullptr;
     std::atomic<bool> m_aborted{false};
     QElapsedTimer m_connectedAt; // the socket's connect
-    bool m_linked = false;       // a request left on this socket
+    bool m_linked = false;       // a reply came on this socket
     bool m_unreachable = false;
     qint64 m_failedRequests = 0;
     OutageSummary m_outage;

@@ -65,6 +65,16 @@ struct STOrderData
     QString clientRef;  // an order push's: the request id of the add that booked it
 };
 
+// The order works at the broker now (pending, queued, part filled or
+// inactive): filled, cancelled and refused orders do not.
+inline bool isWorking(const STOrderData& order)
+{
+    switch (order.status) {
+    case 1: case 2: case 3: case 6: return true;
+    default: return false;
+    }
+}
+
 } // namespace UIShowStruct
 
 QT_DECL_METATYPE_EXTERN_TAGGED(UIShowStruct::STOrderData, UIShowStruct_STOrderData, )

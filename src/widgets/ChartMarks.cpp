@@ -229,10 +229,12 @@ void ChartOverlay::sendMarks(bool whole)
         const UIShowStruct::STOrderData& order = it.value();
         if (!chartmarks::showsOrder(order) || order.symbol != contract)
             continue;
-        // The text reads the price that matters to the trader: the average
-        // once something filled, else the order's own price (a working
-        // order at 24,100 read "0.00", an average of no fills).
-        const double shown = order.filledQty > 1e-9 ? order.avgPrice : order.price;
+        // The text reads the price that matters to the trader: a working
+        // order's own price (its row in the chart's working list), the
+        // average of what filled once it is done (a working order at 24,100
+        // read "0.00", an average of no fills).
+        const double shown =
+            !UIShowStruct::isWorking(order) && order.filledQty > 1e-9 ? order.avgPrice : order.price;
         const QString text = shown > 1e-9 ? m_host->overlayPriceText(shown) : QStringLiteral("--");
         wanted.append({&order, text, markSignature(order, text)});
         numbers.insert(order.orderNo);

@@ -41,7 +41,7 @@ using testsupport::waitUntil;
 
 constexpr const char* kChildEnv = "TERMINAL_CHART_E2E_DIR";
 // The sandbox's second market-data set sits this far above the first.
-constexpr int kDelayedSetShift = 100;
+constexpr int kDelayedSetShift = 40;
 
 struct Get
 {

@@ -2,12 +2,15 @@
 // SQLite files, with the clock and the time zone pinned.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cstdlib>
+#include <iostream>
 #include <ctime>
 
 #include "ChartResolution.h"
@@ -632,7 +635,140 @@ TEST_F(ProviderTest, RefreshNoticesReloadTodayAndFreezeAfterASilentService)
     EXPECT_EQ(refreshed.count(), 2);
     EXPECT_TRUE(testsupport::waitUntil([&] { return requestsOf(fast, 50006) - before == 3; }));
     EXPECT_EQ(requestsOf(fast, 50006) - before, 3); // the client's own attempts of the first query only
-    EXPECT_EQ(provider->cacheEntry("15", "HSIZ6").startTime, secs(local(2021, 3, 3, 6, 0)));
+    // Not answered is not empty: the ranges stay unfetched, so a page's
+    // next request asks the service.
+    EXPECT_EQ(provider->cacheEntry("15", "HSIZ6").startTime, 0u);
+    EXPECT_EQ(provider->cacheEntry("5", "HSIZ6").startTime, 0u);
+}
+
+// The k-line services' ports down while the chart asks (live bars still
+// pushed), then back on the same ports: a failed query is answered as a
+// failure, never as "no data", is asked again on every request, and once
+// the services answer the whole range comes without a hole.
+TEST_F(ProviderTest, AQueryTheServicesDidNotAnswerIsAskedAgainOnceTheyAreBack)
+{
+    const uint16_t fastPort = fast.port();
+    const uint16_t slowPort = slow.port();
+    struct Range
+    {
+        const char* name;
+        const char* resolution;
+        QDateTime from;
+        QDateTime to;
+    };
+    const Range ranges[] = {
+        {"today", "1", local(2021, 3, 3, 9, 0), local(2021, 3, 3, 10, 29)},
+        {"history and today", "60", local(2021, 3, 1, 9, 0), local(2021, 3, 3, 10, 0)},
+        {"history", "5", local(2021, 3, 1, 9, 0), local(2021, 3, 1, 12, 0)},
+    };
+    fast.stop();
+    slow.stop();
+    // The forming bars go on arriving from the live feed meanwhile.
+    for (const auto& [text, range] : {std::pair{"1", 1}, std::pair{"60", 5}}) {
+        const quint32 live = secs(local(2021, 3, 3, 10, 0));
+        provider->onBarData(QVariant::fromValue(bar("HSIZ6", range, live - chartres::periodOf(text), 24000)));
+        provider->onBarData(QVariant::fromValue(bar("HSIZ6", range, live, 24001)));
+    }
+    for (const Range& r : ranges) {
+        SCOPED_TRACE(r.name);
+        for (int ask = 0; ask < 2; ++ask) {
+            const QJsonObject down = provider->onHistory("HSIZ6", r.resolution, secs(r.from), secs(r.to));
+            EXPECT_EQ(down.value("s").toString(), QStringLiteral("error")) << ask;
+            EXPECT_FALSE(down.contains("t"));
+        }
+    }
+    ASSERT_TRUE(fast.start(fastPort));
+    ASSERT_TRUE(slow.start(slowPort));
+    // What a chart that saw no outage gets: the same bar times.
+    TradingViewInterface unbroken;
+    unbroken.setClock([this] { return now; });
+    unbroken.setDatabases(kline.get(), scratch.get());
+    unbroken.init();
+    unbroken.saveTradeDataItem(makeItem(QStringLiteral("HSIZ6")));
+    for (const Range& r : ranges) {
+        SCOPED_TRACE(r.name);
+        QJsonObject back;
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            back = provider->onHistory("HSIZ6", r.resolution, secs(r.from), secs(r.to));
+            return back.value("s").toString() == QLatin1String("ok");
+        }, 20000)) << QJsonDocument(back).toJson().toStdString();
+        const QJsonArray t = back.value("t").toArray();
+        ASSERT_FALSE(t.isEmpty());
+        EXPECT_EQ(static_cast<quint32>(t.first().toInt()), secs(r.from));
+        const QJsonArray whole =
+            unbroken.onHistory("HSIZ6", r.resolution, secs(r.from), secs(r.to)).value("t").toArray();
+        EXPECT_EQ(t.size(), whole.size());
+        EXPECT_EQ(t, whole);
+    }
 }
 
 } // namespace
+
+namespace {
+
+// Lines a shipped program writes (INFO and above).
+int shippedLines(const LogCapture& log)
+{
+    int n = 0;
+    for (const QString& line : log.allText().split(QLatin1Char('\n')))
+        n += line.contains(QLatin1String(" INFO ")) || line.contains(QLatin1String(" WARN "))
+             || line.contains(QLatin1String(" ERROR "));
+    return n;
+}
+
+} // namespace
+
+// Both k-line services take their requests and stay silent for five
+// minutes while a chart changes its symbol and polls, on a clock scaled
+// 1:30 (the 3 s receive wait 100 ms, the minute's summary 2 s, the page's
+// 2 s poll 67 ms): the log tells one outage per service, a summary per
+// interval and one line when each answers again, not a reconnect, a
+// "connect success" and a warning per try (548 lines in two minutes).
+TEST_F(ProviderTest, ASilentServiceIsToldAsOneOutageNotLinesPerTry)
+{
+    provider = std::make_unique<TradingViewInterface>();
+    provider->setClock([this] { return now; });
+    provider->setDatabases(kline.get(), scratch.get());
+    provider->setQueryTimeoutMs(100);
+    provider->setOutageSummaryMs(2000);
+    provider->init();
+    provider->saveTradeDataItem(makeItem(QStringLiteral("HSIZ6")));
+    fast.setSilent(true);
+    slow.setSilent(true);
+    const int before = shippedLines(log);
+    const quint32 today = secs(local(2021, 3, 3, 9, 0));
+    const quint32 end = secs(local(2021, 3, 3, 10, 29));
+    const quint32 older = secs(local(2021, 3, 1, 9, 0));
+    QElapsedTimer silence;
+    silence.start();
+    provider->subSymbol(QStringLiteral("HSIZ6"), QStringLiteral("V"));
+    for (int poll = 0; silence.elapsed() < 10000; ++poll) {
+        const QJsonObject answer = poll % 2 == 0 ? provider->onHistory("HSIZ6", "1", today, end)
+                                                 : provider->onHistory("HSIZ6", "5", older, older + 3 * 3600);
+        EXPECT_EQ(answer.value("s").toString(), QStringLiteral("error"));
+        QTest::qWait(67);
+    }
+    const int during = shippedLines(log) - before;
+    const qint64 silentMs = silence.elapsed();
+    EXPECT_GE(fast.requestCount() + slow.requestCount(), 20);
+    for (const sandbox::SandboxKlineService* s : {&fast, &slow}) {
+        EXPECT_EQ(log.count(QStringLiteral("ip(127.0.0.1) port(%1) not answering: no reply within").arg(s->port())), 1);
+        EXPECT_LE(log.count(QStringLiteral("ip(127.0.0.1) port(%1) still not answering").arg(s->port())),
+                  silentMs / 2000 + 1);
+    }
+    EXPECT_EQ(log.count(QStringLiteral("connect success")), 0);
+    std::cout << "[ measure ] shipped log lines in the silence: " << during << " for "
+              << fast.requestCount() + slow.requestCount() << " requests" << std::endl;
+    EXPECT_LT(during, 100) << qPrintable(log.allText());
+
+    fast.setSilent(false);
+    slow.setSilent(false);
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return provider->onHistory("HSIZ6", "1", today, end).value("s").toString() == QLatin1String("ok"); }));
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        return provider->onHistory("HSIZ6", "5", older, older + 3 * 3600).value("s").toString() == QLatin1String("ok");
+    }));
+    for (const sandbox::SandboxKlineService* s : {&fast, &slow})
+        EXPECT_EQ(log.count(QStringLiteral("connect success ip(127.0.0.1) port(%1): back after").arg(s->port())), 1);
+    EXPECT_EQ(log.count(QStringLiteral("connect success")), 2);
+}

@@ -135,11 +135,14 @@ TEST_F(ChartsTradeRoadTest, TheLinkedAccountsMarksAndLineThenTheFlatAccount)
         QStringList out;
         for (const QJsonValue& m : st.value("marks").toArray())
             out << names.value(m.toObject().value("orderNo").toString(), QStringLiteral("?"))
-                       + (m.toObject().value("corner").toBool() ? "/corner" : "/arrow");
+                       + (m.toObject().value("corner").toBool()           ? "/corner"
+                          : m.toObject().value("price").toDouble() > 0 ? "/arrow"
+                                                                        : "/none");
         out.sort();
         return out;
     };
-    const QStringList shown{"cancelled/corner", "filled/arrow", "working/corner"};
+    // A cancel without a fill is neither working nor a fill.
+    const QStringList shown{"cancelled/none", "filled/arrow", "working/corner"};
     QJsonObject longShown;
     ASSERT_TRUE(waitState([&](const QJsonObject& st) {
         return marksOf(st) == shown && !st.value("positionLine").isNull();

@@ -220,7 +220,14 @@ TEST_F(KlineFileDownloadTest, AnAnswerLaterThanTheWaitIsAskedAgainAndArrives)
     const QString first = QStringLiteral("[CKlineFileDownload] cmdId(50014) request command, reply failed, error(11), "
                                          "errormsg(Resource temporarily unavailable), attempt 1 of 3");
     EXPECT_EQ(log.count(first, "klinedownload"), 1);
-    EXPECT_EQ(log.levelOf(first, "klinedownload"), QStringLiteral("WARN"));
+    // The late answer is the channel's to tell: one warning that the
+    // service stopped answering and one that it is back, the try at Debug.
+    EXPECT_EQ(log.levelOf(first, "klinedownload"), QStringLiteral("DEBUG"));
+    EXPECT_EQ(log.levelOf(QStringLiteral("[CKlineFileDownload] ip(127.0.0.1) port(%1) not answering").arg(service.port())),
+              QStringLiteral("WARN"));
+    EXPECT_EQ(log.count(QStringLiteral("[CKlineFileDownload] connect success ip(127.0.0.1) port(%1): back after")
+                            .arg(service.port())),
+              1);
     EXPECT_FALSE(log.allText().contains(QStringLiteral(" ERROR "))) << qPrintable(log.allText());
 }
 

@@ -240,13 +240,26 @@ TEST(KlineQueryClientDown, ThreeFailedAttemptsWithReconnectsThenMinusOne)
     EXPECT_EQ(client.QrySymbolKlineData(request, bars), -1);
     EXPECT_EQ(log.count("[KlineQueryClient] QrySymbolKlineData, recv error, symbol(CLmain), resolution(2)", "kline"),
               3);
-    // The two attempts made again warn; only the last failure is an error.
-    EXPECT_EQ(log.levelOf("[KlineQueryClient] QrySymbolKlineData, recv error", "kline"), QStringLiteral("WARN"));
-    EXPECT_EQ(log.text("kline").count(QStringLiteral(" ERROR ")), 1);
+    // A silent service is an outage: one warning when it stops answering,
+    // the tries and their reconnects at Debug, no error, and no "connect
+    // success" on a connection that brought no answer.
+    const QString silent =
+        QStringLiteral("[KlineQueryClient] ip(127.0.0.1) port(%1) not answering: no reply within 200 ms")
+            .arg(service.port());
+    EXPECT_EQ(log.count(silent), 1);
+    EXPECT_EQ(log.levelOf(silent), QStringLiteral("WARN"));
+    EXPECT_EQ(log.levelOf("[KlineQueryClient] QrySymbolKlineData, recv error", "kline"), QStringLiteral("DEBUG"));
+    EXPECT_EQ(log.text("kline").count(QStringLiteral(" ERROR ")), 0);
     EXPECT_EQ(log.count("[KlineQueryClient] Re-establish connection after disconnection"), 3);
+    EXPECT_EQ(log.levelOf("[KlineQueryClient] Re-establish connection after disconnection"), QStringLiteral("DEBUG"));
+    EXPECT_EQ(log.count(QStringLiteral("connect success")), 0);
     EXPECT_EQ(service.requestCount(), 3);
-    // Answered again: the fresh socket works.
+    // Answered again: the fresh socket works, and one line says so.
     EXPECT_EQ(client.QrySymbolKlineData(request, bars), 0);
+    EXPECT_EQ(log.count(QStringLiteral("[KlineQueryClient] connect success ip(127.0.0.1) port(%1): back after 3 failed "
+                                       "requests")
+                            .arg(service.port())),
+              1);
 
     KlineQueryClient never;
     EXPECT_EQ(never.QrySymbolKlineData(request, bars), -1);

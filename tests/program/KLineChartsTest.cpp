@@ -7,6 +7,9 @@
 #include "ChartPage.h"
 #include "ChartsView.h"
 #include "CommonComboBox.h"
+#include "CandlestickChartWidget.h"
+#include "InfoBridges.h"
+#include "MiniChartTradeView.h"
 #include "MiniTickChartView.h"
 #include "MiniTradingView.h"
 #include "MiniViewManage.h"
@@ -15,6 +18,8 @@
 #include "TestUi.h"
 #include "TickChartView.h"
 #include "TradeInputView2.h"
+#include "UpQuoteMainPage.h"
+#include "UIOrderDataManage.h"
 #include "UiData.h"
 #include "ValueFormat.h"
 #include "WexoClientMainWindow.h"
@@ -45,18 +50,28 @@ using namespace programtest;
 
 namespace {
 
+// A JSON text the page's script gives, read as an object (empty when none).
+QJsonObject pageObject(ChartPage* page, const QString& script)
+{
+    auto object = std::make_shared<QJsonObject>();
+    auto done = std::make_shared<bool>(false);
+    page->page()->runJavaScript(script, [object, done](const QVariant& v) {
+        *object = QJsonDocument::fromJson(v.toString().toUtf8()).object();
+        *done = true;
+    });
+    testsupport::waitUntil([&] { return *done; }, 5000);
+    return *object;
+}
+
 // What the chart's page shows, from its read-only TVC.state().
+QJsonObject pageState(ChartPage* page)
+{
+    return pageObject(page, QStringLiteral("JSON.stringify(window.TVC && TVC.state ? TVC.state() : {})"));
+}
+
 QJsonObject pageState(ChartsView* chart)
 {
-    auto state = std::make_shared<QJsonObject>();
-    auto done = std::make_shared<bool>(false);
-    chart->page()->page()->runJavaScript(QStringLiteral("JSON.stringify(window.TVC && TVC.state ? TVC.state() : {})"),
-                                         [state, done](const QVariant& v) {
-                                             *state = QJsonDocument::fromJson(v.toString().toUtf8()).object();
-                                             *done = true;
-                                         });
-    testsupport::waitUntil([&] { return *done; }, 5000);
-    return *state;
+    return pageState(chart->page());
 }
 
 // Four charts of the contract opened one after another, each waited for
@@ -83,6 +98,44 @@ QList<int> openCharts(const QString& contract, int wanted, QList<QPointer<MiniCu
         bars << state.value("bars").toInt();
     }
     return bars;
+}
+
+// The Trading view in link group 1 on the contract, its trade data in
+// (null when it never got there); the group's charts mark its orders.
+QPointer<miniTradingView> linkedTradingView(const QString& contract)
+{
+    QPointer<miniTradingView> trading = qobject_cast<miniTradingView*>(openView(miniTradingView::kViewType));
+    if (!trading)
+        return nullptr;
+    trading->setGroupId(1);
+    chooseSymbol(contract);
+    CTradeInputView2* input = trading->panel();
+    if (!testsupport::waitUntil([&] { return input->getSymbol() == contract && input->isTradeDataReady(); })) {
+        closeView(trading);
+        return nullptr;
+    }
+    return trading;
+}
+
+// The book's working orders of the account in the contract: order number
+// and price.
+QMap<QString, double> workingInBook(const QString& account, const QString& contract)
+{
+    QMap<QString, double> out;
+    for (const BookOrder& o : sandbox().book().orders)
+        if (o.account == account && o.symbol == contract)
+            out.insert(o.order, o.price);
+    return out;
+}
+
+// The chart's working list: order number and the price its row reads.
+QMap<QString, double> workingOnChart(ChartPage* page)
+{
+    QMap<QString, double> out;
+    for (const QJsonValue& v : pageState(page).value("marks").toArray())
+        if (v.toObject().value("corner").toBool())
+            out.insert(v.toObject().value("orderNo").toString(), shownNumber(v.toObject().value("priceText").toString()));
+    return out;
 }
 
 // CPU time of the main thread (the program's GUI thread), in milliseconds.
@@ -273,12 +326,9 @@ TEST(KLineCharts, ADaysTradesLeaveTheLogPerOrderAndTheIdleCostFlat)
     sandbox().ask("autofill at-once", "sandbox: autofill at-once");
     // The Trading view and the charts in one link group, as a user links
     // them: the charts take the group's account and mark its orders.
-    QPointer<miniTradingView> trading = qobject_cast<miniTradingView*>(openView(miniTradingView::kViewType));
+    QPointer<miniTradingView> trading = linkedTradingView(contract);
     ASSERT_NE(trading, nullptr);
-    trading->setGroupId(1);
-    chooseSymbol(contract);
     CTradeInputView2* input = trading->panel();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return input->getSymbol() == contract && input->isTradeDataReady(); }));
     QList<QPointer<MiniCustomView>> views;
     ASSERT_EQ(openCharts(contract, 30, views).size(), 4);
     for (const QPointer<MiniCustomView>& view : views) {
@@ -338,4 +388,192 @@ TEST(KLineCharts, ADaysTradesLeaveTheLogPerOrderAndTheIdleCostFlat)
     for (const QPointer<MiniCustomView>& view : views)
         closeView(view);
     setConfirmations(true);
+}
+
+// The chart's working list against the broker's book (autofill off): the
+// Trading view in the charts' link group places limit orders off the
+// market, so only the sandbox's commands fill them; what is left working
+// is filled at the end.
+class ChartWorkingList : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(mainWindow(), nullptr);
+        contract = futureContract(QStringLiteral("HSI"));
+        ASSERT_FALSE(contract.isEmpty());
+        base = lastPrice(contract);
+        ASSERT_GT(base, 0);
+        setConfirmations(false);
+        answers().reset();
+        sandbox().ask("autofill off", "sandbox: autofill off");
+        trading = linkedTradingView(contract);
+        ASSERT_NE(trading, nullptr);
+        input = trading->panel();
+        account = input->getAccount();
+        input->styleCombo()->setCurrentIndex(input->styleCombo()->findData(CTradeInputView2::LO));
+    }
+    void TearDown() override
+    {
+        for (const QString& no : workingInBook(account, contract).keys())
+            sandbox().ask(QByteArray("fill ") + no.toUtf8(), "sandbox: filled");
+        sandbox().command("autofill at-once");  // as the suite runs
+        closeView(chart);
+        closeView(trading);
+        setConfirmations(true);
+        answers().reset();
+    }
+    // A view of the kind opened in the link group on the contract, its page
+    // drawn; the page (null when it never drew).
+    ChartPage* openChart(int viewType, const std::function<ChartPage*(MiniCustomView*)>& pageOf)
+    {
+        chart = openView(viewType);
+        if (!chart)
+            return nullptr;
+        chart->setGroupId(1);
+        chooseSymbol(contract);
+        ChartPage* page = pageOf(chart);
+        const bool drawn = testsupport::waitUntil([&] {
+            const QJsonObject st = pageState(page);
+            return st.value("symbol").toString() == contract && st.value("drawn").toBool();
+        }, 30000);
+        return drawn ? page : nullptr;
+    }
+    // The order number the sandbox booked for a limit order of `quantity`
+    // at `price` (empty when none came).
+    QString place(bool buy, double price, int quantity)
+    {
+        const int from = sandbox().requests().size();
+        input->quantityLine()->getLineEdit()->setText(QString::number(quantity));
+        input->priceLine()->getLineEdit()->setText(QString::number(price));
+        (buy ? input->buyButton() : input->sellButton())->click();
+        const QList<GatewayRequest> got = requestsAfter(from, 1);
+        return got.size() == 1 && got[0].order != QLatin1String("-") ? got[0].order : QString();
+    }
+    // The chart's list equals the book's working orders, within a while.
+    ::testing::AssertionResult listMatchesBook(ChartPage* page)
+    {
+        QMap<QString, double> shown, booked;
+        if (testsupport::waitUntil(
+                [&] { return (shown = workingOnChart(page)) == (booked = workingInBook(account, contract)); }, 10000))
+            return ::testing::AssertionSuccess();
+        QStringList text;
+        for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+            text << it.key() + QLatin1Char('@') + QString::number(it.value(), 'g', 12);
+        text << QStringLiteral("| book:");
+        for (auto it = booked.cbegin(); it != booked.cend(); ++it)
+            text << it.key() + QLatin1Char('@') + QString::number(it.value(), 'g', 12);
+        return ::testing::AssertionFailure() << "chart: " << text.join(QLatin1Char(' ')).toStdString();
+    }
+
+    QString contract;
+    QString account;
+    double base = 0;
+    QPointer<miniTradingView> trading;
+    CTradeInputView2* input = nullptr;
+    QPointer<MiniCustomView> chart;
+};
+
+// Orders placed, refused, part filled, filled, changed and cancelled
+// through the program's order road: the list holds exactly the orders the
+// book has working in the contract, each at its booked price (a cancelled
+// order stayed listed as working, and a part-filled one was missing).
+TEST_F(ChartWorkingList, HoldsWhatTheBookHasWorking)
+{
+    ChartPage* page = openChart(CMiniViewManage::kWebChartViewType,
+                                [](MiniCustomView* v) { return qobject_cast<ChartsView*>(v)->page(); });
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return qobject_cast<ChartsView*>(chart.data())->currentAccount() == account; }));
+    const QString changed = place(false, base + 300, 2);
+    const QString cancelled = place(false, base + 310, 2);
+    const QString partFilled = place(true, base - 300, 2);
+    const QString filled = place(true, base - 310, 2);
+    const QString kept = place(true, base - 320, 2);
+    sandbox().ask("refuse-add 1001 refused by the test", "is refused");
+    EXPECT_TRUE(place(false, base + 320, 2).isEmpty()) << "the refused add";
+    for (const QString& no : {changed, cancelled, partFilled, filled, kept})
+        ASSERT_FALSE(no.isEmpty());
+    sandbox().ask(QByteArray("fill ") + partFilled.toUtf8() + " 1", "sandbox: filled");
+    sandbox().ask(QByteArray("fill ") + filled.toUtf8(), "sandbox: filled");
+    // A change and a cancel through the order road the Day Orders rows use.
+    auto booked = [&](const QString& no) {
+        UIShowStruct::STOrderData o;
+        const Book b = sandbox().book();
+        if (const BookOrder* e = b.order(no)) {
+            o.orderNo = no;
+            o.account = e->account;
+            o.symbol = e->symbol;
+            o.price = e->price;
+            o.quantity = e->quantity;
+            o.side = e->side;
+            o.status = 2;
+        }
+        return QList<UIShowStruct::STOrderData>{o};
+    };
+    infoviews::orderBridge()->UiGridOrderControlSlot(6, QVariant::fromValue(booked(changed)), false);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        const Book b = sandbox().book();
+        return b.order(changed) && b.order(changed)->price > base + 300;
+    })) << "the change is booked";
+    infoviews::orderBridge()->UiGridOrderControlSlot(2, QVariant::fromValue(booked(cancelled)), false);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !sandbox().book().order(cancelled); })) << "the cancel is booked";
+
+    const QMap<QString, double> wanted = workingInBook(account, contract);
+    EXPECT_TRUE(wanted.contains(changed) && wanted.contains(partFilled) && wanted.contains(kept)
+                && !wanted.contains(cancelled) && !wanted.contains(filled))
+        << QStringList(wanted.keys()).join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(listMatchesBook(page));
+}
+
+// Through the X server, on the Chart Trade view: a row of the working list
+// is an order the broker has working; pressed, it opens the order's menu,
+// whose Cancel cancels it at the broker once, and the row goes with it (a
+// cancelled order stayed listed, and its row opened a menu for an order
+// the broker no longer had).
+TEST_F(ChartWorkingList, ARowsCancelThroughTheXServerTakesItOffX11)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (platform xcb)";
+    xinput::Device mouse;
+    if (!mouse.ok())
+        GTEST_SKIP() << "no XTEST extension";
+    ChartPage* page = openChart(CMiniChartTradeView::kViewType, [](MiniCustomView* v) {
+        return qobject_cast<CMiniChartTradeView*>(v)->page()->chart()->page();
+    });
+    ASSERT_NE(page, nullptr);
+    const QString no = place(false, base + 300, 1);
+    ASSERT_FALSE(no.isEmpty());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return workingOnChart(page).contains(no); }, 10000));
+
+    // A point of the page (CSS pixels of the document) on the screen.
+    auto onScreen = [&](const QJsonObject& at) {
+        return page->mapToGlobal(QPoint(qRound(at.value("x").toDouble()), qRound(at.value("y").toDouble())));
+    };
+    const QJsonObject row = pageObject(
+        page, QStringLiteral("JSON.stringify((function () { TVC.render.draw(); var c = document.getElementById('chart')"
+                             ".getBoundingClientRect(); var h = TVC.render.hits().filter(function (x) {"
+                             " return x.corner && x.orderNo === '%1'; })[0];"
+                             "return h ? {x: c.left + (h.x0 + h.x1) / 2, y: c.top + (h.y0 + h.y1) / 2} : {}; })())")
+                  .arg(no));
+    ASSERT_TRUE(row.contains("x")) << "the order has no row in the working list";
+    mouse.clickAt(onScreen(row));
+    mouse.flush(50);
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return pageState(page).value("menu").toObject().value("orderNo").toString() == no; }))
+        << "the row opens no menu";
+    const QJsonObject item = pageObject(
+        page, QStringLiteral("JSON.stringify((function () { var b = document.querySelector('#menu button[data-fn=\"orderCancel\"]');"
+                             "if (!b) return {}; var r = b.getBoundingClientRect();"
+                             "return {x: r.left + r.width / 2, y: r.top + r.height / 2}; })())"));
+    ASSERT_TRUE(item.contains("x")) << "the working order's menu has no Cancel";
+    const int from = sandbox().requests().size();
+    mouse.clickAt(onScreen(item));
+    mouse.flush(50);
+    const QList<GatewayRequest> got = requestsAfter(from, 1);
+    ASSERT_EQ(got.size(), 1) << describe(got);
+    EXPECT_EQ(got[0].type, "cancel");
+    EXPECT_EQ(got[0].order, no);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !sandbox().book().order(no); })) << "the cancel is booked";
+    EXPECT_TRUE(listMatchesBook(page));
+    EXPECT_FALSE(workingOnChart(page).contains(no));
 }

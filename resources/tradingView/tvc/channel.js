@@ -207,7 +207,7 @@ TVC.state = function () {
   var marks = [];
   p.marks.forEach(function (m) {
     marks.push(Object.freeze({ orderNo: m.orderNo, dir: m.dir, price: m.price, time: m.time,
-                               corner: m.price <= 0, operType: m.operType }));
+                               corner: m.working, priceText: m.priceText, operType: m.operType }));
   });
   var copy = function (o) { return o ? Object.freeze(Object.assign({}, o)) : null; };
   return Object.freeze({

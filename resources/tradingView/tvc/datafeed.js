@@ -18,6 +18,8 @@ TVC.feed = (function () {
   var olderDone = false;      // the server said nothing lies further back
   var oldestAsked = 0;
   var emptySteps = 0;        // older requests in a row that brought no bar
+  var behind = false;        // a request failed: the bars held may lack a range, so
+                             // the poll asks for the newest ones whole until one is answered
   var symbolState = '';      // '', 'loading', 'ready', 'failed'
 
   function page() { return TVC.page; }
@@ -69,6 +71,11 @@ TVC.feed = (function () {
           return false;
         if (h.status === 'none')
           throw new Error('history refused');
+        if (h.status === 'failed') {
+          // What came so far is drawn; the poll asks again for the rest.
+          behind = true;
+          return true;
+        }
         collected = M.mergeBars(h.bars, collected);
         oldestAsked = h.from;
         // Only an empty answer without nextTime says nothing lies further
@@ -88,7 +95,7 @@ TVC.feed = (function () {
       if (!ok || myGen !== gen)
         return false;
       p.bars = M.mergeBars(p.bars, collected);
-      p.notice = p.bars.length ? '' : 'noData';
+      p.notice = p.bars.length ? '' : behind ? 'loading' : 'noData';
       TVC.render.request();
       schedulePoll();
       fillVisible(true);
@@ -222,6 +229,7 @@ TVC.feed = (function () {
     olderDone = false;
     oldestAsked = 0;
     emptySteps = 0;
+    behind = false;
   }
 
   // The newest bars: the one still forming is replaced by its time. True
@@ -232,17 +240,32 @@ TVC.feed = (function () {
       return Promise.resolve(false);
     var myGen = gen;
     var len = M.SECONDS[p.resolution];
+    var wasBehind = behind;
+    if (wasBehind)
+      count = Math.max(count, FIRST_BARS);
     // A chart still empty (no bar yet today) asks for the newest bars too.
     var from = p.bars.length ? p.bars[p.bars.length - 1].time - (count - 1) * len : now() - count * len;
     return history(myGen, Math.max(1, from), now(), 1).then(function (h) {
-      if (!h || myGen !== gen || !h.bars.length)
+      if (!h || myGen !== gen || h.status === 'failed')
+        return false;
+      if (wasBehind && (h.status === 'ok' || h.status === 'no_data')) {
+        // Answered again: the newest range is whole; older pages follow
+        // while the left edge is in view.
+        behind = false;
+        if (!p.bars.length && !h.bars.length && p.notice === 'loading') {
+          p.notice = 'noData';
+          TVC.render.request();
+        }
+        setTimeout(function () { if (myGen === gen) fillVisible(true); }, 0);
+      }
+      if (!h.bars.length)
         return false;
       var merged = M.mergeBars(p.bars, h.bars);
       // Most polls bring the bars already held: nothing to draw then.
-      if (!M.barsChanged(p.bars, merged) && p.notice !== 'noData')
+      if (!M.barsChanged(p.bars, merged) && p.notice !== 'noData' && p.notice !== 'loading')
         return false;
       p.bars = merged;
-      if (p.notice === 'noData')
+      if (p.notice === 'noData' || p.notice === 'loading')
         p.notice = '';
       TVC.render.request();
       // The newest bars in view moved: the range's high and low marks are
@@ -321,6 +344,10 @@ TVC.feed = (function () {
         return;
       if (h.status === 'none') {
         emptySteps = FILL_STEPS;   // refused: no follow-up until the user moves the view
+        return;
+      }
+      if (h.status === 'failed') {
+        behind = true;             // not answered: asked again once the poll is
         return;
       }
       oldestAsked = Math.min(oldestAsked || h.from, h.from);

@@ -195,6 +195,7 @@ TVC.interact = (function () {
       orderNo: orderNo,
       dir: msg.dir === 0 ? 0 : 1,
       price: M.isFiniteNumber(msg.price) ? msg.price : 0,
+      working: msg.working === true,
       quantity: M.isFiniteNumber(msg.quantity) ? msg.quantity : 0,
       time: M.isFiniteNumber(msg.time) ? msg.time : 0,
       text: text(msg.text, 240),

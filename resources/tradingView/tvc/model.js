@@ -239,6 +239,11 @@ TVC.model = (function () {
       out.status = 'no_data';
       return out;
     }
+    // The k-line services did not answer: the range is unknown, not empty.
+    if (answer.s === 'error') {
+      out.status = 'failed';
+      return out;
+    }
     if (answer.s !== 'ok' || !Array.isArray(answer.t))
       return out;
     out.status = 'ok';

@@ -71,13 +71,22 @@ TVC.render = (function () {
     return { w: w, h: h };
   }
 
+  // The empty bars right of the newest: the offset's bars at the page's
+  // own spacing, as many pixels at most when zoomed in, so the live bar
+  // stays at the right edge (five bars at 60 px left the right half of a
+  // chart saved zoomed in empty).
+  var OPENING = TVC.newPage({}).view;
+  function rightRoom(v) {
+    return Math.min(v.rightOffset, v.rightOffset * OPENING.barSpacing / v.barSpacing);
+  }
+
   // Where bars and prices sit on screen for the current state.
   function geometry(p, w, h) {
     var n = p.bars.length;
     var v = p.view;
     var plotW = Math.max(10, w - AXIS_W), plotH = Math.max(10, h - TIME_H - TOP);
     var sp = v.barSpacing;
-    var shift = n - 1 + v.rightOffset - v.scroll;     // the (fractional) index at the right edge
+    var shift = n - 1 + rightRoom(v) - v.scroll;      // the (fractional) index at the right edge
     var indexAt = function (x) { return shift - ((plotW - x) / sp - 0.5); };
     var xOf = function (i) { return plotW - (shift - i + 0.5) * sp; };
     var first = Math.max(0, Math.floor(indexAt(0)));
@@ -386,7 +395,10 @@ TVC.render = (function () {
 
   // Marks of fills sit at their bar and price. Only the plot shows them: a
   // price outside the plot's range would put an arrow over the header or the
-  // time axis, and a press there would open the order's menu.
+  // time axis, and a press there would open the order's menu. The working
+  // list holds the orders the terminal says work at the broker, whatever
+  // filled of them; an order cancelled or refused without a fill is in
+  // neither.
   function drawMarks(g, p, pal) {
     var corner = [];
     var bottom = g.top + g.plotH;
@@ -395,10 +407,10 @@ TVC.render = (function () {
     ctx.rect(0, g.top, g.plotW, g.plotH);
     ctx.clip();
     p.marks.forEach(function (m) {
-      if (!(m.price > 0)) {
+      if (m.working)
         corner.push(m);
+      if (!(m.price > 0))
         return;
-      }
       var i = M.barIndexAt(p.bars, m.time);
       if (i < g.first || i > g.last)
         return;

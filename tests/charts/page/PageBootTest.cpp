@@ -237,7 +237,7 @@ TEST_F(PageBoot, GrabTradingPageDrawn)
     push({{"function", "addExchTrade"}, {"orderNo", "1001"}, {"dir", 0}, {"price", 301.5}, {"quantity", 200},
           {"time", t}, {"text", "orderNo:1001, buy, quantity:200, filled:200, price:301.50"}, {"operType", 3},
           {"premium", true}});
-    push({{"function", "addExchTrade"}, {"orderNo", "1002"}, {"dir", 1}, {"price", 0}, {"quantity", 100},
+    push({{"function", "addExchTrade"}, {"orderNo", "1002"}, {"dir", 1}, {"price", 0}, {"working", true}, {"quantity", 100},
           {"time", kNow}, {"text", "orderNo:1002, sell, quantity:100, filled:0, price:--"}, {"operType", 3},
           {"premium", true}});
     push({{"function", "position"}, {"positionText", "299.80 long 200 hand"}, {"PNL", 340.0}, {"price", "299.80"},
@@ -293,6 +293,44 @@ TEST_F(PageBoot, GrabChartPageNotices)
         return eval(QStringLiteral("TVC.state().notice === 'disconnected' && TVC.state().drawn")).toBool();
     }));
     grabThemed(dir, QStringLiteral("simple_disconnected_zh_CN__white"), "THEME_WHITE", qRgb(0xFF, 0xFF, 0xFF));
+}
+
+// A chart saved zoomed in, reopened in a view of the sizes a chart takes on
+// a 1600x1000 and a 1024x700 screen: the newest bars fill it up to the
+// right edge (about six candles and the right 45 % empty before, one candle
+// in the small view). Review images of both, dark and white.
+TEST_F(PageBoot, GrabAChartSavedZoomedIn)
+{
+    testsupport::ReviewGrabFolder grabs;
+    const QString dir = grabs.path();
+    load(QStringLiteral("simpleCharts.html"));
+    ASSERT_TRUE(showSymbol());
+    const struct
+    {
+        QSize size;
+        const char* name;
+    } views[] = {{QSize(760, 560), "1600x1000"}, {QSize(470, 330), "1024x700"}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.name);
+        m_view->resize(v.size);
+        eval(QStringLiteral("TVC.page.view.scroll = 0; loadUserCfg(JSON.stringify({v: 1, barSpacing: 60, rightOffset: 5}));"
+                            "TVC.render.draw();"));
+        const QJsonObject g = QJsonDocument::fromJson(
+            eval(QStringLiteral("(function () { var g = TVC.render.geometry(), n = TVC.page.bars.length;"
+                                "return JSON.stringify({plotW: g.plotW, right: g.xOf(n - 1) + 30,"
+                                "candles: g.last - g.first + 1, last: g.last, n: n}); })()"))
+                .toString()
+                .toUtf8())
+            .object();
+        const double plotW = g.value("plotW").toDouble();
+        EXPECT_EQ(g.value("last").toInt(), g.value("n").toInt() - 1);
+        EXPECT_LE(plotW - g.value("right").toDouble(), 40.5) << QJsonDocument(g).toJson().toStdString();
+        EXPECT_GE(g.value("candles").toInt(), int((plotW - 40) / 60)) << QJsonDocument(g).toJson().toStdString();
+        grabThemed(dir, QStringLiteral("simple_saved_zoomed_in_%1__gray").arg(QLatin1String(v.name)), "THEME_GRAY",
+                   qRgb(0x1E, 0x1F, 0x24));
+        grabThemed(dir, QStringLiteral("simple_saved_zoomed_in_%1__white").arg(QLatin1String(v.name)), "THEME_WHITE",
+                   qRgb(0xFF, 0xFF, 0xFF));
+    }
 }
 
 // The socket closed by the terminal (or refused when all places are taken):

@@ -364,6 +364,8 @@
   function history(q) {
     if (server.refuse || q.symbol !== server.symbol)
       return {};
+    if (server.down)
+      return { s: 'error', errmsg: 'k-line service not answering' };
     var len = M.SECONDS[q.resolution];
     var from = Number(q.from), to = Math.min((Math.floor(Number(q.to) / len) + 1) * len, NOW);
     if (server.liveOnly)
@@ -539,7 +541,7 @@
     // Marks, line and max/min as the terminal sends them.
     push({ function: 'addExchTrade', orderNo: 'A1', dir: 0, price: 101.5, quantity: 2, time: NOW - 600,
            text: 'orderNo:A1, buy', operType: 2, premium: false });
-    push({ function: 'addExchTrade', orderNo: 'W1', dir: 1, price: 0, quantity: 1, time: NOW - 60,
+    push({ function: 'addExchTrade', orderNo: 'W1', dir: 1, price: 0, working: true, quantity: 1, time: NOW - 60,
            text: 'orderNo:W1, sell', operType: 3, premium: true });
     push({ function: 'addExchTrade', orderNo: 'A1', dir: 0, price: 101.6, quantity: 2, time: NOW - 600,
            text: 'orderNo:A1, buy', operType: 2, premium: false });
@@ -597,6 +599,20 @@
     }, 4000);
     check(G, 'a zoomed-out layout fills its left side', filled && TVC.page.bars.length > heldBars,
           heldBars + ' → ' + TVC.page.bars.length + ' bars, first at x ' + TVC.render.geometry().xOf(0));
+    // A layout saved zoomed in opens on the newest bars at its spacing,
+    // the live bar at the right edge (five empty bars at 60 px left the
+    // right half empty), and keeps it there as the view is redrawn.
+    [8, 12, 30, 60].forEach(function (spacing) {
+      TVC.page.view.scroll = 0;
+      loadUserCfg(JSON.stringify({ v: 1, barSpacing: spacing, rightOffset: 5 }));
+      TVC.render.draw();
+      var g = TVC.render.geometry();
+      var empty = g.plotW - (g.xOf(TVC.page.bars.length - 1) + spacing / 2);
+      var candles = g.last - g.first + 1;
+      check(G, 'a layout at ' + spacing + ' px a bar shows the newest bars up to the right edge',
+            g.last === TVC.page.bars.length - 1 && empty <= 40 + 1e-6 && candles >= Math.floor((g.plotW - 40) / spacing),
+            JSON.stringify({ empty: empty, candles: candles, plotW: g.plotW }));
+    });
     loadUserCfg(JSON.stringify({ v: 1, barSpacing: 9 }));
 
     // Resolutions.
@@ -684,6 +700,40 @@
     check(G, 'a poll fills an empty chart', TVC.state().bars > 0 && TVC.state().notice === '',
           TVC.state().bars + ' bars, notice ' + TVC.state().notice);
 
+    // The k-line services down at a symbol change, back later: a failed
+    // answer is no "no data"; the next poll asks for the newest bars whole
+    // and the chart fills without a hole (it kept the live bars alone).
+    server.down = true;
+    await showSymbol('DOWN.X');
+    var downAsked = routes('history').length;
+    await TVC.feed.refreshTail(2);
+    eq(G, 'an outage at the symbol change is no No data',
+       [TVC.state().bars, TVC.state().notice, routes('history').length > downAsked], [0, 'loading', true]);
+    server.down = false;
+    await TVC.feed.refreshTail(2);
+    var gaps = function () {
+      var b = TVC.page.bars, n = 0;
+      for (var i = 1; i < b.length; ++i)
+        n += b[i].time - b[i - 1].time !== 60;
+      return n;
+    };
+    check(G, 'back, the next poll fills the newest bars whole',
+          TVC.state().bars >= 300 && TVC.page.bars[TVC.page.bars.length - 1].time === NOW && gaps() === 0 &&
+          TVC.state().notice === '', TVC.state().bars + ' bars, ' + gaps() + ' gaps, ' + TVC.state().notice);
+    // Older pages failing while the view reaches back: history is not
+    // ended, and once back the left edge fills further.
+    TVC.page.view.barSpacing = 1;
+    server.down = true;
+    TVC.interact.pan(0);
+    await sleep(50);
+    var heldDown = TVC.page.bars.length;
+    server.down = false;
+    await TVC.feed.refreshTail(2);
+    check(G, 'an older page not answered is asked again once back',
+          await until(function () { return TVC.page.bars.length > heldDown; }) && gaps() === 0,
+          heldDown + ' → ' + TVC.page.bars.length + ' bars, ' + gaps() + ' gaps');
+    TVC.page.view.barSpacing = 8;
+
     // No quote right: nothing fetched, the notice shown, still confirmed.
     var m = server.requests.length;
     var ready = sentOf('onSymbolReady').length;
@@ -761,7 +811,7 @@
     check(G, 'an action for another order or right is refused',
           TVC.interact.act('C1', 'orderCancel') === false && TVC.interact.act('ZZ', 'orderBook') === false, '');
 
-    push({ function: 'addExchTrade', orderNo: 'C2', dir: 0, price: 0, quantity: 1, time: t, text: 'orderNo:C2',
+    push({ function: 'addExchTrade', orderNo: 'C2', dir: 0, price: 0, working: true, quantity: 1, time: t, text: 'orderNo:C2',
            operType: 1, premium: true });
     await drawnNow();
     h = markHit('C2');
@@ -905,8 +955,8 @@
     push({ function: 'UpdateStopLossProfitPrice', name: 'long_position', limitPrice: 100.26, stopLossPrice: 50,
            stopProfitPrice: 150, scale: 2 });
     push({ function: 'clearExchTrade' });
-    push({ function: 'addExchTrade', orderNo: 'W9', dir: 0, price: 0, quantity: 1, time: firstShown, text: 'orderNo:W9',
-           operType: 1, premium: true });
+    push({ function: 'addExchTrade', orderNo: 'W9', dir: 0, price: 0, working: true, quantity: 1, time: firstShown,
+           text: 'orderNo:W9', operType: 1, premium: true });
     await drawnNow();
     g = TVC.render.geometry();
     h = markHit('W9');
@@ -973,7 +1023,8 @@
     push({ function: 'getPriceRance', maxPrice: bars[hi].high, maxPriceTime: bars[hi].time, maxPriceStr: 'max ' + bars[hi].high,
            minPrice: bars[lo].low, minPriceTime: bars[lo].time, minPriceStr: 'min ' + bars[lo].low });
     for (var k = 0; k < 4; ++k)
-      push({ function: 'addExchTrade', orderNo: 'L' + k, dir: k % 2, price: 0, quantity: 1, time: bars[hi].time,
+      push({ function: 'addExchTrade', orderNo: 'L' + k, dir: k % 2, price: 0, working: true, quantity: 1,
+             time: bars[hi].time,
              text: 'orderNo:L' + k + ', buy 1 @ working', operType: 1, premium: false });
     // The position on the last close, where the last-price tag is.
     var last = bars[bars.length - 1];
@@ -1025,7 +1076,8 @@
     // a corner of at most a third of the plot, none over another.
     push({ function: 'clearExchTrade' });
     for (k = 0; k < 12; ++k)
-      push({ function: 'addExchTrade', orderNo: 'W' + k, dir: k % 2, price: 0, quantity: 2, time: bars[hi].time,
+      push({ function: 'addExchTrade', orderNo: 'W' + k, dir: k % 2, price: 0, working: true, quantity: 2,
+             time: bars[hi].time,
              text: 'orderNo:W' + k + ', buy, quantity:2, filled:0, price:24,100.00, date:2026-12-15 09:30:00',
              priceText: '24,100.00', operType: 1, premium: false });
     await drawnNow();
@@ -1043,6 +1095,43 @@
       });
     });
     eq(G, 'no text covers another with a long list', clashes, []);
+
+    // The day's orders as the terminal sends them: the working list holds
+    // exactly the orders working at the broker, a fill is an arrow at its
+    // price, and an order cancelled or refused without a fill is neither
+    // (a cancelled one stayed listed as working for the rest of the day).
+    push({ function: 'clearExchTrade' });
+    var fillAt = bars[hi].low;
+    var orders = [
+      // orderNo, fill price, working, operType, listed, arrow
+      ['queued', 0, true, 3, true, false],
+      ['part filled', fillAt, true, 3, true, true],
+      ['filled', fillAt, false, 0, false, true],
+      ['cancelled', 0, false, 16, false, false],
+      ['cancelled after a fill', fillAt, false, 0, false, true],
+      ['refused', 0, false, 16, false, false]
+    ];
+    orders.forEach(function (o, n) {
+      push({ function: 'addExchTrade', orderNo: o[0], dir: n % 2, price: o[1], working: o[2], quantity: 2,
+             time: bars[hi].time, text: 'orderNo:' + o[0], priceText: '24,100.00', operType: o[3], premium: false });
+    });
+    await drawnNow();
+    var drawnAs = function (corner) {
+      return TVC.render.hits().filter(function (h) { return !!h.corner === corner; })
+        .map(function (h) { return h.orderNo; }).sort();
+    };
+    eq(G, 'the working list holds the working orders', drawnAs(true),
+       orders.filter(function (o) { return o[4]; }).map(function (o) { return o[0]; }).sort());
+    eq(G, 'the fills are marked at their price', drawnAs(false),
+       orders.filter(function (o) { return o[5]; }).map(function (o) { return o[0]; }).sort());
+    eq(G, 'the state lists the same orders as working',
+       TVC.state().marks.filter(function (m) { return m.corner; }).map(function (m) { return m.orderNo; }).sort(),
+       drawnAs(true));
+    // Cancelled at the broker: the next send says so and the row goes.
+    push({ function: 'addExchTrade', orderNo: 'queued', dir: 0, price: 0, working: false, quantity: 2,
+           time: bars[hi].time, text: 'orderNo:queued', priceText: '24,100.00', operType: 16, premium: false });
+    await drawnNow();
+    eq(G, 'a cancel takes the order off the list', drawnAs(true), ['part filled']);
     push({ function: 'clearExchTrade' });
     push({ function: 'position', positionText: '', PNL: 0, price: '', position: 0, scale: 2 });
     push({ function: 'getPriceRance' });

@@ -415,6 +415,12 @@ std::vector<std::string> SandboxKlineService::answer(const KlineRequest& request
     return frames;
 }
 
+void SandboxKlineService::setSilent(bool silent)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_silent = silent;
+}
+
 void SandboxKlineService::run()
 {
     while (m_running.load()) {
@@ -440,6 +446,10 @@ void SandboxKlineService::run()
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_requests.push_back(request);
+            // A silent service takes every request and answers none; the
+            // scripts wait for it to answer again.
+            if (m_silent)
+                continue;
             if (!m_scripts.empty()) {
                 script = m_scripts.front();
                 m_scripts.pop_front();

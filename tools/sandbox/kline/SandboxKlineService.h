@@ -79,6 +79,9 @@ public:
     void setTodayAnswerFrom(const QDateTime& from);
     void setArchiveFrames(int frames);
     void pushScript(Script script);
+    // Connections are taken and every request is recorded, none answered,
+    // until it is turned off (a service that hangs).
+    void setSilent(bool silent);
     // The next `count` answers leave `ms` late, as from a busy service.
     void holdNextAnswers(int count, int ms);
     // 50014 for `symbol` answers this file name and these bytes (hostile
@@ -129,6 +132,7 @@ private:
     int m_version = 12;
     int m_archiveFrames = 3;
     std::deque<Script> m_scripts;
+    bool m_silent = false;
     int m_heldAnswers = 0;
     int m_holdMs = 0;
     // The last scripted reply and the request and connection it answered
