@@ -20,6 +20,7 @@
 #include "PriceLines.h"
 #include "SessionInfo.h"
 #include "TestSupport.h"
+#include "TestUi.h"
 #include "UIOrderDataManage.h"
 #include "UiMsgNotifyManage.h"
 
@@ -241,7 +242,7 @@ TEST_F(CancelTest, BridgesOpenTheDialogsThroughTheRegisteredHooks)
     }
     ASSERT_TRUE(cancel);
     cancel->inputView()->settingBox()->setChecked(true);
-    QTest::mouseClick(cancel->inputView()->okButton(), Qt::LeftButton);
+    testui::clickNow(cancel->inputView()->okButton());
     ASSERT_TRUE(waitUntil([&] { return requests(kCancel).size() == 1; }));
     EXPECT_TRUE(waitUntil([&] { return store->getViewParam(13) == 0; }));
     orderdialogs::unregisterOrderDialogs();

@@ -1,5 +1,7 @@
 #include "TestUi.h"
 
+#include "KeyPresses.h"
+
 #include "CommonMessageBox.h"
 #include "UiData.h"
 
@@ -80,6 +82,13 @@ QList<RepeatedPress> repeatedPresses()
              sendKey(w, QEvent::KeyRelease, false);
          }},
     };
+}
+
+void clickNow(QWidget* widget, Qt::MouseButton button)
+{
+    QTest::lastMouseTimestamp =
+        int(std::max<qint64>(QTest::lastMouseTimestamp, qint64(KeyPresses::instance().eventClockNow())));
+    QTest::mouseClick(widget, button);
 }
 
 DoubleClickIntervalScope::DoubleClickIntervalScope(int ms) : m_saved(QApplication::doubleClickInterval())

@@ -63,6 +63,13 @@ struct RepeatedPress
 };
 QList<RepeatedPress> repeatedPresses();
 
+// A click on the widget made now on the events' clock, as the X server
+// stamps a user's: QTest stamps its events on a clock of its own that moves
+// only with them, while a question judges a click by its time against its
+// appearance on the events' clock (a QTest click long after the one before
+// it reads as made before a box that has just appeared).
+void clickNow(QWidget* widget, Qt::MouseButton button = Qt::LeftButton);
+
 // The application's double-click time for the scope's life.
 class DoubleClickIntervalScope
 {

@@ -12,7 +12,6 @@
 #include "CheckBox.h"
 #include "CrashHandler.h"
 #include "LogThread.h"
-#include "KeyPresses.h"
 #include "LoginDialog.h"
 #include "MainLoginWidget.h"
 #include "MainMenu.h"
@@ -226,14 +225,8 @@ Robot::Step answerBox(const QString& expected = QString())
         if (!expected.isEmpty() && !text.contains(expected))
             say(QStringLiteral("unexpected box text"));
         auto* ok = box->findChild<QPushButton*>(QStringLiteral("OKBtn"));
-        // QTest stamps its events on a clock of its own that moves only with
-        // its events, while a box judges a click by its time against its
-        // appearance on the events' clock: the click is stamped now on that
-        // clock, as the X server stamps a user's.
-        QTest::lastMouseTimestamp =
-            int(std::max<qint64>(QTest::lastMouseTimestamp, qint64(KeyPresses::instance().eventClockNow())));
         if (ok)
-            QTest::mouseClick(ok, Qt::LeftButton);
+            testui::clickNow(ok);
         else
             box->close();
         return true;
