@@ -3,6 +3,7 @@
 // and compact layout with own orders and a position, and the one-click
 // confirmation of a fraction-priced future; review grabs of each (only with
 // TERMINAL_SCREENSHOT_DIR set).
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,6 +37,7 @@ using namespace tradeviewstest;
 namespace {
 
 constexpr int kOneClickConfirmSetting = 20;
+constexpr int kFontSetting = 5;
 
 QString suffixOf(int language)
 {
@@ -128,39 +130,52 @@ struct FlashOneClickGrabTest : UserFolderTest
 
 } // namespace
 
+// At the user's font sizes 12 and 14 px (the account line's label read
+// "Accoun" at 14).
 TEST_F(FlashOneClickGrabTest, FlashOrderViewOnBothPages)
 {
-    testui::forEachThemeAndLanguage([&](int theme, int language) {
-        const QString suffix = suffixOf(language);
-        std::unique_ptr<miniFlashOrderView> view(static_cast<miniFlashOrderView*>(
-            CMiniViewCreators::createView(miniFlashOrderView::kViewType, nullptr)));
-        CSubTradeWidget* panel = view->panel();
-        panel->onUpdateAccountList({kAccount, kOtherAccount});
-        view->setViewParam({{"symbol", "HSIZ6"}, {"account", kAccount}});
-        view->show();
-        market_quote::TradeDataItem data = hkfeFuture();
-        data.levelQuot.bidLevels.append({19999, 5, 1});
-        data.levelQuot.askLevels.append({20001, 7, 1});
-        panel->updateTradeData(panel->viewId(), data);
-        QuotationDisplayData q;
-        q.symbol = q.quoteSymbol = QStringLiteral("HSIZ6");
-        q.bidLevels.append({QStringLiteral("19999"), QStringLiteral("5"), QStringLiteral("(1)")});
-        q.askLevels.append({QStringLiteral("20001"), QStringLiteral("7"), QStringLiteral("(1)")});
-        view->updateQuotationData(q);
-        UIShowStruct::STPositionInfo position;
-        position.account = kAccount;
-        position.symbol = QStringLiteral("HSIZ6");
-        position.netPosition = QStringLiteral("2");
-        position.unrealizedPnl = QStringLiteral("1,200.00");
-        position.pnl = QStringLiteral("1,500.00");
-        view->onUpdatePositionData(position);
-        panel->onBtnLightClickedSlot();
-        testui::grabForReview(view.get(), "tradeviews", "flash_page" + suffix, theme);
-        testui::expectTextFits(view.get(), QStringLiteral("flash page"));
-        panel->onBtnNormalClickedSlot();
-        testui::grabForReview(view.get(), "tradeviews", "flash_normal_page" + suffix, theme);
-        testui::expectTextFits(view.get(), QStringLiteral("flash normal page"));
-    });
+    const QFont before = QApplication::font();
+    const int savedFontType = CLoginDataManager::instance()->getViewParam(kFontSetting);
+    for (const auto& [pixels, fontType] : {std::pair{12, 1}, std::pair{14, 2}}) {
+        SCOPED_TRACE(pixels);
+        QFont font = before;
+        font.setPixelSize(pixels);
+        QApplication::setFont(font);
+        CLoginDataManager::instance()->setViewParam(kFontSetting, fontType);
+        testui::forEachThemeAndLanguage([&, pixels = pixels](int theme, int language) {
+            const QString suffix = suffixOf(language) + (pixels == 12 ? QString() : QStringLiteral("_%1px").arg(pixels));
+            std::unique_ptr<miniFlashOrderView> view(static_cast<miniFlashOrderView*>(
+                CMiniViewCreators::createView(miniFlashOrderView::kViewType, nullptr)));
+            CSubTradeWidget* panel = view->panel();
+            panel->onUpdateAccountList({kAccount, kOtherAccount});
+            view->setViewParam({{"symbol", "HSIZ6"}, {"account", kAccount}});
+            view->show();
+            market_quote::TradeDataItem data = hkfeFuture();
+            data.levelQuot.bidLevels.append({19999, 5, 1});
+            data.levelQuot.askLevels.append({20001, 7, 1});
+            panel->updateTradeData(panel->viewId(), data);
+            QuotationDisplayData q;
+            q.symbol = q.quoteSymbol = QStringLiteral("HSIZ6");
+            q.bidLevels.append({QStringLiteral("19999"), QStringLiteral("5"), QStringLiteral("(1)")});
+            q.askLevels.append({QStringLiteral("20001"), QStringLiteral("7"), QStringLiteral("(1)")});
+            view->updateQuotationData(q);
+            UIShowStruct::STPositionInfo position;
+            position.account = kAccount;
+            position.symbol = QStringLiteral("HSIZ6");
+            position.netPosition = QStringLiteral("2");
+            position.unrealizedPnl = QStringLiteral("1,200.00");
+            position.pnl = QStringLiteral("1,500.00");
+            view->onUpdatePositionData(position);
+            panel->onBtnLightClickedSlot();
+            testui::grabForReview(view.get(), "tradeviews", "flash_page" + suffix, theme);
+            testui::expectTextFits(view.get(), QStringLiteral("flash page"));
+            panel->onBtnNormalClickedSlot();
+            testui::grabForReview(view.get(), "tradeviews", "flash_normal_page" + suffix, theme);
+            testui::expectTextFits(view.get(), QStringLiteral("flash normal page"));
+        });
+    }
+    CLoginDataManager::instance()->setViewParam(kFontSetting, savedFontType);
+    QApplication::setFont(before);
 }
 
 TEST_F(FlashOneClickGrabTest, OneClickViewNormalAndCompactWithOrdersAndPosition)
