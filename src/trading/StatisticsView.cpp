@@ -245,7 +245,9 @@ void CStatisticsView::fitHeight()
     // One line when it fits; else the name wraps between its words.
     m_EnglishNamelabel->setWordWrap(false);
     const int oneLine = m_EnglishNamelabel->sizeHint().width();
-    const bool wraps = oneLine > room;
+    // Before it shows the row has no width of its own: one line until then
+    // (the show's resize fits it).
+    const bool wraps = m_titleRow->isVisible() && oneLine > room;
     m_EnglishNamelabel->setWordWrap(wraps);
     m_EnglishNamelabel->setMinimumWidth(std::max(80, std::min(oneLine, room)));
     const int title = wraps ? m_EnglishNamelabel->heightForWidth(room) : kTitleHeight;

@@ -322,15 +322,10 @@ TEST(QuotePageFit, TheOptionPagesTablesShowEveryColumnAndTheExposureItsRows)
 // ("HSIZ6 Hang Seng Index Futures Dec 2" at 14 px: the year was cut).
 TEST(QuotePageFit, TheColumnsTitleIsWholeAtEveryFont)
 {
-    infotest::FontScope fontType;
-    const QFont before = QApplication::font();
-    for (const auto& [pixels, type] : {std::pair{12, 1}, std::pair{14, 2}}) {
+    for (int pixels : testui::fitFontSizes()) {
         SCOPED_TRACE(pixels);
-        QFont font = before;
-        font.setPixelSize(pixels);
-        QApplication::setFont(font);
-        CLoginDataManager::instance()->setViewParam(5, type);
-        testui::forEachThemeAndLanguage([&, pixels = pixels](int theme, int language) {
+        testui::FontSizeScope font(pixels);
+        testui::forEachThemeAndLanguage([&](int theme, int language) {
             for (const auto& [size, name] :
                  {std::pair{kPageOf1600x1000, "1600x1000"}, std::pair{kPageOf1024x700, "1024x700"}}) {
                 SCOPED_TRACE(name);
@@ -354,5 +349,4 @@ TEST(QuotePageFit, TheColumnsTitleIsWholeAtEveryFont)
             }
         });
     }
-    QApplication::setFont(before);
 }

@@ -3,7 +3,6 @@
 // and compact layout with own orders and a position, and the one-click
 // confirmation of a fraction-priced future; review grabs of each (only with
 // TERMINAL_SCREENSHOT_DIR set).
-#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,7 +36,6 @@ using namespace tradeviewstest;
 namespace {
 
 constexpr int kOneClickConfirmSetting = 20;
-constexpr int kFontSetting = 5;
 
 QString suffixOf(int language)
 {
@@ -134,15 +132,10 @@ struct FlashOneClickGrabTest : UserFolderTest
 // "Accoun" at 14).
 TEST_F(FlashOneClickGrabTest, FlashOrderViewOnBothPages)
 {
-    const QFont before = QApplication::font();
-    const int savedFontType = CLoginDataManager::instance()->getViewParam(kFontSetting);
-    for (const auto& [pixels, fontType] : {std::pair{12, 1}, std::pair{14, 2}}) {
+    for (int pixels : testui::fitFontSizes()) {
         SCOPED_TRACE(pixels);
-        QFont font = before;
-        font.setPixelSize(pixels);
-        QApplication::setFont(font);
-        CLoginDataManager::instance()->setViewParam(kFontSetting, fontType);
-        testui::forEachThemeAndLanguage([&, pixels = pixels](int theme, int language) {
+        testui::FontSizeScope font(pixels);
+        testui::forEachThemeAndLanguage([&](int theme, int language) {
             const QString suffix = suffixOf(language) + (pixels == 12 ? QString() : QStringLiteral("_%1px").arg(pixels));
             std::unique_ptr<miniFlashOrderView> view(static_cast<miniFlashOrderView*>(
                 CMiniViewCreators::createView(miniFlashOrderView::kViewType, nullptr)));
@@ -174,8 +167,6 @@ TEST_F(FlashOneClickGrabTest, FlashOrderViewOnBothPages)
             testui::expectTextFits(view.get(), QStringLiteral("flash normal page"));
         });
     }
-    CLoginDataManager::instance()->setViewParam(kFontSetting, savedFontType);
-    QApplication::setFont(before);
 }
 
 TEST_F(FlashOneClickGrabTest, OneClickViewNormalAndCompactWithOrdersAndPosition)

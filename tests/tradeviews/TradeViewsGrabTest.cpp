@@ -303,16 +303,11 @@ TEST_F(GrabTest, ComboTradeLegNamesWholeInTheWorkspaceAtBothSizesAndFonts)
     pinHongKongTime(10, 0);
     CLoginDataManager* settings = CLoginDataManager::instance();
     settings->registerSeams(nullptr);
-    const int savedFont = settings->getViewParam(5);
     const int savedLanguage = settings->getViewParam(3);
-    const QFont before = QApplication::font();
-    for (const auto& [pixels, fontType] : {std::pair{12, 1}, std::pair{14, 2}}) {
+    for (int pixels : testui::fitFontSizes()) {
         SCOPED_TRACE(pixels);
-        QFont font = before;
-        font.setPixelSize(pixels);
-        QApplication::setFont(font);
-        settings->setViewParam(5, fontType);
-        testui::forEachThemeAndLanguage([&, pixels = pixels](int theme, int language) {
+        testui::FontSizeScope font(pixels);
+        testui::forEachThemeAndLanguage([&](int theme, int language) {
             // The names come in the user's language.
             settings->setViewParam(3, language);
             for (const auto& [page, name] : {std::pair{QSize(1600 - 52 - 4, 1000 - 42 - 24 - 4 - 8), "1600x1000"},
@@ -358,8 +353,6 @@ TEST_F(GrabTest, ComboTradeLegNamesWholeInTheWorkspaceAtBothSizesAndFonts)
             }
         });
     }
-    QApplication::setFont(before);
-    settings->setViewParam(5, savedFont);
     settings->setViewParam(3, savedLanguage);
 }
 
