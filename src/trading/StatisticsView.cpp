@@ -243,12 +243,14 @@ void CStatisticsView::fitHeight()
     }
     const int room = std::max(80, m_titleRow->width() - others);
     // One line when it fits; else the name wraps between its words.
-    m_EnglishNamelabel->setWordWrap(false);
-    const int oneLine = m_EnglishNamelabel->sizeHint().width();
+    const QMargins margins = m_EnglishNamelabel->contentsMargins();
+    const int oneLine = QFontMetrics(m_EnglishNamelabel->font()).horizontalAdvance(m_EnglishNamelabel->text())
+                        + margins.left() + margins.right() + 2 * m_EnglishNamelabel->margin();
     // Before it shows the row has no width of its own: one line until then
     // (the show's resize fits it).
     const bool wraps = m_titleRow->isVisible() && oneLine > room;
-    m_EnglishNamelabel->setWordWrap(wraps);
+    if (m_EnglishNamelabel->wordWrap() != wraps)
+        m_EnglishNamelabel->setWordWrap(wraps);
     m_EnglishNamelabel->setMinimumWidth(std::max(80, std::min(oneLine, room)));
     const int title = wraps ? m_EnglishNamelabel->heightForWidth(room) : kTitleHeight;
     setFixedHeight(m_tableHeight + std::max(0, title - kTitleHeight));
@@ -263,9 +265,11 @@ void CStatisticsView::resizeEvent(QResizeEvent* event)
 void CStatisticsView::updateQuotation(const QuotationDisplayData& record)
 {
     const QString name = record.symbol + QLatin1Char(' ') + record.name;
-    m_EnglishNamelabel->setText(name);
-    m_EnglishNamelabel->setToolTip(plainTextToolTip(name));
-    fitHeight();
+    if (name != m_EnglishNamelabel->text()) {
+        m_EnglishNamelabel->setText(name);
+        m_EnglishNamelabel->setToolTip(plainTextToolTip(name));
+        fitHeight();
+    }
     // The colour goes in through a sheet, set only when it changes: a new
     // sheet re-resolves the label's whole style.
     const QString sheet = m_style.setPriceTexts(m_nowPriceLabel, m_changeLabel, m_changeRateLabel, record);
