@@ -86,6 +86,8 @@ void SingleTradeInputView::buildForm()
     m_widgetSymbol->setObjectName(QStringLiteral("m_widgetSymbolRight"));
     m_widgetSymbol->setMinimumSize(160, 28);
     m_widgetSymbol->setMaximumHeight(56);
+    // A leg is half the view: a long contract name takes a second line.
+    m_widgetSymbol->setSymbolNameWraps();
     m_widgetPrice = new SymbolPriceLineView(box);
     m_widgetPrice->setObjectName(QStringLiteral("m_widgetPriceRight"));
     m_widgetPrice->setMinimumSize(160, 28);
@@ -103,9 +105,8 @@ void SingleTradeInputView::buildForm()
         auto* row = new QHBoxLayout();
         row->setObjectName(QLatin1String(rowName));
         row->setSpacing(1);
+        // As wide as its text at every font ("direction" was cut at 14 px).
         label = new QLabel(box);
-        label->setMinimumWidth(30);
-        label->setMaximumWidth(60);
         combo = new CCommonComboBox(box);
         combo->setMinimumSize(110, 28);
         combo->setMaximumHeight(28);
@@ -348,7 +349,8 @@ bool SingleTradeInputView::updateTradeData(const market_quote::TradeDataItem& it
     m_tradeDataReady = true;
     ++m_generation;
 
-    showSecurityName(m_widgetSymbol, item.securityInfo, width() - 10);
+    // Whole: the leg's name line wraps.
+    showSecurityName(m_widgetSymbol, item.securityInfo, QWIDGETSIZE_MAX);
     m_widgetPrice->setSecurityInfo(item.securityInfo, item.spreadTable);
     m_widgetQuantity->setLotSize(item.securityInfo.lot_size);
     const QDate next = hongKongToday().addDays(1);

@@ -1,9 +1,11 @@
 #include "StatisticsView.h"
 
 #include <QCursor>
+#include <algorithm>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QVBoxLayout>
@@ -24,6 +26,8 @@
 #include "WidgetHelpers.h"
 
 namespace {
+
+constexpr int kTitleHeight = 35;
 
 QLabel* makeLabel(QWidget* parent, QSize minimum, QSize maximum)
 {
@@ -144,7 +148,10 @@ void CStatisticsView::setupUi()
     horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
     horizontalLayout->setSpacing(0);
     horizontalLayout->setContentsMargins(0, 0, 0, 0);
-    m_EnglishNamelabel = makeLabel(row1, QSize(80, 35), QSize(300, 35));
+    // The title takes the row's width; a name longer than that wraps
+    // between its words and the header grows by the lines (fitHeight).
+    m_EnglishNamelabel = makeLabel(row1, QSize(80, kTitleHeight), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    m_titleRow = row1;
     m_btnDelay = makeButton(row1, QSize(20, 20), QSize(20, 20));
     m_btnDetail = makeButton(row1, QSize(16, 16), QSize(16, 16));
     m_btnCustomize = makeButton(row1, QSize(25, 25), QSize(25, 25));
@@ -210,16 +217,59 @@ void CStatisticsView::switchDailyTable(int securityType)
         m_curDailyTable = m_futureDailyTable;
         height = 170;
     }
-    setFixedHeight(height);
+    m_tableHeight = height;
     m_dailyLayout->addWidget(m_curDailyTable);
     m_curDailyTable->show();
+    fitHeight();
+}
+
+void CStatisticsView::fitHeight()
+{
+    // The room the row leaves its title beside the shown buttons and fixed
+    // gaps (the trailing stretch gives way).
+    QLayout* row = m_titleRow->layout();
+    int others = 0;
+    for (int i = 0; i < row->count(); ++i) {
+        QLayoutItem* item = row->itemAt(i);
+        if (item->widget() == m_EnglishNamelabel)
+            continue;
+        if (QWidget* w = item->widget()) {
+            if (!w->isHidden())
+                others += w->sizeHint().width();
+        } else if (QSpacerItem* gap = item->spacerItem()) {
+            if (!(gap->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag))
+                others += gap->sizeHint().width();
+        }
+    }
+    const int room = std::max(80, m_titleRow->width() - others);
+    // One line when it fits; else the name wraps between its words.
+    const QMargins margins = m_EnglishNamelabel->contentsMargins();
+    const int oneLine = QFontMetrics(m_EnglishNamelabel->font()).horizontalAdvance(m_EnglishNamelabel->text())
+                        + margins.left() + margins.right() + 2 * m_EnglishNamelabel->margin();
+    // Before it shows the row has no width of its own: one line until then
+    // (the show's resize fits it).
+    const bool wraps = m_titleRow->isVisible() && oneLine > room;
+    if (m_EnglishNamelabel->wordWrap() != wraps)
+        m_EnglishNamelabel->setWordWrap(wraps);
+    m_EnglishNamelabel->setMinimumWidth(std::max(80, std::min(oneLine, room)));
+    const int title = wraps ? m_EnglishNamelabel->heightForWidth(room) : kTitleHeight;
+    setFixedHeight(m_tableHeight + std::max(0, title - kTitleHeight));
+}
+
+void CStatisticsView::resizeEvent(QResizeEvent* event)
+{
+    CStatisticsViewBase::resizeEvent(event);
+    fitHeight();
 }
 
 void CStatisticsView::updateQuotation(const QuotationDisplayData& record)
 {
     const QString name = record.symbol + QLatin1Char(' ') + record.name;
-    m_EnglishNamelabel->setText(name);
-    m_EnglishNamelabel->setToolTip(plainTextToolTip(name));
+    if (name != m_EnglishNamelabel->text()) {
+        m_EnglishNamelabel->setText(name);
+        m_EnglishNamelabel->setToolTip(plainTextToolTip(name));
+        fitHeight();
+    }
     // The colour goes in through a sheet, set only when it changes: a new
     // sheet re-resolves the label's whole style.
     const QString sheet = m_style.setPriceTexts(m_nowPriceLabel, m_changeLabel, m_changeRateLabel, record);
@@ -260,7 +310,8 @@ void CStatisticsView::clearData()
     m_Fractionlabel->hide();
     m_arrowLabel->hide();
     m_curDailyTable->clearData();
-    setFixedHeight(170);
+    m_tableHeight = 170;
+    fitHeight();
 }
 
 void CStatisticsView::setSymbol(const QString& symbol)

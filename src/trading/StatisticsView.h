@@ -76,10 +76,14 @@ public slots:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void setupUi();
     void switchDailyTable(int securityType);
+    // The header's height: the daily table's, plus what a title wrapped
+    // onto more lines than one needs.
+    void fitHeight();
     WatchSymbolInfo watchInfo(const QString& shortName) const;
     void openGroupsMenu(bool addMode);
     void setSelected(bool selected);
@@ -96,6 +100,8 @@ private:
     QLabel* m_changeRateLabel = nullptr;
     QWidget* m_dailyWidget = nullptr;
     QVBoxLayout* m_dailyLayout = nullptr;
+    QWidget* m_titleRow = nullptr;
+    int m_tableHeight = 170;
 
     // The dialog and the pop-up delete themselves when they close: guarded.
     QPointer<CContractinDiglog> m_contractDialog;

@@ -222,21 +222,21 @@ void CSubTradeWidget::buildForm()
     auto* texts = new QVBoxLayout;
     texts->setSpacing(8);
     auto* first = new QHBoxLayout;
+    // The tips as wide as their texts and the lines as tall as the font
+    // (at 14 px "Position:" lost its colon and the figures their descenders).
     m_lblTotalProfitTip = new QLabel(m_chain);
-    m_lblTotalProfitTip->setMinimumSize(46, 17);
-    m_lblTotalProfitTip->setMaximumSize(60, 17);
+    m_lblTotalProfitTip->setMinimumWidth(46);
     m_lblTotalProfit = new CommonLabel(m_chain);
-    m_lblTotalProfit->setMinimumSize(125, 17);
-    m_lblTotalProfit->setMaximumSize(200, 17);
+    m_lblTotalProfit->setMinimumWidth(125);
+    m_lblTotalProfit->setMaximumWidth(200);
     first->addWidget(m_lblTotalProfitTip);
     first->addWidget(m_lblTotalProfit);
     auto* second = new QHBoxLayout;
     m_lblPositionProfitTip = new QLabel(m_chain);
-    m_lblPositionProfitTip->setMinimumSize(46, 17);
-    m_lblPositionProfitTip->setMaximumSize(55, 17);
+    m_lblPositionProfitTip->setMinimumWidth(46);
     m_lblTotalPNL = new QLabel(m_chain);
-    m_lblTotalPNL->setMinimumSize(125, 17);
-    m_lblTotalPNL->setMaximumSize(200, 17);
+    m_lblTotalPNL->setMinimumWidth(125);
+    m_lblTotalPNL->setMaximumWidth(200);
     second->addWidget(m_lblPositionProfitTip);
     second->addWidget(m_lblTotalPNL);
     texts->addLayout(first);

@@ -27,8 +27,8 @@ AccountLineView::AccountLineView(QWidget* parent)
     row1->setSpacing(1);
     m_labelAccount = new QLabel(this);
     m_labelAccount->setObjectName(QStringLiteral("m_labelAccount"));
-    m_labelAccount->setMinimumWidth(30);
-    m_labelAccount->setMaximumWidth(60);
+    // No width of its own: the label keeps its text's width at every font
+    // and language, the combo takes what is left.
     m_labelAccount->setFixedHeight(20);
     row1->addWidget(m_labelAccount);
     m_comboBoxAccount = new CCommonComboBox(this);

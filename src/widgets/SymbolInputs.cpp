@@ -1,6 +1,7 @@
 #include "SymbolInputs.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -249,6 +250,11 @@ void SymbolSearchView::placeBelow(QWidget* anchor, QPoint p, int xOffset, int ri
 
 // ----------------------------------------------------------- SymbolLineView
 
+namespace {
+// The name line under the symbol box, one line of text.
+constexpr int kNameHeight = 24;
+} // namespace
+
 SymbolLineView::SymbolLineView(QWidget* parent) : QWidget(parent)
 {
     if (objectName().isEmpty())
@@ -284,7 +290,7 @@ SymbolLineView::SymbolLineView(QWidget* parent) : QWidget(parent)
     row->addWidget(m_comboBoxSymbol);
     row->addLayout(lockColumn);
     m_labelSymbolName = new QLabel(this);
-    m_labelSymbolName->setFixedHeight(24);
+    m_labelSymbolName->setFixedHeight(kNameHeight);
     m_labelSymbolName->setContentsMargins(30, 0, 0, 0);
     outer->addLayout(row);
     outer->addWidget(m_labelSymbolName);
@@ -331,6 +337,7 @@ bool SymbolLineView::setSymbol(QString symbol)
     m_symbol = t;
     m_labelSymbolName->clear();
     m_labelSymbolName->setToolTip(QString());
+    fitNameHeight();
     emit symbolChangeSignal(t);
     uiLog(QStringLiteral("[SymbolLineView] setSymbol symbol=%1").arg(t));
     return true;
@@ -355,6 +362,32 @@ void SymbolLineView::setLockBtnHidden(bool hidden)
 void SymbolLineView::setSymbolName(const QString& name)
 {
     m_labelSymbolName->setText(name);
+    fitNameHeight();
+}
+
+void SymbolLineView::setSymbolNameWraps()
+{
+    m_oneLineHeight = maximumHeight();
+    m_labelSymbolName->setWordWrap(true);
+    fitNameHeight();
+}
+
+void SymbolLineView::fitNameHeight()
+{
+    if (m_oneLineHeight <= 0)
+        return;
+    const int oneLine = kNameHeight;
+    const int name = m_labelSymbolName->text().isEmpty()
+                         ? oneLine
+                         : std::max(oneLine, m_labelSymbolName->heightForWidth(width()));
+    m_labelSymbolName->setFixedHeight(name);
+    setFixedHeight(m_oneLineHeight + name - oneLine);
+}
+
+void SymbolLineView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitNameHeight();
 }
 
 void SymbolLineView::setSymbolNameToolTip(const QString& tip)

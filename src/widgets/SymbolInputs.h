@@ -100,6 +100,10 @@ public:
     void setLockBtnHidden(bool hidden);
     void setSymbolName(const QString& name);
     void setSymbolNameToolTip(const QString& tip);
+    // The name wraps between its words instead of running past the line,
+    // and the line grows by the lines it takes (from the line's present
+    // maximum height).
+    void setSymbolNameWraps();
     SymbolSearchView* searchView() const { return m_searchView; }
     CComboBox* comboBox() const { return m_comboBoxSymbol; }
     SymbolCommLineEdit* lineEdit() const { return m_lineEdit; }
@@ -121,14 +125,18 @@ public slots:
 protected:
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void hideSearchView();
+    void fitNameHeight();
 
     QLabel* m_labelSymbol = nullptr;
     CComboBox* m_comboBoxSymbol = nullptr;
     QPushButton* m_btnSymbolLock = nullptr;
     QLabel* m_labelSymbolName = nullptr;
+    // Set once the name wraps: the line's height with a one-line name.
+    int m_oneLineHeight = 0;
     QString m_symbol;
     SymbolCommLineEdit* m_lineEdit = nullptr;
     SymbolSearchView* m_searchView = nullptr;

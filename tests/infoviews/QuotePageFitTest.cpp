@@ -316,3 +316,37 @@ TEST(QuotePageFit, TheOptionPagesTablesShowEveryColumnAndTheExposureItsRows)
         }
     });
 }
+
+// The column's title (the symbol and its name over the price) whole at the
+// user's font sizes 12 and 14 px, on one line or wrapped within the column
+// ("HSIZ6 Hang Seng Index Futures Dec 2" at 14 px: the year was cut).
+TEST(QuotePageFit, TheColumnsTitleIsWholeAtEveryFont)
+{
+    for (int pixels : testui::fitFontSizes()) {
+        SCOPED_TRACE(pixels);
+        testui::FontSizeScope font(pixels);
+        testui::forEachThemeAndLanguage([&](int theme, int language) {
+            for (const auto& [size, name] :
+                 {std::pair{kPageOf1600x1000, "1600x1000"}, std::pair{kPageOf1024x700, "1024x700"}}) {
+                SCOPED_TRACE(name);
+                QuotePage page(size);
+                QuotationDisplayData future;
+                future.symbol = future.quoteSymbol = page.column()->symbol();
+                future.name = language == 2 ? QStringLiteral("Hang Seng Index Futures Dec 2026")
+                                            : QStringLiteral("恒生指数期货 2026年12月");
+                future.exchange = QStringLiteral("HKFE");
+                future.securityType = 2;
+                future.lastPrice = QStringLiteral("24150");
+                page.column()->updateQuotationData(future);
+                QApplication::processEvents();
+                auto* title = page.column()->findChild<QLabel*>(QStringLiteral("EnglishNamelabel"));
+                ASSERT_NE(title, nullptr);
+                ASSERT_TRUE(title->text().endsWith(future.name));
+                testui::expectTextFits(title->parentWidget(), QStringLiteral("column title"));
+                if (pixels == 14)
+                    testui::grabForReview(page.service.get(), "quotepage",
+                                          QStringLiteral("column_title_14px_%1%2").arg(name, suffixOf(language)), theme);
+            }
+        });
+    }
+}

@@ -128,39 +128,45 @@ struct FlashOneClickGrabTest : UserFolderTest
 
 } // namespace
 
+// At the user's font sizes 12 and 14 px (the account line's label read
+// "Accoun" at 14).
 TEST_F(FlashOneClickGrabTest, FlashOrderViewOnBothPages)
 {
-    testui::forEachThemeAndLanguage([&](int theme, int language) {
-        const QString suffix = suffixOf(language);
-        std::unique_ptr<miniFlashOrderView> view(static_cast<miniFlashOrderView*>(
-            CMiniViewCreators::createView(miniFlashOrderView::kViewType, nullptr)));
-        CSubTradeWidget* panel = view->panel();
-        panel->onUpdateAccountList({kAccount, kOtherAccount});
-        view->setViewParam({{"symbol", "HSIZ6"}, {"account", kAccount}});
-        view->show();
-        market_quote::TradeDataItem data = hkfeFuture();
-        data.levelQuot.bidLevels.append({19999, 5, 1});
-        data.levelQuot.askLevels.append({20001, 7, 1});
-        panel->updateTradeData(panel->viewId(), data);
-        QuotationDisplayData q;
-        q.symbol = q.quoteSymbol = QStringLiteral("HSIZ6");
-        q.bidLevels.append({QStringLiteral("19999"), QStringLiteral("5"), QStringLiteral("(1)")});
-        q.askLevels.append({QStringLiteral("20001"), QStringLiteral("7"), QStringLiteral("(1)")});
-        view->updateQuotationData(q);
-        UIShowStruct::STPositionInfo position;
-        position.account = kAccount;
-        position.symbol = QStringLiteral("HSIZ6");
-        position.netPosition = QStringLiteral("2");
-        position.unrealizedPnl = QStringLiteral("1,200.00");
-        position.pnl = QStringLiteral("1,500.00");
-        view->onUpdatePositionData(position);
-        panel->onBtnLightClickedSlot();
-        testui::grabForReview(view.get(), "tradeviews", "flash_page" + suffix, theme);
-        testui::expectTextFits(view.get(), QStringLiteral("flash page"));
-        panel->onBtnNormalClickedSlot();
-        testui::grabForReview(view.get(), "tradeviews", "flash_normal_page" + suffix, theme);
-        testui::expectTextFits(view.get(), QStringLiteral("flash normal page"));
-    });
+    for (int pixels : testui::fitFontSizes()) {
+        SCOPED_TRACE(pixels);
+        testui::FontSizeScope font(pixels);
+        testui::forEachThemeAndLanguage([&](int theme, int language) {
+            const QString suffix = suffixOf(language) + (pixels == 12 ? QString() : QStringLiteral("_%1px").arg(pixels));
+            std::unique_ptr<miniFlashOrderView> view(static_cast<miniFlashOrderView*>(
+                CMiniViewCreators::createView(miniFlashOrderView::kViewType, nullptr)));
+            CSubTradeWidget* panel = view->panel();
+            panel->onUpdateAccountList({kAccount, kOtherAccount});
+            view->setViewParam({{"symbol", "HSIZ6"}, {"account", kAccount}});
+            view->show();
+            market_quote::TradeDataItem data = hkfeFuture();
+            data.levelQuot.bidLevels.append({19999, 5, 1});
+            data.levelQuot.askLevels.append({20001, 7, 1});
+            panel->updateTradeData(panel->viewId(), data);
+            QuotationDisplayData q;
+            q.symbol = q.quoteSymbol = QStringLiteral("HSIZ6");
+            q.bidLevels.append({QStringLiteral("19999"), QStringLiteral("5"), QStringLiteral("(1)")});
+            q.askLevels.append({QStringLiteral("20001"), QStringLiteral("7"), QStringLiteral("(1)")});
+            view->updateQuotationData(q);
+            UIShowStruct::STPositionInfo position;
+            position.account = kAccount;
+            position.symbol = QStringLiteral("HSIZ6");
+            position.netPosition = QStringLiteral("2");
+            position.unrealizedPnl = QStringLiteral("1,200.00");
+            position.pnl = QStringLiteral("1,500.00");
+            view->onUpdatePositionData(position);
+            panel->onBtnLightClickedSlot();
+            testui::grabForReview(view.get(), "tradeviews", "flash_page" + suffix, theme);
+            testui::expectTextFits(view.get(), QStringLiteral("flash page"));
+            panel->onBtnNormalClickedSlot();
+            testui::grabForReview(view.get(), "tradeviews", "flash_normal_page" + suffix, theme);
+            testui::expectTextFits(view.get(), QStringLiteral("flash normal page"));
+        });
+    }
 }
 
 TEST_F(FlashOneClickGrabTest, OneClickViewNormalAndCompactWithOrdersAndPosition)

@@ -294,6 +294,68 @@ TEST_F(GrabTest, ComboTradeWithStockAndFutureLegsAndItsConfirmation)
     });
 }
 
+// The Combo view as the palette opens it in the Trade page's workspace of a
+// 1600×1000 and a 1024×700 main window, at the user's font sizes 12 and 14
+// px: each leg's contract name whole, in English and Chinese (a leg's name
+// was cut at 1024×700).
+TEST_F(GrabTest, ComboTradeLegNamesWholeInTheWorkspaceAtBothSizesAndFonts)
+{
+    pinHongKongTime(10, 0);
+    CLoginDataManager* settings = CLoginDataManager::instance();
+    settings->registerSeams(nullptr);
+    const int savedLanguage = settings->getViewParam(3);
+    for (int pixels : testui::fitFontSizes()) {
+        SCOPED_TRACE(pixels);
+        testui::FontSizeScope font(pixels);
+        testui::forEachThemeAndLanguage([&](int theme, int language) {
+            // The names come in the user's language.
+            settings->setViewParam(3, language);
+            for (const auto& [page, name] : {std::pair{QSize(1600 - 52 - 4, 1000 - 42 - 24 - 4 - 8), "1600x1000"},
+                                             std::pair{QSize(1024 - 52 - 4, 700 - 42 - 24 - 4 - 8), "1024x700"}}) {
+                SCOPED_TRACE(name);
+                CCustomTabWidget workspace(nullptr);
+                workspace.resize(page);
+                workspace.show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&workspace));
+                if (!workspace.currentPage())
+                    workspace.addTabButton()->click();
+                ASSERT_NE(workspace.currentPage(), nullptr);
+                workspace.buttonClickCreatComboTradeView();
+                MiniComboTradingView* view = workspace.currentPage()->findChild<MiniComboTradingView*>();
+                ASSERT_NE(view, nullptr);
+                market_quote::TradeDataItem left = hkfeFuture(QStringLiteral("HSIZ6"));
+                market_quote::TradeDataItem right = hkfeFuture(QStringLiteral("MHIZ6"));
+                left.securityInfo.eng_name = QStringLiteral("Hang Seng Index Futures Dec 2026");
+                left.securityInfo.gb_name = QStringLiteral("恒生指数期货 2026年12月");
+                left.securityInfo.chi_name = QStringLiteral("恒生指數期貨 2026年12月");
+                right.securityInfo.eng_name = QStringLiteral("Mini-Hang Seng Index Futures Dec 2026");
+                right.securityInfo.gb_name = QStringLiteral("小型恒生指数期货 2026年12月");
+                right.securityInfo.chi_name = QStringLiteral("小型恒生指數期貨 2026年12月");
+                view->onUpdateAccountList({kAccount});
+                view->setViewParam({{"symbolLeft", left.symbol}, {"symbolRight", right.symbol}, {"account", kAccount}});
+                view->updateTradeData(view->tradeDataKey(), left);
+                view->updateTradeData(view->tradeDataKey(), right);
+                view->raise();
+                QApplication::processEvents();
+                const QString where = QStringLiteral("combo %1 %2 px").arg(name).arg(pixels);
+                testui::grabForReview(view, "tradeviews",
+                                      QStringLiteral("workspace_combo_%1_%2px%3").arg(name).arg(pixels).arg(suffixOf(language)),
+                                      theme);
+                QWidget* area = workspace.currentPage()->mdiArea()->viewport();
+                EXPECT_TRUE(QRect(QPoint(0, 0), area->size()).contains(QRect(view->mapTo(area, QPoint(0, 0)), view->size())))
+                    << where.toStdString();
+                for (SingleTradeInputView* leg : {view->input()->leftInput(), view->input()->rightInput()}) {
+                    auto* legName = leg->findChild<QLabel*>(QStringLiteral("labelSymbolName"));
+                    ASSERT_NE(legName, nullptr);
+                    EXPECT_TRUE(legName->text().contains(QStringLiteral("2026"))) << legName->text().toStdString();
+                }
+                testui::expectTextFits(view, where);
+            }
+        });
+    }
+    settings->setViewParam(3, savedLanguage);
+}
+
 // The Account Trade view on each of its six tabs under its funds row: the
 // tab buttons (selected and not), the title and the funds row show whole.
 TEST_F(GrabTest, AccountTradeViewOnEachTabWithItsFundsRow)

@@ -306,3 +306,38 @@ TEST_F(LoginEndToEndTest, SessionCommandsOfTheSandboxProgram)
     ASSERT_TRUE(run("drop gateway"));
     ASSERT_TRUE(testsupport::waitUntil([&] { return !connection.m_duvConnected; }));
 }
+
+// A wrong verification code is told in the user's language whichever
+// service checked it: the customer centre or, once it is lost, the gateway
+// (the customer centre's own English words reached a Chinese login box).
+TEST_F(LoginEndToEndTest, AWrongVerificationCodeIsToldInTheUsersLanguageOnEitherRoute)
+{
+    sandbox::addScriptedUsers(rig->gateway, rig->ccs, "demo", "demo123");
+    const QStringList texts = {QStringLiteral("验证码错误"), QStringLiteral("驗證碼錯誤"),
+                               QStringLiteral("Invalid verification code")};
+    for (const char* route : {"customer centre", "gateway"}) {
+        SCOPED_TRACE(route);
+        if (QLatin1String(route) == QLatin1String("gateway")) {
+            rig->ccs.dropConnection();
+            ASSERT_TRUE(testsupport::waitUntil([&] { return connection.m_gatewayRoute == 1; }));
+        }
+        for (int language : {0, 1, 2}) {
+            SCOPED_TRACE(language);
+            store->setViewParam(3, language);
+            observer.calls.clear();
+            STLoginReq req;
+            req.account = "DEMO-2FA";
+            req.password = "demo123";
+            req.appVersion = "1.0.0";
+            ASSERT_TRUE(login->login(QVariant::fromValue(req)));
+            ASSERT_TRUE(testsupport::waitUntil([&] { return !observer.calls.isEmpty(); }));
+            STLoginInfo info;
+            ASSERT_TRUE(CSessionInfo::instance()->getLoginInfo(info));
+            ASSERT_EQ(1, info.need2FA);
+            observer.calls.clear();
+            login->checkToken(info.clientId, "000000", QString(), info.sessionId);
+            ASSERT_TRUE(testsupport::waitUntil([&] { return !observer.calls.isEmpty(); }));
+            EXPECT_EQ(QStringList{QStringLiteral("result:200002:0:10003:") + texts.at(language)}, observer.calls);
+        }
+    }
+}

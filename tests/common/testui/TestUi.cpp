@@ -3,6 +3,7 @@
 #include "KeyPresses.h"
 
 #include "CommonMessageBox.h"
+#include "LoginDataManager.h"
 #include "UiData.h"
 
 #include <QAbstractButton>
@@ -271,6 +272,35 @@ QString LanguageScope::languageName(int language)
 QList<int> fitLanguages()
 {
     return {2, 0, 1};
+}
+
+QList<int> fitFontSizes()
+{
+    return {12, 14};
+}
+
+namespace {
+constexpr int kFontSetting = 5;
+} // namespace
+
+FontSizeScope::FontSizeScope(int pixels)
+    : m_previousFont(QApplication::font())
+    , m_previousSetting(CLoginDataManager::instance()->getViewParam(kFontSetting))
+{
+    int setting = 1;
+    for (int i = 0; i <= 3; ++i)
+        if (UiData::getFontSize(i) == pixels)
+            setting = i;
+    QFont font = m_previousFont;
+    font.setPixelSize(pixels);
+    QApplication::setFont(font);
+    CLoginDataManager::instance()->setViewParam(kFontSetting, setting);
+}
+
+FontSizeScope::~FontSizeScope()
+{
+    CLoginDataManager::instance()->setViewParam(kFontSetting, m_previousSetting);
+    QApplication::setFont(m_previousFont);
 }
 
 namespace {

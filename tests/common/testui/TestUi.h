@@ -2,6 +2,7 @@
 // Helpers of the widget tests: answering modal dialogs, a theme fixture,
 // review grabs and the text-fit check.
 #include <QEvent>
+#include <QFont>
 #include <QList>
 #include <QLocale>
 #include <QObject>
@@ -205,6 +206,25 @@ private:
 
 // The languages the text-fit check covers: English, zh_CN, zh_TW.
 QList<int> fitLanguages();
+
+// The user's font sizes the fit tests cover, in pixels: 12 and 14.
+QList<int> fitFontSizes();
+
+// The user's font size for a scope, as the program sets it: the
+// application font at `pixels` and the font setting (view parameter 5)
+// that names that size; both as found at the end.
+class FontSizeScope
+{
+public:
+    explicit FontSizeScope(int pixels);
+    ~FontSizeScope();
+    FontSizeScope(const FontSizeScope&) = delete;
+    FontSizeScope& operator=(const FontSizeScope&) = delete;
+
+private:
+    QFont m_previousFont;
+    int m_previousSetting;
+};
 
 // Texts of the shown widget `root` and its children that a user does not
 // see whole: a label, button, tab or line edit (its text or placeholder)

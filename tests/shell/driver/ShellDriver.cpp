@@ -609,7 +609,10 @@ int runChild(int argc, char** argv, const QString& scenario)
             return false;
         } << answerBox();
     } else if (scenario == QLatin1String("twofa")) {
+        // A wrong code first: its box, then the right one.
         steps << typeLogin(QStringLiteral("demo-2fa"), QStringLiteral("demo123")) << onPage(2)
+              << typeIn("CheckTokenWidget_edit", 0, QStringLiteral("000000")) << click("CheckTokenWidget_OKButton")
+              << answerBox() << onPage(2)
               << typeIn("CheckTokenWidget_edit", 0, QStringLiteral("123456")) << click("CheckTokenWidget_OKButton")
               << waitMainWindow(QStringLiteral("main window")) << closeMain;
     } else if (scenario == QLatin1String("expiring")) {
@@ -993,6 +996,9 @@ QStringList provokedErrors(const QString& scenario)
         {QStringLiteral("push0"), {QStringLiteral("[CUILoginManage] Session Invalid")}},
         {QStringLiteral("push2"), {QStringLiteral("[CUILoginManage] Session Invalid")}},
         {QStringLiteral("heartbeat"), {QStringLiteral("Session expired")}},
+        // The wrong verification code typed first.
+        {QStringLiteral("twofa"),
+         {QStringLiteral("return_code:10003"), QStringLiteral("opt abnormal:errcode:10003")}},
         {QStringLiteral("dropccs"), {QStringLiteral("[CCustomerReceiveSession] server close")}},
         // The program started anew reads the build's own server
         // configuration, where no server answers.
@@ -1024,6 +1030,10 @@ int runParent(const QString& scenario)
         c.expect(run.code == 0, QStringLiteral("exit 0"));
         c.expect(run.output.contains("driver: main window"), QStringLiteral("main window reached"));
         c.expect(run.output.contains("launches 0"), QStringLiteral("exit 0 launches nothing"));
+        // The user's language is simplified Chinese: the wrong code is told so.
+        if (scenario == QLatin1String("twofa"))
+            c.expect(run.output.contains(QString::fromUtf8("driver: box \"验证码错误\"").toUtf8()),
+                     QStringLiteral("the wrong code told in Chinese"));
         // The logout reached the gateway: no live session is left to push to
         // (the expiring user's first session, before the change, stays).
         if (scenario != QLatin1String("expiring")) {

@@ -127,7 +127,9 @@ public:
     enum ErrorCode : int {
         kBadCredentials = 101004,
         kBadSession = 10002,
-        kBadToken = 20003,
+        // The gateway's code for a wrong verification code: one broker, one
+        // table of codes (20003 is the gateway's refusal of a finished order).
+        kBadToken = 10003,
         // A wrong old password in a change (the gateway answers 200041).
         kBadOldPassword = 200008,
         kBadCheckMessage = 20005,
