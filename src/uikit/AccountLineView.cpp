@@ -31,6 +31,8 @@ AccountLineView::AccountLineView(QWidget* parent)
     // and language, the combo takes what is left.
     m_labelAccount->setFixedHeight(20);
     row1->addWidget(m_labelAccount);
+    // Clear of the combo beside it as the other field names are (a few px).
+    row1->addSpacing(3);
     m_comboBoxAccount = new CCommonComboBox(this);
     m_comboBoxAccount->setObjectName(QStringLiteral("m_comboBoxAccount"));
     m_comboBoxAccount->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
