@@ -117,18 +117,17 @@ public:
     {
     }
 
-    // One record: converted once, placed in every registered view.
+    // One record: converted once, placed in every built view. A view
+    // registered but not built yet is left to its first page, which builds
+    // it from the whole cache, this record with the others.
     void updateOne(const UIShowStruct::STOrderData& record)
     {
         const Row row = m_convert(record);
         for (auto it = m_sort.cbegin(); it != m_sort.cend(); ++it) {
-            const bool hidden = m_hidden(record, it.key());
             auto data = m_views.find(it.key());
-            if (data == m_views.end()) {
-                if (!hidden)
-                    freshView(it.key()).build({row});
+            if (data == m_views.end())
                 continue;
-            }
+            const bool hidden = m_hidden(record, it.key());
             Rows<Traits>& rows = data.value();
             const long long at = rows.find(Traits::id(row));
             if (at >= 0) {

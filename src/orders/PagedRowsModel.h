@@ -48,9 +48,24 @@ public:
     // what the cell delegates draw from did (buttons, price steps), with or
     // without its texts: a fill changes the status and takes the stepper off
     // the price cell.
+    //
+    // Rows are kept by position, so when the rows moved (the count changed,
+    // or the page finds another number where a row was loaded: a row came,
+    // went or was re-sorted) the loaded rows outside the page no longer hold
+    // what their position shows: they are dropped, blank until their page,
+    // never a row shown twice or in place of a new one.
     void updateRows(const QMap<int, Row>& rows)
     {
         const int last = columnCount() - 1;
+        const bool reset = m_moved;  // the view has read every row again already
+        m_moved = false;
+        bool moved = reset;
+        for (auto it = rows.cbegin(); it != rows.cend() && !moved; ++it) {
+            const auto stored = m_rows.constFind(it.key());
+            moved = stored != m_rows.cend() && stored.value().*Id != it.value().*Id;
+        }
+        if (moved)
+            dropRowsOutside(rows, !reset);
         for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
             const int row = it.key();
             if (row < 0)
@@ -82,6 +97,7 @@ public:
             return;
         beginResetModel();
         m_count = count;
+        m_moved = true;
         endResetModel();
     }
 
@@ -90,6 +106,7 @@ public:
         beginResetModel();
         m_rows.clear();
         m_count = 0;
+        m_moved = false;
         endResetModel();
     }
 
@@ -143,6 +160,22 @@ protected:
     }
 
 private:
+    void dropRowsOutside(const QMap<int, Row>& page, bool announce)
+    {
+        const int last = columnCount() - 1;
+        for (auto it = m_rows.begin(); it != m_rows.end();) {
+            if (page.contains(it.key())) {
+                ++it;
+                continue;
+            }
+            const int row = it.key();
+            it = m_rows.erase(it);
+            if (announce && row < m_count && last >= 0)
+                emit dataChanged(index(row, 0), index(row, last), {Qt::DisplayRole, Qt::EditRole});
+        }
+    }
+
     QMap<int, Row> m_rows;
     int m_count = 0;
+    bool m_moved = false;  // the count changed since the last page
 };

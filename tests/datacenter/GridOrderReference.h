@@ -127,17 +127,16 @@ public:
     {
     }
 
-    // One record into every view that has a sort setting, views in order.
+    // One record into every view that has a sort setting and rows, views in
+    // order; a view without rows yet gets them all from the table when first
+    // paged.
     void updateOne(const Record& record)
     {
         const Row row = m_convert(record);
         for (const QString& view : m_sort.keys()) {
-            const bool shown = !Kind::hidden(m_filters, record, view);
-            if (!m_rows.contains(view)) {
-                if (shown)
-                    m_rows.insert(view, {row});
+            if (!m_rows.contains(view))
                 continue;
-            }
+            const bool shown = !Kind::hidden(m_filters, record, view);
             QList<Row>& rows = m_rows[view];
             int at = -1;
             for (int i = 0; i < rows.size() && at < 0; ++i)

@@ -788,3 +788,66 @@ TEST_F(OrderCentreRoadTest, LanguageChangeRebuildsEveryGridFromTheWholeCache)
     CLoginDataManager::instance()->setViewParam(3, 2);
     EXPECT_EQ(QStringList({"A1 TENCENT 買入 排隊中", "B1 TENCENT 買入 等待中"}), names("grid1"));
 }
+
+// Each trade once in every open fill grid, however it comes: pushed after
+// the grid's rows were loaded, pushed twice, pushed and then in a query
+// answer too; a grid opened but not yet paged when a push comes lists the
+// day's earlier trades with it.
+TEST_F(OrderCentreRoadTest, EachTradeIsListedOnceInEveryFillGridHoweverItComes)
+{
+    QMap<QString, QMap<int, UIShowStruct::STGridTransData>> tradePages;
+    QObject::connect(COrderDataModelControl::instance(), &COrderDataModelControl::outQueryTransDataSignal, &context,
+                     [&tradePages](QString v, QVariant rows) {
+                         tradePages[v] = rows.value<QMap<int, UIShowStruct::STGridTransData>>();
+                     });
+    const auto fillRows = [&](const QString& view) {
+        tradePages.remove(view);
+        emit COrderDataModelControl::instance()->queryTransDataSignal(view, 0, 100);
+        if (!testsupport::waitUntil([&] { return tradePages.contains(view); }))
+            return QStringList{"<no page>"};
+        QStringList out;
+        for (const auto& r : tradePages[view])
+            out << r.tradeNo;
+        return out;
+    };
+    const auto t1 = trade("C1001", "F1", "T1", "2026-12-14 09:30:00");
+    const auto t2 = trade("C1001", "F2", "T2", "2026-12-14 09:31:00");
+    const auto t3 = trade("C1001", "F3", "T3", "2026-12-14 09:32:00");
+    rig->gateway.setTodayTrades("C1001", {t1});
+    emit COrderDataModelControl::instance()->updateTransSortSignal("fills1", 7, 1);
+    emit centre->inQueryTodayTransItemSignal({"C1001"}, {});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return tradeLists.size() == 1; }));
+    ASSERT_EQ(QStringList({"T1"}), fillRows("fills1"));
+    // A second grid opened: its sort is known, its first page not asked yet.
+    emit COrderDataModelControl::instance()->updateTransSortSignal("fills2", 7, 1);
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> comes;
+        int pushes;  // the pushes heard so far
+        int lists;   // the query answers distributed so far
+        QStringList want;
+    } steps[] = {
+        {"pushed after the load", [&] { ASSERT_TRUE(rig->gateway.pushTrade(t2)); }, 1, 1, {"T2", "T1"}},
+        {"the same trade pushed again", [&] { ASSERT_TRUE(rig->gateway.pushTrade(t2)); }, 2, 1, {"T2", "T1"}},
+        {"pushed, then in a query answer",
+         [&] {
+             ASSERT_TRUE(rig->gateway.pushTrade(t3));
+             ASSERT_TRUE(testsupport::waitUntil([&] { return pushedTrades.size() == 3; }));
+             rig->gateway.setTodayTrades("C1001", {t1, t2, t3});
+             QMetaObject::invokeMethod(centre.get(), "outResendverifySessionSlot");
+             QMetaObject::invokeMethod(centre.get(), "outReQueryOrderItemSlot", Q_ARG(uint, 200004u),
+                                       Q_ARG(QVariant, QVariant::fromValue(STErrResponse{true, 0, {}})));
+         },
+         3, 2, {"T3", "T2", "T1"}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.comes();
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return pushedTrades.size() == s.pushes && tradeLists.size() == s.lists; }));
+        for (const char* view : {"fills1", "fills2"})
+            EXPECT_EQ(s.want, fillRows(view)) << view;
+    }
+}

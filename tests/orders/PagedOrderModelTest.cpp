@@ -312,3 +312,60 @@ TEST(PagedOrderModel, AnnouncesOnlyTheRowsAndCellsWhoseShownDataChanged)
     EXPECT_EQ(4, changes.at(0).at(0).toModelIndex().column());
     EXPECT_EQ(4, changes.at(0).at(1).toModelIndex().column());
 }
+
+// Rows are kept by position: when a fill comes in above loaded rows, or the
+// rows move under an equal count, a page rewrites only its own rows and the
+// other loaded positions no longer hold what they showed. Each fill is shown
+// once, at its own row, or its row stays blank until its page comes.
+TEST(PagedOrderModel, RowsThatMovedAreShownOnceOrBlankUntilTheirPage)
+{
+    // Newest first: T8 at the top, T1 at the bottom.
+    const auto fills = [](const QStringList& numbers, int first) {
+        QMap<int, STGridTransData> rows;
+        for (int i = 0; i < numbers.size(); ++i) {
+            STGridTransData r;
+            r.tradeNo = numbers[i];
+            r.orderNo = "O" + numbers[i];
+            rows.insert(first + i, r);
+        }
+        return rows;
+    };
+    const struct
+    {
+        const char* name;
+        int count;
+        QMap<int, STGridTransData> page;
+        QStringList shown;  // column 0 of every row, "" for a blank one
+        QList<int> blanked; // loaded rows announced blank
+    } cases[] = {
+        {"a fill above, the top in view", 9, fills({"T9", "T8", "T7", "T6"}, 0),
+         {"T9", "T8", "T7", "T6", "", "", "", "", ""}, {}},
+        {"a fill above, the bottom in view", 9, fills({"T4", "T3", "T2", "T1"}, 5),
+         {"", "", "", "", "", "T4", "T3", "T2", "T1"}, {}},
+        {"one fill gone, one new, an equal count", 8, fills({"T9", "T8", "T7", "T6"}, 0),
+         {"T9", "T8", "T7", "T6", "", "", "", ""}, {4, 5, 6, 7}},
+        {"the same rows again", 8, fills({"T8", "T7", "T6", "T5"}, 0),
+         {"T8", "T7", "T6", "T5", "T4", "T3", "T2", "T1"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTransOrderModel model(headerTitles(9));
+        model.setRowCount(8);
+        model.updateRows(fills({"T8", "T7", "T6", "T5"}, 0));
+        model.updateRows(fills({"T4", "T3", "T2", "T1"}, 4));  // scrolled down and back
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        model.setRowCount(c.count);
+        model.updateRows(c.page);
+        QStringList shown;
+        for (int row = 0; row < model.rowCount(); ++row)
+            shown << model.index(row, 0).data().toString();
+        EXPECT_EQ(shown, c.shown);
+        QList<int> blanked;
+        for (const QList<QVariant>& signal : changes) {
+            const int row = signal.at(0).toModelIndex().row();
+            if (!c.page.contains(row))
+                blanked << row;
+        }
+        EXPECT_EQ(blanked, c.blanked);
+    }
+}

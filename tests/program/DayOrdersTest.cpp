@@ -34,8 +34,13 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QHeaderView>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace programtest;
 
@@ -128,20 +133,42 @@ protected:
         return (which == Change ? b->change : which == Cancel ? b->cancel : b->activation).rect.center();
     }
 
-    // The status the fill table shows on the trade of the order, newest
-    // first ("" while none is listed); its rows load as they come into sight.
-    QStringList tradeStatuses(const QString& orderNo) const
+    // The fill table's rows top down, each as trade number, order number and
+    // status; its rows load as they come into sight.
+    QList<QStringList> fillRows() const
     {
         CTransOrderModel* fills = grid()->transModel();
-        QStringList out;
+        QList<QStringList> out;
         for (int r = 0; r < fills->rowCount(); ++r) {
             grid()->transTable()->scrollTo(fills->index(r, 0));
             testsupport::waitUntil([&] { return !fills->data(fills->index(r, 0)).toString().isEmpty(); }, 2000);
-            if (fills->data(fills->index(r, 8)).toString() == orderNo)
-                out << fills->data(fills->index(r, 6)).toString();
+            out << QStringList{fills->data(fills->index(r, 0)).toString(), fills->data(fills->index(r, 8)).toString(),
+                               fills->data(fills->index(r, 6)).toString()};
         }
         return out;
     }
+    // The status the fill table shows on the trades of the order, newest
+    // first.
+    QStringList tradeStatuses(const QString& orderNo) const
+    {
+        QStringList out;
+        for (const QStringList& row : fillRows())
+            if (row[1] == orderNo)
+                out << row[2];
+        return out;
+    }
+    QStringList tradeNumbers() const
+    {
+        QStringList out;
+        for (const QStringList& row : fillRows())
+            out << row[0];
+        return out;
+    }
+    // A fill that comes while the fill table is open, showing the top of
+    // more fills than it has room for, its lower rows loaded before: each
+    // fill is listed once, the new one with them. `go` takes the table to
+    // its last row (true) or its first.
+    void fillComesIntoTheOpenTable(const std::function<void(bool)>& go);
 
     QString contract;
     QString account;
@@ -357,23 +384,88 @@ TEST_F(DayOrdersTest, EachFillSaysWhetherItCompletedItsOrder)
     const QString filled = COrderConversion::statusText(4, 0);
     ASSERT_NE(partly, filled);
     sandbox().ask(QByteArray("fill ") + no.toUtf8() + " 1", "sandbox: filled");
-    // A view opened now lists every fill of the day (an open one inserts a
-    // new fill above its loaded rows without reloading them).
-    const auto reopen = [&] {
-        closeView(view);
-        view = qobject_cast<COrderView*>(openView(4));
-        ASSERT_NE(view, nullptr);
-    };
+    // The open view lists each fill as it comes.
     QStringList shown;
-    reopen();
     EXPECT_TRUE(testsupport::waitUntil([&] { return (shown = tradeStatuses(no)).size() == 1; }))
         << shown.join('|').toStdString();
     EXPECT_EQ(shown.value(0), partly) << "1 of 2 filled";
     sandbox().ask(QByteArray("fill ") + no.toUtf8(), "sandbox: filled");
-    reopen();
     EXPECT_TRUE(testsupport::waitUntil([&] { return (shown = tradeStatuses(no)).size() == 2; }))
         << shown.join('|').toStdString();
     EXPECT_TRUE(shown.contains(partly) && shown.contains(filled)) << shown.join('|').toStdString();
+}
+
+void DayOrdersTest::fillComesIntoTheOpenTable(const std::function<void(bool)>& go)
+{
+    CCommonTableView* table = grid()->transTable();
+    CTransOrderModel* fills = grid()->transModel();
+    // Room for one row: the rows below it load as they come into sight.
+    const int room = table->horizontalHeader()->height() + table->verticalHeader()->defaultSectionSize();
+    const int total = grid()->splitter()->height();
+    grid()->splitter()->setSizes({total - room, room});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return table->height() <= room + 2; }));
+    // Five fills: one of each order, the second and third filled.
+    const int before = fills->rowCount();
+    for (const QString& no : working)
+        sandbox().ask(QByteArray("fill ") + no.toUtf8() + " 1", "sandbox: filled");
+    for (const QString& no : {working.at(1), working.at(2)})
+        sandbox().ask(QByteArray("fill ") + no.toUtf8(), "sandbox: filled");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return fills->rowCount() == before + 5; }));
+    const QStringList had = tradeNumbers();
+    ASSERT_EQ(QSet<QString>(had.cbegin(), had.cend()).size(), had.size()) << had.join('|').toStdString();
+    // The lowest rows loaded, then back at the top.
+    const auto loaded = [&](int row) { return !fills->index(row, 0).data().toString().isEmpty(); };
+    go(true);
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return table->verticalScrollBar()->value() > 0 && loaded(fills->rowCount() - 1); }));
+    go(false);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return table->verticalScrollBar()->value() == 0 && loaded(0); }));
+
+    sandbox().ask(QByteArray("fill ") + working.at(0).toUtf8(), "sandbox: filled");
+    QString fresh;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        fresh = fills->index(0, 0).data().toString();
+        return fills->rowCount() == had.size() + 1 && !fresh.isEmpty() && !had.contains(fresh);
+    })) << "the new fill is not at the top";
+    QStringList shown = tradeNumbers();
+    QStringList wanted = had + QStringList{fresh};
+    shown.sort();
+    wanted.sort();
+    EXPECT_EQ(shown.join(' ').toStdString(), wanted.join(' ').toStdString()) << "each fill once";
+}
+
+// The fill table moved by the program itself.
+TEST_F(DayOrdersTest, AFillComingIntoTheOpenFillTableIsListedOnceWithTheOthers)
+{
+    fillComesIntoTheOpenTable([this](bool last) {
+        CTransOrderModel* fills = grid()->transModel();
+        grid()->transTable()->scrollTo(fills->index(last ? fills->rowCount() - 1 : 0, 0));
+    });
+}
+
+// The trader's arrow keys on the fill table, through the X server.
+TEST_F(DayOrdersTest, AFillComingIntoTheFillTableMovedByArrowKeysIsListedOnceX11)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs the xcb platform";
+    xinput::Device device;
+    ASSERT_TRUE(device.ok()) << "no XTest on the display";
+    QWidget* window = grid()->window();
+    window->raise();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    CCommonTableView* table = grid()->transTable();
+    fillComesIntoTheOpenTable([&](bool last) {
+        if (!table->hasFocus()) {
+            // A click on a row in sight gives the table the keyboard.
+            const QRect row = table->visualRect(table->indexAt(QPoint(table->viewport()->width() / 4, 2)));
+            ASSERT_TRUE(row.isValid());
+            device.clickAt(table->viewport()->mapToGlobal(row.center()));
+            ASSERT_TRUE(testsupport::waitUntil([&] { return table->hasFocus(); }));
+        }
+        for (int i = 0; i < grid()->transModel()->rowCount(); ++i)
+            device.tapKey(last ? Qt::Key_Down : Qt::Key_Up);
+    });
 }
 
 // The sandbox's user has an ordinary client's rights: All Cancel asks once
