@@ -271,11 +271,11 @@ protected:
     }
 
     // Sends the plan's limit order from the column's order panel; its number.
-    QString send(const MarketAhead::Plan& plan)
+    QString send(const MarketAhead::Plan& plan, int quantity = 1)
     {
         CNormalOrderWidget* page = panel->normalPage();
         page->orderPriceLine()->getLineEdit()->setText(QString::number(plan.limit, 'f', 0));
-        page->quantityLine()->getLineEdit()->setText(QStringLiteral("1"));
+        page->quantityLine()->getLineEdit()->setText(QString::number(quantity));
         EXPECT_DOUBLE_EQ(page->orderPriceLine()->getPrice(), plan.limit);
         const int from = programtest::sandbox().requests().size();
         pressButton(plan.side == 0 ? page->longButton() : page->shortButton());
@@ -348,7 +348,8 @@ protected:
         }
         const QRect global(button->mapToGlobal(QPoint(0, 0)), button->size());
         ASSERT_TRUE(button->isVisible() && QGuiApplication::primaryScreen()->geometry().contains(global))
-            << "the button is not on the screen";
+            << "the button is not on the screen: " << button->isVisible() << " at " << global.x() << "," << global.y()
+            << " " << global.width() << "x" << global.height();
         QWidget* window = mainWindow();
         window->raise();
         window->activateWindow();
@@ -416,7 +417,11 @@ void MarketFillTest::restingLimitFilledLaterByTheMarket()
 
     MarketAhead::Plan plan;
     ASSERT_TRUE(ahead.plan(contract, 4, 120, &plan)) << "the market reaches no price within two minutes";
-    const QString no = send(plan);
+    // Two lots where one would leave the account flat (earlier scenarios
+    // leave a lot the other way): Close All below needs a position.
+    const int sign = plan.side == 0 ? 1 : -1;
+    const int lots = netBefore + sign == 0 ? 2 : 1;
+    const QString no = send(plan, lots);
     ASSERT_FALSE(no.isEmpty());
     const Book booked = programtest::sandbox().book();
     ASSERT_TRUE(booked.order(no)) << "not resting: the market took it at once";
@@ -426,8 +431,8 @@ void MarketFillTest::restingLimitFilledLaterByTheMarket()
     const int wait = int(plan.reached - QDateTime::currentSecsSinceEpoch()) + 15;
     ASSERT_TRUE(filledInBook(no, wait)) << "the market did not fill " << no.toStdString();
     const double net = programtest::sandbox().book().net(account, contract);
-    EXPECT_EQ(net, netBefore + (plan.side == 0 ? 1 : -1));
-    expectShownFilled(no, 1);
+    EXPECT_EQ(net, netBefore + sign * lots);
+    expectShownFilled(no, lots);
 
     // A future's fill leaves its value at the exchange: cash moves by the
     // P/L it realized against the position's average (none when it opened),
