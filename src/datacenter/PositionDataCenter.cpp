@@ -310,7 +310,7 @@ void CPositionDataCenter::outPosCloseOrderSlot(QVariant orderData)
     if (!holds<UIShowStruct::STOrderData>(orderData))
         return;
     const UIShowStruct::STOrderData o = orderData.value<UIShowStruct::STOrderData>();
-    if (o.status == 1 || o.status == 2 || o.status == 3 || o.status == 6) {
+    if (UIShowStruct::isWorking(o)) {
         PosCloseOrderInfo& e = closeOrderTable[o.account][o.symbol];
         if (e.orderNo == o.orderNo || e.orderTime < o.createdTime) {
             e.stopLossPrice = o.orderInstruction.stopLoss;
